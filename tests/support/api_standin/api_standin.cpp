@@ -310,6 +310,7 @@ bool ApiStandin::setBatchStock(const QString &slug, const QString &batchId, qint
   for (Json &batch : batchesOf(slug)) {
     if (api_standin_detail::qtext(batch, "id") != batchId) continue;
     batch["stock_qty"] = qty;
+    dirtyCatalogs_.insert(slug);
     publish(slug, QStringLiteral("stock.changed"),
             Json{{"batch_id", batchId.toStdString()}, {"product_id", batch["product_id"]}, {"new_qty", qty}},
             api_standin_detail::qtext(batch, "branch_id").isEmpty()
@@ -398,6 +399,7 @@ void ApiStandin::seed(int generatedProducts) {
     catalogs_[QString::fromLatin1(kBulk)].products = std::move(generator.products);
     catalogs_[QString::fromLatin1(kBulk)].batches = std::move(generator.batches);
   }
+  placeStockInBranches();
   for (const auto &[slug, catalog] : catalogs_) saveCatalog(slug);
   save();
 }
@@ -422,12 +424,39 @@ void ApiStandin::load() {
       }
     }
   }
+  placeStockInBranches();
+}
+
+void ApiStandin::placeStockInBranches() {
+  using namespace api_standin_detail;
+  // Stock always lies at a branch: a batch or unit without one (as older folders hold them) is at the
+  // workspace's default branch, so another branch never shows it and a transfer moves it out of there.
+  for (auto &[slug, catalog] : catalogs_) {
+    const Json &branches = state_["workspaces"][slug.toStdString()]["branches"];
+    std::string home;
+    for (const Json &branch : branches) {
+      if (home.empty() || branch.value("is_default", false)) home = text(branch, "id");
+      if (branch.value("is_default", false)) break;
+    }
+    if (home.empty()) continue;
+    bool moved = false;
+    for (std::vector<Json> *rows : {&catalog.batches, &catalog.units}) {
+      for (Json &row : *rows) {
+        if (!text(row, "branch_id").empty()) continue;
+        row["branch_id"] = home;
+        moved = true;
+      }
+    }
+    if (moved) dirtyCatalogs_.insert(slug);
+  }
 }
 
 void ApiStandin::save() const { saveTimer_->start(); }
 
 void ApiStandin::writeState() const {
   saveTimer_->stop();
+  // The stock lives in the catalogs: one whose stock moved is written again, so a restart keeps it.
+  for (const QString &slug : std::exchange(dirtyCatalogs_, {})) saveCatalog(slug);
   api_standin_detail::writeJsonFile(QDir(stateDir_).filePath(QStringLiteral("state.json")), state_);
 }
 
@@ -544,8 +573,29 @@ void ApiStandin::routeSignedIn(
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
     if (!caller) return api_standin_detail::refusal(401, "unauthenticated", "Session expired");
-    return handler(*caller, request);
+    return once(caller->slug, request, [&] { return handler(*caller, request); });
   });
+}
+
+LoopbackHttpResponse ApiStandin::once(const QString &slug, const LoopbackHttpRequest &request,
+                                      const std::function<LoopbackHttpResponse()> &answer) {
+  const QByteArray key = request.header("Idempotency-Key").trimmed();
+  if (key.isEmpty() || request.method == QLatin1String("GET")) return answer();
+  // A write repeated under its key gets the first answer again and books nothing. Only a write that was
+  // taken is kept: a refused one (a wrong PIN) may be tried again under the same key.
+  const std::string id = (request.method + QLatin1Char(' ') + request.decodedPath()).toStdString() + " " + key.toStdString();
+  Json &kept = state_["workspaces"][slug.toStdString()]["idempotency"];
+  if (kept.is_object() && kept.contains(id)) {
+    return LoopbackHttpResponse::json(int(kept[id].value("status", 200)),
+                                      QByteArray::fromStdString(kept[id].value("body", std::string())));
+  }
+  LoopbackHttpResponse response = answer();
+  if (response.status / 100 == 2 && !response.reset && !response.stall) {
+    state_["workspaces"][slug.toStdString()]["idempotency"][id] =
+        Json{{"status", response.status}, {"body", response.body.toStdString()}};
+    save();
+  }
+  return response;
 }
 
 std::optional<LoopbackHttpResponse> ApiStandin::beforeCatalogPage(const CatalogServer::PageRequest &page) {
@@ -650,9 +700,20 @@ void ApiStandin::routeAll() {
     drop.erase("manager_pin_hash");
     drop["approved_at"] = QDateTime::currentSecsSinceEpoch();
     drop["approved_by_user_id"] = body.value("manager_user_id", Json());
-    workspace["cash_drops"].push_back(drop);
+    // The drop the counter queued is the one approved now: one drop, whichever reached the server first.
+    if (!workspace.contains("cash_drops") || !workspace["cash_drops"].is_array()) workspace["cash_drops"] = Json::array();
+    Json *known = nullptr;
+    for (Json &kept : workspace["cash_drops"]) {
+      if (!text(drop, "id").empty() && text(kept, "id") == text(drop, "id")) known = &kept;
+    }
+    if (known && known->contains("approved_at")) return okData(Json{{"drop", *known}});
+    if (known) {
+      for (auto it = drop.begin(); it != drop.end(); ++it) (*known)[it.key()] = it.value();
+    } else {
+      workspace["cash_drops"].push_back(drop);
+    }
     save();
-    return okData(Json{{"drop", drop}});
+    return okData(Json{{"drop", known ? *known : drop}});
   });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return crashUpload(caller, request); });
@@ -693,9 +754,20 @@ void ApiStandin::routeAll() {
     }
     return okData(Json{{"managers", managers}});
   });
-  // No promotions run in the demo shops.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
-                [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });
+  // The promotions in force now, as the promotions page made them: active and within their dates.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Json running = Json::array();
+    for (const Json &promotion : moneyInStateOf(caller.slug)["promotions"]) {
+      if (text(promotion, "status") != "active" || integer(promotion, "starts_at") > nowMs) continue;
+      if (integer(promotion, "ends_at") != 0 && integer(promotion, "ends_at") < nowMs) continue;
+      Json rule = promotion;
+      rule.erase("status");
+      rule.erase("scope_display_name");
+      running.push_back(std::move(rule));
+    }
+    return okData(Json{{"promotions", running}});
+  });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return salesList(caller, request); });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"),
@@ -760,8 +832,7 @@ void ApiStandin::routeAll() {
   routeSms();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
-  http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
-    if (away_) return LoopbackHttpResponse::connectionReset();
+  const auto answerPath = [this](const LoopbackHttpRequest &request) {
     const QString path = request.decodedPath();
     const QStringList segments = path.split(QLatin1Char('/'));
     const bool shiftClose = request.method == QLatin1String("POST") && segments.size() == 5 &&
@@ -824,6 +895,12 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerWarrantyPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
+  };
+  http().setDefaultHandler([this, answerPath](const LoopbackHttpRequest &request) {
+    if (away_) return LoopbackHttpResponse::connectionReset();
+    const std::optional<Caller> caller = callerOf(request);
+    if (!caller) return answerPath(request);
+    return once(caller->slug, request, [&] { return answerPath(request); });
   });
 }
 
@@ -901,10 +978,14 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
       continue;
     }
     Json answer;
+    const bool isSale = kind == "sales" || kind == "sale.create";
     if (std::optional<Json> rejection = applyRecord(caller, workspace, record, answer)) {
+      // The rows of a refused sale are refused after it; a sale taken on a later try takes them again.
+      if (isSale && !rejection->value("retriable", false)) workspace["refused_sales"][localId] = *rejection;
       rejected.push_back(std::move(*rejection));
       continue;
     }
+    if (isSale && workspace.contains("refused_sales")) workspace["refused_sales"].erase(localId);
     records.push_back(std::move(answer));
   }
   save();
@@ -924,6 +1005,12 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   const auto refuse = [&](const char *reason, const char *message) {
     return Json{{"local_id", localId}, {"kind", kind}, {"reason", reason}, {"message", message}};
   };
+  const auto refuseWith = [&](const Refusal &refusal) {
+    Json rejection = refuse(refusal.reason.c_str(), refusal.message.c_str());
+    if (refusal.retriable) rejection["retriable"] = true;
+    if (refusal.details.is_object()) rejection["details"] = refusal.details;
+    return rejection;
+  };
   const qint64 now = QDateTime::currentSecsSinceEpoch();
   const int sequence = int(workspace["applied"].size()) + 1;
   const bool isSale = kind == "sales" || kind == "sale.create";
@@ -933,6 +1020,9 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
                                   .arg(sequence, 6, 10, QLatin1Char('0'))
                                   .toStdString()}};
   Json applied{{"local_id", localId}, {"kind", kind}, {"payload", payload}, {"applied_at", now}};
+  if (std::optional<Refusal> refused = applyBooking(caller, workspace, kind, payload, answer, applied)) {
+    return refuseWith(*refused);
+  }
   if (isSale) {
     const int saleNo = workspace.value("next_sale_no", 1);
     workspace["next_sale_no"] = saleNo + 1;
@@ -1001,6 +1091,9 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);
   if (kind.rfind("vehicle_lead.", 0) == 0 || kind.rfind("test_drive.", 0) == 0) applyVehicleLeadChange(workspace, kind, payload);
   if (kind == "vehicle_document.upsert") applyVehicleDocumentChange(caller.slug, payload);
+  bookDeferred(caller.slug, workspace, applied);
+  applied.erase("sold_units");
+  applied.erase("restock");
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));
   if (isSale) {
@@ -1008,12 +1101,6 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
             Json{{"sale_id", answer["server_id"]}, {"sale_no", answer["sale_no"]}}, qtext(payload, "branch_id"));
   } else if (kind.rfind("customer.", 0) == 0) {
     applyCustomerChange(workspace, kind, payload, answer["server_id"]);
-  } else if (kind == "stock_movements") {
-    // The server's stock follows the movement, and every till hears the batch's new figure.
-    const QString batchId = qtext(payload, "batch_id");
-    if (const std::optional<qint64> stock = batchStock(caller.slug, batchId)) {
-      setBatchStock(caller.slug, batchId, std::max<qint64>(0, *stock + integer(payload, "delta")));
-    }
   }
   return std::nullopt;
 }
@@ -1035,6 +1122,7 @@ QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
     sale["sale_no"] = applied["answer"].value("sale_no", Json());
     sale["shift_id"] = applied.value("shift_id", Json());
     sale["applied_at"] = applied.value("applied_at", Json());
+    if (applied.contains("voided_at")) sale["voided_at"] = applied["voided_at"];
     Json lines = Json::array();
     Json payments = Json::array();
     for (const Json &child : workspace["applied"]) {
@@ -1121,10 +1209,10 @@ Json saleSummary(const Json &sale, const Json &users) {
               {"discount_minor", integer(sale, "discount_minor")},
               {"vat_minor", integer(sale, "vat_minor")},
               {"total_minor", total},
-              {"status", total > 0 && refunded >= total ? "refunded" : "completed"},
+              {"status", sale.contains("voided_at") ? "voided" : total > 0 && refunded >= total ? "refunded" : "completed"},
               // Seconds since 1970, as every list of sales reads it.
               {"created_at", createdAtSecs(sale)},
-              {"voided_at", nullptr},
+              {"voided_at", sale.value("voided_at", Json())},
               {"primary_payment_method", tenders.empty() ? Json() : Json(tenderKind(tenders.front()))},
               {"refunded_amount_minor", refunded},
               {"on_account_minor", onAccount}};
@@ -1193,11 +1281,15 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
   const QString date = request.query.queryItemValue(QStringLiteral("date"));
   if (date.isEmpty()) return refusal(400, "validation_failed", "date is required");
   const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-  qint64 salesCount = 0, salesTotal = 0, first = 0, last = 0;
+  qint64 salesCount = 0, salesTotal = 0, first = 0, last = 0, voidsCount = 0;
   std::map<std::string, std::pair<qint64, qint64>> byProvider;
   std::vector<std::string> providerOrder;
   for (const Json &sale : sales(caller.slug)) {
     if (dhakaDate(text(sale, "created_at_device")) != date) continue;
+    if (sale.contains("voided_at")) {
+      ++voidsCount;
+      continue;
+    }
     ++salesCount;
     salesTotal += integer(sale, "total_minor");
     const qint64 at = integer(sale, "applied_at");
@@ -1238,7 +1330,7 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
               {"business_type", workspace["business_type"]},
               {"sales", {{"count", salesCount}, {"total_minor", salesTotal}}},
               {"refunds", {{"count", refundsCount}, {"total_minor", refundsTotal}}},
-              {"voids", {{"count", 0}}},
+              {"voids", {{"count", voidsCount}}},
               {"payment_breakdown", breakdown},
               {"top_products", Json::array()},
               {"cashier_breakdown", Json::array()},
@@ -1305,26 +1397,16 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
   for (Json &shift : workspace["shifts"]) {
     if (text(shift, "id") != shiftId) continue;
     if (text(shift, "status") != "open") return refusal(409, "shift_already_closed", "This shift is already closed");
-    // Expected cash: the float and every cash tender of the sales pushed in this shift, less the cash
-    // refunded in it.
-    qint64 cashSales = 0;
-    for (const Json &sale : sales(caller.slug)) {
-      if (text(sale, "shift_id") != shiftId) continue;
-      for (const Json &tender : sale.value("tenders", Json::array())) {
-        if (tenderKind(tender) == "cash") cashSales += integer(tender, "amount_minor");
-      }
-    }
-    for (const Json &refund : workspace.value("refunds", Json::array())) {
-      if (text(refund, "shift_id") == shiftId && text(refund, "method") == "cash") cashSales -= integer(refund, "amount_minor");
-    }
-    const qint64 opening = shift.value("opening_float_minor", qint64(0));
+    const Json cash = shiftCash(caller.slug, shift);
+    const qint64 opening = cash.value("opening_float_minor", qint64(0));
+    const qint64 expected = cash.value("expected_cash_minor", qint64(0));
     const qint64 countedMinor = counted->get<qint64>();
     // A count that drifts by more than 500 taka needs a manager's attestation.
-    const qint64 variance = countedMinor - (opening + cashSales);
+    const qint64 variance = countedMinor - expected;
     if ((variance > 50000 || variance < -50000) && text(body, "manager_pin_hash").empty()) {
       return refusal(409, "cash_drift_unattested", "The counted cash drifts: a manager must attest it");
     }
-    shift["expected_cash_minor"] = opening + cashSales;
+    shift["expected_cash_minor"] = expected;
     shift["status"] = "closed";
     shift["closed_at"] = QDateTime::currentSecsSinceEpoch();
     shift["closing_counted_minor"] = countedMinor;
@@ -1332,12 +1414,15 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
     save();
     return okData(Json{{"shift", shift},
                        {"opening_float_minor", opening},
-                       {"cash_sales_minor", cashSales},
-                       {"expected_cash_minor", opening + cashSales},
+                       {"cash_sales_minor", cash["cash_sales_minor"]},
+                       {"expected_cash_minor", expected},
                        {"counted_cash_minor", countedMinor},
-                       {"variance_minor", countedMinor - (opening + cashSales)},
-                       {"cash_drop_minor", 0},
-                       {"drawer_expense_minor", 0}});
+                       {"variance_minor", variance},
+                       {"cash_drop_minor", cash["cash_drop_minor"]},
+                       {"drawer_expense_minor", cash["drawer_expense_minor"]},
+                       {"cash_refunds_minor", cash["cash_refunds_minor"]},
+                       {"cash_dues_minor", cash["cash_dues_minor"]},
+                       {"cash_receipts_minor", cash["cash_receipts_minor"]}});
   }
   return refusal(404, "not_found", "No such shift");
 }

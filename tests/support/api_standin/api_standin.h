@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -135,6 +136,12 @@ class ApiStandin {
   // and told to the live sockets. False for an unknown batch.
   bool setBatchStock(const QString &slug, const QString &batchId, qint64 qty);
   std::optional<qint64> batchStock(const QString &slug, const QString &batchId) const;
+  // A serialized unit as the server holds it now ("status", "branch_id", ...).
+  std::optional<Json> unit(const QString &slug, const QString &unitId);
+  // The workspace's books as the server keeps them, for a test or a person to set beside the device: stock
+  // per batch ("batches": id, product, batch number, branch, "stock_qty") and per unit ("units": status,
+  // branch), each shift's cash figures ("shifts", as the close reckons them), the customers' dues and points.
+  Json books(const QString &slug);
 
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
@@ -156,6 +163,7 @@ class ApiStandin {
 
   void seed(int generatedProducts);
   void load();
+  void placeStockInBranches();
   // Asks for "state.json" to be rewritten shortly: a drain pushing batch after batch writes it once, not
   // once per push (with thousands of applied records each write took tens of milliseconds).
   void save() const;
@@ -171,6 +179,9 @@ class ApiStandin {
   void routeSignedIn(const QString &method, const QString &path,
                      std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler);
   std::optional<Caller> callerOf(const LoopbackHttpRequest &request) const;
+  // Answers a write once per "Idempotency-Key": a repeat of a taken write gets its first answer back.
+  LoopbackHttpResponse once(const QString &slug, const LoopbackHttpRequest &request,
+                            const std::function<LoopbackHttpResponse()> &answer);
   // Puts the caller's catalog into the catalog server before it answers a page.
   std::optional<LoopbackHttpResponse> beforeCatalogPage(const CatalogServer::PageRequest &page);
 
@@ -417,6 +428,52 @@ class ApiStandin {
   // --- The motor dealer's reports (api_standin_vehicle_reports.cpp) ---
   void routeVehicleReports();
 
+  // --- The books of stock: what each pushed kind books and refuses (api_standin_books.cpp) ----------------
+ public:
+  struct Refusal {
+    std::string reason;
+    std::string message;
+    bool retriable = false;
+    Json details;  // null: none
+  };
+
+ private:
+  static bool knownKind(const std::string &kind);
+  // Checks a pushed record whole and books its stock; nothing is booked when it is refused. A sale's
+  // units and a refund's restock are left in `applied` ("sold_units", "restock") for bookDeferred, as
+  // the push has more to check of those two.
+  std::optional<Refusal> applyBooking(const Caller &caller, Json &workspace, const std::string &kind, const Json &payload,
+                                      Json &answer, Json &applied);
+  void bookDeferred(const QString &slug, Json &workspace, const Json &applied);
+  static const Json *appliedRecord(const Json &workspace, const std::string &localId);
+  // A pushed sale's applied record, by its server id or its local id.
+  static const Json *appliedSale(const Json &workspace, const std::string &saleId);
+  Json *batchOf(const QString &slug, const std::string &batchId);
+  Json *unitOf(const QString &slug, const std::string &unitId);
+  std::string defaultBranchOf(const Caller &caller) const;
+  // Moves a batch's stock by `delta` (never below 0), books it in the ledger and tells the live sockets.
+  void moveBatch(const QString &slug, const std::string &batchId, qint64 delta, const char *ledgerKind,
+                 const std::string &reason);
+  // Marks a stock row and its product changed now, for the pulls, and its catalog for saving.
+  void touchStock(const QString &slug, Json &row);
+  // A receipt line's goods into the branch's batch of that lot, made when the branch has none; its id.
+  std::string receiveIntoBatch(const QString &slug, const Json &line, const std::string &branchId, const char *ledgerKind,
+                               const std::string &reason);
+  // A lot received again with another expiry than the branch's batch of it holds.
+  std::optional<Refusal> lotClash(const QString &slug, const Json &lines, const std::string &branchId);
+  std::optional<Refusal> unitIdentityClash(const QString &slug, const Json &fields);
+  void receiveUnit(const QString &slug, const std::string &unitId, const Json &fields, const std::string &branchId);
+  void setUnitStatus(const QString &slug, const std::string &unitId, const char *status,
+                     const std::optional<std::string> &branchId);
+  void restockLine(const QString &slug, Json &lineRecord, qint64 qty, const char *reason);
+  // The cash a shift's drawer should hold and what makes it up: the float and cash sales, less cash
+  // refunds, plus dues and receipts taken in cash, less approved drops and cash paid out of the drawer.
+  Json shiftCash(const QString &slug, const Json &shift);
+  // Cash taken in (positive) or paid out of a drawer without a sale: a due settled, a cash receipt, an
+  // expense paid from the drawer ("due_settlement", "cash_receipt", "expense"); empty branch: unknown.
+  void bookCash(const QString &slug, const std::string &branchId, qint64 amountMinor, const char *source,
+                const std::string &ref);
+
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);
   LoopbackHttpResponse push(const Caller &caller, const LoopbackHttpRequest &request);
@@ -440,6 +497,7 @@ class ApiStandin {
   std::map<QString, Catalog> catalogs_;  // by workspace slug
   QString loadedCatalog_;             // whose catalog the catalog server holds now
   mutable CatalogServer catalog_;
+  mutable std::set<QString> dirtyCatalogs_;  // catalogs whose stock changed since they were written
   bool away_ = false;
   // The help assistant's questions per shop in the current five-minute window (not kept in "state.json").
   struct AssistantWindow {

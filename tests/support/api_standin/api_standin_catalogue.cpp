@@ -1,6 +1,7 @@
 // The shared medicine catalogue and the service pages outside the workspace's API, as the stand-in serves
 // them: the unauthenticated health check the catalogue bootstrap starts with (also the API's clock check),
-// the manufacturers list and the paged catalogue dump it then walks, and the public status page.
+// the manufacturers list and the paged catalogue dump it then walks, the brand search of the product forms,
+// and the public status page.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -119,6 +120,24 @@ void ApiStandin::routeCatalogue() {
                     makers.push_back(Json{{"id", makerId(i).toStdString()}, {"name", kMakers[i]}});
                   }
                   return okData(page(makers, request));
+                });
+  // The brand search of the product forms: entries whose brand or generic holds the words, at most "limit".
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/catalog/search"),
+                [](const Caller &, const LoopbackHttpRequest &request) {
+                  const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed().toLower();
+                  const int limit = std::clamp(request.query.queryItemValue(QStringLiteral("limit")).toInt(), 1, 50);
+                  Json items = Json::array();
+                  for (const Json &product : catalogueProducts()) {
+                    if (int(items.size()) >= limit || q.isEmpty()) break;
+                    const QString brand = QString::fromStdString(product.value("brand_name", std::string()));
+                    const QString generic = QString::fromStdString(product.value("generic_name", std::string()));
+                    if (!brand.toLower().contains(q) && !generic.toLower().contains(q)) continue;
+                    Json item = product;
+                    const int maker = QString::fromStdString(product.value("manufacturer_id", std::string())).mid(4).toInt() - 1;
+                    if (maker >= 0 && maker < int(std::size(kMakers))) item["manufacturer_name"] = kMakers[maker];
+                    items.push_back(std::move(item));
+                  }
+                  return okData(Json{{"items", items}});
                 });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/catalog/full"),
                 [](const Caller &, const LoopbackHttpRequest &request) {

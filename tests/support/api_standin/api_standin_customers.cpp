@@ -250,6 +250,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerCustomerMoney(const Loopba
                            {"running_balance_minor", balance},
                            {"method", method},
                            {"at", now}});
+    if (method == "cash") bookCash(caller->slug, textOf(body, "branch_id"), amount, "due_settlement", settlementNo);
     save();
     return okData(Json{{"settlement_no", settlementNo}, {"balance_after_minor", balance}, {"amount_minor", amount}});
   }

@@ -188,14 +188,22 @@ void ApiStandin::applyExpenseChange(const QString &slug, const std::string &kind
                             {"description", payload.value("description", Json())},
                             {"branch_id", nullptr},
                             {"paid_from_method", payload.value("paid_from_method", Json())}});
+    if (textOf(payload, "paid_from_method") == "cash") bookCash(slug, std::string(), -numberOf(payload, "amount_minor"), "expense", id);
   } else if (kind == "expense.update" && found != expenses.end()) {
     const Json fields = payload.value("fields", Json::object());
+    const auto drawerPart = [&] { return textOf(*found, "paid_from_method") == "cash" ? numberOf(*found, "amount_minor") : 0; };
+    const qint64 before = drawerPart();
     for (const char *key : {"category", "spent_at", "description", "paid_from_method"}) {
       if (fields.contains(key)) (*found)[key] = fields[key];
     }
     if (fields.contains("amount_paisa")) (*found)["amount_minor"] = fields["amount_paisa"];
+    // A changed amount or source moves the drawer by the difference.
+    if (const qint64 change = drawerPart() - before; change != 0) bookCash(slug, std::string(), -change, "expense", id);
   } else if (kind == "expense.delete" && found != expenses.end()) {
+    const bool fromDrawer = textOf(*found, "paid_from_method") == "cash";
+    const qint64 amount = numberOf(*found, "amount_minor");
     expenses.erase(found);
+    if (fromDrawer) bookCash(slug, std::string(), amount, "expense", id);
   }
 }
 

@@ -183,6 +183,9 @@ void ApiStandin::routeMoneyIn() {
     Json made = body;
     made["id"] = "csr_" + std::to_string(next);
     workspace["cash_receipts"].push_back(made);
+    if (moneyInText(made, "method") == "cash") {
+      bookCash(caller.slug, moneyInText(made, "branch_id"), moneyInNumber(made, "amount_minor"), "cash_receipt", moneyInText(made, "id"));
+    }
     save();
     return moneyInOk(made);
   });
@@ -230,7 +233,12 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerMoneyInPath(const Loopback
     if (request.method == QLatin1String("DELETE") && !moneyInAttested(workspace, body)) return pinRefused(body);
     if (found == rows.end()) return moneyInRefused(404, "not_found", "Receipt not found");
     if (request.method == QLatin1String("DELETE")) {
+      // The cash it brought into a drawer goes out of the drawer's books with it.
+      const Json gone = *found;
       rows.erase(found);
+      if (moneyInText(gone, "method") == "cash") {
+        bookCash(caller->slug, moneyInText(gone, "branch_id"), -moneyInNumber(gone, "amount_minor"), "cash_receipt", id);
+      }
       save();
       return moneyInOk(Json{{"deleted", true}});
     }

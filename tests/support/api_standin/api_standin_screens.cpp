@@ -161,8 +161,8 @@ ApiStandin::Json ApiStandin::productItem(const QString &slug, const Json &stored
 
 // Filters: "q" (a part of the name, generic name, SKU or barcode, any letter case), "status" ("active" by
 // default, "archived", "all"), "in_stock", "low_stock" (at or below the reorder level, else 10),
-// "manufacturer", "rx_required", "is_antibiotic", "hidden_online" and "branch_id" (whose stock counts);
-// paged by "page" and "limit", with "total" and "has_more".
+// "manufacturer", "rx_required", "is_antibiotic", "hidden_online", "variant_group_id" and "branch_id" (whose
+// stock counts); paged by "page" and "limit", with "total" and "has_more".
 LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const LoopbackHttpRequest &request) {
   using namespace api_standin_screens_detail;
   const std::vector<Json> &stored = productsOf(caller.slug);
@@ -175,6 +175,8 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
   const bool hiddenOnline = queryFlag(request, "hidden_online");
   // A fetch by id (the invoice scan binds the product its form just made): "ids" holds them, comma-separated.
   const QStringList ids = queryText(request, "ids").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  // The variants of one model, as the variant group's page asks for them.
+  const std::string variantGroup = queryText(request, "variant_group_id").toStdString();
   const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
   const int page = std::max(1, queryInt(request, "page", 1));
   const std::size_t start = std::size_t(page - 1) * std::size_t(limit);
@@ -188,7 +190,8 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
     }
     ++total;
   };
-  if (status == QLatin1String("all") && q.isEmpty() && ids.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic && !hiddenOnline) {
+  if (status == QLatin1String("all") && q.isEmpty() && ids.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic &&
+      !hiddenOnline && variantGroup.empty()) {
     // The catalogue pull: every product in server order (100,000 of them in the bulk workspace).
     total = stored.size();
     std::vector<const Json *> onPage;
@@ -200,6 +203,7 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
       const bool archived = textOf(product, "status") == "archived";
       if (status != QLatin1String("all") && archived != (status == QLatin1String("archived"))) continue;
       if (!ids.isEmpty() && !ids.contains(QString::fromStdString(textOf(product, "id")))) continue;
+      if (!variantGroup.empty() && textOf(product, "variant_group_id") != variantGroup) continue;
       if (!q.isEmpty()) {
         bool hit = false;
         for (const char *key : {"name", "generic_name", "sku", "barcode"}) {

@@ -1,6 +1,7 @@
 // The stand-in's stock corrections, movement ledger and distribution orders: a batch adjusted or written
 // off changes its stock and is booked in the ledger; the ledger pages by 50 with its product, branch and
-// kind filters; distribution drafts are made, listed, finalized (moving nothing here) and cancelled.
+// kind filters; distribution drafts are made, listed, finalized (each line's goods leave their batch for
+// the same lot at the line's branch) and cancelled.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -83,21 +84,20 @@ void ApiStandin::routeStock() {
     if (!body.is_object() || !pinGiven(body)) return refused(403, "manager_pin_required", "Manager PIN required");
     const Json lines = body.value("lines", Json::array());
     if (!lines.is_array() || lines.empty()) return refused(400, "validation_error", "No lines");
+    // Every line is checked before any is booked: a refused write-off takes nothing.
     qint64 value = 0;
+    std::map<std::string, qint64> taken;
     for (const Json &line : lines) {
-      const QString batchId = QString::fromStdString(textAt(line, "batch_id"));
-      const qint64 qty = integerAt(line, "qty");
-      Json *found = nullptr;
-      for (Json &batch : batchesOf(caller.slug)) {
-        if (textAt(batch, "id") == batchId.toStdString()) found = &batch;
-      }
+      const std::string batchId = textAt(line, "batch_id");
+      const Json *found = batchOf(caller.slug, batchId);
       if (!found) return refused(404, "batch_not_found", "Batch not found");
-      const qint64 stock = integerAt(*found, "stock_qty");
-      if (qty < 1 || qty > stock) return refused(409, "insufficient_stock", "Not enough stock");
+      const qint64 qty = integerAt(line, "qty");
+      taken[batchId] += qty;
+      if (qty < 1 || taken[batchId] > integerAt(*found, "stock_qty")) return refused(409, "insufficient_stock", "Not enough stock");
       value += qty * integerAt(*found, "cost_minor");
-      const Json kept = *found;
-      setBatchStock(caller.slug, batchId, stock - qty);
-      bookMovement(caller.slug, kept, "wastage", -qty, textAt(line, "reason_code"));
+    }
+    for (const Json &line : lines) {
+      moveBatch(caller.slug, textAt(line, "batch_id"), -integerAt(line, "qty"), "wastage", textAt(line, "reason_code"));
     }
     save();
     return okData(Json{{"total_value_minor", value}});
@@ -159,9 +159,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStockPath(const LoopbackHt
       const qint64 after = integerAt(body, "new_qty");
       if (after == before && !body.contains("cost_minor")) return refused(409, "no_changes", "Quantity unchanged");
       if (body.contains("cost_minor")) batch["cost_minor"] = body["cost_minor"];
+      if (after < 0) return refused(422, "validation_error", "The quantity cannot be below zero");
       const Json kept = batch;
-      setBatchStock(caller->slug, QString::fromStdString(id), after);
-      bookMovement(caller->slug, kept, "adjust", after - before, textAt(body, "reason"));
+      moveBatch(caller->slug, id, after - before, "adjust", textAt(body, "reason"));
       save();
       return okData(Json{{"id", id}, {"product_id", kept.value("product_id", Json(""))}, {"stock_qty", after}, {"qty_delta", after - before}});
     }
@@ -171,7 +171,29 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStockPath(const LoopbackHt
   for (Json &order : state_["workspaces"][caller->slug.toStdString()]["distribution_orders"]) {
     if (textAt(order, "id") != id) continue;
     if (textAt(order, "status") != "draft") return refused(409, "not_draft", "Only a draft can change");
-    order["status"] = segments.at(4) == QLatin1String("finalize") ? "completed" : "cancelled";
+    const bool finalize = segments.at(4) == QLatin1String("finalize");
+    if (finalize) {
+      // Each line leaves its batch for its branch's batch of the same lot; all are checked before any moves.
+      std::map<std::string, qint64> taken;
+      for (const Json &line : order.value("lines", Json::array())) {
+        const Json *batch = batchOf(caller->slug, textAt(line, "batch_id"));
+        if (!batch) return refused(404, "batch_not_found", "Batch not found");
+        taken[textAt(line, "batch_id")] += integerAt(line, "qty");
+        if (integerAt(line, "qty") < 1 || taken[textAt(line, "batch_id")] > integerAt(*batch, "stock_qty")) {
+          return refused(409, "insufficient_stock", "Not enough stock");
+        }
+      }
+      const Json lines = order.value("lines", Json::array());
+      for (const Json &line : lines) {
+        const Json source = *batchOf(caller->slug, textAt(line, "batch_id"));
+        moveBatch(caller->slug, textAt(line, "batch_id"), -integerAt(line, "qty"), "transfer_out", "distribution");
+        Json arriving{{"product_id", source.value("product_id", Json(""))}, {"batch_no", source.value("batch_no", Json(""))},
+                      {"expiry_date", source.value("expiry_date", Json(""))}, {"qty", integerAt(line, "qty")}};
+        if (source.contains("cost_minor")) arriving["unit_cost_minor"] = source["cost_minor"];
+        receiveIntoBatch(caller->slug, arriving, textAt(line, "to_branch_id"), "transfer_in", "distribution");
+      }
+    }
+    order["status"] = finalize ? "completed" : "cancelled";
     save();
     return okData(Json{{"id", id}, {"status", order["status"]}});
   }

@@ -177,6 +177,7 @@ void ApiStandin::routeSupplierReturns() {
       Json line{{"id", "srl_" + std::to_string(number) + "_" + std::to_string(lines.size() + 1)}, {"product_id", returnsText(wanted, "product_id")},
                 {"product_name", name}, {"qty", qty}, {"cost_minor", cost}, {"line_total_minor", qty * cost}, {"reason", returnsText(wanted, "reason")}};
       if (!batchNo.empty()) line["batch_no"] = batchNo;
+      if (!returnsText(wanted, "batch_id").empty()) line["batch_id"] = wanted["batch_id"];
       if (unit.is_object()) {
         line["unit_id"] = unit["unit_id"];
         for (const char *key : {"serial_no", "imei", "variant_label"}) {
@@ -208,6 +209,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierReturnPath(const L
   if (segments.size() < 4 || segments.size() > 7 || segments.at(2) != QLatin1String("supplier-returns")) return std::nullopt;
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return returnsRefused(401, "unauthenticated", "Session expired");
+  stockMovementsOf(caller->slug);  // before the return is held: a finalize books its goods in the ledger
   Json &workspace = state_["workspaces"][caller->slug.toStdString()];
   Json &returns = supplierReturnsOf(caller->slug);
   Json *found = nullptr;
@@ -237,6 +239,24 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierReturnPath(const L
     const std::string status = returnsText(stored, "status").empty() ? "draft" : returnsText(stored, "status");
     if (action == QLatin1String("finalize")) {
       if (status != "draft") return returnsRefused(409, "invalid_state", "Only a draft can be finalized");
+      // The goods leave the shop's books: every line is checked before any of them moves.
+      for (const Json &line : stored["lines"]) {
+        if (const Json *batch = batchOf(caller->slug, returnsText(line, "batch_id"))) {
+          if (returnsWhole(line, "qty") > returnsWhole(*batch, "stock_qty")) {
+            return returnsRefused(409, "insufficient_stock", "Not enough stock of this batch to return");
+          }
+        }
+        if (const Json *unit = unitOf(caller->slug, returnsText(line, "unit_id")); unit && returnsText(*unit, "status") != "in_stock") {
+          return returnsRefused(409, "unit_already_sold", "This unit is no longer in stock");
+        }
+      }
+      const Json lines = stored["lines"];
+      for (const Json &line : lines) {
+        if (batchOf(caller->slug, returnsText(line, "batch_id"))) {
+          moveBatch(caller->slug, returnsText(line, "batch_id"), -returnsWhole(line, "qty"), "supplier_return", id);
+        }
+        if (unitOf(caller->slug, returnsText(line, "unit_id"))) setUnitStatus(caller->slug, returnsText(line, "unit_id"), "returned", std::nullopt);
+      }
       stored["status"] = "finalized";
       stored["finalized_at"] = QDateTime::currentSecsSinceEpoch();
       save();
@@ -244,6 +264,13 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierReturnPath(const L
     }
     if (status != "finalized") return returnsRefused(409, "invalid_state", "Only a finalized return can do that");
     if (action == QLatin1String("reopen")) {
+      const Json lines = stored["lines"];
+      for (const Json &line : lines) {
+        if (batchOf(caller->slug, returnsText(line, "batch_id"))) {
+          moveBatch(caller->slug, returnsText(line, "batch_id"), returnsWhole(line, "qty"), "supplier_return", id);
+        }
+        if (unitOf(caller->slug, returnsText(line, "unit_id"))) setUnitStatus(caller->slug, returnsText(line, "unit_id"), "in_stock", std::nullopt);
+      }
       stored["status"] = "draft";
       save();
       return returnsOk(Json{{"id", id}, {"status", "draft"}, {"lines_restored", stored["lines"].size()}, {"units_restored", 0}});

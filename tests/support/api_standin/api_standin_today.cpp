@@ -1,7 +1,7 @@
 // The landing page's figures ("/api/today/metrics") and the help content ("/api/help/config",
 // "/api/help/articles" and one article by its slug), so that the program lands on a live dashboard and its
-// help buttons open something to read. The figures are a demo day of each shop (its own products and
-// cashiers) with the sales pushed today added on; a branch other than the default gets its smaller share.
+// help buttons open something to read. Every figure is read from the shop's books: the sales pushed today,
+// the open drawers' expected cash, the stock of the branch (or of every branch), the day's expenses.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace tavro::test {
 
@@ -49,20 +52,8 @@ QString dhakaDay(const std::string &iso) {
 
 QString dhakaToday() { return QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().toString(Qt::ISODate); }
 
-struct DemoDay {
-  qint64 revenue;
-  qint64 transactions;
-  qint64 cash;
-  qint64 profit;
-  qint64 lowStock;
-  qint64 expiringSoon;
-  qint64 rxPending;
-};
-
-DemoDay demoDayOf(const std::string &businessType) {
-  if (businessType == "gadget") return {48'750'000, 9, 21'400'000, 4'120'000, 2, 0, 0};
-  if (businessType == "supermarket") return {3'684'050, 112, 1'905'000, 402'500, 5, 3, 0};
-  return {2'485'000, 38, 1'620'000, 512'000, 6, 4, 2};
+QString dhakaDateOfSecs(qint64 secs) {
+  return QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()).addSecs(6 * 3600).date().toString(Qt::ISODate);
 }
 
 // One topic's help: the introduction in both languages and its video.
@@ -144,37 +135,55 @@ void ApiStandin::routeToday() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const std::string slug = caller.slug.toStdString();
     const Json &workspace = state_["workspaces"][slug];
-    const std::string businessType = textOf(workspace, "business_type");
     const QString branchId = request.query.queryItemValue(QStringLiteral("branch_id"));
     bool knownBranch = branchId.isEmpty();
-    bool defaultBranch = branchId.isEmpty();
-    for (const Json &branch : workspace["branches"]) {
-      if (QString::fromStdString(textOf(branch, "id")) != branchId) continue;
-      knownBranch = true;
-      defaultBranch = branch.value("is_default", false);
-    }
+    for (const Json &branch : workspace["branches"]) knownBranch = knownBranch || QString::fromStdString(textOf(branch, "id")) == branchId;
     if (!knownBranch) return refused(404, "branch_not_found", "No such branch");
-    // All branches, or the default branch: the whole demo day; another branch a share of it.
-    const qint64 share = branchId.isEmpty() ? 100 : (defaultBranch ? 60 : 40);
-    const auto part = [share](qint64 value) { return value * share / 100; };
-    const DemoDay day = demoDayOf(businessType);
-
-    qint64 revenue = part(day.revenue), transactions = part(day.transactions);
-    std::map<std::string, qint64> byMethod{{"cash", part(day.revenue * 55 / 100)}, {"bkash", part(day.revenue * 20 / 100)},
-                                           {"nagad", part(day.revenue * 8 / 100)},  {"card", part(day.revenue * 7 / 100)},
-                                           {"on_account", part(day.revenue * 10 / 100)}};
-    // The sales pushed today count on top of the demo day.
+    // Every figure comes from the books: the sales, refunds, shifts, stock and expenses the shop has.
+    const std::string branch = branchId.toStdString();
+    const auto here = [&](const Json &row) { return branch.empty() || textOf(row, "branch_id") == branch; };
     const QString today = dhakaToday();
+    const qint64 dayStart = QDateTime(QDate::fromString(today, Qt::ISODate), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - 6 * 3600;
+    qint64 revenue = 0, transactions = 0, cost = 0;
+    std::map<std::string, qint64> byMethod;
+    std::map<std::string, std::pair<qint64, qint64>> byProduct;  // units, revenue
+    std::vector<std::string> productOrder;
+    std::map<std::string, std::tuple<qint64, qint64, qint64>> byCashier;  // revenue, sales, voids
+    const std::vector<Json> &batches = batchesOf(caller.slug);
+    const auto costOf = [&](const std::string &batchId) {
+      for (const Json &batch : batches) {
+        if (textOf(batch, "id") == batchId) return numberOf(batch, "cost_minor");
+      }
+      return qint64(0);
+    };
     for (const Json &sale : sales(caller.slug)) {
-      if (dhakaDay(textOf(sale, "created_at_device")) != today) continue;
+      if (dhakaDay(textOf(sale, "created_at_device")) != today || !here(sale)) continue;
+      auto &[cashierRevenue, cashierSales, cashierVoids] = byCashier[textOf(sale, "cashier_user_id")];
+      if (sale.contains("voided_at")) {
+        ++cashierVoids;
+        continue;
+      }
       revenue += numberOf(sale, "total_minor");
+      cashierRevenue += numberOf(sale, "total_minor");
+      ++cashierSales;
       ++transactions;
       for (const Json &tender : sale.value("tenders", Json::array())) {
         std::string kind = textOf(tender, "kind");
         if (kind.empty()) kind = textOf(tender, "method");
-        if (kind.empty()) continue;
-        byMethod[kind] += numberOf(tender, "amount_minor");
+        if (!kind.empty()) byMethod[kind] += numberOf(tender, "amount_minor");
       }
+      for (const Json &line : sale.value("items", Json::array())) {
+        const std::string productId = textOf(line, "product_id");
+        const qint64 qty = line.contains("qty") ? numberOf(line, "qty") : 1;
+        if (!byProduct.count(productId)) productOrder.push_back(productId);
+        byProduct[productId].first += qty;
+        byProduct[productId].second += numberOf(line, "unit_price_minor") * qty - numberOf(line, "line_discount_minor");
+        cost += costOf(textOf(line, "batch_id")) * qty;
+      }
+    }
+    qint64 refunded = 0;
+    for (const Json &refund : workspace.value("refunds", Json::array())) {
+      if (numberOf(refund, "applied_at") >= dayStart) refunded += numberOf(refund, "amount_minor");
     }
     Json methods = Json::array();
     Json amounts = Json::object();
@@ -198,51 +207,84 @@ void ApiStandin::routeToday() {
         ++owing;
       }
     }
+    // The cash position is what the open drawers should hold now.
     bool shiftOpen = false;
-    for (const Json &shift : workspace["shifts"]) shiftOpen = shiftOpen || textOf(shift, "status") == "open";
+    qint64 drawers = 0;
+    for (const Json &shift : workspace["shifts"]) {
+      if (textOf(shift, "status") != "open" || !here(shift)) continue;
+      shiftOpen = true;
+      drawers += numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
+    }
+    qint64 collected = 0;
+    for (const Json &entry : workspace.value("cash_book", Json::array())) {
+      if (textOf(entry, "source") == "due_settlement" && numberOf(entry, "at") >= dayStart) collected += numberOf(entry, "amount_minor");
+    }
+    qint64 spent = 0, spentCount = 0;
+    for (const Json &expense : expenseStateOf(caller.slug).value("expenses", Json::array())) {
+      if (dhakaDateOfSecs(numberOf(expense, "spent_at")) != today) continue;
+      spent += numberOf(expense, "amount_minor");
+      ++spentCount;
+    }
+    // Stock as the inventory list counts it: low at or below the reorder level (10 without one), expiring
+    // within the 90 days the expiry alerts look ahead.
+    std::vector<const Json *> all;
+    for (const Json &product : productsOf(caller.slug)) {
+      if (textOf(product, "status") != "archived") all.push_back(&product);
+    }
+    std::unordered_map<std::string, qint64> onHand = onHandOf(caller.slug, all, branchId);
+    qint64 low = 0;
+    for (const Json *product : all) {
+      const qint64 reorder = numberOf(*product, "reorder_level");
+      low += onHand[textOf(*product, "id")] <= (reorder > 0 ? reorder : 10);
+    }
+    const QDate horizon = QDate::fromString(today, Qt::ISODate).addDays(90);
+    qint64 expiring = 0;
+    for (const Json &batch : batchesOf(caller.slug)) {
+      const QDate expiry = QDate::fromString(QString::fromStdString(textOf(batch, "expiry_date")).left(10), Qt::ISODate);
+      expiring += here(batch) && numberOf(batch, "stock_qty") > 0 && expiry.isValid() && expiry <= horizon;
+    }
+    qint64 rxPending = 0;
+    for (const Json &rx : serverPrescriptionsOf(caller.slug)) rxPending += textOf(rx, "status") == "pending";
 
     Json sellers = Json::array();
-    int rank = 0;
-    for (const Json &product : productsOf(caller.slug)) {
-      if (rank == 5) break;
-      const std::string name = textOf(product, "name");
-      if (name.empty()) continue;
-      const qint64 units = part(40 - rank * 7);
-      const qint64 price = numberOf(product, "selling_price_minor");
-      sellers.push_back(Json{{"product_id", textOf(product, "id")}, {"name", name}, {"units_sold", units},
-                             {"revenue_minor", units * price}});
-      ++rank;
+    std::stable_sort(productOrder.begin(), productOrder.end(),
+                     [&](const std::string &a, const std::string &b) { return byProduct[a].second > byProduct[b].second; });
+    for (const std::string &productId : productOrder) {
+      if (sellers.size() == 5) break;
+      std::string name;
+      for (const Json *product : all) {
+        if (textOf(*product, "id") == productId) name = textOf(*product, "name");
+      }
+      sellers.push_back(Json{{"product_id", productId}, {"name", name}, {"units_sold", byProduct[productId].first},
+                             {"revenue_minor", byProduct[productId].second}});
     }
     Json cashiers = Json::array();
-    int seat = 0;
     for (const Json &user : workspace["users"]) {
-      const qint64 count = part(transactions * (seat == 0 ? 60 : 40) / 100);
-      cashiers.push_back(Json{{"cashier_user_id", textOf(user, "id")},
-                              {"cashier_name", textOf(user, "name")},
-                              {"revenue_minor", revenue * (seat == 0 ? 60 : 40) / 100},
-                              {"transaction_count", count},
-                              {"void_count", seat == 1 ? 1 : 0}});
-      if (++seat == 2) break;
+      const auto found = byCashier.find(textOf(user, "id"));
+      if (found == byCashier.end()) continue;
+      const auto &[cashierRevenue, cashierSales, cashierVoids] = found->second;
+      cashiers.push_back(Json{{"cashier_user_id", textOf(user, "id")}, {"cashier_name", textOf(user, "name")},
+                              {"revenue_minor", cashierRevenue}, {"transaction_count", cashierSales}, {"void_count", cashierVoids}});
     }
     Json data{{"revenue_minor", revenue},
               {"transaction_count", transactions},
-              {"cash_position_minor", part(day.cash) + byMethod["cash"] - part(day.revenue * 55 / 100)},
-              {"low_stock_count", day.lowStock},
-              {"expiring_soon_count", day.expiringSoon},
-              {"rx_pending", day.rxPending},
+              {"cash_position_minor", drawers},
+              {"low_stock_count", low},
+              {"expiring_soon_count", expiring},
+              {"rx_pending", rxPending},
               {"shift_open", shiftOpen},
               {"top_sellers", sellers},
               {"top_cashiers", cashiers},
-              {"profit_today_minor", part(day.profit)},
+              {"profit_today_minor", revenue - refunded - cost},
               {"financials_redacted", false},
               {"money_today", Json{{"methods", methods},
                                    {"credit_methods", Json::array({"on_account"})},
                                    {"by_method", amounts},
                                    {"received_minor", received},
-                                   {"khata_collected_minor", part(120'000)},
+                                   {"khata_collected_minor", collected},
                                    {"unclassified_minor", 0},
-                                   {"expenses_minor", part(85'000)},
-                                   {"expenses_count", 3},
+                                   {"expenses_minor", spent},
+                                   {"expenses_count", spentCount},
                                    {"dues_outstanding_minor", dues},
                                    {"dues_customer_count", owing}}}};
     return okData(data);

@@ -1,10 +1,13 @@
 // The cloud API stand-in as a program: serves the demo workspaces on a free loopback port until stopped.
 //
 //   tavrolinde_api_standin --state <folder> [--generate <products>] [--commands]
+//   tavrolinde_api_standin --state <folder> --books <workspace>
 //
 // Prints the origin and the demo sign-ins, and writes the origin to "<folder>/origin" for scripts. With
 // --commands it reads lines from its standard input: "away" drops every connection as a lost network
 // would, "back" answers again (a test that drives the program from outside takes the server away so).
+// With --books it prints the books of one workspace of that folder as JSON (stock per batch and unit, each
+// shift's cash, the customers' dues) and ends, to be set beside what the program shows.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QCommandLineParser>
@@ -30,6 +33,9 @@ int main(int argc, char **argv) {
   parser.addOption(stateOption);
   parser.addOption(generateOption);
   parser.addOption(commandsOption);
+  const QCommandLineOption booksOption(QStringLiteral("books"), QStringLiteral("Print a workspace's books and end."),
+                                       QStringLiteral("workspace"));
+  parser.addOption(booksOption);
   parser.process(app);
   if (!parser.isSet(stateOption)) {
     std::fprintf(stderr, "tavrolinde_api_standin: --state <folder> is required\n");
@@ -44,6 +50,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "tavrolinde_api_standin: could not listen: %s\n",
                  qPrintable(standin.http().errorString()));
     return 1;
+  }
+  if (parser.isSet(booksOption)) {
+    std::printf("%s\n", standin.books(parser.value(booksOption)).dump(2).c_str());
+    return 0;
   }
   QSaveFile originFile(QDir(options.stateDir).filePath(QStringLiteral("origin")));
   if (originFile.open(QIODevice::WriteOnly)) {

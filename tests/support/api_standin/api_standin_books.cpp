@@ -1,0 +1,737 @@
+// The stand-in's books of stock: every pushed kind that moves stock on the server moves it here, per batch
+// and per serialized unit, and refuses where the server refuses. A record is checked whole before anything
+// of it is booked, so a refused record books nothing; the rows of a sale that the server refused are
+// refused after it ("sale_refused"), and those that arrive before their sale is known wait for it
+// ("sale_in_progress", retriable). Each stock change is told to the live sockets as it is booked, before
+// the push is answered, as the server's own events may overtake its answer.
+#include "tests/support/api_standin/api_standin.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+#include <set>
+
+namespace tavro::test {
+
+namespace api_standin_books_detail {
+
+using Json = ApiStandin::Json;
+using Refusal = ApiStandin::Refusal;
+
+std::string textOf(const Json &object, const char *key) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+qint64 integerOf(const Json &object, const char *key) {
+  if (!object.is_object()) return 0;
+  const auto found = object.find(key);
+  if (found == object.end()) return 0;
+  if (found->is_number_integer()) return found->get<qint64>();
+  if (found->is_number()) return qint64(found->get<double>());
+  return 0;
+}
+
+Refusal refusal(const char *reason, const std::string &message, bool retriable = false) {
+  return Refusal{reason, message, retriable, Json()};
+}
+
+// Every kind the program queues; anything else is refused as unknown.
+const std::set<std::string> &knownKinds() {
+  static const std::set<std::string> kinds{
+      "sales", "sale.create", "sale_lines", "payments", "stock_movements", "sale.refund", "sale.void", "audit_log",
+      "prescription", "prescription_update", "prescription_delete", "product.create", "product.update",
+      "product_unit.receive", "product_unit.new_receive", "rapid_receive.finalize", "batch_receipt.create",
+      "batch_receipt.cancel", "batch_receipt.finalize", "grn.create", "grn.finalize", "po.create", "po.submit",
+      "po.send", "po.approve", "po.reject", "po.cancel", "po.reopen", "supplier.create", "supplier.update",
+      "supplier.archive", "invoice.create", "payment.create", "customer.create", "customer.update",
+      "customer.archive", "customer.suspend", "branch.create", "branch.update", "branch.archive",
+      "branch.set_default", "user.invite", "user.update", "user.archive", "user.suspend", "user.delete",
+      "theme.apply", "stock_take.create", "stock_take.update_count", "stock_take.finalize", "stock_take.cancel",
+      "stock_transfer.create", "stock_transfer.send", "stock_transfer.receive", "stock_transfer.cancel",
+      "expense.create", "expense.update", "expense.delete", "cash_drop.create", "cash_drop.reverse",
+      "vehicle_unit.create", "vehicle_unit.update", "vehicle_unit.set_listed", "vehicle_document.upsert",
+      "vehicle_booking.create", "vehicle_booking.release", "vehicle_lead.create", "vehicle_lead.update",
+      "test_drive.create", "test_drive.update"};
+  return kinds;
+}
+
+// A line's expiry as a day ("2027-06-30"): from epoch seconds or an ISO text.
+std::string expiryDayOf(const Json &line) {
+  const auto found = line.find("expiry_date");
+  if (found == line.end()) return {};
+  if (found->is_number()) {
+    return QDateTime::fromSecsSinceEpoch(found->get<qint64>(), Qt::UTC).addSecs(6 * 3600).date().toString(Qt::ISODate).toStdString();
+  }
+  if (!found->is_string()) return {};
+  const QString text = QString::fromStdString(found->get<std::string>());
+  const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (at.isValid() && text.size() > 10) return at.toUTC().addSecs(6 * 3600).date().toString(Qt::ISODate).toStdString();
+  return text.left(10).toStdString();
+}
+
+// The quantity a receipt line brings in, whichever of the receiving forms wrote it.
+qint64 receivedQtyOf(const Json &line) {
+  return line.contains("qty_received") ? integerOf(line, "qty_received") : integerOf(line, "qty");
+}
+
+// The IMEI or serial a unit is known by, with its field name.
+std::pair<std::string, std::string> identityOf(const Json &unit) {
+  if (!textOf(unit, "imei").empty()) return {"imei", textOf(unit, "imei")};
+  if (!textOf(unit, "serial_no").empty()) return {"serial", textOf(unit, "serial_no")};
+  return {};
+}
+
+bool unitInStock(const Json &unit) {
+  const std::string status = textOf(unit, "status");
+  return status.empty() || status == "in_stock";
+}
+
+// Why a unit cannot go (sold or moved): none when it is in stock.
+std::optional<Refusal> unitUnavailable(const Json *unit, const std::string &unitId) {
+  if (!unit) return refusal("unit_not_found", "No unit " + unitId);
+  if (unitInStock(*unit)) return std::nullopt;
+  if (textOf(*unit, "status") == "in_transit") return refusal("unit_in_transit", "Unit " + unitId + " is on its way to another branch");
+  return refusal("unit_already_sold", "Unit " + unitId + " is no longer in stock");
+}
+
+bool pinAttested(const Json &workspace, const Json &payload) {
+  for (const Json &user : workspace["users"]) {
+    if (textOf(user, "id") != textOf(payload, "manager_user_id") || !user.contains("pin")) continue;
+    const std::string expected = QCryptographicHash::hash(QByteArray::fromStdString(textOf(user, "id") + ":" + textOf(user, "pin")),
+                                                          QCryptographicHash::Sha256).toHex().toStdString();
+    return expected == textOf(payload, "manager_pin_hash");
+  }
+  return false;
+}
+
+Json *recordIn(Json &list, const char *key, const std::string &id) {
+  if (!list.is_array() || id.empty()) return nullptr;
+  for (Json &entry : list) {
+    if (textOf(entry, key) == id) return &entry;
+  }
+  return nullptr;
+}
+
+Json &listOf(Json &workspace, const char *key) {
+  if (!workspace.contains(key) || !workspace[key].is_array()) workspace[key] = Json::array();
+  return workspace[key];
+}
+
+}  // namespace api_standin_books_detail
+
+bool ApiStandin::knownKind(const std::string &kind) { return api_standin_books_detail::knownKinds().count(kind) > 0; }
+
+ApiStandin::Json *ApiStandin::batchOf(const QString &slug, const std::string &batchId) {
+  if (batchId.empty()) return nullptr;
+  for (Json &batch : batchesOf(slug)) {
+    if (api_standin_books_detail::textOf(batch, "id") == batchId) return &batch;
+  }
+  return nullptr;
+}
+
+ApiStandin::Json *ApiStandin::unitOf(const QString &slug, const std::string &unitId) {
+  if (unitId.empty()) return nullptr;
+  for (Json &unit : unitsOf(slug)) {
+    if (api_standin_books_detail::textOf(unit, "id") == unitId) return &unit;
+  }
+  return nullptr;
+}
+
+std::string ApiStandin::defaultBranchOf(const Caller &caller) const {
+  using namespace api_standin_books_detail;
+  if (!textOf(caller.user, "branch_id").empty()) return textOf(caller.user, "branch_id");
+  const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
+  for (const Json &branch : branches) {
+    if (branch.value("is_default", false)) return textOf(branch, "id");
+  }
+  return branches.empty() ? std::string() : textOf(branches.front(), "id");
+}
+
+void ApiStandin::moveBatch(const QString &slug, const std::string &batchId, qint64 delta, const char *ledgerKind,
+                           const std::string &reason) {
+  using namespace api_standin_books_detail;
+  Json *batch = batchOf(slug, batchId);
+  if (!batch) return;
+  const qint64 after = std::max<qint64>(0, integerOf(*batch, "stock_qty") + delta);
+  touchStock(slug, *batch);
+  const Json kept = *batch;
+  setBatchStock(slug, QString::fromStdString(batchId), after);
+  bookMovement(slug, kept, ledgerKind, delta, reason);
+}
+
+void ApiStandin::touchStock(const QString &slug, Json &row) {
+  using namespace api_standin_books_detail;
+  // The pulls page by what changed: the row and its product both carry the change's second.
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  row["updated_at"] = now;
+  const std::string productId = textOf(row, "product_id");
+  for (Json &product : productsOf(slug)) {
+    if (textOf(product, "id") == productId) product["updated_at"] = now;
+  }
+  dirtyCatalogs_.insert(slug);
+}
+
+std::string ApiStandin::receiveIntoBatch(const QString &slug, const Json &line, const std::string &branchId,
+                                         const char *ledgerKind, const std::string &reason) {
+  using namespace api_standin_books_detail;
+  const std::string productId = textOf(line, "product_id");
+  const std::string batchNo = textOf(line, "batch_no");
+  const qint64 qty = receivedQtyOf(line);
+  for (const Json &batch : batchesOf(slug)) {
+    if (textOf(batch, "product_id") != productId || textOf(batch, "batch_no") != batchNo ||
+        textOf(batch, "branch_id") != branchId) {
+      continue;
+    }
+    const std::string id = textOf(batch, "id");
+    moveBatch(slug, id, qty, ledgerKind, reason);
+    return id;
+  }
+  std::vector<Json> &batches = batchesOf(slug);
+  const std::string id = "bat_rcv_" + std::to_string(batches.size() + 1) + "_" + branchId;
+  Json batch{{"id", id}, {"product_id", productId}, {"batch_no", batchNo}, {"expiry_date", expiryDayOf(line)},
+             {"stock_qty", 0}, {"branch_id", branchId}};
+  const qint64 cost = line.contains("unit_cost_minor") ? integerOf(line, "unit_cost_minor") : integerOf(line, "cost_price_minor");
+  if (cost > 0) batch["cost_minor"] = cost;
+  if (integerOf(line, "mrp_minor") > 0) batch["mrp_minor"] = integerOf(line, "mrp_minor");
+  batches.push_back(std::move(batch));
+  moveBatch(slug, id, qty, ledgerKind, reason);
+  return id;
+}
+
+std::optional<ApiStandin::Refusal> ApiStandin::unitIdentityClash(const QString &slug, const Json &fields) {
+  using namespace api_standin_books_detail;
+  const auto [field, value] = identityOf(fields);
+  if (value.empty()) return Refusal{"identifier_required", "Each unit needs an IMEI or serial number", false, Json()};
+  for (const Json &unit : unitsOf(slug)) {
+    const auto [knownField, knownValue] = identityOf(unit);
+    if (knownValue != value || textOf(unit, "status") == "sold") continue;
+    Json conflict{{"field", field}, {"value", value}, {"unit_id", unit.value("id", Json(""))},
+                  {"product_id", unit.value("product_id", Json())}, {"status", unit.value("status", Json("in_stock"))}};
+    for (const Json &product : productsOf(slug)) {
+      if (textOf(product, "id") == textOf(unit, "product_id")) conflict["product_name"] = product.value("name", Json());
+    }
+    return Refusal{"unit_already_in_stock", "A unit with " + field + " " + value + " is already in stock", false,
+                   Json{{"conflict", conflict}}};
+  }
+  return std::nullopt;
+}
+
+void ApiStandin::receiveUnit(const QString &slug, const std::string &unitId, const Json &fields, const std::string &branchId) {
+  using namespace api_standin_books_detail;
+  Json unit = Json::object();
+  unit["id"] = unitId;
+  unit["product_id"] = fields.contains("model_id") ? fields["model_id"] : fields.value("product_id", Json(""));
+  unit["status"] = "in_stock";
+  unit["branch_id"] = branchId;
+  for (const char *key : {"imei", "serial_no", "color", "storage", "condition_grade", "selling_price_minor", "cost_minor",
+                          "warranty_days", "supplier_id", "battery_health_pct"}) {
+    if (fields.contains(key) && !fields[key].is_null()) unit[key] = fields[key];
+  }
+  touchStock(slug, unit);
+  unitsOf(slug).push_back(std::move(unit));
+}
+
+void ApiStandin::setUnitStatus(const QString &slug, const std::string &unitId, const char *status,
+                               const std::optional<std::string> &branchId) {
+  Json *unit = unitOf(slug, unitId);
+  if (!unit) return;
+  (*unit)["status"] = status;
+  if (branchId) (*unit)["branch_id"] = *branchId;
+  touchStock(slug, *unit);
+  publish(slug, QStringLiteral("stock.changed"),
+          Json{{"unit_id", unitId}, {"product_id", unit->value("product_id", Json())}, {"status", status}},
+          unit->contains("branch_id") ? std::optional<QString>(QString::fromStdString(api_standin_books_detail::textOf(*unit, "branch_id")))
+                                      : std::nullopt);
+}
+
+std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller, Json &workspace, const std::string &kind,
+                                                            const Json &payload, Json &answer, Json &applied) {
+  using namespace api_standin_books_detail;
+  const QString &slug = caller.slug;
+  // The lists the bookings below change are made first: a list added to the workspace later would move
+  // the records held while stock is booked.
+  stockMovementsOf(slug);
+  goodsReceiptsOf(slug);
+  for (const char *key : {"batch_receipts", "stock_takes", "stock_transfers", "cash_drops", "refunds", "cash_book"}) listOf(workspace, key);
+  if (!knownKind(kind)) return refusal("kind_unknown", "The server does not know the kind \"" + kind + "\"");
+
+  // --- The rows of a sale: they need their sale, as the server applied it ------------------------------
+  if (kind == "sale_lines" || kind == "payments" || kind == "stock_movements") {
+    const std::string saleLocalId = textOf(payload, "sale_local_id");
+    if (!saleLocalId.empty()) {
+      if (workspace.contains("refused_sales") && workspace["refused_sales"].contains(saleLocalId)) {
+        return refusal("sale_refused", "The sale of this row was refused: " + textOf(workspace["refused_sales"][saleLocalId], "reason"));
+      }
+      if (!appliedRecord(workspace, saleLocalId)) return refusal("sale_in_progress", "The sale is not applied yet", true);
+    }
+    if (kind != "stock_movements") return std::nullopt;
+    const std::string batchId = textOf(payload, "batch_id");
+    if (!batchOf(slug, batchId)) return refusal("batch_not_found", "No batch " + batchId);
+    // The line the movement takes its stock for (the checkout queues it right after its line) keeps the base
+    // quantity, so that a void or a refund gives back what the sale took.
+    if (!saleLocalId.empty()) {
+      Json &records = workspace["applied"];
+      for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (textOf(*it, "kind") != "sale_lines" || textOf((*it)["payload"], "sale_local_id") != saleLocalId) continue;
+        if (textOf((*it)["payload"], "batch_id") != batchId || it->contains("base_qty")) continue;
+        (*it)["base_qty"] = -integerOf(payload, "delta");
+        break;
+      }
+    }
+    moveBatch(slug, batchId, integerOf(payload, "delta"), "sale", textOf(payload, "reason"));
+    return std::nullopt;
+  }
+
+  // --- A sale's serialized units are sold with it ------------------------------------------------------------
+  if (kind == "sales" || kind == "sale.create") {
+    applied["sold_units"] = Json::array();
+    for (const Json &item : payload.value("items", Json::array())) {
+      const std::string unitId = textOf(item, "unit_id");
+      if (unitId.empty()) continue;
+      if (auto refused = unitUnavailable(unitOf(slug, unitId), unitId)) return refused;
+      applied["sold_units"].push_back(unitId);
+    }
+    return std::nullopt;
+  }
+
+  // --- Voids and refunds give back what the sale took -------------------------------------------------------
+  if (kind == "sale.void") {
+    const std::string saleId = textOf(payload, "sale_id");
+    const Json *sale = appliedSale(workspace, saleId);
+    if (!sale) return refusal("not_found", "No such sale");
+    if (sale->contains("voided_at")) return refusal("already_voided", "This sale is already voided");
+    for (const Json &refund : workspace.value("refunds", Json::array())) {
+      if (textOf(refund, "sale_id") == textOf((*sale)["answer"], "server_id")) return refusal("already_refunded", "This sale has refunds and cannot be voided");
+    }
+    if (!pinAttested(workspace, payload)) return refusal("invalid_pin", "The manager PIN is not right");
+    const std::string saleLocalId = textOf(*sale, "local_id");
+    for (Json &record : workspace["applied"]) {
+      if (textOf(record, "kind") == "sale_lines" && textOf(record["payload"], "sale_local_id") == saleLocalId) {
+        restockLine(slug, record, integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty"), "void");
+      }
+      if (textOf(record, "local_id") == saleLocalId) record["voided_at"] = QDateTime::currentSecsSinceEpoch();
+    }
+    return std::nullopt;
+  }
+  if (kind == "sale.refund") {
+    // The amount and the PIN are checked by the push; here the lines: each within what is left of it.
+    const std::string saleId = textOf(payload, "sale_id");
+    const Json *sale = appliedSale(workspace, saleId);
+    if (!sale) return refusal("not_found", "No such sale");
+    if (sale->contains("voided_at")) return refusal("already_voided", "This sale is voided");
+    const std::string saleLocalId = textOf(*sale, "local_id");
+    Json restock = Json::array();
+    const Json lines = payload.value("lines", Json::array());
+    for (const Json &record : workspace["applied"]) {
+      if (textOf(record, "kind") != "sale_lines" || textOf(record["payload"], "sale_local_id") != saleLocalId) continue;
+      const qint64 left = integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty");
+      if (lines.empty()) {
+        if (payload.value("is_full_refund", false) && left > 0) restock.push_back(Json{{"line", record["local_id"]}, {"qty", left}});
+        continue;
+      }
+      for (const Json &line : lines) {
+        if (textOf(line, "line_id") != textOf(record["answer"], "server_id")) continue;
+        if (integerOf(line, "qty") > left) return refusal("already_refunded", "The refund is more than the line has left");
+        restock.push_back(Json{{"line", record["local_id"]}, {"qty", integerOf(line, "qty")}});
+      }
+    }
+    applied["restock"] = std::move(restock);
+    return std::nullopt;
+  }
+
+  // --- Receiving: batch receipts, goods receipts, the scanner's rapid receive, units one by one ----------
+  if (kind == "batch_receipt.create") {
+    Json &receipts = listOf(workspace, "batch_receipts");
+    const std::string id = textOf(payload, "local_id");
+    if (recordIn(receipts, "local_id", id)) return std::nullopt;
+    Json receipt = payload;
+    receipt["status"] = "draft";
+    receipt["branch_id"] = payload.contains("branch_id") ? payload["branch_id"] : Json(defaultBranchOf(caller));
+    receipts.push_back(std::move(receipt));
+    return std::nullopt;
+  }
+  if (kind == "batch_receipt.finalize" || kind == "batch_receipt.cancel") {
+    Json *receipt = recordIn(listOf(workspace, "batch_receipts"), "local_id", textOf(payload, "local_id"));
+    if (!receipt) return refusal("batch_receipt_not_found", "The batch receipt has not reached the server");
+    if (textOf(*receipt, "status") == "finalized") return refusal("already_finalized", "This receipt is already finalized");
+    if (textOf(*receipt, "status") == "cancelled") return refusal("already_cancelled", "This receipt is cancelled");
+    if (kind == "batch_receipt.cancel") {
+      (*receipt)["status"] = "cancelled";
+      return std::nullopt;
+    }
+    if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    if (auto clash = lotClash(slug, receipt->value("items", Json::array()), textOf(*receipt, "branch_id"))) return clash;
+    (*receipt)["status"] = "finalized";
+    const Json kept = *receipt;
+    for (const Json &line : kept.value("items", Json::array())) {
+      receiveIntoBatch(slug, line, textOf(kept, "branch_id"), "in", "batch_receipt");
+    }
+    return std::nullopt;
+  }
+  if (kind == "grn.create") {
+    Json &receipts = goodsReceiptsOf(slug);
+    const std::string id = !textOf(payload, "id").empty() ? textOf(payload, "id") : textOf(answer, "server_id");
+    Json receipt = payload;
+    receipt["id"] = id;
+    receipt["grn_no"] = "GRN-" + std::to_string(100000 + receipts.size() + 1);
+    receipt["status"] = "draft";
+    if (textOf(receipt, "branch_id").empty()) receipt["branch_id"] = defaultBranchOf(caller);
+    receipt["created_at"] = QDateTime::currentSecsSinceEpoch();
+    receipt["po_variance"] = Json::array();
+    receipts.push_back(std::move(receipt));
+    answer["server_id"] = id;
+    return std::nullopt;
+  }
+  if (kind == "grn.finalize") {
+    const std::string id = textOf(payload, "id");
+    Json *receipt = recordIn(goodsReceiptsOf(slug), "id", id);
+    if (!receipt) receipt = recordIn(goodsReceiptsOf(slug), "client_temp_id", id);
+    if (!receipt) return refusal("grn_not_found", "The goods receipt has not reached the server");
+    if (textOf(*receipt, "status") == "finalized") return refusal("already_finalized", "This receipt is already finalized");
+    if (textOf(*receipt, "status") == "cancelled") return refusal("already_cancelled", "This receipt is cancelled");
+    if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    const Json lines = receipt->value("lines", Json::array());
+    if (auto clash = lotClash(slug, lines, textOf(*receipt, "branch_id"))) return clash;
+    for (const Json &line : lines) {
+      for (const Json &unit : line.value("units", Json::array())) {
+        if (auto clash = unitIdentityClash(slug, unit)) return clash;
+      }
+    }
+    (*receipt)["status"] = "finalized";
+    (*receipt)["finalized_at"] = QDateTime::currentSecsSinceEpoch();
+    const std::string branchId = textOf(*receipt, "branch_id");
+    const std::string receiptId = textOf(*receipt, "id");
+    int n = 0;
+    for (const Json &line : lines) {
+      if (!line.contains("units")) {
+        receiveIntoBatch(slug, line, branchId, "in", "grn");
+        continue;
+      }
+      for (Json unit : line.value("units", Json::array())) {
+        unit["product_id"] = line.value("product_id", Json(""));
+        if (line.contains("unit_cost_minor")) unit["cost_minor"] = line["unit_cost_minor"];
+        receiveUnit(slug, "unit_" + receiptId + "_" + std::to_string(++n), unit, branchId);
+      }
+    }
+    return std::nullopt;
+  }
+  if (kind == "rapid_receive.finalize") {
+    const std::string branchId = payload.contains("branch_id") ? textOf(payload, "branch_id") : defaultBranchOf(caller);
+    if (auto clash = lotClash(slug, payload.value("lines", Json::array()), branchId)) return clash;
+    for (const Json &line : payload.value("lines", Json::array())) receiveIntoBatch(slug, line, branchId, "in", "rapid_receive");
+    return std::nullopt;
+  }
+  if (kind == "product_unit.new_receive" || kind == "product_unit.receive") {
+    // The unit stock-in and the buyback: one unit into stock, refused when its IMEI or serial is in stock.
+    const Json fields = payload.value("fields", Json::object());
+    if (auto clash = unitIdentityClash(slug, fields)) return clash;
+    std::string unitId = textOf(payload, "product_unit_id");
+    if (unitId.empty()) unitId = textOf(answer, "server_id");
+    const std::string branchId = textOf(fields, "branch_id").empty() ? defaultBranchOf(caller) : textOf(fields, "branch_id");
+    receiveUnit(slug, unitId, fields, branchId);
+    if (kind == "product_unit.receive") {
+      if (Json *unit = unitOf(slug, unitId)) (*unit)["is_used"] = true;
+    }
+    return std::nullopt;
+  }
+
+  // --- Counts: the counted figure replaces what the count found, sales since then kept ----------------------
+  if (kind == "stock_take.create") {
+    Json &takes = listOf(workspace, "stock_takes");
+    if (recordIn(takes, "local_id", textOf(payload, "local_id"))) return std::nullopt;
+    Json take = payload;
+    take["status"] = "open";
+    takes.push_back(std::move(take));
+    return std::nullopt;
+  }
+  if (kind.rfind("stock_take.", 0) == 0) {
+    const std::string id = kind == "stock_take.update_count" ? textOf(payload, "stock_take_id") : textOf(payload, "local_id");
+    Json *take = recordIn(listOf(workspace, "stock_takes"), "local_id", id);
+    if (!take) return refusal("stock_take_not_found", "The count has not reached the server");
+    if (textOf(*take, "status") == "finalized") return refusal("already_finalized", "This count is already finalized");
+    if (textOf(*take, "status") == "cancelled") return refusal("already_cancelled", "This count is cancelled");
+    if (kind == "stock_take.cancel") {
+      (*take)["status"] = "cancelled";
+      return std::nullopt;
+    }
+    if (kind == "stock_take.update_count") {
+      Json *item = recordIn((*take)["items"], "batch_id", textOf(payload, "batch_id"));
+      if (!item) return refusal("batch_not_found", "The count does not hold that batch");
+      (*item)["counted_qty"] = integerOf(payload, "counted_qty");
+      return std::nullopt;
+    }
+    if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    (*take)["status"] = "finalized";
+    const Json items = (*take)["items"];
+    for (const Json &item : items) {
+      if (!item.contains("counted_qty")) continue;
+      const qint64 variance = integerOf(item, "counted_qty") - integerOf(item, "system_qty");
+      if (variance != 0) moveBatch(slug, textOf(item, "batch_id"), variance, "count", "stock_take");
+    }
+    return std::nullopt;
+  }
+
+  // --- Transfers: out of the source when sent, into the destination when received -------------------------
+  if (kind == "stock_transfer.create") {
+    Json &transfers = listOf(workspace, "stock_transfers");
+    if (recordIn(transfers, "local_id", textOf(payload, "local_id"))) return std::nullopt;
+    Json transfer = payload;
+    transfer["status"] = "draft";
+    transfers.push_back(std::move(transfer));
+    return std::nullopt;
+  }
+  if (kind.rfind("stock_transfer.", 0) == 0) {
+    Json *transfer = recordIn(listOf(workspace, "stock_transfers"), "local_id", textOf(payload, "local_id"));
+    if (!transfer) return refusal("stock_transfer_not_found", "The transfer has not reached the server");
+    const std::string status = textOf(*transfer, "status");
+    if (status == "received") return refusal("already_received", "This transfer is already received");
+    if (status == "cancelled") return refusal("already_cancelled", "This transfer is cancelled");
+    if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    const Json items = transfer->value("items", Json::array());
+    const std::string from = textOf(*transfer, "from_branch_id");
+    const std::string to = textOf(*transfer, "to_branch_id");
+    if (kind == "stock_transfer.send") {
+      if (status != "draft") return refusal("already_sent", "This transfer is already sent");
+      for (const Json &item : items) {
+        if (!textOf(item, "unit_id").empty()) {
+          if (auto refused = unitUnavailable(unitOf(slug, textOf(item, "unit_id")), textOf(item, "unit_id"))) return refused;
+          continue;
+        }
+        const Json *batch = batchOf(slug, textOf(item, "batch_id"));
+        if (!batch) return refusal("batch_not_found", "No batch " + textOf(item, "batch_id"));
+        if (integerOf(item, "qty") > integerOf(*batch, "stock_qty")) {
+          return refusal("insufficient_stock", "Batch " + textOf(*batch, "batch_no") + " holds less than the transfer sends");
+        }
+      }
+      (*transfer)["status"] = "sent";
+      for (const Json &item : items) {
+        if (!textOf(item, "unit_id").empty()) {
+          setUnitStatus(slug, textOf(item, "unit_id"), "in_transit", std::nullopt);
+        } else {
+          moveBatch(slug, textOf(item, "batch_id"), -integerOf(item, "qty"), "transfer_out", "stock_transfer");
+        }
+      }
+      return std::nullopt;
+    }
+    if (kind == "stock_transfer.receive" && status != "sent") return refusal("not_sent", "This transfer is not sent yet");
+    const bool receive = kind == "stock_transfer.receive";
+    (*transfer)["status"] = receive ? "received" : "cancelled";
+    if (status != "sent") return std::nullopt;  // a draft cancelled moves nothing
+    for (const Json &item : items) {
+      if (!textOf(item, "unit_id").empty()) {
+        setUnitStatus(slug, textOf(item, "unit_id"), "in_stock", receive ? to : from);
+        continue;
+      }
+      const Json *source = batchOf(slug, textOf(item, "batch_id"));
+      if (!receive || !source) {
+        moveBatch(slug, textOf(item, "batch_id"), integerOf(item, "qty"), "transfer_in", "stock_transfer.cancel");
+        continue;
+      }
+      // The goods arrive as the same lot at the destination: its batch there, made on first arrival.
+      Json line{{"product_id", (*source)["product_id"]}, {"batch_no", (*source)["batch_no"]},
+                {"expiry_date", source->value("expiry_date", Json(""))}, {"qty", integerOf(item, "qty")}};
+      if (source->contains("cost_minor")) line["unit_cost_minor"] = (*source)["cost_minor"];
+      receiveIntoBatch(slug, line, to, "transfer_in", "stock_transfer");
+    }
+    return std::nullopt;
+  }
+
+  // --- Cash drops queued at the counter: approved when a manager attested them ------------------------------
+  if (kind == "cash_drop.create") {
+    // Queued at the counter; it counts against the drawer once a manager approved it (its approval may
+    // have come first).
+    Json drop = payload;
+    drop.erase("manager_pin_hash");
+    drop.erase("approval");
+    if (Json *known = recordIn(workspace["cash_drops"], "id", textOf(payload, "id"))) {
+      for (auto it = drop.begin(); it != drop.end(); ++it) {
+        if (!known->contains(it.key())) (*known)[it.key()] = it.value();
+      }
+      return std::nullopt;
+    }
+    workspace["cash_drops"].push_back(std::move(drop));
+    return std::nullopt;
+  }
+  if (kind == "cash_drop.reverse") {
+    const std::string id = !textOf(payload, "drop_id").empty() ? textOf(payload, "drop_id") : textOf(payload, "id");
+    Json *drop = recordIn(listOf(workspace, "cash_drops"), "id", id);
+    if (!drop) return refusal("not_found", "No such cash drop");
+    if (drop->contains("reversed_at")) return refusal("already_reversed", "This cash drop is already reversed");
+    (*drop)["reversed_at"] = QDateTime::currentSecsSinceEpoch();
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ApiStandin::restockLine(const QString &slug, Json &lineRecord, qint64 qty, const char *reason) {
+  using namespace api_standin_books_detail;
+  if (qty <= 0) return;
+  lineRecord["refunded_qty"] = integerOf(lineRecord, "refunded_qty") + qty;
+  const Json &line = lineRecord["payload"];
+  if (!textOf(line, "unit_id").empty()) {
+    setUnitStatus(slug, textOf(line, "unit_id"), "in_stock", std::nullopt);
+    return;
+  }
+  if (!lineRecord.contains("base_qty")) return;  // a service, or a line whose movement never came
+  const qint64 sold = integerOf(line, "qty");
+  const qint64 base = sold > 0 ? integerOf(lineRecord, "base_qty") * qty / sold : integerOf(lineRecord, "base_qty");
+  if (base > 0) moveBatch(slug, textOf(line, "batch_id"), base, "restock", reason);
+}
+
+void ApiStandin::bookDeferred(const QString &slug, Json &workspace, const Json &applied) {
+  using namespace api_standin_books_detail;
+  for (const Json &unitId : applied.value("sold_units", Json::array())) {
+    setUnitStatus(slug, unitId.get<std::string>(), "sold", std::nullopt);
+  }
+  for (const Json &entry : applied.value("restock", Json::array())) {
+    for (Json &record : workspace["applied"]) {
+      if (textOf(record, "local_id") == textOf(entry, "line")) restockLine(slug, record, integerOf(entry, "qty"), "refund");
+    }
+  }
+}
+
+std::optional<ApiStandin::Refusal> ApiStandin::lotClash(const QString &slug, const Json &lines, const std::string &branchId) {
+  using namespace api_standin_books_detail;
+  for (const Json &line : lines) {
+    const std::string expiry = expiryDayOf(line);
+    if (expiry.empty() || textOf(line, "batch_no").empty()) continue;
+    for (const Json &batch : batchesOf(slug)) {
+      if (textOf(batch, "product_id") != textOf(line, "product_id") || textOf(batch, "batch_no") != textOf(line, "batch_no") ||
+          textOf(batch, "branch_id") != branchId) {
+        continue;
+      }
+      const std::string stored = textOf(batch, "expiry_date").substr(0, 10);
+      if (!stored.empty() && stored != expiry) {
+        return refusal("lot_expiry_mismatch", "Batch " + textOf(line, "batch_no") + " is in stock with expiry " + stored);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ApiStandin::Json> ApiStandin::unit(const QString &slug, const QString &unitId) {
+  const Json *found = unitOf(slug, unitId.toStdString());
+  return found ? std::optional<Json>(*found) : std::nullopt;
+}
+
+const ApiStandin::Json *ApiStandin::appliedRecord(const Json &workspace, const std::string &localId) {
+  for (const Json &record : workspace["applied"]) {
+    if (api_standin_books_detail::textOf(record, "local_id") == localId) return &record;
+  }
+  return nullptr;
+}
+
+const ApiStandin::Json *ApiStandin::appliedSale(const Json &workspace, const std::string &saleId) {
+  using namespace api_standin_books_detail;
+  if (saleId.empty()) return nullptr;
+  for (const Json &record : workspace["applied"]) {
+    const std::string kind = textOf(record, "kind");
+    if (kind != "sales" && kind != "sale.create") continue;
+    if (textOf(record["answer"], "server_id") == saleId || textOf(record, "local_id") == saleId) return &record;
+  }
+  return nullptr;
+}
+
+ApiStandin::Json ApiStandin::books(const QString &slug) {
+  using namespace api_standin_books_detail;
+  Json batches = Json::array();
+  for (const Json &batch : batchesOf(slug)) {
+    batches.push_back(Json{{"id", batch.value("id", Json())}, {"product_id", batch.value("product_id", Json())},
+                           {"batch_no", batch.value("batch_no", Json())}, {"branch_id", batch.value("branch_id", Json())},
+                           {"stock_qty", integerOf(batch, "stock_qty")}});
+  }
+  Json units = Json::array();
+  for (const Json &unit : unitsOf(slug)) {
+    units.push_back(Json{{"id", unit.value("id", Json())}, {"product_id", unit.value("product_id", Json())},
+                         {"branch_id", unit.value("branch_id", Json())}, {"status", unit.value("status", Json("in_stock"))}});
+  }
+  Json shifts = Json::array();
+  for (const Json &shift : this->shifts(slug)) {
+    Json figures = shiftCash(slug, shift);
+    figures["id"] = shift["id"];
+    figures["branch_id"] = shift.value("branch_id", Json());
+    figures["status"] = shift.value("status", Json());
+    figures["counted_cash_minor"] = shift.value("closing_counted_minor", Json());
+    shifts.push_back(std::move(figures));
+  }
+  Json customers = Json::array();
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  for (const Json &customer : workspace.value("customers", Json::array())) {
+    customers.push_back(Json{{"id", customer.value("id", Json())}, {"name", customer.value("name", Json())},
+                             {"on_account_balance_minor", integerOf(customer, "on_account_balance_minor")},
+                             {"points_balance", integerOf(customer, "points_balance")}});
+  }
+  return Json{{"workspace", slug.toStdString()}, {"batches", batches}, {"units", units}, {"shifts", shifts},
+              {"customers", customers}, {"sales", qint64(sales(slug).size())}};
+}
+
+}  // namespace tavro::test
+
+namespace tavro::test {
+
+void ApiStandin::bookCash(const QString &slug, const std::string &branchId, qint64 amountMinor, const char *source,
+                          const std::string &ref) {
+  Json &workspace = state_["workspaces"][slug.toStdString()];
+  api_standin_books_detail::listOf(workspace, "cash_book")
+      .push_back(Json{{"at", QDateTime::currentSecsSinceEpoch()}, {"branch_id", branchId}, {"amount_minor", amountMinor},
+                      {"source", source}, {"ref", ref}});
+}
+
+ApiStandin::Json ApiStandin::shiftCash(const QString &slug, const Json &shift) {
+  using namespace api_standin_books_detail;
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  const std::string shiftId = textOf(shift, "id");
+  const std::string branchId = textOf(shift, "branch_id");
+  const qint64 opened = integerOf(shift, "opened_at");
+  const qint64 closed = shift.value("closed_at", Json()).is_number() ? integerOf(shift, "closed_at") : QDateTime::currentSecsSinceEpoch();
+  qint64 cashSales = 0, cashRefunds = 0, drops = 0, duesIn = 0, receiptsIn = 0, paidOut = 0;
+  for (const Json &sale : sales(slug)) {
+    if (textOf(sale, "shift_id") != shiftId || sale.contains("voided_at")) continue;
+    for (const Json &tender : sale.value("tenders", Json::array())) {
+      const std::string kind = textOf(tender, "kind").empty() ? textOf(tender, "method") : textOf(tender, "kind");
+      if (kind == "cash") cashSales += integerOf(tender, "amount_minor");
+    }
+  }
+  for (const Json &refund : workspace.value("refunds", Json::array())) {
+    if (textOf(refund, "shift_id") == shiftId && textOf(refund, "method") == "cash") cashRefunds += integerOf(refund, "amount_minor");
+  }
+  for (const Json &drop : workspace.value("cash_drops", Json::array())) {
+    if (textOf(drop, "shift_id") == shiftId && drop.contains("approved_at") && !drop.contains("reversed_at")) {
+      drops += integerOf(drop, "amount_minor");
+    }
+  }
+  // Cash taken in or paid out without a sale counts in the shift open at its branch then; money booked
+  // without a branch counts where no other branch's shift was open beside this one.
+  const auto otherShiftOpenAt = [&](qint64 at) {
+    for (const Json &other : workspace["shifts"]) {
+      if (textOf(other, "id") == shiftId) continue;
+      const qint64 end = other.value("closed_at", Json()).is_number() ? integerOf(other, "closed_at") : closed + 1;
+      if (integerOf(other, "opened_at") <= at && at <= end) return true;
+    }
+    return false;
+  };
+  for (const Json &entry : workspace.value("cash_book", Json::array())) {
+    const qint64 at = integerOf(entry, "at");
+    if (at < opened || at > closed) continue;
+    const std::string where = textOf(entry, "branch_id");
+    if (where.empty() ? otherShiftOpenAt(at) : where != branchId) continue;
+    const std::string source = textOf(entry, "source");
+    const qint64 amount = integerOf(entry, "amount_minor");
+    if (source == "due_settlement") duesIn += amount;
+    else if (source == "cash_receipt") receiptsIn += amount;
+    else paidOut -= amount;
+  }
+  const qint64 opening = integerOf(shift, "opening_float_minor");
+  return Json{{"opening_float_minor", opening},
+              {"cash_sales_minor", cashSales},
+              {"cash_refunds_minor", cashRefunds},
+              {"cash_dues_minor", duesIn},
+              {"cash_receipts_minor", receiptsIn},
+              {"cash_drop_minor", drops},
+              {"drawer_expense_minor", paidOut},
+              {"expected_cash_minor", opening + cashSales - cashRefunds + duesIn + receiptsIn - drops - paidOut}};
+}
+
+}  // namespace tavro::test

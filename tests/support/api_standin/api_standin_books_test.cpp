@@ -1,0 +1,449 @@
+// The stand-in keeps the server's books: each pushed kind that moves stock moves it per batch and per unit,
+// refuses where the server refuses and books nothing then, and a repeat of a record is answered from the
+// first time without booking again; direct writes are kept once per "Idempotency-Key"; a shift's expected
+// cash is made of every cash movement of its drawer; the books survive a restart.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+// The demo users who push here, with their own ids and PINs.
+constexpr const char *kPharmacyCashier = "usr_demo-pharmacy_2";
+constexpr const char *kGadgetsCashier = "usr_demo-gadgets_1";
+
+std::string pinHash(const char *userId, const char *pin) {
+  return QCryptographicHash::hash(QByteArray(userId) + ':' + pin, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+Json record(const char *localId, const char *kind, Json payload) {
+  return Json{{"local_id", localId}, {"kind", kind}, {"payload", std::move(payload)}};
+}
+
+// A cash sale of `qty` from one batch as the checkout queues it: the header, its line and its movement.
+Json saleRows(const char *saleId, const char *batchId, qint64 qty, qint64 totalMinor, Json extra = Json::object()) {
+  Json header{{"branch_id", "brn_dhanmondi"},
+              {"total_minor", totalMinor},
+              {"items", Json::array({{{"product_id", "prd_000001"}, {"batch_id", batchId}, {"qty", qty}}})},
+              {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", totalMinor}}})},
+              {"created_at_device", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) header[it.key()] = it.value();
+  const std::string line = std::string(saleId) + "-line";
+  const std::string movement = std::string(saleId) + "-move";
+  return Json::array(
+      {record(saleId, "sales", header),
+       record(line.c_str(), "sale_lines",
+              {{"sale_local_id", saleId}, {"product_id", "prd_000001"}, {"batch_id", batchId}, {"qty", qty},
+               {"unit_price_minor", totalMinor / qty}}),
+       record(movement.c_str(), "stock_movements",
+              {{"sale_local_id", saleId}, {"batch_id", batchId}, {"product_id", "prd_000001"}, {"delta", -qty},
+               {"reason", "sale"}})});
+}
+
+Json manager(const char *userId, const char *pin, Json payload) {
+  payload["manager_user_id"] = userId;
+  payload["manager_pin_hash"] = pinHash(userId, pin);
+  return payload;
+}
+
+// One figure of the books: "batch:<id>" its stock, "unit:<id>" its status, "lot:<product>/<batch no>@<branch>"
+// the stock of that lot at that branch (null while the branch has no batch of it).
+Json figure(const Json &books, const std::string &key) {
+  const auto colon = key.find(':');
+  const std::string what = key.substr(0, colon), id = key.substr(colon + 1);
+  if (what == "batch" || what == "unit") {
+    for (const Json &row : books[what == "batch" ? "batches" : "units"]) {
+      if (row.value("id", "") == id) return what == "batch" ? row["stock_qty"] : row["status"];
+    }
+    return Json();
+  }
+  const auto slash = id.find('/'), at = id.find('@');
+  for (const Json &batch : books["batches"]) {
+    if (batch.value("product_id", "") == id.substr(0, slash) && batch.value("batch_no", "") == id.substr(slash + 1, at - slash - 1) &&
+        batch.value("branch_id", "") == id.substr(at + 1)) {
+      return batch["stock_qty"];
+    }
+  }
+  return Json();
+}
+
+class ApiStandinBooksTest : public ::testing::Test {
+ protected:
+  ApiStandin &start() { return start(dir.path()); }
+  ApiStandin &start(const QString &folder) {
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder});
+    EXPECT_TRUE(standin->isListening());
+    return *standin;
+  }
+  ApiResult call(const char *method, const QString &path, const std::optional<Json> &body, const QString &token,
+                 const QByteArray &idempotencyKey = {}) {
+    HttpRequest request;
+    request.method = method;
+    request.url = QUrl(standin->origin() + path);
+    request.headers.set("Accept", "application/json");
+    if (body) {
+      request.headers.set("Content-Type", "application/json");
+      request.body = QByteArray::fromStdString(body->dump());
+    }
+    request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    if (!idempotencyKey.isEmpty()) request.headers.set("Idempotency-Key", idempotencyKey);
+    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
+    request.resendable = false;
+    return readHttpResult(awaitTask(transport.send(std::move(request))));
+  }
+  QString signIn(const char *email) {
+    const ApiResult answer =
+        call("POST", QStringLiteral("/api/auth/login"), Json{{"email", email}, {"password", "cashier-pass-1"}}, QString());
+    EXPECT_TRUE(answer.isOk()) << email;
+    return answer.isOk() ? QString::fromStdString(answer.value().value("token", "")) : QString();
+  }
+  // Pushes the records; the answer's data ("records", "rejected_records").
+  Json push(const QString &token, const Json &records) {
+    const ApiResult answer =
+        call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_books"}, {"records", records}}, token);
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? answer.value() : Json::object();
+  }
+
+  QTemporaryDir dir;
+  HttpTransport transport;
+  std::unique_ptr<ApiStandin> standin;
+};
+
+// Each booking kind against fresh demo books: what it moves, what the server refuses instead (and that a
+// refusal moved nothing), and that pushing the same record again answers as the first time and books nothing.
+TEST_F(ApiStandinBooksTest, EachBookingKindMovesTheBooksRefusesWhereTheServerDoesAndBooksARepeatOnce) {
+  const struct Case {
+    const char *name;
+    const char *email;
+    Json setup;   // pushed first, every record taken
+    Json pushed;  // the records under test, in one push
+    // The reason of each pushed record, in order ("" taken), and whether the refusal is retriable.
+    std::vector<std::pair<const char *, bool>> outcomes;
+    // Figures of the books after the push: a number is a change of that figure, a text a status, and
+    // {"is": n} the figure itself.
+    std::vector<std::pair<std::string, Json>> effects;
+  } cases[] = {
+      {"a sale takes its movement's stock", "cashier@demo-pharmacy.test", Json::array(),
+       saleRows("s1", "bat_000001_1", 3, 300), {{"", false}, {"", false}, {"", false}}, {{"batch:bat_000001_1", -3}}},
+      {"a sale row before its sale waits for it", "cashier@demo-pharmacy.test", Json::array(),
+       Json::array({saleRows("s1", "bat_000001_1", 3, 300)[2]}), {{"sale_in_progress", true}}, {{"batch:bat_000001_1", 0}}},
+      {"a refused sale books none of its rows", "cashier@demo-pharmacy.test", Json::array(),
+       saleRows("s1", "bat_000001_1", 3, 300, Json{{"customer_id", "cus_nasrin"}, {"loyalty_redeem_points", 999999}}),
+       {{"insufficient_points", false}, {"sale_refused", false}, {"sale_refused", false}}, {{"batch:bat_000001_1", 0}}},
+      {"a movement of a batch the server lacks", "cashier@demo-pharmacy.test", Json::array(),
+       Json::array({record("m1", "stock_movements", {{"batch_id", "bat_nowhere"}, {"delta", -1}})}),
+       {{"batch_not_found", false}}, {{"batch:bat_000001_1", 0}}},
+      {"a void gives the sale's stock back, once", "cashier@demo-pharmacy.test", saleRows("s1", "bat_000001_1", 3, 300),
+       Json::array({record("v1", "sale.void", manager(kPharmacyCashier, "2468", {{"sale_id", "s1"}})),
+                    record("v2", "sale.void", manager(kPharmacyCashier, "2468", {{"sale_id", "s1"}}))}),
+       {{"", false}, {"already_voided", false}}, {{"batch:bat_000001_1", 3}}},
+      {"a refunded line goes back to its batch, not over what is left", "cashier@demo-pharmacy.test",
+       saleRows("s1", "bat_000001_1", 3, 300),
+       Json::array({record("r1", "sale.refund",
+                           manager(kPharmacyCashier, "2468",
+                                   {{"sale_id", "sal_000001"}, {"refund_amount_paisa", 100}, {"refund_method", "cash"},
+                                    {"lines", Json::array({{{"line_id", "srv_000002"}, {"qty", 1}, {"amount_paisa", 100}}})}})),
+                    record("r2", "sale.refund",
+                           manager(kPharmacyCashier, "2468",
+                                   {{"sale_id", "sal_000001"}, {"refund_amount_paisa", 100}, {"refund_method", "cash"},
+                                    {"lines", Json::array({{{"line_id", "srv_000002"}, {"qty", 3}, {"amount_paisa", 100}}})}}))}),
+       {{"", false}, {"already_refunded", false}}, {{"batch:bat_000001_1", 1}}},
+      {"a batch receipt books its lot on finalize, once", "cashier@demo-pharmacy.test",
+       Json::array({record("breceipt-create-br1", "batch_receipt.create",
+                           {{"local_id", "br1"},
+                            {"items", Json::array({{{"product_id", "prd_000003"}, {"batch_no", "NEW-1"}, {"qty_received", 60},
+                                                    {"expiry_date", "2028-01-31"}}})}})}),
+       Json::array({record("breceipt-finalize-br1", "batch_receipt.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "br1"}})),
+                    record("breceipt-finalize-br1b", "batch_receipt.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "br1"}})),
+                    record("breceipt-finalize-br9", "batch_receipt.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "br9"}}))}),
+       {{"", false}, {"already_finalized", false}, {"batch_receipt_not_found", false}},
+       {{"lot:prd_000003/NEW-1@brn_dhanmondi", Json{{"is", 60}}}}},
+      {"a goods receipt books at its own branch", "cashier@demo-pharmacy.test",
+       Json::array({record("grn-create-g1", "grn.create",
+                           {{"id", "grn_g1"}, {"supplier_id", "sup_square"}, {"branch_id", "brn_mirpur"},
+                            {"lines", Json::array({{{"product_id", "prd_000001"}, {"batch_no", "B1-1"}, {"qty_received", 25}}})}})}),
+       Json::array({record("grn-finalize-g9", "grn.finalize", manager(kPharmacyCashier, "2468", {{"id", "grn_g9"}})),
+                    record("grn-finalize-g1", "grn.finalize", manager(kPharmacyCashier, "2468", {{"id", "grn_g1"}}))}),
+       {{"grn_not_found", false}, {"", false}},
+       {{"lot:prd_000001/B1-1@brn_mirpur", Json{{"is", 25}}}, {"batch:bat_000001_1", 0}}},
+      {"a rapid receive adds to the branch's batch of the lot and refuses another expiry", "cashier@demo-pharmacy.test",
+       Json::array(),
+       Json::array({record("rr1", "rapid_receive.finalize",
+                           {{"lines", Json::array({{{"product_id", "prd_000001"}, {"batch_no", "B1-2"}, {"qty", 20}}})}}),
+                    record("rr2", "rapid_receive.finalize",
+                           {{"lines", Json::array({{{"product_id", "prd_000001"}, {"batch_no", "B1-2"}, {"qty", 5},
+                                                    {"expiry_date", "2020-01-01T00:00:00.000Z"}}})}})}),
+       {{"", false}, {"lot_expiry_mismatch", false}}, {{"batch:bat_000001_2", 20}}},
+      {"a finalized count books its variance", "cashier@demo-pharmacy.test",
+       Json::array({record("stake-create-t1", "stock_take.create",
+                           {{"local_id", "t1"}, {"branch_id", "brn_dhanmondi"},
+                            {"items", Json::array({{{"batch_id", "bat_000002_1"}, {"product_id", "prd_000002"}, {"system_qty", 40}}})}}),
+                    record("stake-update-1", "stock_take.update_count",
+                           {{"stock_take_id", "t1"}, {"batch_id", "bat_000002_1"}, {"system_qty", 40}, {"counted_qty", 34}})}),
+       Json::array({record("stake-finalize-t1", "stock_take.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "t1"}})),
+                    record("stake-finalize-t9", "stock_take.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "t9"}}))}),
+       {{"", false}, {"stock_take_not_found", false}}, {{"batch:bat_000002_1", -6}}},
+      {"a transfer leaves on send and arrives in the destination's own batch", "cashier@demo-pharmacy.test",
+       Json::array({record("xfer-create-x1", "stock_transfer.create",
+                           {{"local_id", "x1"}, {"from_branch_id", "brn_dhanmondi"}, {"to_branch_id", "brn_mirpur"},
+                            {"items", Json::array({{{"batch_id", "bat_000002_1"}, {"product_id", "prd_000002"}, {"qty", 15}}})}}),
+                    record("xfer-create-x2", "stock_transfer.create",
+                           {{"local_id", "x2"}, {"from_branch_id", "brn_dhanmondi"}, {"to_branch_id", "brn_mirpur"},
+                            {"items", Json::array({{{"batch_id", "bat_000002_1"}, {"product_id", "prd_000002"}, {"qty", 500}}})}})}),
+       Json::array({record("xfer-receive-x1a", "stock_transfer.receive", manager(kPharmacyCashier, "2468", {{"local_id", "x1"}})),
+                    record("xfer-send-x1", "stock_transfer.send", manager(kPharmacyCashier, "2468", {{"local_id", "x1"}})),
+                    record("xfer-receive-x1", "stock_transfer.receive", manager(kPharmacyCashier, "2468", {{"local_id", "x1"}})),
+                    record("xfer-send-x2", "stock_transfer.send", manager(kPharmacyCashier, "2468", {{"local_id", "x2"}}))}),
+       {{"not_sent", false}, {"", false}, {"", false}, {"insufficient_stock", false}},
+       {{"batch:bat_000002_1", -15}, {"lot:prd_000002/B2-1@brn_mirpur", Json{{"is", 15}}}}},
+      {"a kind the server does not know", "cashier@demo-pharmacy.test", Json::array(),
+       Json::array({record("k1", "stock.teleport", {{"batch_id", "bat_000001_1"}, {"delta", 5}})}), {{"kind_unknown", false}},
+       {{"batch:bat_000001_1", 0}}},
+      {"a sold unit cannot be sold again", "cashier@demo-gadgets.test",
+       Json::array({record("g1", "sales", {{"branch_id", "brn_bashundhara"}, {"total_minor", 1750000},
+                                           {"items", Json::array({{{"product_id", "prd_000001"}, {"unit_id", "unit_000001_1"}}})}})}),
+       Json::array({record("g2", "sales", {{"branch_id", "brn_bashundhara"}, {"total_minor", 1750000},
+                                           {"items", Json::array({{{"product_id", "prd_000001"}, {"unit_id", "unit_000001_1"}},
+                                                                  {{"product_id", "prd_000001"}, {"unit_id", "unit_000001_2"}}})}}),
+                    record("g2-line", "sale_lines", {{"sale_local_id", "g2"}, {"unit_id", "unit_000001_2"}})}),
+       {{"unit_already_sold", false}, {"sale_refused", false}},
+       {{"unit:unit_000001_1", "sold"}, {"unit:unit_000001_2", "in_stock"}}},
+      {"a unit on its way cannot be sold and arrives at its branch", "cashier@demo-gadgets.test",
+       Json::array({record("xfer-create-u1", "stock_transfer.create",
+                           {{"local_id", "u1"}, {"from_branch_id", "brn_bashundhara"}, {"to_branch_id", "brn_gulshan"},
+                            {"items", Json::array({{{"unit_id", "unit_000002_1"}}})}}),
+                    record("xfer-send-u1", "stock_transfer.send", manager(kGadgetsCashier, "2468", {{"local_id", "u1"}}))}),
+       Json::array({record("g3", "sales", {{"branch_id", "brn_bashundhara"}, {"total_minor", 2000000},
+                                           {"items", Json::array({{{"product_id", "prd_000002"}, {"unit_id", "unit_000002_1"}}})}})}),
+       {{"unit_in_transit", false}}, {{"unit:unit_000002_1", "in_transit"}}},
+      {"a unit stock-in refuses an IMEI already in stock", "cashier@demo-gadgets.test", Json::array(),
+       Json::array({record("in1", "product_unit.new_receive",
+                           {{"product_unit_id", "pun_new_1"},
+                            {"fields", {{"model_id", "prd_000003"}, {"imei", "356000000000001"}, {"branch_id", "brn_bashundhara"}}}}),
+                    record("in2", "product_unit.new_receive",
+                           {{"product_unit_id", "pun_new_2"},
+                            {"fields", {{"model_id", "prd_000003"}, {"imei", "356000000000001"}}}})}),
+       {{"", false}, {"unit_already_in_stock", false}}, {{"unit:pun_new_1", "in_stock"}, {"unit:pun_new_2", Json()}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QTemporaryDir folder;  // fresh demo books for each case
+    ApiStandin &books = start(folder.path());
+    const QString token = signIn(c.email);
+    const QString slug = QString::fromStdString(std::string(c.email).substr(std::string(c.email).find('@') + 1, std::string::npos))
+                             .section(QLatin1Char('.'), 0, 0);
+    if (!c.setup.empty()) {
+      const Json setup = push(token, c.setup);
+      ASSERT_EQ(setup["rejected_records"].size(), 0u) << setup.dump();
+    }
+    const Json before = books.books(slug);
+    const Json first = push(token, c.pushed);
+    ASSERT_EQ(c.outcomes.size(), c.pushed.size());
+    for (size_t i = 0; i < c.pushed.size(); ++i) {
+      const std::string localId = c.pushed[i]["local_id"];
+      const char *reason = c.outcomes[i].first;
+      Json rejection;
+      for (const Json &entry : first["rejected_records"]) {
+        if (entry["local_id"] == localId) rejection = entry;
+      }
+      if (*reason == '\0') {
+        EXPECT_TRUE(rejection.is_null()) << localId << ": " << rejection.dump();
+        continue;
+      }
+      ASSERT_TRUE(rejection.is_object()) << localId << " was taken";
+      EXPECT_EQ(rejection.value("reason", ""), reason) << localId;
+      EXPECT_FALSE(rejection.value("message", "").empty()) << localId;
+      EXPECT_EQ(rejection.value("retriable", false), c.outcomes[i].second) << localId;
+    }
+    const Json after = books.books(slug);
+    for (const auto &[key, expected] : c.effects) {
+      if (expected.is_number()) {
+        ASSERT_TRUE(figure(before, key).is_number()) << key;
+        EXPECT_EQ(figure(after, key).get<qint64>() - figure(before, key).get<qint64>(), expected.get<qint64>()) << key;
+      } else if (expected.is_object()) {
+        EXPECT_EQ(figure(after, key), expected["is"]) << key;
+      } else {
+        EXPECT_EQ(figure(after, key), expected) << key;
+      }
+    }
+    // The same records again: the taken ones get their first answers, the refused ones are judged again
+    // (and refused again, as nothing changed for the better), and the books stay as they were.
+    const Json again = push(token, c.pushed);
+    EXPECT_EQ(again["records"], first["records"]);
+    EXPECT_EQ(again["rejected_records"].size(), first["rejected_records"].size());
+    EXPECT_EQ(books.books(slug), after);
+    standin.reset();
+  }
+}
+
+// The live sockets hear each batch a booking moved, with the figure the books hold; the pulls the screens
+// read show it at its branch; and the books come back the same after a restart.
+TEST_F(ApiStandinBooksTest, StockBookedIsToldLiveShownByBranchInThePullsAndKeptAcrossARestart) {
+  start();
+  const QString token = signIn("cashier@demo-pharmacy.test");
+  QWebSocket socket;
+  QList<Json> events;
+  QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &text) {
+    const Json frame = Json::parse(text.toStdString(), nullptr, false);
+    for (const Json &event : frame.value("events", Json::array())) events.append(event);
+  });
+  QUrl live(standin->origin());
+  live.setScheme(QStringLiteral("ws"));
+  live.setPath(QStringLiteral("/api/live"));
+  QNetworkRequest upgrade(live);
+  upgrade.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+  socket.open(upgrade);
+  ASSERT_TRUE(processEventsUntil([&] { return standin->liveConnectionCount(ApiStandin::kPharmacy) == 1; }, 5000));
+
+  Json rows = Json::array({record("xfer-create-x1", "stock_transfer.create",
+                                  {{"local_id", "x1"}, {"from_branch_id", "brn_dhanmondi"}, {"to_branch_id", "brn_mirpur"},
+                                   {"items", Json::array({{{"batch_id", "bat_000004_2"}, {"qty", 30}}})}}),
+                           record("xfer-send-x1", "stock_transfer.send", manager(kPharmacyCashier, "2468", {{"local_id", "x1"}})),
+                           record("xfer-receive-x1", "stock_transfer.receive", manager(kPharmacyCashier, "2468", {{"local_id", "x1"}}))});
+  ASSERT_EQ(push(token, rows)["rejected_records"].size(), 0u);
+  const Json books = standin->books(ApiStandin::kPharmacy);
+  const Json arrived = figure(books, "lot:prd_000004/B4-2@brn_mirpur");
+  ASSERT_EQ(arrived, 30);
+  EXPECT_EQ(figure(books, "batch:bat_000004_2"), 50);
+  const auto told = [&](qint64 qty, const char *branch) {
+    return std::any_of(events.begin(), events.end(), [&](const Json &event) {
+      return event["type"] == "stock.changed" && event["payload"]["new_qty"] == qty && event["branch_id"] == branch &&
+             event["payload"]["product_id"] == "prd_000004";
+    });
+  };
+  ASSERT_TRUE(processEventsUntil([&] { return told(50, "brn_dhanmondi") && told(30, "brn_mirpur"); }, 5000));
+
+  // Each branch's product list and batches read their own stock.
+  const auto onHand = [&](const char *branch) {
+    const ApiResult page = call("GET", QStringLiteral("/api/products?ids=prd_000004&branch_id=%1").arg(QLatin1String(branch)), std::nullopt, token);
+    EXPECT_TRUE(page.isOk());
+    return page.isOk() && !page.value()["items"].empty() ? page.value()["items"][0].value("stock_on_hand", qint64(-1)) : qint64(-1);
+  };
+  EXPECT_EQ(onHand("brn_mirpur"), 30);
+  EXPECT_EQ(onHand("brn_dhanmondi"), 40 + 50);
+  const ApiResult mirpur = call("GET", QStringLiteral("/api/batches?branch_id=brn_mirpur"), std::nullopt, token);
+  ASSERT_TRUE(mirpur.isOk());
+  ASSERT_EQ(mirpur.value()["items"].size(), 1u);
+  EXPECT_EQ(mirpur.value()["items"][0]["stock_qty"], 30);
+
+  socket.close();
+  standin.reset();
+  start();
+  EXPECT_EQ(standin->books(ApiStandin::kPharmacy)["batches"], books["batches"]);
+}
+
+// A direct write repeated under its "Idempotency-Key" gets its first answer and books nothing; a write the
+// server refused may be tried again under the same key; another key is another write.
+TEST_F(ApiStandinBooksTest, ADirectWriteIsBookedOncePerIdempotencyKey) {
+  start();
+  const QString token = signIn("cashier@demo-pharmacy.test");
+  const std::string hash = pinHash(kPharmacyCashier, "2468");
+  const struct {
+    const char *name;
+    const char *path;
+    Json body;
+    Json refusedBody;  // null: none tried
+    std::function<qint64()> measure;
+    qint64 change;
+    bool additive;  // the same write under another key books again
+  } cases[] = {
+      {"write-off", "/api/write-offs",
+       Json{{"manager_pin_hash", hash}, {"lines", Json::array({{{"batch_id", "bat_000005_2"}, {"qty", 4}, {"reason_code", "damaged"}}})}},
+       Json{{"lines", Json::array({{{"batch_id", "bat_000005_2"}, {"qty", 4}}})}},
+       [&] { return *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_000005_2")); }, -4, true},
+      {"batch adjustment", "/api/batches/bat_000006_2/adjust", Json{{"manager_pin_hash", hash}, {"new_qty", 70}, {"reason", "recount"}},
+       Json(), [&] { return *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_000006_2")); }, -10, false},
+      {"due settled", "/api/customers/cus_rahim/settle", Json{{"amount_minor", 5000}, {"method", "cash"}},
+       Json{{"amount_minor", 0}, {"method", "cash"}},
+       [&] { return standin->customer(ApiStandin::kPharmacy, QStringLiteral("cus_rahim"))->value("on_account_balance_minor", qint64(0)); },
+       5000, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = QString::fromLatin1(c.path);
+    const QByteArray key = QByteArray("key-") + c.name;
+    const qint64 start = c.measure();
+    if (!c.refusedBody.is_null()) {
+      ASSERT_TRUE(call("POST", path, c.refusedBody, token, key).isErr());
+      EXPECT_EQ(c.measure(), start);
+    }
+    const ApiResult first = call("POST", path, c.body, token, key);
+    ASSERT_TRUE(first.isOk());
+    EXPECT_EQ(c.measure(), start + c.change);
+    const ApiResult repeat = call("POST", path, c.body, token, key);
+    ASSERT_TRUE(repeat.isOk());
+    EXPECT_EQ(repeat.value(), first.value());
+    EXPECT_EQ(c.measure(), start + c.change);
+    if (!c.additive) continue;
+    ASSERT_TRUE(call("POST", path, c.body, token, key + "-2").isOk());
+    EXPECT_EQ(c.measure(), start + 2 * c.change);
+  }
+}
+
+// The close reckons the drawer from every cash movement of the shift, so a drawer counted right closes with
+// variance 0: cash sales less cash refunds, dues and receipts taken in cash, less approved drops and cash
+// expenses; a drop not approved, a card sale and another branch's receipt leave it alone.
+TEST_F(ApiStandinBooksTest, TheCloseOfARightDrawerShowsNoVariance) {
+  start();
+  const QString token = signIn("cashier@demo-pharmacy.test");
+  const ApiResult opened = call("POST", QStringLiteral("/api/shifts/open"), Json{{"branch_id", "brn_dhanmondi"}, {"opening_float_minor", 100000}}, token);
+  ASSERT_TRUE(opened.isOk());
+  const std::string shiftId = opened.value()["id"];
+  Json rows = saleRows("s1", "bat_000001_1", 2, 30000, Json{{"shift_id", shiftId}});
+  Json card = saleRows("s2", "bat_000001_1", 1, 9000, Json{{"shift_id", shiftId}});
+  card[0]["payload"]["tenders"][0]["kind"] = "card";
+  for (const Json &row : card) rows.push_back(row);
+  rows.push_back(record("r1", "sale.refund",
+                        manager(kPharmacyCashier, "2468",
+                                {{"sale_id", "sal_000001"}, {"refund_amount_paisa", 10000}, {"refund_method", "cash"},
+                                 {"lines", Json::array({{{"line_id", "srv_000002"}, {"qty", 1}, {"amount_paisa", 10000}}})}})));
+  rows.push_back(record("exp-create-e1", "expense.create",
+                        {{"id", "exp_e1"}, {"category", "exc_tea"}, {"amount_minor", 2500}, {"paid_from_method", "cash"}}));
+  rows.push_back(record("exp-create-e2", "expense.create",
+                        {{"id", "exp_e2"}, {"category", "exc_tea"}, {"amount_minor", 7000}, {"paid_from_method", "bkash"}}));
+  rows.push_back(record("cdr-create-d1", "cash_drop.create", {{"id", "cdr_d1"}, {"amount_minor", 20000}, {"shift_id", shiftId}}));
+  rows.push_back(record("cdr-create-d2", "cash_drop.create", {{"id", "cdr_d2"}, {"amount_minor", 5000}, {"shift_id", shiftId}}));
+  ASSERT_EQ(push(token, rows)["rejected_records"].size(), 0u);
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/cash-drops"),
+                   manager(kPharmacyCashier, "2468", {{"id", "cdr_d1"}, {"amount_minor", 20000}, {"shift_id", shiftId}}), token).isOk());
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/customers/cus_rahim/settle"), Json{{"amount_minor", 4000}, {"method", "cash"}}, token).isOk());
+  const Json receipt{{"purpose", "other"}, {"amount_minor", 6000}, {"method", "cash"}, {"branch_id", "brn_dhanmondi"},
+                     {"received_at", QDateTime::currentSecsSinceEpoch()}};
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/cash-receipts"), receipt, token).isOk());
+  Json elsewhere = receipt;
+  elsewhere["branch_id"] = "brn_mirpur";
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/cash-receipts"), elsewhere, token).isOk());
+
+  const qint64 expected = 100000 + 30000 - 10000 + 4000 + 6000 - 20000 - 2500;
+  const ApiResult closed = call("POST", QStringLiteral("/api/shifts/%1/close").arg(QString::fromStdString(shiftId)),
+                                Json{{"closing_counted_minor", expected}}, token);
+  ASSERT_TRUE(closed.isOk());
+  EXPECT_EQ(closed.value()["expected_cash_minor"], expected);
+  EXPECT_EQ(closed.value()["variance_minor"], 0);
+  EXPECT_EQ(closed.value()["cash_sales_minor"], 30000);
+  EXPECT_EQ(closed.value()["cash_drop_minor"], 20000);
+  EXPECT_EQ(closed.value()["drawer_expense_minor"], 2500);
+  const Json shift = standin->books(ApiStandin::kPharmacy)["shifts"][0];
+  EXPECT_EQ(shift["expected_cash_minor"], expected);
+  EXPECT_EQ(shift["counted_cash_minor"], expected);
+}
+
+}  // namespace
+}  // namespace tavro::test
