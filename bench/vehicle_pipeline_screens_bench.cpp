@@ -36,7 +36,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
-namespace tavro::vehicle_pipeline_bench {
+namespace tavro::vehicle_pipeline_screens_bench {
 
 constexpr int kLeads = 50000;
 constexpr int kDrives = 100;
@@ -205,4 +205,4 @@ void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
 }
 BENCHMARK(BM_VehicleTestDrivesUpcomingRedrawn)->Unit(benchmark::kMillisecond);
 
-}  // namespace tavro::vehicle_pipeline_bench
+}  // namespace tavro::vehicle_pipeline_screens_bench
