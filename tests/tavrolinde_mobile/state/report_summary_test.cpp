@@ -124,7 +124,7 @@ TEST_F(ReportSummaryTest, ThreePagesAreAddedUpAndTheSidesJoin) {
 
   const QList<LoopbackHttpRequest> pages = salesRequests();
   ASSERT_EQ(pages.size(), 3);
-  const QString window = QStringLiteral("from=%1&to=%2").arg(utcSeconds(2025, 3, 14)).arg(utcSeconds(2025, 3, 15));
+  const QString window = QStringLiteral("from=%1&to=%2").arg(dhakaMidnight(2025, 3, 15)).arg(dhakaMidnight(2025, 3, 16));
   EXPECT_EQ(QString::fromLatin1(pages[0].rawQuery), window + QStringLiteral("&limit=200&status=completed"));
   EXPECT_EQ(QString::fromLatin1(pages[2].rawQuery), window + QStringLiteral("&limit=200&status=completed&cursor=c2"));
   EXPECT_EQ(QString::fromLatin1(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/reports/top-sellers"))[0].rawQuery),

@@ -87,8 +87,9 @@ TEST_F(ReportsHome, OpensOnTheWeekWithItsThreeReadsTogetherAndAddsUpThePages) {
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("reports-range-week"))->isSelectedChip());
   EXPECT_FALSE(rig.visible<FilterChip>(QStringLiteral("reports-range-today"))->isSelectedChip());
   const LoopbackHttpRequest first = rig.requests("GET", "/api/sales").at(0);
-  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("from")), QString::number(utc(2026, 3, 5)));
-  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("to")), QString::number(utc(2026, 3, 12)));
+  // Dhaka days: the clock is past six in the evening UTC, already the 12th in Dhaka.
+  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("from")), QString::number(utc(2026, 3, 6) - 6 * 3600));
+  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("to")), QString::number(utc(2026, 3, 13) - 6 * 3600));
   gate->release();
 
   ASSERT_TRUE(rig.waitFor(QStringLiteral("reports-kpi-grid")));
@@ -104,7 +105,7 @@ TEST_F(ReportsHome, OpensOnTheWeekWithItsThreeReadsTogetherAndAddsUpThePages) {
   EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("3 sold"));
 }
 
-TEST_F(ReportsHome, EachPeriodAsksForItsOwnUtcDays) {
+TEST_F(ReportsHome, EachPeriodAsksForItsOwnDhakaDays) {
   ReportsAreaRig rig;
   serveUsual(rig);
   rig.open<ReportsScreen>();
@@ -112,7 +113,9 @@ TEST_F(ReportsHome, EachPeriodAsksForItsOwnUtcDays) {
   const struct {
     const char *chip;
     qint64 from;
-  } cases[] = {{"reports-range-today", utc(2026, 3, 11)}, {"reports-range-month", utc(2026, 3, 1)}, {"reports-range-week", utc(2026, 3, 5)}};
+  } cases[] = {{"reports-range-today", utc(2026, 3, 12) - 6 * 3600},
+               {"reports-range-month", utc(2026, 3, 1) - 6 * 3600},
+               {"reports-range-week", utc(2026, 3, 6) - 6 * 3600}};
   for (const auto &period : cases) {
     const qsizetype before = rig.requests("GET", "/api/sales").size();
     rig.click(QString::fromLatin1(period.chip));
@@ -120,7 +123,7 @@ TEST_F(ReportsHome, EachPeriodAsksForItsOwnUtcDays) {
         << period.chip;
     const LoopbackHttpRequest asked = rig.requests("GET", "/api/sales").at(before);
     EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("from")), QString::number(period.from)) << period.chip;
-    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("to")), QString::number(utc(2026, 3, 12))) << period.chip;
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("to")), QString::number(utc(2026, 3, 13) - 6 * 3600)) << period.chip;
     EXPECT_TRUE(rig.visible<FilterChip>(QString::fromLatin1(period.chip))->isSelectedChip());
   }
 }
