@@ -118,8 +118,12 @@ TEST_F(GrnActionsTest, ChecksComeFirstAndFinalizeSendsTheVarianceOnlyWhenAccepte
   const QList<Case> cases = {{false, QStringLiteral("fp"), {}},
                              {true, std::nullopt, {"accept_po_variance"}},
                              {true, QStringLiteral("fp"), {"accept_po_variance", "reviewed_receipt_fingerprint"}}};
+  int n = 0;
   for (const Case &c : cases) {
-    ASSERT_TRUE(actions().finalizeGoodsReceipt(QStringLiteral("grn_9"), c.accept, QStringLiteral(" 2468 "), c.fingerprint).isOk());
+    // A receipt of its own each: a receipt whose finalize waits takes no second one.
+    const QString grn = QStringLiteral("grn_9_%1").arg(++n);
+    ASSERT_TRUE(actions().finalizeGoodsReceipt(grn, c.accept, QStringLiteral(" 2468 "), c.fingerprint).isOk());
+    EXPECT_TRUE(actions().finalizeGoodsReceipt(grn, c.accept, QStringLiteral(" 2468 "), c.fingerprint).isErr());
     const Json payload = rows("grn.finalize").last().second;
     QStringList keys;
     for (auto it = payload.begin(); it != payload.end(); ++it) keys.append(QString::fromStdString(it.key()));

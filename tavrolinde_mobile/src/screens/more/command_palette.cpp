@@ -388,11 +388,15 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
     command.keywords << QString::fromUtf8(inner.extra).toLower();
     commands.push_back(std::move(command));
   }
+  QStringList moduleRoutes;
+  for (const MoreModule *module : container.read(moreVisibleModulesProvider)) moduleRoutes << module->route;
   // Every settings page the user may open, by its title.
   const QSet<QString> visibleSettings = container.read(settingsVisibleEntryIdsProvider);
   const QString settings = tr("Settings", "সেটিংস");
   for (const SettingsEntry &entry : settingsEntries()) {
     if (!entry.route || !visibleSettings.contains(entry.id)) continue;
+    // A settings page that is also a module (Payments QR) is offered once, as the module.
+    if (moduleRoutes.contains(*entry.route)) continue;
     const QString route = *entry.route;
     PaletteCommand command = singleLocale("gear", entry.title.in(bn),
                                           [route](QWidget *opener) {

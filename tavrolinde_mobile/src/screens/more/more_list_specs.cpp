@@ -220,7 +220,15 @@ std::vector<MoreListSpec> build() {
   ncd.row = [](const C &c, const Json &item) {
     // The register's own reading of a dispense: the drug from its brand and generic, the prescriber and
     // the customer as the server names them.
-    const NcdRegisterEntry entry = NcdRegisterEntry::fromJson(item);
+    NcdRegisterEntry entry;
+    try {
+      entry = NcdRegisterEntry::fromJson(item);
+    } catch (const std::exception &) {
+      // A row the register's reader refuses still shows what it names.
+      entry.drug = str(item, "brand_name");
+      entry.ncdClass = parseNcdClass(field(item, "ncd_class"));
+      entry.qty = moreListInt(field(item, "qty"));
+    }
     QString title = entry.drug.isEmpty() ? QStringLiteral("—") : entry.drug;
     if (entry.ncdClass) title += kDot + tr(c.bengali, "Class ", "শ্রেণি ") + ncdClassLetter(*entry.ncdClass);
     QStringList subtitle;

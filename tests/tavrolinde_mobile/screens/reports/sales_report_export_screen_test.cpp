@@ -268,7 +268,7 @@ TEST_F(SalesExportPage, BengaliLabelsWithEnglishWhereTheServerSpeaks) {
   EXPECT_EQ(rig->visible<QComboBox>(QStringLiteral("sales-export-format"))->itemText(2), QStringLiteral("CSV + PDF"));
   EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-from-text")), QStringLiteral("2026-03-13")) << "ASCII digits";
   rig->click(QStringLiteral("sales-export-download-pdf"));
-  EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("Saved pdf to: ")));
+  EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("সংরক্ষিত PDF: "))) << "where it was saved, in Bengali";
   auto *watermark = rig->find<QLineEdit>(QStringLiteral("sales-export-watermark-text"));
   ASSERT_NE(watermark, nullptr);
   EXPECT_EQ(watermark->placeholderText(), QStringLiteral("COPY"));

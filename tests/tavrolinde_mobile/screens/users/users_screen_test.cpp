@@ -301,7 +301,7 @@ TEST(UsersScreenTest, TheCustomRoleNoteReadsInBengali) {
     auto *card = rig.visible<StaffCard>(QStringLiteral("users-card-usr_lead"));
     return card && !card->roleNote().isEmpty();
   }));
-  EXPECT_EQ(rig.visible<StaffCard>(QStringLiteral("users-card-usr_lead"))->roleNote(), QStringLiteral("বেস: Supervisor"));
+  EXPECT_EQ(rig.visible<StaffCard>(QStringLiteral("users-card-usr_lead"))->roleNote(), QStringLiteral("বেস: সুপারভাইজার"));
   rig.click(QStringLiteral("users-invite-fab"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users/new"); }));
 }
