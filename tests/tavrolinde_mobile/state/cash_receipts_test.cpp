@@ -82,20 +82,20 @@ TEST(CashReceiptsActions, WritesRefreshOnlyOnSuccessAndAGoneReceiptCountsAsDelet
   rig.server.route(QStringLiteral("DELETE"), path, refusedWith(404, "not_found"));
   rig.server.route(QStringLiteral("PATCH"), path, refusedWith(404, "not_found"));
   const int before = rig.container->read(cashReceiptsRefreshProvider);
-  EXPECT_EQ(test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_9"), QStringLiteral("h"), QStringLiteral("usr_1"))),
+  EXPECT_EQ(test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_9"), QStringLiteral("h"), QStringLiteral("usr_1"), IntentKey::fresh())),
             std::nullopt);
   EXPECT_EQ(rig.container->read(cashReceiptsRefreshProvider), before + 1);
 
   CashReceiptInput input{QStringLiteral("other"), 100, QStringLiteral("cash"), utcMidnight(2026, 6, 1)};
   const std::optional<CashReceiptsError> missing =
-      test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_9"), input, std::nullopt, std::nullopt));
+      test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_9"), input, std::nullopt, std::nullopt, IntentKey::fresh()));
   ASSERT_TRUE(missing);
   EXPECT_EQ(cashReceiptErrorMessage(*missing, AppLocalizations::of(nullptr), false), QStringLiteral("Receipt not found."));
   EXPECT_EQ(rig.container->read(cashReceiptsRefreshProvider), before + 1) << "a failed write leaves the counter";
 
   rig.server.route(QStringLiteral("DELETE"), path, refusedWith(403, "manager_pin_required", Json{{"pin_reason", "pin_mismatch"}}));
   const std::optional<CashReceiptsError> wrongPin =
-      test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_9"), QStringLiteral("h"), QStringLiteral("usr_1")));
+      test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_9"), QStringLiteral("h"), QStringLiteral("usr_1"), IntentKey::fresh()));
   ASSERT_TRUE(wrongPin);
   EXPECT_EQ(cashReceiptErrorMessage(*wrongPin, AppLocalizations::of(nullptr), false), QStringLiteral("Incorrect PIN. Please try again."));
 }
@@ -103,9 +103,9 @@ TEST(CashReceiptsActions, WritesRefreshOnlyOnSuccessAndAGoneReceiptCountsAsDelet
 TEST(CashReceiptsActions, WithoutAWorkspaceNothingIsSent) {
   ReceiptsRig rig(RigOptions{QStringLiteral("owner"), false});
   CashReceiptInput input{QStringLiteral("other"), 100, QStringLiteral("cash"), 0};
-  const std::optional<CashReceiptsError> created = test::awaitTask(rig.receiptActions().create(input));
+  const std::optional<CashReceiptsError> created = test::awaitTask(rig.receiptActions().create(input, IntentKey::fresh()));
   const std::optional<CashReceiptsError> removed =
-      test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_1"), QStringLiteral("h"), QStringLiteral("usr_1")));
+      test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_1"), QStringLiteral("h"), QStringLiteral("usr_1"), IntentKey::fresh()));
   for (const std::optional<CashReceiptsError> &error : {created, removed}) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), QStringLiteral("No active workspace"));
@@ -143,7 +143,7 @@ TEST(CashReceiptLabels, ErrorMessagesByCode) {
     rig.server.route(QStringLiteral("PATCH"), path, c.status == 403 ? refusedWith(500, c.code) : refusedWith(c.status, c.code));
     CashReceiptInput input{QStringLiteral("other"), 100, QStringLiteral("cash"), 0};
     const std::optional<CashReceiptsError> error =
-        test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_1"), input, std::nullopt, std::nullopt));
+        test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_1"), input, std::nullopt, std::nullopt, IntentKey::fresh()));
     ASSERT_TRUE(error) << c.code;
     EXPECT_EQ(cashReceiptErrorMessage(*error, AppLocalizations::of(nullptr), false), QString::fromUtf8(c.text)) << c.code;
   }

@@ -695,7 +695,7 @@ class CatalogStockTable : public CatalogStockTest {
     const qint64 counted = stock(batchId) + diff;
     const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
                                         ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"),
-                                                      QStringLiteral("hash"), QStringLiteral("mgr")));
+                                                      QStringLiteral("hash"), QStringLiteral("mgr"), IntentKey::fresh()));
     ASSERT_TRUE(adjusted.isOk());
     EXPECT_EQ(stock(batchId), counted);
   }
@@ -709,7 +709,7 @@ class CatalogStockTable : public CatalogStockTest {
     });
     WriteOffRequest request{batchId, kProduct, qty, WriteOffReasonCode::damaged, std::nullopt, QStringLiteral("hash"),
                             QStringLiteral("mgr")};
-    ASSERT_TRUE(awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request))).isOk());
+    ASSERT_TRUE(awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request), IntentKey::fresh())).isOk());
   }
 
   void run(const Step &step) {

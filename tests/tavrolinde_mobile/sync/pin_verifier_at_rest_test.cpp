@@ -14,8 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kManager = QStringLiteral("usr_mgr_7");
-QString pinHash(const QString &pin) { return sha256Hex(kManager + QLatin1Char(':') + pin); }
+const QString kManagerId = QStringLiteral("usr_mgr_7");
+QString managerPinHashOf(const QString &pin) { return sha256Hex(kManagerId + QLatin1Char(':') + pin); }
 
 class PinVerifierAtRest : public OutboxSyncFixture {
  protected:
@@ -31,8 +31,8 @@ class PinVerifierAtRest : public OutboxSyncFixture {
   bool onDisk(const QString &hash) { return fileBytes().contains(hash.toLatin1()); }
 
   qint64 queueClose(LocalShiftStore &shifts, const QString &hash) {
-    const LocalShift shift = shifts.openLocal(QStringLiteral("brn_1"), kManager, 50000, kShop);
-    shifts.closeLocal(QStringLiteral("brn_1"), 72000, shift.localId, hash, kManager, std::nullopt, kShop);
+    const LocalShift shift = shifts.openLocal(QStringLiteral("brn_1"), kManagerId, 50000, kShop);
+    shifts.closeLocal(QStringLiteral("brn_1"), 72000, shift.localId, hash, kManagerId, std::nullopt, kShop);
     const QList<ShiftOp> ops = shifts.pending(kShop);
     return ops.last().id;
   }
@@ -56,7 +56,7 @@ TEST_F(PinVerifierAtRest, AShiftCloseLeavesNoHashOnDiskOnceReplayedOrRefusedForG
   };
   for (const Path &path : paths) {
     SCOPED_TRACE(path.name);
-    const QString hash = pinHash(path.pin);
+    const QString hash = managerPinHashOf(path.pin);
     const qint64 row = queueClose(shifts, hash);
     ASSERT_TRUE(onDisk(hash)) << "the close waits with its attestation";
     path.end(row);
@@ -66,10 +66,10 @@ TEST_F(PinVerifierAtRest, AShiftCloseLeavesNoHashOnDiskOnceReplayedOrRefusedForG
 }
 
 TEST_F(PinVerifierAtRest, ARowHeldForTheUserLosesItsHashAndTakesThePinAgainAtItsRetry) {
-  const QString firstHash = pinHash(QStringLiteral("2468"));
+  const QString firstHash = managerPinHashOf(QStringLiteral("2468"));
   const QString id = enqueue(QStringLiteral("po.approve"), {{"po_id", "po_1"},
                                                             {"manager_pin_hash", utf8FromQString(firstHash)},
-                                                            {"manager_user_id", utf8FromQString(kManager)}});
+                                                            {"manager_user_id", utf8FromQString(kManagerId)}});
   server_.reject(id, {{"reason", "forbidden"}}, 1);
   ASSERT_TRUE(onDisk(firstHash));
   EXPECT_EQ(drain(), 0);
@@ -98,7 +98,7 @@ TEST_F(PinVerifierAtRest, ARowWhoseOtherSecretsWentIsNotOfferedAPin) {
   // A trade-in intake held for the user loses its seller's identity number as well: a PIN cannot restore it.
   const QString id = enqueue(QStringLiteral("product_unit.receive"),
                              {{"product_unit_id", "pun_1"},
-                              {"manager_pin_hash", utf8FromQString(pinHash(QStringLiteral("1111")))},
+                              {"manager_pin_hash", utf8FromQString(managerPinHashOf(QStringLiteral("1111")))},
                               {"fields", {{"seller_kyc", {{"id_number", "19907712345"}}}}}});
   server_.reject(id, {{"reason", "forbidden"}}, 1);
   drain();
@@ -106,7 +106,7 @@ TEST_F(PinVerifierAtRest, ARowWhoseOtherSecretsWentIsNotOfferedAPin) {
   ASSERT_EQ(failed.size(), 1);
   EXPECT_TRUE(failed.first().secretsRemoved);
   EXPECT_FALSE(failed.first().asksForPin);
-  EXPECT_FALSE(writer_->requeueWithManagerPin(failed.first().id, kShop, kManager, QStringLiteral("1111")));
+  EXPECT_FALSE(writer_->requeueWithManagerPin(failed.first().id, kShop, kManagerId, QStringLiteral("1111")));
   EXPECT_FALSE(fileBytes().contains("19907712345"));
 }
 
