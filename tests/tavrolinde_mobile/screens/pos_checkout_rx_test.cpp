@@ -84,10 +84,10 @@ TEST(PosCheckoutRx, WithoutAPrescriptionTheStrictShopRefusesAndTheOtherRecordsIt
     RxCounter rig(strict);
     rig.tapTile(QStringLiteral("azith"), QStringLiteral("p-azith"));
     rig.checkout();
-    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-rx-cancel"))) << "the prescription is asked for, strict " << strict;
-    rig.click(QStringLiteral("pos-rx-cancel"));
-    rig.settle(300);
     if (strict) {
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-rx-cancel"))) << "the strict shop asks for the prescription";
+      rig.click(QStringLiteral("pos-rx-cancel"));
+      rig.settle(300);
       EXPECT_EQ(rig.sales(), 0);
       EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-rx-refused"));
       EXPECT_EQ(rig.snackText(), QStringLiteral("Not sold: this shop sells Azithrocin 500 only with a prescription attached."));

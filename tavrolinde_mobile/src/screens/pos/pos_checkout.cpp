@@ -349,8 +349,8 @@ QString rxAskedText(const QStringList &names, bool strict, bool bn) {
     return trEnBn(bn, list + QStringLiteral(" needs a prescription: attach it to sell."),
                   list + QStringLiteral(" বিক্রির জন্য প্রেসক্রিপশন লাগবে: সংযুক্ত করুন।"));
   }
-  return trEnBn(bn, list + QStringLiteral(" needs a prescription: attach it, or the sale records that it went without one."),
-                list + QStringLiteral(" বিক্রির জন্য প্রেসক্রিপশন লাগবে: সংযুক্ত করুন, নইলে বিক্রয়ে লেখা থাকবে যে প্রেসক্রিপশন ছাড়া দেওয়া হয়েছে।"));
+  return trEnBn(bn, list + QStringLiteral(" needs a prescription: the sale records that it went without one."),
+                list + QStringLiteral(" বিক্রির জন্য প্রেসক্রিপশন লাগে: বিক্রয়ে লেখা থাকবে যে প্রেসক্রিপশন ছাড়া দেওয়া হয়েছে।"));
 }
 
 QString rxRefusedText(const QStringList &names, bool bn) {
@@ -661,17 +661,20 @@ QCoro::Task<void> PosPayBar::completeSale() {
     }
   }
 
-  // 3b. Prescription-only medicines: the prescription is asked for. In the shop's strict mode nothing is sold
-  // without it; otherwise the sale goes and records which medicines went without one.
+  // 3b. Prescription-only medicines. In the shop's strict mode the prescription is asked for and nothing is
+  // sold without it; otherwise the cashier is told, and the sale goes and records which medicines went without
+  // one (the counter is not held up by a dialog on every such sale).
   if (const QStringList names = rxRequiredWithoutPrescription(*c); !names.isEmpty()) {
     const bool strict = c->read(complianceFlagsProvider).rxStrictMode;
     showPosNotice(this, rxAskedText(names, strict, bn), QStringLiteral("pos-rx-asked"));
-    QCoro::Task<bool> asked = showRxAttachDialog(this, *c);
-    const bool attached = co_await std::move(asked);
-    if (!view) co_return;
-    if (!attached && strict) {
-      showPosNotice(this, rxRefusedText(names, bn), QStringLiteral("pos-rx-refused"));
-      co_return;
+    if (strict) {
+      QCoro::Task<bool> asked = showRxAttachDialog(this, *c);
+      const bool attached = co_await std::move(asked);
+      if (!view) co_return;
+      if (!attached) {
+        showPosNotice(this, rxRefusedText(names, bn), QStringLiteral("pos-rx-refused"));
+        co_return;
+      }
     }
   }
 

@@ -83,7 +83,7 @@ TEST(StaffGallery, RendersTheListInItsStates) {
       rig.type(QStringLiteral("users-search"), QStringLiteral("zzz"));
       ASSERT_TRUE(rig.settleUntil([&] {
         EmptyState *empty = rig.emptyState(QStringLiteral("users-empty"));
-        return empty && empty->setup().title == QLatin1String("No users match");
+        return empty && empty->setup().title == (bn ? QStringLiteral("কোনো ব্যবহারকারী মেলেনি") : QStringLiteral("No users match"));
       }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-no-match"), bn, brightness));
     }
