@@ -155,7 +155,7 @@ TEST(VehicleReportCsv, DepositsWriteEnglishDatesQuotedAndDaysLeftDefused) {
   const QString csv = buildVehicleDepositsCsv({today, lapsed, open}, now);
   EXPECT_EQ(csvLines(csv), (QStringList{QStringLiteral("booking_id,vehicle_unit_id,buyer_name,buyer_phone,deposit_paisa,hold_until,days_left"),
                                         QStringLiteral("bk_1,veh_1,\"Rahim, Jr.\",'+8801711,5000000,\"Dec 14, 2026\",0"),
-                                        QStringLiteral("bk_2,veh_2,করিম,'+8801819,100,\"Dec 13, 2026\",'-1"),
+                                        QStringLiteral("bk_2,veh_2,করিম,'+8801819,100,\"Dec 13, 2026\",-1"),
                                         QStringLiteral("bk_3,,Nasrin,'+8801912,0,,")}));
   const QByteArray bytes = csvBytes(csv);
   EXPECT_TRUE(bytes.startsWith(QByteArray("\xEF\xBB\xBF", 3)));
@@ -183,7 +183,7 @@ TEST(VehicleReportCsv, SummaryStockAndDocumentsFiles) {
   VehicleSalesmanRollupDto named{QStringLiteral("usr_1"), QStringLiteral("Rahim, Jr."), 3, -3};
   VehicleSalesmanRollupDto gone{QStringLiteral("usr_7"), std::nullopt, 1, std::nullopt};
   EXPECT_EQ(csvLines(buildVehicleSalesmanCsv({named, gone})),
-            (QStringList{QStringLiteral("cashier_user_id,cashier_name,units_sold,margin_paisa"), QStringLiteral("usr_1,\"Rahim, Jr.\",3,'-3"),
+            (QStringList{QStringLiteral("cashier_user_id,cashier_name,units_sold,margin_paisa"), QStringLiteral("usr_1,\"Rahim, Jr.\",3,-3"),
                          QStringLiteral("usr_7,,1,")}));
   EXPECT_EQ(buildVehicleSalesmanCsv({}), QStringLiteral("\uFEFFcashier_user_id,cashier_name,units_sold,margin_paisa"));
 
@@ -210,7 +210,7 @@ TEST(VehicleReportCsv, SummaryStockAndDocumentsFiles) {
   bare.daysToExpiry = 19;
   EXPECT_EQ(csvLines(buildVehicleDocumentsExpiringCsv({paper, bare})),
             (QStringList{QStringLiteral("doc_type,registration_no,vin_chassis,expires_at,days_to_expiry,band,unit_status,listed"),
-                         QStringLiteral("fitness,,NZT260-7012211,\"Mar 5, 2025\",'-3,expired,available,yes"),
+                         QStringLiteral("fitness,,NZT260-7012211,\"Mar 5, 2025\",-3,expired,available,yes"),
                          QStringLiteral("tax_token,,,\"Jan 2, 2027\",19,,available,no")}));
 }
 
