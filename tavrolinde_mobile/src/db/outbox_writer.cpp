@@ -557,6 +557,14 @@ bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
                                          rowId, workspaceId) > 0;
 }
 
+bool OutboxWriter::withdrawRefused(qint64 rowId, const QString &workspaceId) {
+  assertWorkspace(workspaceId, "withdrawRefused");
+  return database_->connection().execute(
+             QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND in_flight = 0 AND status <> 'sent' "
+                            "AND last_error LIKE 'rejected:%'"),
+             rowId, workspaceId) > 0;
+}
+
 qint64 OutboxWriter::gcSentOlderThan() {
   const QDateTime cutoff = QDateTime::fromMSecsSinceEpoch(clock_->nowMicros() / 1000, Qt::UTC).addSecs(-259200);
   return database_->connection().execute(

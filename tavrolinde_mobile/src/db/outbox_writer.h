@@ -180,6 +180,9 @@ class OutboxWriter {
   bool requeueWithManagerPin(qint64 rowId, const QString &workspaceId, const QString &userId, const QString &pin);
   // Deletes a row of that set that is discardable (see OutboxRecord); true when one went.
   bool discardPoison(qint64 rowId, const QString &workspaceId);
+  // Removes a row the server refused, to be queued again in another form (a goods receipt's finalize sent
+  // again with the variance accepted): the server booked nothing of it, and no push carries it now.
+  bool withdrawRefused(qint64 rowId, const QString &workspaceId);
   // Deletes "sent" rows last updated more than 3 days ago; the number deleted.
   qint64 gcSentOlderThan();
   // Marks the rows as carried by a push that awaits its answer (or no longer). Repositories refuse to edit a

@@ -61,6 +61,14 @@ struct ApiCallOptions {
   std::shared_ptr<HttpCancelToken> cancel;
 };
 
+// The options of a write whose call is made once: a time-out or a cut connection is told to the caller, who
+// asks again (under the same key) when the person does.
+inline ApiCallOptions oneAttempt() {
+  ApiCallOptions options;
+  options.retry = false;
+  return options;
+}
+
 // One exchange for a feature client that needs more than JSON (uploads, downloads, long time-outs). It goes
 // through the same base URL, defaults and token rules; the answer comes back raw (any status) for the
 // caller to read with api_envelope.h. No retry.

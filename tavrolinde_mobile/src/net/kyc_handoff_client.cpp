@@ -17,12 +17,6 @@ Json draftBody(const QString &draftId) {
   return body;
 }
 
-ApiCallOptions oneAttempt() {
-  ApiCallOptions options;
-  options.retry = false;
-  return options;
-}
-
 const Json *integerField(const Json &object, const char *key) {
   const Json *value = findField(object, key);
   return value && value->is_number_integer() ? value : nullptr;

@@ -128,8 +128,8 @@ QCoro::Task<ShiftResult<Shift>> ShiftsClient::open(QString branchId, std::option
   body["branch_id"] = utf8FromQString(branchId);
   if (openingFloatMinor && *openingFloatMinor > 0) body["opening_float_minor"] = *openingFloatMinor;
   if (openedAtDeviceEpochSec && *openedAtDeviceEpochSec > 0) body["opened_at_device"] = *openedAtDeviceEpochSec;
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/shifts/open"),
-                                                      std::move(body), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/shifts/open"), std::move(body),
+                                                      IntentKey::fresh(), oneAttempt());
   if (answer.isErr()) co_return Err(ShiftError::fromApiError(answer.error()));
   co_return Ok(Shift::fromJson(answer.value()));
 }
@@ -146,7 +146,7 @@ QCoro::Task<ShiftResult<ShiftCloseResult>> ShiftsClient::close(QString shiftId, 
   if (managerPinHash && !managerPinHash->isEmpty()) body["manager_pin_hash"] = utf8FromQString(*managerPinHash);
   if (managerUserId && !managerUserId->isEmpty()) body["manager_user_id"] = utf8FromQString(*managerUserId);
   if (reason && !reason->isEmpty()) body["reason"] = utf8FromQString(*reason);
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh(), oneAttempt());
   if (answer.isErr()) co_return Err(ShiftError::fromApiError(answer.error()));
   co_return Ok(ShiftCloseResult::fromJson(answer.value()));
 }

@@ -356,8 +356,8 @@ QCoro::Task<Result<WarrantyLookupDto, WarrantyError>> WarrantyClient::lookup(std
 }
 
 QCoro::Task<Result<WarrantyCreateResultDto, WarrantyError>> WarrantyClient::create(WarrantyCreateInput input) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/warranty"),
-                                                      warrantyCreateBody(input), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/warranty"), warrantyCreateBody(input),
+                                                      IntentKey::fresh(), oneAttempt());
   if (answer.isErr()) co_return Err(WarrantyError::fromApiError(answer.error()));
   try {
     checkText(answer.value(), "claim_no");

@@ -308,10 +308,8 @@ class AttachSheetView final : public QWidget {
       if (!email.isEmpty()) body["email"] = utf8FromQString(email);
       if (limit > 0) body["on_account_limit_minor"] = limit;
       // One attempt: when the link fails the customer is queued on the device instead.
-      ApiCallOptions oneAttempt;
-      oneAttempt.retry = false;
       const ApiResult created =
-          co_await api->postBooking(QStringLiteral("/api/customers"), body, IntentKey::fresh(), oneAttempt);
+          co_await api->postBooking(QStringLiteral("/api/customers"), body, IntentKey::fresh(), oneAttempt());
       if (!self) co_return;
       if (created.isOk()) {
         const Json *inner = asObject(created.value(), "customer");

@@ -283,7 +283,7 @@ bool GrnDetailActionBar::discardVarianceReject() {
   if (slug.isEmpty()) return false;
   try {
     const std::shared_ptr<OutboxWriter> writer = container_.read(outboxWriterProvider);
-    return writer && writer->discardPoison(*refusedRowId_, slug);
+    return writer && writer->withdrawRefused(*refusedRowId_, slug);
   } catch (const std::exception &) {
     return false;
   }

@@ -304,10 +304,8 @@ QCoro::Task<void> DeleteAccountScreen::submit() {
   // The password exactly as typed: spaces are part of it.
   const Json body{{"password", jsonText(password_->text())}};
   // One attempt: after a lost answer the page says so and the owner decides whether to ask again.
-  ApiCallOptions oneAttempt;
-  oneAttempt.retry = false;
   const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/tenants/me/self-delete"), body,
-                                                     IntentKey::fresh(), oneAttempt);
+                                                     IntentKey::fresh(), oneAttempt());
   if (!self) co_return;
   busy_ = false;
   if (answer.isErr()) {
