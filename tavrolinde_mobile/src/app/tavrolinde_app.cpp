@@ -18,7 +18,6 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
@@ -107,9 +106,6 @@ TavrolindeApp::~TavrolindeApp() {
 void TavrolindeApp::drainIfOpen() {
   try {
     if (!readyAppDatabase(container_.read(appDatabaseProvider))) return;
-    // The counter's banner keeps the last refusal from the first push on: a refund turned down while the
-    // cashier is on another page is still there when the counter opens.
-    (void)container_.read(lastRejectionProvider);
     container_.read(outboxSyncProvider)->scheduleDrain();
   } catch (...) {
     // The next tick tries again.
