@@ -149,7 +149,8 @@ AdjustBatchResult AdjustBatchResult::fromJson(const Json &object) {
 
 QCoro::Task<BatchesResult<BatchRow>> BatchesClient::createBatch(BatchCreateBody body) {
   const ApiResult answer =
-      co_await api_->postBooking(QStringLiteral("/api/batches"), body.toJson(), IntentKey::of(body.clientRequestId));
+      co_await api_->postBooking(QStringLiteral("/api/batches"), body.toJson(), IntentKey::of(body.clientRequestId),
+                                 oneAttempt());
   if (answer.isErr()) co_return Err(mapAuthErrorToBatches(answer.error()));
   try {
     co_return Ok(BatchRow::fromJson(bcd::unwrap(answer.value())));

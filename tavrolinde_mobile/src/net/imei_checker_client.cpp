@@ -203,8 +203,9 @@ QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::getById(QString b
   co_return co_await getObject(base + segment.value());
 }
 
-QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body, IntentKey key) {
-  const ApiResult answer = co_await api_->postBooking(std::move(path), std::move(body), key);
+QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body, IntentKey key,
+                                                                   ApiCallOptions options) {
+  const ApiResult answer = co_await api_->postBooking(std::move(path), std::move(body), key, std::move(options));
   if (answer.isErr()) co_return Err(ImeiCheckerError::fromApiError(answer.error()));
   co_return Ok(answer.value());
 }
@@ -252,7 +253,7 @@ QCoro::Task<Result<ImeiWalletSummary, ImeiCheckerError>> ImeiCheckerClient::fetc
 QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> ImeiCheckerClient::startTopup(qint64 amountMinor, IntentKey key) {
   Json body{{"amount_minor", amountMinor}};
   const Result<Json, ImeiCheckerError> answer =
-      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body), std::move(key));
+      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body), std::move(key), oneAttempt());
   if (answer.isErr()) co_return Err(answer.error());
   const std::optional<QString> url = nonEmptyText(answer.value(), "gateway_url");
   const std::optional<QString> id = nonEmptyText(answer.value(), "topup_id");

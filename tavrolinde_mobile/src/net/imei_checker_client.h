@@ -178,7 +178,7 @@ class ImeiCheckerClient {
   QCoro::Task<Result<Json, ImeiCheckerError>> getPage(QString path, std::optional<QString> cursor);
   QCoro::Task<Result<Json, ImeiCheckerError>> getObject(QString path);
   QCoro::Task<Result<Json, ImeiCheckerError>> getById(QString base, QString id, QString what);
-  QCoro::Task<Result<Json, ImeiCheckerError>> post(QString path, Json body, IntentKey key);
+  QCoro::Task<Result<Json, ImeiCheckerError>> post(QString path, Json body, IntentKey key, ApiCallOptions options = {});
   std::shared_ptr<ApiClient> api_;
 };
 

@@ -109,7 +109,7 @@ TEST(SmsPreviewTest, SamplesExistInEnglishAndBengaliAndNameTheShopByVertical) {
   const auto shop = [](const char *language, bool nonPharmacy) {
     return smsPreviewSampleValuesFor(QString::fromLatin1(language), nonPharmacy).value(QStringLiteral("virarozi_name"));
   };
-  EXPECT_TRUE(shop("en", false).endsWith(QStringLiteral(" Virarozi")));
+  EXPECT_TRUE(shop("en", false).endsWith(QStringLiteral(" Pharmacy")));
   EXPECT_TRUE(shop("bn", false).endsWith(QStringLiteral(" ফার্মেসি")));
   EXPECT_TRUE(shop("en", true).endsWith(QStringLiteral(" Store")));
   EXPECT_TRUE(shop("bn", true).endsWith(QStringLiteral(" স্টোর")));

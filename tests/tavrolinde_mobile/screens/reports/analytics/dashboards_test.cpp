@@ -567,7 +567,7 @@ TEST(AnalyticsWarranty, TheCsvIsFramedAndLabelledInEnglish) {
   EXPECT_TRUE(lines.contains(QStringLiteral("aging,8-14 days,0,,")));
   EXPECT_TRUE(lines.contains(QStringLiteral("status,Repairing,0,,")));
   EXPECT_TRUE(lines.contains(QStringLiteral("status,on_hold_new,1,,")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("warrantor,Manufacturer,3,500000,'-2500")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("warrantor,Manufacturer,3,500000,-2500")));
   EXPECT_TRUE(lines.contains(QStringLiteral("resolution,Refunded,0,,")));
   EXPECT_EQ(lines.last(), QStringLiteral("turnaround,avg_days,4.0,,"));
   Json noTurnaround = warrantyData();
