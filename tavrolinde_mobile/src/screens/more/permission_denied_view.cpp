@@ -144,6 +144,34 @@ PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const 
   return t;
 }
 
+bool holdsPermission(ProviderContainer &container, const QString &permission) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  if (!user || !user->can(permission)) return false;
+  // A floor over one feature of the permission (bulk price editing) leaves the rest of it to the role.
+  const std::optional<PermissionRoleFloor> floor = roleFloorFor(permission);
+  return !floor || floor->featureScoped || floor->roles.contains(user->role);
+}
+
+std::optional<QString> missingPermissionText(ProviderContainer &container, const QString &permission, bool bn) {
+  if (holdsPermission(container, permission)) return std::nullopt;
+  const PermissionDeniedTexts t = permissionDeniedTexts(container, permission, QString(), bn);
+  QString text = bn ? QStringLiteral("এর জন্য “") + t.permission + QStringLiteral("” অনুমতি দরকার, যা আপনার রোলে (") + t.role +
+                          QStringLiteral(") নেই।")
+                    : QStringLiteral("This needs the permission “") + t.permission + QStringLiteral("”, which your role (") +
+                          t.role + QStringLiteral(") does not include.");
+  if (t.warning) text += QLatin1Char(' ') + *t.warning;
+  return text + QLatin1Char(' ') + t.advice;
+}
+
+RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page) {
+  return [permission = std::move(permission), screenEn = std::move(screenEn), screenBn = std::move(screenBn),
+          page = std::move(page)](const RouterState &state, ProviderContainer &container, Router &router,
+                                  QWidget *parent) -> QWidget * {
+    if (holdsPermission(container, permission)) return page(state, container, router, parent);
+    return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
+  };
+}
+
 PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router *router, QString permission,
                                            QString screenName, QWidget *parent)
     : QWidget(parent),

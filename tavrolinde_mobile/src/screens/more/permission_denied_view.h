@@ -19,6 +19,19 @@ namespace tavro {
 class ProviderContainer;
 class Router;
 
+// Whether the signed-in user holds the permission: their role grants it and their base role may hold it
+// (the server refuses a permission ticked on a base role its floor leaves out; a floor over one feature of
+// the permission leaves the rest of it). Nobody signed in holds none.
+bool holdsPermission(ProviderContainer &container, const QString &permission);
+
+// What an action refused on the device for a missing permission says: the permission it needs, the base
+// role's floor when that is what stands in the way, and whom to ask. None when the user holds it.
+std::optional<QString> missingPermissionText(ProviderContainer &container, const QString &permission, bool bengali);
+
+// The route's page, or the permission explanation in its place (named "<screen>" in both languages) for a
+// user who does not hold the permission: a page reached by its address is refused as its menu entry is.
+RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page);
+
 // The permission to explain when a load failure is a refusal ("forbidden") that names one; else none.
 std::optional<QString> deniedPermissionOf(const ErrorValue &failure);
 
