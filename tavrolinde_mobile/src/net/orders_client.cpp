@@ -332,7 +332,8 @@ QCoro::Task<OrdersResult<OrderStatus>> OrdersClient::updateStatus(QString orderI
 }
 
 QCoro::Task<OrdersResult<CreateOrderResult>> OrdersClient::createOrder(CreateOrderRequest request) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/orders"), request.toBody(), IntentKey::fresh());
+  const ApiResult answer =
+      co_await api_->postBooking(QStringLiteral("/api/orders"), request.toBody(), IntentKey::fresh(), oneAttempt());
   if (answer.isErr()) co_return Err(OrdersError::fromApiError(answer.error()));
   co_return Ok(CreateOrderResult{orderTextOr(answer.value(), "order_id")});
 }

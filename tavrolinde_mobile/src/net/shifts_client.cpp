@@ -129,7 +129,7 @@ QCoro::Task<ShiftResult<Shift>> ShiftsClient::open(QString branchId, std::option
   if (openingFloatMinor && *openingFloatMinor > 0) body["opening_float_minor"] = *openingFloatMinor;
   if (openedAtDeviceEpochSec && *openedAtDeviceEpochSec > 0) body["opened_at_device"] = *openedAtDeviceEpochSec;
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/shifts/open"), std::move(body),
-                                                      IntentKey::fresh(), oneAttempt());
+                                                      IntentKey::fresh());
   if (answer.isErr()) co_return Err(ShiftError::fromApiError(answer.error()));
   co_return Ok(Shift::fromJson(answer.value()));
 }

@@ -402,13 +402,15 @@ std::vector<BookingWrite> bookingWrites() {
        })},
       {"POST", "/api/shifts/x1/close", with<ShiftsClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.close(id, 120000, std::nullopt, std::nullopt, std::nullopt));
-       })},
+       }),
+       Retry::none},
       {"POST", "/api/gadget/imei-checker/checkout", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
          return ignoring(c.checkout(QStringLiteral("352099001761481"), 42, k));
        })},
       {"POST", "/api/gadget/imei-checker/wallet/topup", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
          return ignoring(c.startTopup(50000, k));
-       })},
+       }),
+       Retry::none},
       {"POST", "/api/sms/topup", with<SmsCreditClient>([](auto &c, const IntentKey &) {
          return ignoring(c.topup(QStringLiteral("pack_500")));
        }), Retry::none},
@@ -420,7 +422,8 @@ std::vector<BookingWrite> bookingWrites() {
        }), Retry::none},
       {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &) {
          return ignoring(c.createOrder(CreateOrderRequest{}));
-       })},
+       }),
+       Retry::none},
       {"POST", "/api/courier/shipments", with<OrdersClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.bookShipment(id, QStringLiteral("pathao")));
        })},
@@ -552,7 +555,7 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
 }
 
 // The batch's own client request id, made once by the sheet, is its key: the sheet's next press is the same
-// intent, a new sheet another.
+// intent (the client itself sends it once), a new sheet another.
 TEST_F(BookingWritesTest, ANewBatchIsKeyedByItsClientRequestId) {
   BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/batches"),
                      okData(Json{{"batch", Json{{"id", "b9"}, {"product_id", "p1"}, {"batch_no", "L1"}, {"stock_qty", 5}}}}));
@@ -566,7 +569,7 @@ TEST_F(BookingWritesTest, ANewBatchIsKeyedByItsClientRequestId) {
   body.clientRequestId = QStringLiteral("req-8");
   run(client.createBatch(body));
   EXPECT_EQ(route.bookings(), 2);
-  EXPECT_EQ(route.keys(), (QList<QByteArray>{"req-7", "req-7", "req-8"}));
+  EXPECT_EQ(route.keys(), (QList<QByteArray>{"req-7", "req-8"}));
 }
 
 }  // namespace booking_writes
