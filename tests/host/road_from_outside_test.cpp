@@ -870,9 +870,9 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   }
 
   // The owner's sales list holds the cashier's sale.
-  const Shown sales = visit(QStringLiteral("sales-list"), [&] { return clickRow(QStringLiteral("sidebar-row-sales")); });
-  const Json *sale = sales.named(QStringLiteral("row-title"));
-  EXPECT_TRUE(sale && textOf(*sale, "accessible").startsWith(QLatin1String("S-"))) << "the sales list shows no sale";
+  const Shown sales = visit(QStringLiteral("sales-rows"), [&] { return clickRow(QStringLiteral("sidebar-row-sales")); });
+  const Json *sale = sales.named(QStringLiteral("sale-tile-number"));
+  EXPECT_TRUE(sale && textOf(*sale, "text").contains(QLatin1String("S-"))) << "the sales screen shows no sale";
 
   // The inventory's tabs, one product's page and the receiving pages.
   const auto tab = [&](const QString &label) {
