@@ -30,6 +30,11 @@ class PendingResult {
     return true;
   }
 
+  struct State {
+    std::optional<T> value;
+    std::coroutine_handle<> waiter;
+  };
+
   struct Awaiter {
     std::shared_ptr<typename PendingResult::State> state;
     bool await_ready() const noexcept { return state->value.has_value(); }
@@ -37,11 +42,6 @@ class PendingResult {
     T await_resume() const { return *state->value; }
   };
   Awaiter operator co_await() const { return Awaiter{state_}; }
-
-  struct State {
-    std::optional<T> value;
-    std::coroutine_handle<> waiter;
-  };
 
  private:
   std::shared_ptr<State> state_;

@@ -84,7 +84,7 @@ void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &line
   QList<std::pair<QString, qint64>> mrps;
   for (const auto &[productId, mrp] : lineMrps) {
     if (mrp <= 0) continue;
-    auto known = std::find_if(mrps.begin(), mrps.end(), [&](const auto &entry) { return entry.first == productId; });
+    auto known = std::find_if(mrps.begin(), mrps.end(), [&, productId = productId](const auto &entry) { return entry.first == productId; });
     if (known != mrps.end()) {
       known->second = mrp;
     } else {

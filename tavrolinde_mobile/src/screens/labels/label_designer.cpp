@@ -331,7 +331,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   row->addWidget(remove);
   column->addWidget(properties_);
   for (const auto &[button, step] : {std::pair{down, -1}, std::pair{up, 1}}) {
-    connect(button, &QPushButton::clicked, this, [this, step] {
+    connect(button, &QPushButton::clicked, this, [this, step = step] {
       if (!selected_ || *selected_ >= elements_.size()) return;
       const LabelElement &e = elements_[*selected_];
       updateElement(*selected_, e.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, labelDesignerFontStep(e, step)));

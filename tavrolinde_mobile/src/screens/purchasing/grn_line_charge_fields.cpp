@@ -213,7 +213,7 @@ GrnLineDiscountField::GrnLineDiscountField(std::function<void()> onChanged, QWid
   five_ = chargeChip(QStringLiteral("grn-line-discount-pct-5"), this);
   ten_ = chargeChip(QStringLiteral("grn-line-discount-pct-10"), this);
   for (const auto &[chip, percent] : {std::pair{five_, 5}, std::pair{ten_, 10}}) {
-    connect(chip, &QPushButton::clicked, this, [this, percent] {
+    connect(chip, &QPushButton::clicked, this, [this, percent = percent] {
       chargeFill(input_, takaTextOfPaisa(purchaseDiscountFromPercent(goodsMinor_, percent)), onChanged_);
     });
   }

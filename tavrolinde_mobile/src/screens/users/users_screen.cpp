@@ -148,7 +148,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
     tab->setProperty("status", int(status));
     tabRow->addWidget(tab, 1);
     statusTabs_ << tab;
-    connect(tab, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
+    connect(tab, &QPushButton::clicked, this, [this, status = status] { chooseStatus(status); });
   }
   outer->addWidget(tabs);
 

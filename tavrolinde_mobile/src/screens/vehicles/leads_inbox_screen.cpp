@@ -589,7 +589,7 @@ void VehicleLeadsInboxScreen::rebuildFilter() {
     action->setCheckable(true);
     action->setChecked(value == filter_);
     if (value == filter_) shown = label;
-    connect(action, &QAction::triggered, this, [self, value] {
+    connect(action, &QAction::triggered, this, [self, value = value] {
       if (self) self->setFilter(value);
     });
   }

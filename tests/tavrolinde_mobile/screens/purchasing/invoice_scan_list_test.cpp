@@ -113,7 +113,7 @@ TEST_F(InvoiceScanListTest, ARowLeadsToItsReceiptOrItsReview) {
                                                               {"isc_e", "/home/purchasing/invoice-scans/isc_e"}};
   for (const auto &[id, location] : cases) {
     rig.click(QStringLiteral("invoice-scan-row-") + QString::fromLatin1(id));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QString::fromLatin1(location); })) << id;
+    ASSERT_TRUE(rig.settleUntil([&, location = location] { return rig.location() == QString::fromLatin1(location); })) << id;
     rig.router->pop();
     rig.settle(20);
   }

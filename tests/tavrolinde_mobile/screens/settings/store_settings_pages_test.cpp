@@ -76,7 +76,7 @@ TEST(StoreSettingsFrame, TheSettingsRowsOpenThePages) {
     f.open();
     f.select("business");
     f.click(row);
-    EXPECT_TRUE(f.settleUntil([&] { return f.shown(page) != nullptr; })) << row;
+    EXPECT_TRUE(f.settleUntil([&, page = page] { return f.shown(page) != nullptr; })) << row;
   }
 }
 

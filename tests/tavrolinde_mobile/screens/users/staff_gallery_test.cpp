@@ -195,7 +195,7 @@ TEST(StaffGallery, RendersTheResendFlow) {
       rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/users/usr_p/invite/resend"), answer);
       open(rig);
       rig.click(QStringLiteral("invite-resend-confirm-cta"));
-      ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QString::fromLatin1(key)); }));
+      ASSERT_TRUE(rig.settleStepping([&, key = key] { return rig.shows(QString::fromLatin1(key)); }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-") + QString::fromLatin1(key), bn, brightness, 400));
     }
   });
