@@ -12,6 +12,7 @@
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QSet>
 #include <qcoro/qcorotimer.h>
@@ -143,9 +144,16 @@ TEST_F(OpeningStockTest, DedupedAndMissingRowsAreCountedApart) {
 
 TEST_F(OpeningStockTest, AFailedChunkStopsTheRunAndMarksOnlyItsRows) {
   for (int n = 0; n < 250; ++n) add(QStringLiteral("Row %1").arg(n));
-  server.replies.insert(2, LoopbackHttpResponse::connectionReset());
-  const OpeningStockImportSummary summary = awaitTask(stock().import());
-  EXPECT_EQ(server.chunkSizes, (QList<qint64>{100, 100})) << "no chunk after the failed one";
+  // A chunk is a keyed booking, so the client asks again after each short back-off on the fake timers: the
+  // second chunk is cut off on every one of its three attempts.
+  for (const int attempt : {2, 3, 4}) server.replies.insert(attempt, LoopbackHttpResponse::connectionReset());
+  auto running = test::api_client_support::startTask(stock().import());
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    if (!running.done() && till.timers.pendingTimerCount() > 0) till.timers.advance(std::chrono::milliseconds(50));
+    return running.done();
+  }));
+  const OpeningStockImportSummary summary = running.value();
+  EXPECT_EQ(server.chunkSizes, (QList<qint64>{100, 100, 100, 100})) << "the failed chunk's three attempts, no chunk after it";
   ASSERT_TRUE(summary.abortReason.has_value());
   EXPECT_EQ(summary.imported, 100);
   EXPECT_EQ(summary.failed, 100);
