@@ -5,7 +5,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <cstdio>
 #include <functional>
+#include <source_location>
 
 namespace tavro::test {
 
@@ -16,11 +18,20 @@ namespace tavro::test {
 inline int waitDeadlineMs() { return 30000; }
 
 // Runs the event loop until `done` holds or `timeoutMs` of real time pass; returns whether `done` held.
-// Only a guard against a hang: tests assert on what happened, never on how long it took.
-inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = waitDeadlineMs()) {
+// Only a guard against a hang: tests assert on what happened, never on how long it took. A wait for a
+// condition that runs out its whole deadline says where, since one whose answer is not asserted would
+// otherwise only make its test half a minute longer.
+inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = waitDeadlineMs(),
+                               const std::source_location where = std::source_location::current()) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done()) {
-    if (deadline.hasExpired()) return false;
+    if (deadline.hasExpired()) {
+      if (timeoutMs >= waitDeadlineMs()) {
+        std::fprintf(stderr, "*** a wait for a condition ran out after %d ms at %s:%u\n", timeoutMs, where.file_name(),
+                     unsigned(where.line()));
+      }
+      return false;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QThread::msleep(1);

@@ -53,7 +53,10 @@ class ScreenRig {
   QMainWindow *window() const { return window_.get(); }
 
   void settle(int ms = -1) const { processEventsUntil([] { return false; }, ms < 0 ? settleMs_ : ms); }
-  bool settleUntil(const std::function<bool()> &done, int ms = waitDeadlineMs()) const { return processEventsUntil(done, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = waitDeadlineMs(),
+                   const std::source_location where = std::source_location::current()) const {
+    return processEventsUntil(done, ms, where);
+  }
 
   // The first W named `name` in the window, shown or not.
   template <class W = QWidget>

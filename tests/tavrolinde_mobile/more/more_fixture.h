@@ -111,7 +111,10 @@ class MoreFixture {
     settle();
   }
   static void settle(int ms = 20) { test::processEventsUntil([] { return false; }, ms); }
-  bool settleUntil(const std::function<bool()> &done, int ms = test::waitDeadlineMs()) { return test::processEventsUntil(done, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = test::waitDeadlineMs(),
+                   const std::source_location where = std::source_location::current()) {
+    return test::processEventsUntil(done, ms, where);
+  }
 
   test::LoopbackHttpServer server;
   test::TempSecureStore secrets;

@@ -209,7 +209,10 @@ class SettingsFixture {
   static void settle(int ms = 25) { test::processEventsUntil([] { return false; }, ms); }
   // Generous: on a loaded machine a loopback answer and its repaint can take seconds; a wait that holds
   // returns at once.
-  bool settleUntil(const std::function<bool()> &done, int ms = test::waitDeadlineMs()) { return test::processEventsUntil(done, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = test::waitDeadlineMs(),
+                   const std::source_location where = std::source_location::current()) {
+    return test::processEventsUntil(done, ms, where);
+  }
   // Saves what the window shows as build/gallery/settings-<name>-<en|bn>-<light|dark>.png.
   bool shoot(const QString &name) {
     settle(120);
