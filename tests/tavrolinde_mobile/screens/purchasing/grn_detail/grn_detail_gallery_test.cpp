@@ -94,19 +94,21 @@ TEST(GrnDetailGallery, RendersTheStockReceiptDetail) {
         refuse(rig);
         routeGallery(rig, galleryReceipt("draft"), Json::array());
         showDetail(rig, bn, brightness);
-        rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-po-variance-over-pol_2")) != nullptr; });
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-po-variance-over-pol_2")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("grn-detail-gate-figures"), bn, brightness));
       }
       for (const bool loading : {true, false}) {
         GrnDetailRig rig;
         refuse(rig);
         routeGallery(rig, galleryReceipt("draft"), Json::array());
-        LoopbackHttpResponse order = loading ? LoopbackHttpResponse::stalled() : refusedAnswer(503, "server_error", "Down");
+        // A 500, not an outage: an outage's read is asked again after a back-off on the rig's fake timers,
+        // which would hold the gate at its loading line.
+        LoopbackHttpResponse order = loading ? LoopbackHttpResponse::stalled() : refusedAnswer(500, "server_error", "Down");
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders/po_1"), order);
         showDetail(rig, bn, brightness);
-        rig.settleUntil([&] {
+        ASSERT_TRUE(rig.settleUntil([&] {
           return rig.visible(loading ? QStringLiteral("grn-po-variance-figures-loading") : QStringLiteral("grn-po-variance-figures-unavailable")) != nullptr;
-        });
+        }));
         ASSERT_TRUE(rig.shoot(loading ? QStringLiteral("grn-detail-gate-loading") : QStringLiteral("grn-detail-gate-unavailable"), bn, brightness));
       }
       {
