@@ -14,7 +14,7 @@ using Response = LoopbackHttpResponse;
 
 const QString kConfig = QStringLiteral("/api/meta-commerce");
 
-Json parsedJson(const char *text) { return *parseJson(std::string_view(text)); }
+Json metaJson(const char *text) { return *parseJson(std::string_view(text)); }
 Response okBody(const char *text) { return Response::json(200, QByteArray(text)); }
 
 MetaCommerceSave attested(MetaCommerceSave change) {
@@ -42,7 +42,7 @@ TEST(MetaCommerceReadingTest, TheConfigurationTakesItsDefaultsAndKnownValuesOnly
   EXPECT_EQ(empty.connect, MetaConnectStatus{});
   EXPECT_EQ(empty.connect.health, QStringLiteral("unknown"));
 
-  const MetaCommerceConfig read = MetaCommerceConfig::fromJson(parsedJson(R"({"available": false, "feed_enabled": "true",
+  const MetaCommerceConfig read = MetaCommerceConfig::fromJson(metaJson(R"({"available": false, "feed_enabled": "true",
       "data_sharing_level": "premium", "capi_configured": true, "feed_path": "   ", "connect": "yes", "mode": "manual"})"));
   EXPECT_FALSE(read.available);
   EXPECT_FALSE(read.feedEnabled) << "only the boolean true";
@@ -61,7 +61,7 @@ TEST(MetaCommerceReadingTest, TheConfigurationTakesItsDefaultsAndKnownValuesOnly
 }
 
 TEST(MetaCommerceReadingTest, TheConnectionReadsItsIdsLastSyncAndHealth) {
-  const MetaConnectStatus status = MetaConnectStatus::fromJson(parsedJson(R"({"app_configured": true, "connected": true,
+  const MetaConnectStatus status = MetaConnectStatus::fromJson(metaJson(R"({"app_configured": true, "connected": true,
       "catalog_id": " 123 ", "business_manager_id": "", "last_synced_at": 1700000000, "health": "  token_invalid "})"));
   EXPECT_TRUE(status.appConfigured && status.connected);
   EXPECT_EQ(status.catalogId, QStringLiteral("123"));
@@ -88,15 +88,15 @@ TEST(MetaCommerceReadingTest, TheConnectionReadsItsIdsLastSyncAndHealth) {
 }
 
 TEST(MetaCommerceReadingTest, DroppedCountsKeepOnlyPositiveNumbersInTheServersOrder) {
-  const MetaFeedPreview preview = MetaFeedPreview::fromJson(parsedJson(R"({"included": 41.9,
+  const MetaFeedPreview preview = MetaFeedPreview::fromJson(metaJson(R"({"included": 41.9,
       "dropped": {"no_price": 0, "regulated_drug": 2.5, "no_image": 3, "x": "2", "drug_like": -1, "weight_priced": 0.7},
       "truncated": true})"));
   EXPECT_EQ(preview.included, 41);
   EXPECT_EQ(preview.dropped, (MetaDroppedCounts{{QStringLiteral("regulated_drug"), 2}, {QStringLiteral("no_image"), 3}}));
   EXPECT_TRUE(preview.truncated);
-  EXPECT_EQ(MetaFeedPreview::fromJson(parsedJson(R"({"dropped": {"no_image": 3, "no_price": 0, "x": "2"}})")).dropped,
+  EXPECT_EQ(MetaFeedPreview::fromJson(metaJson(R"({"dropped": {"no_image": 3, "no_price": 0, "x": "2"}})")).dropped,
             (MetaDroppedCounts{{QStringLiteral("no_image"), 3}}));
-  const MetaFeedPreview bare = MetaFeedPreview::fromJson(parsedJson(R"({"included": "7", "dropped": [1], "truncated": 1})"));
+  const MetaFeedPreview bare = MetaFeedPreview::fromJson(metaJson(R"({"included": "7", "dropped": [1], "truncated": 1})"));
   EXPECT_EQ(bare, MetaFeedPreview{});
   EXPECT_EQ(metaDropReasonLabel(QStringLiteral("no_image"), false), QStringLiteral("No product image"));
   EXPECT_EQ(metaDropReasonLabel(QStringLiteral("no_price"), true), QStringLiteral("দাম সেট করা নেই"));
@@ -104,7 +104,7 @@ TEST(MetaCommerceReadingTest, DroppedCountsKeepOnlyPositiveNumbersInTheServersOr
 }
 
 TEST(MetaCommerceReadingTest, PixelSettingsAreTrimmedTexts) {
-  EXPECT_EQ(MetaPixelSettings::fromJson(parsedJson(R"({"meta_pixel_id": " 1234567 ", "meta_domain_verification": 42})")),
+  EXPECT_EQ(MetaPixelSettings::fromJson(metaJson(R"({"meta_pixel_id": " 1234567 ", "meta_domain_verification": 42})")),
             (MetaPixelSettings{QStringLiteral("1234567"), QString()}));
   EXPECT_EQ(MetaPixelSettings::fromJson(Json::object()), MetaPixelSettings{});
 }

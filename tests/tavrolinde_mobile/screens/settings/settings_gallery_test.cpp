@@ -8,13 +8,13 @@
 namespace tavro::settings_test {
 namespace {
 
-struct Look {
+struct SettingsLook {
   bool bengali;
   Brightness brightness;
 };
-const Look kLooks[] = {{false, Brightness::light}, {true, Brightness::dark}};
+const SettingsLook kSettingsLooks[] = {{false, Brightness::light}, {true, Brightness::dark}};
 
-SettingsSetup ownerSetup(BusinessVertical vertical, const Look &look, QSize size = {1280, 860}) {
+SettingsSetup ownerSetup(BusinessVertical vertical, const SettingsLook &look, QSize size = {1280, 860}) {
   SettingsSetup setup;
   setup.vertical = vertical;
   setup.user = SettingsUser{.name = QStringLiteral("রহিমা খাতুন চৌধুরী (Rahima Khatun Chowdhury)"),
@@ -27,7 +27,7 @@ SettingsSetup ownerSetup(BusinessVertical vertical, const Look &look, QSize size
 }
 
 TEST(SettingsGallery, WorkspaceWideNarrowAndResults) {
-  for (const Look &look : kLooks) {
+  for (const SettingsLook &look : kSettingsLooks) {
     {
       SettingsFixture f(ownerSetup(BusinessVertical::virarozi, look));
       f.open();
@@ -47,7 +47,7 @@ TEST(SettingsGallery, WorkspaceWideNarrowAndResults) {
 }
 
 TEST(SettingsGallery, EveryCategoryPageOfAPharmacyAndAGadgetShop) {
-  for (const Look &look : kLooks) {
+  for (const SettingsLook &look : kSettingsLooks) {
     for (BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
       SettingsFixture f(ownerSetup(vertical, look));
       f.server.route(QStringLiteral("GET"), QStringLiteral("/api/auth/oauth/identities"),
@@ -69,7 +69,7 @@ TEST(SettingsGallery, EveryCategoryPageOfAPharmacyAndAGadgetShop) {
 }
 
 TEST(SettingsGallery, SignOutSwitchesAndPinDialogs) {
-  for (const Look &look : kLooks) {
+  for (const SettingsLook &look : kSettingsLooks) {
     SettingsFixture f(ownerSetup(BusinessVertical::gadget, look));
     f.open();
     f.click("settings-sign-out");
