@@ -4,10 +4,16 @@
 # file shares its headers' parsing with its neighbours. A source marked SKIP_UNITY_BUILD_INCLUSION, or one
 # generated into the build folder, still compiles on its own.
 set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of one folder in one unity batch")
+# A target may ask for its own size (the target property TAVRO_UNITY_BATCH_SIZE): the tests' files repeat the
+# same fixtures and template instances, so larger batches of them cost less to build cold.
 
 function(tavro_unity_by_folder target)
   if(NOT CMAKE_UNITY_BUILD)
     return()
+  endif()
+  get_target_property(size ${target} TAVRO_UNITY_BATCH_SIZE)
+  if(NOT size)
+    set(size ${TAVRO_UNITY_BATCH_SIZE})
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(base ${target} SOURCE_DIR)
@@ -33,7 +39,7 @@ function(tavro_unity_by_folder target)
     list(SORT files_${key})
     set(index 0)
     foreach(path IN LISTS files_${key})
-      math(EXPR batch "${index} / ${TAVRO_UNITY_BATCH_SIZE}")
+      math(EXPR batch "${index} / ${size}")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
       math(EXPR index "${index} + 1")
     endforeach()
