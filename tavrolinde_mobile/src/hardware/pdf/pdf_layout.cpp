@@ -1,122 +1,33 @@
 #include "tavrolinde_mobile/src/hardware/pdf/pdf_layout.h"
 
+#include "tavrolinde_mobile/src/hardware/pdf/pdf_canvas.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 #include <QBuffer>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIODevice>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
-#include <QTextCharFormat>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <map>
 
 namespace tavro::pdf {
 
-// The measuring side of a render: the writer the text is measured on, its scale and the faces.
+// The measuring side of a render: the text engine of the document and the paragraphs it shaped, kept per
+// block and width so that what was measured is what is drawn.
 class LayoutContext {
  public:
-  LayoutContext(QPaintDevice *device, PdfFontSet fonts)
-      : device_(device), fonts_(std::move(fonts)), scale_(device->logicalDpiY() / 72.0) {}
-
-  QPaintDevice *device() const { return device_; }
-  // Device units per point.
-  qreal scale() const { return scale_; }
-
-  QFont font(const TextStyle &style) const {
-    QFont font;
-    QStringList families{fonts_.primary};
-    if (fonts_.bengali) families.append(*fonts_.bengali);
-    font.setFamilies(families);
-    font.setPointSizeF(style.size);
-    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    // Qt takes absolute letter spacing in points, whatever the device.
-    if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
-    return font;
-  }
-
-  struct LaidText {
-    std::unique_ptr<QTextLayout> layout;
-    qreal height = 0;        // points
-    qreal naturalWidth = 0;  // points
-  };
+  explicit LayoutContext(const PdfFontSet &fonts) : engine_(fonts) {}
 
   // The text laid out `width` points wide (unlimited when below 0), cached per block and width.
-  const LaidText &laidText(const void *owner, const QList<TextRun> &runs, Align align, qreal width) {
+  const PdfShapedText &laidText(const void *owner, const QList<TextRun> &runs, Align align, qreal width) {
     const auto key = std::make_pair(owner, qint64(width < 0 ? -1 : width * 1000));
     auto found = texts_.find(key);
     if (found != texts_.end()) return found->second;
-    LaidText laid;
-    QString all;
-    QList<QTextLayout::FormatRange> formats;
-    for (const TextRun &run : runs) {
-      QString piece = run.text;
-      piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
-      QTextLayout::FormatRange range;
-      range.start = int(all.size());
-      range.length = int(piece.size());
-      range.format.setFont(font(spacedFor(run)));
-      range.format.setForeground(run.style.color);
-      formats.append(range);
-      all += piece;
-    }
-    const TextStyle first = runs.isEmpty() ? TextStyle{} : runs.first().style;
-    laid.layout = std::make_unique<QTextLayout>(all, runs.isEmpty() ? font(first) : font(spacedFor(runs.first())), device_);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    switch (align) {
-      case Align::start: option.setAlignment(Qt::AlignLeft); break;
-      case Align::center: option.setAlignment(Qt::AlignHCenter); break;
-      case Align::end: option.setAlignment(Qt::AlignRight); break;
-      case Align::justify: option.setAlignment(Qt::AlignJustify); break;
-    }
-    laid.layout->setTextOption(option);
-    laid.layout->setFormats(formats);
-    const qreal spacing = first.lineSpacing * scale_;
-    // A hair of slack, so that a text laid out at its own natural width does not wrap on rounding.
-    const qreal widthPx = width < 0 ? 1e9 : width * scale_ + 0.5;
-    qreal y = 0;
-    qreal natural = 0;
-    int lines = 0;
-    laid.layout->beginLayout();
-    for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
-      line.setLineWidth(widthPx);
-      if (lines > 0) y += spacing;
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-      natural = qMax(natural, line.naturalTextWidth());
-      ++lines;
-    }
-    laid.layout->endLayout();
-    laid.height = y / scale_;
-    laid.naturalWidth = natural / scale_;
-    return texts_.emplace(key, std::move(laid)).first->second;
+    return texts_.emplace(key, engine_.shape(runs, align, width)).first->second;
   }
 
  private:
-  static TextStyle spacedFor(const TextRun &run) {
-    TextStyle style = run.style;
-    for (const QChar c : run.text) {
-      if (c.unicode() >= 0x0980 && c.unicode() <= 0x09FF) {
-        style.letterSpacing = 0;
-        break;
-      }
-    }
-    return style;
-  }
-
-  QPaintDevice *device_;
-  PdfFontSet fonts_;
-  qreal scale_;
-  std::map<std::pair<const void *, qint64>, LaidText> texts_;
+  PdfTextEngine engine_;
+  std::map<std::pair<const void *, qint64>, PdfShapedText> texts_;
 };
 
 namespace pdf_layout_detail {
@@ -125,18 +36,13 @@ class TextBlock final : public Block {
  public:
   TextBlock(QList<TextRun> runs, Align align) : runs_(std::move(runs)), align_(align) {}
   qreal naturalWidth(LayoutContext &ctx) const override {
-    return ctx.laidText(this, runs_, align_, -1).naturalWidth;
+    return ctx.laidText(this, runs_, align_, -1).naturalWidth();
   }
   qreal height(LayoutContext &ctx, qreal width) const override {
-    return ctx.laidText(this, runs_, align_, width).height;
+    return ctx.laidText(this, runs_, align_, width).height();
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
-    const LayoutContext::LaidText &laid = ctx.laidText(this, runs_, align_, width);
-    painter.save();
-    painter.translate(at);
-    painter.scale(1 / ctx.scale(), 1 / ctx.scale());
-    laid.layout->draw(&painter, QPointF(0, 0));
-    painter.restore();
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
+    canvas.drawText(ctx.laidText(this, runs_, align_, width), at);
   }
 
  private:
@@ -149,12 +55,12 @@ class GapBlock final : public Block {
   explicit GapBlock(qreal points) : points_(points) {}
   qreal naturalWidth(LayoutContext &) const override { return points_; }
   qreal height(LayoutContext &, qreal) const override { return points_; }
-  void paint(LayoutContext &, QPainter &, QPointF, qreal) const override {}
+  void paint(LayoutContext &, PdfCanvas &, QPointF, qreal) const override {}
   void flow(LayoutContext &, qreal, QList<FlowPiece> &out) const override {
     FlowPiece piece;
     piece.height = points_;
     piece.gap = true;
-    piece.paint = [](QPainter &, QPointF) {};
+    piece.paint = [](PdfCanvas &, QPointF) {};
     out.append(piece);
   }
 
@@ -167,9 +73,9 @@ class RuleBlock final : public Block {
   RuleBlock(qreal thickness, QColor color, qreal band) : thickness_(thickness), color_(color), band_(band) {}
   qreal naturalWidth(LayoutContext &) const override { return 0; }
   qreal height(LayoutContext &, qreal) const override { return qMax(band_, thickness_); }
-  void paint(LayoutContext &, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &, PdfCanvas &canvas, QPointF at, qreal width) const override {
     const qreal h = qMax(band_, thickness_);
-    painter.fillRect(QRectF(at.x(), at.y() + (h - thickness_) / 2, width, thickness_), color_);
+    canvas.fillRect(QRectF(at.x(), at.y() + (h - thickness_) / 2, width, thickness_), color_);
   }
 
  private:
@@ -191,14 +97,14 @@ class ColumnBlock final : public Block {
     for (const BlockPtr &child : children_) h += child->height(ctx, childWidth(ctx, child, width));
     return h;
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
     qreal y = at.y();
     for (const BlockPtr &child : children_) {
       const qreal w = childWidth(ctx, child, width);
       qreal x = at.x();
       if (cross_ == Cross::center) x += (width - w) / 2;
       if (cross_ == Cross::end) x += width - w;
-      child->paint(ctx, painter, QPointF(x, y), w);
+      child->paint(ctx, canvas, QPointF(x, y), w);
       y += child->height(ctx, w);
     }
   }
@@ -221,8 +127,8 @@ class KeepWithNextBlock final : public Block {
   explicit KeepWithNextBlock(BlockPtr child) : child_(std::move(child)) {}
   qreal naturalWidth(LayoutContext &ctx) const override { return child_->naturalWidth(ctx); }
   qreal height(LayoutContext &ctx, qreal width) const override { return child_->height(ctx, width); }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
-    child_->paint(ctx, painter, at, width);
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
+    child_->paint(ctx, canvas, at, width);
   }
   void flow(LayoutContext &ctx, qreal width, QList<FlowPiece> &out) const override {
     const qsizetype first = out.size();
@@ -258,7 +164,7 @@ class RowBlock final : public Block {
     }
     return h;
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
     const QList<qreal> widths = itemWidths(ctx, width);
     const qreal h = height(ctx, width);
     qreal x = at.x();
@@ -268,7 +174,7 @@ class RowBlock final : public Block {
         qreal y = at.y();
         if (valign_ == VAlign::center) y += (h - itemHeight) / 2;
         if (valign_ == VAlign::bottom) y += h - itemHeight;
-        items_[i].block->paint(ctx, painter, QPointF(x, y), widths[i]);
+        items_[i].block->paint(ctx, canvas, QPointF(x, y), widths[i]);
       }
       x += widths[i];
     }
@@ -317,26 +223,17 @@ class BoxBlock final : public Block {
     const qreal inner = boxWidth(width) - style_.padLeft - style_.padRight;
     return (child_ ? child_->height(ctx, inner) : 0) + style_.padTop + style_.padBottom;
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
     const qreal w = boxWidth(width);
     const QRectF rect(at, QSizeF(w, height(ctx, width)));
-    painter.save();
     if (style_.fill || style_.borderWidth > 0) {
       const qreal inset = style_.borderWidth / 2;
       const QRectF edge = rect.adjusted(inset, inset, -inset, -inset);
-      QPainterPath path;
-      path.addRoundedRect(edge, style_.radius, style_.radius);
-      if (style_.fill) painter.fillPath(path, *style_.fill);
-      if (style_.borderWidth > 0) {
-        QPen pen(style_.borderColor, style_.borderWidth);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-      }
+      if (style_.fill) canvas.fillRoundedRect(edge, style_.radius, *style_.fill);
+      if (style_.borderWidth > 0) canvas.strokeRoundedRect(edge, style_.radius, style_.borderWidth, style_.borderColor);
     }
-    painter.restore();
     if (child_) {
-      child_->paint(ctx, painter, QPointF(at.x() + style_.padLeft, at.y() + style_.padTop),
+      child_->paint(ctx, canvas, QPointF(at.x() + style_.padLeft, at.y() + style_.padTop),
                     w - style_.padLeft - style_.padRight);
     }
   }
@@ -361,9 +258,9 @@ class WrapRowBlock final : public Block {
     place(ctx, width, [&h](const BlockPtr &, QPointF at, qreal, qreal itemHeight) { h = qMax(h, at.y() + itemHeight); });
     return h;
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
     place(ctx, width, [&](const BlockPtr &item, QPointF offset, qreal w, qreal) {
-      item->paint(ctx, painter, at + offset, w);
+      item->paint(ctx, canvas, at + offset, w);
     });
   }
 
@@ -403,14 +300,14 @@ class TableBlock final : public Block {
     for (const TableRow &r : rows_) h += rowHeight(ctx, r, width, false);
     return h + style_.gridWidth;
   }
-  void paint(LayoutContext &ctx, QPainter &painter, QPointF at, qreal width) const override {
+  void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF at, qreal width) const override {
     qreal y = at.y();
     if (header_) {
-      paintRow(ctx, painter, *header_, QPointF(at.x(), y), width, true);
+      paintRow(ctx, canvas, *header_, QPointF(at.x(), y), width, true);
       y += rowHeight(ctx, *header_, width, true);
     }
     for (const TableRow &r : rows_) {
-      paintRow(ctx, painter, r, QPointF(at.x(), y), width, false);
+      paintRow(ctx, canvas, r, QPointF(at.x(), y), width, false);
       y += rowHeight(ctx, r, width, false);
     }
   }
@@ -432,8 +329,8 @@ class TableBlock final : public Block {
   FlowPiece pieceOf(LayoutContext &ctx, const TableRow &r, qreal width, bool isHeader) const {
     FlowPiece piece;
     piece.height = rowHeight(ctx, r, width, isHeader);
-    piece.paint = [this, &ctx, &r, width, isHeader](QPainter &painter, QPointF at) {
-      paintRow(ctx, painter, r, at, width, isHeader);
+    piece.paint = [this, &ctx, &r, width, isHeader](PdfCanvas &canvas, QPointF at) {
+      paintRow(ctx, canvas, r, at, width, isHeader);
     };
     return piece;
   }
@@ -461,30 +358,30 @@ class TableBlock final : public Block {
     return h + ruleUnder(isHeader) + style_.gridWidth;
   }
 
-  void paintRow(LayoutContext &ctx, QPainter &painter, const TableRow &r, QPointF at, qreal width,
+  void paintRow(LayoutContext &ctx, PdfCanvas &canvas, const TableRow &r, QPointF at, qreal width,
                 bool isHeader) const {
     const QList<qreal> widths = cellWidths(r, width);
     const qreal h = rowHeight(ctx, r, width, isHeader);
     const qreal g = style_.gridWidth;
     // The grid's top line belongs to the row (g above its cells); the last row gets the closing line.
-    if (r.fill) painter.fillRect(QRectF(at.x(), at.y(), width, h + g), *r.fill);
+    if (r.fill) canvas.fillRect(QRectF(at.x(), at.y(), width, h + g), *r.fill);
     qreal x = at.x();
     for (qsizetype i = 0; i < r.cells.size() && i < widths.size(); ++i) {
-      if (r.cells[i]) r.cells[i]->paint(ctx, painter, QPointF(x + (i == 0 ? g : g / 2), at.y() + g), widths[i] - g);
+      if (r.cells[i]) r.cells[i]->paint(ctx, canvas, QPointF(x + (i == 0 ? g : g / 2), at.y() + g), widths[i] - g);
       x += widths[i];
     }
     const qreal rule = ruleUnder(isHeader);
     if (rule > 0) {
-      painter.fillRect(QRectF(at.x(), at.y() + h - rule, width, rule),
+      canvas.fillRect(QRectF(at.x(), at.y() + h - rule, width, rule),
                        isHeader ? style_.headerRuleColor : style_.rowRuleColor);
     }
     if (g > 0) {
-      painter.fillRect(QRectF(at.x(), at.y(), width, g), style_.gridColor);
-      painter.fillRect(QRectF(at.x(), at.y() + h, width, g), style_.gridColor);
+      canvas.fillRect(QRectF(at.x(), at.y(), width, g), style_.gridColor);
+      canvas.fillRect(QRectF(at.x(), at.y() + h, width, g), style_.gridColor);
       qreal lineX = at.x();
       for (qsizetype i = 0; i <= widths.size(); ++i) {
         const qreal left = i == 0 ? lineX : (i == widths.size() ? lineX - g : lineX - g / 2);
-        painter.fillRect(QRectF(left, at.y(), g, h + g), style_.gridColor);
+        canvas.fillRect(QRectF(left, at.y(), g, h + g), style_.gridColor);
         if (i < widths.size()) lineX += widths[i];
       }
     }
@@ -502,7 +399,7 @@ class ImageBlock final : public Block {
       : image_(std::move(image)), width_(width), height_(height), borderWidth_(borderWidth), borderColor_(borderColor) {}
   qreal naturalWidth(LayoutContext &) const override { return width_; }
   qreal height(LayoutContext &, qreal) const override { return height_; }
-  void paint(LayoutContext &, QPainter &painter, QPointF at, qreal) const override {
+  void paint(LayoutContext &, PdfCanvas &canvas, QPointF at, qreal) const override {
     const QRectF frame(at, QSizeF(width_, height_));
     if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
       // Cover: the smaller crop of the image that has the frame's proportions, centred.
@@ -515,14 +412,11 @@ class ImageBlock final : public Block {
         const qreal h = source.width() / frameRatio;
         source = QRectF(0, (image_.height() - h) / 2, image_.width(), h);
       }
-      painter.drawImage(frame, image_, source);
+      canvas.drawImage(frame, image_, source);
     }
     if (borderWidth_ > 0) {
-      painter.save();
-      painter.setPen(QPen(borderColor_, borderWidth_));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(frame.adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2));
-      painter.restore();
+      canvas.strokeRect(frame.adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2),
+                        borderWidth_, borderColor_);
     }
   }
 
@@ -540,21 +434,20 @@ class QrBlock final : public Block {
       : modules_(std::move(modules)), size_(size), padding_(padding), ink_(ink) {}
   qreal naturalWidth(LayoutContext &) const override { return size_; }
   qreal height(LayoutContext &, qreal) const override { return size_; }
-  void paint(LayoutContext &, QPainter &painter, QPointF at, qreal) const override {
-    painter.fillRect(QRectF(at, QSizeF(size_, size_)), Qt::white);
+  void paint(LayoutContext &, PdfCanvas &canvas, QPointF at, qreal) const override {
+    canvas.fillRect(QRectF(at, QSizeF(size_, size_)), Qt::white);
     if (modules_.size < 1) return;
     const qreal module = (size_ - 2 * padding_) / modules_.size;
     // One path of all dark modules, so that neighbours leave no hairline seams between them.
-    QPainterPath path;
+    QList<QRectF> dark;
     for (int y = 0; y < modules_.size; ++y) {
       for (int x = 0; x < modules_.size; ++x) {
         if (modules_.isDark(x, y)) {
-          path.addRect(QRectF(at.x() + padding_ + x * module, at.y() + padding_ + y * module, module, module));
+          dark.append(QRectF(at.x() + padding_ + x * module, at.y() + padding_ + y * module, module, module));
         }
       }
     }
-    path.setFillRule(Qt::WindingFill);
-    painter.fillPath(path, ink_);
+    canvas.fillRects(dark, ink_);
   }
 
  private:
@@ -565,17 +458,17 @@ class QrBlock final : public Block {
 };
 
 // Places the pieces on pages: a piece that does not fit on the rest of a page starts the next one.
-void paginate(QPdfWriter &writer, QPainter &painter, const QList<FlowPiece> &pieces, const PageMargins &margins) {
+void paginate(PdfCanvas &canvas, const QList<FlowPiece> &pieces, const PageMargins &margins) {
   const qreal bottom = kA4Height - margins.bottom;
   qreal y = margins.top;
   bool pageEmpty = true;
   std::shared_ptr<FlowPiece> lastHeader;
   const auto newPage = [&](const FlowPiece &next) {
-    if (!writer.newPage()) throw PdfWriteError("The PDF writer could not start a new page");
+    canvas.newPage();
     y = margins.top;
     pageEmpty = true;
     if (next.repeatedHeader) {
-      next.repeatedHeader->paint(painter, QPointF(margins.left, y));
+      next.repeatedHeader->paint(canvas, QPointF(margins.left, y));
       y += next.repeatedHeader->height;
     }
   };
@@ -592,7 +485,7 @@ void paginate(QPdfWriter &writer, QPainter &painter, const QList<FlowPiece> &pie
       needed += pieces[j + 1].height;
     }
     if (!pageEmpty && y + needed > bottom + 0.01) newPage(piece);
-    piece.paint(painter, QPointF(margins.left, y));
+    piece.paint(canvas, QPointF(margins.left, y));
     y += piece.height;
     pageEmpty = false;
   }
@@ -605,7 +498,7 @@ using namespace pdf_layout_detail;
 void Block::flow(LayoutContext &ctx, qreal width, QList<FlowPiece> &out) const {
   FlowPiece piece;
   piece.height = height(ctx, width);
-  piece.paint = [this, &ctx, width](QPainter &painter, QPointF at) { paint(ctx, painter, at, width); };
+  piece.paint = [this, &ctx, width](PdfCanvas &canvas, QPointF at) { paint(ctx, canvas, at, width); };
   out.append(piece);
 }
 
@@ -655,28 +548,12 @@ BlockPtr qrCode(const QrModules &modules, qreal size, qreal padding, const QColo
 }
 
 void writePdf(QIODevice *out, const PdfDocumentSpec &spec, const PdfFontSet &fonts) {
-  if (!out || !out->isWritable()) throw PdfWriteError("The PDF writer has nowhere to write the document");
-  QPdfWriter writer(out);
-  writer.setResolution(1200);
-  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kA4Width, kA4Height), QPageSize::Point, QString(),
-                                             QPageSize::ExactMatch),
-                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  writer.setCreator(QStringLiteral("Tavrolinde"));
-  if (!spec.title.isEmpty()) writer.setTitle(spec.title);
-  LayoutContext ctx(&writer, fonts);
+  PdfCanvas canvas(out, QSizeF(kA4Width, kA4Height), spec.title);
+  LayoutContext ctx(fonts);
   QList<FlowPiece> pieces;
   if (spec.content) spec.content->flow(ctx, kA4Width - spec.margins.left - spec.margins.right, pieces);
-  QPainter painter;
-  if (!painter.begin(&writer)) throw PdfWriteError("The PDF writer could not start the document");
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(ctx.scale(), ctx.scale());
-  try {
-    paginate(writer, painter, pieces, spec.margins);
-  } catch (...) {
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) throw PdfWriteError("The PDF writer could not finish the document");
+  paginate(canvas, pieces, spec.margins);
+  canvas.finish();
 }
 
 QByteArray renderPdf(const PdfDocumentSpec &spec, const PdfFontSet &fonts) {

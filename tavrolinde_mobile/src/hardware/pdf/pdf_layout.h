@@ -4,8 +4,9 @@
 // QR codes. Sizes are PDF points. A document is one column of blocks flowing over A4 portrait pages:
 // columns and tables break between their children and rows, everything else moves whole to the next page.
 //
-// Text is measured on the high-resolution PDF writer itself (Qt rounds glyph advances at 72 dpi) and drawn
-// with Noto Sans, Noto Sans Bengali standing in for the characters the first face lacks; both are embedded.
+// Text is shaped, measured and broken into lines by the same engine that draws it (pdf_canvas.h), with Noto
+// Sans, Noto Sans Bengali standing in for the characters the first face lacks; both are embedded, and every
+// shaped cluster carries the text it stands for.
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
@@ -24,7 +25,6 @@
 #include <stdexcept>
 
 class QIODevice;
-class QPainter;
 
 namespace tavro::pdf {
 
@@ -61,6 +61,7 @@ enum class Align { start, center, end, justify };
 enum class VAlign { top, center, bottom };
 
 class LayoutContext;
+class PdfCanvas;
 struct FlowPiece;
 
 class Block {
@@ -69,7 +70,7 @@ class Block {
   // The width the block takes when nothing limits it.
   virtual qreal naturalWidth(LayoutContext &ctx) const = 0;
   virtual qreal height(LayoutContext &ctx, qreal width) const = 0;
-  virtual void paint(LayoutContext &ctx, QPainter &painter, QPointF topLeft, qreal width) const = 0;
+  virtual void paint(LayoutContext &ctx, PdfCanvas &canvas, QPointF topLeft, qreal width) const = 0;
   // The pieces the page flow places one under the other; by default the whole block is one piece.
   virtual void flow(LayoutContext &ctx, qreal width, QList<FlowPiece> &out) const;
 };
@@ -78,7 +79,7 @@ using BlockPtr = std::shared_ptr<const Block>;
 // One piece of the page flow.
 struct FlowPiece {
   qreal height = 0;
-  std::function<void(QPainter &, QPointF)> paint;
+  std::function<void(PdfCanvas &, QPointF)> paint;
   // Vertical space: dropped at the top of a page.
   bool gap = false;
   // Placed only together with the next piece (a table heading with its first row).

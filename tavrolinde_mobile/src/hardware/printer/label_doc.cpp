@@ -1,17 +1,11 @@
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 
+#include "tavrolinde_mobile/src/hardware/pdf/pdf_canvas.h"
 #include "tavrolinde_mobile/src/hardware/pdf/pdf_layout.h"
 #include "tavrolinde_mobile/src/labels/label_code.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/CharacterSet.h>
@@ -24,8 +18,6 @@
 namespace tavro {
 
 namespace {
-
-constexpr int kLabelPdfResolution = 1200;
 
 std::optional<ZXing::BitMatrix> labelMatrix(const QString &text, LabelCodeType type) {
   try {
@@ -42,84 +34,85 @@ std::optional<ZXing::BitMatrix> labelMatrix(const QString &text, LabelCodeType t
   }
 }
 
-QFont labelFont(const pdf::PdfFontSet &fonts, qreal points, bool bold) {
-  QFont font;
-  QStringList families{fonts.primary};
-  if (fonts.bengali) families.append(*fonts.bengali);
-  font.setFamilies(families);
-  font.setPointSizeF(points);
-  font.setWeight(bold ? QFont::Bold : QFont::Normal);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
+pdf::TextStyle labelTextStyle(qreal points, bool bold, qreal letterSpacing = 0) {
+  pdf::TextStyle style;
+  style.size = points;
+  style.bold = bold;
+  style.letterSpacing = letterSpacing;
+  return style;
 }
 
 // One line of text in `rect`, cut off at its edge.
-void labelLine(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, int align) {
-  painter.save();
-  painter.setClipRect(rect);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.drawText(rect, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-  painter.restore();
+void labelLine(pdf::PdfCanvas &canvas, const pdf::PdfTextEngine &engine, const QRectF &rect, const QString &text,
+               const pdf::TextStyle &style, Qt::Alignment align) {
+  const pdf::PdfShapedText shaped = engine.shape({pdf::TextRun{text, style}}, pdf::Align::start, -1, true);
+  qreal x = rect.left();
+  if (align & Qt::AlignHCenter) x += (rect.width() - shaped.naturalWidth()) / 2;
+  if (align & Qt::AlignRight) x = rect.right() - shaped.naturalWidth();
+  canvas.save();
+  canvas.clip(rect);
+  canvas.drawText(shaped, QPointF(x, rect.top() + (rect.height() - shaped.height()) / 2));
+  canvas.restore();
 }
 
-// The flow layout of one label inside `cell` (device units, `u` of them per point).
-void paintFlowCell(QPainter &painter, const QRectF &cell, const LabelTemplate &label, const LabelData &data,
-                   const pdf::PdfFontSet &fonts, qreal u) {
-  const QRectF inner = cell.adjusted(4 * u, 3 * u, -4 * u, -3 * u);
-  const QFont textFont = labelFont(fonts, 7, false);
-  const qreal textHeight = QFontMetricsF(textFont, painter.device()).height();
+void labelCode(pdf::PdfCanvas &canvas, const QRectF &rect, const QString &text, LabelCodeType type) {
+  canvas.fillRects(labelCodeRects(rect, text, type), Qt::black);
+}
+
+// The flow layout of one label inside `cell` (points).
+void paintFlowCell(pdf::PdfCanvas &canvas, const pdf::PdfTextEngine &engine, const QRectF &cell, const LabelTemplate &label,
+                   const LabelData &data) {
+  const QRectF inner = cell.adjusted(4, 3, -4, -3);
+  const pdf::TextStyle textStyle = labelTextStyle(7, false);
+  const qreal textHeight = engine.lineHeight(textStyle);
   const QStringList lines = labelTextLines(label, data);
   const QString price = labelPriceLine(label, data);
-  const QFont priceFont = labelFont(fonts, label.fields.showPriceLarge ? 13 : 8, true);
-  const qreal priceHeight = price.isEmpty() ? 0 : QFontMetricsF(priceFont, painter.device()).height() + 2 * u;
+  const pdf::TextStyle priceStyle = labelTextStyle(label.fields.showPriceLarge ? 13 : 8, true);
+  const qreal priceHeight = price.isEmpty() ? 0 : engine.lineHeight(priceStyle) + 2;
   const QString code = labelCodeText(label, data);
   const bool number = label.fields.fields.contains(QStringLiteral("barcode")) && !data.barcode.isEmpty();
-  QFont numberFont = labelFont(fonts, 6, false);
-  numberFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-  const qreal numberHeight = number ? QFontMetricsF(numberFont, painter.device()).height() : 0;
+  const pdf::TextStyle numberStyle = labelTextStyle(6, false, 0.5);
+  const qreal numberHeight = number ? engine.lineHeight(numberStyle) : 0;
   const qreal textBlock = textHeight * lines.size() + priceHeight;
   qreal y = inner.top();
   if (code.isEmpty()) y = inner.top() + qMax<qreal>(0, (inner.height() - textBlock - numberHeight) / 2);
   for (const QString &line : lines) {
-    labelLine(painter, QRectF(inner.left(), y, inner.width(), textHeight), line, textFont, Qt::AlignHCenter);
+    labelLine(canvas, engine, QRectF(inner.left(), y, inner.width(), textHeight), line, textStyle, Qt::AlignHCenter);
     y += textHeight;
   }
   if (!price.isEmpty()) {
-    labelLine(painter, QRectF(inner.left(), y + u, inner.width(), priceHeight - 2 * u), price, priceFont, Qt::AlignHCenter);
+    labelLine(canvas, engine, QRectF(inner.left(), y + 1, inner.width(), priceHeight - 2), price, priceStyle, Qt::AlignHCenter);
     y += priceHeight;
   }
   if (!code.isEmpty()) {
     const qreal codeHeight = inner.bottom() - numberHeight - y;
-    if (codeHeight > 0) {
-      drawLabelCode(painter, QRectF(inner.left(), y, inner.width(), codeHeight), code, labelCodeTypeFor(label.symbology, code));
-    }
+    if (codeHeight > 0) labelCode(canvas, QRectF(inner.left(), y, inner.width(), codeHeight), code, labelCodeTypeFor(label.symbology, code));
     y += qMax<qreal>(0, codeHeight);
   }
-  if (number) labelLine(painter, QRectF(inner.left(), y, inner.width(), numberHeight), data.barcode, numberFont, Qt::AlignHCenter);
+  if (number) labelLine(canvas, engine, QRectF(inner.left(), y, inner.width(), numberHeight), data.barcode, numberStyle, Qt::AlignHCenter);
 }
 
 // The free layout of one label: each element in its box, later ones on top.
-void paintPositionedCell(QPainter &painter, const QRectF &cell, const LabelTemplate &label, const LabelData &data,
-                         const pdf::PdfFontSet &fonts) {
-  painter.save();
-  painter.setClipRect(cell);
+void paintPositionedCell(pdf::PdfCanvas &canvas, const pdf::PdfTextEngine &engine, const QRectF &cell,
+                         const LabelTemplate &label, const LabelData &data) {
+  canvas.save();
+  canvas.clip(cell);
   for (const LabelElement &element : label.fields.layout) {
     const QRectF box(cell.left() + element.x / 100.0 * cell.width(), cell.top() + element.y / 100.0 * cell.height(),
                      element.w / 100.0 * cell.width(), element.h / 100.0 * cell.height());
     if (element.el == QLatin1String("code")) {
       const QString code = labelCodeText(label, data);
-      if (!code.isEmpty()) drawLabelCode(painter, box, code, labelCodeTypeFor(label.symbology, code));
+      if (!code.isEmpty()) labelCode(canvas, box, code, labelCodeTypeFor(label.symbology, code));
       continue;
     }
     const QString text = elementText(element.el, data);
     if (text.isEmpty()) continue;
-    const int align = element.align == QStringLiteral("left")    ? Qt::AlignLeft
-                      : element.align == QStringLiteral("right") ? Qt::AlignRight
-                                                                 : Qt::AlignHCenter;
-    labelLine(painter, box, text, labelFont(fonts, element.fontPt.value_or(8), element.bold), align);
+    const Qt::Alignment align = element.align == QStringLiteral("left")    ? Qt::AlignLeft
+                                : element.align == QStringLiteral("right") ? Qt::AlignRight
+                                                                           : Qt::AlignHCenter;
+    labelLine(canvas, engine, box, text, labelTextStyle(element.fontPt.value_or(8), element.bold), align);
   }
-  painter.restore();
+  canvas.restore();
 }
 
 }  // namespace
@@ -180,26 +173,24 @@ LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text) {
   return LabelCodeType::qr;
 }
 
-void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused) {
-  if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return;
+QList<QRectF> labelCodeRects(const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused) {
+  QList<QRectF> rects;
+  if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return rects;
   std::optional<ZXing::BitMatrix> matrix = labelMatrix(text, type);
   if ((!matrix || matrix->width() < 1) && type != LabelCodeType::qr) {
-    if (!qrWhenRefused) return;
+    if (!qrWhenRefused) return rects;
     // A text the linear symbol refuses still gets a code.
     type = LabelCodeType::qr;
     matrix = labelMatrix(text, type);
   }
-  if (!matrix || matrix->width() < 1 || matrix->height() < 1) return;
-  painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::black);
+  if (!matrix || matrix->width() < 1 || matrix->height() < 1) return rects;
   if (type == LabelCodeType::qr) {
     const qreal side = qMin(rect.width(), rect.height());
     const qreal cell = side / matrix->width();
     const QPointF origin(rect.center().x() - side / 2, rect.center().y() - side / 2);
     for (int y = 0; y < matrix->height(); ++y) {
       for (int x = 0; x < matrix->width(); ++x) {
-        if (matrix->get(x, y)) painter.drawRect(QRectF(origin.x() + x * cell, origin.y() + y * cell, cell, cell));
+        if (matrix->get(x, y)) rects.append(QRectF(origin.x() + x * cell, origin.y() + y * cell, cell, cell));
       }
     }
   } else {
@@ -212,15 +203,26 @@ void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, L
       }
       int end = x;
       while (end < matrix->width() && matrix->get(end, 0)) ++end;
-      painter.drawRect(QRectF(rect.left() + x * bar, rect.top(), (end - x) * bar, rect.height()));
+      rects.append(QRectF(rect.left() + x * bar, rect.top(), (end - x) * bar, rect.height()));
       x = end;
     }
   }
+  return rects;
+}
+
+void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused) {
+  const QList<QRectF> rects = labelCodeRects(rect, text, type, qrWhenRefused);
+  if (rects.isEmpty()) return;
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  for (const QRectF &r : rects) painter.drawRect(r);
   painter.restore();
 }
 
 QByteArray buildLabelPdf(const LabelTemplate &label, const QList<LabelPrintItem> &items) {
   const pdf::PdfFontSet fonts = pdf::loadPdfFonts();
+  const pdf::PdfTextEngine engine(fonts);
   const QList<LabelData> labels = expandItems(items);
   const bool free = !label.fields.layout.isEmpty();
   const qreal widthPt = label.widthMm * kPointsPerMm;
@@ -229,63 +231,44 @@ QByteArray buildLabelPdf(const LabelTemplate &label, const QList<LabelPrintItem>
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(kLabelPdfResolution);
-  writer.setCreator(QStringLiteral("Tavrolinde"));
   const QSizeF page = sheet ? QSizeF(pdf::kA4Width, pdf::kA4Height) : QSizeF(widthPt, heightPt);
-  writer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  const qreal u = kLabelPdfResolution / 72.0;
-  QPainter painter;
-  if (!painter.begin(&writer)) throw pdf::PdfWriteError("The PDF writer could not start the document");
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  pdf::PdfCanvas canvas(&buffer, page, QString());
   const auto paintLabel = [&](const QRectF &cell, const LabelData &data) {
     if (free) {
-      paintPositionedCell(painter, cell, label, data, fonts);
+      paintPositionedCell(canvas, engine, cell, label, data);
     } else {
-      paintFlowCell(painter, cell, label, data, fonts, u);
+      paintFlowCell(canvas, engine, cell, label, data);
     }
   };
-  try {
-    if (sheet) {
-      const qreal margin = 8 * kPointsPerMm * u;
-      const qreal gap = label.gapMm * kPointsPerMm * u;
-      const qreal w = widthPt * u;
-      const qreal h = heightPt * u;
-      const qreal right = pdf::kA4Width * u - margin;
-      const qreal bottom = pdf::kA4Height * u - margin;
-      qreal x = margin;
-      qreal y = margin;
-      for (const LabelData &data : labels) {
-        if (x > margin && x + w > right + 0.01) {
-          x = margin;
-          y += h + gap;
-        }
-        if (y > margin && y + h > bottom + 0.01) {
-          if (!writer.newPage()) throw pdf::PdfWriteError("The PDF writer could not start a new page");
-          y = margin;
-        }
-        const QRectF cell(x, y, w, h);
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.741, 0.741, 0.741), 0.3 * u));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell);
-        painter.restore();
-        paintLabel(cell, data);
-        x += w + gap;
+  if (sheet) {
+    const qreal margin = 8 * kPointsPerMm;
+    const qreal gap = label.gapMm * kPointsPerMm;
+    const qreal right = pdf::kA4Width - margin;
+    const qreal bottom = pdf::kA4Height - margin;
+    qreal x = margin;
+    qreal y = margin;
+    for (const LabelData &data : labels) {
+      if (x > margin && x + widthPt > right + 0.01) {
+        x = margin;
+        y += heightPt + gap;
       }
-    } else {
-      const qreal margin = free ? 0 : kPointsPerMm * u;
-      for (int i = 0; i < labels.size(); ++i) {
-        if (i > 0 && !writer.newPage()) throw pdf::PdfWriteError("The PDF writer could not start a new page");
-        paintLabel(QRectF(margin, margin, widthPt * u - 2 * margin, heightPt * u - 2 * margin), labels[i]);
+      if (y > margin && y + heightPt > bottom + 0.01) {
+        canvas.newPage();
+        y = margin;
       }
+      const QRectF cell(x, y, widthPt, heightPt);
+      canvas.strokeRect(cell, 0.3, QColor::fromRgbF(0.741, 0.741, 0.741));
+      paintLabel(cell, data);
+      x += widthPt + gap;
     }
-  } catch (...) {
-    painter.end();
-    throw;
+  } else {
+    const qreal margin = free ? 0 : kPointsPerMm;
+    for (int i = 0; i < labels.size(); ++i) {
+      if (i > 0) canvas.newPage();
+      paintLabel(QRectF(margin, margin, widthPt - 2 * margin, heightPt - 2 * margin), labels[i]);
+    }
   }
-  if (!painter.end()) throw pdf::PdfWriteError("The PDF writer could not finish the document");
+  canvas.finish();
   buffer.close();
   return bytes;
 }

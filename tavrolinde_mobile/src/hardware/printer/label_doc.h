@@ -49,6 +49,8 @@ LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text);
 // centred. Nothing for an empty text. A text the linear symbol refuses is drawn as QR, or, without
 // `qrWhenRefused` (the on-screen preview), not at all.
 void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused = true);
+// The dark bars or modules drawLabelCode paints, in the units of `rect`.
+QList<QRectF> labelCodeRects(const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused = true);
 
 QByteArray buildLabelPdf(const LabelTemplate &label, const QList<LabelPrintItem> &items);
 // Built and handed to the print dialog as the job "labels"; whether it printed. Writer failures throw.

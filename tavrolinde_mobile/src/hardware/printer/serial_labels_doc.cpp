@@ -1,33 +1,21 @@
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
 
+#include "tavrolinde_mobile/src/hardware/pdf/pdf_canvas.h"
 #include "tavrolinde_mobile/src/hardware/pdf/pdf_layout.h"
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/labels/label_code.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 namespace tavro {
 
 namespace {
 
-constexpr int kSerialPdfResolution = 1200;
-
-QFont serialLabelFont(const pdf::PdfFontSet &fonts, qreal points, bool bold) {
-  QFont font;
-  QStringList families{fonts.primary};
-  if (fonts.bengali) families.append(*fonts.bengali);
-  font.setFamilies(families);
-  font.setPointSizeF(points);
-  font.setWeight(bold ? QFont::Bold : QFont::Normal);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
+pdf::TextStyle serialLabelStyle(qreal points, bool bold) {
+  pdf::TextStyle style;
+  style.size = points;
+  style.bold = bold;
+  return style;
 }
 
 }  // namespace
@@ -58,7 +46,7 @@ QStringList serialLabelLines(const SerialLabelUnit &unit, const SerialLabelShop 
 }
 
 QByteArray buildSerialLabelsPdf(bool bn, const SerialLabelShop &shop, const QList<SerialLabelUnit> &units, int paperWidthMm) {
-  const pdf::PdfFontSet fonts = pdf::loadPdfFonts();
+  const pdf::PdfTextEngine engine(pdf::loadPdfFonts());
   QList<SerialLabelUnit> kept;
   for (const SerialLabelUnit &unit : units) {
     if (!unit.code().isEmpty()) kept.append(unit);
@@ -68,49 +56,40 @@ QByteArray buildSerialLabelsPdf(bool bn, const SerialLabelShop &shop, const QLis
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(kSerialPdfResolution);
-  writer.setCreator(QStringLiteral("Tavrolinde"));
-  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(widthPt, heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  const qreal u = kSerialPdfResolution / 72.0;
-  const QRectF page(0, 0, widthPt * u, heightPt * u);
-  const QRectF inner = page.adjusted(2 * kPointsPerMm * u, 2 * kPointsPerMm * u, -2 * kPointsPerMm * u, -2 * kPointsPerMm * u);
-  QPainter painter;
-  if (!painter.begin(&writer)) throw pdf::PdfWriteError("The PDF writer could not start the document");
-  try {
-    painter.setPen(Qt::black);
-    if (kept.isEmpty()) {
-      painter.setFont(serialLabelFont(fonts, 12, false));
-      painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap,
-                       bn ? QStringLiteral("কোনো সিরিয়াল ইউনিট নেই") : QStringLiteral("No serialized units"));
-    }
-    for (int i = 0; i < kept.size(); ++i) {
-      if (i > 0 && !writer.newPage()) throw pdf::PdfWriteError("The PDF writer could not start a new page");
-      const SerialLabelUnit &unit = kept[i];
-      qreal y = inner.top();
-      const QStringList lines = serialLabelLines(unit, shop, bn);
-      for (int line = 0; line < lines.size(); ++line) {
-        const QFont font = serialLabelFont(fonts, line == 0 ? 8 : 7, line == 0);
-        const qreal height = QFontMetricsF(font, &writer).height();
-        const QRectF box(inner.left(), y, inner.width(), height);
-        painter.save();
-        painter.setClipRect(box);
-        painter.setFont(font);
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, lines[line]);
-        painter.restore();
-        y += height;
-      }
-      y += 3 * u;
-      const QString code = unit.code();
-      const LabelCodeType type = isCode128Safe(code) ? LabelCodeType::code128 : LabelCodeType::qr;
-      if (inner.bottom() > y) drawLabelCode(painter, QRectF(inner.left(), y, inner.width(), inner.bottom() - y), code, type);
-    }
-  } catch (...) {
-    painter.end();
-    throw;
+  pdf::PdfCanvas canvas(&buffer, QSizeF(widthPt, heightPt), QString());
+  const QRectF page(0, 0, widthPt, heightPt);
+  const qreal margin = 2 * kPointsPerMm;
+  const QRectF inner = page.adjusted(margin, margin, -margin, -margin);
+  if (kept.isEmpty()) {
+    const pdf::PdfShapedText none =
+        engine.shape({pdf::TextRun{bn ? QStringLiteral("কোনো সিরিয়াল ইউনিট নেই") : QStringLiteral("No serialized units"),
+                                   serialLabelStyle(12, false)}},
+                     pdf::Align::center, inner.width());
+    canvas.drawText(none, QPointF(inner.left(), inner.top() + (inner.height() - none.height()) / 2));
   }
-  if (!painter.end()) throw pdf::PdfWriteError("The PDF writer could not finish the document");
+  for (int i = 0; i < kept.size(); ++i) {
+    if (i > 0) canvas.newPage();
+    const SerialLabelUnit &unit = kept[i];
+    qreal y = inner.top();
+    const QStringList lines = serialLabelLines(unit, shop, bn);
+    for (int line = 0; line < lines.size(); ++line) {
+      const pdf::TextStyle style = serialLabelStyle(line == 0 ? 8 : 7, line == 0);
+      const qreal height = engine.lineHeight(style);
+      const QRectF box(inner.left(), y, inner.width(), height);
+      const pdf::PdfShapedText shaped = engine.shape({pdf::TextRun{lines[line], style}}, pdf::Align::start, -1, true);
+      canvas.save();
+      canvas.clip(box);
+      canvas.drawText(shaped, QPointF(box.left() + (box.width() - shaped.naturalWidth()) / 2,
+                                      box.top() + (box.height() - shaped.height()) / 2));
+      canvas.restore();
+      y += height;
+    }
+    y += 3;
+    const QString code = unit.code();
+    const LabelCodeType type = isCode128Safe(code) ? LabelCodeType::code128 : LabelCodeType::qr;
+    if (inner.bottom() > y) canvas.fillRects(labelCodeRects(QRectF(inner.left(), y, inner.width(), inner.bottom() - y), code, type), Qt::black);
+  }
+  canvas.finish();
   buffer.close();
   return bytes;
 }
