@@ -11,6 +11,7 @@
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 #include "tests/tavrolinde_mobile/screens/stock/stock_correction_test_support.h"
+#include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -157,6 +158,25 @@ TEST(SheetHostCheck, BulkVariantSerializeShowsItsFormAndSubmit) {
   rig.settle(30);
   expectPanelWorks(rig.window(), QStringLiteral("bulk-variant-serialize-submit"));
   EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-bulk-variant-serialize"), false, Brightness::light));
+}
+
+TEST(SheetHostCheck, TradeInModelPickerRowsKeepTheirHeightAndTheLastCanBeReached) {
+  trade_in_test::TradeInRig rig;
+  rig.openDatabase();
+  for (int i = 0; i < 30; ++i) {
+    rig.addProduct(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Samsung Galaxy S%1 Ultra 512GB (used)").arg(i),
+                   QStringLiteral("serialized"));
+  }
+  rig.showForm(false, Brightness::light, kHostWindow);
+  rig.click(QStringLiteral("tradein-pick-model-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-search-field")) != nullptr; }));
+  rig.type(QStringLiteral("tradein-model-search-field"), QStringLiteral("samsung"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-option-m00")) != nullptr; }));
+  rig.settle(30);
+  const QList<QWidget *> options = rig.visibleNamed(QStringLiteral("tradein-model-option-"));
+  ASSERT_EQ(options.size(), 30);
+  expectPanelWorks(rig.window(), options.last()->objectName());
+  EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-tradein-model-picker"), false, Brightness::light));
 }
 
 TEST(SheetHostCheck, StockAdjustAndWriteOffShowTheirSubmit) {
