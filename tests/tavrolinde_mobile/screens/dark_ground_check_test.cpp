@@ -5,6 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
+#include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
 #include <QColor>
 #include <QImage>
@@ -72,6 +73,23 @@ TEST(DarkGroundCheck, TheCashReceiptsPageAndItsSheet) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("cash-receipt-sheet-save")) != nullptr; }));
   rig.settle(300);
   expectNoLightBlock(rig.window());
+}
+
+TEST(DarkGroundCheck, EverySettingsCategory) {
+  settings_test::SettingsSetup setup;
+  setup.brightness = Brightness::dark;
+  setup.size = {1280, 720};
+  settings_test::SettingsFixture f(setup);
+  f.open();
+  for (const char *category : {"account", "security", "appearance", "business", "payments", "commerce", "communications",
+                               "integrations", "workspace", "about"}) {
+    SCOPED_TRACE(category);
+    if (!f.shown(QStringLiteral("settings-category-") + QString::fromLatin1(category))) continue;
+    f.select(category);
+    f.settle(200);
+    expectNoLightBlock(&f.window);
+    EXPECT_TRUE(f.shoot(QStringLiteral("dark-check-") + QString::fromLatin1(category)));
+  }
 }
 
 }  // namespace
