@@ -67,6 +67,28 @@ TEST(PosPaySheet, ALoneCashRowPaysTheTotalAndKeepsTheCashGiven) {
   EXPECT_EQ(result->note, std::nullopt);
 }
 
+// In Bengali the quick-cash amounts and the change read in Bengali digits, as the rest of the sheet does.
+TEST(PosPaySheet, BengaliQuickCashAndChangeReadInBengaliDigits) {
+  PosSellRig rig;
+  rig.openScreen({1200, 760}, true);
+  signInAs(rig, QStringLiteral("cashier"));
+  addLine(rig, QStringLiteral("p1"), QStringLiteral("Napa Extra"), 34750);
+  Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+  ASSERT_TRUE(rig.settleUntil([&] { return payVisible(rig, QStringLiteral("cash-quick-amount-500")); }));
+  const auto hasAsciiDigit = [](const QString &text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  const QString chip = payFind<QAbstractButton>(rig, QStringLiteral("cash-quick-amount-500"))->text();
+  EXPECT_TRUE(chip.contains(QStringLiteral("৫০০"))) << chip.toStdString();
+  EXPECT_FALSE(hasAsciiDigit(chip)) << chip.toStdString();
+  payClick(rig, QStringLiteral("cash-quick-amount-500"));
+  QLabel *change = nullptr;
+  for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("tender-change-"))) change = label;
+  ASSERT_NE(change, nullptr);
+  EXPECT_TRUE(change->text().contains(QStringLiteral("১৫২"))) << change->text().toStdString();
+  EXPECT_FALSE(hasAsciiDigit(change->text())) << change->text().toStdString();
+}
+
 TEST(PosPaySheet, TwoTendersAboveTheTotalAreRefusedUntilTheCashIsGivenAsCashGiven) {
   SheetRig s;
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Seclo 20"), 34750);

@@ -302,7 +302,11 @@ void DueBookScreen::follow(const AsyncValue<DueAgingReport> &value) {
     auto *panel = new EmptyState(setup, panelScroll);
     panel->setObjectName(QStringLiteral("due-book-error"));
     panel->setMinimumHeight(std::max(240, window()->height() * 6 / 10));
-    panelScroll->setWidget(panel);
+    auto *ground = new TonePanel(ColorToken::bg, std::nullopt, 0, panelScroll);
+    auto *groundLayout = new QVBoxLayout(ground);
+    groundLayout->setContentsMargins(0, 0, 0, 0);
+    groundLayout->addWidget(panel);
+    panelScroll->setWidget(ground);
     next = panelScroll;
   } else {
     next = new QWidget(this);
@@ -372,7 +376,12 @@ void DueBookScreen::showReport(const DueAgingReport &report) {
     column->addLayout(rowsColumn_);
     column->addStretch(1);
   }
-  scroll->setWidget(PageBody::content(content, scroll));
+  // The list's ground is the theme's: the scroll view would fill it with the toolkit's light default.
+  auto *ground = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *groundLayout = new QVBoxLayout(ground);
+  groundLayout->setContentsMargins(0, 0, 0, 0);
+  groundLayout->addWidget(PageBody::content(content, ground));
+  scroll->setWidget(ground);
   if (body_) {
     outer_->removeWidget(body_);
     body_->hide();

@@ -91,10 +91,13 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWi
                               trEnBn(bn, QStringLiteral("Export PDF"), QStringLiteral("PDF রপ্তানি")), ColorToken::fg, this);
   exportCsv_ = expenseIconButton(QStringLiteral("expenses-export-csv"), QStringLiteral("file-earmark-text"),
                               trEnBn(bn, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")), ColorToken::fg, this);
+  auto *reload = expenseIconButton(QStringLiteral("expenses-refresh"), QStringLiteral("arrow-clockwise"),
+                                   trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")), ColorToken::fg, this);
+  connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("expenses-refresh")); });
   connect(manage, &QToolButton::clicked, this, [this] { fireAndForget(openManageCategories(), QStringLiteral("expenses-categories")); });
   connect(exportPdf_, &QToolButton::clicked, this, [this] { fireAndForget(exportPdf(), QStringLiteral("expenses-export-pdf")); });
   connect(exportCsv_, &QToolButton::clicked, this, [this] { exportCsv(); });
-  outer->addWidget(new BusinessPageHeader(title, QString(), {new HelpAction(QStringLiteral("expenses"), this), manage, exportPdf_, exportCsv_},
+  outer->addWidget(new BusinessPageHeader(title, QString(), {new HelpAction(QStringLiteral("expenses"), this), reload, manage, exportPdf_, exportCsv_},
                                           nullptr, this));
   setExportsEnabled(false);
 

@@ -222,6 +222,7 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
   poll_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { tick(); });
   watch(this, container_, imeiWalletProvider, [this](const AsyncValue<ImeiWalletSummary> &value) {
     wallet_ = value;
+    if (value.hasValue()) lastSummary_ = value.value();
     render();
   });
   new ProviderWatch(this, container_.listen(appLifecycleProvider, [this](const auto &, const AppLifecycleState &state) {
@@ -260,12 +261,12 @@ void ImeiWalletCard::render() {
     layout->addWidget(new ButtonSpinner(16, ColorToken::accent, balanceHost_));
     layout->addStretch(1);
   }
-  load_->setEnabled(wallet_.hasValue());
+  load_->setEnabled(lastSummary_.has_value());
 }
 
 QCoro::Task<void> ImeiWalletCard::openTopupSheet() {
-  if (!wallet_.hasValue()) co_return;
-  const ImeiWalletSummary summary = wallet_.value();
+  if (!lastSummary_) co_return;
+  const ImeiWalletSummary summary = *lastSummary_;
   const bool bn = bengali_;
   QPointer<ImeiWalletCard> self(this);
   AppModalSheetOptions options;
@@ -286,8 +287,13 @@ QCoro::Task<void> ImeiWalletCard::startTopup(qint64 amountMinor) {
     co_return;
   }
   QPointer<ImeiWalletCard> self(this);
-  const Result<ImeiWalletTopupStart, ImeiCheckerError> started = co_await client->startTopup(amountMinor, IntentKey::fresh());
+  // A start whose answer was lost may have been made: the same amount asked again goes under the same key,
+  // so the server starts it once.
+  if (!topupIntent_ || topupIntent_->amountMinor != amountMinor) topupIntent_ = TopupIntent{amountMinor, IntentKey::fresh()};
+  const IntentKey key = topupIntent_->key;
+  const Result<ImeiWalletTopupStart, ImeiCheckerError> started = co_await client->startTopup(amountMinor, key);
   if (!self) co_return;
+  if (started.isOk() || started.error().kind() != ImeiCheckerErrorKind::network) topupIntent_.reset();
   if (started.isErr()) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("Could not start the top-up. Please try again."), QStringLiteral("টপ-আপ শুরু করা যায়নি। আবার চেষ্টা করুন।")),
               true);

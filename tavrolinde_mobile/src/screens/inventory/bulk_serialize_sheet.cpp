@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
@@ -18,6 +19,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -32,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -242,80 +243,107 @@ class BulkVariantSerializeSheet final : public QWidget {
  public:
   BulkVariantSerializeSheet(ProviderContainer &container, QString displayName, QString groupId, std::function<void()> close,
                             QWidget *parent)
-      : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
+      : QWidget(parent), container_(container), close_(std::move(close)), groupId_(std::move(groupId)), bn_(isBengaliContext(parent)) {
     setObjectName(QStringLiteral("bulk-variant-serialize-sheet"));
     setMinimumWidth(520);
-    const bool bn = bn_;
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout *column = nullptr;
-    QScrollArea *scroll = peripheryScrollColumn(this, column, 720);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    outer->addWidget(scroll, 1);
-    column->addWidget(bulkSheetTitle(QStringLiteral("upc-scan"),
-                                     trEnBn(bn, QStringLiteral("Receive units for all variants"), QStringLiteral("সব ভ্যারিয়েন্টের ইউনিট গ্রহণ")),
-                                     scroll));
-    QLabel *group = peripheryLabel(displayName, ColorToken::fgMuted, scroll);
+    // The panel scrolls this whole column: a scroll view of its own here would ask the panel for no height.
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSpacing(12);
+    column_->addWidget(bulkSheetTitle(QStringLiteral("upc-scan"),
+                                      trEnBn(bn_, QStringLiteral("Receive units for all variants"), QStringLiteral("সব ভ্যারিয়েন্টের ইউনিট গ্রহণ")),
+                                      this));
+    QLabel *group = peripheryLabel(displayName, ColorToken::fgMuted, this);
     group->setObjectName(QStringLiteral("bulk-variant-serialize-group-name"));
-    column->addWidget(group);
+    column_->addWidget(group);
+    buildBody();
+    // The variants load once, at the first look after the local store is open: a sheet opened while it opens
+    // fills in when it does.
+    watch(this, container_, appDatabaseProvider, [this](const AsyncValue<std::shared_ptr<AppDatabase>> &) {
+      if (variants_.isEmpty()) buildBody();
+    });
+  }
 
-    loadVariants(groupId);
-    if (variants_.isEmpty()) {
-      QLabel *none = bulkSheetText(trEnBn(bn, QStringLiteral("No serialized variants in this group."),
-                                          QStringLiteral("এই গ্রুপে সিরিয়ালাইজড ভ্যারিয়েন্ট নেই।")),
-                                   ColorToken::fgMuted, scroll);
-      none->setObjectName(QStringLiteral("bulk-variant-serialize-empty"));
-      none->setAlignment(Qt::AlignCenter);
-      none->setMinimumHeight(120);
-      column->addWidget(none);
-      return;
+ private:
+  void buildBody() {
+    loadVariants();
+    if (body_ && variants_.isEmpty() == bodyIsEmpty_) return;
+    if (body_) {
+      body_->hide();
+      body_->deleteLater();
     }
+    rows_.clear();
+    cost_ = nullptr;
+    grades_ = nullptr;
+    warning_ = nullptr;
+    submit_ = nullptr;
+    bodyIsEmpty_ = variants_.isEmpty();
+    body_ = bodyIsEmpty_ ? emptyBody() : formBody();
+    column_->addWidget(body_);
+    body_->show();
+    refresh();
+  }
+
+  QWidget *emptyBody() {
+    QLabel *none = bulkSheetText(trEnBn(bn_, QStringLiteral("No serialized variants in this group."),
+                                        QStringLiteral("এই গ্রুপে সিরিয়ালাইজড ভ্যারিয়েন্ট নেই।")),
+                                 ColorToken::fgMuted, this);
+    none->setObjectName(QStringLiteral("bulk-variant-serialize-empty"));
+    none->setAlignment(Qt::AlignCenter);
+    none->setMinimumHeight(120);
+    return none;
+  }
+
+  QWidget *formBody() {
+    const bool bn = bn_;
+    auto *form = new QWidget(this);
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
     column->addWidget(bulkSheetText(
         trEnBn(bn, QStringLiteral("Set the shared details once, then enter one IMEI or serial per line under each variant you are stocking. "
                                   "Variants left blank are skipped."),
                QStringLiteral("একবার সাধারণ তথ্য দিন, তারপর প্রতিটি ভ্যারিয়েন্টের নিচে প্রতি লাইনে একটি করে IMEI বা সিরিয়াল লিখুন। ফাঁকা রাখা ভ্যারিয়েন্ট বাদ যাবে।")),
-        ColorToken::fgMuted, scroll));
+        ColorToken::fgMuted, form));
     const QString symbol = sessionCurrencySymbol(bn);
-    cost_ = stockEntryInput(QStringLiteral("bulk-variant-serialize-cost"), scroll);
+    cost_ = stockEntryInput(QStringLiteral("bulk-variant-serialize-cost"), form);
     column->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Cost / COGS (%1, optional)"), QStringLiteral("ক্রয়মূল্য / COGS (%1, ঐচ্ছিক)")).arg(symbol),
-                                         cost_, scroll));
-    column->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), ColorToken::fgMuted, scroll));
+                                         cost_, form));
+    column->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), ColorToken::fgMuted, form));
     grades_ = new ConditionGradeChips(QStringLiteral("bulk-variant-serialize-grade-"), [this](std::optional<QString> grade) {
       grade_ = std::move(grade);
       refresh();
-    }, scroll);
+    }, form);
     column->addWidget(grades_);
-    for (const Product &variant : variants_) column->addWidget(variantRow(variant, symbol, scroll));
-    warning_ = bulkSheetText(QString(), ColorToken::warning, scroll);
+    for (const Product &variant : variants_) column->addWidget(variantRow(variant, symbol, form));
+    warning_ = bulkSheetText(QString(), ColorToken::warning, form);
     warning_->setObjectName(QStringLiteral("bulk-variant-serialize-luhn-warning"));
     column->addWidget(warning_);
-    submit_ = new QPushButton(themedIcon(QStringLiteral("box-seam"), ColorToken::accentFg, scroll), QString(), scroll);
+    submit_ = new QPushButton(themedIcon(QStringLiteral("box-seam"), ColorToken::accentFg, form), QString(), form);
     submit_->setObjectName(QStringLiteral("bulk-variant-serialize-submit"));
     submit_->setProperty("variant", QStringLiteral("filled"));
     submit_->setMinimumHeight(44);
     connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(submit_);
-    column->addStretch(1);
-    refresh();
+    return form;
   }
 
- private:
   struct Row {
     QLineEdit *price = nullptr;
     QPlainTextEdit *serials = nullptr;
     QLabel *count = nullptr;
   };
 
-  void loadVariants(const QString &groupId) {
+  void loadVariants() {
+    if (!variants_.isEmpty()) return;
     std::shared_ptr<CounterLookups> lookups;
     try {
       lookups = container_.read(counterLookupsProvider);
-    } catch (const StateError &) {
-      return;
+    } catch (const std::exception &) {
+      return;  // the local store is not open yet: the watch below loads again once it is
     }
     if (!lookups) return;
-    for (const Product &product : lookups->siblingsInVariantGroup(groupId)) {
+    for (const Product &product : lookups->siblingsInVariantGroup(groupId_)) {
       if (product.inventoryMode == QLatin1String("serialized")) variants_.append(product);
     }
   }
@@ -478,8 +506,12 @@ class BulkVariantSerializeSheet final : public QWidget {
 
   ProviderContainer &container_;
   std::function<void()> close_;
+  QString groupId_;
   bool bn_;
   bool busy_ = false;
+  QVBoxLayout *column_ = nullptr;
+  QWidget *body_ = nullptr;
+  bool bodyIsEmpty_ = true;
   QList<Product> variants_;
   QHash<QString, Row> rows_;
   std::optional<QString> grade_ = QStringLiteral("brand_new");
@@ -503,7 +535,9 @@ QCoro::Task<void> showBulkVariantSerializeSheet(QWidget *context, ProviderContai
   ModalContentBuilder<bool> build = [&container, displayName, variantGroupId](ModalRoute<bool> &route) -> QWidget * {
     return new BulkVariantSerializeSheet(container, displayName, variantGroupId, [&route] { route.close(true); }, route.context());
   };
-  co_await showAppModalSheet<bool>(context, std::move(build));
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  co_await showAppModalSheet<bool>(context, std::move(build), options);
 }
 
 }  // namespace tavro

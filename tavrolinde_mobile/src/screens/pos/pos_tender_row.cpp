@@ -238,7 +238,7 @@ void PosTenderRow::refreshOwnLines() {
       chip->setObjectName(QStringLiteral("cash-quick-amount-") + QString::number(taka));
       chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       chip->setIcon(themedIcon(QStringLiteral("cash-stack"), ColorToken::accent, this));
-      chip->setText(posMoney(taka * 100, false, false));
+      chip->setText(posMoney(taka * 100, bn_, false));
       chip->setMinimumHeight(32);
       stylePosToolButton(chip, ColorToken::surface, true);
       connect(chip, &QToolButton::clicked, this, [this, taka] {
@@ -251,7 +251,7 @@ void PosTenderRow::refreshOwnLines() {
     row->addStretch(1);
   }
   chips_->setVisible(!values.isEmpty());
-  change_->setText(posMoney(tenderChangeMinor(*draft_), false, false));
+  change_->setText(posMoney(tenderChangeMinor(*draft_), bn_, false));
   changeLine_->setVisible(draft_->tendered().has_value());
 }
 

@@ -103,7 +103,10 @@ void GrnAttachmentsSection::refreshHeader() {
   add_->setIcon(uploading ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add_));
   addSpinner_->setVisible(uploading);
   add_->setEnabled(!uploading && count_ < kGrnAttachmentLimit);
-  handoff_->setVisible(count_ < kGrnAttachmentLimit);
+  const bool room = count_ < kGrnAttachmentLimit;
+  handoff_->setVisible(room);
+  // A full receipt takes no more photos: its session ends rather than polling on unseen.
+  if (!room && handoff_->isActive()) fireAndForget(handoff_->stop(), QStringLiteral("grn-attachments-handoff-stop"));
 }
 
 QWidget *GrnAttachmentsSection::errorBox(const QString &message, QWidget *parent) {

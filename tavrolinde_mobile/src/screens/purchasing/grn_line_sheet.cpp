@@ -162,9 +162,14 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   unitExtras->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Colour (optional)"), QStringLiteral("রঙ (ঐচ্ছিক)")), color_, serialBox_), 1);
   unitExtras->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Storage (optional)"), QStringLiteral("স্টোরেজ (ঐচ্ছিক)")), storage_, serialBox_), 1);
   serialColumn->addLayout(unitExtras);
-  serialCost_ = sheetMoneyInput(QStringLiteral("grn-line-unit-cost"), serialBox_);
-  connect(serialCost_, &QLineEdit::textChanged, this, rebuild);
-  serialColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")), serialCost_, serialBox_));
+  // The one cost field moves here while the line is serialized (placeCostField): what was typed stays.
+  auto *serialCostBox = new QWidget(serialBox_);
+  serialCostSlot_ = new QVBoxLayout(serialCostBox);
+  serialCostSlot_->setContentsMargins(0, 0, 0, 0);
+  serialCostSlot_->setSpacing(4);
+  serialCostSlot_->addWidget(entryText(trEnBn(bn, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")), kitTextTheme().labelMedium,
+                                       ColorToken::fgMuted, QStringLiteral("grn-line-serial-cost-label"), serialCostBox));
+  serialColumn->addWidget(serialCostBox);
   column->addWidget(serialBox_);
 
   // Any other product, or none yet.
@@ -185,6 +190,7 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   qtyCost->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), qty_, ordinaryBox_), 2);
   auto *costBox = new QWidget(ordinaryBox_);
   auto *costColumn = new QVBoxLayout(costBox);
+  ordinaryCostSlot_ = costColumn;
   costColumn->setContentsMargins(0, 0, 0, 0);
   costColumn->setSpacing(4);
   costLabel_ = entryText({}, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("grn-line-unit-cost-label"), costBox);
@@ -321,7 +327,7 @@ QCoro::Task<void> GrnLineSheet::pickExpiry() {
 std::optional<qint64> GrnLineSheet::unitCostPaisa() const {
   MoneyTakaOptions options;
   options.requirePositive = true;
-  return validateMoneyTaka((serialized_ ? serialCost_ : cost_)->text().trimmed(), options).paisa;
+  return validateMoneyTaka(cost_->text().trimmed(), options).paisa;
 }
 
 std::optional<qint64> GrnLineSheet::qtyValue() const {
@@ -445,6 +451,17 @@ void GrnLineSheet::commit() {
   if (onCommit_) onCommit_(line);
 }
 
+void GrnLineSheet::placeCostField() {
+  QVBoxLayout *target = serialized_ ? serialCostSlot_ : ordinaryCostSlot_;
+  QVBoxLayout *other = serialized_ ? ordinaryCostSlot_ : serialCostSlot_;
+  if (target->indexOf(cost_) >= 0) return;
+  other->removeWidget(cost_);
+  // Under its label in either place (in the ordinary column the pack echo follows it).
+  target->insertWidget(1, cost_);
+  cost_->show();
+  if (serialized_) cost_->setAccessibleName(trEnBn(bengali_, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")));
+}
+
 void GrnLineSheet::refresh() {
   const bool bn = bengali_;
   const QPointer<GrnLineSheet> self(this);
@@ -459,6 +476,7 @@ void GrnLineSheet::refresh() {
   };
   product_->setProps(product);
 
+  placeCostField();
   serialBox_->setVisible(serialized_);
   ordinaryBox_->setVisible(!serialized_);
   if (serialized_) {

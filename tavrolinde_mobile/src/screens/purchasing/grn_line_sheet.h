@@ -71,6 +71,7 @@ class GrnLineSheet final : public QWidget {
   void applyPackTrapFix();
   void commit();
   void refresh();
+  void placeCostField();
 
   ProviderContainer &container_;
   bool nonVirarozi_;
@@ -94,7 +95,9 @@ class GrnLineSheet final : public QWidget {
   QLabel *duplicates_ = nullptr;
   QLineEdit *color_ = nullptr;
   QLineEdit *storage_ = nullptr;
-  QLineEdit *serialCost_ = nullptr;
+  // Where the one cost field sits for a serialized line and for a batch.
+  QVBoxLayout *serialCostSlot_ = nullptr;
+  QVBoxLayout *ordinaryCostSlot_ = nullptr;
   QWidget *ordinaryBox_ = nullptr;
   QLineEdit *batch_ = nullptr;
   QLineEdit *qty_ = nullptr;

@@ -176,13 +176,13 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
     co_return co_await self->onHandoffPhoto(std::move(capture));
   };
   handoff.idleHint = trEnBn(bn, QStringLiteral("Scan a QR with any phone — every sheet you photograph stacks up here."),
-                            QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — যত পাতার ছবি তুলবেন সব এখানে জমা হবে।"));
+                            QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালানের প্রতিটি পাতার ছবি এখানে জমা হবে।"));
   handoff.onActiveChanged = [self](bool active) {
     if (!self) return;
     self->handoffActive_ = active;
   };
+  // The panel keeps its own key: its frame is drawn by it.
   handoff_ = new ReceiptPhoneHandoffPanel(container_, std::move(handoff), holder_);
-  handoff_->setObjectName(QStringLiteral("invoice-scan-handoff"));
   holder_->layout()->addWidget(handoff_);
 
   buildReview();

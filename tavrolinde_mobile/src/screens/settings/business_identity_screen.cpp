@@ -15,6 +15,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -76,8 +79,7 @@ class IdentityEditor final : public SettingsEditorBase {
                  config.bin, &binHelp_, nullptr);
     tin_ = field("business-identity-tin-field", trEnBn(b, QStringLiteral("TIN (Tax ID)"), QStringLiteral("TIN (কর আইডি)")), 32,
                  config.tin, &tinHelp_, nullptr);
-    address_ = field("business-identity-address-field", trEnBn(b, QStringLiteral("Address *"), QStringLiteral("ঠিকানা *")), 512,
-                     config.address, &addressHelp_, &addressError_);
+    address_ = addressField(trEnBn(b, QStringLiteral("Address *"), QStringLiteral("ঠিকানা *")), config.address);
     for (QLineEdit *numbers : {bin_, tin_}) numbers->setInputMethodHints(Qt::ImhPreferNumbers);
     nameHelp_->setText(trEnBn(b, QStringLiteral("Required — printed on every receipt."), QStringLiteral("আবশ্যক — প্রতিটি রসিদে ছাপা হয়।")));
     legalHelp_->setText(trEnBn(b, QStringLiteral("Optional — leave blank to use your business name."), QStringLiteral("ঐচ্ছিক — খালি রাখলে ব্যবসার নাম ব্যবহার করা হবে।")));
@@ -96,14 +98,15 @@ class IdentityEditor final : public SettingsEditorBase {
  protected:
   bool dirty() const override {
     return name_->text() != baseName_ || legal_->text() != baseLegal_ || bin_->text() != baseBin_ ||
-           tin_->text() != baseTin_ || address_->text() != baseAddress_;
+           tin_->text() != baseTin_ || address_->toPlainText() != baseAddress_;
   }
   bool pageAllowsSave() const override { return !fallback_; }
   void updateInputs() override {
     const bool b = bn();
     const bool editable = !saving() && !fallback_;
-    for (QLineEdit *edit : {name_, legal_, bin_, tin_, address_}) edit->setEnabled(editable);
-    const BusinessIdentityCheck check = checkBusinessIdentity(name_->text(), bin_->text(), tin_->text(), address_->text());
+    for (QLineEdit *edit : {name_, legal_, bin_, tin_}) edit->setEnabled(editable);
+    address_->setEnabled(editable);
+    const BusinessIdentityCheck check = checkBusinessIdentity(name_->text(), bin_->text(), tin_->text(), address_->toPlainText());
     const QString nameItem = trEnBn(b, QStringLiteral("Business name"), QStringLiteral("ব্যবসার নাম"));
     const QString addressItem = trEnBn(b, QStringLiteral("Address"), QStringLiteral("ঠিকানা"));
     QStringList missing;
@@ -164,13 +167,41 @@ class IdentityEditor final : public SettingsEditorBase {
     connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
     return edit;
   }
+  // The address prints on two or three lines: a field that shows three and keeps the line breaks typed.
+  QPlainTextEdit *addressField(const QString &label, const QString &value) {
+    const QString name = QStringLiteral("business-identity-address-field");
+    fields()->addWidget(settingsLabel(label, kitTextTheme().labelLarge, QFont::DemiBold, ColorToken::fg, this));
+    auto *edit = new QPlainTextEdit(value, this);
+    edit->setObjectName(name);
+    edit->setTabChangesFocus(true);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QMargins margins = edit->contentsMargins();
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + int(edit->document()->documentMargin() * 2) + margins.top() +
+                         margins.bottom() + 8);
+    fields()->addWidget(edit);
+    addressHelp_ = settingsLabel(QString(), kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, this, true);
+    addressHelp_->setObjectName(QStringLiteral("business-identity-address-help"));
+    fields()->addWidget(addressHelp_);
+    addressError_ = settingsLabel(QString(), kitTextTheme().bodySmall, std::nullopt, ColorToken::danger, this, true);
+    addressError_->setObjectName(QStringLiteral("business-identity-address-error"));
+    fields()->addWidget(addressError_);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+      // The same bound as before: 512 characters.
+      if (edit->toPlainText().size() > 512) {
+        edit->setPlainText(edit->toPlainText().left(512));
+        edit->moveCursor(QTextCursor::End);
+      }
+      refresh();
+    });
+    return edit;
+  }
   QCoro::Task<void> runSave() {
     if (saving() || fallback_) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
     submitted_ = true;
     refresh();
-    const BusinessIdentityCheck check = checkBusinessIdentity(name_->text(), bin_->text(), tin_->text(), address_->text());
+    const BusinessIdentityCheck check = checkBusinessIdentity(name_->text(), bin_->text(), tin_->text(), address_->toPlainText());
     if (check.nameMissing || check.addressMissing) {
       tell(host, trEnBn(b, QStringLiteral("Please complete the required business details before saving."), QStringLiteral("সংরক্ষণের আগে আবশ্যক ব্যবসার তথ্যগুলো পূরণ করুন।")));
       co_return;
@@ -184,7 +215,7 @@ class IdentityEditor final : public SettingsEditorBase {
     const QString legal = trimText(legal_->text());
     const QString bin = trimText(bin_->text());
     const QString tin = trimText(tin_->text());
-    const QString address = trimText(address_->text());
+    const QString address = trimText(address_->toPlainText());
     Json body = Json::object();
     body["business_name"] = name.toStdString();
     body["legal_entity"] = (legal.isEmpty() ? name : legal).toStdString();
@@ -215,7 +246,8 @@ class IdentityEditor final : public SettingsEditorBase {
   bool fallback_;
   bool submitted_ = false;
   QString baseName_, baseLegal_, baseBin_, baseTin_, baseAddress_;
-  QLineEdit *name_ = nullptr, *legal_ = nullptr, *bin_ = nullptr, *tin_ = nullptr, *address_ = nullptr;
+  QLineEdit *name_ = nullptr, *legal_ = nullptr, *bin_ = nullptr, *tin_ = nullptr;
+  QPlainTextEdit *address_ = nullptr;
   QLabel *nameHelp_ = nullptr, *legalHelp_ = nullptr, *binHelp_ = nullptr, *tinHelp_ = nullptr, *addressHelp_ = nullptr;
   QLabel *nameError_ = nullptr, *addressError_ = nullptr;
   QWidget *missingBanner_ = nullptr, *receiptBanner_ = nullptr;

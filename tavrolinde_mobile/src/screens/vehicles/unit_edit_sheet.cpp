@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -277,7 +278,7 @@ QWidget *VehicleUnitEditSheet::featuredControl() {
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   for (const int days : kFeaturePeriods) {
-    auto *button = new QPushButton(trEnBn(bn, QStringLiteral("%1 days"), QStringLiteral("%1 দিন")).arg(days), box);
+    auto *button = new QPushButton(trEnBn(bn, QStringLiteral("%1 days"), QStringLiteral("%1 দিন")).arg(localizedInt(days, bn)), box);
     button->setObjectName(QStringLiteral("vehicle-unit-edit-feature-%1d").arg(days));
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setEnabled(unit_.listed);

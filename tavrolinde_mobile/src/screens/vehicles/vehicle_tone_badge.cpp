@@ -22,6 +22,23 @@ QSize VehicleToneBadge::sizeHint() const {
   return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
 }
 
+namespace {
+
+// The text of a tone badge is drawn in the strong shade of its tone: the plain one on its own tint reads at
+// under 4.5:1 (the dark theme's info and danger at about 2:1).
+ColorToken vehicleBadgeTextToken(ColorToken tone) {
+  switch (tone) {
+    case ColorToken::success: return ColorToken::successStrong;
+    case ColorToken::warning: return ColorToken::warningStrong;
+    case ColorToken::danger: return ColorToken::dangerStrong;
+    case ColorToken::info: return ColorToken::infoStrong;
+    case ColorToken::accent: return ColorToken::accentStrong;
+    default: return tone;
+  }
+}
+
+}  // namespace
+
 void VehicleToneBadge::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -31,7 +48,7 @@ void VehicleToneBadge::paintEvent(QPaintEvent *) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(tint);
   painter.drawRoundedRect(QRectF(rect()), 6, 6);
-  painter.setPen(tone);
+  painter.setPen(ViraroziColors::of(this).get(vehicleBadgeTextToken(tone_)));
   painter.setFont(font());
   painter.drawText(rect(), Qt::AlignCenter, text());
 }

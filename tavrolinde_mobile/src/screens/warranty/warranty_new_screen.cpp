@@ -128,13 +128,19 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
   // The keyboard's search action: not held back while a lookup runs.
   connect(device_, &QLineEdit::returnPressed, this, [this] { fireAndForget(doLookup(), QStringLiteral("warranty.lookup")); });
   connect(device_, &QLineEdit::textEdited, this, [this] {
-    // The held lookup was for the text before this edit: its links and warning no longer apply.
-    ++lookupGeneration_;
-    lookingUp_ = false;
-    if (lookup_) {
-      lookup_.reset();
-      renderLookup();
+    const QString device = device_->text().trimmed();
+    // A lookup still running for another device would link the claim to that device's sale.
+    if (lookingUp_ && device != askedFor_) {
+      ++lookupGeneration_;
+      lookingUp_ = false;
     }
+    // The lookup's links and warning hold while the text names the device it was made for (a space added,
+    // a digit taken back and typed again), and are put aside while it names another.
+    std::optional<WarrantyLookupDto> held;
+    if (answered_ && answeredFor_ == device) held = answered_;
+    const bool changed = held.has_value() != lookup_.has_value();
+    lookup_ = std::move(held);
+    if (changed) renderLookup();
     refresh();
   });
 
@@ -335,13 +341,17 @@ QCoro::Task<void> WarrantyNewScreen::doLookup() {
   if (!client) co_return;
   const quint64 generation = ++lookupGeneration_;
   lookingUp_ = true;
+  const QString device = device_->text().trimmed();
+  askedFor_ = device;
   refresh();
   QPointer<WarrantyNewScreen> self(this);
   const Result<WarrantyLookupDto, WarrantyError> answer = co_await client->lookup(imei(), serial());
   if (!self || generation != lookupGeneration_) co_return;
   lookingUp_ = false;
   if (answer.isOk()) {
-    lookup_ = answer.value();
+    answered_ = answer.value();
+    answeredFor_ = device;
+    lookup_ = answered_;
     renderLookup();
     if (!lookup_->found) {
       showWarrantyNotice(this, trEnBn(bn, QStringLiteral("No match — you can still open a claim"),

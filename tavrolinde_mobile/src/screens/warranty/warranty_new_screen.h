@@ -58,7 +58,11 @@ class WarrantyNewScreen final : public QWidget {
   QString warrantor_ = QStringLiteral("manufacturer");
   bool lookingUp_ = false;
   bool submitting_ = false;
+  // The lookup that applies to the device text now: the last answer, while the text names its device.
   std::optional<WarrantyLookupDto> lookup_;
+  std::optional<WarrantyLookupDto> answered_;
+  QString answeredFor_;  // the trimmed device text the last answer was for
+  QString askedFor_;     // the trimmed device text of the lookup running now
   quint64 lookupGeneration_ = 0;
 
   QLineEdit *device_;

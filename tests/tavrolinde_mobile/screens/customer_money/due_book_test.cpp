@@ -216,5 +216,22 @@ TEST(DueBookTest, SwitchRefusalsReadAsTheirNotices) {
   }
 }
 
+// In the dark theme the page's ground under the list is the theme's ground, read from the render: a light
+// ground left the white texts on it unreadable.
+TEST(DueBookTest, TheDarkPageGroundIsTheThemesGround) {
+  MoneyRig rig;
+  rig.server.route(QStringLiteral("GET"), kAging, aging(0, 0, Json::array()));
+  rig.server.route(QStringLiteral("GET"), kSettings, okData(Json{{"auto_reminders_enabled", false}}));
+  rig.openDueBook({900, 900}, false, Brightness::dark);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("due-book-empty")) != nullptr; }));
+  rig.settle(60);
+  const QImage shot = rig.window()->grab().toImage();
+  const QColor ground = ViraroziColors::of(rig.window()).get(ColorToken::bg);
+  // The bottom-left corner lies under the list, away from every card.
+  const QColor corner = shot.pixelColor(4, shot.height() - 4);
+  EXPECT_LE(std::abs(corner.red() - ground.red()) + std::abs(corner.green() - ground.green()) + std::abs(corner.blue() - ground.blue()), 12)
+      << "the ground is " << corner.name().toStdString() << ", the theme's " << ground.name().toStdString();
+}
+
 }  // namespace
 }  // namespace tavro::customer_money_test

@@ -229,5 +229,23 @@ TEST(ExpensesScreenSheet, AnExpenseAddedFromTheScreenShowsAtOnce) {
   EXPECT_TRUE(rig.shows(QStringLiteral("expenses-add")));
 }
 
+// The list reloads by mouse as well as by F5, like the other lists.
+TEST(ExpensesScreenList, TheRefreshButtonReloadsTheList) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ExpensesRig rig;
+    rig.openScreen({900, 760}, bengali);
+    rig.waitLoaded();
+    auto *refresh = rig.visible<QAbstractButton>(QStringLiteral("expenses-refresh"));
+    ASSERT_NE(refresh, nullptr) << "no refresh button in the header";
+    EXPECT_EQ(refresh->toolTip(), bengali ? QStringLiteral("রিফ্রেশ") : QStringLiteral("Refresh"));
+    const int fetches = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses"));
+    rig.press(QStringLiteral("expenses-refresh"));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses")) > fetches; }));
+    rig.waitLoaded();
+    EXPECT_TRUE(rig.visible<EmptyState>(QStringLiteral("expenses-empty"))) << "the reloaded list shows again";
+  }
+}
+
 }  // namespace
 }  // namespace tavro::expenses_test

@@ -6,6 +6,7 @@
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/booking_route.h"
 
 #include <QLineEdit>
 
@@ -182,6 +183,50 @@ TEST(ImeiWalletCardTest, TopUpFailuresLeaveNothingPending) {
     EXPECT_EQ(rig.snackText(), QStringLiteral("Could not start the top-up. Please try again."));
     EXPECT_FALSE(card(rig)->awaitingReturn());
   }
+}
+
+// After the balance was known once, a reload that fails keeps the top-up open with the summary last known.
+TEST(ImeiWalletCardTest, AFailedReloadLeavesLoadOnWithTheSummaryLastKnown) {
+  ImeiRig rig;
+  rig.serveBasics(20000);
+  rig.openChecker();
+  ASSERT_TRUE(rig.shows(QStringLiteral("imei-wallet-balance")));
+  rig.server.route(QStringLiteral("GET"), QString::fromLatin1(kWalletPath), refusal(500, "internal", "boom"));
+  rig.container->invalidate(imeiWalletProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-failed")); }));
+  ASSERT_TRUE(rig.button(QStringLiteral("imei-wallet-load"))->isEnabled()) << "one failed reload must not stop a top-up";
+  rig.click(QStringLiteral("imei-wallet-load"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-topup-sheet")); }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("imei-topup-submit")), QStringLiteral("Pay Tk 200.00"));
+}
+
+// A top-up start whose answer was lost is asked again under the same key: the server starts it once. A new
+// top-up after one that started is a new intent with a key of its own.
+TEST(ImeiWalletCardTest, ATopUpStartWhoseAnswerWasLostIsAskedAgainUnderItsKey) {
+  ImeiRig rig;
+  rig.serveBasics();
+  test::BookingRoute booking(rig.server, QStringLiteral("POST"), kTopupPath,
+                             okData(Json{{"topup_id", "t1"}, {"gateway_url", "https://sandbox.sslcommerz.com/t1"}}));
+  rig.openChecker();
+  const auto pay = [&] {
+    rig.click(QStringLiteral("imei-wallet-load"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-topup-submit")); }));
+    rig.click(QStringLiteral("imei-topup-submit"));
+  };
+  pay();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not start the top-up. Please try again."); }));
+  EXPECT_FALSE(card(rig)->awaitingReturn());
+  rig.settleUntil([&] { return !rig.shows(QStringLiteral("imei-topup-sheet")); });
+  pay();
+  ASSERT_TRUE(rig.settleUntil([&] { return card(rig)->awaitingReturn(); }));
+  ASSERT_EQ(booking.requests(), 2);
+  EXPECT_EQ(booking.bookings(), 1) << "the retry started a second top-up";
+  EXPECT_FALSE(booking.keys().at(0).isEmpty());
+  EXPECT_EQ(booking.keys().at(0), booking.keys().at(1));
+
+  fireAndForget(card(rig)->startTopup(20000), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleUntil([&] { return booking.requests() == 3; }));
+  EXPECT_NE(booking.keys().at(2), booking.keys().at(0)) << "a started top-up's key is not used again";
 }
 
 }  // namespace

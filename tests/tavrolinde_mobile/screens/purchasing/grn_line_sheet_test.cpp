@@ -227,4 +227,30 @@ TEST_F(GrnLineSheetGadgetTest, OutsideAPharmacyThereAreNoChargesAndNoExpiry) {
   EXPECT_EQ(committed->discountMinor, std::nullopt);
 }
 
+// One cost text serves both kinds of line: what was typed stays when another pick turns the line from
+// batches to units or back, and "Add" follows it without typing the cost again.
+TEST_F(GrnLineSheetGadgetTest, TheTypedCostStaysWhenTheLineSwitchesBetweenBatchAndUnits) {
+  open(true, false);
+  fillBatch();
+  ASSERT_TRUE(addEnabled());
+  sheet->applyProduct(hit("ph1", "Phone X", "serialized"));
+  rig.settle(5);
+  rig.visible<QPlainTextEdit>(QStringLiteral("grn-line-serials"))->setPlainText(QStringLiteral("356938035643809\nSN-2"));
+  rig.settle(5);
+  ASSERT_NE(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost")), nullptr);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("12.50"));
+  EXPECT_TRUE(addEnabled()) << "the cost typed for the batch is the cost of the units";
+  type(QStringLiteral("grn-line-unit-cost"), QStringLiteral("20000"));
+  sheet->applyProduct(hit("p2", "Napa 500"));
+  rig.settle(5);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("20000"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-batch"))->text(), QStringLiteral("B-1"));
+  ASSERT_TRUE(addEnabled());
+  rig.click(QStringLiteral("grn-line-sheet-add"));
+  ASSERT_TRUE(committed.has_value());
+  EXPECT_EQ(committed->productId, QStringLiteral("p2"));
+  EXPECT_EQ(committed->unitCostMinor, 2000000);
+  EXPECT_TRUE(committed->units.isEmpty());
+}
+
 }  // namespace tavro::grn_line_sheet_test

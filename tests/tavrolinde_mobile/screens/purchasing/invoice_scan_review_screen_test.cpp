@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "platform/secure_store.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -19,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QTimeZone>
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -148,6 +150,27 @@ class InvoiceScanScreenTest : public ::testing::Test {
   int made = 0;
 };
 
+// The phone hand-off keeps its own key, by which its frame is drawn (read from the render), and its hint
+// in either language.
+TEST_F(InvoiceScanScreenTest, ThePhoneHandOffShowsItsFrameAndItsHint) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    screen = rig.show([&](QWidget *parent) { return new InvoiceScanReviewScreen(*rig.container, rig.router.get(), std::nullopt, parent); },
+                      {}, bengali);
+    rig.settle();
+    auto *panel = rig.visible<QFrame>(QStringLiteral("receipt-phone-handoff-panel"));
+    ASSERT_NE(panel, nullptr);
+    const QImage shot = panel->grab().toImage();
+    const QColor border = ViraroziColors::of(panel).get(ColorToken::border);
+    const QColor edge = shot.pixelColor(0, shot.height() / 2);
+    EXPECT_LE(std::abs(edge.red() - border.red()) + std::abs(edge.green() - border.green()) + std::abs(edge.blue() - border.blue()), 24)
+        << "the frame's left edge is " << edge.name().toStdString() << ", its border colour " << border.name().toStdString();
+    EXPECT_EQ(rig.textOf(QStringLiteral("receipt-phone-handoff-hint")),
+              bengali ? QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালানের প্রতিটি পাতার ছবি এখানে জমা হবে।")
+                      : QStringLiteral("Scan a QR with any phone — every sheet you photograph stacks up here."));
+  }
+}
+
 TEST_F(InvoiceScanScreenTest, TrayTakesEightSheetsAndTheCaptureFollows) {
   open();
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("invoice-scan-capture"))->text(), QStringLiteral("Choose file"));
@@ -160,7 +183,7 @@ TEST_F(InvoiceScanScreenTest, TrayTakesEightSheetsAndTheCaptureFollows) {
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-tray-count")), QStringLiteral("8 / 8"));
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-tray-note-text")), QStringLiteral("1 dropped (limit 8 sheets)"));
   EXPECT_FALSE(enabled(QStringLiteral("invoice-scan-capture")));
-  EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-handoff")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("receipt-phone-handoff-panel")), nullptr);
   EXPECT_FALSE(test::awaitTask(screen->onHandoffPhoto({pngBytes(), QStringLiteral("phone.jpg"), QStringLiteral("image/jpeg")})));
   const QList<StagedInvoiceSheet> sheets = screen->queue().sheets();
   EXPECT_FALSE(enabled(QStringLiteral("invoice-scan-tray-earlier-") + sheets.first().key));
@@ -169,7 +192,7 @@ TEST_F(InvoiceScanScreenTest, TrayTakesEightSheetsAndTheCaptureFollows) {
   rig.click(QStringLiteral("invoice-scan-tray-remove-") + sheets.last().key);
   EXPECT_EQ(screen->queue().size(), 7);
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-tray-note")), nullptr);
-  EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-handoff")), nullptr);  // back once a place is free
+  EXPECT_NE(rig.visible(QStringLiteral("receipt-phone-handoff-panel")), nullptr);  // back once a place is free
   EXPECT_TRUE(test::awaitTask(screen->onHandoffPhoto({pngBytes(), QStringLiteral("phone.jpg"), QStringLiteral("image/jpeg")})));
   EXPECT_EQ(screen->queue().size(), 8);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <qcoro/qcorotimer.h>
 #include <gtest/gtest.h>
 
 namespace tavro::bulk_serialize_sheets_test {
@@ -167,6 +168,33 @@ TEST_F(BulkSheetsTest, AVariantWithUnitsNeedsAPrice) {
   click(QStringLiteral("bulk-variant-serialize-submit"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.outbox(QStringLiteral("product_unit.new_receive")).size() == 2; }))
       << "the same serial under two variants is two units";
+}
+
+// The sheet reads the variants once the local store is open: opened while it still opens, it shows the
+// empty text and then the form by itself, without being closed and opened again.
+TEST_F(BulkSheetsTest, AVariantSheetOpenedWhileTheStoreOpensFillsInOnceItIsOpen) {
+  rig.addProduct(QStringLiteral("va"), QStringLiteral("Galaxy A15 Blue"),
+                 {{"inventory_mode", "serialized"}, {"variant_group_id", "vg1"}, {"selling_price_minor", 89999}});
+  auto storeOpen = std::make_shared<bool>(false);
+  ProviderContainer starting({
+      overrideWith(appDatabaseProvider,
+                   [database = rig.database, storeOpen](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
+                     while (!*storeOpen) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                     co_return database;
+                   }),
+      overrideWithValue(clockProvider, static_cast<Clock *>(&rig.clock)),
+      overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), rig.server.origin()})),
+  });
+  QWidget *host = page();
+  fireAndForget(showBulkVariantSerializeSheet(host, starting, QStringLiteral("Galaxy A15"), QStringLiteral("vg1")), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-empty")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("bulk-variant-serialize-row-va")), nullptr);
+  *storeOpen = true;
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-row-va")) != nullptr; }))
+      << "the sheet still says there are no variants after the store opened";
+  EXPECT_EQ(rig.visible(QStringLiteral("bulk-variant-serialize-empty")), nullptr);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("bulk-variant-serialize-price-va"))->text(), QStringLiteral("899.99"));
+  rig.closeWindow();
 }
 
 }  // namespace tavro::bulk_serialize_sheets_test

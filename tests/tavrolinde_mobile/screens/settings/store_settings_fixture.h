@@ -55,6 +55,19 @@ class StoreSettingsFixture : public SettingsFixture {
   }
   // Clears the field and types `text` into it.
   void retype(const char *key, const QString &text) {
+    if (auto *lines = shown<QPlainTextEdit>(key)) {
+      // A field of several lines: each line typed, a Return between them.
+      lines->setFocus();
+      lines->selectAll();
+      QTest::keyClick(lines, Qt::Key_Backspace);
+      const QStringList parts = text.split(QLatin1Char('\n'));
+      for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) QTest::keyClick(lines, Qt::Key_Return);
+        QTest::keyClicks(lines, parts[i]);
+      }
+      settle();
+      return;
+    }
     auto *field = shown<QLineEdit>(key);
     if (!field) throw std::runtime_error(std::string("no field ") + key);
     field->selectAll();

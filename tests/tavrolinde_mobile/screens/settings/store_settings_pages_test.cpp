@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QSpinBox>
 
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace tavro::settings_test {
@@ -132,7 +133,7 @@ TEST(StoreSettingsFrame, ASaveReloadsTheProviderKeepsTheTextsAndTurnsSaveOff) {
   EXPECT_EQ(f.saveAndWait("business-identity-save"), QStringLiteral("Business details saved."));
   EXPECT_TRUE(f.settleUntil([&] { return f.gets() == 2; }));
   f.settle(60);
-  EXPECT_EQ(f.shown<QLineEdit>("business-identity-address-field")->text(), QStringLiteral("Shop 4, Mirpur 10, Dhaka"));
+  EXPECT_EQ(f.shown<QPlainTextEdit>("business-identity-address-field")->toPlainText(), QStringLiteral("Shop 4, Mirpur 10, Dhaka"));
   EXPECT_FALSE(f.saveEnabled("business-identity-save"));
 }
 
@@ -242,6 +243,19 @@ TEST(BusinessIdentity, TheBodySendsAllFiveTrimmedKeysAndAnEmptyLegalEntityAsTheN
   EXPECT_EQ(body, Json({{"business_name", "Shanti Pharmacy"}, {"legal_entity", "Shanti Pharmacy"}, {"bin", "12345-6789"},
                         {"tin", "12345678901"}, {"address", "House 12, Road 5, Dhanmondi, Dhaka"}}));
   EXPECT_EQ(f.shown<QLineEdit>("business-identity-legal-field")->text(), QString());
+}
+
+// The address is written on two or three lines, as it prints, and is saved with its line breaks.
+TEST(BusinessIdentity, TheAddressIsAFieldOfSeveralLines) {
+  StoreSettingsFixture f;
+  f.openPage("/home/settings/business-identity");
+  auto *address = f.shown<QPlainTextEdit>("business-identity-address-field");
+  ASSERT_NE(address, nullptr) << "the address is a one-line field";
+  EXPECT_GE(address->viewport()->height(), 2 * address->fontMetrics().lineSpacing());
+  f.retype("business-identity-address-field", QStringLiteral("House 12, Road 5\nDhanmondi, Dhaka 1205"));
+  EXPECT_EQ(address->toPlainText(), QStringLiteral("House 12, Road 5\nDhanmondi, Dhaka 1205"));
+  EXPECT_EQ(f.saveAndWait("business-identity-save"), QStringLiteral("Business details saved."));
+  EXPECT_EQ(f.lastPost()["address"], "House 12, Road 5\nDhanmondi, Dhaka 1205");
 }
 
 TEST(BusinessIdentity, TheInvoiceBannerListsUnusableNumbersAndBengaliDigitsLookOff) {

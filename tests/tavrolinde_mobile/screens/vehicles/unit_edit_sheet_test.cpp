@@ -191,6 +191,22 @@ TEST(VehicleUnitEditSheet, AnUnlistedUnitCannotBeFeaturedButAnActiveFeatureCanSt
   EXPECT_EQ(rig.sentFields(), (Json{{"featured_until", nullptr}}));
 }
 
+// In Bengali the featured periods count their days in Bengali digits, as every number in Bengali does.
+TEST(VehicleUnitEditSheet, BengaliPeriodsCountInBengaliDigits) {
+  EditRig rig;
+  const VehicleUnitRow unit = rig.storeUnit(kUnit, Json{{"listed", true}});
+  rig.openEdit(unit, true);
+  const struct {
+    const char *days;
+    const char *text;
+  } cases[] = {{"7", "৭ দিন"}, {"14", "১৪ দিন"}, {"30", "৩০ দিন"}};
+  for (const auto &c : cases) {
+    auto *button = rig.visible<QPushButton>(QStringLiteral("vehicle-unit-edit-feature-%1d").arg(QString::fromLatin1(c.days)));
+    ASSERT_NE(button, nullptr) << c.days;
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+  }
+}
+
 TEST(VehicleUnitEditSheet, TheWheelOverADropDownScrollsTheSheetInsteadOfChangingIt) {
   EditRig rig;
   const VehicleUnitRow unit = rig.storeUnit(kUnit);

@@ -2,12 +2,20 @@
 // list pages show in place of their rows.
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/screen_rig.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tavro::vehicles_test {
@@ -166,6 +174,45 @@ TEST(VehicleShared, ListPanelFollowsTheListsStateUnderItsPagesKey) {
   }
   EXPECT_EQ(retries, 1);
   EXPECT_EQ(vehicleListPanel(VehicleListState::rows, setup, &page), nullptr);
+}
+
+// WCAG relative luminance and contrast, read from rendered pixels.
+double badgeLuminance(const QColor &c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double badgeContrast(const QColor &a, const QColor &b) {
+  const double la = badgeLuminance(a), lb = badgeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A tone badge's text stands out of its tinted ground by 4.5:1 in both themes, read from its render: the
+// plain info and danger colours of the dark theme could hardly be read ("BACKUP").
+TEST(VehicleShared, ToneBadgeTextsReadAtFourAndAHalfToOneInBothThemes) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    for (const ColorToken tone : {ColorToken::info, ColorToken::danger, ColorToken::warning, ColorToken::success}) {
+      SCOPED_TRACE(std::string(brightness == Brightness::dark ? "dark " : "light ") + std::to_string(int(tone)));
+      test::ScreenRig rig;
+      QLabel *badge = nullptr;
+      rig.show([&](QWidget *parent) {
+        auto *page = new TonePanel(ColorToken::surface, std::nullopt, 0, parent);
+        badge = vehicleToneBadge(QStringLiteral("BACKUP"), tone, QStringLiteral("badge"), page);
+        badge->move(20, 20);
+        badge->resize(badge->sizeHint() * 3);
+        badge->setFont([&] { QFont f = badge->font(); f.setPixelSize(36); return f; }());
+        badge->resize(QFontMetrics(badge->font()).horizontalAdvance(badge->text()) + 24, QFontMetrics(badge->font()).height() + 12);
+        return page;
+      }, {400, 200}, false, brightness);
+      // Taken from the page, so the badge's tint lies over the surface it sits on.
+      const QImage shot = badge->parentWidget()->grab(badge->geometry()).toImage();
+      const QColor ground = shot.pixelColor(shot.width() / 2, 2);
+      double best = 1;
+      for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) best = std::max(best, badgeContrast(shot.pixelColor(x, y), ground));
+      }
+      EXPECT_GE(best, 4.5) << "ground " << ground.name().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -364,6 +364,36 @@ TEST(WarrantyNewScreen, EditingTheDeviceDropsTheLookupAndItsLinks) {
   EXPECT_EQ(body["service_branch_id"], "A");
 }
 
+// An edit that leaves the text naming the looked-up device (a space added, a digit taken back and typed
+// again) keeps the lookup and the claim's links to its sale; while the text names another device they are
+// put aside.
+TEST(WarrantyNewScreen, AnEditThatStillNamesTheLookedUpDeviceKeepsItsSale) {
+  WarrantyRig rig;
+  rig.lookup = foundLookup();
+  rig.openNew();
+  rig.setText(QStringLiteral("warranty-device-field"), QStringLiteral("356938035643809"));
+  rig.click(QStringLiteral("warranty-lookup-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-lookup-result")); }));
+  auto *field = rig.visible<QLineEdit>(QStringLiteral("warranty-device-field"));
+  field->setFocus();
+  field->end(false);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  rig.settle(30);
+  EXPECT_FALSE(rig.shows(QStringLiteral("warranty-lookup-result"))) << "14 digits name another device";
+  QTest::keyClicks(field, "9 ");
+  rig.settle(30);
+  EXPECT_EQ(field->text(), QStringLiteral("356938035643809 "));
+  EXPECT_TRUE(rig.shows(QStringLiteral("warranty-lookup-result"))) << "the text names the looked-up device again";
+  EXPECT_TRUE(rig.shows(QStringLiteral("warranty-use-sale-branch")));
+  rig.click(QStringLiteral("warranty-create-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("POST", QStringLiteral("/api/warranty")) == 1; }));
+  const Json body = rig.sent("POST", QStringLiteral("/api/warranty")).first().bodyJson();
+  EXPECT_EQ(body["imei"], "356938035643809");
+  EXPECT_EQ(body.value("sale_id", ""), "s1");
+  EXPECT_EQ(body.value("customer_id", ""), "cu1");
+  EXPECT_EQ(body.value("product_unit_id", ""), "pu1");
+}
+
 TEST(WarrantyNewScreen, OnlyTheLatestLookupIsHeld) {
   WarrantyRig rig;
   rig.openNew();

@@ -238,7 +238,10 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
     QTimer::singleShot(0, search, [search] { search->setFocus(); });
     return content;
   };
-  co_return co_await showAppModalSheet<Product>(context, std::move(build));
+  // Thirty matches are taller than the window: the panel scrolls them at their own height.
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  co_return co_await showAppModalSheet<Product>(context, std::move(build), options);
 }
 
 }  // namespace tavro

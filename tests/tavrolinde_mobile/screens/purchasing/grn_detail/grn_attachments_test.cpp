@@ -5,6 +5,7 @@
 // quick presses.
 #include "tavrolinde_mobile/src/net/receipt_handoff_client.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
@@ -92,6 +93,28 @@ TEST_F(GrnAttachmentsTest, FiveAttachmentsFillTheReceipt) {
   EXPECT_EQ(rig.snack(), QStringLiteral("A receipt can have at most 5 attachments"));
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/goods-receipts/grn_1/attachments")), 0);
   EXPECT_NE(rig.visible(QStringLiteral("grn-attachment-icon-pdf")), nullptr);
+}
+
+// The fifth attachment hides the phone hand-off and ends its session: nothing keeps polling unseen.
+TEST_F(GrnAttachmentsTest, TheFifthAttachmentEndsThePhoneSessionItHides) {
+  const qint64 expires = rig.clock.nowMicros() / 1'000'000 + 600;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/receipt-handoff/mint"),
+                   dataAnswer(Json{{"token", "secret-token"}, {"capture_url", "https://c.example/cap"}, {"expires_at", expires}}));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/receipt-handoff/revoke"), dataAnswer(Json::object()));
+  Json items = Json::array();
+  for (int i = 1; i <= 4; ++i) items.push_back(attachment(("gra_" + std::to_string(i)).c_str(), "scan.pdf", "application/pdf", 2048));
+  open(items);
+  rig.click(QStringLiteral("receipt-phone-handoff-mint"));
+  auto *panel = rig.find<ReceiptPhoneHandoffPanel>(QStringLiteral("receipt-phone-handoff-panel"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] { return panel->isActive(); }));
+  items.push_back(attachment("gra_5", "scan.pdf", "application/pdf", 2048));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"), dataAnswer(Json{{"items", items}}));
+  bumpGoodsReceiptAttachments(*rig.container);
+  ASSERT_TRUE(rig.settleUntil([&] { return section->count() == 5; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("receipt-phone-handoff-panel")), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] { return !panel->isActive(); })) << "the hidden panel still holds its session";
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/receipt-handoff/revoke")) == 1; }));
 }
 
 TEST_F(GrnAttachmentsTest, OpeningSavesTheBytesUnderOneSafeName) {
