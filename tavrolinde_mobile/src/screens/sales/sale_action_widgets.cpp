@@ -173,7 +173,7 @@ void LineRefundRow::quantityChanged() {
   if (!ownAmount) {
     const double quantity = refundQuantityOf(quantity_->text().trimmed());
     QString filled;
-    if (quantity > 0 && setup_.money) filled = refundAmountEditText(setup_.money(qint64(std::trunc(quantity))));
+    if (quantity > 0 && setup_.money) filled = refundAmountEditText(setup_.money(quantity));
     {
       const QSignalBlocker quiet(amount_);
       amount_->setText(filled);

@@ -285,7 +285,7 @@ void SaleRefundScreen::rebuildLines() {
     if (display.showsOrdinal) setup.ordinalLabel = refundLineOrdinalLabel(display.ordinal, bn);
     setup.listMinor = display.listMinor;
     setup.discountMinor = display.discountMinor;
-    setup.money = [item](qint64 quantity) { return netRefundLineMoneyMinor(item, quantity); };
+    setup.money = [item](double quantity) { return netRefundLineMoneyMinor(item, quantity); };
     const QString lineId = item.id;
     setup.onChanged = [this, lineId](const std::optional<LineRefundEntry> &entry) {
       auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto &pair) { return pair.first == lineId; });
