@@ -48,7 +48,10 @@ HeldLinesTally tallyHeldLines(const std::optional<QString> &linesJson) {
     if (qty.isWrongType() || unitPrice.isWrongType() || qtyMilli.isWrongType()) break;
     const qint64 unit = unitPrice.asOptional().value_or(0);
     qint64 lineTotal = 0;
-    if (qtyMilli.hasValue()) {
+    const std::optional<qint64> labelPrice = readWholeNumber(line, "label_price_minor");
+    if (qtyMilli.hasValue() && labelPrice) {
+      lineTotal = *labelPrice;
+    } else if (qtyMilli.hasValue()) {
       // A weighed line is stored as quantity 1 with its rate per kilogram or litre.
       lineTotal = weightLineNetMinor(qtyMilli.value(), unit);
     } else if (__builtin_mul_overflow(qty.asOptional().value_or(0), unit, &lineTotal)) {
@@ -108,18 +111,29 @@ SqliteDatabase &HeldCartsRepository::db() const {
   return database_->connection();
 }
 
-qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payments) {
+qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payments, qint64 droppedDiscountMinor) {
   Json lines = Json::array();
-  for (const CartLine &line : cart.lines) lines.push_back(line.toJson());
+  for (const CartLine &line : cart.lines) {
+    Json stored = line.toJson();
+    // A weighed line priced by its scale label keeps the label's amount: the rate times the weight read to
+    // the gram can differ from it by a paisa or two.
+    if (line.qtyMilli && line.pricePerUomMinor &&
+        line.unitPrice.minor() != weightLineNetMinor(*line.qtyMilli, *line.pricePerUomMinor)) {
+      stored["label_price_minor"] = line.unitPrice.minor();
+    }
+    lines.push_back(std::move(stored));
+  }
   std::optional<QString> paymentsJson;
   if (!payments.isEmpty()) {
     Json tenders = Json::array();
     for (const Payment &payment : payments) tenders.push_back(payment.toJson());
     paymentsJson = dumpJson(tenders);
   }
+  std::optional<qint64> dropped;
+  if (droppedDiscountMinor > 0) dropped = droppedDiscountMinor;
   db().execute(QStringLiteral("INSERT INTO held_carts (workspace_id, lines_json, payments_json, customer_id, label,"
-                              " created_at) VALUES (?, ?, ?, ?, NULL, ?)"),
-               workspaceId_, dumpJson(lines), paymentsJson, cart.customerId, isoUtcNow(clock_));
+                              " created_at, dropped_discount_minor) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
+               workspaceId_, dumpJson(lines), paymentsJson, cart.customerId, isoUtcNow(clock_), dropped);
   return db().lastInsertId();
 }
 
@@ -150,7 +164,7 @@ std::optional<HeldCartRestore> HeldCartsRepository::restore(qint64 heldId, const
                                                             const BatchLookup &batchLookup) {
   using namespace held_carts_detail;
   const std::optional<SqlRow> row =
-      db().queryOne(QStringLiteral("SELECT lines_json, payments_json, customer_id FROM held_carts"
+      db().queryOne(QStringLiteral("SELECT lines_json, payments_json, customer_id, dropped_discount_minor FROM held_carts"
                                    " WHERE held_id = ? AND workspace_id = ? LIMIT 1"),
                     heldId, workspaceId_);
   if (!row) return std::nullopt;
@@ -193,12 +207,18 @@ std::optional<HeldCartRestore> HeldCartsRepository::restore(qint64 heldId, const
 
       Result<CartLine, PosJsonError> rebuilt = cartLineFromJson(line, product, batch);
       if (rebuilt.isErr()) throw HeldLineRejected(rebuilt.error());
+      if (const std::optional<qint64> labelPrice = readWholeNumber(line, "label_price_minor");
+          labelPrice && *labelPrice >= 0 && rebuilt.value().qtyMilli) {
+        rebuilt.value().unitPrice = Money(*labelPrice);
+      }
       cartLines.append(std::move(rebuilt.value()));
     }
     restored.cart.lines = std::move(cartLines);
     restored.cart.discount = NoDiscount{};
     restored.cart.customerId = row->value(QStringLiteral("customer_id")).asOptionalText();
     restored.payments = decodePayments(heldTextColumn(row->value(QStringLiteral("payments_json"))));
+    const SqlValue dropped = row->value(QStringLiteral("dropped_discount_minor"));
+    if (dropped.type() == SqlType::Integer) restored.droppedDiscountMinor = std::max<qint64>(0, dropped.asInt());
   } catch (...) {
     // A held cart that cannot be rebuilt would fail the same way on every try: drop it, and the caller
     // refreshes the list.

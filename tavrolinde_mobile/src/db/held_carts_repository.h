@@ -69,6 +69,8 @@ struct HeldCartRestore {
   // returned, written off, held back as a draft, or gone from the device): the line stays in the cart,
   // flagged, for the cashier to remove or replace.
   QStringList unitsNotInStock;
+  // The flat cart discount given up when the cart was held; 0 for none.
+  qint64 droppedDiscountMinor = 0;
 
   bool operator==(const HeldCartRestore &other) const = default;
 };
@@ -90,7 +92,8 @@ class HeldCartsRepository {
 
   // Parks the cart: its lines, its tenders (NULL when there are none) and its customer, with no label and
   // the time of holding. The cart discount is not kept. Gives the new held id. Store errors throw.
-  qint64 hold(const Cart &cart, const QList<Payment> &payments = {});
+  // `droppedDiscountMinor`: the flat cart discount the held cart gives up (it is not kept with the lines).
+  qint64 hold(const Cart &cart, const QList<Payment> &payments = {}, qint64 droppedDiscountMinor = 0);
 
   // The workspace's newest 50 held carts (same time: higher held id first), each with its line count and
   // total read from the stored lines. Lines that cannot be read count as none; a stored time that cannot

@@ -145,6 +145,14 @@ std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QStri
   return product_unit_repository_detail::unitFromRow(*row);
 }
 
+bool ProductUnitRepository::imeiWaitsInQueuedStockIn(const QString &imei) const {
+  return db()
+      .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND kind = ? AND status IN ('pending', 'failed')"
+                               " AND json_extract(payload_json, '$.fields.imei') = ? LIMIT 1"),
+                workspaceId_, QStringLiteral("product_unit.new_receive"), imei)
+      .has_value();
+}
+
 std::optional<ProductUnit> ProductUnitRepository::findById(const QString &unitId) const {
   const auto row = db().queryOne(QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND id = ? LIMIT 1")
                                      .arg(product_unit_repository_detail::kUnitColumns),

@@ -58,6 +58,9 @@ class ProductUnitRepository {
   // The unit whose IMEI or serial number is exactly `code`: units the shop holds ("in_stock", "rma_out",
   // "returned") before any other, then the most recently received, then the smallest id.
   std::optional<ProductUnit> findByImeiOrSerial(const QString &code) const;
+  // Whether a stock-in still waiting in the outbox (pending or failed, not yet on the server) receives a unit
+  // of this IMEI.
+  bool imeiWaitsInQueuedStockIn(const QString &imei) const;
   // The unit with this id in the workspace, whatever its status.
   std::optional<ProductUnit> findById(const QString &unitId) const;
 

@@ -418,7 +418,7 @@ QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> ProductsClient::setProdu
   co_return Ok(readGalleryImages(findField(answer.value(), "images")));
 }
 
-QCoro::Task<QList<VariantSiblingSummary>> ProductsClient::listByVariantGroup(QString variantGroupId) {
+QCoro::Task<QList<VariantSiblingSummary>> ProductsClient::listByVariantGroup(QString variantGroupId, VariantGroupsOnDevice onDevice) {
   QList<VariantSiblingSummary> siblings;
   const QString group = trimText(variantGroupId);
   if (group.isEmpty()) co_return siblings;
@@ -429,8 +429,25 @@ QCoro::Task<QList<VariantSiblingSummary>> ProductsClient::listByVariantGroup(QSt
   if (answer.isErr()) co_return siblings;
   const Json *items = asArray(answer.value(), "items");
   if (!items) co_return siblings;
+  // A server that ignored the filter answers with other models too: each item is checked against the group
+  // it names, else against the group this device holds it in.
+  QStringList unnamed;
+  QList<std::pair<VariantSiblingSummary, std::optional<QString>>> read;
   for (const Json &item : *items) {
-    if (std::optional<VariantSiblingSummary> sibling = VariantSiblingSummary::fromJson(item)) siblings.append(*sibling);
+    std::optional<VariantSiblingSummary> sibling = VariantSiblingSummary::fromJson(item);
+    if (!sibling) continue;
+    std::optional<QString> named;
+    if (item.is_object() && item.contains("variant_group_id")) {
+      named = trimText(readString(item, "variant_group_id").value_or(QString()));
+    } else {
+      unnamed.append(sibling->id);
+    }
+    read.append({std::move(*sibling), std::move(named)});
+  }
+  const QHash<QString, QString> held = onDevice && !unnamed.isEmpty() ? onDevice(unnamed) : QHash<QString, QString>{};
+  for (auto &[sibling, named] : read) {
+    if (named ? *named != group : (held.contains(sibling.id) && trimText(held.value(sibling.id)) != group)) continue;
+    siblings.append(std::move(sibling));
   }
   co_return siblings;
 }

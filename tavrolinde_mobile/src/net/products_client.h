@@ -16,11 +16,13 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -205,8 +207,13 @@ class ProductsClient {
   // Gives the gallery's images after the upload.
   QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> uploadProductImage(CapturedPhoto photo, QString productId);
   QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> setProductGallery(QStringList keys, QString productId);
-  // The products of one variant group; empty for a blank id and on any failure.
-  QCoro::Task<QList<VariantSiblingSummary>> listByVariantGroup(QString variantGroupId);
+  // The variant group of each of these products that this device holds (an empty text for one in no group);
+  // products the device does not hold are left out.
+  using VariantGroupsOnDevice = std::function<QHash<QString, QString>(const QStringList &productIds)>;
+  // The products of one variant group; empty for a blank id and on any failure. Only members are kept
+  // whatever the answer holds: a product that names another group or none, or, naming none in the answer,
+  // that this device holds in another group or none.
+  QCoro::Task<QList<VariantSiblingSummary>> listByVariantGroup(QString variantGroupId, VariantGroupsOnDevice onDevice = {});
   // Gives the number of units repriced.
   QCoro::Task<ProductsResult<qint64>> repriceUnits(QString productId);
 

@@ -42,9 +42,11 @@ struct RestoreShortfall {
   };
   QList<DroppedLine> droppedLines;
   QStringList unitsNotInStock;
+  // The flat cart discount the held cart gave up; 0 for none.
+  qint64 droppedCartDiscountMinor = 0;
   // The lines came from the crash-recovery draft, not from a held cart.
   bool fromDraft = false;
-  bool isEmpty() const { return droppedLines.isEmpty() && unitsNotInStock.isEmpty(); }
+  bool isEmpty() const { return droppedLines.isEmpty() && unitsNotInStock.isEmpty() && droppedCartDiscountMinor <= 0; }
   bool operator==(const RestoreShortfall &) const = default;
 };
 

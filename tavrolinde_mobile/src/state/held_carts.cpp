@@ -49,8 +49,9 @@ void HeldCartsNotifier::refresh() { setState(repository_->list()); }
 std::optional<qint64> HeldCartsController::holdCurrent() {
   PosCartNotifier &cart = container_.notifier(posCartProvider);
   if (cart.state().lines.isEmpty()) return std::nullopt;
-  const qint64 heldId =
-      container_.read(heldCartsRepositoryProvider)->hold(cart.state(), container_.read(posPaymentsProvider));
+  // The flat cart discount is not held with the lines: it is given up here and the restore says so.
+  const qint64 heldId = container_.read(heldCartsRepositoryProvider)
+                            ->hold(cart.state(), container_.read(posPaymentsProvider), cart.state().discountAmount().minor());
   cart.clear();
   container_.notifier(posPaymentsProvider).clear();
   container_.notifier(cartDiscountProvider).clear();
@@ -105,6 +106,7 @@ QStringList HeldCartsController::restore(qint64 heldId) {
     shortfall.droppedLines.append(RestoreShortfall::DroppedLine{line.name, line.batchNo, line.qty});
   }
   shortfall.unitsNotInStock = restored->unitsNotInStock;
+  shortfall.droppedCartDiscountMinor = restored->droppedDiscountMinor;
   container_.set(posRestoreShortfallProvider, shortfall);
   return staleBatchIds;
 }

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHashFunctions>
+#include <QStringList>
 #include <QTime>
 #include <QTimeZone>
 
@@ -315,14 +316,34 @@ qint64 refundedMinorTotal(const QList<Sale> &sales) {
   return sum;
 }
 
+bool saleItemIsMeasured(const SaleItem &item) {
+  static const QStringList measures{QStringLiteral("kg"), QStringLiteral("g"), QStringLiteral("gm"), QStringLiteral("l"),
+                                    QStringLiteral("ltr"), QStringLiteral("ml")};
+  if (measures.contains(trimText(item.uom).toLower())) return true;
+  return std::isfinite(item.quantity) && item.quantity != std::trunc(item.quantity);
+}
+
+qint64 saleItemListMinor(const SaleItem &item) {
+  const qint64 rate = std::max<qint64>(0, item.unitPriceMinor);
+  if (!saleItemIsMeasured(item)) return wholeNonNegative(item.quantity) * rate;
+  if (!std::isfinite(item.quantity) || item.quantity <= 0) return 0;
+  const double exact = item.quantity * double(rate);
+  // Quantities and rates of a sale line stay far below 2^53 paisa, so the product is read as it is.
+  const qint64 listed = std::llround(exact);
+  const qint64 billed = std::max<qint64>(0, item.lineTotalMinor);
+  // A weighed quantity is read to the thousandth: a label priced within half a thousandth of the rate of
+  // the quantity's own figure is what the scale priced, not a discount.
+  if (std::abs(exact - double(billed)) <= double(rate) * 0.0005 + 0.5) return billed;
+  return listed;
+}
+
 qint64 deriveLineDiscountMinor(const SaleItem &item) {
-  const qint64 gross = wholeNonNegative(item.quantity) * std::max<qint64>(0, item.unitPriceMinor);
-  return std::max<qint64>(0, gross - std::max<qint64>(0, item.lineTotalMinor));
+  return std::max<qint64>(0, saleItemListMinor(item) - std::max<qint64>(0, item.lineTotalMinor));
 }
 
 SaleDiscountDisplay deriveSaleDiscountDisplay(const QList<SaleItem> &items, qint64 saleSubtotalMinor) {
   qint64 gross = 0;
-  for (const SaleItem &item : items) gross += wholeNonNegative(item.quantity) * std::max<qint64>(0, item.unitPriceMinor);
+  for (const SaleItem &item : items) gross += saleItemListMinor(item);
   return {gross, std::max<qint64>(0, gross - std::max<qint64>(0, saleSubtotalMinor))};
 }
 

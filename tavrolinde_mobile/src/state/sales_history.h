@@ -181,6 +181,13 @@ QList<Sale> filterByRange(const QList<Sale> &sales, SalesDateRange range, const 
 qint64 revenueMinor(const QList<Sale> &sales);
 // The refunded amounts of completed sales.
 qint64 refundedMinorTotal(const QList<Sale> &sales);
+// A line sold by weight or volume ("kg", "g", "L", "ml") or with a fractional quantity: its quantity is a
+// measure, not a count of units.
+bool saleItemIsMeasured(const SaleItem &item);
+// What a line lists at before its discounts: a counted line its whole units times the unit price; a measured
+// line its quantity times its rate, rounded half away from zero; a measured line billed within the rounding
+// of its weighed quantity (a scale label's own price) lists at what was billed.
+qint64 saleItemListMinor(const SaleItem &item);
 qint64 deriveLineDiscountMinor(const SaleItem &item);
 SaleDiscountDisplay deriveSaleDiscountDisplay(const QList<SaleItem> &items, qint64 saleSubtotalMinor);
 // "IMEI: …" over "Serial: …" (Bengali "আইএমইআই", "সিরিয়াল"); none without either.

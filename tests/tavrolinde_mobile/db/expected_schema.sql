@@ -425,7 +425,8 @@ CREATE TABLE held_carts (
   payments_json TEXT,
   customer_id TEXT,
   label TEXT,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  dropped_discount_minor INTEGER
 );
 
 -- table opening_stock_drafts on opening_stock_drafts

@@ -3,6 +3,8 @@
 // carts and the stale-stock banner over real held carts and batches.
 #include "tests/tavrolinde_mobile/screens/pos_chrome_test_support.h"
 
+#include "tavrolinde_mobile/src/state/cart_discount.h"
+
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -440,6 +442,47 @@ TEST(PosChromeStale, GoodsThatCouldNotComeBackAreListed) {
   rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
   EXPECT_EQ(rig.labelText("pos-held-shortfall-dropped-0-text"), rig.labelText("pos-stale-stock-dropped-0-text"))
       << "the held-carts sheet lists them too";
+}
+
+TEST(PosChromeStale, ARestoredCartKeepsItsScaleLabelsPriceAndSaysItsDiscountWasNotKept) {
+  ChromeRig rig(BusinessVertical::supermarket);
+  Json rice = productItem(QStringLiteral("p-rice"), QStringLiteral("Miniket rice"), 0);
+  rice["sold_by"] = "weight";
+  rice["weight_uom"] = "kg";
+  rice["price_per_uom_minor"] = 12000;
+  rig.addProduct(rice);
+  rig.addBatches({batchItem(QStringLiteral("b-rice"), QStringLiteral("p-rice"), 50)});
+  rig.openScreen();
+  rig.addCartLine(QStringLiteral("p-0"), 10);
+  // A label of Tk 12.34 reads as 0.103 kg, which is Tk 12.36 at the rate: the label's price is the price.
+  const Product product = *rig.container->read(productRepositoryProvider)->findById(QStringLiteral("p-rice"));
+  const Batch batch = *rig.container->read(counterLookupsProvider)->pickDefaultBatch(product.id);
+  rig.container->notifier(posCartProvider).addWeightLine(product, batch, 103, 1234);
+  CartDiscount discount;
+  discount.kind = CartDiscountKind::fixed;
+  discount.value = 2000;
+  discount.appliedBy = QStringLiteral("u1");
+  // Approved by a manager, as a discount past the cashier's cap is.
+  discount.overrideLogged = true;
+  discount.managerPinHash = QStringLiteral("pin-hash");
+  discount.managerUserId = QStringLiteral("m1");
+  rig.container->notifier(cartDiscountProvider).setDiscount(discount);
+  rig.settle(20);
+  ASSERT_EQ(rig.cart().discountAmount().minor(), 2000);
+  ASSERT_EQ(rig.cart().lines.at(1).lineTotal().minor(), 1234);
+
+  const qint64 parked = rig.holdTill();
+  EXPECT_EQ(rig.container->read(heldCartsProvider).at(0).totalMinor, 12000 + 1234) << "the held list counts the label's price";
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-restore-%1").arg(parked)));
+  ASSERT_EQ(rig.cart().lines.size(), 2);
+  EXPECT_EQ(rig.cart().lines.at(1).lineTotal().minor(), 1234);
+  EXPECT_EQ(rig.cart().lines.at(1).qtyMilli, std::optional<qint64>(103));
+  EXPECT_EQ(rig.cart().discountAmount().minor(), 0) << "a cart discount is given again, not carried over";
+  EXPECT_TRUE(rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());
+  EXPECT_EQ(rig.labelText("pos-stale-stock-title"), QStringLiteral("Held cart — its discount was not kept"));
+  EXPECT_EQ(rig.labelText("pos-stale-stock-dropped-discount-text"),
+            QStringLiteral("The cart discount of Tk 20 was not kept when the cart was held. Give it again if it still applies."));
 }
 
 TEST(PosChromeStale, DraftLinesThatCouldNotComeBackAreListed) {

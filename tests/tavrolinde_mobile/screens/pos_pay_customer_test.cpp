@@ -140,6 +140,41 @@ TEST(PosPayCustomer, APhoneAlreadyTakenAttachesTheCustomerStoredWithIt) {
   a.rig.settleUntil([&] { return again.done(); });
 }
 
+TEST(PosPayCustomer, ARefusedSaveSaysWhatFailedAndWhatToDoAndKeepsTheForm) {
+  const struct {
+    int status;
+    const char *code;
+    const char *message;
+    const char *shown;
+  } cases[] = {
+      {404, "not_found", "Not found",
+       "The customer was not saved: the server could not find where to save it (Not found). Try Save again; if it fails again, "
+       "search for the customer or attach nobody and go on with the sale."},
+      {500, "internal", "Internal error",
+       "The customer was not saved: the server failed (Internal error). Try Save again; if it fails again, search for the "
+       "customer or attach nobody and go on with the sale."},
+      {422, "name_invalid", "Name is not allowed",
+       "The customer was not saved: the server refused the details (Name is not allowed). Correct the name, phone or email "
+       "and press Save again."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.status);
+    AttachRig a;
+    a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), LoopbackHttpResponse::json(200, okData(itemsOf({}))));
+    Json refusal{{"ok", false}, {"error", Json{{"code", c.code}, {"message", c.message}}}};
+    a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"), LoopbackHttpResponse::json(c.status, refusal));
+    Opened<PosCustomerAttachResult> sheet = a.openSheet();
+    a.fillCreate(QStringLiteral("Rahim"), QStringLiteral("01711111111"));
+    payClick(a.rig, QStringLiteral("pos-customer-create-save"));
+    ASSERT_TRUE(a.rig.settleUntil([&] { return payVisible(a.rig, QStringLiteral("pos-customer-create-error")); }));
+    EXPECT_EQ(payText(a.rig, QStringLiteral("pos-customer-create-error")), QString::fromUtf8(c.shown));
+    EXPECT_EQ(payText(a.rig, QStringLiteral("pos-customer-create-name")), QStringLiteral("Rahim")) << "nothing typed is lost";
+    EXPECT_FALSE(sheet.done());
+    QTest::keyClick(payFind<QLineEdit>(a.rig, QStringLiteral("pos-customer-create-name")), Qt::Key_Escape);
+    a.rig.settleUntil([&] { return sheet.done(); });
+  }
+}
+
 TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   AttachRig a;
   a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"),

@@ -2,6 +2,7 @@
 // layouts, and the cart line's controls, over a real catalog.
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
@@ -326,6 +327,15 @@ void seedLabelled(PosSellRig &rig) {
                   batchItem(QStringLiteral("b-good"), QStringLiteral("p-lab"), 30, "2027-01-31")});
 }
 
+// A phone received on this device whose stock-in has not reached the server: only its queued row names it.
+void seedPhonesWithAQueuedStockIn(PosSellRig &rig) {
+  seedPhones(rig);
+  Json fields{{"model_id", "p-phone"}, {"imei", "352099001761481"}, {"selling_price_minor", 3'000'000}};
+  rig.container->read(outboxWriterProvider)
+      ->enqueue(QStringLiteral("product_unit.new_receive"), Json{{"product_unit_id", "pun_q1"}, {"fields", fields}},
+                QString::fromLatin1(PosSellRig::kSlug));
+}
+
 const QString kPriceLabel = [] {
   const QString twelve = QStringLiteral("201234501500");
   return twelve + ean13Check(twelve);
@@ -399,6 +409,21 @@ TEST(PosSellScan, EachCodeEndsAsItsLineOrItsMessage) {
          EXPECT_EQ(groceryLookups(rig), 1);
          dismissLearnSheet(rig);
        }},
+      {"an IMEI waiting in a queued stock-in", BusinessVertical::gadget, seedPhonesWithAQueuedStockIn, QStringLiteral("352099001761481"), 20,
+       [](PosSellRig &rig) {
+         EXPECT_EQ(rig.cart().lineCount(), 0);
+         EXPECT_EQ(rig.find(QStringLiteral("learn-barcode-sheet")), nullptr) << "an IMEI is never offered as a barcode";
+         EXPECT_EQ(rig.snackText(),
+                   QStringLiteral("IMEI 352099001761481 is waiting in a stock-in that has not synced yet. Sell it once the stock-in is sent."));
+       }},
+      {"an IMEI this shop has never received", BusinessVertical::gadget, seedPhones, QStringLiteral("867530900000017"), 20,
+       [](PosSellRig &rig) {
+         EXPECT_EQ(rig.cart().lineCount(), 0);
+         EXPECT_EQ(rig.find(QStringLiteral("learn-barcode-sheet")), nullptr) << "an IMEI is never offered as a barcode";
+         EXPECT_EQ(rig.snackText(), QStringLiteral("IMEI 867530900000017 is not in stock here. Receive the handset through stock-in first."));
+       }},
+      {"fifteen digits failing the check are a barcode", BusinessVertical::gadget, seedPhones, QStringLiteral("867530900000018"), 20,
+       [](PosSellRig &rig) { dismissLearnSheet(rig); }},
       {"a gadget shop never asks the catalogue", BusinessVertical::gadget, seedPhones, QStringLiteral("4006381333931"), 20,
        [](PosSellRig &rig) {
          EXPECT_EQ(groceryLookups(rig), 0);

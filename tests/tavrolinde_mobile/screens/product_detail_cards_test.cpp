@@ -127,6 +127,27 @@ TEST(ProductDetailCardsTest, TheModelTileAndTheVariantsTotalCountTheirVariantsIn
   }
 }
 
+TEST(ProductDetailCardsTest, TheVariantsCardListsOnlyMembersOfTheGroupWhateverTheServerSends) {
+  ReceivingRig rig{gadgetShop()};
+  for (const char *id : {"p1", "p2"}) rig.addProduct(QString::fromLatin1(id), QStringLiteral("Galaxy A15"), {{"variant_group_id", "g1"}});
+  // Other models the device holds: one in no group, one in a group of its own.
+  rig.addProduct(QStringLiteral("m1"), QStringLiteral("Redmi 13C"));
+  rig.addProduct(QStringLiteral("m2"), QStringLiteral("Galaxy M14"), {{"variant_group_id", "g2"}});
+  // A server that ignored the filter: the two members, one member the device has not pulled yet, the two
+  // other models and one more that names its own group.
+  Json stray = sibling("s1", "", 1, 9000);
+  stray["variant_group_id"] = "g9";
+  Json unlabelledNoGroup = sibling("s2", "", 1, 9000);
+  unlabelledNoGroup["variant_group_id"] = nullptr;
+  answerSiblings(rig, Json::array({sibling("p1", "Black", 2, 9000), sibling("p2", "Blue", 3, 9000), sibling("p3", "Green", 1, 9000),
+                                   sibling("m1", "", 7, 9000), sibling("m2", "", 8, 9000), stray, unlabelledNoGroup}));
+  openCards(rig, QStringLiteral("p1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-row-p3")) != nullptr; }));
+  for (const char *member : {"p1", "p2", "p3"}) EXPECT_NE(rig.visible(QStringLiteral("variant-row-") + QLatin1String(member)), nullptr) << member;
+  for (const char *other : {"m1", "m2", "s1", "s2"}) EXPECT_EQ(rig.visible(QStringLiteral("variant-row-") + QLatin1String(other)), nullptr) << other;
+  EXPECT_EQ(rig.textOf(QStringLiteral("variants-total")), QStringLiteral("Total across 3 variants: 4 in stock")) << "this product counts with the page's figure";
+}
+
 class VariantsCardTest : public ::testing::Test {
  protected:
   void SetUp() override {

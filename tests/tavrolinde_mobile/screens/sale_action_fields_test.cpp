@@ -76,7 +76,9 @@ TEST(RefundLineDisplays, ListPriceDiscountAndMoneyOfPartOfALine) {
     qint64 money;
   } cases[] = {{1, 333}, {2, 667}, {3, 1000}, {4, 1000}, {0, 0}, {-1, 0}};
   for (const auto &c : cases) EXPECT_EQ(netRefundLineMoneyMinor(thirds, c.quantity), c.money) << c.quantity;
-  EXPECT_EQ(netRefundLineMoneyMinor(lineOf(QStringLiteral("w"), 0.5, 400, 200), 1), 0) << "nothing whole was sold";
+  // A fractional quantity is a measure: the whole of it, or more, is what was billed.
+  EXPECT_EQ(netRefundLineMoneyMinor(lineOf(QStringLiteral("w"), 0.5, 400, 200), 1), 200);
+  EXPECT_EQ(netRefundLineMoneyMinor(lineOf(QStringLiteral("w"), 0.5, 400, 200), 0.25), 100);
 }
 
 TEST(RefundAmountEditText, WholeTakaWithoutDecimalsElseTwo) {
@@ -96,7 +98,7 @@ struct RowRig {
     setup.soldQuantity = sold;
     setup.lineTotalMinor = billed;
     setup.numberLocale = QStringLiteral("en_BD");
-    setup.money = [item](qint64 quantity) { return netRefundLineMoneyMinor(item, quantity); };
+    setup.money = [item](double quantity) { return netRefundLineMoneyMinor(item, quantity); };
     setup.onChanged = [this](const std::optional<LineRefundEntry> &entry) {
       last = entry;
       ++reports;

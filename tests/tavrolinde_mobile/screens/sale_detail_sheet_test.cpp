@@ -111,6 +111,27 @@ TEST(SaleDetailSheet, ADiscountedLineShowsItsListAmountStruckOverWhatWasBilled) 
   EXPECT_EQ(labelText(rig, QStringLiteral("sales-status-badge-text")), QStringLiteral("Partially refunded"));
 }
 
+TEST(SaleDetailSheet, WeighedLinesCountTheirWeightInTheSubtotalAndAScaleLabelsPriceIsNoDiscount) {
+  SalesHistoryRig rig;
+  Json sale = saleJson(QStringLiteral("sal_1"), 36140);
+  sale["subtotal_minor"] = 36140;
+  // 2.75 kg at Tk 120/kg; a scale label of Tk 12.34 whose weight reads 0.103 kg (Tk 12.36 at the rate);
+  // and two tablets, one of them with Tk 1 off.
+  rig.answerDetail(withLines(sale, {itemJson("ln_rice", 2.75, 12000, 33000, "kg"), itemJson("ln_label", 0.103, 12000, 1234, "kg"),
+                                    itemJson("ln_tab", 2, 1003, 1906)}));
+  SaleDetailSheet *sheet = openSheet(rig, sale);
+  ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value(); }));
+  rig.settle();
+  for (const char *weighed : {"sale-detail-item-ln_rice", "sale-detail-item-ln_label"}) {
+    QWidget *row = rig.visibleNamed(QString::fromLatin1(weighed)).value(0);
+    ASSERT_NE(row, nullptr) << weighed;
+    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("sale-detail-item-gross")), nullptr) << weighed;
+  }
+  EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-subtotal-value")), QStringLiteral("Tk 362.40"));
+  EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-line-discount-value")), QStringLiteral("− Tk 1"));
+  EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-total-value")), QStringLiteral("Tk 361.40"));
+}
+
 TEST(SaleDetailSheet, UnitsAndWarrantiesFollowTheShopsKind) {
   const struct {
     BusinessVertical vertical;

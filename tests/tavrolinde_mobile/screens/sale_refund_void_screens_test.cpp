@@ -160,6 +160,46 @@ TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
   EXPECT_EQ(payload["lines"].dump(), R"([{"line_id":"ln_3","qty":1.0,"amount_paisa":10000},{"line_id":"ln_2","qty":1.0,"amount_paisa":8000}])");
 }
 
+TEST(SaleRefundScreen, APartOfAWeighedLineIsOfferedItsShareByWeightWhileCountedLinesStayWhole) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 64236);
+  Json small = lineJson("ln_w1", 0.103, 12000, 1236);
+  small["uom"] = "kg";
+  Json rice = lineJson("ln_w2", 2.75, 12000, 33000);
+  rice["uom"] = "kg";
+  // A whole weight is still a weight: 2 kg of 4 kg is half the line.
+  Json sugar = lineJson("ln_w3", 4, 1500, 6000);
+  sugar["uom"] = "kg";
+  rig.answerDetail(detailJson(json, {small, rice, sugar, lineJson("ln_c", 2, 12000, 24000)}, {{"cash", 64236}}));
+  openRefund(rig, saleOf(json));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_c")) != nullptr; }));
+  const struct {
+    const char *line;
+    const char *quantity;
+    const char *suggested;
+  } cases[] = {
+      {"ln_w1", "0.103", "12.36"},  // all of it
+      {"ln_w2", "1.5", "180"},      // 33,000 × 1.5 ÷ 2.75
+      {"ln_w3", "2.5", "37.50"},
+      {"ln_c", "1.5", "120"},       // a counted line refunds whole units only
+  };
+  for (const auto &c : cases) {
+    QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-") + QString::fromLatin1(c.line)), QString::fromLatin1(c.quantity));
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("refund-line-amount-") + QString::fromLatin1(c.line))->text(), QString::fromLatin1(c.suggested))
+        << c.line;
+  }
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  EXPECT_EQ(payload["refund_amount_paisa"], 1236 + 18000 + 3750 + 12000);
+  ASSERT_EQ(payload["lines"].size(), 4u);
+  EXPECT_DOUBLE_EQ(payload["lines"][0]["qty"].get<double>(), 0.103);
+  EXPECT_EQ(payload["lines"][1]["amount_paisa"], 18000);
+}
+
 TEST(SaleRefundScreen, ACreditSaleOfAKnownCustomerDefaultsToTheDueOnceItsDetailIsIn) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);

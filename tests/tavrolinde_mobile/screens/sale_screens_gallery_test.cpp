@@ -91,6 +91,23 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-partial"), bn, brightness));
       }
       {
+        // In its host at 1280×720 the partial form is taller than the page: it scrolls, and no chip gives up
+        // its height to make it fit.
+        SalesHistoryRig rig;
+        rig.answerDetail(galleryDetail());
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(galleryDetail()), parent); }, {1280, 720},
+                 bn, brightness);
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+        rig.settle(50);
+        for (QPushButton *chip : rig.window()->findChildren<QPushButton *>()) {
+          const QString name = chip->objectName();
+          if (!name.startsWith(QLatin1String("refund-method-")) && !name.startsWith(QLatin1String("sale-reason-chip-"))) continue;
+          EXPECT_GE(chip->height(), chip->sizeHint().height()) << name.toStdString();
+        }
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-partial-host"), bn, brightness));
+      }
+      {
         SalesHistoryRig rig;
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20929"),
                                       Sale::fromJson(saleJson(QStringLiteral("sal_20929"), 45'000, "refunded")), parent); },

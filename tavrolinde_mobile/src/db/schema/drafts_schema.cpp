@@ -18,7 +18,8 @@ CREATE TABLE IF NOT EXISTS held_carts (
   payments_json TEXT,
   customer_id TEXT,
   label TEXT,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  dropped_discount_minor INTEGER
 );
 CREATE INDEX IF NOT EXISTS idx_held_carts_workspace ON held_carts(workspace_id, created_at);
 )sql";
@@ -33,8 +34,14 @@ constexpr std::array<ColumnAddition, 1> kDraftsColumnAdditions{{
     {"payments_json", "TEXT"},
 }};
 
+// The flat cart discount a held cart gave up, so that its restore can say so.
+constexpr std::array<ColumnAddition, 1> kHeldCartsColumnAdditions{{
+    {"dropped_discount_minor", "INTEGER"},
+}};
+
 void migrateDrafts(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("drafts"), kDraftsColumnAdditions);
+  addMissingColumns(db, QStringLiteral("held_carts"), kHeldCartsColumnAdditions);
   // A file from before workspace scoping holds drafts keyed by id alone; move them into the scoped shape
   // here, so every later step sees one shape. The workspace-scope migration finds the table scoped already.
   rebuildDraftsForWorkspaceScope(db);

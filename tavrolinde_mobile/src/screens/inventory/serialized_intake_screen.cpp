@@ -36,6 +36,8 @@
 #include "tavrolinde_shared/src/widgets/section_card.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -620,8 +622,10 @@ void SerializedIntakeScreen::refresh() {
   const bool wide = width() >= kIntakeWideMin;
   pane_->setVisible(wide);
   narrowChips_->setVisible(!wide);
-  narrowChips_->setCounts(units, lines.duplicates(), mistyped);
-  paneChips_->setCounts(units, lines.duplicates(), mistyped);
+  // A unit line is valid or asks for its IMEI to be checked, never both: the two chips add up to the lines.
+  const qint64 valid = std::max<qint64>(0, units - mistyped);
+  narrowChips_->setCounts(valid, lines.duplicates(), mistyped);
+  paneChips_->setCounts(valid, lines.duplicates(), mistyped);
   if (wide) {
     paneEmpty_->setVisible(units == 0);
     paneList_->setVisible(units > 0);

@@ -18,6 +18,8 @@ namespace tavro {
 
 namespace {
 
+bool stockTakeCountHasPoint(const QString &text) { return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')); }
+
 bool holdsDigit(const QString &text) {
   for (QChar c : text) {
     if (c >= u'0' && c <= u'9') return true;
@@ -71,12 +73,20 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   field_->setObjectName(QStringLiteral("stock-take-count-") + item.batchId);
   field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
   field_->setAccessibleName(field_->placeholderText());
-  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
-  field_->setMaxLength(kMaxCountDigits);
+  // The point is let in so that it can be refused in words: dropped silently, "48.5" would count 485.
+  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), field_));
+  field_->setMaxLength(kMaxCountDigits + 1);
   field_->setInputMethodHints(Qt::ImhDigitsOnly);
   if (item.countedQty) field_->setText(QString::number(*item.countedQty));
   field_->setEnabled(enabled);
   column->addWidget(field_);
+  word_ = stockOpText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
+                             QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")),
+                      kitTextTheme().bodySmall, ColorToken::danger, this);
+  word_->setObjectName(QStringLiteral("stock-take-count-word-") + item.batchId);
+  word_->setWordWrap(true);
+  word_->hide();
+  column->addWidget(word_);
   connect(field_, &QLineEdit::textEdited, this, [this] { onEdited(); });
   applyTexts(showExpiry);
 }
@@ -126,6 +136,8 @@ void StockTakeLineTile::applyTexts(bool showExpiry) {
 }
 
 void StockTakeLineTile::onEdited() {
+  const bool refused = stockTakeCountHasPoint(field_->text());
+  if (word_->isVisibleTo(this) != refused) word_->setVisible(refused);
   debounce_->call([this] { recordNow(); });
 }
 
@@ -137,7 +149,8 @@ void StockTakeLineTile::flushPending() {
 
 void StockTakeLineTile::recordNow() {
   const QString text = field_->text().trimmed();
-  if (text.isEmpty()) return;
+  // A count with a point is refused in words until it is a whole number; it is never read as another one.
+  if (text.isEmpty() || stockTakeCountHasPoint(text)) return;
   bool ok = false;
   const qint64 counted = text.toLongLong(&ok);
   if (!ok || counted < 0) return;

@@ -52,6 +52,7 @@ class StockTakeLineTile final : public TonePanel {
   QLabel *system_ = nullptr;
   QLabel *variance_ = nullptr;
   QLineEdit *field_ = nullptr;
+  QLabel *word_ = nullptr;
 };
 
 }  // namespace tavro

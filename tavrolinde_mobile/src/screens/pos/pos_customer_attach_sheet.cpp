@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -289,6 +290,33 @@ class AttachSheetView final : public QWidget {
     fireAndForget(submitCreate(), QStringLiteral("customer create"));
   }
 
+  // What failed and what to do next, with the server's own words in brackets.
+  QString refusedSaveText(const AuthApiError &error) const {
+    const QString said = trimText(error.message()).isEmpty() ? error.code().value_or(QString()) : trimText(error.message());
+    const QString code = error.code().value_or(QString());
+    const bool notFound = (error.isServer() && error.status() == 404) || code == QLatin1String("not_found") || code.endsWith(QLatin1String("_not_found"));
+    QString text;
+    if (error.isUnauthorized()) {
+      text = t("The customer was not saved: your session has ended (%1). Sign in again, then press Save.",
+               "গ্রাহক সংরক্ষণ হয়নি: আপনার সেশন শেষ হয়েছে (%1)। আবার লগইন করে সংরক্ষণ চাপুন।");
+    } else if (notFound) {
+      text = t("The customer was not saved: the server could not find where to save it (%1). Try Save again; if it fails again, "
+               "search for the customer or attach nobody and go on with the sale.",
+               "গ্রাহক সংরক্ষণ হয়নি: সার্ভার সংরক্ষণের জায়গা খুঁজে পায়নি (%1)। আবার সংরক্ষণ চাপুন; আবারও না হলে গ্রাহককে খুঁজুন "
+               "অথবা কাউকে সংযুক্ত না করে বিক্রি চালিয়ে যান।");
+    } else if (error.isValidation()) {
+      text = t("The customer was not saved: the server refused the details (%1). Correct the name, phone or email and press Save "
+               "again.",
+               "গ্রাহক সংরক্ষণ হয়নি: সার্ভার তথ্যগুলো গ্রহণ করেনি (%1)। নাম, ফোন বা ইমেইল ঠিক করে আবার সংরক্ষণ চাপুন।");
+    } else {
+      text = t("The customer was not saved: the server failed (%1). Try Save again; if it fails again, search for the customer "
+               "or attach nobody and go on with the sale.",
+               "গ্রাহক সংরক্ষণ হয়নি: সার্ভারে সমস্যা হয়েছে (%1)। আবার সংরক্ষণ চাপুন; আবারও না হলে গ্রাহককে খুঁজুন অথবা কাউকে "
+               "সংযুক্ত না করে বিক্রি চালিয়ে যান।");
+    }
+    return text.arg(said);
+  }
+
   void failCreate(const QString &message) {
     submitting_ = false;
     setCreateError(message);
@@ -342,7 +370,7 @@ class AttachSheetView final : public QWidget {
         co_return;
       }
       if (!error.isTimeout() && !error.isNetwork()) {
-        failCreate(error.message());
+        failCreate(refusedSaveText(error));
         co_return;
       }
     }
@@ -354,7 +382,10 @@ class AttachSheetView final : public QWidget {
     const Result<QString, CustomerActionError> queued = container_.read(customerActionsControllerProvider)->create(input);
     if (!self) co_return;
     if (queued.isErr()) {
-      failCreate(queued.error().message);
+      failCreate(t("The customer was not saved on this device (%1). Try Save again; if it fails again, attach nobody and go on "
+                   "with the sale.",
+                   "গ্রাহক এই ডিভাইসে সংরক্ষণ হয়নি (%1)। আবার সংরক্ষণ চাপুন; আবারও না হলে কাউকে সংযুক্ত না করে বিক্রি চালিয়ে যান।")
+                     .arg(queued.error().message));
       co_return;
     }
     showPosNotice(host_, t("Offline — customer queued. Attach them after sync.",

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
@@ -14,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -21,6 +23,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -333,6 +336,22 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
   }
   if (!product) {
     const QString key = keys.isEmpty() ? sanitizeScannedCode(code) : keys.first();
+    // An IMEI names one handset, never a product's pack: it is not offered as a barcode to learn.
+    if (isLikelyValidImei(key)) {
+      const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider);
+      const QString imei = trimText(key);
+      if (units && units->imeiWaitsInQueuedStockIn(imei)) {
+        showPosNotice(this, trEnBn(bn, QStringLiteral("IMEI %1 is waiting in a stock-in that has not synced yet. Sell it once the stock-in is sent."),
+                                   QStringLiteral("IMEI %1 একটি স্টক-ইনে অপেক্ষায় আছে যা এখনো সিঙ্ক হয়নি। স্টক-ইন পাঠানো হলে বিক্রি করুন।"))
+                                .arg(imei));
+      } else {
+        showPosNotice(this, trEnBn(bn, QStringLiteral("IMEI %1 is not in stock here. Receive the handset through stock-in first."),
+                                   QStringLiteral("IMEI %1 এখানে স্টকে নেই। আগে স্টক-ইনে হ্যান্ডসেটটি গ্রহণ করুন।"))
+                                .arg(imei));
+      }
+      refocusSearch();
+      co_return;
+    }
     if (co_await tryScaleAdd(key)) {
       if (self) self->refocusSearch();
       co_return;

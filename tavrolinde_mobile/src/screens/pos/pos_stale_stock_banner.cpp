@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,14 @@
 namespace tavro {
 
 namespace stale_stock_detail {
+
+QString droppedDiscountText(qint64 minor, bool bn) {
+  MoneyFormatOptions options;
+  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  const QString amount = Money(minor).format(options);
+  return bn ? QStringLiteral("কার্ট হোল্ড করার সময় %1 কার্ট ছাড় রাখা হয়নি। এখনও প্রযোজ্য হলে ছাড়টি আবার দিন।").arg(amount)
+            : QStringLiteral("The cart discount of %1 was not kept when the cart was held. Give it again if it still applies.").arg(amount);
+}
 
 QString droppedLineText(const RestoreShortfall::DroppedLine &line, bool bn) {
   const QString qty = QStringLiteral(" ×") + toBengaliDigits(QString::number(line.qty), bn);
@@ -82,6 +91,10 @@ void addRestoreShortfallLines(QVBoxLayout *column, QWidget *parent, ProviderCont
     column->addWidget(posBulletLine(parent, droppedLineText(shortfall.droppedLines.at(i), bengali),
                                     keyPrefix + QStringLiteral("dropped-%1").arg(i)));
   }
+  if (shortfall.droppedCartDiscountMinor > 0) {
+    column->addWidget(posBulletLine(parent, droppedDiscountText(shortfall.droppedCartDiscountMinor, bengali),
+                                    keyPrefix + QStringLiteral("dropped-discount")));
+  }
   if (shortfall.unitsNotInStock.isEmpty()) return;
   const Cart cart = container.read(posCartProvider);
   for (const QString &unitId : shortfall.unitsNotInStock) {
@@ -129,10 +142,13 @@ void PosStaleStockBanner::refresh() {
   icon->setPixmap(themedPixmap(QString::fromLatin1(icons::product), ColorToken::warning, 18, body_));
   head->addWidget(icon);
   const bool draft = warnings.isEmpty() && shortfall.fromDraft;
-  auto *title = new QLabel(draft ? trEnBn(bn, QStringLiteral("Recovered sale — some goods could not come back"),
-                                          QStringLiteral("পুনরুদ্ধার করা বিক্রি — কিছু পণ্য ফেরত আনা যায়নি"))
-                                 : trEnBn(bn, QStringLiteral("Held cart — stock has changed"),
-                                          QStringLiteral("রাখা কার্টের স্টক পরিবর্তিত হয়েছে")),
+  const bool discountOnly = warnings.isEmpty() && shortfall.droppedLines.isEmpty() && shortfall.unitsNotInStock.isEmpty();
+  auto *title = new QLabel(draft          ? trEnBn(bn, QStringLiteral("Recovered sale — some goods could not come back"),
+                                                   QStringLiteral("পুনরুদ্ধার করা বিক্রি — কিছু পণ্য ফেরত আনা যায়নি"))
+                           : discountOnly ? trEnBn(bn, QStringLiteral("Held cart — its discount was not kept"),
+                                                   QStringLiteral("রাখা কার্ট — এর ছাড় রাখা হয়নি"))
+                                          : trEnBn(bn, QStringLiteral("Held cart — stock has changed"),
+                                                   QStringLiteral("রাখা কার্টের স্টক পরিবর্তিত হয়েছে")),
                            body_);
   title->setObjectName(QStringLiteral("pos-stale-stock-title"));
   title->setFont(kitFont(kitTextTheme().bodyMedium, 600));

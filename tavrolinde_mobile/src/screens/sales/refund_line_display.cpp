@@ -37,8 +37,7 @@ QList<RefundLineDisplay> refundLineDisplays(const QList<SaleItem> &items, bool b
     keys.append(key);
     ++counts[key];
     display.billedMinor = std::max<qint64>(0, item.lineTotalMinor);
-    const qint64 units = std::max<qint64>(0, refundWholeUnits(item.quantity));
-    display.listMinor = units * std::max<qint64>(0, item.unitPriceMinor);
+    display.listMinor = saleItemListMinor(item);
     display.discountMinor = std::max<qint64>(0, display.listMinor - display.billedMinor);
     displays.append(display);
   }
@@ -51,12 +50,20 @@ QString refundLineOrdinalLabel(int ordinal, bool bengali) {
                  : QStringLiteral("Line ") + QString::number(ordinal);
 }
 
-qint64 netRefundLineMoneyMinor(const SaleItem &item, qint64 quantity) {
+qint64 netRefundLineMoneyMinor(const SaleItem &item, double quantity) {
   const qint64 billed = std::max<qint64>(0, item.lineTotalMinor);
-  if (quantity <= 0) return 0;
+  if (!std::isfinite(quantity) || quantity <= 0) return 0;
+  if (saleItemIsMeasured(item)) {
+    // A weighed line shares its billed total by weight: 1.5 of 2.75 kg is 1.5 / 2.75 of it.
+    const double sold = item.quantity;
+    if (!std::isfinite(sold) || sold <= 0) return 0;
+    return qint64(std::llround(double(billed) * std::min(quantity, sold) / sold));
+  }
+  const qint64 whole = refundWholeUnits(quantity);
+  if (whole <= 0) return 0;
   const qint64 sold = refundWholeUnits(item.quantity);
   if (sold <= 0) return 0;
-  return qint64(std::llround(double(billed) * double(std::min(quantity, sold)) / double(sold)));
+  return qint64(std::llround(double(billed) * double(std::min(whole, sold)) / double(sold)));
 }
 
 }  // namespace tavro

@@ -29,8 +29,9 @@ QList<RefundLineDisplay> refundLineDisplays(const QList<SaleItem> &items, bool b
 // "Line 3" / "লাইন ৩" (the number as given; Bengali digits in Bengali).
 QString refundLineOrdinalLabel(int ordinal, bool bengali);
 
-// The billed line total shared evenly over the whole units sold, for `quantity` of them (at most all):
-// 1000 billed for 3 gives 333, 667 and 1000. 0 for a quantity or a sold quantity below 1.
-qint64 netRefundLineMoneyMinor(const SaleItem &item, qint64 quantity);
+// The billed line total shared evenly over the whole units sold, for the whole units of `quantity` (at
+// most all): 1000 billed for 3 gives 333, 667 and 1000; 0 for a quantity or a sold quantity below 1. A
+// weighed line shares it by weight instead: 1.5 of 2.75 kg billed 330 gives 180, all of 0.103 kg all of it.
+qint64 netRefundLineMoneyMinor(const SaleItem &item, double quantity);
 
 }  // namespace tavro

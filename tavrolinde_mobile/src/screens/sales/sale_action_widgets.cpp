@@ -173,7 +173,7 @@ void LineRefundRow::quantityChanged() {
   if (!ownAmount) {
     const double quantity = refundQuantityOf(quantity_->text().trimmed());
     QString filled;
-    if (quantity > 0 && setup_.money) filled = refundAmountEditText(setup_.money(qint64(std::trunc(quantity))));
+    if (quantity > 0 && setup_.money) filled = refundAmountEditText(setup_.money(quantity));
     {
       const QSignalBlocker quiet(amount_);
       amount_->setText(filled);
@@ -226,6 +226,8 @@ ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)
     chip->setObjectName(QStringLiteral("sale-reason-chip-") + QString(preset).replace(QLatin1Char(' '), QLatin1Char('-')));
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFont(kitFont(kitTextTheme().labelMedium));
+    // Never squeezed below its own height when the page around it runs short.
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, preset, onChanged] {
       field_->setText(preset);
       field_->setCursorPosition(int(preset.size()));
@@ -258,7 +260,7 @@ void ReasonPicker::restyle() {
     chip->setProperty("selected", on);
     bindStyleSheet(chip, [on](const ViraroziColors &colors) {
       return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
-                            " padding: 4px 12px; min-height: 0; min-width: 0; }")
+                            " padding: 4px 12px; min-height: 18px; min-width: 0; }")
           .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
                cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
                cssColor(colors, on ? ColorToken::accent : ColorToken::border));

@@ -40,7 +40,8 @@ class LineRefundRow final : public QWidget {
     std::optional<QString> ordinalLabel;
     qint64 listMinor = 0;
     qint64 discountMinor = 0;
-    std::function<qint64(qint64 wholeQuantity)> money;
+    // The refund money of a typed quantity (a whole count or a weight, as the line decides).
+    std::function<qint64(double quantity)> money;
     std::function<void(const std::optional<LineRefundEntry> &)> onChanged;
   };
   explicit LineRefundRow(Setup setup, QWidget *parent = nullptr);

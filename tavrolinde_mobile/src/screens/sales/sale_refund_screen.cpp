@@ -285,7 +285,7 @@ void SaleRefundScreen::rebuildLines() {
     if (display.showsOrdinal) setup.ordinalLabel = refundLineOrdinalLabel(display.ordinal, bn);
     setup.listMinor = display.listMinor;
     setup.discountMinor = display.discountMinor;
-    setup.money = [item](qint64 quantity) { return netRefundLineMoneyMinor(item, quantity); };
+    setup.money = [item](double quantity) { return netRefundLineMoneyMinor(item, quantity); };
     const QString lineId = item.id;
     setup.onChanged = [this, lineId](const std::optional<LineRefundEntry> &entry) {
       auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto &pair) { return pair.first == lineId; });
@@ -328,11 +328,14 @@ void SaleRefundScreen::rebuildMethods() {
     auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(entry.en), QString::fromUtf8(entry.bn)), chips);
     chip->setObjectName(QStringLiteral("refund-method-") + refundMethodWireText(entry.method));
     chip->setCursor(Qt::PointingHandCursor);
+    // A page taller than its window takes missing height from whatever may shrink: a chip keeps its own
+    // height (its style sheet gives it a real minimum) and the page scrolls instead.
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const bool on = entry.method == effective;
     chip->setProperty("selected", on);
     bindStyleSheet(chip, [on](const ViraroziColors &colors) {
       return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
-                            " padding: 4px 12px; min-height: 0; min-width: 0; }")
+                            " padding: 4px 12px; min-height: 18px; min-width: 0; }")
           .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
                cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
                cssColor(colors, on ? ColorToken::accent : ColorToken::border));

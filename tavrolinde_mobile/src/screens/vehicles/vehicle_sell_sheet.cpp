@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace tavro {
@@ -262,8 +265,8 @@ QCoro::Task<void> VehicleSellSheet::submit() {
   sale.buyerPhone = trimText(buyerPhone_->text());
   if (booking_) sale.bookingId = booking_->id;
   if (depositAdjust_) sale.depositAdjustPaisa = paisaOf(depositAdjust_->text());
+  const qint64 down = financed ? paisaOf(down_->text()).value_or(0) : 0;
   if (financed) {
-    const qint64 down = paisaOf(down_->text()).value_or(0);
     if (down > 0) sale.tenders.append(VehicleSellTender{downMethod_->currentData().toString(), down});
     sale.tenders.append(VehicleSellTender{bankMoney, std::nullopt});
     if (customer_) sale.customerId = customer_->id;
@@ -271,6 +274,14 @@ QCoro::Task<void> VehicleSellSheet::submit() {
   }
   const PaymentKind kind = financed ? (bankMoney == QLatin1String("bank") ? PaymentKind::bank : PaymentKind::onAccount)
                                     : parsePaymentKindWire(sale.paymentMethod);
+  VehicleSellOutcome outcome;
+  outcome.salePricePaisa = *price;
+  outcome.paymentKind = kind;
+  outcome.depositSettledPaisa = std::max<qint64>(0, sale.depositAdjustPaisa.value_or(0));
+  outcome.payments = vehicleSaleReceiptPayments(*price, outcome.depositSettledPaisa, financed, kind, down,
+                                                parsePaymentKindWire(downMethod_->currentData().toString()),
+                                                financed ? std::optional<QString>(sale.financingBank) : std::nullopt);
+  outcome.productName = catalogueName();
   submitting_ = true;
   error_.reset();
   refresh();
@@ -284,7 +295,22 @@ QCoro::Task<void> VehicleSellSheet::submit() {
     co_return;
   }
   refresh();
-  if (onSold_) onSold_(VehicleSellOutcome{answer.value(), *price, kind});
+  outcome.result = answer.value();
+  if (onSold_) onSold_(std::move(outcome));
+}
+
+std::optional<QString> VehicleSellSheet::catalogueName() const {
+  if (!unit_.productId || unit_.productId->isEmpty()) return std::nullopt;
+  try {
+    if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
+      if (const std::optional<Product> product = products->findById(*unit_.productId)) {
+        if (!product->name.isEmpty()) return product->name;
+      }
+    }
+  } catch (const std::exception &) {
+    // No catalogue open: the receipt names the vehicle by the word alone, its chassis as the serial.
+  }
+  return std::nullopt;
 }
 
 QCoro::Task<std::optional<VehicleSellOutcome>> showVehicleSellSheet(QWidget *context, ProviderContainer &container,

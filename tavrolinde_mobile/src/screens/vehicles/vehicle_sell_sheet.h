@@ -31,15 +31,29 @@ namespace tavro {
 
 class ButtonSpinner;
 
-// What a completed sale hands back: the server's sale number, the price sent and the kind the receipt's one
-// payment prints as (bank or on account for a financed sale, else the chosen method).
+// What a completed sale hands back: the server's sale number, the price sent, the kind of the part left to
+// the bank or the due book (else the chosen method), and what the receipt prints: each tender the sheet
+// took, the booking deposit it settled and the model's name as this device's catalogue knows it.
 struct VehicleSellOutcome {
   VehicleSellResultDto result;
   qint64 salePricePaisa = 0;
   PaymentKind paymentKind = PaymentKind::cash;
+  // The down payment (when one was taken) and the remainder of a financed sale, or the one method of a
+  // plain sale, for the price less the deposit settled. Empty on an outcome made elsewhere: the receipt
+  // then prints the whole price as `paymentKind`.
+  QList<Payment> payments;
+  qint64 depositSettledPaisa = 0;
+  std::optional<QString> productName;
 
   bool operator==(const VehicleSellOutcome &) const = default;
 };
+
+// The receipt's payments of a sale: a financed sale's down payment (when above 0) and its remainder (the
+// price less the deposit and the down payment, never below 0), with the financing bank as the remainder's
+// reference; a plain sale's one method for the price less the deposit.
+QList<Payment> vehicleSaleReceiptPayments(qint64 salePricePaisa, qint64 depositSettledPaisa, bool financed,
+                                          PaymentKind method, qint64 downPaisa, PaymentKind downMethod,
+                                          const std::optional<QString> &financingBank);
 
 // A stored paisa amount as the whole taka a field opens with, halves away from zero ("12501" for 1,250,060).
 QString vehicleWholeTakaText(qint64 paisa);
@@ -66,6 +80,8 @@ class VehicleSellSheet final : public QWidget {
   QComboBox *methodDropdown(const QString &key);
   void refresh();
   void setError(VehicleApiError error);
+  // The unit's model as this device's catalogue names it; none when it is not there.
+  std::optional<QString> catalogueName() const;
   QCoro::Task<void> pickCustomer();
   QCoro::Task<void> submit();
 
@@ -113,15 +129,14 @@ QCoro::Task<void> showVehicleSaleCompletedDialog(QWidget *context, ProviderConta
 Cart vehicleSaleReceiptCart(const VehicleUnitRow &unit, const std::optional<QString> &productName, qint64 salePricePaisa,
                             bool bn, const QDateTime &now);
 
-// What the print dialog opens with: the cart above, one payment of the whole price as `kind`, the pharmacist
-// on duty, the branch, the site's WhatsApp number and the workspace slug.
-SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, QWidget *parent, PaymentKind kind,
-                                                 const std::optional<QString> &productName, const QString &saleNo,
-                                                 qint64 salePricePaisa, const VehicleUnitRow &unit);
+// What the print dialog opens with: the cart above under the given name (else the outcome's), the outcome's
+// payments, the deposit settled as the receipt's note, the pharmacist on duty, the branch, the site's
+// WhatsApp number and the workspace slug.
+SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, QWidget *parent, const VehicleSellOutcome &outcome,
+                                                 const std::optional<QString> &productName, const VehicleUnitRow &unit);
 
 // Opens the point-of-sale print dialog with that request; completes when it closes. Stores and queues nothing.
-QCoro::Task<void> printVehicleSaleReceipt(QWidget *context, ProviderContainer &container, PaymentKind kind,
-                                          std::optional<QString> productName, QString saleNo, qint64 salePricePaisa,
-                                          VehicleUnitRow unit);
+QCoro::Task<void> printVehicleSaleReceipt(QWidget *context, ProviderContainer &container, VehicleSellOutcome outcome,
+                                          std::optional<QString> productName, VehicleUnitRow unit);
 
 }  // namespace tavro

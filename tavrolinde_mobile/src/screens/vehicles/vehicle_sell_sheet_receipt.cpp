@@ -1,4 +1,5 @@
 // The sale-completed dialog and the receipt of a vehicle sale.
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -65,30 +68,54 @@ Cart vehicleSaleReceiptCart(const VehicleUnitRow &unit, const std::optional<QStr
   return cart;
 }
 
-SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, QWidget *parent, PaymentKind kind,
-                                                 const std::optional<QString> &productName, const QString &saleNo,
-                                                 qint64 salePricePaisa, const VehicleUnitRow &unit) {
+QList<Payment> vehicleSaleReceiptPayments(qint64 salePricePaisa, qint64 depositSettledPaisa, bool financed,
+                                          PaymentKind method, qint64 downPaisa, PaymentKind downMethod,
+                                          const std::optional<QString> &financingBank) {
+  // Amounts are capped at 10^12 paisa each, so the differences cannot overflow.
+  const qint64 afterDeposit = std::max<qint64>(0, salePricePaisa - std::max<qint64>(0, depositSettledPaisa));
+  QList<Payment> payments;
+  if (!financed) {
+    payments.append(Payment{method, Money(afterDeposit), std::nullopt, std::nullopt});
+    return payments;
+  }
+  // The down payment prints as taken, even past the price; the remainder never goes below 0.
+  const qint64 down = std::max<qint64>(0, downPaisa);
+  if (down > 0) payments.append(Payment{downMethod, Money(down), std::nullopt, std::nullopt});
+  std::optional<QString> bank;
+  if (financingBank && !financingBank->isEmpty()) bank = financingBank;
+  payments.append(Payment{method, Money(std::max<qint64>(0, afterDeposit - down)), std::nullopt, bank});
+  return payments;
+}
+
+SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, QWidget *parent, const VehicleSellOutcome &outcome,
+                                                 const std::optional<QString> &productName, const VehicleUnitRow &unit) {
   const bool bn = isBengaliContext(parent);
   const QDateTime now = container.read(clockProvider)->nowUtc();
+  const std::optional<QString> name = productName && !productName->isEmpty() ? productName : outcome.productName;
   SalePrintDialogRequest request;
   request.parent = parent;
   request.branch = container.read(branchContextProvider);
-  request.cart = vehicleSaleReceiptCart(unit, productName, salePricePaisa, bn, now);
+  request.cart = vehicleSaleReceiptCart(unit, name, outcome.salePricePaisa, bn, now);
   request.createdAt = now;
   request.languageCode = bn ? QStringLiteral("bn") : QStringLiteral("en");
-  request.payments = {Payment{kind, Money(salePricePaisa), std::nullopt, std::nullopt}};
+  request.payments = outcome.payments;
+  if (request.payments.isEmpty()) request.payments = {Payment{outcome.paymentKind, Money(outcome.salePricePaisa), std::nullopt, std::nullopt}};
+  if (outcome.depositSettledPaisa > 0) {
+    // The deposit was taken when the booking was made; the receipt says it counts towards this price.
+    request.saleComment = trEnBn(bn, QStringLiteral("Booking deposit settled: %1"), QStringLiteral("বুকিং জমা সমন্বয়: %1"))
+                              .arg(receiptMoneyText(outcome.depositSettledPaisa, bn, true));
+  }
   request.pharmacist = container.read(pharmacistSessionProvider);
-  request.saleNo = saleNo;
+  request.saleNo = outcome.result.saleNo;
   if (const auto workspace = container.read(activeWorkspaceProvider)) request.workspaceSlug = workspace->slug;
   const AsyncValue<SiteConfig> config = container.read(siteConfigProvider);
   if (config.hasValue()) request.whatsAppNumber = config.value().whatsappWaMeNumber;
   return request;
 }
 
-QCoro::Task<void> printVehicleSaleReceipt(QWidget *context, ProviderContainer &container, PaymentKind kind,
-                                          std::optional<QString> productName, QString saleNo, qint64 salePricePaisa,
-                                          VehicleUnitRow unit) {
-  SalePrintDialogRequest request = vehicleSaleReceiptRequest(container, context, kind, productName, saleNo, salePricePaisa, unit);
+QCoro::Task<void> printVehicleSaleReceipt(QWidget *context, ProviderContainer &container, VehicleSellOutcome outcome,
+                                          std::optional<QString> productName, VehicleUnitRow unit) {
+  SalePrintDialogRequest request = vehicleSaleReceiptRequest(container, context, outcome, productName, unit);
   co_await showPosPrintDialog(container, std::move(request));
 }
 
@@ -130,8 +157,7 @@ QCoro::Task<void> showVehicleSaleCompletedDialog(QWidget *context, ProviderConta
   const std::optional<bool> printAsked = co_await showAppModalSheet<bool>(context, std::move(build), options);
   if (!printAsked || !caller) co_return;
   // The dialog is closed; the printing runs on without being waited for.
-  fireAndForget(printVehicleSaleReceipt(caller, container, outcome.paymentKind, std::move(productName), outcome.result.saleNo,
-                                        outcome.salePricePaisa, std::move(unit)),
+  fireAndForget(printVehicleSaleReceipt(caller, container, std::move(outcome), std::move(productName), std::move(unit)),
                 QStringLiteral("vehicles.sale-receipt"));
 }
 

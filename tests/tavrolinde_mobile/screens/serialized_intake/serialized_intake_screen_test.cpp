@@ -259,6 +259,20 @@ TEST_F(SerializedIntakeScreenTest, HiddenExtraFieldsAreNotSentAndTheQueuePaneCou
   EXPECT_FALSE(rows()[0]["fields"].contains("battery_health_pct"));
 }
 
+TEST_F(SerializedIntakeScreenTest, AMistypedImeiIsCountedOnceAsCheckImeiNotAsValidAndIsStillQueued) {
+  addModel(QStringLiteral("p1"), QStringLiteral("Vivo mobile Y21"));
+  open(QStringLiteral("p1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return field(QStringLiteral("serialized-intake-field-color")) != nullptr; }));
+  // The second number is the first with its check digit changed.
+  setSerials(QStringLiteral("356938035643809\n356938035643808\nSN-2"));
+  EXPECT_EQ(rig.visible<TokenPill>(QStringLiteral("serialized-intake-queue-chip-valid"))->text(), QStringLiteral("Valid 2"));
+  EXPECT_EQ(rig.visible<TokenPill>(QStringLiteral("serialized-intake-queue-chip-check-imei"))->text(), QStringLiteral("Check IMEI 1"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("serialized-intake-count")), QStringLiteral("3 unit(s) ready"));
+  click(QStringLiteral("serialized-intake-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rows().size() == 3; }));
+  EXPECT_EQ(rows()[1]["fields"]["imei"], "356938035643808");
+}
+
 TEST_F(SerializedIntakeScreenTest, AttributeFieldsSuggestAndTheRegionIsPickedFromItsList) {
   addModel(QStringLiteral("p1"), QStringLiteral("Vivo mobile Y21"));
   open(QStringLiteral("p1"));

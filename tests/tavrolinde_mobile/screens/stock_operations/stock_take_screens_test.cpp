@@ -94,6 +94,29 @@ TEST_F(StockTakeCountingTest, DigitsTypedWithinTheDebounceAreOneCountAndTheLineS
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-take-count-b2"))->text(), QStringLiteral("4")) << "a digit is never overwritten";
 }
 
+TEST_F(StockTakeCountingTest, ACountWithAPointIsNeverReadAsAnotherNumberButRefusedWithAWord) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    StockOpsRig fresh;
+    fresh.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10);
+    const StockTake counting = fresh.newTake();
+    fresh.show([&](QWidget *parent) { return new StockTakeDetailScreen(*fresh.container, fresh.router.get(), counting.localId, parent); }, {}, bn);
+    ASSERT_TRUE(fresh.waitFor(QStringLiteral("stock-take-count-b1")));
+    QTest::keyClicks(fresh.visible(QStringLiteral("stock-take-count-b1")), QStringLiteral("48.5"));
+    fresh.advance(350);
+    EXPECT_EQ(fresh.visible<QLineEdit>(QStringLiteral("stock-take-count-b1"))->text(), QStringLiteral("48.5")) << "never 485";
+    EXPECT_TRUE(fresh.outboxRows(QStringLiteral("stock_take.update_count")).isEmpty()) << "nothing is counted";
+    EXPECT_EQ(fresh.textOf(QStringLiteral("stock-take-count-word-b1")),
+              bn ? QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")
+                 : QStringLiteral("This product is counted in whole units: remove the point and type a whole number."));
+    fresh.retype(QStringLiteral("stock-take-count-b1"), QStringLiteral("48"));
+    fresh.advance(350);
+    ASSERT_EQ(fresh.outboxRows(QStringLiteral("stock_take.update_count")).size(), 1);
+    EXPECT_EQ(fresh.outboxRows(QStringLiteral("stock_take.update_count")).front().second["counted_qty"], 48);
+    EXPECT_EQ(fresh.visible(QStringLiteral("stock-take-count-word-b1")), nullptr);
+  }
+}
+
 TEST_F(StockTakeCountingTest, TheProgressLineReadsInBengaliWithWesternDigits) {
   open(true);
   QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b2")), QStringLiteral("3"));

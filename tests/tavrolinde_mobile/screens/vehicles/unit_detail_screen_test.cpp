@@ -313,6 +313,49 @@ TEST(VehicleUnitDetailSell, CompletingTheOpenBookingLeavesNoBookingToCompleteAga
   EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-unit-detail-no-booking")));
 }
 
+TEST(VehicleUnitDetailSell, AFinancedSaleUnderABookingPrintsTheDownPaymentTheDepositAndTheRemainderBesideTheModel) {
+  UnitDetailRig rig;
+  rig.addProduct(QStringLiteral("prd_premio"), QStringLiteral("Toyota Premio F EX 2017"));
+  const Json unit{{"status", "booked"}, {"product_id", "prd_premio"}, {"vin_chassis", "NZT260-7012211"}, {"price_paisa", 195000000}};
+  rig.serveDetail(kUnit, unit);
+  rig.storeUnit(kUnit, unit);
+  rig.storeBooking(Json{{"id", "vbk_1"}, {"vehicle_unit_id", "veh_1"}, {"buyer_name", "Rahim"}, {"buyer_phone", "01711000000"},
+                        {"agreed_price_paisa", 190000000}, {"deposit_paisa", 10000000}, {"outcome", "pending"},
+                        {"created_at", "2026-12-13T06:00:00.000Z"}});
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/vehicles/units/veh_1/sell"), dataAnswer(Json{{"sale_no", "V-0044"}}));
+  rig.open(kUnit);
+  ASSERT_TRUE(rig.idle());
+  rig.click(QStringLiteral("vehicle-unit-detail-complete-booking"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-sell-submit")) != nullptr; }));
+  rig.visible<QCheckBox>(QStringLiteral("vehicle-sell-financed-toggle"))->click();
+  rig.settle();
+  rig.type(QStringLiteral("vehicle-sell-down-payment"), QStringLiteral("500000"));
+  Customer buyer;
+  buyer.id = QStringLiteral("cus_9");
+  buyer.name = QStringLiteral("Rahim");
+  buyer.phone = QStringLiteral("01711000000");
+  rig.visible<VehicleSellSheet>(QStringLiteral("vehicle-sell-sheet"))->attachCustomer(buyer);
+  rig.click(QStringLiteral("vehicle-sell-submit"));
+  ASSERT_TRUE(rig.settleAdvancing([&] { return rig.visible(QStringLiteral("vehicle-sell-print-receipt")) != nullptr; }));
+  rig.click(QStringLiteral("vehicle-sell-print-receipt"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("pos-print-preview")) != nullptr; }));
+  const QString preview = rig.labelText(QStringLiteral("pos-print-preview"));
+  const auto printed = [&preview](const QString &label, const QString &amount) {
+    for (const QString &line : preview.split(QLatin1Char('\n'))) {
+      if (line.contains(label) && line.trimmed().endsWith(amount)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(preview.contains(QStringLiteral("Toyota Premio F EX 2017"))) << preview.toStdString();
+  EXPECT_TRUE(preview.contains(QStringLiteral("NZT260-7012211"))) << preview.toStdString();
+  // 1,900,000 less 100,000 of deposit and 500,000 down leaves 1,300,000 on account.
+  EXPECT_TRUE(printed(QStringLiteral("Cash"), QStringLiteral("500,000.00"))) << preview.toStdString();
+  // The note may wrap on narrow paper.
+  EXPECT_TRUE(preview.simplified().contains(QStringLiteral("Booking deposit settled: Tk 100,000.00"))) << preview.toStdString();
+  EXPECT_TRUE(printed(QStringLiteral("On account (due)"), QStringLiteral("1,300,000.00"))) << preview.toStdString();
+  EXPECT_FALSE(printed(QStringLiteral("On account (due)"), QStringLiteral("1,900,000.00"))) << preview.toStdString();
+}
+
 TEST(VehicleUnitDetailSell, BookingThisUnitOpensTheSheetAtItsAskingPriceAndReloadsOnceBooked) {
   UnitDetailRig rig;
   rig.serveDetail(kUnit, Json{{"price_paisa", 125006050}});

@@ -60,11 +60,14 @@ TEST(VehicleSaleReceipt, TheCartIsOneLineAtTheSalePriceWithTheVinAndPlateAsItsSe
   }
 }
 
-TEST(VehicleSaleReceipt, TheRequestCarriesOnePaymentOfTheWholePriceAsTheOutcomesKind) {
+TEST(VehicleSaleReceipt, AnOutcomeWithoutItsPaymentsPrintsTheWholePriceAsItsKind) {
   SheetsRig rig;
   QWidget *on = rig.host();
-  const SalePrintDialogRequest request =
-      vehicleSaleReceiptRequest(*rig.container, on, PaymentKind::onAccount, std::nullopt, QStringLiteral("V-0042"), 125000000, plainUnit(QStringLiteral("veh_1")));
+  const SalePrintDialogRequest request = vehicleSaleReceiptRequest(
+      *rig.container, on, VehicleSellOutcome{{QStringLiteral("V-0042")}, 125000000, PaymentKind::onAccount}, std::nullopt,
+      plainUnit(QStringLiteral("veh_1")));
+  EXPECT_FALSE(request.saleComment);
+  EXPECT_EQ(request.cart.lines.constFirst().product.name, QStringLiteral("Vehicle"));
   ASSERT_EQ(request.payments.size(), 1);
   EXPECT_EQ(request.payments.constFirst().kind, PaymentKind::onAccount);
   EXPECT_EQ(request.payments.constFirst().amount.minor(), 125000000);
@@ -74,6 +77,49 @@ TEST(VehicleSaleReceipt, TheRequestCarriesOnePaymentOfTheWholePriceAsTheOutcomes
   EXPECT_EQ(request.languageCode, QStringLiteral("en"));
   EXPECT_FALSE(request.isProvisional);
   EXPECT_FALSE(request.khata);
+}
+
+TEST(VehicleSaleReceipt, ThePaymentsAddUpToThePriceLessTheDepositSettled) {
+  using P = Payment;
+  const auto cash = [](qint64 paisa) { return P{PaymentKind::cash, Money(paisa), std::nullopt, std::nullopt}; };
+  const struct {
+    const char *name;
+    qint64 price, deposit;
+    bool financed;
+    PaymentKind method;
+    qint64 down;
+    std::optional<QString> bank;
+    QList<Payment> payments;
+  } cases[] = {
+      {"plain sale under a booking", 190000000, 10000000, false, PaymentKind::cash, 0, std::nullopt, {cash(180000000)}},
+      {"financed, on account", 190000000, 10000000, true, PaymentKind::onAccount, 50000000, std::nullopt,
+       {cash(50000000), P{PaymentKind::onAccount, Money(130000000), std::nullopt, std::nullopt}}},
+      {"bank money with its bank, no down payment", 190000000, 0, true, PaymentKind::bank, 0, QStringLiteral("City Bank"),
+       {P{PaymentKind::bank, Money(190000000), std::nullopt, QStringLiteral("City Bank")}}},
+      // The sheet lets a down payment pass the price: it prints as taken, and the due never goes negative.
+      {"down payment above what is left", 100000, 20000, true, PaymentKind::onAccount, 90000, std::nullopt,
+       {cash(90000), P{PaymentKind::onAccount, Money(0), std::nullopt, std::nullopt}}},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(vehicleSaleReceiptPayments(c.price, c.deposit, c.financed, c.method, c.down, PaymentKind::cash, c.bank), c.payments) << c.name;
+  }
+}
+
+TEST(VehicleSaleReceipt, ACallerWithoutTheModelsNamePrintsTheNameTheSheetFound) {
+  SheetsRig rig;
+  QWidget *on = rig.host();
+  VehicleSellOutcome outcome{{QStringLiteral("V-0042")}, 190000000, PaymentKind::cash};
+  outcome.productName = QStringLiteral("Toyota Premio F EX 2017");
+  outcome.depositSettledPaisa = 10000000;
+  outcome.payments = vehicleSaleReceiptPayments(190000000, 10000000, false, PaymentKind::cash, 0, PaymentKind::cash, std::nullopt);
+  const SalePrintDialogRequest request = vehicleSaleReceiptRequest(*rig.container, on, outcome, std::nullopt, plainUnit(QStringLiteral("veh_1")));
+  EXPECT_EQ(request.cart.lines.constFirst().product.name, QStringLiteral("Toyota Premio F EX 2017"));
+  EXPECT_EQ(request.saleComment, std::optional<QString>(QStringLiteral("Booking deposit settled: Tk 100,000.00")));
+  EXPECT_EQ(vehicleSaleReceiptRequest(*rig.container, on, outcome, QStringLiteral("Premio"), plainUnit(QStringLiteral("veh_1")))
+                .cart.lines.constFirst()
+                .product.name,
+            QStringLiteral("Premio"))
+      << "the caller's name comes first";
 }
 
 TEST(VehicleSaleReceipt, TheDialogShowsTheSaleNumberAndPrintsTheReceipt) {

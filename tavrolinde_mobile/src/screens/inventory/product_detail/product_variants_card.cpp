@@ -2,7 +2,9 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -35,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,7 +165,20 @@ QCoro::Task<void> ProductVariantsCard::load(QString groupId, int generation) {
   QPointer<ProductVariantsCard> self(this);
   QList<VariantSiblingSummary> list;
   if (const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider)) {
-    list = co_await client->listByVariantGroup(groupId);
+    QPointer<ProductVariantsCard> card(this);
+    ProductsClient::VariantGroupsOnDevice onDevice = [card](const QStringList &ids) {
+      QHash<QString, QString> groups;
+      if (!card) return groups;
+      try {
+        if (const std::shared_ptr<ProductRepository> products = card->container_.read(productRepositoryProvider)) {
+          for (const Product &product : products->findByIds(ids)) groups.insert(product.id, product.variantGroupId.value_or(QString()));
+        }
+      } catch (const std::exception &) {
+        // No catalogue open: only what the answer names is checked.
+      }
+      return groups;
+    };
+    list = co_await client->listByVariantGroup(groupId, std::move(onDevice));
   } else {
     list = localSiblings(groupId);
   }
