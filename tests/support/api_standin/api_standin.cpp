@@ -212,6 +212,23 @@ std::string sha256Hex(const std::string &value) {
   return QCryptographicHash::hash(QByteArray::fromStdString(value), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
+// Why an approval of what `requesterId` asked for is refused, or none: the approver must be another user, an
+// owner or manager, whose own PIN makes the hash of "<user id>:<pin>".
+std::optional<LoopbackHttpResponse> approvalRefusal(const Json &workspace, const Json &body, const std::string &requesterId) {
+  const std::string approverId = text(body, "manager_user_id");
+  if (!approverId.empty() && approverId == requesterId) {
+    return refusal(403, "self_approval", "The one who asked cannot approve it: another manager must enter their PIN");
+  }
+  for (const Json &user : workspace["users"]) {
+    if (text(user, "id") != approverId || !user.contains("pin")) continue;
+    if (sha256Hex(approverId + ":" + text(user, "pin")) != text(body, "manager_pin_hash")) break;
+    const std::string role = text(user, "role");
+    if (role != "owner" && role != "manager") return refusal(403, "role_insufficient", "This user's role cannot approve it");
+    return std::nullopt;
+  }
+  return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+}
+
 }  // namespace api_standin_detail
 
 
@@ -685,17 +702,21 @@ void ApiStandin::routeAll() {
     const bool more = offset + int(items.size()) < int(shifts.size());
     return okData(Json{{"items", items}, {"next_cursor", more ? Json(std::to_string(offset + items.size())) : Json()}});
   });
-  // A cash drop approved when the manager's own PIN hash ("<user id>:<pin>") matches.
+  // A cash drop approved by a manager other than the one who took the cash out (its recorder, else the
+  // caller), with that manager's own PIN hash ("<user id>:<pin>").
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/cash-drops"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     using namespace api_standin_detail;
     const Json body = request.bodyJson();
     Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-    bool attested = false;
-    for (const Json &user : workspace["users"]) {
-      if (text(user, "id") != text(body, "manager_user_id") || !user.contains("pin")) continue;
-      attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(body, "manager_pin_hash");
+    std::string requester = text(caller.user, "id");
+    if (workspace.contains("cash_drops") && workspace["cash_drops"].is_array()) {
+      for (const Json &kept : workspace["cash_drops"]) {
+        if (!text(body, "id").empty() && text(kept, "id") == text(body, "id") && !text(kept, "created_by").empty()) {
+          requester = text(kept, "created_by");
+        }
+      }
     }
-    if (!attested) return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+    if (const std::optional<LoopbackHttpResponse> refused = approvalRefusal(workspace, body, requester)) return *refused;
     Json drop = body;
     drop.erase("manager_pin_hash");
     drop["approved_at"] = QDateTime::currentSecsSinceEpoch();
@@ -1405,6 +1426,10 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
     const qint64 variance = countedMinor - expected;
     if ((variance > 50000 || variance < -50000) && text(body, "manager_pin_hash").empty()) {
       return refusal(409, "cash_drift_unattested", "The counted cash drifts: a manager must attest it");
+    }
+    // The drift is attested by a manager other than the one closing the drawer.
+    if (variance > 50000 || variance < -50000) {
+      if (const std::optional<LoopbackHttpResponse> refused = approvalRefusal(workspace, body, text(caller.user, "id"))) return *refused;
     }
     shift["expected_cash_minor"] = expected;
     shift["status"] = "closed";

@@ -80,6 +80,10 @@ namespace ssd = shift_screen_detail;
 QString shiftErrorText(const ShiftError &error, bool bn) {
   switch (error.kind()) {
     case ShiftErrorKind::rejected:
+      if (error.code() == std::optional<QString>(QStringLiteral("self_approval"))) {
+        return ssd::tr(bn, "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
+                       "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।");
+      }
       return error.message();
     case ShiftErrorKind::closeDriftUnattested:
       return ssd::tr(bn, "Cash drift was not approved", "ক্যাশ ড্রিফট অনুমোদিত হয়নি");
@@ -480,13 +484,14 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       options.autofocusPin = true;
       options.pinFieldKey = QStringLiteral("shift-close-drift-pin");
       options.submitKey = QStringLiteral("shift-close-drift-submit");
+      // The one closing the drawer does not approve its drift: another manager's PIN does.
+      options.requesterId = user ? user->id : QString();
       const std::optional<ManagerPinResult> pin =
           co_await showManagerPinDialog(this, &container_, ssd::tr(bn_, "Approve cash drift", "ক্যাশ ড্রিফট অনুমোদন"), options);
       if (!self || !pin) co_return;
-      const QString userId = user ? user->id : QString();
-      const QString hash = sha256Hex(userId + QLatin1Char(':') + pin->pin);
+      const QString hash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
-      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, userId, reason);
+      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason);
       if (!self) co_return;
     }
   } catch (...) {

@@ -110,14 +110,27 @@ TEST_F(ShiftScreenTest, TheFloatGoesOnlyWhenItReadsAboveZero) {
   }
 }
 
-TEST_F(ShiftScreenTest, ADriftIsAttestedWithTheSignedInUsersPinHash) {
+// The one closing the drawer is not its drift's approver: the PIN box offers another manager first, refuses
+// the closer picked as their own approver (and sends nothing), and attests with the approver's id and PIN.
+TEST_F(ShiftScreenTest, ADriftIsAttestedWithAnotherManagersPinNeverTheClosersOwn) {
   model.open = ShiftModel::shiftJson("shf_1");
   model.closeAnswers = {refusal(409, "cash_drift_unattested", "Drift needs a manager")};
   start();
   rig->openShift();
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
   closeWith(QStringLiteral("1000"));
-  rig->answerPin(QStringLiteral("shift-close-drift-pin"), QStringLiteral("shift-close-drift-submit"), QStringLiteral("1234"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
+  rig->pickApprover(QStringLiteral("usr_1"));
+  rig->type(QStringLiteral("shift-close-drift-pin"), QStringLiteral("1234"));
+  rig->click(QStringLiteral("shift-close-drift-submit"));
+  rig->settle(50);
+  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
+            QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+  EXPECT_TRUE(rig->shows(QStringLiteral("shift-close-drift-pin")));
+  EXPECT_EQ(closes().size(), 1);
+  rig->pickApprover(QStringLiteral("usr_2"));
+  EXPECT_FALSE(rig->shows(QStringLiteral("manager-pin-setup-error")));
+  rig->click(QStringLiteral("shift-close-drift-submit"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
   const QList<LoopbackHttpRequest> sent = closes();
   ASSERT_EQ(sent.size(), 2);
@@ -125,8 +138,8 @@ TEST_F(ShiftScreenTest, ADriftIsAttestedWithTheSignedInUsersPinHash) {
   EXPECT_EQ(sent[0].bodyJson(), (Json{{"closing_counted_minor", 100000}}));
   const Json second = sent[1].bodyJson();
   EXPECT_EQ(second["closing_counted_minor"], 100000);
-  EXPECT_EQ(second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_1:1234")).toStdString());
-  EXPECT_EQ(second["manager_user_id"], "usr_1");
+  EXPECT_EQ(second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_2:1234")).toStdString());
+  EXPECT_EQ(second["manager_user_id"], "usr_2");
   EXPECT_FALSE(second.contains("reason"));
   EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212Tk 1,300.00"));
 }
@@ -348,6 +361,9 @@ TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
       {ShiftError::offline(QStringLiteral("x")), "Offline — opening/closing a shift needs a connection",
        "অফলাইন — শিফট খোলা/বন্ধ করতে সংযোগ প্রয়োজন"},
       {ShiftError::noClient(), "No active workspace", "কোনো সক্রিয় কর্মক্ষেত্র নেই"},
+      {ShiftError::rejected(QStringLiteral("The one who asked cannot approve it"), QStringLiteral("self_approval")),
+       "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
+       "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(shiftErrorText(c.error, false), QString::fromUtf8(c.en));
@@ -483,12 +499,12 @@ struct ShiftBooks {
       return okData(*book->closed);
     }
     if (request.path == QLatin1String("/api/cash-drops")) {
-      if (body.value("manager_pin_hash", std::string()) != sha256Hex(QStringLiteral("usr_1:1234")).toStdString()) {
+      if (body.value("manager_pin_hash", std::string()) != sha256Hex(QStringLiteral("usr_2:1234")).toStdString()) {
         return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
       }
       if (!byId(body.value("shift_id", std::string()))) return refusal(404, "shift_not_found", "No such shift");
       approved.insert(QString::fromStdString(body.value("id", std::string())));
-      return okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_1"}}}});
+      return okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_2"}}}});
     }
     if (request.path == QLatin1String("/api/sync/push")) return push(body);
     if (request.path == QLatin1String("/api/sales/z-report")) {
