@@ -1335,8 +1335,17 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
     breakdown.push_back(Json{{"provider", kind}, {"count", byProvider[kind].first}, {"total_minor", byProvider[kind].second}});
   }
   qint64 shiftCount = 0, floats = 0, expected = 0, counted = 0, floatsOpened = 0;
+  // The drawers of the shifts opened that day, part by part, as each shift's close reckons them.
+  Json drawer{{"opening_float_minor", 0}, {"cash_sales_minor", 0},   {"cash_refunds_minor", 0}, {"cash_dues_minor", 0},
+              {"cash_receipts_minor", 0}, {"cash_drop_minor", 0},    {"drawer_expense_minor", 0}, {"expected_cash_minor", 0}};
+  bool drawerShifts = false;
   for (const Json &shift : workspace["shifts"]) {
-    if (dhakaDateOfSecs(integer(shift, "opened_at")) == date) floatsOpened += integer(shift, "opening_float_minor");
+    if (dhakaDateOfSecs(integer(shift, "opened_at")) == date) {
+      floatsOpened += integer(shift, "opening_float_minor");
+      const Json cash = shiftCash(caller.slug, shift);
+      for (auto it = drawer.begin(); it != drawer.end(); ++it) *it = it->get<qint64>() + integer(cash, it.key().c_str());
+      drawerShifts = true;
+    }
     if (text(shift, "status") != "closed" || dhakaDateOfSecs(integer(shift, "closed_at")) != date) continue;
     ++shiftCount;
     floats += integer(shift, "opening_float_minor");
@@ -1364,9 +1373,12 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
                 {"total_counted_cash_minor", counted},
                 {"total_variance_minor", counted - expected},
                 {"drift_override_count", 0}}},
-              // The drawer should hold the day's floats and cash takings less the cash handed back.
-              {"drawer_cash_minor", floatsOpened + (byProvider.count("cash") ? byProvider["cash"].second : 0) - cashRefunds},
+              // The drawer should hold what the day's shifts reckon; without a shift, the day's floats and cash
+              // takings less the cash handed back.
+              {"drawer_cash_minor", drawerShifts ? drawer["expected_cash_minor"].get<qint64>()
+                                                 : floatsOpened + (byProvider.count("cash") ? byProvider["cash"].second : 0) - cashRefunds},
               {"net_revenue_minor", salesTotal - refundsTotal}};
+  if (drawerShifts) report["cash_drawer"] = drawer;
   return okData(report);
 }
 

@@ -444,6 +444,15 @@ TEST_F(ApiStandinBooksTest, TheCloseOfARightDrawerShowsNoVariance) {
   const Json shift = standin->books(ApiStandin::kPharmacy)["shifts"][0];
   EXPECT_EQ(shift["expected_cash_minor"], expected);
   EXPECT_EQ(shift["counted_cash_minor"], expected);
+
+  // The day's Z report reckons the drawer with the same parts, each of its own.
+  const QString today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().toString(Qt::ISODate);
+  const ApiResult z = call("GET", QStringLiteral("/api/sales/z-report?date=") + today, std::nullopt, token);
+  ASSERT_TRUE(z.isOk());
+  EXPECT_EQ(z.value()["cash_drawer"], (Json{{"opening_float_minor", 100000}, {"cash_sales_minor", 30000}, {"cash_refunds_minor", 10000},
+                                            {"cash_dues_minor", 4000}, {"cash_receipts_minor", 6000}, {"cash_drop_minor", 20000},
+                                            {"drawer_expense_minor", 2500}, {"expected_cash_minor", expected}}));
+  EXPECT_EQ(z.value()["drawer_cash_minor"], expected);
 }
 
 // A cash drop and a drawer drift are approved by another person: the cashier who asked is refused with their
