@@ -87,7 +87,14 @@ ShiftError ShiftError::fromApiError(const AuthApiError &error) {
       const QString code = error.code().value_or(QString());
       if (code == QLatin1String("shift_already_open")) return alreadyOpen(error.message());
       if (code == QLatin1String("shift_already_closed")) return alreadyClosed(error.message());
-      if (code == QLatin1String("cash_drift_unattested")) return closeDriftUnattested(error.message());
+      if (code == QLatin1String("cash_drift_unattested")) {
+        std::optional<qint64> drift;
+        if (error.details() && error.details()->is_object()) {
+          const auto found = error.details()->find("variance_minor");
+          if (found != error.details()->end() && found->is_number_integer()) drift = found->get<qint64>();
+        }
+        return closeDriftUnattested(error.message(), drift);
+      }
       return rejected(error.message(), code);
     }
     case AuthApiErrorKind::server:

@@ -90,8 +90,11 @@ class ShiftError {
     e.code_ = std::move(code);
     return e;
   }
-  static ShiftError closeDriftUnattested(QString message) {
-    return ShiftError(ShiftErrorKind::closeDriftUnattested, std::move(message));
+  // `driftMinor`: counted minus expected, when the server said it.
+  static ShiftError closeDriftUnattested(QString message, std::optional<qint64> driftMinor = std::nullopt) {
+    ShiftError e(ShiftErrorKind::closeDriftUnattested, std::move(message));
+    e.driftMinor_ = driftMinor;
+    return e;
   }
   static ShiftError alreadyClosed(QString message) { return ShiftError(ShiftErrorKind::alreadyClosed, std::move(message)); }
   static ShiftError alreadyOpen(QString message) { return ShiftError(ShiftErrorKind::alreadyOpen, std::move(message)); }
@@ -108,6 +111,9 @@ class ShiftError {
   const QString &message() const { return message_; }
   // Set for the rejected case only.
   const std::optional<QString> &code() const { return code_; }
+  // For an unattested drift only: how far the count is off (negative when short), from the refusal's
+  // "details" ("variance_minor").
+  const std::optional<qint64> &driftMinor() const { return driftMinor_; }
 
   // "ShiftRejected", "ShiftCloseDriftUnattested", "ShiftAlreadyClosed", "ShiftAlreadyOpen", "ShiftOffline",
   // "ShiftNoClient".
@@ -121,6 +127,7 @@ class ShiftError {
   ShiftErrorKind kind_;
   QString message_;
   std::optional<QString> code_;
+  std::optional<qint64> driftMinor_;
 };
 
 template <class T>

@@ -1437,7 +1437,11 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
     // A count that drifts by more than 500 taka needs a manager's attestation.
     const qint64 variance = countedMinor - expected;
     if ((variance > 50000 || variance < -50000) && text(body, "manager_pin_hash").empty()) {
-      return refusal(409, "cash_drift_unattested", "The counted cash drifts: a manager must attest it");
+      // The refusal says by how much, so the one asked to approve sees the drift.
+      return LoopbackHttpResponse::json(
+          409, Json{{"ok", false},
+                    {"error", {{"code", "cash_drift_unattested"}, {"message", "The counted cash drifts: a manager must attest it"}}},
+                    {"details", {{"expected_cash_minor", expected}, {"counted_cash_minor", countedMinor}, {"variance_minor", variance}}}});
     }
     // The drift is attested by a manager other than the one closing the drawer.
     if (variance > 50000 || variance < -50000) {

@@ -99,6 +99,19 @@ QString shiftErrorText(const ShiftError &error, bool bn) {
   return error.message();
 }
 
+QString shiftDriftText(const std::optional<qint64> &driftMinor, bool bn) {
+  if (!driftMinor) {
+    return ssd::tr(bn, "The counted cash differs from the expected cash.", "গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।");
+  }
+  const QString amount = reportsMoney(std::llabs(*driftMinor), bn, true);
+  if (*driftMinor < 0) {
+    return bn ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ") + amount + QStringLiteral(" কম।")
+              : QStringLiteral("The counted cash is ") + amount + QStringLiteral(" short of the expected cash.");
+  }
+  return bn ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ") + amount + QStringLiteral(" বেশি।")
+            : QStringLiteral("The counted cash is ") + amount + QStringLiteral(" over the expected cash.");
+}
+
 QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn) {
   if (epochSeconds <= 0) return QString();
   return toBengaliDigits(reportsDhakaClock(epochSeconds), bn);
@@ -484,6 +497,7 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       options.autofocusPin = true;
       options.pinFieldKey = QStringLiteral("shift-close-drift-pin");
       options.submitKey = QStringLiteral("shift-close-drift-submit");
+      options.hint = shiftDriftText(error->driftMinor(), bn_);
       // The one closing the drawer does not approve its drift: another manager's PIN does.
       options.requesterId = user ? user->id : QString();
       const std::optional<ManagerPinResult> pin =

@@ -33,6 +33,10 @@ QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn);
 // A close reconciliation's variance: "—" when absent, else "−", "+" or nothing, then the amount.
 QString shiftVarianceText(const std::optional<qint64> &varianceMinor, bool bn);
 
+// The drift the manager approves, as the PIN box says it: how far the count is short of or over the expected
+// cash (Bengali digits in Bengali), or that it differs when the server did not say by how much.
+QString shiftDriftText(const std::optional<qint64> &driftMinor, bool bn);
+
 // The counted cash the user typed: an empty text counts 0; a text that does not read as money keeps the
 // dialog open with "Invalid cash amount". None when cancelled.
 QCoro::Task<std::optional<qint64>> askShiftCountedCash(QWidget *context);

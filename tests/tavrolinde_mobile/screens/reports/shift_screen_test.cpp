@@ -144,6 +144,32 @@ TEST_F(ShiftScreenTest, ADriftIsAttestedWithAnotherManagersPinNeverTheClosersOwn
   EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212Tk 1,300.00"));
 }
 
+// The PIN box of a drift says what the manager approves: how far the count is off, in the page's language
+// and digits, as the server's refusal told it.
+TEST_F(ShiftScreenTest, TheDriftPinBoxShowsTheDrift) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali);
+    model = ShiftModel{};
+    model.open = ShiftModel::shiftJson("shf_1");
+    model.closeAnswers = {LoopbackHttpResponse::json(
+        409, Json{{"ok", false},
+                  {"error", {{"code", "cash_drift_unattested"}, {"message", "Drift needs a manager"}}},
+                  {"details", {{"expected_cash_minor", 230000}, {"counted_cash_minor", 100000}, {"variance_minor", -130000}}}})};
+    start();
+    rig->openShift(bengali);
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+    closeWith(QStringLiteral("1000"));
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
+    const QString said = bengali ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ৳১,৩০০.০০ কম।")
+                                 : QStringLiteral("The counted cash is Tk 1,300.00 short of the expected cash.");
+    const QList<QLabel *> labels = rig->visibleNamed<QLabel>(QString());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == said; }))
+        << said.toStdString();
+    rig->click(QStringLiteral("manager-pin-cancel"));
+    rig.reset();
+  }
+}
+
 TEST_F(ShiftScreenTest, ASecondRefusalSaysTheDriftWasNotApproved) {
   model.open = ShiftModel::shiftJson("shf_1");
   model.closeAnswers = {refusal(409, "cash_drift_unattested", "x"), refusal(409, "cash_drift_unattested", "x")};
@@ -370,6 +396,10 @@ TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
     EXPECT_EQ(shiftErrorText(c.error, true), QString::fromUtf8(c.bn));
   }
   EXPECT_EQ(shiftVarianceText(-250, true), QStringLiteral("\u2212৳২.৫০"));
+  EXPECT_EQ(shiftDriftText(75050, false), QStringLiteral("The counted cash is Tk 750.50 over the expected cash."));
+  EXPECT_EQ(shiftDriftText(75050, true), QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ৳৭৫০.৫০ বেশি।"));
+  EXPECT_EQ(shiftDriftText(std::nullopt, false), QStringLiteral("The counted cash differs from the expected cash."));
+  EXPECT_EQ(shiftDriftText(std::nullopt, true), QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।"));
 }
 
 // ---- The shift's road: an offline morning to the Z report, against a server that keeps a shift's books ----
