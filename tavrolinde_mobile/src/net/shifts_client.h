@@ -146,11 +146,14 @@ class ShiftsClient {
                                        std::optional<qint64> openedAtDeviceEpochSec = std::nullopt);
 
   // POST "/api/shifts/<id>/close" (the id percent-encoded as one path segment) with "closing_counted_minor"
-  // always and "manager_pin_hash", "manager_user_id", "reason" each only when given and not empty.
+  // always and "manager_pin_hash", "manager_user_id", "reason" each only when given and not empty. Sent once
+  // under `intent`: the caller keeps the key across presses of the same close, so a press after a lost answer
+  // is answered from the server's record (none: a key of this call alone).
   QCoro::Task<ShiftResult<ShiftCloseResult>> close(QString shiftId, qint64 countedCashMinor,
                                                    std::optional<QString> managerPinHash = std::nullopt,
                                                    std::optional<QString> managerUserId = std::nullopt,
-                                                   std::optional<QString> reason = std::nullopt);
+                                                   std::optional<QString> reason = std::nullopt,
+                                                   std::optional<IntentKey> intent = std::nullopt);
 
   // GET "/api/shifts" with "limit" 25 and "cursor" when given and not empty.
   QCoro::Task<ShiftResult<ShiftHistoryPage>> history(std::optional<QString> cursor = std::nullopt);

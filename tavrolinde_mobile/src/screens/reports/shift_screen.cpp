@@ -487,9 +487,18 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
   const std::optional<qint64> counted = co_await askShiftCountedCash(this);
   if (!self || !counted) co_return;
   std::optional<ShiftError> error;
+  // One close of this shift at this count is one intent: a press after an unknown outcome (the answer lost)
+  // goes under the same key; a definite answer, or another count or shift, starts a new one.
+  if (!closeIntent_ || closeIntentFor_ != std::make_pair(shift.id, *counted)) closeIntent_ = IntentKey::fresh();
+  closeIntentFor_ = std::make_pair(shift.id, *counted);
+  const auto settled = [this](const std::optional<ShiftError> &answer) {
+    if (!answer || answer->kind() != ShiftErrorKind::offline) closeIntent_.reset();
+  };
   try {
-    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id);
+    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
+                                                                                 std::nullopt, closeIntent_);
     if (!self) co_return;
+    settled(error);
     if (error && error->kind() == ShiftErrorKind::closeDriftUnattested) {
       const std::optional<AuthUser> user = container_.read(currentUserProvider);
       ManagerPinOptions options;
@@ -505,8 +514,12 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       if (!self || !pin) co_return;
       const QString hash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
-      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason);
+      // The refused close was answered: the attested one is a new intent.
+      closeIntent_ = IntentKey::fresh();
+      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
+                                                                                   closeIntent_);
       if (!self) co_return;
+      settled(error);
     }
   } catch (...) {
     reportUnhandledTaskError(QStringLiteral("shift.close"), std::current_exception());

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,9 @@ class ShiftScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool bn_ = false;
+  // The key of the close in flight or left unanswered, and the shift and count it closes.
+  std::optional<IntentKey> closeIntent_;
+  std::pair<QString, qint64> closeIntentFor_;
   TonePanel *banner_ = nullptr;
   QLabel *bannerIcon_ = nullptr;
   QLabel *bannerText_ = nullptr;

@@ -170,6 +170,47 @@ TEST_F(ShiftScreenTest, TheDriftPinBoxShowsTheDrift) {
   }
 }
 
+// A close whose answer was lost is pressed again under its first key and answered from the server's record:
+// one close booked. Another count is another intent, under a key of its own.
+TEST_F(ShiftScreenTest, ACloseWhoseAnswerWasLostIsPressedAgainUnderItsKey) {
+  model.open = ShiftModel::shiftJson("shf_1");
+  std::map<std::string, LoopbackHttpResponse> answered;
+  int booked = 0;
+  start();
+  rig->server.setDefaultHandler([&](const LoopbackHttpRequest &request) {
+    if (!request.path.endsWith(QLatin1String("/close"))) return model.answer(request);
+    const std::string key = request.header("Idempotency-Key").toStdString();
+    if (const auto known = answered.find(key); known != answered.end()) return known->second;
+    const LoopbackHttpResponse answer = model.answer(request);
+    if (answer.status == 200) ++booked;
+    answered.emplace(key, answer);
+    // The first close is booked, and its answer never reaches the counter.
+    return booked == 1 && answered.size() == 1 ? LoopbackHttpResponse::connectionReset() : answer;
+  });
+  rig->openShift();
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
+  EXPECT_EQ(booked, 1);
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  const QList<LoopbackHttpRequest> sent = closes();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(booked, 1);
+
+  // A new shift closed at another count goes under a new key.
+  model.open = ShiftModel::shiftJson("shf_1");
+  rig->click(QStringLiteral("shift-recon-done"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+  closeWith(QStringLiteral("900"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  ASSERT_EQ(closes().size(), 3);
+  EXPECT_NE(closes()[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(booked, 2);
+}
+
 TEST_F(ShiftScreenTest, ASecondRefusalSaysTheDriftWasNotApproved) {
   model.open = ShiftModel::shiftJson("shf_1");
   model.closeAnswers = {refusal(409, "cash_drift_unattested", "x"), refusal(409, "cash_drift_unattested", "x")};
