@@ -420,10 +420,10 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/vehicles/units/x1/sell", with<VehicleClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.sellUnit(id, VehicleSellRequest{}));
        }), Retry::none},
-      {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &) {
-         return ignoring(c.createOrder(CreateOrderRequest{}));
+      {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &k) {
+         return ignoring(c.createOrder(CreateOrderRequest{}, k));
        }),
-       Retry::none},
+       Retry::pressedAgain},
       {"POST", "/api/courier/shipments", with<OrdersClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.bookShipment(id, QStringLiteral("pathao")));
        })},
