@@ -418,13 +418,8 @@ QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *conte
   AuthNotifier *auth = nullptr;
   if (container && options.requesterId) {
     // Another user approves: the signed-in user's own PIN (set or not) plays no part. The managers are asked
-    // for afresh; the last good list stands in while offline.
-    OverrideManagersNotifier &managers = container->notifier(overrideManagersProvider);
-    if (managers.state().isEmpty()) {
-      co_await managers.refresh();
-    } else {
-      fireAndForget(managers.refresh(), QStringLiteral("manager-pin-approvers"));
-    }
+    // for when none are known yet; the last good list stands in otherwise (and while offline).
+    if (container->read(overrideManagersProvider).isEmpty()) co_await container->notifier(overrideManagersProvider).refresh();
     options.approvers.clear();
     for (const OverrideManager &manager : container->read(overrideManagersProvider)) {
       options.approvers.append(ManagerPinApprover{manager.id, manager.name, manager.role});

@@ -217,6 +217,7 @@ TEST_F(CashDropSheetTest, TheRecorderIsNeverTheApprover) {
   EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
             QStringLiteral("No other manager is listed to approve this. Ask an owner or manager to approve it with their PIN."));
   EXPECT_FALSE(rig->enabled(QStringLiteral("cash-drop-pin-submit")));
+  cancelPin();
 }
 
 TEST_F(CashDropSheetTest, WithoutAClientApprovalWaitsForTheConnection) {
