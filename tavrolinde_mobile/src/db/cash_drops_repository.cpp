@@ -40,6 +40,7 @@ CashDrop dropFromRow(const SqlRow &row) {
   drop.note = row["note"].asOptionalText();
   drop.reversedAt = row["reversed_at"].asOptionalText();
   drop.approvedAt = row["approved_at"].asOptionalText();
+  drop.createdBy = row["created_by"].asOptionalText();
   return drop;
 }
 

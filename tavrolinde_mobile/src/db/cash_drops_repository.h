@@ -30,6 +30,7 @@ struct CashDrop {
   std::optional<QString> note;
   std::optional<QString> reversedAt;
   std::optional<QString> approvedAt;
+  std::optional<QString> createdBy;  // who recorded it: never its approver
 
   bool operator==(const CashDrop &) const = default;
 };

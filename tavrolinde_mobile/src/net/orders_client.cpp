@@ -331,9 +331,9 @@ QCoro::Task<OrdersResult<OrderStatus>> OrdersClient::updateStatus(QString orderI
   co_return Ok(parseOrderStatus(orderText(holder, "order_status")));
 }
 
-QCoro::Task<OrdersResult<CreateOrderResult>> OrdersClient::createOrder(CreateOrderRequest request) {
-  const ApiResult answer =
-      co_await api_->postBooking(QStringLiteral("/api/orders"), request.toBody(), IntentKey::fresh(), oneAttempt());
+QCoro::Task<OrdersResult<CreateOrderResult>> OrdersClient::createOrder(CreateOrderRequest request, std::optional<IntentKey> intent) {
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/orders"), request.toBody(),
+                                                      intent.value_or(IntentKey::fresh()), oneAttempt());
   if (answer.isErr()) co_return Err(OrdersError::fromApiError(answer.error()));
   co_return Ok(CreateOrderResult{orderTextOr(answer.value(), "order_id")});
 }

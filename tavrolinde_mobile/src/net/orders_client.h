@@ -268,7 +268,8 @@ class OrdersClient {
   // PATCH "/api/orders/<id>/status" {"status"}, sent once and read here: the status the server now holds.
   QCoro::Task<OrdersResult<OrderStatus>> updateStatus(QString orderId, OrderStatus status);
   // POST "/api/orders".
-  QCoro::Task<OrdersResult<CreateOrderResult>> createOrder(CreateOrderRequest request);
+  // Sent once under `intent`, which the sheet keeps across its presses (none: a key of this call alone).
+  QCoro::Task<OrdersResult<CreateOrderResult>> createOrder(CreateOrderRequest request, std::optional<IntentKey> intent = std::nullopt);
   // GET "/api/products" with "q" (trimmed), "in_stock" "true" and "limit" 10. Empty for a blank query
   // (nothing is sent) and for any failure.
   QCoro::Task<QList<OrderProductHit>> searchProducts(QString query);

@@ -87,7 +87,14 @@ ShiftError ShiftError::fromApiError(const AuthApiError &error) {
       const QString code = error.code().value_or(QString());
       if (code == QLatin1String("shift_already_open")) return alreadyOpen(error.message());
       if (code == QLatin1String("shift_already_closed")) return alreadyClosed(error.message());
-      if (code == QLatin1String("cash_drift_unattested")) return closeDriftUnattested(error.message());
+      if (code == QLatin1String("cash_drift_unattested")) {
+        std::optional<qint64> drift;
+        if (error.details() && error.details()->is_object()) {
+          const auto found = error.details()->find("variance_minor");
+          if (found != error.details()->end() && found->is_number_integer()) drift = found->get<qint64>();
+        }
+        return closeDriftUnattested(error.message(), drift);
+      }
       return rejected(error.message(), code);
     }
     case AuthApiErrorKind::server:
@@ -137,7 +144,8 @@ QCoro::Task<ShiftResult<Shift>> ShiftsClient::open(QString branchId, std::option
 QCoro::Task<ShiftResult<ShiftCloseResult>> ShiftsClient::close(QString shiftId, qint64 countedCashMinor,
                                                                std::optional<QString> managerPinHash,
                                                                std::optional<QString> managerUserId,
-                                                               std::optional<QString> reason) {
+                                                               std::optional<QString> reason,
+                                                               std::optional<IntentKey> intent) {
   // The id travels as one encoded path segment: an id holding "/" or "?" must not reach another route.
   const WorkerPath path = WorkerPaths::shiftClose(shiftId);
   if (path.isErr()) co_return Err(ShiftError::fromApiError(path.error()));
@@ -146,7 +154,8 @@ QCoro::Task<ShiftResult<ShiftCloseResult>> ShiftsClient::close(QString shiftId, 
   if (managerPinHash && !managerPinHash->isEmpty()) body["manager_pin_hash"] = utf8FromQString(*managerPinHash);
   if (managerUserId && !managerUserId->isEmpty()) body["manager_user_id"] = utf8FromQString(*managerUserId);
   if (reason && !reason->isEmpty()) body["reason"] = utf8FromQString(*reason);
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh(), oneAttempt());
+  const ApiResult answer =
+      co_await api_->postBooking(path.value(), std::move(body), intent.value_or(IntentKey::fresh()), oneAttempt());
   if (answer.isErr()) co_return Err(ShiftError::fromApiError(answer.error()));
   co_return Ok(ShiftCloseResult::fromJson(answer.value()));
 }

@@ -90,8 +90,11 @@ class ShiftError {
     e.code_ = std::move(code);
     return e;
   }
-  static ShiftError closeDriftUnattested(QString message) {
-    return ShiftError(ShiftErrorKind::closeDriftUnattested, std::move(message));
+  // `driftMinor`: counted minus expected, when the server said it.
+  static ShiftError closeDriftUnattested(QString message, std::optional<qint64> driftMinor = std::nullopt) {
+    ShiftError e(ShiftErrorKind::closeDriftUnattested, std::move(message));
+    e.driftMinor_ = driftMinor;
+    return e;
   }
   static ShiftError alreadyClosed(QString message) { return ShiftError(ShiftErrorKind::alreadyClosed, std::move(message)); }
   static ShiftError alreadyOpen(QString message) { return ShiftError(ShiftErrorKind::alreadyOpen, std::move(message)); }
@@ -108,6 +111,9 @@ class ShiftError {
   const QString &message() const { return message_; }
   // Set for the rejected case only.
   const std::optional<QString> &code() const { return code_; }
+  // For an unattested drift only: how far the count is off (negative when short), from the refusal's
+  // "details" ("variance_minor").
+  const std::optional<qint64> &driftMinor() const { return driftMinor_; }
 
   // "ShiftRejected", "ShiftCloseDriftUnattested", "ShiftAlreadyClosed", "ShiftAlreadyOpen", "ShiftOffline",
   // "ShiftNoClient".
@@ -121,6 +127,7 @@ class ShiftError {
   ShiftErrorKind kind_;
   QString message_;
   std::optional<QString> code_;
+  std::optional<qint64> driftMinor_;
 };
 
 template <class T>
@@ -139,11 +146,14 @@ class ShiftsClient {
                                        std::optional<qint64> openedAtDeviceEpochSec = std::nullopt);
 
   // POST "/api/shifts/<id>/close" (the id percent-encoded as one path segment) with "closing_counted_minor"
-  // always and "manager_pin_hash", "manager_user_id", "reason" each only when given and not empty.
+  // always and "manager_pin_hash", "manager_user_id", "reason" each only when given and not empty. Sent once
+  // under `intent`: the caller keeps the key across presses of the same close, so a press after a lost answer
+  // is answered from the server's record (none: a key of this call alone).
   QCoro::Task<ShiftResult<ShiftCloseResult>> close(QString shiftId, qint64 countedCashMinor,
                                                    std::optional<QString> managerPinHash = std::nullopt,
                                                    std::optional<QString> managerUserId = std::nullopt,
-                                                   std::optional<QString> reason = std::nullopt);
+                                                   std::optional<QString> reason = std::nullopt,
+                                                   std::optional<IntentKey> intent = std::nullopt);
 
   // GET "/api/shifts" with "limit" 25 and "cursor" when given and not empty.
   QCoro::Task<ShiftResult<ShiftHistoryPage>> history(std::optional<QString> cursor = std::nullopt);

@@ -91,6 +91,19 @@ ZReportShiftReconciliation ZReportShiftReconciliation::fromJson(const Json &obje
   return r;
 }
 
+ZReportCashDrawer ZReportCashDrawer::fromJson(const Json &object) {
+  ZReportCashDrawer d;
+  d.openingFloatMinor = zNumber(object, "opening_float_minor");
+  d.cashSalesMinor = zNumber(object, "cash_sales_minor");
+  d.cashRefundsMinor = zNumber(object, "cash_refunds_minor");
+  d.cashDuesMinor = zNumber(object, "cash_dues_minor");
+  d.cashReceiptsMinor = zNumber(object, "cash_receipts_minor");
+  d.cashDropMinor = zNumber(object, "cash_drop_minor");
+  d.paidOutMinor = zNumber(object, "drawer_expense_minor");
+  d.expectedCashMinor = zNumber(object, "expected_cash_minor");
+  return d;
+}
+
 ZReportChannelBreakdown ZReportChannelBreakdown::fromJson(const Json &object) {
   const Json &counter = countObject(object, "counter");
   const Json &online = countObject(object, "online");
@@ -137,6 +150,7 @@ ZReportSummary ZReportSummary::fromJson(const Json &object) {
   s.businessType = wireText(object, "business_type");
   if (const Json *c = objectOrNone(object, "channel_breakdown")) s.channelBreakdown = ZReportChannelBreakdown::fromJson(*c);
   s.drawerCashMinor = wireWholeNumber(object, "drawer_cash_minor");
+  if (const Json *d = objectOrNone(object, "cash_drawer")) s.cashDrawer = ZReportCashDrawer::fromJson(*d);
   s.onlineCashMinor = zNumber(object, "online_cash_minor");
   if (const Json *u = objectOrNone(object, "unbooked_delivered_orders")) s.unbookedDeliveredOrders = ZReportUnbookedOrders::fromJson(*u);
   if (const Json *v = objectOrNone(object, "vehicle_money")) s.vehicleMoney = ZReportVehicleMoney::fromJson(*v);

@@ -84,6 +84,21 @@ struct ZReportShiftReconciliation {
   bool operator==(const ZReportShiftReconciliation &) const = default;
 };
 
+// The cash the day's drawers should hold, part by part: expected = opening float + cash sales − cash refunds
+// + dues collected in cash + cash receipts − approved drops − cash paid out ("drawer_expense_minor").
+struct ZReportCashDrawer {
+  qint64 openingFloatMinor = 0;
+  qint64 cashSalesMinor = 0;
+  qint64 cashRefundsMinor = 0;
+  qint64 cashDuesMinor = 0;
+  qint64 cashReceiptsMinor = 0;
+  qint64 cashDropMinor = 0;
+  qint64 paidOutMinor = 0;
+  qint64 expectedCashMinor = 0;
+  static ZReportCashDrawer fromJson(const Json &object);
+  bool operator==(const ZReportCashDrawer &) const = default;
+};
+
 struct ZReportChannelBreakdown {
   qint64 counterCount = 0;
   qint64 counterTotalMinor = 0;
@@ -137,6 +152,7 @@ struct ZReportSummary {
   std::optional<QString> businessType;
   std::optional<ZReportChannelBreakdown> channelBreakdown;
   std::optional<qint64> drawerCashMinor;
+  std::optional<ZReportCashDrawer> cashDrawer;  // "cash_drawer"
   qint64 onlineCashMinor = 0;
   ZReportUnbookedOrders unbookedDeliveredOrders;
   std::optional<ZReportVehicleMoney> vehicleMoney;

@@ -161,13 +161,14 @@ const Provider<QMap<QString, QString>> customRoleNamesProvider{
     Lifetime::autoDispose};
 
 QCoro::Task<RoleWriteResult> RolesController::create(QString name, QString baseRole, QStringList permissions,
-                                                     QString description) {
+                                                     QString description, std::optional<IntentKey> intent) {
   ProviderContainer *container = container_.get();
   const std::shared_ptr<ApiClient> api = container ? container->read(apiClientProvider) : nullptr;
   if (!api) co_return Err(RoleWriteError{RoleWriteErrorKind::noWorkspace, QStringLiteral("No active workspace")});
   Json body = rsd::roleBody(name, baseRole, permissions);
   if (const QString trimmed = trimText(description); !trimmed.isEmpty()) body["description"] = jsonText(trimmed);
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/roles"), std::move(body), IntentKey::fresh());
+  const ApiResult answer =
+      co_await api->postBooking(QStringLiteral("/api/roles"), std::move(body), intent.value_or(IntentKey::fresh()));
   if (answer.isOk()) co_return Ok(true);
   const AuthApiError &error = answer.error();
   if (error.isNetwork()) co_return Err(RoleWriteError{RoleWriteErrorKind::offline, error.message()});

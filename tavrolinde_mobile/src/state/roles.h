@@ -3,6 +3,7 @@
 // the writes of custom roles (straight to the server, never queued) and the labels of permission keys.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -67,7 +68,9 @@ class RolesController {
 
   // POST "/api/roles" with "name" (trimmed), "base_role", "permissions" and "description" (trimmed) only when
   // not empty.
-  QCoro::Task<RoleWriteResult> create(QString name, QString baseRole, QStringList permissions, QString description);
+  // Under `intent`, which the editor keeps across its presses (none: a key of this call alone).
+  QCoro::Task<RoleWriteResult> create(QString name, QString baseRole, QStringList permissions, QString description,
+                                      std::optional<IntentKey> intent = std::nullopt);
   // PATCH "/api/roles/<id>" with "name" (trimmed), "base_role", "permissions" and "description" (trimmed,
   // always present).
   QCoro::Task<RoleWriteResult> update(QString id, QString name, QString baseRole, QStringList permissions,

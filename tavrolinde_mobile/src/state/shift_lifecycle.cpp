@@ -144,7 +144,8 @@ std::optional<ShiftError> ShiftLifecycleController::openOfflineOr(ShiftError err
 QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::close(qint64 countedCashMinor, QString shiftId,
                                                                        std::optional<QString> managerPinHash,
                                                                        std::optional<QString> managerUserId,
-                                                                       std::optional<QString> reason) {
+                                                                       std::optional<QString> reason,
+                                                                       std::optional<IntentKey> intent) {
   const auto alive = keepAlive();
   if (!client_) {
     co_return closeOfflineOr(ShiftError::noClient(), countedCashMinor, managerPinHash, managerUserId, reason,
@@ -163,7 +164,7 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::close(qint64 co
   setBusy();
   std::optional<ShiftResult<ShiftCloseResult>> answered;
   try {
-    answered = co_await client_->close(shiftId, countedCashMinor, managerPinHash, managerUserId, reason);
+    answered = co_await client_->close(shiftId, countedCashMinor, managerPinHash, managerUserId, reason, intent);
   } catch (...) {
     restore(previous);
     throw;

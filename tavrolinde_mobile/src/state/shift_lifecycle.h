@@ -49,11 +49,13 @@ class ShiftLifecycleController : public StateNotifier<ShiftLifecycleState> {
   // None when the shift is open (on the server or on the device). What the server answers decides, also when
   // the controller is rebuilt while it waits.
   QCoro::Task<std::optional<ShiftError>> open(std::optional<qint64> openingFloatMinor);
-  // None when the shift is closed (on the server or on the device).
+  // None when the shift is closed (on the server or on the device). `intent` is the close's key, kept by the
+  // caller across presses of the same close.
   QCoro::Task<std::optional<ShiftError>> close(qint64 countedCashMinor, QString shiftId,
                                                std::optional<QString> managerPinHash = std::nullopt,
                                                std::optional<QString> managerUserId = std::nullopt,
-                                               std::optional<QString> reason = std::nullopt);
+                                               std::optional<QString> reason = std::nullopt,
+                                               std::optional<IntentKey> intent = std::nullopt);
 
  private:
   bool canQueueOffline() const;

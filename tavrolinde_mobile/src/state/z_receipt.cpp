@@ -159,18 +159,23 @@ class ZReceiptLayout {
   void drawer() {
     centred(tr("CASH DRAWER", "ক্যাশ ড্রয়ার"));
     const qint64 expected = zReportExpectedCash(in_.summary);
+    for (const ZReportDrawerPart &part : zReportDrawerParts(in_.summary)) {
+      const QString sign = part.sign < 0 ? QStringLiteral("-") : part.sign > 0 ? QStringLiteral("+") : QString();
+      pair(bn_ ? part.bn : part.en, sign + money(part.amountMinor));
+    }
     pair(tr("Expected", "প্রত্যাশিত"), money(expected));
     if (in_.summary.onlineCashMinor > 0) pair(tr("On delivery", "ডেলিভারিতে"), money(in_.summary.onlineCashMinor));
-    if (!in_.adjustment) {
+    const std::optional<ZReportDrawerCount> count = zReportDrawerCount(in_.summary, in_.adjustment);
+    if (!count) {
       field(tr("Counted", "গণনাকৃত"), tr("not entered", "অপ্রবেশ"));
       return;
     }
-    const qint64 counted = in_.adjustment->countedCashMinor;
-    pair(tr("Counted", "গণনাকৃত"), money(counted));
-    const qint64 diff = counted - expected;
+    pair(tr("Counted", "গণনাকৃত"), money(count->countedMinor));
+    const qint64 diff = count->varianceMinor;
     const QString variance =
         diff == 0 ? QStringLiteral("0") : QString(diff > 0 ? QLatin1Char('+') : QLatin1Char('-')) + money(std::llabs(diff));
     pair(tr("Variance", "পার্থক্য"), variance);
+    if (!in_.adjustment) return;
     const QString notes = sanitizeForEscPos(in_.adjustment->notes);
     if (notes.trimmed().isEmpty()) return;
     lines_.append(tr("Notes", "নোট") + QLatin1Char(':'));

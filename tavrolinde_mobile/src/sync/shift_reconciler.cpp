@@ -128,8 +128,10 @@ QCoro::Task<Outcome> replayClose(std::shared_ptr<State> state, ShiftOp op) {
     shiftId = resolved.id;
   }
 
+  // The queued row is one intent: every replay of it goes under the same key.
   const ShiftResult<ShiftCloseResult> closed = co_await state->client->close(
-      *shiftId, *op.closingCountedMinor, op.managerPinHash, op.managerUserId, op.reason);
+      *shiftId, *op.closingCountedMinor, op.managerPinHash, op.managerUserId, op.reason,
+      IntentKey::of(QStringLiteral("shift-close-") + op.localId + QLatin1Char('-') + QString::number(op.id)));
   if (closed.isOk() || closed.error().kind() == ShiftErrorKind::alreadyClosed) {
     store.forgetServerShiftId(op.localId, state->slug);
     co_return reconciled();

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -12,6 +13,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,14 @@ const QString kWeakPinEn = QStringLiteral("Choose a less predictable PIN (avoid 
 const QString kWeakPinBn = QStringLiteral("সহজে অনুমানযোগ্য পিন এড়িয়ে চলুন (যেমন 0000, 1234)।");
 const QString kSetFailedEn = QStringLiteral("Couldn't set your PIN. Check your connection and try again.");
 const QString kSetFailedBn = QStringLiteral("আপনার পিন সেট করা যায়নি। সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।");
+const QString kOwnApprovalEn =
+    QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN.");
+const QString kOwnApprovalBn =
+    QStringLiteral("এটি আপনি চেয়েছেন, তাই আপনার নিজের পিনে এটি অনুমোদন করা যাবে না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।");
+const QString kNoApproverEn =
+    QStringLiteral("No other manager is listed to approve this. Ask an owner or manager to approve it with their PIN.");
+const QString kNoApproverBn =
+    QStringLiteral("এটি অনুমোদনের জন্য অন্য কোনো ম্যানেজার তালিকায় নেই। মালিক বা ম্যানেজারকে তাঁর পিন দিয়ে অনুমোদন করতে বলুন।");
 
 // Keeps only ASCII digits, at most `maxDigits`, and the cursor where the user left it.
 void pinDigitsOnly(QLineEdit *field, int maxDigits) {
@@ -170,6 +180,21 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
                                     "ভয়েড, রিফান্ড ও প্ল্যান পরিবর্তনের মতো ম্যানেজার কাজ অনুমোদনে এটি ব্যবহার করবেন।"))));
     column->addSpacing(8);
   }
+  if (options_.requesterId) {
+    column->addWidget(captionFor(this, trEnBn(bengali_, QStringLiteral("Approved by"), QStringLiteral("অনুমোদনকারী"))));
+    column->addSpacing(4);
+    approver_ = new QComboBox(this);
+    approver_->setObjectName(QStringLiteral("manager-pin-approver"));
+    approver_->setMinimumHeight(40);
+    int preferred = -1;
+    for (const ManagerPinApprover &approver : options_.approvers) {
+      approver_->addItem(approver.role.isEmpty() ? approver.name : approver.name + QStringLiteral(" · ") + approver.role, approver.id);
+      if (preferred < 0 && approver.id != *options_.requesterId) preferred = approver_->count() - 1;
+    }
+    approver_->setCurrentIndex(preferred);
+    column->addWidget(approver_);
+    column->addSpacing(8);
+  }
   const QString pinLabel = setupMode_ ? trEnBn(bengali_, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন"))
                                       : trEnBn(bengali_, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন"));
   column->addWidget(captionFor(this, pinLabel));
@@ -251,7 +276,14 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
     if (!busy_) onClose_(std::nullopt);
   });
   connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+  if (approver_) {
+    connect(approver_, &QComboBox::currentIndexChanged, this, [this] {
+      showError(QString());
+      refresh();
+    });
+  }
   refresh();
+  if (approver_ && approver_->currentIndex() < 0) showError(trEnBn(bengali_, kNoApproverEn, kNoApproverBn));
   if (options_.autofocusPin || setupMode_) {
     QTimer::singleShot(0, pin_, [field = pin_] { field->setFocus(Qt::OtherFocusReason); });
   }
@@ -265,6 +297,7 @@ bool ManagerPinDialogContent::canSubmit() const {
   } else if (pin.size() < 4) {
     return false;
   }
+  if (approver_ && approver_->currentIndex() < 0) return false;
   return !options_.reasonRequired || !trimText(reason_->text()).isEmpty();
 }
 
@@ -285,6 +318,14 @@ void ManagerPinDialogContent::showError(const QString &text) {
 void ManagerPinDialogContent::submit() {
   if (!canSubmit()) return;
   ManagerPinResult result{trimText(pin_->text()), trimText(reason_->text())};
+  if (approver_) {
+    // Maker and checker are two people: the one who asked never approves it, whatever PIN they know.
+    result.approverId = approver_->currentData().toString();
+    if (result.approverId == *options_.requesterId) {
+      showError(trEnBn(bengali_, kOwnApprovalEn, kOwnApprovalBn));
+      return;
+    }
+  }
   if (!setupMode_) {
     onClose_(std::move(result));
     return;
@@ -375,7 +416,15 @@ QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *conte
   std::optional<AuthUser> user;
   std::shared_ptr<UsersClient> users;
   AuthNotifier *auth = nullptr;
-  if (container) {
+  if (container && options.requesterId) {
+    // Another user approves: the signed-in user's own PIN (set or not) plays no part. The managers are asked
+    // for when none are known yet; the last good list stands in otherwise (and while offline).
+    if (container->read(overrideManagersProvider).isEmpty()) co_await container->notifier(overrideManagersProvider).refresh();
+    options.approvers.clear();
+    for (const OverrideManager &manager : container->read(overrideManagersProvider)) {
+      options.approvers.append(ManagerPinApprover{manager.id, manager.name, manager.role});
+    }
+  } else if (container) {
     try {
       user = container->read(currentUserProvider);
       if (user && user->hasPin == std::optional<bool>(false)) {

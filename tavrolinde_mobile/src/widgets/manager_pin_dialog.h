@@ -1,10 +1,15 @@
 // The shared dialog that asks the signed-in user for their own manager PIN (and often a reason) before a
 // sensitive action is sent. It only collects: the opener hashes the PIN with the user's id and sends it.
 //
+// An approval of what someone asked for (a cash drop, a drawer drift) is another person's: with the asker's
+// id in `requesterId` the dialog asks which manager approves, and refuses the asker as their own approver;
+// the opener then hashes the PIN with the approver's id.
+//
 // A user the server says has no PIN yet either sets one here (owner or admin: set-up mode) or is told to
 // ask an owner (everyone else), so an action is never tried with a PIN that cannot exist.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -12,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +31,16 @@ class ProviderContainer;
 struct ManagerPinResult {
   QString pin;     // trimmed digits
   QString reason;  // trimmed; empty when nothing was typed
+  QString approverId = {};  // the manager who approves; only when the dialog asked for one
   bool operator==(const ManagerPinResult &) const = default;
+};
+
+// A manager who may approve what another user asked for.
+struct ManagerPinApprover {
+  QString id;
+  QString name;
+  QString role;
+  bool operator==(const ManagerPinApprover &) const = default;
 };
 
 struct ManagerPinOptions {
@@ -39,6 +54,10 @@ struct ManagerPinOptions {
   std::optional<QString> pinFieldKey;
   std::optional<QString> reasonFieldKey;
   std::optional<QString> submitKey;
+  // The user who asked for the action, when another user must approve it.
+  std::optional<QString> requesterId;
+  // Who may approve; `showManagerPinDialog` fills it from the shop's managers when `requesterId` is set.
+  QList<ManagerPinApprover> approvers;
 };
 
 // Answers nothing on success, or the message to show.
@@ -59,6 +78,7 @@ class ManagerPinDialogContent final : public QWidget {
   QLineEdit *pinField() const { return pin_; }
   QLineEdit *confirmField() const { return confirm_; }
   QLineEdit *reasonField() const { return reason_; }
+  QComboBox *approverField() const { return approver_; }
   QPushButton *submitButton() const { return submit_; }
   QPushButton *cancelButton() const { return cancel_; }
   QLabel *errorLabel() const { return error_; }
@@ -79,6 +99,7 @@ class ManagerPinDialogContent final : public QWidget {
   QLineEdit *pin_ = nullptr;
   QLineEdit *confirm_ = nullptr;
   QLineEdit *reason_ = nullptr;
+  QComboBox *approver_ = nullptr;
   QLabel *counter_ = nullptr;
   QLabel *error_ = nullptr;
   QPushButton *submit_ = nullptr;

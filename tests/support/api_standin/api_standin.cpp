@@ -212,6 +212,23 @@ std::string sha256Hex(const std::string &value) {
   return QCryptographicHash::hash(QByteArray::fromStdString(value), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
+// Why an approval of what `requesterId` asked for is refused, or none: the approver must be another user, an
+// owner or manager, whose own PIN makes the hash of "<user id>:<pin>".
+std::optional<LoopbackHttpResponse> approvalRefusal(const Json &workspace, const Json &body, const std::string &requesterId) {
+  const std::string approverId = text(body, "manager_user_id");
+  if (!approverId.empty() && approverId == requesterId) {
+    return refusal(403, "self_approval", "The one who asked cannot approve it: another manager must enter their PIN");
+  }
+  for (const Json &user : workspace["users"]) {
+    if (text(user, "id") != approverId || !user.contains("pin")) continue;
+    if (sha256Hex(approverId + ":" + text(user, "pin")) != text(body, "manager_pin_hash")) break;
+    const std::string role = text(user, "role");
+    if (role != "owner" && role != "manager") return refusal(403, "role_insufficient", "This user's role cannot approve it");
+    return std::nullopt;
+  }
+  return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+}
+
 }  // namespace api_standin_detail
 
 
@@ -685,17 +702,21 @@ void ApiStandin::routeAll() {
     const bool more = offset + int(items.size()) < int(shifts.size());
     return okData(Json{{"items", items}, {"next_cursor", more ? Json(std::to_string(offset + items.size())) : Json()}});
   });
-  // A cash drop approved when the manager's own PIN hash ("<user id>:<pin>") matches.
+  // A cash drop approved by a manager other than the one who took the cash out (its recorder, else the
+  // caller), with that manager's own PIN hash ("<user id>:<pin>").
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/cash-drops"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     using namespace api_standin_detail;
     const Json body = request.bodyJson();
     Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-    bool attested = false;
-    for (const Json &user : workspace["users"]) {
-      if (text(user, "id") != text(body, "manager_user_id") || !user.contains("pin")) continue;
-      attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(body, "manager_pin_hash");
+    std::string requester = text(caller.user, "id");
+    if (workspace.contains("cash_drops") && workspace["cash_drops"].is_array()) {
+      for (const Json &kept : workspace["cash_drops"]) {
+        if (!text(body, "id").empty() && text(kept, "id") == text(body, "id") && !text(kept, "created_by").empty()) {
+          requester = text(kept, "created_by");
+        }
+      }
     }
-    if (!attested) return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+    if (const std::optional<LoopbackHttpResponse> refused = approvalRefusal(workspace, body, requester)) return *refused;
     Json drop = body;
     drop.erase("manager_pin_hash");
     drop["approved_at"] = QDateTime::currentSecsSinceEpoch();
@@ -1314,8 +1335,17 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
     breakdown.push_back(Json{{"provider", kind}, {"count", byProvider[kind].first}, {"total_minor", byProvider[kind].second}});
   }
   qint64 shiftCount = 0, floats = 0, expected = 0, counted = 0, floatsOpened = 0;
+  // The drawers of the shifts opened that day, part by part, as each shift's close reckons them.
+  Json drawer{{"opening_float_minor", 0}, {"cash_sales_minor", 0},   {"cash_refunds_minor", 0}, {"cash_dues_minor", 0},
+              {"cash_receipts_minor", 0}, {"cash_drop_minor", 0},    {"drawer_expense_minor", 0}, {"expected_cash_minor", 0}};
+  bool drawerShifts = false;
   for (const Json &shift : workspace["shifts"]) {
-    if (dhakaDateOfSecs(integer(shift, "opened_at")) == date) floatsOpened += integer(shift, "opening_float_minor");
+    if (dhakaDateOfSecs(integer(shift, "opened_at")) == date) {
+      floatsOpened += integer(shift, "opening_float_minor");
+      const Json cash = shiftCash(caller.slug, shift);
+      for (auto it = drawer.begin(); it != drawer.end(); ++it) *it = it->get<qint64>() + integer(cash, it.key().c_str());
+      drawerShifts = true;
+    }
     if (text(shift, "status") != "closed" || dhakaDateOfSecs(integer(shift, "closed_at")) != date) continue;
     ++shiftCount;
     floats += integer(shift, "opening_float_minor");
@@ -1343,9 +1373,12 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
                 {"total_counted_cash_minor", counted},
                 {"total_variance_minor", counted - expected},
                 {"drift_override_count", 0}}},
-              // The drawer should hold the day's floats and cash takings less the cash handed back.
-              {"drawer_cash_minor", floatsOpened + (byProvider.count("cash") ? byProvider["cash"].second : 0) - cashRefunds},
+              // The drawer should hold what the day's shifts reckon; without a shift, the day's floats and cash
+              // takings less the cash handed back.
+              {"drawer_cash_minor", drawerShifts ? drawer["expected_cash_minor"].get<qint64>()
+                                                 : floatsOpened + (byProvider.count("cash") ? byProvider["cash"].second : 0) - cashRefunds},
               {"net_revenue_minor", salesTotal - refundsTotal}};
+  if (drawerShifts) report["cash_drawer"] = drawer;
   return okData(report);
 }
 
@@ -1404,7 +1437,15 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
     // A count that drifts by more than 500 taka needs a manager's attestation.
     const qint64 variance = countedMinor - expected;
     if ((variance > 50000 || variance < -50000) && text(body, "manager_pin_hash").empty()) {
-      return refusal(409, "cash_drift_unattested", "The counted cash drifts: a manager must attest it");
+      // The refusal says by how much, so the one asked to approve sees the drift.
+      return LoopbackHttpResponse::json(
+          409, Json{{"ok", false},
+                    {"error", {{"code", "cash_drift_unattested"}, {"message", "The counted cash drifts: a manager must attest it"}}},
+                    {"details", {{"expected_cash_minor", expected}, {"counted_cash_minor", countedMinor}, {"variance_minor", variance}}}});
+    }
+    // The drift is attested by a manager other than the one closing the drawer.
+    if (variance > 50000 || variance < -50000) {
+      if (const std::optional<LoopbackHttpResponse> refused = approvalRefusal(workspace, body, text(caller.user, "id"))) return *refused;
     }
     shift["expected_cash_minor"] = expected;
     shift["status"] = "closed";

@@ -25,6 +25,7 @@ namespace {
 using Json = ApiStandin::Json;
 
 // The demo users who push here, with their own ids and PINs.
+constexpr const char *kPharmacyOwner = "usr_demo-pharmacy_1";
 constexpr const char *kPharmacyCashier = "usr_demo-pharmacy_2";
 constexpr const char *kGadgetsCashier = "usr_demo-gadgets_1";
 
@@ -422,7 +423,7 @@ TEST_F(ApiStandinBooksTest, TheCloseOfARightDrawerShowsNoVariance) {
   rows.push_back(record("cdr-create-d2", "cash_drop.create", {{"id", "cdr_d2"}, {"amount_minor", 5000}, {"shift_id", shiftId}}));
   ASSERT_EQ(push(token, rows)["rejected_records"].size(), 0u);
   ASSERT_TRUE(call("POST", QStringLiteral("/api/cash-drops"),
-                   manager(kPharmacyCashier, "2468", {{"id", "cdr_d1"}, {"amount_minor", 20000}, {"shift_id", shiftId}}), token).isOk());
+                   manager(kPharmacyOwner, "1357", {{"id", "cdr_d1"}, {"amount_minor", 20000}, {"shift_id", shiftId}}), token).isOk());
   ASSERT_TRUE(call("POST", QStringLiteral("/api/customers/cus_rahim/settle"), Json{{"amount_minor", 4000}, {"method", "cash"}}, token).isOk());
   const Json receipt{{"purpose", "other"}, {"amount_minor", 6000}, {"method", "cash"}, {"branch_id", "brn_dhanmondi"},
                      {"received_at", QDateTime::currentSecsSinceEpoch()}};
@@ -443,6 +444,60 @@ TEST_F(ApiStandinBooksTest, TheCloseOfARightDrawerShowsNoVariance) {
   const Json shift = standin->books(ApiStandin::kPharmacy)["shifts"][0];
   EXPECT_EQ(shift["expected_cash_minor"], expected);
   EXPECT_EQ(shift["counted_cash_minor"], expected);
+
+  // The day's Z report reckons the drawer with the same parts, each of its own.
+  const QString today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().toString(Qt::ISODate);
+  const ApiResult z = call("GET", QStringLiteral("/api/sales/z-report?date=") + today, std::nullopt, token);
+  ASSERT_TRUE(z.isOk());
+  EXPECT_EQ(z.value()["cash_drawer"], (Json{{"opening_float_minor", 100000}, {"cash_sales_minor", 30000}, {"cash_refunds_minor", 10000},
+                                            {"cash_dues_minor", 4000}, {"cash_receipts_minor", 6000}, {"cash_drop_minor", 20000},
+                                            {"drawer_expense_minor", 2500}, {"expected_cash_minor", expected}}));
+  EXPECT_EQ(z.value()["drawer_cash_minor"], expected);
+}
+
+// A cash drop and a drawer drift are approved by another person: the cashier who asked is refused with their
+// own right PIN, a PIN that is not the approver's is refused, and only the owner's own PIN approves. Nothing
+// refused moves the books.
+TEST_F(ApiStandinBooksTest, ADropOrADriftIsApprovedOnlyByAnotherManagersOwnPin) {
+  start();
+  const QString token = signIn("cashier@demo-pharmacy.test");
+  const ApiResult opened = call("POST", QStringLiteral("/api/shifts/open"), Json{{"branch_id", "brn_dhanmondi"}, {"opening_float_minor", 100000}}, token);
+  ASSERT_TRUE(opened.isOk());
+  const std::string shiftId = opened.value()["id"];
+  // The approved drops the drawer's reckoning takes off.
+  const auto approvedDrops = [&] { return standin->books(ApiStandin::kPharmacy)["shifts"][0].value("cash_drop_minor", qint64(-1)); };
+  const QString closePath = QStringLiteral("/api/shifts/%1/close").arg(QString::fromStdString(shiftId));
+  const struct {
+    const char *approver;
+    const char *pin;
+    const char *refusal;  // nullptr: approved
+  } cases[] = {
+      {kPharmacyCashier, "2468", "self_approval"},
+      {kPharmacyOwner, "2468", "invalid_manager_pin"},
+      {"", "2468", "invalid_manager_pin"},
+      {kPharmacyOwner, "1357", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.approver) + " " + c.pin);
+    const ApiResult drop = call("POST", QStringLiteral("/api/cash-drops"),
+                                manager(c.approver, c.pin, {{"id", "cdr_x"}, {"amount_minor", 20000}, {"shift_id", shiftId}}), token);
+    // Counted 1,000 taka short: a drift that needs an approval.
+    const ApiResult close = call("POST", closePath, manager(c.approver, c.pin, {{"closing_counted_minor", 0}}), token);
+    if (c.refusal) {
+      ASSERT_TRUE(drop.isErr());
+      EXPECT_EQ(drop.error().code(), std::optional<QString>(QString::fromLatin1(c.refusal)));
+      ASSERT_TRUE(close.isErr());
+      EXPECT_EQ(close.error().code(), std::optional<QString>(QString::fromLatin1(c.refusal)));
+      EXPECT_EQ(approvedDrops(), 0);
+      EXPECT_EQ(standin->books(ApiStandin::kPharmacy)["shifts"][0]["status"], "open");
+    } else {
+      ASSERT_TRUE(drop.isOk());
+      EXPECT_EQ(drop.value()["drop"]["approved_by_user_id"], kPharmacyOwner);
+      EXPECT_EQ(approvedDrops(), 20000);
+      ASSERT_TRUE(close.isOk());
+      EXPECT_EQ(close.value()["variance_minor"], -(100000 - 20000));
+    }
+  }
 }
 
 }  // namespace

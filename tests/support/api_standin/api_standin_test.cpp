@@ -541,6 +541,8 @@ TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsA
                                   Json{{"closing_counted_minor", 1000}}, token);
   ASSERT_TRUE(drifting.isErr());
   EXPECT_EQ(drifting.error().code(), std::optional<QString>(QStringLiteral("cash_drift_unattested")));
+  ASSERT_TRUE(drifting.error().details().has_value());
+  EXPECT_EQ((*drifting.error().details())["variance_minor"], 1000 - (50000 + 2400 - 1200));
   const ApiResult closed = call(*standin, "POST", QStringLiteral("/api/shifts/%1/close").arg(shiftId),
                                 Json{{"closing_counted_minor", 51000}}, token);
   ASSERT_TRUE(closed.isOk());

@@ -400,10 +400,10 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/shifts/open", with<ShiftsClient>([](auto &c, const IntentKey &) {
          return ignoring(c.open(QStringLiteral("brn_1"), 50000));
        })},
-      {"POST", "/api/shifts/x1/close", with<ShiftsClient>([=](auto &c, const IntentKey &) {
-         return ignoring(c.close(id, 120000, std::nullopt, std::nullopt, std::nullopt));
+      {"POST", "/api/shifts/x1/close", with<ShiftsClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.close(id, 120000, std::nullopt, std::nullopt, std::nullopt, k));
        }),
-       Retry::none},
+       Retry::pressedAgain},
       {"POST", "/api/gadget/imei-checker/checkout", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
          return ignoring(c.checkout(QStringLiteral("352099001761481"), 42, k));
        })},
@@ -420,10 +420,10 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/vehicles/units/x1/sell", with<VehicleClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.sellUnit(id, VehicleSellRequest{}));
        }), Retry::none},
-      {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &) {
-         return ignoring(c.createOrder(CreateOrderRequest{}));
+      {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &k) {
+         return ignoring(c.createOrder(CreateOrderRequest{}, k));
        }),
-       Retry::none},
+       Retry::pressedAgain},
       {"POST", "/api/courier/shipments", with<OrdersClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.bookShipment(id, QStringLiteral("pathao")));
        })},

@@ -127,6 +127,43 @@ TEST(ZReceipt, TitleCentringAndTheDrawerBlock) {
   EXPECT_TRUE(lines.contains(khataLr(QStringLiteral("usr_9 x20"), QStringLiteral("20,000.50"), 32)));
 }
 
+// The drawer's expected cash is printed part by part, each on its own line with the sign it counts with; a
+// day whose shifts were counted at close prints that count, never "not entered" beside it.
+TEST(ZReceipt, TheDrawerPrintsEachPartAndTheShiftsCount) {
+  ZReceiptInput in = fullInput(QStringLiteral("en"), ReceiptWidth::mm58);
+  in.adjustment.reset();
+  ZReportCashDrawer drawer;
+  drawer.openingFloatMinor = 100000;
+  drawer.cashSalesMinor = 30000;
+  drawer.cashRefundsMinor = 10000;
+  drawer.cashDuesMinor = 4000;
+  drawer.cashReceiptsMinor = 6000;
+  drawer.cashDropMinor = 20000;
+  drawer.paidOutMinor = 2500;
+  drawer.expectedCashMinor = 107500;
+  in.summary.cashDrawer = drawer;
+  in.summary.drawerCashMinor = 1;  // the parts' own total stands over an older drawer figure
+  in.summary.shiftReconciliation.shiftCount = 1;
+  in.summary.shiftReconciliation.totalCountedCashMinor = 107000;
+  const QStringList lines = buildZReceiptDoc(in).lines;
+  const qsizetype start = lines.indexOf(khataLr(QStringLiteral("Opening float"), QStringLiteral("1,000.00"), 32));
+  ASSERT_GE(start, 0) << lines.join(QLatin1Char('\n')).toStdString();
+  const QStringList expected = {
+      khataLr(QStringLiteral("Opening float"), QStringLiteral("1,000.00"), 32),
+      khataLr(QStringLiteral("Cash sales"), QStringLiteral("+300.00"), 32),
+      khataLr(QStringLiteral("Cash refunds"), QStringLiteral("-100.00"), 32),
+      khataLr(QStringLiteral("Dues collected in cash"), QStringLiteral("+40.00"), 32),
+      khataLr(QStringLiteral("Cash receipts"), QStringLiteral("+60.00"), 32),
+      khataLr(QStringLiteral("Cash drops"), QStringLiteral("-200.00"), 32),
+      khataLr(QStringLiteral("Paid out"), QStringLiteral("-25.00"), 32),
+      khataLr(QStringLiteral("Expected"), QStringLiteral("1,075.00"), 32),
+  };
+  EXPECT_EQ(lines.mid(start, expected.size()), expected);
+  EXPECT_TRUE(lines.contains(khataLr(QStringLiteral("Counted"), QStringLiteral("1,070.00"), 32)));
+  EXPECT_TRUE(lines.contains(khataLr(QStringLiteral("Variance"), QStringLiteral("-5.00"), 32)));
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("not entered")));
+}
+
 TEST(ZReceipt, BlocksAppearOnlyWithTheirFigures) {
   ZReceiptInput in;
   in.languageCode = QStringLiteral("bn");

@@ -390,9 +390,16 @@ QCoro::Task<void> CashReceiptsScreen::confirmDelete(CashReceipt receipt) {
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container, title, std::move(options));
   if (!self || !pin) co_return;
   const std::shared_ptr<CashReceiptsActionsController> actions = container.read(cashReceiptsActionsControllerProvider);
+  auto kept = deleteIntents_.find(receipt.id);
+  if (kept == deleteIntents_.end()) kept = deleteIntents_.insert(receipt.id, IntentKey::fresh());
+  const IntentKey intent = *kept;
   const std::optional<CashReceiptsError> failure =
-      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id, IntentKey::fresh());
+      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id, intent);
   if (!self) co_return;
+  // Removed or refused is an answer: a later removal is a new intent. A lost answer keeps the key.
+  if (!failure || (failure->kind() != CashReceiptsErrorKind::network && failure->kind() != CashReceiptsErrorKind::server)) {
+    deleteIntents_.remove(receipt.id);
+  }
   if (!failure) {
     showLicenseNotice(this, trEnBn(bn, QStringLiteral("Receipt deleted"), QStringLiteral("জমা মুছে ফেলা হয়েছে")));
     co_return;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/cash_receipts.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -62,6 +63,8 @@ class CashReceiptsScreen final : public QWidget {
 
   ProviderContainer &container_;
   bool bengali_ = false;
+  // The key of each receipt's removal whose answer is not known yet: the next press goes under it.
+  QHash<QString, IntentKey> deleteIntents_;
   qint64 from_ = 0;
   qint64 to_ = 0;
   std::optional<QString> purpose_;

@@ -335,9 +335,10 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   options.autofocusPin = true;
   options.pinFieldKey = QStringLiteral("cash-drop-pin");
   options.submitKey = QStringLiteral("cash-drop-pin-submit");
+  // The one who took the cash out never approves it: another manager's PIN does.
+  options.requesterId = drop.createdBy && !drop.createdBy->isEmpty() ? *drop.createdBy : userId();
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
-  const QString user = userId();
   CashDropAttestRequest request;
   request.dropId = drop.id;
   request.shiftId = knownShiftId(drop.shiftId);
@@ -347,8 +348,8 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   request.branchId = drop.branchId;
   request.reference = drop.reference;
   request.note = drop.note;
-  request.managerUserId = user;
-  request.managerPinHash = sha256Hex(user + QLatin1Char(':') + pin->pin);
+  request.managerUserId = pin->approverId;
+  request.managerPinHash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
   CashDropAttestOutcome outcome = CashDropAttestUnreachable{};
   try {
     outcome = co_await client->attest(request);
@@ -367,7 +368,10 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
     error_.reset();
     notice_.reset();
   } else if (const auto *refused = std::get_if<CashDropAttestRefused>(&outcome)) {
-    error_ = refused->message;
+    error_ = refused->code == QLatin1String("self_approval")
+                 ? cdd::tr(bn_, "The one who took the cash out cannot approve it. Another manager must enter their PIN.",
+                           "যিনি ক্যাশ বের করেছেন তিনি নিজে এটি অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।")
+                 : refused->message;
   } else {
     notice_ = bn_ ? QStringLiteral("ক্যাশ আউট লেখা হয়েছে, কিন্তু এখনও অনুমোদন হয়নি — সংযোগ ফিরলে \"অনুমোদন\" চাপুন, নতুবা শিফট বন্ধে এটি বাদ যাবে না।")
                   : QStringLiteral("Recorded, but not approved yet — press Approve when you are back online, or it will not be "

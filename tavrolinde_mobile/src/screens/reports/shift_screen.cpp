@@ -80,6 +80,10 @@ namespace ssd = shift_screen_detail;
 QString shiftErrorText(const ShiftError &error, bool bn) {
   switch (error.kind()) {
     case ShiftErrorKind::rejected:
+      if (error.code() == std::optional<QString>(QStringLiteral("self_approval"))) {
+        return ssd::tr(bn, "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
+                       "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।");
+      }
       return error.message();
     case ShiftErrorKind::closeDriftUnattested:
       return ssd::tr(bn, "Cash drift was not approved", "ক্যাশ ড্রিফট অনুমোদিত হয়নি");
@@ -93,6 +97,19 @@ QString shiftErrorText(const ShiftError &error, bool bn) {
       return ssd::tr(bn, "No active workspace", "কোনো সক্রিয় কর্মক্ষেত্র নেই");
   }
   return error.message();
+}
+
+QString shiftDriftText(const std::optional<qint64> &driftMinor, bool bn) {
+  if (!driftMinor) {
+    return ssd::tr(bn, "The counted cash differs from the expected cash.", "গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।");
+  }
+  const QString amount = reportsMoney(std::llabs(*driftMinor), bn, true);
+  if (*driftMinor < 0) {
+    return bn ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ") + amount + QStringLiteral(" কম।")
+              : QStringLiteral("The counted cash is ") + amount + QStringLiteral(" short of the expected cash.");
+  }
+  return bn ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ") + amount + QStringLiteral(" বেশি।")
+            : QStringLiteral("The counted cash is ") + amount + QStringLiteral(" over the expected cash.");
 }
 
 QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn) {
@@ -470,9 +487,18 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
   const std::optional<qint64> counted = co_await askShiftCountedCash(this);
   if (!self || !counted) co_return;
   std::optional<ShiftError> error;
+  // One close of this shift at this count is one intent: a press after an unknown outcome (the answer lost)
+  // goes under the same key; a definite answer, or another count or shift, starts a new one.
+  if (!closeIntent_ || closeIntentFor_ != std::make_pair(shift.id, *counted)) closeIntent_ = IntentKey::fresh();
+  closeIntentFor_ = std::make_pair(shift.id, *counted);
+  const auto settled = [this](const std::optional<ShiftError> &answer) {
+    if (!answer || answer->kind() != ShiftErrorKind::offline) closeIntent_.reset();
+  };
   try {
-    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id);
+    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
+                                                                                 std::nullopt, closeIntent_);
     if (!self) co_return;
+    settled(error);
     if (error && error->kind() == ShiftErrorKind::closeDriftUnattested) {
       const std::optional<AuthUser> user = container_.read(currentUserProvider);
       ManagerPinOptions options;
@@ -480,14 +506,20 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       options.autofocusPin = true;
       options.pinFieldKey = QStringLiteral("shift-close-drift-pin");
       options.submitKey = QStringLiteral("shift-close-drift-submit");
+      options.hint = shiftDriftText(error->driftMinor(), bn_);
+      // The one closing the drawer does not approve its drift: another manager's PIN does.
+      options.requesterId = user ? user->id : QString();
       const std::optional<ManagerPinResult> pin =
           co_await showManagerPinDialog(this, &container_, ssd::tr(bn_, "Approve cash drift", "ক্যাশ ড্রিফট অনুমোদন"), options);
       if (!self || !pin) co_return;
-      const QString userId = user ? user->id : QString();
-      const QString hash = sha256Hex(userId + QLatin1Char(':') + pin->pin);
+      const QString hash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
-      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, userId, reason);
+      // The refused close was answered: the attested one is a new intent.
+      closeIntent_ = IntentKey::fresh();
+      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
+                                                                                   closeIntent_);
       if (!self) co_return;
+      settled(error);
     }
   } catch (...) {
     reportUnhandledTaskError(QStringLiteral("shift.close"), std::current_exception());

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,10 @@ QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn);
 
 // A close reconciliation's variance: "—" when absent, else "−", "+" or nothing, then the amount.
 QString shiftVarianceText(const std::optional<qint64> &varianceMinor, bool bn);
+
+// The drift the manager approves, as the PIN box says it: how far the count is short of or over the expected
+// cash (Bengali digits in Bengali), or that it differs when the server did not say by how much.
+QString shiftDriftText(const std::optional<qint64> &driftMinor, bool bn);
 
 // The counted cash the user typed: an empty text counts 0; a text that does not read as money keeps the
 // dialog open with "Invalid cash amount". None when cancelled.
@@ -57,6 +62,9 @@ class ShiftScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool bn_ = false;
+  // The key of the close in flight or left unanswered, and the shift and count it closes.
+  std::optional<IntentKey> closeIntent_;
+  std::pair<QString, qint64> closeIntentFor_;
   TonePanel *banner_ = nullptr;
   QLabel *bannerIcon_ = nullptr;
   QLabel *bannerText_ = nullptr;

@@ -285,17 +285,21 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
   {
     const qint64 expected = zReportExpectedCash(r);
     QVBoxLayout *rows = b.block(b.tr("CASH DRAWER", "ক্যাশ ড্রয়ার"), QStringLiteral("z-card-drawer"));
+    // Each part of the expected cash has a row of its own, so the sum can be followed line by line.
+    for (const ZReportDrawerPart &part : zReportDrawerParts(r)) {
+      const QString sign = part.sign < 0 ? QStringLiteral("\u2212 ") : part.sign > 0 ? QStringLiteral("+ ") : QString();
+      b.row(rows, bn ? part.bn : part.en, sign + b.money(part.amountMinor), false, std::nullopt, false,
+            QStringLiteral("z-card-drawer-") + part.key);
+    }
     b.row(rows, b.tr("Expected", "প্রত্যাশিত"), b.money(expected), false, std::nullopt, false, QStringLiteral("z-card-expected"));
     if (r.onlineCashMinor > 0) b.row(rows, b.tr("Collected on delivery", "ডেলিভারিতে সংগৃহীত"), b.money(r.onlineCashMinor));
-    if (!adjustment) {
-      b.muted(rows, b.tr("Counted cash not entered yet", "গণনা প্রবেশ করা হয়নি"), true, QStringLiteral("z-card-not-counted"));
+    if (const std::optional<ZReportDrawerCount> count = zReportDrawerCount(r, adjustment)) {
+      b.row(rows, b.tr("Counted", "গণনাকৃত"), b.money(count->countedMinor), false, std::nullopt, false, QStringLiteral("z-card-counted"));
+      b.row(rows, b.tr("Variance", "পার্থক্য"), zReportFormatVariance(count->varianceMinor, bn), false,
+            count->varianceMinor == 0 ? ColorToken::success : ColorToken::warning, true, QStringLiteral("z-card-variance"));
+      if (adjustment && !trimText(adjustment->notes).isEmpty()) b.muted(rows, adjustment->notes, true, QStringLiteral("z-card-notes"));
     } else {
-      const qint64 variance = adjustment->countedCashMinor - expected;
-      b.row(rows, b.tr("Counted", "গণনাকৃত"), b.money(adjustment->countedCashMinor), false, std::nullopt, false,
-            QStringLiteral("z-card-counted"));
-      b.row(rows, b.tr("Variance", "পার্থক্য"), zReportFormatVariance(variance, bn), false,
-            variance == 0 ? ColorToken::success : ColorToken::warning, true, QStringLiteral("z-card-variance"));
-      if (!trimText(adjustment->notes).isEmpty()) b.muted(rows, adjustment->notes, true, QStringLiteral("z-card-notes"));
+      b.muted(rows, b.tr("Counted cash not entered yet", "গণনা প্রবেশ করা হয়নি"), true, QStringLiteral("z-card-not-counted"));
     }
   }
   if (const ZReportShiftReconciliation &s = r.shiftReconciliation; s.shiftCount > 0) {

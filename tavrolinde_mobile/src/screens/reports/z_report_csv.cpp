@@ -101,10 +101,13 @@ QString buildZReportCsv(const ZReportSummary &r, const std::optional<ZReportCash
     rows.blank();
   }
   const QString drawer = QStringLiteral("Drawer");
+  for (const ZReportDrawerPart &part : zReportDrawerParts(r)) rows.add({drawer, part.en + QStringLiteral(" (paisa)"), n(part.amountMinor)});
   rows.add({drawer, QStringLiteral("Expected cash (paisa)"), n(expected)});
+  if (const std::optional<ZReportDrawerCount> count = zReportDrawerCount(r, adjustment)) {
+    rows.add({drawer, QStringLiteral("Counted cash (paisa)"), n(count->countedMinor)});
+    rows.add({drawer, QStringLiteral("Variance (paisa)"), n(count->varianceMinor)});
+  }
   if (adjustment) {
-    rows.add({drawer, QStringLiteral("Counted cash (paisa)"), n(adjustment->countedCashMinor)});
-    rows.add({drawer, QStringLiteral("Variance (paisa)"), n(adjustment->countedCashMinor - expected)});
     const QString notes = trimText(adjustment->notes);
     if (!notes.isEmpty()) rows.add({drawer, QStringLiteral("Notes"), notes});
   }

@@ -556,7 +556,7 @@ QCoro::Task<void> RoleEditorScreen::save() {
     setError(std::nullopt);
     refreshButtons();
     if (creating) {
-      answer.emplace(co_await roles->create(name, *base_, permissions, description));
+      answer.emplace(co_await roles->create(name, *base_, permissions, description, createIntent_));
     } else {
       answer.emplace(co_await roles->update(id, name, *base_, permissions, description));
     }
@@ -564,6 +564,8 @@ QCoro::Task<void> RoleEditorScreen::save() {
   if (!self) co_return;
   refreshButtons();
   const RoleWriteResult &result = *answer;
+  // A press after a lost answer is the same role; a refusal created nothing, so the next press is a new one.
+  if (creating && (result.isOk() || result.error().kind != RoleWriteErrorKind::offline)) createIntent_ = IntentKey::fresh();
   if (!self) co_return;
   if (result.isErr()) {
     setError(roleWriteErrorText(result.error(), bn));

@@ -91,6 +91,8 @@ class RoleEditorScreen final : public QWidget {
   bool seeded_ = false;
   // A save or delete is in flight.
   std::shared_ptr<bool> saving_ = std::make_shared<bool>(false);
+  // The role this opening creates: kept while an answer is unknown, renewed after one.
+  IntentKey createIntent_ = IntentKey::fresh();
   bool pharmacy_ = true;
   bool motors_ = false;
   std::optional<QString> base_;

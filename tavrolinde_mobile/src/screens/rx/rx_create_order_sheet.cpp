@@ -507,10 +507,15 @@ QCoro::Task<void> RxCreateOrderSheet::submit() {
   request.paymentMethod = payment_->currentData().toString();
   request.prescriptionId = detail_.id;
   request.subtotalMinor = subtotalPaisa();
-  const OrdersResult<CreateOrderResult> answer = co_await client->createOrder(std::move(request));
+  const OrdersResult<CreateOrderResult> answer = co_await client->createOrder(std::move(request), intent_);
   if (!self) co_return;
   submitting_ = false;
   refreshFooter();
+  // A press after a lost answer is the same order, answered from the server's record; a refusal booked
+  // nothing, so the next press is a new intent.
+  if (answer.isOk() || answer.error().kind() == OrdersErrorKind::request || answer.error().kind() == OrdersErrorKind::unauthorized) {
+    intent_ = IntentKey::fresh();
+  }
   if (answer.isOk()) {
     if (route_) route_->close(answer.value().orderId);
     co_return;

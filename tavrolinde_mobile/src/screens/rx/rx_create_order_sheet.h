@@ -72,6 +72,8 @@ class RxCreateOrderSheet final : public QWidget {
   QList<OrderProductHit> results_;
   QList<Line> lines_;
   bool submitting_ = false;
+  // The order this opening of the sheet places: kept while an answer is unknown, renewed after one.
+  IntentKey intent_ = IntentKey::fresh();
   QLineEdit *name_ = nullptr;
   QLineEdit *phone_ = nullptr;
   QLineEdit *address_ = nullptr;

@@ -303,11 +303,15 @@ QCoro::Task<void> DeleteAccountScreen::submit() {
   refreshForm();
   // The password exactly as typed: spaces are part of it.
   const Json body{{"password", jsonText(password_->text())}};
-  // One attempt: after a lost answer the page says so and the owner decides whether to ask again.
+  // One attempt: after a lost answer the page says so and the owner decides whether to ask again, under the
+  // same key, so the server answers a deletion it already took from its record.
   const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/tenants/me/self-delete"), body,
-                                                     IntentKey::fresh(), oneAttempt());
+                                                     deleteIntent_, oneAttempt());
   if (!self) co_return;
   busy_ = false;
+  if (answer.isOk() || (!answer.error().isTimeout() && !answer.error().isNetwork() && !answer.error().isServer())) {
+    deleteIntent_ = IntentKey::fresh();
+  }
   if (answer.isErr()) {
     errorText_ = deleteAccountErrorText(answer.error(), bn);
     refreshForm();

@@ -3,6 +3,7 @@
 // next and signs out. Only the owner gets the form. Leaving while the request runs drops its outcome.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -57,6 +58,8 @@ class DeleteAccountScreen final : public QWidget {
   QPushButton *submit_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;
   bool busy_ = false;
+  // The deletion this opening of the page asks for: kept while an answer is unknown, renewed after one.
+  IntentKey deleteIntent_ = IntentKey::fresh();
   bool passwordHidden_ = true;
   std::optional<QString> errorText_;
 };

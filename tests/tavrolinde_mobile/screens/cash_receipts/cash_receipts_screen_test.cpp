@@ -154,5 +154,51 @@ TEST(CashReceiptsScreenDelete, UnderThePinAlsoForAReceiptAlreadyGone) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Receipt deleted")));
 }
 
+// A removal whose answers were all lost is pressed again under its first key, so the server answers it from
+// its record; after that answer, removing another receipt is a new key.
+TEST(CashReceiptsScreenDelete, APressAfterLostAnswersKeepsTheRemovalsKey) {
+  ReceiptsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/cash-receipts"),
+                   pageOf(Json::array({receiptJson("csr_1", "other", 100, "cash", utcMidnight(2026, 6, 2)),
+                                       receiptJson("csr_2", "other", 200, "cash", utcMidnight(2026, 6, 2))}),
+                          300, Json{{"cash", 300}}));
+  const QString first = QStringLiteral("/api/cash-receipts/csr_1");
+  bool lose = true;
+  rig.server.route(QStringLiteral("DELETE"), first, [&](const test::LoopbackHttpRequest &) {
+    return lose ? LoopbackHttpResponse::connectionReset() : okData(Json{{"deleted", true}});
+  });
+  rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/cash-receipts/csr_2"), okData(Json{{"deleted", true}}));
+  rig.openReceipts();
+  rig.waitReceipts();
+  rig.press(QStringLiteral("cash-receipt-delete-csr_1"));
+  rig.enterPin(QStringLiteral("cash-receipt-delete-pin"), QStringLiteral("cash-receipt-delete-confirm"), QStringLiteral("2580"));
+  // Every attempt of the press is lost (the client's own retries wait on the fake clock); the page says it
+  // could not remove the receipt.
+  const auto withTime = [&](const std::function<bool()> &done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      rig.timers.advance(std::chrono::milliseconds(500));
+      rig.settle(20);
+    }
+    return done();
+  };
+  ASSERT_TRUE(withTime([&] { return !rig.sent("DELETE", first).isEmpty() && !rig.snackText().isEmpty(); }));
+  EXPECT_EQ(rig.rowIds(), (QStringList{QStringLiteral("csr_1"), QStringLiteral("csr_2")}));
+  rig.settle(3500);
+  const qsizetype lost = rig.sent("DELETE", first).size();
+  lose = false;
+  rig.press(QStringLiteral("cash-receipt-delete-csr_1"));
+  rig.enterPin(QStringLiteral("cash-receipt-delete-pin"), QStringLiteral("cash-receipt-delete-confirm"), QStringLiteral("2580"));
+  ASSERT_TRUE(withTime([&] { return rig.sent("DELETE", first).size() > lost; }));
+  const QByteArray key = rig.sent("DELETE", first).first().header("Idempotency-Key");
+  EXPECT_FALSE(key.isEmpty());
+  for (const test::LoopbackHttpRequest &sent : rig.sent("DELETE", first)) EXPECT_EQ(sent.header("Idempotency-Key"), key);
+
+  rig.settle(3500);
+  rig.press(QStringLiteral("cash-receipt-delete-csr_2"));
+  rig.enterPin(QStringLiteral("cash-receipt-delete-pin"), QStringLiteral("cash-receipt-delete-confirm"), QStringLiteral("2580"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("DELETE", QStringLiteral("/api/cash-receipts/csr_2")).size() == 1; }));
+  EXPECT_NE(rig.sent("DELETE", QStringLiteral("/api/cash-receipts/csr_2"))[0].header("Idempotency-Key"), key);
+}
+
 }  // namespace
 }  // namespace tavro::cash_receipts_test

@@ -160,7 +160,9 @@ TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {
     EXPECT_EQ(keys(body), (QStringList{"id", "shift_id", "amount_minor", "destination", "dropped_at", "branch_id", "manager_user_id",
                                        "manager_pin_hash"}));
     EXPECT_EQ(body["id"], id.toStdString());
-    EXPECT_EQ(body["manager_pin_hash"], sha256Hex(QStringLiteral("usr_1:1234")).toStdString());
+    // The approval is the other manager's, whom the dialog offers first: the recorder never approves their own.
+    EXPECT_EQ(body["manager_user_id"], "usr_2");
+    EXPECT_EQ(body["manager_pin_hash"], sha256Hex(QStringLiteral("usr_2:1234")).toStdString());
     if (c.approved) {
       EXPECT_EQ(rig->database->connection().queryOne(QStringLiteral("SELECT approved_at FROM cash_drops"))->at(0).asText(),
                 QStringLiteral("2023-11-14T22:13:20.000Z"));
@@ -172,6 +174,50 @@ TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {
     EXPECT_EQ(answer, std::optional<bool>(true));
     rig.reset();
   }
+}
+
+// Who took the cash out does not approve it: picked as the approver they are refused in both languages and
+// nothing is sent; with nobody else to approve, the dialog says so and cannot be submitted.
+TEST_F(CashDropSheetTest, TheRecorderIsNeverTheApprover) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali);
+    start();
+    rig->server.route(QStringLiteral("POST"), QStringLiteral("/api/cash-drops"),
+                      okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_2"}}}}));
+    openSheet(bengali);
+    recordDrop(QStringLiteral("75"));
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-pin")));
+    EXPECT_EQ(rig->visible<QComboBox>(QStringLiteral("manager-pin-approver"))->currentData().toString(), QStringLiteral("usr_2"));
+    rig->pickApprover(QStringLiteral("usr_1"));
+    rig->type(QStringLiteral("cash-drop-pin"), QStringLiteral("1234"));
+    rig->click(QStringLiteral("cash-drop-pin-submit"));
+    rig->settle(50);
+    EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
+              bengali ? QStringLiteral("এটি আপনি চেয়েছেন, তাই আপনার নিজের পিনে এটি অনুমোদন করা যাবে না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।")
+                      : QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+    EXPECT_TRUE(rig->shows(QStringLiteral("cash-drop-pin")));
+    EXPECT_TRUE(rig->requests("POST", "/api/cash-drops").isEmpty());
+    rig->pickApprover(QStringLiteral("usr_2"));
+    rig->click(QStringLiteral("cash-drop-pin-submit"));
+    const QString id = onlyDropId();
+    ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("cash-drop-approved-") + id); }));
+    ASSERT_EQ(rig->requests("POST", "/api/cash-drops").size(), 1);
+    EXPECT_EQ(rig->requests("POST", "/api/cash-drops")[0].bodyJson()["manager_user_id"], "usr_2");
+    rig.reset();
+  }
+
+  // The signed-in owner is the only manager listed: nobody may approve their drop here.
+  start();
+  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                    okData(Json{{"managers", Json::array({Json{{"id", "usr_1"}, {"name", "Rahim Uddin"}, {"role", "owner"}}})}}));
+  openSheet();
+  recordDrop(QStringLiteral("75"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-pin")));
+  rig->type(QStringLiteral("cash-drop-pin"), QStringLiteral("1234"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
+            QStringLiteral("No other manager is listed to approve this. Ask an owner or manager to approve it with their PIN."));
+  EXPECT_FALSE(rig->enabled(QStringLiteral("cash-drop-pin-submit")));
+  cancelPin();
 }
 
 TEST_F(CashDropSheetTest, WithoutAClientApprovalWaitsForTheConnection) {

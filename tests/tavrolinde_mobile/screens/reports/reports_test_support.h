@@ -27,6 +27,7 @@
 #include "tests/support/screen_rig.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,16 @@ class ReportsRig : public test::ScreenRig {
     }
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
     router->go(QStringLiteral("/home/reports"));
+    // Who may approve a drop or a drift: the signed-in owner and one manager beside them.
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                 okData(Json{{"managers", Json::array({Json{{"id", "usr_1"}, {"name", "Rahim Uddin"}, {"role", "owner"}},
+                                                       Json{{"id", "usr_2"}, {"name", "Nasima Akter"}, {"role", "manager"}}})}}));
+  }
+  // Picks the approver named `userId` in the open manager PIN dialog.
+  void pickApprover(const QString &userId) {
+    auto *box = visible<QComboBox>(QStringLiteral("manager-pin-approver"));
+    if (!box) throw std::runtime_error("no approver picker");
+    box->setCurrentIndex(box->findData(userId));
   }
   ~ReportsRig() {
     closeWindow();

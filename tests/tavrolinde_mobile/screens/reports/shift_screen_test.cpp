@@ -110,14 +110,27 @@ TEST_F(ShiftScreenTest, TheFloatGoesOnlyWhenItReadsAboveZero) {
   }
 }
 
-TEST_F(ShiftScreenTest, ADriftIsAttestedWithTheSignedInUsersPinHash) {
+// The one closing the drawer is not its drift's approver: the PIN box offers another manager first, refuses
+// the closer picked as their own approver (and sends nothing), and attests with the approver's id and PIN.
+TEST_F(ShiftScreenTest, ADriftIsAttestedWithAnotherManagersPinNeverTheClosersOwn) {
   model.open = ShiftModel::shiftJson("shf_1");
   model.closeAnswers = {refusal(409, "cash_drift_unattested", "Drift needs a manager")};
   start();
   rig->openShift();
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
   closeWith(QStringLiteral("1000"));
-  rig->answerPin(QStringLiteral("shift-close-drift-pin"), QStringLiteral("shift-close-drift-submit"), QStringLiteral("1234"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
+  rig->pickApprover(QStringLiteral("usr_1"));
+  rig->type(QStringLiteral("shift-close-drift-pin"), QStringLiteral("1234"));
+  rig->click(QStringLiteral("shift-close-drift-submit"));
+  rig->settle(50);
+  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
+            QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+  EXPECT_TRUE(rig->shows(QStringLiteral("shift-close-drift-pin")));
+  EXPECT_EQ(closes().size(), 1);
+  rig->pickApprover(QStringLiteral("usr_2"));
+  EXPECT_FALSE(rig->shows(QStringLiteral("manager-pin-setup-error")));
+  rig->click(QStringLiteral("shift-close-drift-submit"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
   const QList<LoopbackHttpRequest> sent = closes();
   ASSERT_EQ(sent.size(), 2);
@@ -125,10 +138,77 @@ TEST_F(ShiftScreenTest, ADriftIsAttestedWithTheSignedInUsersPinHash) {
   EXPECT_EQ(sent[0].bodyJson(), (Json{{"closing_counted_minor", 100000}}));
   const Json second = sent[1].bodyJson();
   EXPECT_EQ(second["closing_counted_minor"], 100000);
-  EXPECT_EQ(second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_1:1234")).toStdString());
-  EXPECT_EQ(second["manager_user_id"], "usr_1");
+  EXPECT_EQ(second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_2:1234")).toStdString());
+  EXPECT_EQ(second["manager_user_id"], "usr_2");
   EXPECT_FALSE(second.contains("reason"));
   EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212Tk 1,300.00"));
+}
+
+// The PIN box of a drift says what the manager approves: how far the count is off, in the page's language
+// and digits, as the server's refusal told it.
+TEST_F(ShiftScreenTest, TheDriftPinBoxShowsTheDrift) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali);
+    model = ShiftModel{};
+    model.open = ShiftModel::shiftJson("shf_1");
+    model.closeAnswers = {LoopbackHttpResponse::json(
+        409, Json{{"ok", false},
+                  {"error", {{"code", "cash_drift_unattested"}, {"message", "Drift needs a manager"}}},
+                  {"details", {{"expected_cash_minor", 230000}, {"counted_cash_minor", 100000}, {"variance_minor", -130000}}}})};
+    start();
+    rig->openShift(bengali);
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+    closeWith(QStringLiteral("1000"));
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
+    const QString said = bengali ? QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ৳১,৩০০.০০ কম।")
+                                 : QStringLiteral("The counted cash is Tk 1,300.00 short of the expected cash.");
+    const QList<QLabel *> labels = rig->visibleNamed<QLabel>(QString());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == said; }))
+        << said.toStdString();
+    rig->click(QStringLiteral("manager-pin-cancel"));
+    rig.reset();
+  }
+}
+
+// A close whose answer was lost is pressed again under its first key and answered from the server's record:
+// one close booked. Another count is another intent, under a key of its own.
+TEST_F(ShiftScreenTest, ACloseWhoseAnswerWasLostIsPressedAgainUnderItsKey) {
+  model.open = ShiftModel::shiftJson("shf_1");
+  std::map<std::string, LoopbackHttpResponse> answered;
+  int booked = 0;
+  start();
+  rig->server.setDefaultHandler([&](const LoopbackHttpRequest &request) {
+    if (!request.path.endsWith(QLatin1String("/close"))) return model.answer(request);
+    const std::string key = request.header("Idempotency-Key").toStdString();
+    if (const auto known = answered.find(key); known != answered.end()) return known->second;
+    const LoopbackHttpResponse answer = model.answer(request);
+    if (answer.status == 200) ++booked;
+    answered.emplace(key, answer);
+    // The first close is booked, and its answer never reaches the counter.
+    return booked == 1 && answered.size() == 1 ? LoopbackHttpResponse::connectionReset() : answer;
+  });
+  rig->openShift();
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
+  EXPECT_EQ(booked, 1);
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  const QList<LoopbackHttpRequest> sent = closes();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(booked, 1);
+
+  // A new shift closed at another count goes under a new key.
+  model.open = ShiftModel::shiftJson("shf_1");
+  rig->click(QStringLiteral("shift-recon-done"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+  closeWith(QStringLiteral("900"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  ASSERT_EQ(closes().size(), 3);
+  EXPECT_NE(closes()[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(booked, 2);
 }
 
 TEST_F(ShiftScreenTest, ASecondRefusalSaysTheDriftWasNotApproved) {
@@ -348,12 +428,19 @@ TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
       {ShiftError::offline(QStringLiteral("x")), "Offline — opening/closing a shift needs a connection",
        "অফলাইন — শিফট খোলা/বন্ধ করতে সংযোগ প্রয়োজন"},
       {ShiftError::noClient(), "No active workspace", "কোনো সক্রিয় কর্মক্ষেত্র নেই"},
+      {ShiftError::rejected(QStringLiteral("The one who asked cannot approve it"), QStringLiteral("self_approval")),
+       "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
+       "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(shiftErrorText(c.error, false), QString::fromUtf8(c.en));
     EXPECT_EQ(shiftErrorText(c.error, true), QString::fromUtf8(c.bn));
   }
   EXPECT_EQ(shiftVarianceText(-250, true), QStringLiteral("\u2212৳২.৫০"));
+  EXPECT_EQ(shiftDriftText(75050, false), QStringLiteral("The counted cash is Tk 750.50 over the expected cash."));
+  EXPECT_EQ(shiftDriftText(75050, true), QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের চেয়ে ৳৭৫০.৫০ বেশি।"));
+  EXPECT_EQ(shiftDriftText(std::nullopt, false), QStringLiteral("The counted cash differs from the expected cash."));
+  EXPECT_EQ(shiftDriftText(std::nullopt, true), QStringLiteral("গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।"));
 }
 
 // ---- The shift's road: an offline morning to the Z report, against a server that keeps a shift's books ----
@@ -483,12 +570,12 @@ struct ShiftBooks {
       return okData(*book->closed);
     }
     if (request.path == QLatin1String("/api/cash-drops")) {
-      if (body.value("manager_pin_hash", std::string()) != sha256Hex(QStringLiteral("usr_1:1234")).toStdString()) {
+      if (body.value("manager_pin_hash", std::string()) != sha256Hex(QStringLiteral("usr_2:1234")).toStdString()) {
         return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
       }
       if (!byId(body.value("shift_id", std::string()))) return refusal(404, "shift_not_found", "No such shift");
       approved.insert(QString::fromStdString(body.value("id", std::string())));
-      return okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_1"}}}});
+      return okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_2"}}}});
     }
     if (request.path == QLatin1String("/api/sync/push")) return push(body);
     if (request.path == QLatin1String("/api/sales/z-report")) {

@@ -106,6 +106,49 @@ TEST_F(ZReportCardTest, TheBlocksShowWhatTheReportCarries) {
   EXPECT_FALSE(rig.visible(QStringLiteral("z-card-vehicle")));
 }
 
+// The drawer block reckons the expected cash part by part, each on a row of its own, in both languages; a
+// day whose shifts were counted at close shows that count and its variance, not "Counted cash not entered yet".
+TEST_F(ZReportCardTest, TheDrawerShowsEachPartAndTheCountBesideIt) {
+  Json json = minimalZReportJson();
+  json["cash_drawer"] = {{"opening_float_minor", 100000}, {"cash_sales_minor", 30000}, {"cash_refunds_minor", 10000},
+                         {"cash_dues_minor", 4000},       {"cash_receipts_minor", 6000}, {"cash_drop_minor", 20000},
+                         {"drawer_expense_minor", 2500},  {"expected_cash_minor", 107500}};
+  json["shift_reconciliation"] = {{"shift_count", 1}, {"total_float_opened_minor", 100000}, {"total_expected_cash_minor", 107500},
+                                  {"total_counted_cash_minor", 107000}, {"total_variance_minor", -500}, {"drift_override_count", 0}};
+  const struct {
+    const char *key;
+    const char *en;
+    const char *bn;
+  } rows[] = {
+      {"z-card-drawer-opening", "Tk 1,000", "৳১,০০০"},
+      {"z-card-drawer-cash_sales", "+ Tk 300", "+ ৳৩০০"},
+      {"z-card-drawer-refunds", "\u2212 Tk 100", "\u2212 ৳১০০"},
+      {"z-card-drawer-dues", "+ Tk 40", "+ ৳৪০"},
+      {"z-card-drawer-receipts", "+ Tk 60", "+ ৳৬০"},
+      {"z-card-drawer-drops", "\u2212 Tk 200", "\u2212 ৳২০০"},
+      {"z-card-drawer-paid_out", "\u2212 Tk 25", "\u2212 ৳২৫"},
+      {"z-card-expected", "Tk 1,075", "৳১,০৭৫"},
+      {"z-card-counted", "Tk 1,070", "৳১,০৭০"},
+      {"z-card-variance", "-Tk 5", "-৳৫"},
+  };
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn);
+    show(json, std::nullopt, false, bn);
+    QWidget *drawer = rig.visible(QStringLiteral("z-card-drawer"));
+    ASSERT_TRUE(drawer);
+    for (const auto &row : rows) {
+      const QList<QLabel *> found = test::findAllNamed<QLabel>(drawer, QString::fromLatin1(row.key));
+      ASSERT_EQ(found.size(), 1) << row.key;
+      EXPECT_EQ(found[0]->text(), QString::fromUtf8(bn ? row.bn : row.en)) << row.key;
+    }
+    EXPECT_FALSE(rig.visible(QStringLiteral("z-card-not-counted")));
+  }
+  // A count entered on this device stands over the shifts' count.
+  show(json, ZReportCashAdjustment{107500, QString()});
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("z-card-counted"))->text(), QStringLiteral("Tk 1,075"));
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("z-card-variance"))->text(), QStringLiteral("0"));
+}
+
 TEST(ZReportCsv, TheMinimalReportWritesOnlyTheRowsThatAlwaysStand) {
   const QString csv = buildZReportCsv(summary(minimalZReportJson()), std::nullopt, std::nullopt, std::nullopt, false);
   const QString expected = QStringLiteral(

@@ -342,6 +342,33 @@ TEST_F(RoleEditorTest, EditSendsTheDescriptionEvenEmptyAndShowsTheServersMessage
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("role-editor-name"))->text(), QStringLiteral("Evening lead"));
 }
 
+// A role whose every attempt lost its answer is saved again under the first key, so the server answers from
+// its record; a refusal before it was a definite answer and left the key renewed.
+TEST_F(RoleEditorTest, ASaveAfterLostAnswersIsTheSameRole) {
+  openNew();
+  rig.type(QStringLiteral("role-editor-name"), QStringLiteral("Night counter"));
+  pickBase("cashier");
+  int calls = 0;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/roles"), [&](const test::LoopbackHttpRequest &) {
+    ++calls;
+    if (calls == 1) return refusal(409, "name_taken", "Name taken");
+    return LoopbackHttpResponse::connectionReset();
+  });
+  save();
+  ASSERT_TRUE(rig.settleStepping([&] { return !errorText().isEmpty(); }));
+  save();
+  ASSERT_TRUE(rig.settleStepping([&] { return errorText() == QStringLiteral("You're offline — changing roles needs a connection."); }));
+  const qsizetype lost = rig.requests("POST", "/api/roles").size();
+  ASSERT_GE(lost, 2);
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/roles"), okData(Json{{"role", {{"id", "role_new"}}}}));
+  save();
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.router->location() == QStringLiteral("/home/roles"); }));
+  const auto sent = rig.requests("POST", "/api/roles");
+  ASSERT_GT(sent.size(), lost);
+  EXPECT_NE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "the refusal was an answer";
+  for (qsizetype i = 2; i < sent.size(); ++i) EXPECT_EQ(sent[i].header("Idempotency-Key"), sent[1].header("Idempotency-Key")) << i;
+}
+
 TEST_F(RoleEditorTest, OfflineWritesSayANetworkIsNeeded) {
   openNew();
   rig.signIn(TeamSignIn{}, QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort()));

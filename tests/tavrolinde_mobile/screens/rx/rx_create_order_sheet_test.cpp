@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tavro::rx_test {
 namespace {
 
@@ -160,6 +162,56 @@ TEST(RxCreateOrderSheetTest, ARefusalKeepsTheSheetAndAStalledCreateIsSentOnce) {
   EXPECT_EQ(creates, 2);
   EXPECT_FALSE(opened.done());
   EXPECT_NE(rig.snackText(), QString());
+}
+
+// The order of one opening of the sheet keeps its key: pressed again after the answer was lost it goes under
+// the first key and the server answers from its record (one order booked); a refusal renews the key, and so
+// does another opening of the sheet.
+TEST(RxCreateOrderSheetTest, APressAfterALostAnswerIsTheSameOrder) {
+  RxRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), hits());
+  std::map<QByteArray, int> booked;  // order number by key
+  int refusals = 1;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/orders"), [&](const LoopbackHttpRequest &request) {
+    const QByteArray key = request.header("Idempotency-Key");
+    if (refusals > 0) {
+      --refusals;
+      return refusal(409, "prescription_not_validated", "Prescription must be validated");
+    }
+    if (const auto known = booked.find(key); known != booked.end()) {
+      return okData(Json{{"order_id", "ord_" + std::to_string(known->second)}});
+    }
+    booked.emplace(key, int(booked.size()) + 1);
+    // The first order booked never gets its answer back to the counter.
+    return booked.size() == 1 ? LoopbackHttpResponse::connectionReset()
+                              : okData(Json{{"order_id", "ord_" + std::to_string(booked.size())}});
+  });
+  Opened opened = openSheet(rig);
+  search(rig, QStringLiteral("napa"));
+  rig.clickWhenShown(QStringLiteral("rx-order-hit-p_napa"));
+  rig.click(QStringLiteral("rx-order-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Prescription is not validated"); }));
+  rig.click(QStringLiteral("rx-order-submit"));
+  ASSERT_TRUE(rig.advanceUntil([&] { return rig.requests("POST", "/api/orders").size() == 2 &&
+                                            rig.visible<QPushButton>(QStringLiteral("rx-order-submit"))->isEnabled(); }, 500, 100));
+  EXPECT_FALSE(opened.done());
+  rig.click(QStringLiteral("rx-order-submit"));
+  ASSERT_TRUE(rig.advanceUntil([&] { return opened.done(); }, 500, 100));
+  EXPECT_EQ(*opened.answer, std::optional<QString>(QStringLiteral("ord_1")));
+  const QList<LoopbackHttpRequest> sent = rig.requests("POST", "/api/orders");
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_NE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key")) << "a refusal booked nothing";
+  EXPECT_EQ(sent[2].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_EQ(booked.size(), 1u);
+
+  // Another opening of the sheet is another order.
+  Opened again = openSheet(rig);
+  search(rig, QStringLiteral("napa"));
+  rig.clickWhenShown(QStringLiteral("rx-order-hit-p_napa"));
+  rig.click(QStringLiteral("rx-order-submit"));
+  ASSERT_TRUE(rig.advanceUntil([&] { return again.done(); }, 500, 100));
+  EXPECT_EQ(*again.answer, std::optional<QString>(QStringLiteral("ord_2")));
+  EXPECT_EQ(booked.size(), 2u);
 }
 
 TEST(RxCreateOrderSheetTest, SearchWaitsForARestAndOnlyTheLatestAnswerCounts) {

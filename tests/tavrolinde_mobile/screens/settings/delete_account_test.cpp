@@ -158,6 +158,29 @@ TEST(DeleteAccountPage, RefusalsShowUnderThePasswordAndKeepTheFields) {
   }
 }
 
+// Asked again after a lost answer, the deletion goes under the first key (the server answers from its
+// record); a refusal was an answer, so asking after it is a new key.
+TEST(DeleteAccountPage, AskingAgainAfterALostAnswerKeepsTheKey) {
+  DeleteRig rig;
+  rig.fixture.server.enqueue(QStringLiteral("POST"), QString::fromLatin1(kSelfDelete),
+                             QList<LoopbackHttpResponse>{errorCode(422, "invalid_password"), LoopbackHttpResponse::connectionReset()});
+  rig.fixture.server.route(QStringLiteral("POST"), QString::fromLatin1(kSelfDelete), okData(Json{{"scheduled", true}}));
+  ASSERT_NE(rig.open(), nullptr);
+  rig.deleteWith(QStringLiteral("secret-0"));
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.text(QStringLiteral("delete-account-password-error")) == QStringLiteral("Password is incorrect."); }));
+  rig.fixture.click("delete-account-submit");
+  rig.fixture.click("delete-account-confirm");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.requestsTo("POST", kSelfDelete).size() == 2 &&
+                                                   rig.fixture.shown("delete-account-password-error") != nullptr && rig.submit()->isEnabled(); }));
+  rig.fixture.click("delete-account-submit");
+  rig.fixture.click("delete-account-confirm");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("delete-account-scheduled") != nullptr; }));
+  const QList<test::LoopbackHttpRequest> sent = rig.fixture.requestsTo("POST", kSelfDelete);
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_NE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(sent[2].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+}
+
 TEST(DeleteAccountPage, SuccessTellsWhatHappensNextThenSignsOut) {
   DeleteRig rig;
   rig.fixture.server.route(QStringLiteral("POST"), QString::fromLatin1(kSelfDelete), okData(Json{{"scheduled", true}}));
