@@ -115,8 +115,8 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
       {"pos-pay-tender-total-amount", "৳৯.৫৫"},
       {"pos-pay-settled-amount", "৳০"},
       {"pos-pay-change-due-amount", "৳০"},
-      // The cash chips keep the English money format in both languages.
-      {"cash-quick-amount-10", "Tk 10"},
+      // The cash chips count in the page's digits like every other figure on it.
+      {"cash-quick-amount-10", "৳১০"},
   };
   for (const auto &s : sheet) EXPECT_EQ(shownText(rig, s.name), QString::fromUtf8(s.text)) << s.name;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
