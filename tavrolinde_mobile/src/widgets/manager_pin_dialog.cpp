@@ -419,7 +419,12 @@ QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *conte
   if (container && options.requesterId) {
     // Another user approves: the signed-in user's own PIN (set or not) plays no part. The managers are asked
     // for when none are known yet; the last good list stands in otherwise (and while offline).
-    if (container->read(overrideManagersProvider).isEmpty()) co_await container->notifier(overrideManagersProvider).refresh();
+    if (container->read(overrideManagersProvider).isEmpty()) {
+      // The page that asked may close while the list is on its way; then nothing is asked of anyone.
+      const QPointer<QWidget> asker(context);
+      co_await container->notifier(overrideManagersProvider).refresh();
+      if (!asker) co_return std::nullopt;
+    }
     options.approvers.clear();
     for (const OverrideManager &manager : container->read(overrideManagersProvider)) {
       options.approvers.append(ManagerPinApprover{manager.id, manager.name, manager.role});
