@@ -31,11 +31,13 @@ class CashDropSheetTest : public ::testing::Test {
   // The sheet over an empty page, as the shift page opens it.
   void openSheet(bool bengali = false, Brightness brightness = Brightness::light, QString shiftId = QStringLiteral("shf_1")) {
     rig->show([](QWidget *parent) { return new QWidget(parent); }, {900, 860}, bengali, brightness);
-    answer.reset();
-    fireAndForget([](ReportsRig *r, std::optional<bool> *out, QString shift) -> QCoro::Task<void> {
+    // Held by the sheet's own wait too: a sheet left open when its rig goes answers into this, not into a
+    // fixture that is gone.
+    answer = std::make_shared<std::optional<bool>>();
+    fireAndForget([](ReportsRig *r, std::shared_ptr<std::optional<bool>> out, QString shift) -> QCoro::Task<void> {
       *out = co_await showCashDropSheet(r->window()->centralWidget(), *r->container, QStringLiteral("brn_1"), shift,
                                         QStringLiteral("shop"));
-    }(rig.get(), &answer, std::move(shiftId)), QStringLiteral("test.sheet"));
+    }(rig.get(), answer, std::move(shiftId)), QStringLiteral("test.sheet"));
     ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-sheet")));
   }
   QList<OutboxRow> outbox(const char *kind) const {
@@ -78,7 +80,7 @@ class CashDropSheetTest : public ::testing::Test {
 
   std::unique_ptr<ReportsRig> rig;
   QString slug;
-  std::optional<bool> answer;
+  std::shared_ptr<std::optional<bool>> answer = std::make_shared<std::optional<bool>>();
 };
 
 TEST_F(CashDropSheetTest, OnlyAPlainAmountAboveZeroIsRecorded) {
@@ -170,8 +172,8 @@ TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {
       EXPECT_FALSE(rig->shows(QStringLiteral("cash-drop-pending-total")));
     }
     rig->click(QStringLiteral("cash-drop-done"));
-    ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(answer, std::optional<bool>(true));
+    ASSERT_TRUE(rig->settleUntil([&] { return answer->has_value(); }));
+    EXPECT_EQ(*answer, std::optional<bool>(true));
     rig.reset();
   }
 }
@@ -266,8 +268,8 @@ TEST_F(CashDropSheetTest, TheTotalsCountEachDropByItsStateAndTheAnswerFollowsDon
   openSheet();
   // Nothing changed: Done answers false.
   rig->click(QStringLiteral("cash-drop-done"));
-  ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
-  EXPECT_EQ(answer, std::optional<bool>(false));
+  ASSERT_TRUE(rig->settleUntil([&] { return answer->has_value(); }));
+  EXPECT_EQ(*answer, std::optional<bool>(false));
   ASSERT_TRUE(rig->waitGone(QStringLiteral("cash-drop-sheet")));
 
   openSheet();
@@ -294,8 +296,8 @@ TEST_F(CashDropSheetTest, TheTotalsCountEachDropByItsStateAndTheAnswerFollowsDon
   QWidget *barrier = rig->visible(QStringLiteral("app-modal-barrier"));
   ASSERT_TRUE(barrier);
   QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
-  ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
-  EXPECT_EQ(answer, std::optional<bool>(false));
+  ASSERT_TRUE(rig->settleUntil([&] { return answer->has_value(); }));
+  EXPECT_EQ(*answer, std::optional<bool>(false));
 }
 
 // A drop made while the shift is open only on the device belongs to that drawer session once the server has
@@ -314,7 +316,7 @@ TEST_F(CashDropSheetTest, ADropOfAShiftOpenedOnTheDeviceFollowsItOnceItSyncs) {
   cancelPin();
   const QString first = onlyDropId();
   rig->click(QStringLiteral("cash-drop-done"));
-  ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
+  ASSERT_TRUE(rig->settleUntil([&] { return answer->has_value(); }));
 
   ASSERT_EQ(test::awaitTask(rig->container->read(shiftReconcilerProvider)->drainOnce()), 1);
   ASSERT_EQ(store.serverShiftIdFor(local.localId, QStringLiteral("shop")), std::optional<QString>(QStringLiteral("shf_9")));
@@ -330,7 +332,7 @@ TEST_F(CashDropSheetTest, ADropOfAShiftOpenedOnTheDeviceFollowsItOnceItSyncs) {
     EXPECT_FALSE(rig->shows(QStringLiteral("cash-drop-empty")));
     EXPECT_TRUE(rig->textOf(QStringLiteral("cash-drop-pending-total")).startsWith(QStringLiteral("Tk 250.00 waiting for approval")));
     rig->click(QStringLiteral("cash-drop-done"));
-    ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(rig->settleUntil([&] { return answer->has_value(); }));
     ASSERT_TRUE(rig->waitGone(QStringLiteral("cash-drop-sheet")));
   }
 
