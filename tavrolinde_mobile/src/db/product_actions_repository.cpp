@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/serialized_on_hand.h"
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
@@ -132,9 +133,8 @@ std::optional<ProductWithBatches> ProductActionsRepository::findByIdWithBatches(
   }
   if (found.product.isSerialized()) {
     const std::optional<SqlRow> count = db().queryOne(
-        QStringLiteral("SELECT COUNT(*) FROM product_units WHERE workspace_id = ? AND product_id = ?"
-                       " AND status = 'in_stock' AND is_draft = 0"),
-        workspaceId, productId);
+        QStringLiteral("SELECT %1").arg(serializedOnHandSql(QStringLiteral("?"), QStringLiteral("?"))), productId,
+        workspaceId);
     found.stockOnHand = count ? count->at(0).asOptionalInt().value_or(0) : 0;
   } else {
     for (const Batch &batch : found.batches) found.stockOnHand += batch.stockQty;

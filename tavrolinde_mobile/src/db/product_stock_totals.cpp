@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/db/product_stock_totals.h"
 
+#include "tavrolinde_mobile/src/db/serialized_on_hand.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
@@ -18,23 +19,29 @@ CREATE TABLE IF NOT EXISTS product_stock_totals (
 ) WITHOUT ROWID;
 -- The products at or under a level, without reading the table.
 CREATE INDEX IF NOT EXISTS idx_product_stock_totals_qty ON product_stock_totals(counted, stock_qty);
+-- A product's units on hand, counted from the index alone.
+CREATE INDEX IF NOT EXISTS idx_product_units_on_hand ON product_units(product_id, status, is_draft);
 )sql";
 
 // A product's row from its own lots; an aggregate without GROUP BY gives one row even without lots. The
 // lot conditions are the low-stock count's, so the covering lot index serves them.
+// A serialized product's row is its units on hand, whatever its lots hold.
 #define TAVRO_PRODUCT_STOCK_ROW(product)                                                                       \
   "INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)\n"                             \
   "  SELECT " product ".id, CASE WHEN " product ".is_catalog_ref = 0 AND " product                             \
   ".status = 'active' THEN 1 ELSE 0 END,\n"                                                                    \
-  "         COALESCE(SUM(b.stock_qty), 0)\n"                                                                   \
+  "         CASE WHEN " product ".inventory_mode = 'serialized' THEN " TAVRO_SERIALIZED_ON_HAND_SQL(          \
+      product ".id") " ELSE COALESCE(SUM(b.stock_qty), 0) END\n"                                               \
   "  FROM batches b WHERE b.product_id = " product ".id AND b.stock_qty > 0 AND b.is_recalled = 0 AND "        \
   "b.is_sample = 0;\n"
 
 #define TAVRO_PRODUCT_STOCK_RECOMPUTE(condition)                                                               \
-  "UPDATE product_stock_totals SET stock_qty = (\n"                                                            \
+  "UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = "     \
+  "product_stock_totals.product_id AND sp.inventory_mode = 'serialized')\n"                                    \
+  "    THEN " TAVRO_SERIALIZED_ON_HAND_SQL("product_stock_totals.product_id") " ELSE (\n"                     \
   "    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b\n"                                                  \
   "    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND "    \
-  "b.is_sample = 0)\n"                                                                                         \
+  "b.is_sample = 0) END\n"                                                                                     \
   "  WHERE " condition ";\n"
 
 // A product without an id (the text key allows one) has no row: it cannot be told apart from another.
@@ -48,7 +55,8 @@ constexpr const char *kProductDeleteTrigger =
     "END";
 
 constexpr const char *kProductUpdateTrigger =
-    "CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref ON products BEGIN\n"
+    "CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref, inventory_mode ON "
+    "products BEGIN\n"
     "  DELETE FROM product_stock_totals WHERE product_id = old.id;\n"
     "  " TAVRO_PRODUCT_STOCK_ROW("new") "END";
 
@@ -70,6 +78,21 @@ constexpr const char *kBatchUpdateTrigger =
     "    OR old.is_sample IS NOT new.is_sample BEGIN\n"
     "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id IN (old.product_id, new.product_id)") "END";
 
+// A unit received, sold, held back or released, or moved to another product changes its products' rows.
+constexpr const char *kUnitInsertTrigger =
+    "CREATE TRIGGER product_stock_totals_unit_ai AFTER INSERT ON product_units BEGIN\n"
+    "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id = new.product_id") "END";
+
+constexpr const char *kUnitDeleteTrigger =
+    "CREATE TRIGGER product_stock_totals_unit_ad AFTER DELETE ON product_units BEGIN\n"
+    "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id = old.product_id") "END";
+
+constexpr const char *kUnitUpdateTrigger =
+    "CREATE TRIGGER product_stock_totals_unit_au AFTER UPDATE OF product_id, status, is_draft ON product_units\n"
+    "  WHEN old.product_id IS NOT new.product_id OR old.status IS NOT new.status OR old.is_draft IS NOT "
+    "new.is_draft BEGIN\n"
+    "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id IN (old.product_id, new.product_id)") "END";
+
 #undef TAVRO_PRODUCT_STOCK_ROW
 #undef TAVRO_PRODUCT_STOCK_RECOMPUTE
 
@@ -78,18 +101,22 @@ struct Trigger {
   const char *sql;
 };
 
-constexpr std::array<Trigger, 6> kTriggers{{
+constexpr std::array<Trigger, 9> kTriggers{{
     {"product_stock_totals_product_ai", kProductInsertTrigger},
     {"product_stock_totals_product_ad", kProductDeleteTrigger},
     {"product_stock_totals_product_au", kProductUpdateTrigger},
     {"product_stock_totals_batch_ai", kBatchInsertTrigger},
     {"product_stock_totals_batch_ad", kBatchDeleteTrigger},
     {"product_stock_totals_batch_au", kBatchUpdateTrigger},
+    {"product_stock_totals_unit_ai", kUnitInsertTrigger},
+    {"product_stock_totals_unit_ad", kUnitDeleteTrigger},
+    {"product_stock_totals_unit_au", kUnitUpdateTrigger},
 }};
 
-constexpr const char *kFill = R"sql(
-INSERT INTO product_stock_totals (product_id, counted, stock_qty)
-  SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END, COALESCE(s.qty, 0)
+constexpr const char *kFill = "\n"
+R"sql(INSERT INTO product_stock_totals (product_id, counted, stock_qty)
+  SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END,
+         CASE WHEN p.inventory_mode = 'serialized' THEN )sql" TAVRO_SERIALIZED_ON_HAND_SQL("p.id") R"sql( ELSE COALESCE(s.qty, 0) END
   FROM products p
   LEFT JOIN (SELECT product_id, SUM(stock_qty) AS qty FROM batches
              WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 GROUP BY product_id) s

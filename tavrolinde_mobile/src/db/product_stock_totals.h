@@ -3,9 +3,10 @@
 // and whether the product is the shop's own and active (`counted`).
 //
 // Summing 200,000 lots per product on every look at the today page takes far longer than the page may; the
-// low-stock count reads these rows instead. Triggers on `products` and `batches` recompute a product's row
-// from its lots after every insert, update and delete that touches it, so no writer (a sale, a receipt, an
-// adjustment, a catalogue pull or a sign-out purge) can leave it behind. A lot's expiry is not folded in:
+// low-stock count reads these rows instead. Triggers on `products`, `batches` and `product_units` recompute
+// a product's row after every insert, update and delete that touches it (a serialized product's row is its
+// units on hand, not its lots), so no writer (a sale, a receipt, an adjustment, a transfer, a catalogue pull
+// or a sign-out purge) can leave it behind. A lot's expiry is not folded in:
 // "today" moves while the rows stand still, so the reader takes out the expired lots, which the lots' index
 // of sellable stock by expiry lists in one range.
 #pragma once

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/serialized_on_hand.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -399,9 +400,9 @@ QHash<QString, qint64> variantGroupStockByProduct(SqliteDatabase &db, const QStr
     stock.insert(row.at(0).asText(), row.at(1).asInt());
   }
   for (const SqlRow &row : db.query(
-           QStringLiteral("SELECT p.id, (SELECT COUNT(*) FROM product_units u WHERE u.product_id = p.id"
-                          " AND u.workspace_id = ? AND u.status = 'in_stock' AND u.is_draft = 0)"
-                          " FROM products p WHERE p.variant_group_id = ? AND p.inventory_mode = 'serialized'"),
+           QStringLiteral("SELECT p.id, %1 FROM products p WHERE p.variant_group_id = ?"
+                          " AND p.inventory_mode = 'serialized'")
+               .arg(serializedOnHandSql(QStringLiteral("p.id"), QStringLiteral("?"))),
            workspaceId, group)) {
     stock.insert(row.at(0).asText(), row.at(1).asInt());
   }

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 
+#include "tavrolinde_mobile/src/hardware/video_duration.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -184,7 +186,7 @@ QCoro::Task<std::optional<CapturedPhoto>> DevicePhotoSource::pick() {
   co_return CapturedPhoto{file->bytes, file->fileName, file->mimeType};
 }
 
-std::optional<qint64> defaultDurationProbe(const QString &) { return std::nullopt; }
+std::optional<qint64> defaultDurationProbe(const QString &path) { return readVideoFileDurationMs(path); }
 
 QString safePathSegment(const QString &text) {
   QString out;

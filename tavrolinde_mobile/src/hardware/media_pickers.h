@@ -141,7 +141,7 @@ class DevicePhotoSource final : public PhotoSource {
 
 // A video's length in milliseconds, none when it cannot be told.
 using VideoDurationProbe = std::function<std::optional<qint64>(const QString &path)>;
-// The desktop cannot read a video's length: always none.
+// The length its container's header states (MP4, MOV, WebM, Matroska); none for any other file.
 std::optional<qint64> defaultDurationProbe(const QString &path);
 
 class VideoSource {

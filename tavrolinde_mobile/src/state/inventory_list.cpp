@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/serialized_on_hand.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
@@ -357,8 +358,10 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
       " SELECT p.id, p.name, p.name_bn, p.generic_name, p.strength, p.manufacturer, p.selling_price_minor, p.mrp_minor,"
       " p.ncd_class, p.is_antibiotic, p.rx_required, p.image_url, p.is_recalled, p.supershop_department,"
       " p.supershop_category, p.variant_group_id, p.inventory_mode,"
-      " (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) AS stock_on_hand"
-      " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name");
+      " CASE WHEN p.inventory_mode = 'serialized' THEN %2"
+      " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) END AS stock_on_hand"
+      " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name")
+      .arg(QStringLiteral("%1"), serializedOnHandSql(QStringLiteral("p.id")));
   static const QString kAll = kPage.arg(QString());
   static const QString kMatching = kPage.arg(QStringLiteral(" AND p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts MATCH ?)"));
   const std::optional<QString> match = search ? buildFtsMatchExpression(trimText(*search)) : std::nullopt;

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/today_metrics.h"
 
+#include "tavrolinde_mobile/src/db/serialized_on_hand.h"
+
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
@@ -215,7 +217,8 @@ qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
                      "INDEXED BY idx_batches_sellable_expiry WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
                      "AND expiry_date < ? GROUP BY product_id) e CROSS JOIN product_stock_totals t "
                      "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > ? AND "
-                     "t.stock_qty - e.expired <= ?)"),
+                     "t.stock_qty - e.expired <= ? AND NOT EXISTS (SELECT 1 FROM products sp WHERE "
+                     "sp.id = e.product_id AND sp.inventory_mode = 'serialized'))"),
       tmd::kLowStockLevel, today, tmd::kLowStockLevel, tmd::kLowStockLevel);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
@@ -226,8 +229,10 @@ qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock) {
   // stock and would all count as low.
   const std::optional<SqlRow> row = db.queryOne(
       QStringLiteral("SELECT COUNT(*) FROM products p WHERE p.status = 'active' AND p.is_catalog_ref = 0 AND "
+                     "CASE WHEN p.inventory_mode = 'serialized' THEN %1 ELSE "
                      "COALESCE((SELECT SUM(b.stock_qty) FROM batches b WHERE b.product_id = p.id AND b.is_recalled = 0 "
-                     "AND b.is_sample = 0 AND b.stock_qty > 0 AND (b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) <= ?"),
+                     "AND b.is_sample = 0 AND b.stock_qty > 0 AND (b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) END <= ?")
+          .arg(serializedOnHandSql(QStringLiteral("p.id"))),
       today, tmd::kLowStockLevel);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }

@@ -44,8 +44,10 @@ class ProductStockTotalsTest : public operations_test::OperationsTest {
   QStringList summed() {
     return rowsOf(db(), QStringLiteral(
         "SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END, "
+        "CASE WHEN p.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units u NOT INDEXED "
+        "WHERE u.product_id = p.id AND u.status = 'in_stock' AND u.is_draft = 0) ELSE "
         "(SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b NOT INDEXED WHERE b.product_id = p.id AND "
-        "b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) FROM products p ORDER BY p.id"));
+        "b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END FROM products p ORDER BY p.id"));
   }
   qint64 keptUnits(const QString &productId) {
     const auto row = db().queryOne(QStringLiteral("SELECT stock_qty FROM product_stock_totals WHERE product_id = ?"),
@@ -201,7 +203,7 @@ TEST_F(ProductStockTotalsTest, AMissingOrChangedTriggerIsMadeAgainAndTheTotalsSu
       QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'product_stock_totals_%' "
                      "ORDER BY name");
   const QStringList triggers = rowsOf(db(), triggersSql);
-  ASSERT_EQ(triggers.size(), 6);
+  ASSERT_EQ(triggers.size(), 9);
 
   // Writes made while one trigger was gone, and another replaced by a foreign one, are not followed.
   db().exec(QStringLiteral("DROP TRIGGER product_stock_totals_batch_au;"

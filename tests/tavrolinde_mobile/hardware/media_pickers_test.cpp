@@ -183,11 +183,29 @@ TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
   dialogs->pickedPath.reset();
   EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(source.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
             VideoCaptureRejection::cancelled);
-  // The desktop cannot tell a video's length: every pick is refused as unknown.
+  // A file whose container states no length is refused as unknown.
   dialogs->pickedPath = write(QStringLiteral("clip.mp4"), QByteArray("mp4"));
   DeviceVideoSource desktop(dialogs, defaultDurationProbe, dir.path());
   EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
             VideoCaptureRejection::durationUnknown);
+  // A recorded MP4 whose movie header says 20 s is taken with that length; one of 8 s is too short.
+  const auto movie = [](quint32 seconds) {
+    const auto be32 = [](quint32 v) {
+      QByteArray out(4, '\0');
+      for (int i = 0; i < 4; ++i) out[i] = char((v >> (24 - 8 * i)) & 0xFF);
+      return out;
+    };
+    const QByteArray header = be32(0) + be32(0) + be32(0) + be32(600) + be32(600 * seconds) + QByteArray(80, '\0');
+    const QByteArray mvhd = be32(8 + header.size()) + "mvhd" + header;
+    return be32(12) + "ftypisom" + be32(8 + mvhd.size()) + "moov" + mvhd;
+  };
+  dialogs->pickedPath = write(QStringLiteral("take.mp4"), movie(20));
+  const VideoCaptureResult taken = awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()));
+  ASSERT_TRUE(std::holds_alternative<CapturedVideo>(taken));
+  EXPECT_EQ(std::get<CapturedVideo>(taken).durationMs, 20000);
+  dialogs->pickedPath = write(QStringLiteral("short.mp4"), movie(8));
+  EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
+            VideoCaptureRejection::durationOutOfRange);
 }
 
 TEST_F(MediaPickersTest, SharingSavesTheBytesUnderAOneSegmentName) {

@@ -434,9 +434,11 @@ void VehicleInventoryScreen::onRouteChanged() {
       stock_->requestFirstPage();
       break;
     case OnReturn::intake:
-      if (container_.read(vehicleIntakeResultProvider)) {
+      // "Go to unit" hands back the new unit: the list takes it in and its page opens.
+      if (const std::optional<QString> created = container_.read(vehicleIntakeResultProvider)) {
         container_.set(vehicleIntakeResultProvider, std::nullopt);
         stock_->requestFirstPage();
+        open(QStringLiteral("/home/vehicles/") + encodeUriComponent(*created), OnReturn::nothing);
       }
       break;
     case OnReturn::nothing:

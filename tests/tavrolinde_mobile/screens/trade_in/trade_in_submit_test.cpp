@@ -277,6 +277,35 @@ class FullKycSubmit : public ::testing::Test {
   TradeInIntakeScreen *form = nullptr;
 };
 
+// The line beside "Record buyback" says what keeps it disabled, step by step, and goes once it can be pressed.
+TEST(FullKycSaveReason, SaysWhatIsMissingUntilTheButtonCanBePressed) {
+  TradeInRig rig;
+  rig.openDatabase();
+  TradeInIntakeScreen *form = rig.showForm();
+  const auto reason = [&] {
+    QLabel *line = rig.visible<QLabel>(QStringLiteral("tradein-save-reason"));
+    return line ? line->text() : QString();
+  };
+  EXPECT_FALSE(rig.saveEnabled());
+  EXPECT_EQ(reason(), "Enter the model.");
+  rig.click(QStringLiteral("tradein-kycmode-true"));
+  fillQuick(rig);
+  EXPECT_EQ(reason(), "Full KYC: enter the seller's name.");
+  rig.type(QStringLiteral("tradein-kyc-seller-name-field"), QStringLiteral("Rahim Uddin"));
+  rig.click(QStringLiteral("tradein-kyc-dob-field"));
+  rig.click(QStringLiteral("tradein-kyc-dob-ok"));
+  rig.type(QStringLiteral("tradein-kyc-id-number-field"), QStringLiteral("1990123456789"));
+  rig.type(QStringLiteral("tradein-kyc-nominee-name-field"), QStringLiteral("Nasrin Akter"));
+  rig.click(QStringLiteral("tradein-kyc-nominee-consent-check"));
+  rig.click(QStringLiteral("tradein-kyc-consent-check"));
+  ASSERT_TRUE(test::awaitTask(form->onHandoffCapture(HandoffCapture{QStringLiteral("seller_id_front"), QByteArray("FRONT"), QStringLiteral("image/jpeg"), {}})));
+  EXPECT_FALSE(rig.saveEnabled());
+  EXPECT_EQ(reason(), "Full KYC: record the consent video.");
+  ASSERT_TRUE(test::awaitTask(form->onHandoffCapture(HandoffCapture{QStringLiteral("consent_video"), QByteArray("WEBM"), QStringLiteral("video/webm"), 20000})));
+  EXPECT_TRUE(rig.saveEnabled());
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("tradein-save-reason")), nullptr);
+}
+
 TEST_F(FullKycSubmit, TheIdentityRecordInKeyOrder) {
   ASSERT_TRUE(recordAndCloseVoucher(rig));
   const Json kyc = purchaseRows(rig).first()["fields"]["seller_kyc"];

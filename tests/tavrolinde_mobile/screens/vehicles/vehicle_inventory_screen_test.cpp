@@ -236,13 +236,16 @@ TEST(VehicleInventory, AnIntakeResultAndTheBulkImportsReturnReloadTheFirstPage) 
   rig.router->pop();
   rig.settle(200);
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kUnits), 1);
-  // Closed with the new unit's id.
+  // Closed with the new unit's id: the list reloads and the unit's page opens.
   rig.click(QStringLiteral("vehicles-fab-new-unit"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/intake"); }));
   rig.container->set(vehicleIntakeResultProvider, std::optional<QString>(QStringLiteral("veh_new")));
   rig.router->pop();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2; }));
   EXPECT_EQ(rig.container->read(vehicleIntakeResultProvider), std::nullopt);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/veh_new"); }));
+  rig.router->pop();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles"); }));
   rig.click(QStringLiteral("vehicles-nav-bulk-import"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/bulk-import"); }));
   rig.router->pop();

@@ -178,6 +178,12 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
       fireAndForget(self->submit(), QStringLiteral("trade_in.submit"));
     }
   });
+  // Why the button cannot be pressed yet, beside it.
+  saveReason_ = new QLabel(bar);
+  saveReason_->setObjectName(QStringLiteral("tradein-save-reason"));
+  saveReason_->setWordWrap(true);
+  bindTextColor(saveReason_, ColorToken::fgMuted);
+  barRow->addWidget(saveReason_, 1);
   barRow->addWidget(saveButton_);
   outer->addWidget(bar);
 
@@ -716,14 +722,32 @@ bool TradeInIntakeScreen::kycComplete() const {
          consentVideo_.has_value() && consentGiven_;
 }
 
-bool TradeInIntakeScreen::canSubmit() const {
-  if (!reusedModel_ && trimText(fields_[modelName]->text()).isEmpty()) return false;
-  if (!serial() && !imei()) return false;
-  if (deviceImeiInvalid() || imei2Invalid()) return false;
-  if (!trade_in::paisaOrNull(fields_[sellPrice]->text()) || !trade_in::paisaOrNull(fields_[buybackCost]->text())) return false;
-  if (trimText(fields_[pin]->text()).size() < 4) return false;
-  if (!payoutDetailsComplete()) return false;
-  return !effectiveFullKyc() || kycComplete();
+bool TradeInIntakeScreen::canSubmit() const { return !submitBlocker().has_value(); }
+
+std::optional<QString> TradeInIntakeScreen::submitBlocker() const {
+  const bool bn = bengali_;
+  const auto say = [bn](const char *en, const char *bnText) {
+    return std::optional<QString>(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)));
+  };
+  if (!reusedModel_ && trimText(fields_[modelName]->text()).isEmpty()) return say("Enter the model.", "মডেল লিখুন।");
+  if (!serial() && !imei()) return say("Enter the IMEI or serial number.", "IMEI বা সিরিয়াল নম্বর লিখুন।");
+  if (deviceImeiInvalid() || imei2Invalid()) return say("Check the IMEI.", "IMEI যাচাই করুন।");
+  if (!trade_in::paisaOrNull(fields_[sellPrice]->text()) || !trade_in::paisaOrNull(fields_[buybackCost]->text())) {
+    return say("Enter the sell price and the buyback cost.", "বিক্রয় মূল্য ও বাইব্যাক খরচ লিখুন।");
+  }
+  if (trimText(fields_[pin]->text()).size() < 4) return say("Enter the PIN (at least 4 digits).", "পিন দিন (কমপক্ষে ৪ অঙ্ক)।");
+  if (!payoutDetailsComplete()) return say("Fill in the payout details.", "পেমেন্টের বিবরণ পূরণ করুন।");
+  if (!effectiveFullKyc() || kycComplete()) return std::nullopt;
+  const auto filled = [this](Field which) { return !trimText(fields_[which]->text()).isEmpty(); };
+  if (!filled(sellerName)) return say("Full KYC: enter the seller's name.", "পূর্ণ KYC: বিক্রেতার নাম লিখুন।");
+  if (!sellerIs18Plus()) return say("Full KYC: the seller's date of birth must show 18 or older.", "পূর্ণ KYC: বিক্রেতার জন্মতারিখে বয়স ১৮ বা তার বেশি হতে হবে।");
+  if (!filled(idNumber)) return say("Full KYC: enter the seller's ID number.", "পূর্ণ KYC: বিক্রেতার আইডি নম্বর লিখুন।");
+  if (!filled(nomineeName) || !nomineeConsentAcknowledged_) {
+    return say("Full KYC: enter the nominee and tick the nominee's consent.", "পূর্ণ KYC: নমিনির নাম লিখুন ও নমিনির সম্মতিতে টিক দিন।");
+  }
+  if (!kycPhotos_.contains(QStringLiteral("seller_id_front"))) return say("Full KYC: add the photo of the ID's front.", "পূর্ণ KYC: আইডির সামনের ছবি যোগ করুন।");
+  if (!consentVideo_) return say("Full KYC: record the consent video.", "পূর্ণ KYC: সম্মতির ভিডিও রেকর্ড করুন।");
+  return say("Full KYC: tick the seller's consent.", "পূর্ণ KYC: বিক্রেতার সম্মতিতে টিক দিন।");
 }
 
 QStringList TradeInIntakeScreen::colorSuggestions() const { return axisOptions_.colors.isEmpty() ? trade_in::kDefaultColors : axisOptions_.colors; }
@@ -807,7 +831,10 @@ void TradeInIntakeScreen::rebuild() {
 
   saveButton_->setText(saving_ ? trEnBn(bn, QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
                                : trEnBn(bn, QStringLiteral("Record buyback"), QStringLiteral("বাইব্যাক রেকর্ড করুন")));
-  saveButton_->setEnabled(canSubmit() && !saving_);
+  const std::optional<QString> blocker = submitBlocker();
+  saveButton_->setEnabled(!blocker && !saving_);
+  saveReason_->setText(blocker.value_or(QString()));
+  saveReason_->setVisible(blocker.has_value());
   rebuilding_ = false;
 }
 

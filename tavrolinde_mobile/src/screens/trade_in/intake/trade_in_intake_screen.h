@@ -81,6 +81,8 @@ class TradeInIntakeScreen final : public QWidget {
   // Full KYC: the workspace's strict flag, else the Intake type choice.
   bool effectiveFullKyc() const;
   bool canSubmit() const;
+  // What keeps "Record buyback" disabled, in the screen's language; none when it can be pressed.
+  std::optional<QString> submitBlocker() const;
   bool kycComplete() const;
   bool payoutDetailsComplete() const;
   bool deviceImeiInvalid() const;
@@ -302,6 +304,7 @@ class TradeInIntakeScreen final : public QWidget {
   QList<std::function<void()>> kycMediaRefreshers_;
   QWidget *discardAction_ = nullptr;
   QPushButton *saveButton_ = nullptr;
+  QLabel *saveReason_ = nullptr;
   bool rebuilding_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
@@ -24,6 +26,25 @@
 namespace tavro {
 
 namespace vehicle_intake_identity_detail {
+
+// The vehicle's model is its product: kept on the device as soon as the server made it, so the stock list,
+// the unit, its bookings and its receipt name the model before the next catalogue pull brings it. A device
+// whose store is not open or refuses the row still has the unit; the pull writes the product later.
+void keepIntakeProductOnDevice(ProviderContainer &container, const QString &id, const QString &name) {
+  std::shared_ptr<AppDatabase> database;
+  try {
+    database = readyAppDatabase(container.read(appDatabaseProvider));
+  } catch (const std::exception &) {
+  }
+  if (!database) return;
+  const Json item{{"id", id.toStdString()},     {"name", name.toStdString()}, {"mrp_minor", 0},
+                  {"selling_price_minor", 0}, {"is_local", true}};
+  const Json *items[] = {&item};
+  try {
+    writeProductsChunk(database->connection(), items, 1, {});
+  } catch (const std::exception &) {
+  }
+}
 
 // A button whose own row holds a spinner (shown while its call runs) beside its label.
 QPushButton *spinnerButton(const QString &key, const QString &variant, ColorToken ink, QLabel *&label, ButtonSpinner *&spinner, QWidget *parent) {
@@ -315,6 +336,7 @@ QCoro::Task<void> VehicleIntakeIdentityStep::confirm() {
   if (!self) co_return;
   confirming_ = false;
   if (created.isOk()) {
+    vehicle_intake_identity_detail::keepIntakeProductOnDevice(container_, created.value().id, name);
     refreshForm();
     if (hooks_.productCreated) hooks_.productCreated(created.value().id, name);
     co_return;

@@ -4,6 +4,8 @@
 // of a seller intake.
 #include "tests/tavrolinde_mobile/screens/vehicles/intake/vehicle_intake_drive.h"
 
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +214,21 @@ TEST_F(ExistingStockRoad, QueuesTheUnitWithoutABranchAndOffersThePhotos) {
   const auto status = rig.database->connection().query(QStringLiteral("SELECT status FROM vehicle_units WHERE id = ?"), unitId);
   ASSERT_EQ(status.size(), 1);
   EXPECT_EQ(status.at(0)["status"].asText(), "available");
+  // The model the identity step made is on the device, so everything that names the unit names the model.
+  const auto product = rig.database->connection().query(QStringLiteral("SELECT name FROM products WHERE id = 'prd_axio'"));
+  ASSERT_EQ(product.size(), 1);
+  EXPECT_EQ(product.at(0)["name"].asText(), "Toyota Axio G");
+  const VehicleUnitRow row = [&] {
+    VehicleUnitRow unit;
+    unit.productId = QStringLiteral("prd_axio");
+    unit.vinChassis = QStringLiteral("NZE161-3012345");
+    return unit;
+  }();
+  QHash<QString, QString> names;
+  for (const Product &found : rig.container->read(productRepositoryProvider)->findByIds({QStringLiteral("prd_axio")})) {
+    names.insert(found.id, found.name);
+  }
+  EXPECT_EQ(vehicleUnitTitle(row, names, false), "Toyota Axio G");
 
   // The stock list hands the page over and reloads once the unit id comes back.
   rig.container->set(vehicleIntakeResultProvider, std::nullopt);
