@@ -51,6 +51,9 @@ CREATE INDEX idx_prescriptions_workspace_status ON prescriptions(workspace_id, s
 -- index idx_product_stock_totals_qty on product_stock_totals
 CREATE INDEX idx_product_stock_totals_qty ON product_stock_totals(counted, stock_qty);
 
+-- index idx_product_units_on_hand on product_units
+CREATE INDEX idx_product_units_on_hand ON product_units(product_id, status, is_draft);
+
 -- index idx_product_units_register on product_units
 CREATE INDEX idx_product_units_register ON product_units(workspace_id, product_id, status, is_draft, received_at DESC, id);
 
@@ -911,17 +914,19 @@ END;
 
 -- trigger product_stock_totals_batch_ad on batches
 CREATE TRIGGER product_stock_totals_batch_ad AFTER DELETE ON batches BEGIN
-  UPDATE product_stock_totals SET stock_qty = (
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
   WHERE product_id = old.product_id;
 END;
 
 -- trigger product_stock_totals_batch_ai on batches
 CREATE TRIGGER product_stock_totals_batch_ai AFTER INSERT ON batches BEGIN
-  UPDATE product_stock_totals SET stock_qty = (
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
   WHERE product_id = new.product_id;
 END;
 
@@ -929,9 +934,10 @@ END;
 CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample ON batches
   WHEN old.product_id IS NOT new.product_id OR old.stock_qty IS NOT new.stock_qty OR old.is_recalled IS NOT new.is_recalled
     OR old.is_sample IS NOT new.is_sample BEGIN
-  UPDATE product_stock_totals SET stock_qty = (
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
   WHERE product_id IN (old.product_id, new.product_id);
 END;
 
@@ -944,17 +950,45 @@ END;
 CREATE TRIGGER product_stock_totals_product_ai AFTER INSERT ON products WHEN new.id IS NOT NULL BEGIN
   INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
   SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
-         COALESCE(SUM(b.stock_qty), 0)
+         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END
   FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
 END;
 
 -- trigger product_stock_totals_product_au on products
-CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref ON products BEGIN
+CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref, inventory_mode ON products BEGIN
   DELETE FROM product_stock_totals WHERE product_id = old.id;
   INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
   SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
-         COALESCE(SUM(b.stock_qty), 0)
+         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END
   FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
+END;
+
+-- trigger product_stock_totals_unit_ad on product_units
+CREATE TRIGGER product_stock_totals_unit_ad AFTER DELETE ON product_units BEGIN
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+  WHERE product_id = old.product_id;
+END;
+
+-- trigger product_stock_totals_unit_ai on product_units
+CREATE TRIGGER product_stock_totals_unit_ai AFTER INSERT ON product_units BEGIN
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+  WHERE product_id = new.product_id;
+END;
+
+-- trigger product_stock_totals_unit_au on product_units
+CREATE TRIGGER product_stock_totals_unit_au AFTER UPDATE OF product_id, status, is_draft ON product_units
+  WHEN old.product_id IS NOT new.product_id OR old.status IS NOT new.status OR old.is_draft IS NOT new.is_draft BEGIN
+  UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
+    THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+  WHERE product_id IN (old.product_id, new.product_id);
 END;
 
 -- trigger products_fts_ad on products
