@@ -58,7 +58,11 @@ class MagicLoginTest : public ScreenTest {
     waitIdle();
   }
   void waitIdle() {
-    test::processEventsUntil([&] { return !screen->isBusy() && screen->phase() != MagicLoginScreen::Phase::consuming; });
+    // A redeemed link ends done and stays busy while the session takes over: that is settled too.
+    test::processEventsUntil([&] {
+      return screen->phase() == MagicLoginScreen::Phase::done ||
+             (!screen->isBusy() && screen->phase() != MagicLoginScreen::Phase::consuming);
+    });
     drainEvents();
   }
   int consumes() const { return requestsTo("POST", "/api/auth/magic-link/consume").size(); }
