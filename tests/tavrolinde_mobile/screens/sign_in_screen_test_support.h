@@ -36,7 +36,19 @@ inline BrowserAnswer browserGet(quint16 port, const QString &pathAndQuery) {
     socket.write("GET " + pathAndQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   });
   QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-  test::processEventsUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState && !received.isEmpty(); });
+  // Done when the server closes, or when the whole answer its Content-Length announces is in (a server that keeps
+  // the connection open would otherwise hold the wait to its deadline).
+  const auto whole = [&] {
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0) return false;
+    for (const QByteArray &header : received.left(end).split('\n')) {
+      if (header.trimmed().toLower().startsWith("content-length:")) {
+        return received.size() - (end + 4) >= header.mid(header.indexOf(':') + 1).trimmed().toLongLong();
+      }
+    }
+    return false;
+  };
+  test::processEventsUntil([&] { return (socket.state() == QAbstractSocket::UnconnectedState && !received.isEmpty()) || whole(); });
   received += socket.readAll();
   BrowserAnswer answer;
   const QList<QByteArray> line = received.left(received.indexOf("\r\n")).split(' ');
