@@ -42,12 +42,13 @@ class TwoFactorTest : public ScreenTest {
     data["otpauth_url"] = kLink;
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"), okData(data));
   }
-  void open(bool bengali = false) {
+  // `settleMs`: how long to wait for the status or its error (a test that expects neither passes its own).
+  void open(bool bengali = false, int settleMs = test::waitDeadlineMs()) {
     openWindow({720, 900}, bengali);
     screen = new TwoFactorScreen(*container, window.get());
     screen->resize(720, 900);
     window->show();
-    test::processEventsUntil([&] { return badge() || find<QWidget>("two-factor-load-error"); });
+    test::processEventsUntil([&] { return badge() || find<QWidget>("two-factor-load-error"); }, settleMs);
     drainEvents();
   }
   QLabel *badge() const { return find<QLabel>("two-factor-status-badge"); }
@@ -116,7 +117,7 @@ TEST_F(TwoFactorTest, SixDigitCodesOnly) {
 
 TEST_F(TwoFactorTest, WithoutAWorkspaceThePlaceholdersStayAndNothingIsSent) {
   test::awaitTask(workspaces().deactivate());
-  open();
+  open(false, 500);
   EXPECT_TRUE(find<QWidget>("two-factor-loading"));
   EXPECT_FALSE(badge());
   EXPECT_EQ(server.requestCount(), 0);
