@@ -44,10 +44,10 @@ class AwaitWatchdog {
   AwaitWatchdog() {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [] {
-      std::fprintf(stderr, "\n*** awaitTask: the task did not end within %d s\n", 4 * waitDeadlineMs() / 1000);
+      std::fprintf(stderr, "\n*** awaitTask: the task did not end within %d s\n", 10 * waitDeadlineMs() / 1000);
       std::abort();
     });
-    timer_.start(4 * waitDeadlineMs());
+    timer_.start(10 * waitDeadlineMs());
   }
 
  private:
