@@ -179,7 +179,8 @@ TEST(NotificationsPage, TheTwoSwitchesSendTheirValueAndShowWhatTheServerKept) {
   f.click("auto-reminders-switch");
   EXPECT_EQ(f.waitSnack(), QStringLiteral("Setting saved"));
   EXPECT_EQ(f.bodies("PUT", kReminders), (QList<Json>{Json{{"auto_reminders_enabled", true}}}));
-  EXPECT_TRUE(f.checked("auto-reminders-switch"));
+  // The snack may still be the first save's on a busy machine: wait for the switch itself.
+  EXPECT_TRUE(f.settleUntil([&] { return f.checked("auto-reminders-switch"); }));
 }
 
 TEST(NotificationsPage, TwoQuickFlipsSendOneRequestAndAFailedSaveIsToldRecordedAndUndone) {
