@@ -63,7 +63,7 @@ TEST(StockAdjustSheetTest, APickedBatchIsCorrectedUnderTheUsersPinAndEveryListRe
   for (int i = 0; i < 3; ++i) EXPECT_GE(refreshed.counts[size_t(i)], 1) << "provider " << i;
 
   c.rig.click(QStringLiteral("stock-adjust-done"));
-  EXPECT_TRUE(c.rig.settleUntil([&] { return c.closed; }));
+  EXPECT_TRUE(c.rig.settleUntil([&] { return c.closed(); }));
 }
 
 TEST(StockAdjustSheetTest, TheResultLineSignsTheChangeAndWritesBengaliDigits) {
@@ -213,7 +213,7 @@ TEST(StockAdjustSheetTest, AServerFailureKeepsTheFormAndNoClientSendsNothing) {
   options.extra.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
   CorrectionRig offline(options);
   offline.rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), okData(Json{{"items", Json::array()}}));
-  offline.open(false);
+  offline.open(false, 1000, false, false);
   auto *sheet = offline.rig.visible<StockAdjustSheet>(QStringLiteral("stock-adjust-sheet"));
   ASSERT_TRUE(sheet);
   inventory::Batch batch;
@@ -243,7 +243,7 @@ TEST(StockAdjustSheetTest, APanelClosedMidRequestShowsNothingButTheRowIsStillUpd
   auto *panel = c.rig.visible<InventoryOperationPanel>(QStringLiteral("inventory-operation-barrier"));
   ASSERT_TRUE(panel);
   panel->closePanel();
-  ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed; }));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed(); }));
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.localStock("b1") == 9; }));
   c.rig.settle(100);
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-result-qty")));

@@ -43,20 +43,27 @@ struct CorrectionRig {
   }
 
   // Shows a blank page `width` wide and opens the sheet over it.
-  void open(bool writeOff, int width = 1000, bool bengali = false) {
+  // Without `withRows` (a picker that has no batches to list) it waits for the sheet alone.
+  void open(bool writeOff, int width = 1000, bool bengali = false, bool withRows = true) {
     host = rig.show([](QWidget *parent) {
       auto *page = new QWidget(parent);
       page->setObjectName(QStringLiteral("correction-host"));
       return page;
     }, {width, 800}, bengali);
-    closed = false;
-    auto watchTask = [](QCoro::Task<void> task, bool *done) -> QCoro::Task<void> {
+    closed_ = std::make_shared<bool>(false);
+    // The flag is shared with the wait: a sheet still open when its test ends finishes as the rig goes, after
+    // the test's own variables are gone.
+    auto watchTask = [](QCoro::Task<void> task, std::shared_ptr<bool> done) -> QCoro::Task<void> {
       co_await std::move(task);
       *done = true;
     };
-    fireAndForget(watchTask(writeOff ? showWriteOffSheet(host, *rig.container) : showStockAdjustSheet(host, *rig.container), &closed),
+    fireAndForget(watchTask(writeOff ? showWriteOffSheet(host, *rig.container) : showStockAdjustSheet(host, *rig.container), closed_),
                   QStringLiteral("test"));
-    rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-picker-row-b1")) != nullptr; });
+    if (withRows) {
+      rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-picker-row-b1")) != nullptr; });
+    } else {
+      rig.settleUntil([&] { return rig.visible(writeOff ? QStringLiteral("write-off-sheet") : QStringLiteral("stock-adjust-sheet")) != nullptr; });
+    }
   }
   void pick(const char *id) {
     QTest::mouseClick(rig.visible(QStringLiteral("batch-picker-row-") + QString::fromLatin1(id)), Qt::LeftButton);
@@ -94,9 +101,13 @@ struct CorrectionRig {
   }
   static QString pinHash(const QString &pin = QStringLiteral("1234")) { return sha256Hex(receiving_test::kRigUser + QLatin1Char(':') + pin); }
 
+  bool closed() const { return *closed_; }
+
   ReceivingRig rig;
   QWidget *host = nullptr;
-  bool closed = false;
+
+ private:
+  std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);
 };
 
 }  // namespace tavro::stock_correction_test

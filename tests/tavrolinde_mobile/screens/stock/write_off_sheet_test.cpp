@@ -138,7 +138,7 @@ TEST(WriteOffSheetTest, TwoOpeningsAreTwoWriteOffs) {
     ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
     ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-done")) != nullptr; }, 8000));
     c.rig.click(QStringLiteral("write-off-done"));
-    ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed; }));
+    ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed(); }));
   }
   EXPECT_EQ(route.bookings(), 2);
   ASSERT_EQ(route.requests(), 2);
