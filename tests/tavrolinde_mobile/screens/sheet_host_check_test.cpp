@@ -194,7 +194,7 @@ TEST(SheetHostCheck, StockAdjustAndWriteOffShowTheirSubmit) {
     EXPECT_TRUE(c.rig.shoot(QStringLiteral("sheet-host-") + prefix, false, Brightness::light));
     // Closed as a cashier closes it, before its window goes.
     QTest::keyClick(c.rig.find(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
-    c.rig.settleUntil([&] { return c.closed; });
+    c.rig.settleUntil([&] { return c.closed(); });
     c.rig.closeWindow();
   }
 }

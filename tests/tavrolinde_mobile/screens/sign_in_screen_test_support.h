@@ -36,6 +36,11 @@ inline BrowserAnswer browserGet(quint16 port, const QString &pathAndQuery) {
     socket.write("GET " + pathAndQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   });
   QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+  // A port nobody listens on refuses at once: nothing will come back.
+  bool refused = false;
+  QObject::connect(&socket, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
+    if (error == QAbstractSocket::ConnectionRefusedError) refused = true;
+  });
   // Done when the server closes, or when the whole answer its Content-Length announces is in (a server that keeps
   // the connection open would otherwise hold the wait to its deadline).
   const auto whole = [&] {
@@ -48,7 +53,7 @@ inline BrowserAnswer browserGet(quint16 port, const QString &pathAndQuery) {
     }
     return false;
   };
-  test::processEventsUntil([&] { return (socket.state() == QAbstractSocket::UnconnectedState && !received.isEmpty()) || whole(); });
+  test::processEventsUntil([&] { return (socket.state() == QAbstractSocket::UnconnectedState && (!received.isEmpty() || refused)) || whole(); });
   received += socket.readAll();
   BrowserAnswer answer;
   const QList<QByteArray> line = received.left(received.indexOf("\r\n")).split(' ');

@@ -363,7 +363,11 @@ void SupplierReturnNewScreen::applyStock(ReturnableStockDto stock) {
 void SupplierReturnNewScreen::showBody() {
   const bool bn = bengali_;
   while (QLayoutItem *item = messageColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) widget->deleteLater();
+    // Hidden at once: the message page stays current, and a spinner awaiting its deletion would still show.
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   if (loading_) {

@@ -52,7 +52,7 @@ TEST(ActivityLogScreen, AServerFailureIsAnErrorWithRetryNeverTheSamples) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
                    LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "server_error"}, {"message", "Worker crashed"}}}}));
   rig.openScreen();
-  ASSERT_TRUE(rig.waitLoaded() || rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-error")); }));
+  // A failed first page never counts as loaded: the error is what to wait for.
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-error")); }));
   EXPECT_TRUE(rig.rowIds().isEmpty()) << "no invented history";
   EXPECT_FALSE(rig.shows(QStringLiteral("activity-mock-strip")));

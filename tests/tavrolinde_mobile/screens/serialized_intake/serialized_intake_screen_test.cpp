@@ -43,7 +43,11 @@ class SerializedIntakeScreenTest : public ::testing::Test {
     }
     auto *screen = rig.show([&](QWidget *parent) { return new SerializedIntakeScreen(*rig.container, rig.router.get(), modelId, modelName, parent); },
                             size);
-    rig.settleUntil([&] { return rig.container->read(posHardwareProvider)->scanStream().hasListeners(); });
+    // The screen listens to the scanner once its form is up; a shop that is not a gadget shop gets a notice instead.
+    rig.settleUntil([&] {
+      return rig.container->read(posHardwareProvider)->scanStream().hasListeners() ||
+             rig.visible(QStringLiteral("serialized-intake-not-gadget")) != nullptr;
+    });
     return screen;
   }
   void addModel(const QString &id, const QString &name, qint64 priceMinor = 9000) {

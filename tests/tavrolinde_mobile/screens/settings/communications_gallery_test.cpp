@@ -79,7 +79,11 @@ TEST_P(CommunicationsGallery, TheNotificationsPageFailedLoadedAndSaving) {
   NotificationsFixture f(setup(), Json{{"daily_digest_enabled", true}, {"digest_msisdn", "+8801711000000"}});
   f.server.route(QStringLiteral("GET"), kReceipt, okData(Json{{"channel", "off"}, {"default_channel", "sms"}}));
   f.openNotifications();
-  f.settleUntil([&] { return f.shown<QLabel>("push-status")->text().contains(QStringLiteral("Push")) && f.shown("auto-reminders-switch"); });
+  // The push card's status is written once the device's registration is read, in the page's language.
+  f.settleUntil([&] {
+    auto *status = f.shown<QLabel>("push-status");
+    return status && !status->text().isEmpty() && f.shown("auto-reminders-switch");
+  });
   EXPECT_TRUE(f.shoot(QStringLiteral("notifications-loaded")));
   if (auto *area = f.shown<QScrollArea>("notifications-body")) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
   EXPECT_TRUE(f.shoot(QStringLiteral("notifications-loaded-end")));

@@ -33,7 +33,8 @@ class OtpDialogRig : public TradeInRig {
     click(QStringLiteral("tradein-kycmode-true"));
     type(QStringLiteral("tradein-kyc-seller-phone-field"), phone);
     click(QStringLiteral("tradein-kyc-seller-phone-verify"));
-    settleUntil([&] { return visible(QStringLiteral("tradein-phone-otp-dialog")) != nullptr && server.requestCount(QStringLiteral("POST"), kRequest) > 0; });
+    // The dialog asks for a code as it opens; a number already verified closes it at once.
+    settleUntil([&] { return server.requestCount(QStringLiteral("POST"), kRequest) > 0; });
     settleUntil([&] { return !dialog() || !dialog()->isSending(); });
   }
   PhoneOtpDialog *dialog() const { return visible<PhoneOtpDialog>(QStringLiteral("tradein-phone-otp-dialog")); }
