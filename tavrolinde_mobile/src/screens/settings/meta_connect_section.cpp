@@ -52,7 +52,7 @@ QWidget *statusRow(const QString &label, const QString &value, const QString &ke
   return row;
 }
 
-QFrame *divider(QWidget *parent) {
+QFrame *metaDivider(QWidget *parent) {
   auto *line = new QFrame(parent);
   line->setFrameShape(QFrame::HLine);
   line->setFixedHeight(1);
@@ -200,7 +200,7 @@ QWidget *MetaConnectSection::connectedBody(QWidget *parent) {
   QObject::connect(refresh, &QPushButton::clicked, this, [this] { container_.invalidate(metaCommerceProvider); });
   lines->addWidget(refresh, 0, Qt::AlignLeft);
   if (lastSync_) {
-    lines->addWidget(divider(body));
+    lines->addWidget(metaDivider(body));
     lines->addWidget(syncSummary(*lastSync_, body));
   }
   return body;
