@@ -929,9 +929,20 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   // Receiving through the command palette, as its "Receive stock" command.
   visit(QStringLiteral("receive-stock"), [&] {
     if (!person.click(QStringLiteral("sidebar-search"))) return false;
-    QThread::msleep(500);
+    // Typed once the palette's search has the keys, and Return once the command is its first row.
+    bool ready = false;
+    person.waitForStill([](const Shown &s) { return focusedName(s) == QLatin1String("command-palette-search"); }, 300, kStepMs, &ready);
+    if (!ready) return false;
     person.type(QStringLiteral("Receive stock"));
-    QThread::msleep(500);
+    person.waitFor([](const Shown &s) {
+      for (const Json &widget : s.widgets) {
+        if (textOf(widget, "name") == QLatin1String("command-palette-row-label") &&
+            textOf(widget, "text").contains(QLatin1String("Receive stock"))) {
+          return true;
+        }
+      }
+      return false;
+    }, kStepMs);
     person.key(QStringLiteral("Return"));
     return true;
   });

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -166,7 +167,10 @@ TEST(DateFilterFieldTest, LongPressClearsOnlyAFilledField) {
   for (DateFilterField *field : {empty, filled}) {
     // A real press held past the press-and-hold interval, then released.
     QTest::mousePress(field, Qt::LeftButton, {}, QPoint(50, 20));
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
+    // Released once the field's press-and-hold timer has fired, however late a busy machine runs it.
+    auto *hold = field->findChild<QTimer *>();
+    ASSERT_TRUE(hold && hold->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hold->isActive(); }, test::waitDeadlineMs()));
     QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(50, 20));
   }
   ASSERT_EQ(reported.size(), 1u);
