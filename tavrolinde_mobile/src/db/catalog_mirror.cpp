@@ -37,6 +37,9 @@ qint64 &generationCounter() {
 struct LiveFigures {
   qint64 sequence = 0;
   QHash<QString, qint64> appliedAt;
+  // The units an answered online write took out of stock, on the same count: a units page asked for before
+  // is older than the write.
+  QHash<QString, qint64> unitsAppliedAt;
 };
 LiveFigures &liveFigures() {
   static LiveFigures figures;
@@ -889,7 +892,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
 }
 
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
-  return writeProductUnitsPage(db, items, workspaceId, CatalogPageBasis{});
+  return writeProductUnitsPage(db, items, workspaceId, takeCatalogPageBasis(db, workspaceId));
 }
 
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
@@ -918,6 +921,7 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
         ++page.skippedMalformed;
         continue;
       }
+      if (liveFigures().unitsAppliedAt.value(*id, 0) > basis.liveSequence) continue;
       const auto heldAt = held.constFind(*id);
       std::array<SqlValue, 24> row;
       try {
@@ -990,6 +994,18 @@ void applyAnsweredStockWrite(SqliteDatabase &db, const QString &batchId, qint64 
   if (changed == 0) return;
   LiveFigures &live = liveFigures();
   live.appliedAt.insert(batchId, ++live.sequence);
+}
+
+bool applyAnsweredUnitStatus(SqliteDatabase &db, const QString &unitId, const QString &status,
+                             const QString &workspaceId, const QString &now) {
+  using namespace catalog_mirror_detail;
+  const qint64 changed =
+      db.execute(QStringLiteral("UPDATE product_units SET status = ?, updated_at = ? WHERE workspace_id = ? AND id = ?"),
+                 status, now, workspaceId, unitId);
+  if (changed == 0) return false;
+  LiveFigures &live = liveFigures();
+  live.unitsAppliedAt.insert(unitId, ++live.sequence);
+  return true;
 }
 
 UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId) {
@@ -1132,6 +1148,7 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
   ProductSearchCache::instance().reset();
   ++catalog_mirror_detail::generationCounter();
   catalog_mirror_detail::liveFigures().appliedAt.clear();
+  catalog_mirror_detail::liveFigures().unitsAppliedAt.clear();
   catalog_mirror_detail::heldLiveFigures().clear();
 }
 

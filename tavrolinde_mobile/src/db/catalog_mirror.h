@@ -132,8 +132,10 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
                                         const CatalogPageBasis &basis);
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
 // One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
-// units named by a sale line unsent now or when the page was asked for stay 'sold', and units named by a
-// transfer step unsent then or now keep the branch and hold the device gave them.
+// units named by a sale line unsent now or when the page was asked for stay 'sold', units named by a
+// transfer step unsent then or now keep the branch and hold the device gave them, and a unit an answered
+// online write took out of stock after the page was asked for keeps what the write left. Without a basis,
+// the page counts as asked for now.
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
                                              const CatalogPageBasis &basis);
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
@@ -157,6 +159,12 @@ qint64 liveBatchStockMark(const QString &batchId);
 // write was sent), the server's figure after the write is already there and nothing moves.
 void applyAnsweredStockWrite(SqliteDatabase &db, const QString &batchId, qint64 delta, qint64 markBefore,
                              const QString &now);
+
+// An online write the server answered that took a unit out of stock (a removal, a return to its supplier):
+// the device's unit takes `status` and counts as newer than every units page asked for until now, so an
+// older page cannot put it back on the shelf. False when the device holds no such unit.
+bool applyAnsweredUnitStatus(SqliteDatabase &db, const QString &unitId, const QString &status,
+                             const QString &workspaceId, const QString &now);
 
 // What the server's figure of a batch lacks: the sum of the batch's movements whose outbox rows are not yet
 // sent, and whether a push carries one of those rows now (the server may hold it already).

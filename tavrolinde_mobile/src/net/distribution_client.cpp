@@ -15,12 +15,21 @@ Json DistributionLineInput::toJson() const {
   return line;
 }
 
+DistributionLineInput DistributionLineInput::fromJson(const Json &object) {
+  DistributionLineInput line;
+  line.batchId = wireText(object, "batch_id").value_or(QString());
+  line.toBranchId = wireText(object, "to_branch_id").value_or(QString());
+  line.qty = wireWholeNumber(object, "qty").value_or(0);
+  return line;
+}
+
 DistributionOrder DistributionOrder::fromJson(const Json &object) {
   DistributionOrder order;
   order.id = wireText(object, "id").value_or(QString());
   order.distributionNo = wireText(object, "distribution_no").value_or(QString());
   order.fromBranchId = wireText(object, "from_branch_id").value_or(QString());
   order.status = wireText(object, "status").value_or(QStringLiteral("draft"));
+  order.lines = objectRowsOf<DistributionLineInput>(object, "lines");
   checkWireNumber(object, "created_at");
   return order;
 }

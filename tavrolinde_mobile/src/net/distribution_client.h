@@ -23,6 +23,9 @@ struct DistributionLineInput {
   qint64 qty = 0;
 
   Json toJson() const;
+  // Throws WireFieldTypeError for a field of another kind.
+  static DistributionLineInput fromJson(const Json &object);
+  bool operator==(const DistributionLineInput &) const = default;
 };
 
 struct DistributionCreateResult {
@@ -36,6 +39,8 @@ struct DistributionOrder {
   QString distributionNo;
   QString fromBranchId;
   QString status = QStringLiteral("draft");
+  // The order's lines when the list sends them: what a finalize moves.
+  QList<DistributionLineInput> lines;
 
   bool isDraft() const { return status == QLatin1String("draft"); }
   // Throws WireFieldTypeError for a field of another kind.

@@ -150,6 +150,7 @@ SupplierReturnLineDto SupplierReturnLineDto::fromJson(const Json &o) {
   line.productName = srcd::text(o, "product_name");
   line.variantLabel = nonEmptyTrimmedText(findField(o, "variant_label"));
   line.batchNo = wireText(o, "batch_no");
+  line.batchId = wireText(o, "batch_id");
   line.qty = srcd::whole(o, "qty");
   line.costMinor = srcd::whole(o, "cost_minor");
   line.lineTotalMinor = srcd::whole(o, "line_total_minor");

@@ -76,6 +76,7 @@ struct SupplierReturnLineDto {
   QString productName;
   std::optional<QString> variantLabel;  // trimmed; none when blank or not a text
   std::optional<QString> batchNo;
+  std::optional<QString> batchId;  // the batch a batch line takes its goods from
   qint64 qty = 0;
   qint64 costMinor = 0;
   qint64 lineTotalMinor = 0;

@@ -1014,7 +1014,9 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
     --dropsAfterApply_;
     return LoopbackHttpResponse::connectionReset();
   }
-  return okData(Json{{"records", records}, {"rejected_records", rejected}});
+  LoopbackHttpResponse answer = okData(Json{{"records", records}, {"rejected_records", rejected}});
+  if (pushAnswersGate_ && !pushAnswersGate_->isReleased()) answer.heldBy(pushAnswersGate_);
+  return answer;
 }
 
 std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Json &workspace, const Json &record,

@@ -98,6 +98,9 @@ class ApiStandin {
   void stallNext(const QString &method, const QString &path);
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
+  // Pushes are applied (and their stock told to the live sockets) at once, but answered only once `gate` is
+  // released: the live events of a push reach the device before its answer. Null answers at once again.
+  void holdPushAnswersUntil(std::shared_ptr<LoopbackHttpGate> gate) { pushAnswersGate_ = std::move(gate); }
   // How many of those drops are still to come.
   int dropsLeft() const { return dropsAfterApply_; }
   // Away: every request is answered by resetting its connection, as if the server were unreachable.
@@ -506,6 +509,7 @@ class ApiStandin {
   };
   std::map<QString, AssistantWindow> assistantWindows_;
   int dropsAfterApply_ = 0;
+  std::shared_ptr<LoopbackHttpGate> pushAnswersGate_;
   QStringList unanswered_;
   std::unique_ptr<QWebSocketServer> live_;
   std::map<quint16, QString> liveHandshakes_;  // the workspace of each upgrade, by the client's port

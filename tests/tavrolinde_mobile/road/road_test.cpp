@@ -337,6 +337,52 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
+// Sales with the live channel open, as the program's loop takes them: the server tells of each sold
+// batch's new figure while it takes the push, and the push's answer comes after (the stand-in holds it until
+// the event is in). After every sale, once answered, the device holds the server's figure of the batch.
+TEST_F(RoadTest, SalesWithTheLiveChannelOpenLeaveTheDeviceAtTheServersStockAfterEach) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  openShop(road, test::ApiStandin::kPharmacy, "cashier@demo-pharmacy.test", "brn_dhanmondi");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens";
+  const auto deviceStock = [&](const QString &batch) {
+    return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch));
+  };
+  // Another product's batch, whose figure the server changes after each push is taken: the live channel
+  // keeps its order, so once the device holds it, the sold batch's event before it is in too.
+  const QString marker = QStringLiteral("bat_000007_2");
+  for (const qint64 qty : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "a sale of " << qty);
+    const std::shared_ptr<test::LoopbackHttpGate> gate = test::LoopbackHttpGate::create();
+    standin.holdPushAnswersUntil(gate);
+    ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 1));
+    if (qty > 1) ROAD_STEP(road.setQuantity(0, qty));
+    const qint64 due = cart().total().minor();
+    ROAD_STEP(road.payCash(QString::number((due / 100 / 500 + 1) * 500)));
+    ROAD_STEP(road.printReceipt());
+    const Json sale = storedSale();
+    ASSERT_EQ(sale["items"].size(), 1u);
+    const QString batch = QString::fromStdString(sale["items"][0]["batch_id"].get<std::string>());
+    const QString localId = QString::fromStdString(sale.value("local_id", ""));
+    ASSERT_TRUE(road.waitFor([&] { return standin.applyCount(pharmacy, localId) == 1; })) << "the push is taken";
+    const qint64 markerFigure = 40 + qty;
+    ASSERT_TRUE(standin.setBatchStock(pharmacy, marker, markerFigure));
+    ASSERT_TRUE(road.waitFor([&] { return deviceStock(marker) == markerFigure; })) << "the live events are in";
+    EXPECT_EQ(std::optional<qint64>(deviceStock(batch)), standin.batchStock(pharmacy, batch))
+        << "the sale is on the server's figure and on the device's once each";
+
+    gate->release();
+    ASSERT_TRUE(road.waitFor([&] {
+      return road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending' OR in_flight <> 0")) == 0;
+    })) << "the push is answered";
+    EXPECT_EQ(std::optional<qint64>(deviceStock(batch)), standin.batchStock(pharmacy, batch));
+  }
+  standin.holdPushAnswersUntil(nullptr);
+  EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+}
+
 // The first stretch of a shorter road: signed in at another demo shop, its catalogue pulled, the counter
 // open with a shift and the printer set.
 void RoadTest::openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId) {

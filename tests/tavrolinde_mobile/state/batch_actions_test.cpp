@@ -338,6 +338,7 @@ TEST_F(BookedStockTest, AWriteOrItsLiveFigureOrAnOlderPageInAnyOrderLeaveTheServ
       {"write-off, live figure first, older page last", false, true, true},
       {"adjustment, live figure first", true, true, false},
       {"adjustment, older page last", true, false, true},
+      {"adjustment, live figure first, older page last", true, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

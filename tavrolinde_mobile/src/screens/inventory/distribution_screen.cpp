@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
+#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -298,7 +299,7 @@ QCoro::Task<void> DistributionScreen::runPinAction(DistributionOrder order, bool
   const QString hash = sha256Hex(*userId + QLatin1Char(':') + *pin);
   std::optional<AuthApiError> failure;
   if (finalize) {
-    const Result<void, AuthApiError> answer = co_await client->finalize(order.id, hash);
+    const Result<void, AuthApiError> answer = co_await finalizeDistributionOrder(container, order, hash);
     if (answer.isErr()) failure = answer.error();
   } else {
     const Result<void, AuthApiError> answer = co_await client->cancel(order.id, hash);

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
+#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
 #include "tavrolinde_mobile/src/util/gadget_variant_suggestions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -583,7 +584,7 @@ QCoro::Task<void> EditUnitSheet::remove() {
   refreshBusy();
   const QString attested = user->id + QLatin1Char(':') + pin->pin;
   const QString hash = sha256Hex(attested);
-  const ProductsResult<QString> answer = co_await products->deleteUnit(unit_.unit.id, hash, user->id, pin->reason);
+  const ProductsResult<QString> answer = co_await removeUnitFromStock(container_, unit_.unit.id, hash, user->id, pin->reason);
   if (!self) co_return;
   removing_ = false;
   refreshBusy();

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -444,7 +445,7 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
   if (purging) {
     sent = co_await products->purgeUnit(unit_.id, hash, user->id, pin->reason);
   } else {
-    sent = co_await products->deleteUnit(unit_.id, hash, user->id, pin->reason);
+    sent = co_await removeUnitFromStock(container_, unit_.id, hash, user->id, pin->reason);
   }
   const ProductsResult<QString> &answer = *sent;
   if (!self) co_return;

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -68,6 +69,10 @@ QLabel *grnStatusBadge(const QString &status, QWidget *parent) {
   QString text = status;
   if (status == QLatin1String("draft")) {
     text = QStringLiteral("Draft");
+  } else if (status == QLatin1String("finalizing")) {
+    text = QStringLiteral("Finalizing (queued)");
+    fg = ColorToken::warning;
+    bg = ColorToken::warningSubtle;
   } else if (status == QLatin1String("finalized")) {
     text = QStringLiteral("Finalized");
     fg = ColorToken::success;
@@ -249,7 +254,10 @@ QWidget *GrnDetailScreen::headerCard(const GoodsReceiptDetailDto &detail, QWidge
   column->setSpacing(6);
   auto *titleRow = new QHBoxLayout;
   titleRow->addWidget(grnDetailLabel(summary.grnNo, theme.titleMedium, ColorToken::fg, QStringLiteral("grn-detail-number"), card, QFont::Bold), 1);
-  titleRow->addWidget(grnStatusBadge(summary.status, card), 0, Qt::AlignTop);
+  // A draft whose finalize waits in the outbox is on its way to finalized: it reads so, as the list does.
+  const bool finalizing = summary.status == QLatin1String("draft") &&
+                          container_.read(grnActionsControllerProvider)->hasQueuedFinalize(summary.id);
+  titleRow->addWidget(grnStatusBadge(finalizing ? QStringLiteral("finalizing") : summary.status, card), 0, Qt::AlignTop);
   column->addLayout(titleRow);
   column->addWidget(grnDetailLabel(summary.supplierName, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-detail-supplier"), card));
   if (summary.supplierInvoiceNo) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -354,7 +355,7 @@ QCoro::Task<void> SupplierReturnDetailScreen::finalize() {
   if (!client) co_return;
   finalizing_ = true;
   refreshBar();
-  const SupplierReturnsResult<SupplierReturnFinalizeResult> result = co_await client->finalize(id_, attested->pinHash, attested->userId);
+  const SupplierReturnsResult<SupplierReturnFinalizeResult> result = co_await finalizeSupplierReturn(container_, *detail_, attested->pinHash, attested->userId);
   if (!self) co_return;
   finalizing_ = false;
   refreshBar();

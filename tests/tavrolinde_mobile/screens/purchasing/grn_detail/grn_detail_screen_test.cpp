@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace tavro::grn_detail_test {
@@ -449,6 +450,8 @@ TEST_F(GrnDetailScreenTest, AReceiptReopenedBeforeItsFinalizeIsPushedShowsFinali
   ASSERT_NE(finalize, nullptr);
   EXPECT_FALSE(finalize->isEnabled());
   EXPECT_EQ(finalize->text(), QStringLiteral("Finalizing (queued)"));
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("grn-detail-status"))->text(), QStringLiteral("Finalizing (queued)"))
+      << "the receipt reads as on its way to finalized, not as a draft";
   EXPECT_EQ(rig.visible(QStringLiteral("grn-finalize-pin-field")), nullptr);
   EXPECT_EQ(rig.outbox(QStringLiteral("grn.finalize")).size(), 1);
 }

@@ -1,0 +1,396 @@
+// The device's stock beside the API stand-in's books over whole sequences of a shop's stock work at two
+// branches: offline sales, receipts, transfers sent and received, shelf counts and write-offs, a phone
+// bought in, another till's sales told as live figures, full pulls (one of them written after a push it
+// was built before), pushes through the real outbox and sign-outs or a mirror of another workspace. After
+// every step the device holds the server's figure of each lot less what the device has not yet pushed; once
+// everything is pushed and pulled, exactly the server's stock per batch and per unit.
+#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/trade_in_purchase.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/write_off_actions.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+
+#include <QDir>
+#include <QMap>
+#include <QTimeZone>
+
+namespace tavro::test::standin_stock_table_test {
+
+const char *const kBranchA = "brn_dhanmondi";
+const char *const kBranchB = "brn_mirpur";
+
+struct TableStep {
+  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushThenPull, pushBeforeOlderPage, signOut, foreignMirror } kind;
+  const char *branch = "A";
+  const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
+  qint64 qty = 0;
+};
+
+TableStep sellFrom(const char *branch, const char *lot, qint64 qty) { return {TableStep::sell, branch, lot, qty}; }
+TableStep receiveAt(const char *branch, const char *lot, qint64 qty) { return {TableStep::receive, branch, lot, qty}; }
+TableStep sendFrom(const char *branch, const char *lot, qint64 qty) { return {TableStep::send, branch, lot, qty}; }
+TableStep countShelf(const char *branch, const char *lot, qint64 diff) { return {TableStep::count, branch, lot, diff}; }
+TableStep writeOffFrom(const char *branch, const char *lot, qint64 qty) { return {TableStep::writeOff, branch, lot, qty}; }
+TableStep liveSale(const char *branch, const char *lot, qint64 qty) { return {TableStep::live, branch, lot, qty}; }
+TableStep buyIn(const char *branch) { return {TableStep::buyback, branch, "", 1}; }
+const TableStep kArrive{TableStep::arrive};
+const TableStep kPull{TableStep::pull};
+const TableStep kPush{TableStep::push};
+// A received transfer is pulled once pushed: the device takes the goods back into the batch they left, the
+// server into the destination branch's lot, and only the pull brings the device to the server's lots.
+const TableStep kPushThenPull{TableStep::pushThenPull};
+const TableStep kPushBeforeOlderPage{TableStep::pushBeforeOlderPage};
+const TableStep kSignOut{TableStep::signOut};
+const TableStep kForeignMirror{TableStep::foreignMirror};
+
+struct TableSequence {
+  const char *name;
+  QList<TableStep> steps;
+};
+
+class StandinStockTable : public CatalogSyncFixture {
+ protected:
+  void SetUp() override {
+    CatalogSyncFixture::SetUp();
+    clock.setNow(QDateTime::currentDateTimeUtc());
+    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
+  }
+  void TearDown() override {
+    if (sync) sync->dispose();
+    sync.reset();
+    container.reset();
+    standin.reset();
+    CatalogSyncFixture::TearDown();
+  }
+
+  // A server of its own for each sequence, the device emptied and the catalogue pulled afresh.
+  void startSequence(int index) {
+    if (sync) sync->dispose();
+    sync.reset();
+    standin.reset();
+    standin = std::make_unique<ApiStandin>(
+        ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin-%1").arg(index))});
+    ASSERT_TRUE(standin->isListening());
+    slug = QString::fromLatin1(ApiStandin::kPharmacy);
+    ApiClient::Config signedOut;
+    signedOut.workerUrl = standin->origin();
+    signedOut.store = store;
+    const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(
+        QStringLiteral("/api/auth/login"), Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
+    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
+    userId = QString::fromStdString(login.value().value("user", Json::object()).value("id", std::string()));
+    awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
+    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
+    for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
+                              "stock_transfer_items", "product_units"}) {
+      db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    clearTenantCatalogRowsOrThrow(db());
+    pullAll();
+    // The product: the one whose lot at branch A holds the most.
+    qint64 most = -1;
+    const Json books = standin->books(slug);
+    for (const Json &batch : books["batches"]) {
+      if (batch["branch_id"] != kBranchA || batch["stock_qty"].get<qint64>() <= most) continue;
+      most = batch["stock_qty"].get<qint64>();
+      product = QString::fromStdString(batch["product_id"].get<std::string>());
+      lotX = QString::fromStdString(batch["batch_no"].get<std::string>());
+    }
+    ASSERT_GE(most, 30) << "a lot large enough for a sequence";
+    OutboxSync::Config config;
+    config.writer = writer;
+    config.client = container->read(apiClientProvider);
+    config.store = store;
+    config.events = std::make_shared<RejectedEventsController>();
+    config.timers = &timers;
+    config.clock = &clock;
+    config.transport = std::make_shared<HttpTransport>();
+    config.jitterSeed = 7u;
+    sync = std::make_unique<OutboxSync>(std::move(config));
+    lastTransfer.clear();
+    boughtUnits = 0;
+  }
+
+  void pullAll() { ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false})); }
+
+  static QString branchOf(const char *letter) {
+    return QString::fromLatin1(QByteArrayView(letter) == "A" ? kBranchA : kBranchB);
+  }
+  QString lotName(const char *lot) const { return QByteArrayView(lot) == "X" ? lotX : QString::fromLatin1(lot); }
+  // Lots are named by branch and batch number: "brn_dhanmondi/NP-2702".
+  static QString groupOf(const QString &branch, const QString &batchNo) { return branch + QLatin1Char('/') + batchNo; }
+
+  // The device's batch of the product for that lot: the server's when it holds both.
+  QString deviceBatch(const char *branch, const char *lot) {
+    const auto row = db().queryOne(QStringLiteral("SELECT id FROM batches WHERE product_id = ? AND branch_id = ? AND batch_no = ? "
+                                                  "ORDER BY id LIKE 'brl%' LIMIT 1"),
+                                   product, branchOf(branch), lotName(lot));
+    EXPECT_TRUE(row.has_value()) << "the device holds no batch of " << lot << " at " << branch;
+    return row ? row->at(0).asText() : QString();
+  }
+  qint64 deviceFigure(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId);
+    return row ? row->at(0).asInt() : -1;
+  }
+  std::optional<QString> groupOfBatch(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT branch_id, batch_no FROM batches WHERE id = ? AND product_id = ?"), batchId, product);
+    if (!row) return std::nullopt;
+    return groupOf(row->at(0).asText(), row->at(1).asText());
+  }
+
+  QMap<QString, qint64> serverStock() {
+    QMap<QString, qint64> stock;
+    const Json books = standin->books(slug);
+    for (const Json &batch : books["batches"]) {
+      if (batch["product_id"] != product.toStdString()) continue;
+      stock[groupOf(QString::fromStdString(batch.value("branch_id", std::string())), QString::fromStdString(batch["batch_no"].get<std::string>()))] +=
+          batch["stock_qty"].get<qint64>();
+    }
+    return stock;
+  }
+  QMap<QString, qint64> deviceStock() {
+    QMap<QString, qint64> stock;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT branch_id, batch_no, stock_qty FROM batches WHERE product_id = ?"), product)) {
+      stock[groupOf(row.at(0).asText(), row.at(1).asText())] += row.at(2).asInt();
+    }
+    return stock;
+  }
+  QMap<QString, qint64> pendingMovements() {
+    QMap<QString, qint64> pending;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT sm.batch_id, sm.delta FROM stock_movements sm JOIN outbox o "
+                                                       "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) WHERE o.status <> 'sent'"))) {
+      const std::optional<QString> group = groupOfBatch(row.at(0).asText());
+      EXPECT_TRUE(group.has_value()) << "an unsent movement names a batch the device does not hold";
+      if (group) pending[*group] += row.at(1).asInt();
+    }
+    return pending;
+  }
+
+  // Device = server + what the device has not pushed, per lot of the product and per unit bought in.
+  void expectDeviceIsServerLessPending() {
+    QMap<QString, qint64> expected = serverStock();
+    const QMap<QString, qint64> pending = pendingMovements();
+    for (auto it = pending.begin(); it != pending.end(); ++it) expected[it.key()] += it.value();
+    QMap<QString, qint64> device = deviceStock();
+    for (auto it = expected.begin(); it != expected.end(); ++it) device.insert(it.key(), device.value(it.key()));
+    for (auto it = device.begin(); it != device.end(); ++it) expected.insert(it.key(), expected.value(it.key()));
+    const auto said = [](const QMap<QString, qint64> &figures) {
+      QStringList parts;
+      for (auto it = figures.begin(); it != figures.end(); ++it) parts.append(it.key() + QLatin1Char('=') + QString::number(it.value()));
+      return parts.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(device, expected) << "device " << said(device) << "; server " << said(serverStock()) << " with pending "
+                                << said(pendingMovements());
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT id, status FROM product_units"))) {
+      const QString id = row.at(0).asText();
+      const std::optional<Json> held = standin->unit(slug, id);
+      const bool unsent = db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE status <> 'sent' AND kind = 'product_unit.receive' "
+                                                       "AND json_extract(payload_json, '$.product_unit_id') = ?"),
+                                        id)
+                              .has_value();
+      if (unsent) {
+        EXPECT_EQ(row.at(1).asText(), QStringLiteral("in_stock")) << id.toStdString();
+        continue;
+      }
+      ASSERT_TRUE(held.has_value()) << "the server holds the unit " << id.toStdString();
+      EXPECT_EQ(row.at(1).asText(), QString::fromStdString(held->value("status", std::string("in_stock")))) << id.toStdString();
+    }
+  }
+
+  void pushAll() {
+    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+    }
+    const auto left = db().queryOne(QStringLiteral("SELECT COUNT(*), GROUP_CONCAT(kind || ': ' || COALESCE(last_error, '')) "
+                                                   "FROM outbox WHERE status <> 'sent'"));
+    ASSERT_EQ(left->at(0).asInt(), 0) << left->at(1).asText().toStdString();
+  }
+
+  void run(const TableStep &step) {
+    const QString pinHash = sha256Hex(userId + QStringLiteral(":1357"));
+    switch (step.kind) {
+      case TableStep::sell: {
+        SaleInput sale;
+        sale.workspaceId = slug;
+        BranchContext branch;
+        branch.branchId = branchOf(step.branch);
+        sale.branch = branch;
+        sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+        sale.cart.lines = {outbox_test::stockLine(product, deviceBatch(step.branch, step.lot), step.qty)};
+        Payment cash;
+        cash.amount = Money(1000 * step.qty);
+        sale.tenders = {cash};
+        writer->enqueueSale(sale);
+        break;
+      }
+      case TableStep::receive: {
+        BatchReceiptsRepository receipts(database, writer, clock);
+        BatchReceiptLineInput line;
+        line.productId = product;
+        line.batchNo = lotName(step.lot);
+        line.qtyReceived = step.qty;
+        line.expiryDate = QDateTime(QDate(2028, 6, 30), QTime(0, 0), QTimeZone::utc());
+        const auto draft = receipts.create(userId, {line}, std::nullopt, slug);
+        ASSERT_TRUE(draft.isOk());
+        BranchContext branch;
+        branch.branchId = branchOf(step.branch);
+        ASSERT_TRUE(receipts.finalize(userId, draft.value().localId, QStringLiteral("1357"), slug, branch).isOk());
+        break;
+      }
+      case TableStep::send: {
+        StockTransfersRepository transfers(database, clock);
+        const QString from = branchOf(step.branch);
+        const QString to = from == QLatin1String(kBranchA) ? QString::fromLatin1(kBranchB) : QString::fromLatin1(kBranchA);
+        const auto draft = transfers.create(userId, from, {StockTransferDraftItem{deviceBatch(step.branch, step.lot), product, step.qty}},
+                                            std::nullopt, to, {}, slug);
+        ASSERT_TRUE(draft.isOk());
+        lastTransfer = draft.value().localId;
+        ASSERT_TRUE(transfers.send(lastTransfer, QStringLiteral("1357"), userId, slug).isOk());
+        break;
+      }
+      case TableStep::arrive: {
+        StockTransfersRepository transfers(database, clock);
+        ASSERT_TRUE(transfers.receive(lastTransfer, pinHash, userId, std::nullopt, userId, slug).isOk());
+        break;
+      }
+      case TableStep::count: {
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const qint64 counted = deviceFigure(batchId) + step.qty;
+        const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                            ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"), pinHash, userId,
+                                                          IntentKey::fresh()));
+        ASSERT_TRUE(adjusted.isOk()) << adjusted.error().message().toStdString();
+        EXPECT_EQ(deviceFigure(batchId), counted) << "the shelf holds what the manager counted";
+        break;
+      }
+      case TableStep::writeOff: {
+        WriteOffRequest request{deviceBatch(step.branch, step.lot), product, step.qty, WriteOffReasonCode::damaged, std::nullopt,
+                                pinHash, userId};
+        const auto written = awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request), IntentKey::fresh()));
+        ASSERT_TRUE(written.isOk()) << written.error().toString().toStdString();
+        break;
+      }
+      case TableStep::buyback: {
+        ProductUnitRepository units(database, slug, clock);
+        ProductUnit bought;
+        bought.id = QStringLiteral("unit_buy_%1").arg(++boughtUnits);
+        bought.productId = product;
+        bought.imei = QStringLiteral("3560000000000%1").arg(boughtUnits, 2, 10, QLatin1Char('0'));
+        const Json fields{{"product_id", product.toStdString()}, {"imei", bought.imei->toStdString()},
+                          {"branch_id", branchOf(step.branch).toStdString()}};
+        recordTradeInPurchase(*database, *writer, units, Json{{"product_unit_id", bought.id.toStdString()}, {"fields", fields}}, bought,
+                              std::nullopt);
+        break;
+      }
+      case TableStep::live: {
+        // Another till of the shop sells from the lot: the server tells its new figure.
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const std::optional<qint64> before = standin->batchStock(slug, batchId);
+        ASSERT_TRUE(before.has_value()) << "the server holds the lot";
+        ASSERT_TRUE(standin->setBatchStock(slug, batchId, *before - step.qty));
+        applyLiveBatchStock(db(), batchId, *before - step.qty, slug);
+        break;
+      }
+      case TableStep::pull: pullAll(); break;
+      case TableStep::push: pushAll(); break;
+      case TableStep::pushThenPull:
+        pushAll();
+        pullAll();
+        break;
+      case TableStep::pushBeforeOlderPage: {
+        // The server builds a batches page before it takes the push; the page reaches the device after the
+        // push's answer.
+        ApiCallOptions options;
+        options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QStringLiteral("500")}};
+        const CatalogPageBasis basis = takeCatalogPageBasis(db(), slug);
+        const ApiResult page = awaitTask(container->read(apiClientProvider)->getJson(QStringLiteral("/api/batches"), options));
+        ASSERT_TRUE(page.isOk());
+        const Json &body = page.value();
+        const Json items = (body.contains("data") ? body["data"] : body).value("items", Json::array());
+        pushAll();
+        writeBatchesPage(db(), items, slug, basis);
+        break;
+      }
+      case TableStep::signOut:
+        clearTenantCatalogRows(db());
+        pullAll();
+        break;
+      case TableStep::foreignMirror:
+        // The mirror holds another workspace's catalogue when this one is chosen again.
+        db().execute(QStringLiteral("UPDATE sync_meta SET value = 'demo-gadgets' WHERE key = ?"), QString::fromUtf8(kCatalogLastWorkspaceKey));
+        pullAll();
+        break;
+    }
+  }
+
+  std::unique_ptr<ApiStandin> standin;
+  std::shared_ptr<OutboxWriter> writer;
+  std::unique_ptr<OutboxSync> sync;
+  QString slug;
+  QString userId;
+  QString product;
+  QString lotX;
+  QString lastTransfer;
+  int boughtUnits = 0;
+  int salesMade = 0;
+};
+
+TEST_F(StandinStockTable, TheDeviceIsTheServerLessWhatItHasNotPushedAfterEveryStep) {
+  // A lot received here is sold or sent on once the server's batch of it has taken the receipt batch's
+  // place (pushed, then pulled): the server places movements only on batches it knows. Receipts are taken
+  // at the server's default branch, which is where it books a receipt.
+  const QList<TableSequence> sequences = {
+      {"a sale, pushed and pulled", {sellFrom("A", "X", 2), kPull, kPush, kPull}},
+      {"a receipt pulled before and after its push, then sold from",
+       {receiveAt("A", "N1", 6), kPull, kPush, kPull, sellFrom("A", "N1", 2), kPull, kPush, kPull}},
+      {"a transfer sent, pulled on its way, received and pushed",
+       {sendFrom("A", "X", 4), kPull, sellFrom("A", "X", 1), kPush, kPull, kArrive, kPull, kPushThenPull, sellFrom("B", "X", 1), kPush}},
+      {"a count with a sale and a transfer unsent",
+       {sellFrom("A", "X", 2), sendFrom("A", "X", 3), countShelf("A", "X", -1), kPull, kPush, kPull, kArrive, kPushThenPull}},
+      {"a write-off between offline sales and pulls",
+       {sellFrom("A", "X", 1), writeOffFrom("A", "X", 3), kPull, sellFrom("A", "X", 2), kPush, writeOffFrom("A", "X", 1), kPull}},
+      {"another till's sales told live around an unsent sale",
+       {sellFrom("A", "X", 2), liveSale("A", "X", 3), kPull, liveSale("A", "X", 1), kPush, liveSale("A", "X", 2), kPull}},
+      {"a phone bought in and a sale, across a sign-out",
+       {buyIn("A"), sellFrom("A", "X", 1), kSignOut, kPull, kPush, kPull, buyIn("B"), kSignOut, kPush}},
+      {"a received lot sent to the other branch and sold there",
+       {receiveAt("A", "N2", 5), kPull, kPush, kPull, sendFrom("A", "N2", 2), kArrive, kPull, kPushThenPull, sellFrom("B", "N2", 1), kPush,
+        kPull}},
+      {"a push taken after the page it was not asked with",
+       {sellFrom("A", "X", 2), receiveAt("A", "N3", 4), kPushBeforeOlderPage, kPull, sellFrom("A", "N3", 1), kPushBeforeOlderPage, kPull}},
+      {"another workspace's mirror while a receipt, a transfer and a buyback wait",
+       {receiveAt("A", "N4", 5), buyIn("A"), sellFrom("A", "X", 1), kForeignMirror, sendFrom("A", "X", 2), kForeignMirror, kArrive,
+        kPushThenPull}},
+      {"a count, a write-off and a live figure after a transfer arrived unsent",
+       {sendFrom("A", "X", 5), kArrive, countShelf("A", "X", -1), liveSale("A", "X", 2), writeOffFrom("A", "X", 1), kPull, kPushThenPull}},
+      {"everything at once",
+       {receiveAt("A", "N5", 7), sellFrom("A", "X", 1), buyIn("B"), sendFrom("A", "X", 2), liveSale("A", "X", 1), kPushBeforeOlderPage,
+        countShelf("A", "X", 1), kArrive, kPull, sellFrom("A", "N5", 2), kSignOut, writeOffFrom("A", "N5", 1), kPushThenPull}},
+  };
+  for (int s = 0; s < sequences.size(); ++s) {
+    const TableSequence &sequence = sequences[s];
+    SCOPED_TRACE(sequence.name);
+    startSequence(s);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < sequence.steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "after step " << i + 1);
+      run(sequence.steps[i]);
+      if (HasFatalFailure()) return;
+      expectDeviceIsServerLessPending();
+    }
+    // Everything answered and pulled: the device holds the server's stock exactly.
+    pushAll();
+    pullAll();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(pendingMovements().isEmpty());
+    expectDeviceIsServerLessPending();
+  }
+}
+
+}  // namespace tavro::test::standin_stock_table_test
