@@ -108,8 +108,15 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
       const QDate expiry = QDate::currentDate().addMonths(k == 1 ? 2 : 14);
       batch["expiry_date"] = expiry.toString(Qt::ISODate).toStdString();
       batch["branch_id"] = "brn_dhanmondi";
-      // The lot the catalogue's recall circular names (see "/api/catalog-alerts") is recalled on its shop's books.
-      if (n == 2 && k == 1) batch["is_recalled"] = true;
+      // One lot is under a DGDA recall: the catalogue's alert, the compliance recalls and the counter all
+      // read it from this batch.
+      if (n == 2 && k == 1) {
+        batch["is_recalled"] = true;
+        batch["recall_reason"] = "Dissolution test failed";
+        batch["recall_issued_by"] = "DGDA";
+        batch["recall_circular_no"] = "DGDA/REC/2026/114";
+        batch["recalled_at"] = QDateTime::currentSecsSinceEpoch() - 3600;
+      }
       batches.push_back(std::move(batch));
     }
   }
@@ -680,7 +687,11 @@ void ApiStandin::routeAll() {
     return okData(data);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/branches"), [this](const Caller &caller, const LoopbackHttpRequest &) {
-    return okData(Json{{"items", state_["workspaces"][caller.slug.toStdString()]["branches"]}, {"has_more", false}});
+    Json branches = Json::array();
+    for (const Json &branch : state_["workspaces"][caller.slug.toStdString()]["branches"]) {
+      branches.push_back(branchWithLicences(caller.slug, branch));
+    }
+    return okData(Json{{"items", branches}, {"has_more", false}});
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/site-config"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     return okData(state_["workspaces"][caller.slug.toStdString()]["site_config"]);

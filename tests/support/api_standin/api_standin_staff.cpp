@@ -237,7 +237,7 @@ std::vector<Json> demoActivity(const std::string &slug, const Json &workspace, q
   if (slug == ApiStandin::kPharmacy) {
     add("compliance.violation.expired_batch", Json(), nullptr, "batches", "bat_demo_expired", 3 * 86'400,
         R"({"batch":"BX-001","expiry":"2026-04-30"})");
-    add("batch.recalled", ownerId, "Owner", "batches", "bat_demo_recall", 4 * 86'400, R"({"batch_no":"NPX-2291","reason":"DGDA recall"})");
+    add("batch.recalled", ownerId, "Owner", "batches", "bat_000002_1", 3600, R"({"batch_no":"B2-1","reason":"Dissolution test failed"})");
   }
   if (slug == ApiStandin::kGadgets) add("device.revoked", ownerId, "Owner", "devices", "dev_demo_old", 5 * 86'400);
   std::stable_sort(entries.begin(), entries.end(),
