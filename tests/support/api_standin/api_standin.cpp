@@ -108,6 +108,9 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
       const QDate expiry = QDate::currentDate().addMonths(k == 1 ? 2 : 14);
       batch["expiry_date"] = expiry.toString(Qt::ISODate).toStdString();
       batch["branch_id"] = "brn_dhanmondi";
+      // A lot's cost is of its base unit: 70 paisa a tablet, a strip of ten bought for 7 taka and sold for
+      // about 9.50.
+      batch["cost_minor"] = 70;
       // One lot is under a DGDA recall: the catalogue's alert, the compliance recalls and the counter all
       // read it from this batch.
       if (n == 2 && k == 1) {
@@ -1165,6 +1168,7 @@ QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
       if (text(child["payload"], "sale_local_id") != text(applied, "local_id")) continue;
       Json item = child["payload"];
       item["server_id"] = child["answer"]["server_id"];
+      if (child.contains("base_qty")) item["base_qty"] = child["base_qty"];
       if (text(child, "kind") == "sale_lines") lines.push_back(std::move(item));
       if (text(child, "kind") == "payments") payments.push_back(std::move(item));
     }
