@@ -328,6 +328,8 @@ class ApiStandin {
   Json recalledLots(const QString &slug, bool heldOnly = true);
   // The sold lines of the books that took a lot expired on the day of the sale, a recalled lot or a sample.
   Json expiredLotSales(const QString &slug);
+  // The sold lines of the books priced above their printed price (a loose unit above its share of the pack's).
+  Json overMrpSales(const QString &slug);
   // The books the reports add up: sales with their lines, refunds, products, lots, units, stock movements,
   // branches, users, expenses, cash taken without a sale and the counts.
   Json reportSource(const QString &slug);

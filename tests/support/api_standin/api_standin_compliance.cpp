@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <limits>
 
 namespace tavro::test {
@@ -153,6 +154,38 @@ ApiStandin::Json ApiStandin::recalledLots(const QString &slug, bool heldOnly) {
   return lots;
 }
 
+ApiStandin::Json ApiStandin::overMrpSales(const QString &slug) {
+  using namespace api_standin_compliance_detail;
+  Json items = Json::array();
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  for (const Json &record : workspace.value("applied", Json::array())) {
+    if (complianceText(record, "kind") != "sale_lines") continue;
+    const Json &line = record["payload"];
+    const Json *sale = appliedRecord(workspace, complianceText(line, "sale_local_id"));
+    if (!sale || sale->contains("voided_at")) continue;
+    const Json *product = nullptr;
+    for (const Json &known : productsOf(slug)) {
+      if (complianceText(known, "id") == complianceText(line, "product_id")) product = &known;
+    }
+    const Json *batch = batchOf(slug, complianceText(line, "batch_id"));
+    qint64 mrp = batch && batch->contains("mrp_minor") ? batch->value("mrp_minor", qint64(0)) : product ? product->value("mrp_minor", qint64(0)) : 0;
+    // A loose tablet is held to its share of the strip's printed price.
+    const qint64 pack = product ? std::max<qint64>(1, product->value("pack_size", qint64(1))) : 1;
+    if (line.value("is_loose", false) && pack > 1) mrp = (mrp + pack - 1) / pack;
+    const qint64 price = line.value("unit_price_minor", qint64(0));
+    if (mrp <= 0 || price <= mrp) continue;
+    const qint64 qty = line.value("qty", qint64(1));
+    items.push_back(Json{{"sale_item_id", record["answer"].value("server_id", Json(""))},
+                         {"sale_no", sale->value("answer", Json::object()).value("sale_no", Json(""))},
+                         {"branch_id", sale->value("payload", Json::object()).value("branch_id", Json())},
+                         {"product_id", line.value("product_id", Json(""))},
+                         {"brand_name", product ? product->value("name", Json("")) : line.value("name", Json(""))},
+                         {"qty", qty}, {"unit_price_minor", price}, {"mrp_minor", mrp}, {"overage_minor", (price - mrp) * qty},
+                         {"created_at", sale->value("applied_at", qint64(0))}});
+  }
+  return items;
+}
+
 ApiStandin::Json ApiStandin::expiredLotSales(const QString &slug) {
   using namespace api_standin_compliance_detail;
   Json items = Json::array();
@@ -227,17 +260,9 @@ void ApiStandin::routeCompliance() {
                     return okData(Json{{"items", audit ? inWindow(all, request, "created_at", 100) : all}});
                   });
   }
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &request) {
-    Json items = Json::array();
-    if (pharmacy(caller)) {
-      const qint64 now = QDateTime::currentSecsSinceEpoch();
-      items.push_back(Json{{"sale_item_id", "si_9001"}, {"sale_no", "S-24117"}, {"branch_id", "brn_dhanmondi"}, {"product_id", "prd_napa"},
-                           {"brand_name", "Napa Extra"}, {"qty", 20}, {"unit_price_minor", 300}, {"mrp_minor", 250}, {"created_at", now - 2 * 86'400}});
-      items.push_back(Json{{"sale_item_id", "si_9002"}, {"sale_no", "S-24131"}, {"branch_id", "brn_mirpur"}, {"product_id", "prd_seclo"},
-                           {"brand_name", "Seclo 20"}, {"qty", 3}, {"unit_price_minor", 12'000}, {"mrp_minor", 11'500}, {"overage_minor", 500},
-                           {"created_at", now - 5 * 86'400}});
-    }
-    return okData(Json{{"items", inWindow(items, request, "created_at", 100)}});
+  // The lines sold above their printed price, from the books.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return okData(Json{{"items", inWindow(overMrpSales(caller.slug), request, "created_at", 100)}});
   });
   // The sales that took a lot expired on the day of the sale, a recalled lot or a sample, from the books.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/expired-audit"), [this](const Caller &caller, const LoopbackHttpRequest &request) {

@@ -147,6 +147,37 @@ TEST_F(ApiStandinComplianceTest, TheRecallsAreTheRecalledLotsOnTheBooksAndLeaveW
   EXPECT_EQ(get(QStringLiteral("/api/catalog-alerts?page=1&limit=30&kinds=recall"))["items"].size(), 1u);
 }
 
+// The MRP audit lists the lines of the books sold above their printed price, a strip's or a loose tablet's
+// share of it, and nothing sold at or under it.
+TEST_F(ApiStandinComplianceTest, TheMrpAuditListsTheLinesOfTheBooksSoldAboveTheirPrintedPrice) {
+  const auto audit = [this] { return get(QStringLiteral("/api/compliance/mrp-audit?from=0&to=99999999999"))["items"]; };
+  EXPECT_TRUE(audit().empty());
+  const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+  // Napa's strip is printed at 10.01 taka, its tablet's share 1.01.
+  const struct {
+    const char *sale;
+    qint64 price;
+    bool loose;
+  } lines[] = {{"s-strip-over", 1100, false}, {"s-strip-at", 1001, false}, {"s-loose-over", 110, true}, {"s-loose-under", 95, true}};
+  Json records = Json::array();
+  for (const auto &line : lines) {
+    records.push_back(Json{{"local_id", line.sale}, {"kind", "sales"},
+                           {"payload", Json{{"branch_id", "brn_dhanmondi"}, {"total_minor", 2 * line.price}, {"created_at_device", now}}}});
+    records.push_back(Json{{"local_id", std::string(line.sale) + "-line"}, {"kind", "sale_lines"},
+                           {"payload", Json{{"sale_local_id", line.sale}, {"product_id", "prd_000001"}, {"batch_id", "bat_000001_2"},
+                                            {"qty", 2}, {"unit_price_minor", line.price}, {"is_loose", line.loose}}}});
+  }
+  const ApiResult pushed = call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_audit"}, {"records", records}});
+  ASSERT_TRUE(pushed.isOk());
+  ASSERT_TRUE(pushed.value()["rejected_records"].empty()) << pushed.value().dump();
+  const Json listed = audit();
+  ASSERT_EQ(listed.size(), 2u) << listed.dump();
+  EXPECT_EQ(listed[0]["mrp_minor"], 1001);
+  EXPECT_EQ(listed[0]["overage_minor"], 2 * 99);
+  EXPECT_EQ(listed[1]["mrp_minor"], 101);
+  EXPECT_EQ(listed[1]["overage_minor"], 2 * 9);
+}
+
 // A sale that took a recalled lot is what the expired-lot audit lists, and nothing else.
 TEST_F(ApiStandinComplianceTest, TheExpiredLotAuditListsTheSalesOfRecalledLotsOnTheBooks) {
   const auto audit = [this] { return get(QStringLiteral("/api/compliance/expired-audit?from=0&to=99999999999"))["items"]; };
