@@ -546,7 +546,8 @@ void ApiStandin::routeScreens() {
                {"listed", listed.value("listed", true)}, {"status", product.value("status", Json("active"))},
                {"stock_on_hand", listed["stock_on_hand"]}};
       if (seesCost && units > 0) {
-        const qint64 average = cost / units;
+        // The lots cost by the base unit (a tablet); the price is of the unit sold (a strip of them).
+        const qint64 average = cost * integerOf(product, "pack_size", 1) / units;
         row["avg_unit_cost_minor"] = average;
         if (price > 0) row["margin_bps"] = (price - average) * 10000 / price;
       }

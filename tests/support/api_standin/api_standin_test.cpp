@@ -383,7 +383,10 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
   EXPECT_TRUE(prices.hasMore);
   EXPECT_FALSE(prices.rows.front().name.isEmpty());
   EXPECT_GT(prices.rows.front().unitPriceMinor.value_or(0), 0);
-  EXPECT_GT(prices.rows.front().marginBps.value_or(0), 0);
+  // Napa's strip of ten tablets, each bought for 70 paisa, sells for 9.51 taka.
+  EXPECT_EQ(prices.rows.front().name, QStringLiteral("Napa 500 mg #1"));
+  EXPECT_EQ(prices.rows.front().avgUnitCostMinor, std::optional<qint64>(700));
+  EXPECT_EQ(prices.rows.front().marginBps, std::optional<qint64>((951 - 700) * 10000 / 951));
 
   for (const char *list : {"/api/suppliers?limit=50&page=1&status=active", "/api/purchase-orders?limit=50&page=1",
                            "/api/goods-receipts?limit=50&page=1", "/api/supplier-invoices?limit=50&page=1",
