@@ -108,8 +108,18 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
       const QDate expiry = QDate::currentDate().addMonths(k == 1 ? 2 : 14);
       batch["expiry_date"] = expiry.toString(Qt::ISODate).toStdString();
       batch["branch_id"] = "brn_dhanmondi";
-      // The lot the catalogue's recall circular names (see "/api/catalog-alerts") is recalled on its shop's books.
-      if (n == 2 && k == 1) batch["is_recalled"] = true;
+      // A lot's cost is of its base unit: 70 paisa a tablet, a strip of ten bought for 7 taka and sold for
+      // about 9.50.
+      batch["cost_minor"] = 70;
+      // One lot is under a DGDA recall: the catalogue's alert, the compliance recalls and the counter all
+      // read it from this batch.
+      if (n == 2 && k == 1) {
+        batch["is_recalled"] = true;
+        batch["recall_reason"] = "Dissolution test failed";
+        batch["recall_issued_by"] = "DGDA";
+        batch["recall_circular_no"] = "DGDA/REC/2026/114";
+        batch["recalled_at"] = QDateTime::currentSecsSinceEpoch() - 3600;
+      }
       batches.push_back(std::move(batch));
     }
   }
@@ -680,7 +690,11 @@ void ApiStandin::routeAll() {
     return okData(data);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/branches"), [this](const Caller &caller, const LoopbackHttpRequest &) {
-    return okData(Json{{"items", state_["workspaces"][caller.slug.toStdString()]["branches"]}, {"has_more", false}});
+    Json branches = Json::array();
+    for (const Json &branch : state_["workspaces"][caller.slug.toStdString()]["branches"]) {
+      branches.push_back(branchWithLicences(caller.slug, branch));
+    }
+    return okData(Json{{"items", branches}, {"has_more", false}});
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/site-config"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     return okData(state_["workspaces"][caller.slug.toStdString()]["site_config"]);
@@ -1043,6 +1057,10 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
                                   .arg(sequence, 6, 10, QLatin1Char('0'))
                                   .toStdString()}};
   Json applied{{"local_id", localId}, {"kind", kind}, {"payload", payload}, {"applied_at", now}};
+  // A sale is rung up by the person whose session pushed it, unless it names its cashier.
+  if (isSale && applied["payload"].is_object() && text(applied["payload"], "cashier_user_id").empty()) {
+    applied["payload"]["cashier_user_id"] = caller.user.value("id", Json(""));
+  }
   if (std::optional<Refusal> refused = applyBooking(caller, workspace, kind, payload, answer, applied)) {
     return refuseWith(*refused);
   }
@@ -1152,6 +1170,7 @@ QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
       if (text(child["payload"], "sale_local_id") != text(applied, "local_id")) continue;
       Json item = child["payload"];
       item["server_id"] = child["answer"]["server_id"];
+      if (child.contains("base_qty")) item["base_qty"] = child["base_qty"];
       if (text(child, "kind") == "sale_lines") lines.push_back(std::move(item));
       if (text(child, "kind") == "payments") payments.push_back(std::move(item));
     }
@@ -1243,14 +1262,46 @@ Json saleSummary(const Json &sale, const Json &users) {
 
 }  // namespace api_standin_detail
 
-LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackHttpRequest &) {
+// The sales history and the reports' totals page through this list with their filters: "from" and "to"
+// (seconds, "to" not included) of when the sale was made, "status" ("completed", "voided", "refunded_any"
+// for any refund, "pending"), "cashier_user_id", "branch_id" and "q" (a part of the sale number, the cashier's
+// name, any case); "limit" a page (50 unless told) and "cursor" where the last one ended.
+LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackHttpRequest &request) {
   using namespace api_standin_detail;
   const Json &users = state_["workspaces"][caller.slug.toStdString()]["users"];
-  Json items = Json::array();
+  const auto asked = [&request](const char *key) { return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); };
+  bool hasFrom = false, hasTo = false;
+  const qint64 from = asked("from").toLongLong(&hasFrom);
+  const qint64 to = asked("to").toLongLong(&hasTo);
+  const std::string status = asked("status").toStdString();
+  const std::string cashier = asked("cashier_user_id").toStdString();
+  const std::string branch = asked("branch_id").toStdString();
+  const QString q = asked("q").trimmed().toLower();
+  bool limited = false;
+  const qint64 limit = std::clamp<qint64>(asked("limit").toLongLong(&limited), 1, 500);
+  const qint64 start = std::max<qint64>(0, asked("cursor").toLongLong());
+  Json matching = Json::array();
   const QList<Json> all = sales(caller.slug);
   // Newest first, as the sales history reads them.
-  for (auto it = all.crbegin(); it != all.crend(); ++it) items.push_back(saleSummary(*it, users));
-  return okData(Json{{"items", items}, {"has_more", false}, {"next_cursor", nullptr}});
+  for (auto it = all.crbegin(); it != all.crend(); ++it) {
+    const Json summary = saleSummary(*it, users);
+    const qint64 at = integer(summary, "created_at");
+    if ((hasFrom && at < from) || (hasTo && at >= to)) continue;
+    if (status == "refunded_any" ? integer(summary, "refunded_amount_minor") <= 0 : !status.empty() && text(summary, "status") != status) continue;
+    if (!cashier.empty() && text(summary, "cashier_user_id") != cashier) continue;
+    if (!branch.empty() && text(summary, "branch_id") != branch) continue;
+    if (!q.isEmpty()) {
+      bool hit = false;
+      for (const char *key : {"sale_no", "cashier_name"}) hit = hit || qtext(summary, key).toLower().contains(q);
+      if (!hit) continue;
+    }
+    matching.push_back(summary);
+  }
+  const qint64 size = limited ? limit : 50;
+  Json items = Json::array();
+  for (qint64 i = start; i < qint64(matching.size()) && i < start + size; ++i) items.push_back(matching[std::size_t(i)]);
+  const bool more = start + size < qint64(matching.size());
+  return okData(Json{{"items", items}, {"has_more", more}, {"next_cursor", more ? Json(std::to_string(start + size)) : Json()}});
 }
 
 LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString &saleId) {

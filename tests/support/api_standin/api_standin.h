@@ -318,8 +318,24 @@ class ApiStandin {
   void routeLicenseDocs();
   // "/api/license-docs/<id>" read, patched or deleted, and "/api/license-docs/<id>/file"; none otherwise.
   std::optional<LoopbackHttpResponse> answerLicenseDocPath(const LoopbackHttpRequest &request);
-  // The workspace's licence documents, seeded on first use (the pharmacy's five demo documents).
+  // The workspace's licence documents, seeded on first use (the pharmacy's demo documents, each branch's
+  // drug and trade licence and the Mirpur NCD permit).
   Json &licenseDocsOf(const QString &slug);
+  // The documents expired or expiring within `withinDays`, each with its days to expiry counted today: the
+  // vault's expiring feed and the compliance summary's licence alerts are this one list.
+  Json expiringLicenseDocs(const QString &slug, qint64 withinDays);
+  // The branch with the licence numbers and dates of its documents in the vault.
+  Json branchWithLicences(const QString &slug, const Json &branch);
+  // The lots under a recall, as the compliance page lists them (those still held) and the catalogue's
+  // notices name them (every one, held or not).
+  Json recalledLots(const QString &slug, bool heldOnly = true);
+  // The sold lines of the books that took a lot expired on the day of the sale, a recalled lot or a sample.
+  Json expiredLotSales(const QString &slug);
+  // The sold lines of the books priced above their printed price (a loose unit above its share of the pack's).
+  Json overMrpSales(const QString &slug);
+  // The books the reports add up: sales with their lines, refunds, products, lots, units, stock movements,
+  // branches, users, expenses, cash taken without a sale and the counts.
+  Json reportSource(const QString &slug);
 
   // --- Invoice scanning: sheets uploaded, read, listed and confirmed (api_standin_invoice_scans.cpp) ---------
   void routeInvoiceScans();

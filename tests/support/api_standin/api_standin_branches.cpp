@@ -41,24 +41,42 @@ constexpr const char *kBranchFields[] = {"name", "address", "license_grade", "br
 void ApiStandin::seedBranchLicences() {
   using namespace api_standin_branches_detail;
   Json &pharmacy = state_["workspaces"][kPharmacy];
-  const qint64 now = QDateTime::currentSecsSinceEpoch();
-  constexpr qint64 kDay = 86'400;
   if (Json *main = branchById(pharmacy, "brn_dhanmondi")) {
     (*main)["phone"] = "+8801711000100";
     (*main)["branch_kind"] = "retail";
-    (*main)["dgda_drug_license_no"] = "DL-DHK-2019-04512";
-    (*main)["dgda_license_expiry"] = now + 300 * kDay;
-    (*main)["trade_license_no"] = "TRAD/DNCC/051234/2019";
-    (*main)["trade_license_expiry"] = now + 20 * kDay;  // due for renewal: the list shows it
   }
   if (Json *second = branchById(pharmacy, "brn_mirpur")) {
     (*second)["phone"] = "+8801711000200";
     (*second)["branch_kind"] = "retail";
-    (*second)["dgda_drug_license_no"] = "DL-DHK-2021-08833";
-    (*second)["dgda_license_expiry"] = now + 500 * kDay;
-    (*second)["trade_license_no"] = "TRAD/DNCC/077120/2021";
-    (*second)["trade_license_expiry"] = now + 400 * kDay;
   }
+  licenseDocsOf(QString::fromLatin1(kPharmacy));  // seeded before its branches are read against it
+  for (Json &branch : pharmacy["branches"]) branch = branchWithLicences(QString::fromLatin1(kPharmacy), branch);
+}
+
+// A branch's licence numbers and dates are those of its documents in the licence vault (the newest of each
+// kind), so the branch list and the vault tell the same licence, and a renewal filed in the vault shows on
+// the branch.
+ApiStandin::Json ApiStandin::branchWithLicences(const QString &slug, const Json &branch) {
+  using namespace api_standin_branches_detail;
+  const struct {
+    const char *docType;
+    const char *numberField;
+    const char *expiryField;
+  } licenceFields[] = {{"drug_license", "dgda_drug_license_no", "dgda_license_expiry"},
+                       {"trade_license", "trade_license_no", "trade_license_expiry"},
+                       {"ncd_permit", "ncd_permit_no", "ncd_permit_expiry"}};
+  Json shown = branch;
+  for (const auto &field : licenceFields) {
+    const Json *newest = nullptr;
+    for (const Json &doc : licenseDocsOf(slug)) {
+      if (branchText(doc, "branch_id") != branchText(branch, "id") || branchText(doc, "doc_type") != field.docType) continue;
+      if (!newest || doc.value("issued_at", Json(0)) > newest->value("issued_at", Json(0))) newest = &doc;
+    }
+    if (!newest) continue;
+    shown[field.numberField] = newest->value("doc_number", Json());
+    shown[field.expiryField] = newest->value("expires_at", Json());
+  }
+  return shown;
 }
 
 std::optional<LoopbackHttpResponse> ApiStandin::answerBranchPath(const LoopbackHttpRequest &request) {
@@ -70,7 +88,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerBranchPath(const LoopbackH
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return branchRefused(401, "unauthenticated", "Session expired");
   Json &workspace = state_["workspaces"][caller->slug.toStdString()];
-  if (const Json *branch = branchById(workspace, segments.at(3).toStdString())) return branchOk(Json{{"branch", *branch}});
+  if (const Json *branch = branchById(workspace, segments.at(3).toStdString())) {
+    return branchOk(Json{{"branch", branchWithLicences(caller->slug, *branch)}});
+  }
   return branchRefused(404, "not_found", "No such branch");
 }
 

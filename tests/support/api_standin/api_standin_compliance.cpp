@@ -4,8 +4,11 @@
 // entries to print; the other shops keep none.
 #include "tests/support/api_standin/api_standin.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 
+#include <algorithm>
 #include <limits>
 
 namespace tavro::test {
@@ -113,36 +116,135 @@ Json inWindow(const Json &items, const LoopbackHttpRequest &request, const char 
   return kept;
 }
 
+// The words the compliance summary names a licence document by.
+std::string licenceTypeLabel(const std::string &type) {
+  if (type == "drug_license") return "Drug license";
+  if (type == "trade_license") return "Trade license";
+  if (type == "ncd_permit") return "NCD permit";
+  if (type == "tin") return "TIN";
+  if (type == "bin") return "BIN";
+  return type;
+}
+
+std::string complianceText(const Json &object, const char *key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 }  // namespace api_standin_compliance_detail
+
+ApiStandin::Json ApiStandin::recalledLots(const QString &slug, bool heldOnly) {
+  using namespace api_standin_compliance_detail;
+  Json lots = Json::array();
+  for (const Json &batch : batchesOf(slug)) {
+    if (!batch.value("is_recalled", false) || (heldOnly && batch.value("stock_qty", qint64(0)) <= 0)) continue;
+    Json lot{{"id", "rcl_" + complianceText(batch, "id")}, {"batch_id", batch.value("id", Json(""))},
+             {"product_id", batch.value("product_id", Json(""))}, {"batch_no", batch.value("batch_no", Json(""))},
+             {"branch_id", batch.value("branch_id", Json())}, {"reason", batch.value("recall_reason", Json(""))},
+             {"issued_by", batch.value("recall_issued_by", Json(""))}, {"affected_qty", batch.value("stock_qty", qint64(0))}};
+    if (batch.contains("recall_circular_no")) lot["dgda_circular_no"] = batch["recall_circular_no"];
+    if (batch.contains("recalled_at")) lot["recalled_at"] = batch["recalled_at"];
+    for (const Json &product : productsOf(slug)) {
+      if (complianceText(product, "id") != complianceText(batch, "product_id")) continue;
+      lot["brand_name"] = product.value("name", Json(""));
+      lot["manufacturer"] = product.value("manufacturer", Json(""));
+    }
+    lots.push_back(std::move(lot));
+  }
+  return lots;
+}
+
+ApiStandin::Json ApiStandin::overMrpSales(const QString &slug) {
+  using namespace api_standin_compliance_detail;
+  Json items = Json::array();
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  for (const Json &record : workspace.value("applied", Json::array())) {
+    if (complianceText(record, "kind") != "sale_lines") continue;
+    const Json &line = record["payload"];
+    const Json *sale = appliedRecord(workspace, complianceText(line, "sale_local_id"));
+    if (!sale || sale->contains("voided_at")) continue;
+    const Json *product = nullptr;
+    for (const Json &known : productsOf(slug)) {
+      if (complianceText(known, "id") == complianceText(line, "product_id")) product = &known;
+    }
+    const Json *batch = batchOf(slug, complianceText(line, "batch_id"));
+    qint64 mrp = batch && batch->contains("mrp_minor") ? batch->value("mrp_minor", qint64(0)) : product ? product->value("mrp_minor", qint64(0)) : 0;
+    // A loose tablet is held to its share of the strip's printed price.
+    const qint64 pack = product ? std::max<qint64>(1, product->value("pack_size", qint64(1))) : 1;
+    if (line.value("is_loose", false) && pack > 1) mrp = (mrp + pack - 1) / pack;
+    const qint64 price = line.value("unit_price_minor", qint64(0));
+    if (mrp <= 0 || price <= mrp) continue;
+    const qint64 qty = line.value("qty", qint64(1));
+    items.push_back(Json{{"sale_item_id", record["answer"].value("server_id", Json(""))},
+                         {"sale_no", sale->value("answer", Json::object()).value("sale_no", Json(""))},
+                         {"branch_id", sale->value("payload", Json::object()).value("branch_id", Json())},
+                         {"product_id", line.value("product_id", Json(""))},
+                         {"brand_name", product ? product->value("name", Json("")) : line.value("name", Json(""))},
+                         {"qty", qty}, {"unit_price_minor", price}, {"mrp_minor", mrp}, {"overage_minor", (price - mrp) * qty},
+                         {"created_at", sale->value("applied_at", qint64(0))}});
+  }
+  return items;
+}
+
+ApiStandin::Json ApiStandin::expiredLotSales(const QString &slug) {
+  using namespace api_standin_compliance_detail;
+  Json items = Json::array();
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  for (const Json &record : workspace.value("applied", Json::array())) {
+    if (complianceText(record, "kind") != "sale_lines") continue;
+    const Json &line = record["payload"];
+    const Json *batch = batchOf(slug, complianceText(line, "batch_id"));
+    const Json *sale = appliedRecord(workspace, complianceText(line, "sale_local_id"));
+    if (!batch || !sale) continue;
+    const qint64 at = sale->value("applied_at", qint64(0));
+    const QDate soldOn = QDateTime::fromSecsSinceEpoch(at, Qt::UTC).addSecs(6 * 3600).date();
+    const QDate expiry = QDate::fromString(QString::fromStdString(complianceText(*batch, "expiry_date")).left(10), Qt::ISODate);
+    const bool expired = expiry.isValid() && expiry < soldOn;
+    const bool recalled = batch->value("is_recalled", false);
+    const bool sample = batch->value("is_sample", false);
+    if (!expired && !recalled && !sample) continue;
+    Json item{{"sale_item_id", record["answer"].value("server_id", Json(""))}, {"sale_no", sale->value("answer", Json::object()).value("server_id", Json(""))},
+              {"branch_id", sale->value("payload", Json::object()).value("branch_id", Json())}, {"product_id", line.value("product_id", Json(""))},
+              {"batch_no", batch->value("batch_no", Json(""))}, {"is_recalled", recalled}, {"is_sample", sample},
+              {"qty", line.value("qty", qint64(0))}, {"created_at", at}};
+    if (expiry.isValid()) item["expiry_date"] = QDateTime(expiry, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 6 * 3600;
+    for (const Json &product : productsOf(slug)) {
+      if (complianceText(product, "id") == complianceText(line, "product_id")) item["brand_name"] = product.value("name", Json(""));
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
 
 void ApiStandin::routeCompliance() {
   using namespace api_standin_compliance_detail;
   const auto pharmacy = [](const Caller &caller) { return caller.slug == QLatin1String(kPharmacy); };
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
-    if (!pharmacy(caller)) {
-      return okData(Json{{"license_alerts", Json::array()}, {"recall_batch_count", 0}, {"ncd_quarter_usage", Json::array()},
-                         {"active_branches", 1}, {"hard_blocks_today", 0}, {"pharmacist_on_duty", nullptr}});
+  // The summary reads the shop's own books: the licence alerts are the vault's documents expired or expiring
+  // within 60 days (its expiring feed), the recalled batches those in stock under a recall.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), [this, pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
+    Json alerts = Json::array();
+    for (const Json &doc : expiringLicenseDocs(caller.slug, 60)) {
+      alerts.push_back(Json{{"id", doc.value("id", Json(""))}, {"doc_type", licenceTypeLabel(doc.value("doc_type", std::string()))},
+                            {"doc_no", doc.value("doc_number", Json(""))}, {"expires_on", doc["expires_at"].get<qint64>() * 1000}});
     }
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return okData(Json{{"license_alerts", Json::array({Json{{"id", "lic_ncd"}, {"doc_type", "NCD permit"}, {"doc_no", "NCD/DHK/2291"},
-                                                            {"expires_on", (now + 24 * 86'400) * 1000}}})},
-                       {"recall_batch_count", 2},
+    const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
+    qint64 active = 0;
+    for (const Json &branch : branches) active += branch.value("is_active", true) ? 1 : 0;
+    const qint64 recalled = qint64(recalledLots(caller.slug).size());
+    if (!pharmacy(caller)) {
+      return okData(Json{{"license_alerts", alerts}, {"recall_batch_count", recalled}, {"ncd_quarter_usage", Json::array()},
+                         {"active_branches", active}, {"hard_blocks_today", 0}, {"pharmacist_on_duty", nullptr}});
+    }
+    return okData(Json{{"license_alerts", alerts},
+                       {"recall_batch_count", recalled},
                        {"ncd_quarter_usage", Json::array({Json{{"ncd_class", "A"}, {"dispenses", 14}}, Json{{"ncd_class", "B"}, {"dispenses", 9}},
                                                           Json{{"ncd_class", "C"}, {"dispenses", 27}}})},
-                       {"active_branches", 2},
+                       {"active_branches", active},
                        {"hard_blocks_today", 1},
                        {"pharmacist_on_duty", "Sabina Yasmin"}});
   });
-  // The licence documents' expiring feed is the vault's own (api_standin_license_docs.cpp).
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
-    Json recalls = Json::array();
-    if (pharmacy(caller)) {
-      recalls.push_back(Json{{"id", "rcl_01"}, {"brand_name", "Ceevit 250"}, {"batch_no", "CV-2405"}, {"manufacturer", "Square Pharmaceuticals"},
-                             {"reason", "Dissolution out of spec — DGDA market recall"}, {"issued_by", "DGDA"}, {"affected_qty", 240}});
-      recalls.push_back(Json{{"id", "rcl_02"}, {"brand_name", "Flexi 100"}, {"batch_no", "FX-1187"}, {"manufacturer", "Beximco Pharmaceuticals"},
-                             {"reason", "Packaging integrity — voluntary manufacturer recall"}, {"affected_qty", 96}});
-    }
-    return okData(Json{{"recalls", recalls}});
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    return okData(Json{{"recalls", recalledLots(caller.slug)}});
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"),
                 [pharmacy](const Caller &caller, const LoopbackHttpRequest &request) {
@@ -158,27 +260,13 @@ void ApiStandin::routeCompliance() {
                     return okData(Json{{"items", audit ? inWindow(all, request, "created_at", 100) : all}});
                   });
   }
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &request) {
-    Json items = Json::array();
-    if (pharmacy(caller)) {
-      const qint64 now = QDateTime::currentSecsSinceEpoch();
-      items.push_back(Json{{"sale_item_id", "si_9001"}, {"sale_no", "S-24117"}, {"branch_id", "brn_dhanmondi"}, {"product_id", "prd_napa"},
-                           {"brand_name", "Napa Extra"}, {"qty", 20}, {"unit_price_minor", 300}, {"mrp_minor", 250}, {"created_at", now - 2 * 86'400}});
-      items.push_back(Json{{"sale_item_id", "si_9002"}, {"sale_no", "S-24131"}, {"branch_id", "brn_mirpur"}, {"product_id", "prd_seclo"},
-                           {"brand_name", "Seclo 20"}, {"qty", 3}, {"unit_price_minor", 12'000}, {"mrp_minor", 11'500}, {"overage_minor", 500},
-                           {"created_at", now - 5 * 86'400}});
-    }
-    return okData(Json{{"items", inWindow(items, request, "created_at", 100)}});
+  // The lines sold above their printed price, from the books.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return okData(Json{{"items", inWindow(overMrpSales(caller.slug), request, "created_at", 100)}});
   });
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/expired-audit"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &request) {
-    Json items = Json::array();
-    if (pharmacy(caller)) {
-      const qint64 now = QDateTime::currentSecsSinceEpoch();
-      items.push_back(Json{{"sale_item_id", "si_8001"}, {"sale_no", "S-24088"}, {"branch_id", "brn_dhanmondi"}, {"product_id", "prd_ceevit"},
-                           {"brand_name", "Ceevit 250"}, {"batch_no", "CV-2405"}, {"expiry_date", now + 90 * 86'400}, {"is_recalled", true},
-                           {"is_sample", false}, {"qty", 2}, {"created_at", now - 3 * 86'400}});
-    }
-    return okData(Json{{"items", inWindow(items, request, "created_at", 100)}});
+  // The sales that took a lot expired on the day of the sale, a recalled lot or a sample, from the books.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/expired-audit"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return okData(Json{{"items", inWindow(expiredLotSales(caller.slug), request, "created_at", 100)}});
   });
   // No branch of the demo shops sells above its licence grade.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/license-grade-audit"),

@@ -1,8 +1,8 @@
 // The shop's licence vault as the stand-in keeps it ("/api/license-docs"): the list with its type filter, the
 // feed of documents expired or expiring within the asked days, one document's read, change and delete (under
 // the manager PIN hash of a user who has a PIN), its scan, and new documents sent as JSON or as a multipart
-// form with the scan. The pharmacy starts with five demo documents, two of them with scans; the other shops
-// start with none. The days to expiry are counted at each answer from the Dhaka calendar day.
+// form with the scan. The pharmacy starts with seven demo documents, two of them with scans (the branches'
+// licence numbers and dates are these documents'); the other shops start with none. The days to expiry are counted at each answer from the Dhaka calendar day.
 #include "tests/support/api_standin/api_standin.h"
 
 #include "tests/support/multipart_parts.h"
@@ -159,6 +159,18 @@ std::optional<LoopbackHttpResponse> applyFields(Json &doc, const Json &json, con
 
 }  // namespace api_standin_license_docs_detail
 
+ApiStandin::Json ApiStandin::expiringLicenseDocs(const QString &slug, qint64 withinDays) {
+  using namespace api_standin_license_docs_detail;
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  Json items = Json::array();
+  for (const Json &doc : licenseDocsOf(slug)) {
+    Json shown = answered(doc, now);
+    if (!shown["days_to_expiry"].is_number_integer() || shown["days_to_expiry"].get<qint64>() > withinDays) continue;
+    items.push_back(std::move(shown));
+  }
+  return items;
+}
+
 ApiStandin::Json &ApiStandin::licenseDocsOf(const QString &slug) {
   using namespace api_standin_license_docs_detail;
   Json &workspace = state_["workspaces"][slug.toStdString()];
@@ -177,6 +189,10 @@ ApiStandin::Json &ApiStandin::licenseDocsOf(const QString &slug) {
                              nullptr, now));
       docs.push_back(demoDoc("lic_bin", "brn_dhanmondi", "bin", "BIN certificate", "000123456-0101", dhakaMidnight(now, -900),
                              std::nullopt, false, "Mushak-2.3 on the wall by the counter", now));
+      docs.push_back(demoDoc("lic_drug_mirpur", "brn_mirpur", "drug_license", "Mirpur drug license", "DL-DHK-2021-08833",
+                             dhakaMidnight(now, -230), dhakaMidnight(now, 500), false, nullptr, now));
+      docs.push_back(demoDoc("lic_trade_mirpur", "brn_mirpur", "trade_license", "Trade license — Mirpur", "TRAD/DNCC/077120/2021",
+                             dhakaMidnight(now, -330), dhakaMidnight(now, 400), false, nullptr, now));
       files["lic_drug"] = Json{{"content_type", "image/png"}, {"data", demoScanPng().toBase64().toStdString()}};
       files["lic_trade"] = Json{{"content_type", "application/pdf"}, {"data", demoScanPdf().toBase64().toStdString()}};
     }
@@ -206,18 +222,10 @@ void ApiStandin::routeLicenseDocs() {
                   bool given = false;
                   const qint64 within = request.query.queryItemValue(QStringLiteral("within_days")).toLongLong(&given);
                   const qint64 reach = given ? within : 60;
-                  const qint64 now = QDateTime::currentSecsSinceEpoch();
-                  Json items = Json::array();
+                  const Json items = expiringLicenseDocs(caller.slug, reach);
                   qint64 expired = 0;
                   qint64 expiring = 0;
-                  for (const Json &doc : licenseDocsOf(caller.slug)) {
-                    const Json shown = answered(doc, now);
-                    if (!shown["days_to_expiry"].is_number_integer()) continue;
-                    const qint64 days = shown["days_to_expiry"].get<qint64>();
-                    if (days > reach) continue;
-                    ++(days < 0 ? expired : expiring);
-                    items.push_back(shown);
-                  }
+                  for (const Json &doc : items) ++(doc["days_to_expiry"].get<qint64>() < 0 ? expired : expiring);
                   return okData(Json{{"items", items}, {"expired_count", expired}, {"expiring_count", expiring},
                                      {"within_days", reach}});
                 });

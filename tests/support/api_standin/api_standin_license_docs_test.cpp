@@ -39,7 +39,7 @@ TEST(ApiStandinLicenseDocs, ThePharmacysVaultListsChangesAndDeletesUnderThePin) 
 
   const auto all = awaitTask(client.list());
   ASSERT_TRUE(all.isOk());
-  ASSERT_EQ(all.value().items.size(), 5);
+  ASSERT_EQ(all.value().items.size(), 7);  // with the Mirpur branch's drug and trade licences
   const auto permits = awaitTask(client.list(LicenseDocType::ncdPermit));
   ASSERT_TRUE(permits.isOk());
   ASSERT_EQ(permits.value().items.size(), 1);

@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace tavro::test {
 
 // The demo orders and list pages of the screens' own file.
@@ -106,29 +109,89 @@ void ApiStandin::routePurchasePaper() {
     }
     return api_standin_screens_detail::listPage(kept, request);
   });
-  // The shop's products at or below their reorder level, grouped by their first batch's supplier.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), [this](const Caller &caller, const LoopbackHttpRequest &) {
-    Json square = Json::array();
-    Json unassigned = Json::array();
-    int index = 0;
+  // The shop's products at or below their reorder level (10 without one), as the books hold them at the branch
+  // asked for (or at every branch): with what is on its way there, how many days the stock lasts at the pace
+  // of the last "days" of sales, and enough to order to hold twice the level, in whole packs; grouped by the
+  // supplier of each product's latest finalized goods receipt.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const QString branchId = request.query.queryItemValue(QStringLiteral("branch_id"));
+    bool given = false;
+    const qint64 days = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("days")).toLongLong(&given));
+    const qint64 window = given ? days : 30;
+    const auto number = [](const Json &object, const char *key) {
+      return object.contains(key) && object[key].is_number() ? object[key].get<qint64>() : qint64(0);
+    };
+    std::vector<const Json *> products;
     for (const Json &product : productsOf(caller.slug)) {
-      if (index >= 6) break;
-      const qint64 pack = product.contains("pack_size") && product["pack_size"].is_number_integer() ? product["pack_size"].get<qint64>() : 1;
-      const double days[] = {3.5, 6.99, 9, 14, 21, 2};
-      Json line{{"product_id", paperText(product, "id")}, {"name", paperText(product, "name")}, {"sku", paperText(product, "sku")},
-                {"on_hand", 4 + index * 3}, {"in_transit_qty", index == 1 ? 20 : 0}, {"reorder_level", 30}, {"pack_size", pack},
-                {"days_of_stock", days[index]}, {"suggested_qty", index == 4 ? 0 : 24 + index * 12}};
-      if (!paperText(product, "name_bn").empty()) line["name_bn"] = paperText(product, "name_bn");
-      (index < 5 ? square : unassigned).push_back(std::move(line));
-      ++index;
+      if (paperText(product, "status") != "archived" && product.value("stock_tracked", true)) products.push_back(&product);
     }
+    std::unordered_map<std::string, qint64> onHand = onHandOf(caller.slug, products, branchId);
+    // What the sales of the window took, in base units, product by product.
+    std::unordered_map<std::string, qint64> sold;
+    const qint64 since = QDateTime::currentSecsSinceEpoch() - window * 86'400;
+    for (const Json &sale : sales(caller.slug)) {
+      if (sale.contains("voided_at") || number(sale, "applied_at") < since) continue;
+      if (!branchId.isEmpty() && paperText(sale, "branch_id") != branchId.toStdString()) continue;
+      for (const Json &line : sale.value("lines", Json::array())) {
+        sold[paperText(line, "product_id")] += line.contains("base_qty") ? number(line, "base_qty") : number(line, "qty");
+      }
+    }
+    // What is on its way: the lines of the transfers sent and not yet received.
+    std::unordered_map<std::string, qint64> inTransit;
+    for (const Json &transfer : state_["workspaces"][caller.slug.toStdString()].value("stock_transfers", Json::array())) {
+      if (paperText(transfer, "status") != "sent") continue;
+      if (!branchId.isEmpty() && paperText(transfer, "to_branch_id") != branchId.toStdString()) continue;
+      for (const Json &item : transfer.value("items", Json::array())) {
+        std::string productId = paperText(item, "product_id");
+        if (const Json *batch = batchOf(caller.slug, paperText(item, "batch_id")); batch && productId.empty()) productId = paperText(*batch, "product_id");
+        inTransit[productId] += number(item, "qty");
+      }
+    }
+    // The supplier each product last came from.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> supplierOf;
+    std::unordered_map<std::string, qint64> receivedAt;
+    for (const Json &receipt : goodsReceiptsOf(caller.slug)) {
+      if (paperText(receipt, "status") != "finalized" || paperText(receipt, "supplier_id").empty()) continue;
+      const qint64 at = number(receipt, "finalized_at");
+      for (const Json &line : receipt.value("lines", Json::array())) {
+        const std::string productId = paperText(line, "product_id");
+        if (receivedAt.count(productId) && receivedAt[productId] > at) continue;
+        receivedAt[productId] = at;
+        supplierOf[productId] = {paperText(receipt, "supplier_id"), paperText(receipt, "supplier_name")};
+      }
+    }
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::pair<std::string, Json>> bySupplier;  // name, lines
+    for (const Json *product : products) {
+      const std::string id = paperText(*product, "id");
+      const qint64 level = number(*product, "reorder_level") > 0 ? number(*product, "reorder_level") : 10;
+      if (onHand[id] > level) continue;
+      const qint64 pack = std::max<qint64>(1, number(*product, "pack_size"));
+      const qint64 short_ = std::max<qint64>(0, 2 * level - onHand[id] - inTransit[id]);
+      Json line{{"product_id", id}, {"name", paperText(*product, "name")}, {"sku", paperText(*product, "sku")},
+                {"on_hand", onHand[id]}, {"in_transit_qty", inTransit[id]}, {"reorder_level", level}, {"pack_size", pack},
+                {"velocity_per_day", sold[id] > 0 ? Json(double(sold[id]) / double(window)) : Json()},
+                {"days_of_stock", sold[id] > 0 ? Json(double(onHand[id]) * double(window) / double(sold[id])) : Json()},
+                {"suggested_qty", (short_ + pack - 1) / pack * pack}};
+      if (!paperText(*product, "name_bn").empty()) line["name_bn"] = paperText(*product, "name_bn");
+      const auto supplier = supplierOf.find(id);
+      const std::string key = supplier == supplierOf.end() ? std::string() : supplier->second.first;
+      if (!bySupplier.count(key)) order.push_back(key);
+      auto &group = bySupplier[key];
+      if (supplier != supplierOf.end()) group.first = supplier->second.second;
+      if (!group.second.is_array()) group.second = Json::array();
+      group.second.push_back(std::move(line));
+    }
+    // The suppliers first, in the order their first product came; the products of no supplier last.
+    std::stable_partition(order.begin(), order.end(), [](const std::string &key) { return !key.empty(); });
     Json groups = Json::array();
-    if (!square.empty()) {
-      groups.push_back(Json{{"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals Ltd."}, {"line_count", square.size()},
-                            {"lines", std::move(square)}});
+    for (const std::string &key : order) {
+      Json group{{"supplier_id", key.empty() ? Json() : Json(key)}, {"line_count", bySupplier[key].second.size()},
+                 {"lines", bySupplier[key].second}};
+      if (!key.empty()) group["supplier_name"] = bySupplier[key].first;
+      groups.push_back(std::move(group));
     }
-    if (!unassigned.empty()) groups.push_back(Json{{"supplier_id", nullptr}, {"line_count", unassigned.size()}, {"lines", std::move(unassigned)}});
-    return paperOk(Json{{"groups", std::move(groups)}, {"params", Json::object()}});
+    return paperOk(Json{{"groups", std::move(groups)}, {"params", Json{{"days", window}}}});
   });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/reorder-suggestions/draft-po"), [](const Caller &, const LoopbackHttpRequest &request) {
     const Json body = request.bodyJson();

@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 namespace tavro::test {
@@ -54,13 +56,34 @@ TEST(ApiStandinPurchasePaper, OrdersReorderDraftsAndAnInvoiceWithItsDispute) {
   EXPECT_EQ(awaitTask(purchasing.getPurchaseOrder(QStringLiteral("po_000002"))).value().lines.size(), 2) << "the screens' own order";
   EXPECT_TRUE(awaitTask(PurchasingEditClient(api).editPurchaseOrder(QStringLiteral("po_000005"), Json{{"notes", nullptr}})).isOk());
 
+  // The reorder suggestions are the products the books hold at or below their level: none in the fresh shop;
+  // after write-offs leave Napa (last received from Square) at 5 and Ace (never received) at 8, those two, by
+  // supplier, each with what it takes to hold twice its level in whole strips.
   ReorderClient reorder(api);
+  const auto none = awaitTask(reorder.fetchSuggestions(std::nullopt, 30));
+  ASSERT_TRUE(none.isOk());
+  EXPECT_TRUE(none.value().groups.empty());
+  const std::string pinHash =
+      QCryptographicHash::hash("usr_demo-pharmacy_1:1357", QCryptographicHash::Sha256).toHex().toStdString();
+  for (const auto &[batch, qty] : {std::pair{"bat_000001_1", 40}, std::pair{"bat_000001_2", 75}, std::pair{"bat_000003_1", 40},
+                                   std::pair{"bat_000003_2", 72}}) {
+    ASSERT_TRUE(awaitTask(api->postJson(QStringLiteral("/api/write-offs"),
+                                        Json{{"manager_pin_hash", pinHash},
+                                             {"lines", Json::array({Json{{"batch_id", batch}, {"qty", qty}, {"reason_code", "damaged"}}})}}))
+                    .isOk());
+  }
   const auto suggestions = awaitTask(reorder.fetchSuggestions(std::nullopt, 30));
   ASSERT_TRUE(suggestions.isOk());
   ASSERT_EQ(suggestions.value().groups.size(), 2);
   EXPECT_EQ(suggestions.value().groups[0].supplierId, QStringLiteral("sup_square"));
   EXPECT_FALSE(suggestions.value().groups[1].supplierId.has_value());
+  ASSERT_EQ(suggestions.value().groups[0].lines.size(), 1);
+  ASSERT_EQ(suggestions.value().groups[1].lines.size(), 1);
   const ReorderLine &first = suggestions.value().groups[0].lines.front();
+  EXPECT_EQ(first.productId, QStringLiteral("prd_000001"));
+  EXPECT_EQ(first.onHand, 5);
+  EXPECT_EQ(first.suggestedQty, 20);  // 2 x 10 - 5, rounded up to strips of ten
+  EXPECT_EQ(suggestions.value().groups[1].lines.front().onHand, 8);
   const auto draft = awaitTask(reorder.createDraftPo(QStringLiteral("sup_square"), QStringLiteral("brn_dhanmondi"), {DraftPoLine{first.productId, 24}}));
   ASSERT_TRUE(draft.isOk());
   EXPECT_EQ(draft.value().poNo, QStringLiteral("PO-000005"));

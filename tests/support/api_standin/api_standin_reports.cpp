@@ -1,7 +1,9 @@
-// The analytics reports and the exports as the stand-in serves them: demo figures made from each shop's own
-// list of products, the same for the same days on every call (the dashboards can be walked and compared),
-// scaled to the span asked for; the reports-home reads, the velocity and trend reports, the custom sales
-// report and the VAT returns with small CSV and PDF files.
+// The analytics reports and the exports as the stand-in serves them, each added up from the shop's books
+// when it is asked for: the sales pushed (a voided one counts only as a void), their lines at their lots'
+// cost, the stock on hand, the write-offs and counts, the expenses and the money taken without a sale. A
+// sale, a receipt or an expense moves every report that shows it, as on the server. The warranty summary
+// keeps the gadget shop's demo claims; the VAT returns and the custom sales report come as small CSV and
+// PDF files.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QByteArray>
@@ -46,56 +48,6 @@ std::string queryText(const LoopbackHttpRequest &request, const char *key) {
   return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).toStdString();
 }
 
-struct DemoProduct {
-  const char *id;
-  const char *brand;
-  const char *generic;
-  const char *maker;
-  const char *supplier;
-  const char *category;
-  const char *form;
-  qint64 price;  // paisa a unit
-  qint64 cost;
-  int perDay;  // units on an ordinary day; 0: dead stock
-};
-
-const std::vector<DemoProduct> &productsOf(const QString &slug) {
-  static const std::vector<DemoProduct> pharmacy{
-      {"prd_napa", "Napa 500", "Paracetamol", "Beximco Pharmaceuticals", "Beximco Depot Dhanmondi", "analgesic", "tablet", 120, 84, 60},
-      {"prd_seclo", "Seclo 20", "Omeprazole", "Square Pharmaceuticals", "Square Depot Mirpur", "gastro", "capsule", 700, 520, 35},
-      {"prd_monas", "Monas 10", "Montelukast", "ACME Laboratories", "ACME Distribution", "respiratory", "tablet", 1800, 1310, 12},
-      {"prd_maxpro", "Maxpro 20", "Esomeprazole", "Renata Limited", "Renata Sales Centre", "gastro", "tablet", 1200, 900, 15},
-      {"prd_zimax", "Zimax 500", "Azithromycin", "Square Pharmaceuticals", "Square Depot Mirpur", "antibiotic", "tablet", 3500, 2700, 5},
-      {"prd_ceevit", "Ceevit 250", "Ascorbic acid", "Square Pharmaceuticals", "Square Depot Mirpur", "vitamin", "tablet", 150, 110, 20},
-      {"prd_fexo", "Fexo 120", "Fexofenadine", "Square Pharmaceuticals", nullptr, "antihistamine", "tablet", 900, 640, 8},
-      {"prd_orsaline", "Orsaline-N", "Oral rehydration salts", "SMC Enterprise", "SMC Depot", "electrolyte", "powder", 600, 480, 10},
-      {"prd_sergel", "Sergel 20", "Esomeprazole", "Healthcare Pharmaceuticals", "Healthcare Depot", "gastro", "capsule", 700, 510, 0},
-      {"prd_rivotril", "Rivotril 0.5", "Clonazepam", "Radiant Pharmaceuticals", "Radiant Depot", "neurology", "tablet", 1000, 700, 0},
-  };
-  static const std::vector<DemoProduct> gadgets{
-      {"prd_a15", "Samsung Galaxy A15", "Phone 6/128", "Samsung", "Fair Distribution", "phones", "unit", 2'199'900, 1'950'000, 1},
-      {"prd_note13", "Redmi Note 13", "Phone 8/256", "Xiaomi", "Solar Electro", "phones", "unit", 2'499'900, 2'200'000, 1},
-      {"prd_buds", "Galaxy Buds FE", "Earbuds", "Samsung", "Fair Distribution", "audio", "unit", 899'900, 720'000, 2},
-      {"prd_c20w", "Anker 20W charger", "Charger", "Anker", "Smart Technologies", "accessories", "unit", 150'000, 98'000, 5},
-      {"prd_case", "Silicone case A15", "Case", "Generic", nullptr, "accessories", "unit", 45'000, 18'000, 6},
-      {"prd_walton", "Walton Primo H10", "Phone 4/64", "Walton", "Walton Plaza", "phones", "unit", 1'099'900, 1'000'000, 0},
-  };
-  static const std::vector<DemoProduct> supermarket{
-      {"prd_rice", "Chashi Aromatic Rice 1kg", "Rice", "PRAN-RFL", "PRAN Depot", "grocery", "pack", 15'500, 13'200, 40},
-      {"prd_oil", "Rupchanda Soybean Oil 1L", "Edible oil", "Bangladesh Edible Oil", "City Group Depot", "grocery", "bottle", 18'900, 17'100, 30},
-      {"prd_milk", "Aarong Milk 1L", "Milk", "BRAC Dairy", "Aarong Dairy", "dairy", "pack", 10'000, 8'700, 50},
-      {"prd_tea", "Ispahani Mirzapore Tea 400g", "Tea", "Ispahani", "Ispahani Depot", "beverage", "pack", 23'000, 19'800, 12},
-      {"prd_soap", "Lux Soap 150g", "Soap", "Unilever", "Unilever Depot", "personal care", "piece", 7'500, 6'100, 25},
-      {"prd_noodles", "Mr. Noodles Masala 8-pack", "Noodles", "Nestle", nullptr, "grocery", "pack", 16'000, 13'500, 0},
-  };
-  if (slug == QLatin1String(ApiStandin::kGadgets)) return gadgets;
-  if (slug == QLatin1String(ApiStandin::kSupermarket)) return supermarket;
-  return pharmacy;
-}
-
-// 80 % to 120 % of an ordinary day, the same for the same day and product every time.
-qint64 dayShare(qint64 dayIndex, int salt) { return 80 + ((dayIndex * 37 + salt * 11) % 41); }
-
 struct Window {
   qint64 from = 0;
   qint64 to = 0;  // exclusive
@@ -112,129 +64,274 @@ Window windowOf(const LoopbackHttpRequest &request) {
   return window;
 }
 
+// One line sold, as the reports add it up: what it brought in and what its stock cost.
+struct SoldLine {
+  std::string saleId, productId, name, generic, maker, category, form, supplier, branchId, cashierId;
+  qint64 at = 0;
+  qint64 units = 0;
+  qint64 revenue = 0;
+  qint64 cogs = 0;
+  bool hasCost = false;
+};
+
+struct SaleRow {
+  std::string id, saleNo, branchId, cashierId;
+  qint64 at = 0, total = 0, vat = 0, discount = 0, units = 0;
+  bool voided = false;
+  std::vector<std::pair<std::string, qint64>> tenders;  // kind, amount
+};
+
+// The shop's books as the reports read them: its sales (voided ones too), the lines of those that stand,
+// its catalogue and stock, and the money that moved without a sale.
+struct ReportBooks {
+  std::vector<SoldLine> lines;
+  std::vector<SaleRow> sales;
+  Json products, batches, units, movements, branches, users, expenses, refunds, cashBook, stockTakes;
+};
+
+std::string reportText(const Json &object, const char *key) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+qint64 reportNumber(const Json &object, const char *key) {
+  if (!object.is_object()) return 0;
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number()) return 0;
+  return found->is_number_integer() ? found->get<qint64>() : qint64(found->get<double>());
+}
+
+// When the device made the sale, else when it arrived.
+qint64 reportSaleAt(const Json &sale) {
+  const QDateTime made = QDateTime::fromString(QString::fromStdString(reportText(sale, "created_at_device")), Qt::ISODateWithMs);
+  return made.isValid() ? made.toSecsSinceEpoch() : reportNumber(sale, "applied_at");
+}
+
+ReportBooks readBooks(const Json &source) {
+  ReportBooks books;
+  for (const char *key : {"products", "batches", "units", "movements", "branches", "users", "expenses", "refunds", "cash_book",
+                          "stock_takes"}) {
+    Json list = source.value(key, Json::array());
+    if (!list.is_array()) list = Json::array();
+    Json &into = std::string(key) == "products"     ? books.products
+                 : std::string(key) == "batches"    ? books.batches
+                 : std::string(key) == "units"      ? books.units
+                 : std::string(key) == "movements"  ? books.movements
+                 : std::string(key) == "branches"   ? books.branches
+                 : std::string(key) == "users"      ? books.users
+                 : std::string(key) == "expenses"   ? books.expenses
+                 : std::string(key) == "refunds"    ? books.refunds
+                 : std::string(key) == "cash_book"  ? books.cashBook
+                                                    : books.stockTakes;
+    into = std::move(list);
+  }
+  std::map<std::string, const Json *> products, batches, units;
+  for (const Json &product : books.products) products[reportText(product, "id")] = &product;
+  for (const Json &batch : books.batches) batches[reportText(batch, "id")] = &batch;
+  for (const Json &unit : books.units) units[reportText(unit, "id")] = &unit;
+  for (const Json &sale : source.value("sales", Json::array())) {
+    SaleRow row;
+    row.id = reportText(sale, "server_id");
+    row.saleNo = reportText(sale, "sale_no").empty() ? row.id : reportText(sale, "sale_no");
+    row.branchId = reportText(sale, "branch_id");
+    row.cashierId = reportText(sale, "cashier_user_id");
+    row.at = reportSaleAt(sale);
+    row.total = reportNumber(sale, "total_minor");
+    row.vat = reportNumber(sale, "vat_minor");
+    row.discount = reportNumber(sale, "discount_minor");
+    row.voided = sale.contains("voided_at");
+    for (const Json &tender : sale.value("tenders", Json::array())) {
+      const std::string kind = reportText(tender, "kind").empty() ? reportText(tender, "method") : reportText(tender, "kind");
+      row.tenders.push_back({kind, reportNumber(tender, "amount_minor")});
+    }
+    for (const Json &line : sale.value("lines", Json::array())) {
+      SoldLine sold;
+      sold.saleId = row.id;
+      sold.productId = reportText(line, "product_id");
+      sold.branchId = row.branchId;
+      sold.cashierId = row.cashierId;
+      sold.at = row.at;
+      sold.units = line.contains("qty") ? reportNumber(line, "qty") : 1;
+      sold.revenue = reportNumber(line, "unit_price_minor") * sold.units - reportNumber(line, "line_discount_minor");
+      sold.name = reportText(line, "name");
+      const qint64 baseUnits = line.contains("base_qty") ? reportNumber(line, "base_qty") : sold.units;
+      if (const auto batch = batches.find(reportText(line, "batch_id")); batch != batches.end()) {
+        sold.cogs = reportNumber(*batch->second, "cost_minor") * baseUnits;
+        sold.supplier = reportText(*batch->second, "supplier_name");
+      } else if (const auto unit = units.find(reportText(line, "unit_id")); unit != units.end()) {
+        sold.cogs = reportNumber(*unit->second, "cost_minor");
+      }
+      sold.hasCost = sold.cogs > 0;
+      if (const auto product = products.find(sold.productId); product != products.end()) {
+        const Json &known = *product->second;
+        sold.name = reportText(known, "name");
+        sold.generic = reportText(known, "generic_name");
+        sold.maker = reportText(known, "manufacturer");
+        sold.form = reportText(known, "dosage_form");
+        for (const char *key : {"therapeutic_class", "category", "supershop_category"}) {
+          if (sold.category.empty()) sold.category = reportText(known, key);
+        }
+        if (sold.supplier.empty()) sold.supplier = reportText(known, "supplier_name");
+      }
+      row.units += sold.units;
+      if (!row.voided) books.lines.push_back(std::move(sold));
+    }
+    books.sales.push_back(std::move(row));
+  }
+  return books;
+}
+
+bool within(const Window &window, qint64 at) { return at >= window.from && at < window.to; }
+
 struct Sold {
   qint64 units = 0;
   qint64 revenue = 0;
   qint64 cogs = 0;
-};
-
-Sold soldOver(const DemoProduct &product, const Window &window, int salt) {
-  Sold sold;
-  const qint64 firstDay = window.from / kDay;
-  for (qint64 day = 0; day < window.days; ++day) {
-    const qint64 units = product.perDay * dayShare(firstDay + day, salt) / 100;
-    sold.units += units;
-    sold.revenue += units * product.price;
-    sold.cogs += units * product.cost;
+  void add(const SoldLine &line) {
+    units += line.units;
+    revenue += line.revenue;
+    cogs += line.cogs;
   }
-  return sold;
-}
-
-struct Branch {
-  const char *id;
-  const char *name;
-  int percent;  // of the shop's sales
 };
-
-std::vector<Branch> branchesOf(const QString &slug) {
-  if (slug == QLatin1String(ApiStandin::kPharmacy)) return {{"brn_dhanmondi", "Dhanmondi", 62}, {"brn_mirpur", "Mirpur", 38}};
-  return {{"brn_main", "Main branch", 100}};
-}
 
 Json money(const Sold &sold) {
   return Json{{"revenue_paisa", sold.revenue}, {"cogs_paisa", sold.cogs}, {"gross_profit_paisa", sold.revenue - sold.cogs},
               {"margin_pct", sold.revenue > 0 ? double((sold.revenue - sold.cogs) * 1000 / sold.revenue) / 10.0 : 0.0}};
 }
 
-Sold shopSold(const QString &slug, const Window &window) {
-  Sold all;
-  int salt = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    const Sold sold = soldOver(product, window, ++salt);
-    all.units += sold.units;
-    all.revenue += sold.revenue;
-    all.cogs += sold.cogs;
+qint64 expenseAt(const Json &expense) {
+  return expense.contains("spent_at") ? reportNumber(expense, "spent_at") : reportNumber(expense, "created_at");
+}
+
+std::string nameOfUser(const ReportBooks &books, const std::string &id) {
+  for (const Json &user : books.users) {
+    if (reportText(user, "id") == id) return reportText(user, "name");
   }
-  return all;
+  return {};
 }
 
-qint64 ticketOf(const QString &slug) {
-  if (slug == QLatin1String(ApiStandin::kGadgets)) return 950'000;
-  if (slug == QLatin1String(ApiStandin::kSupermarket)) return 62'000;
-  return 39'000;
+std::string nameOfBranch(const ReportBooks &books, const std::string &id) {
+  for (const Json &branch : books.branches) {
+    if (reportText(branch, "id") == id) return reportText(branch, "name");
+  }
+  return {};
 }
 
-Json dailyProfit(const QString &slug, const Window &window) {
-  const Sold all = shopSold(slug, window);
-  const qint64 expenses = 250'000 * window.days;  // rent, salaries and power, a day's share
+Json dailyProfit(const ReportBooks &books, const Window &window) {
+  Sold all;
+  qint64 withoutCost = 0, vat = 0, discount = 0, expenses = 0, unassigned = 0;
+  std::map<std::string, std::pair<std::string, qint64>> byCategory;  // category → name, amount
+  std::vector<std::string> categoryOrder;
+  for (const SoldLine &line : books.lines) {
+    if (!within(window, line.at)) continue;
+    all.add(line);
+    withoutCost += line.hasCost ? 0 : 1;
+  }
+  for (const SaleRow &sale : books.sales) {
+    if (sale.voided || !within(window, sale.at)) continue;
+    vat += sale.vat;
+    discount += sale.discount;
+  }
+  for (const Json &expense : books.expenses) {
+    if (!within(window, expenseAt(expense))) continue;
+    const qint64 amount = reportNumber(expense, "amount_minor");
+    expenses += amount;
+    if (reportText(expense, "branch_id").empty()) unassigned += amount;
+    const std::string category = reportText(expense, "category");
+    if (!byCategory.count(category)) categoryOrder.push_back(category);
+    byCategory[category].first = reportText(expense, "category_name");
+    byCategory[category].second += amount;
+  }
   Json branches = Json::array();
-  for (const Branch &branch : branchesOf(slug)) {
-    Sold part{all.units * branch.percent / 100, all.revenue * branch.percent / 100, all.cogs * branch.percent / 100};
+  for (const Json &branch : books.branches) {
+    const std::string id = reportText(branch, "id");
+    Sold part;
+    for (const SoldLine &line : books.lines) {
+      if (line.branchId == id && within(window, line.at)) part.add(line);
+    }
+    qint64 count = 0, spent = 0;
+    for (const SaleRow &sale : books.sales) count += !sale.voided && sale.branchId == id && within(window, sale.at);
+    for (const Json &expense : books.expenses) {
+      if (reportText(expense, "branch_id") == id && within(window, expenseAt(expense))) spent += reportNumber(expense, "amount_minor");
+    }
     Json row = money(part);
-    row["branch_id"] = branch.id;
-    row["branch_name"] = branch.name;
-    row["sales_count"] = std::max<qint64>(1, part.revenue / ticketOf(slug));
-    row["operating_expenses_paisa"] = expenses * branch.percent / 100;
-    row["net_after_expenses_paisa"] = part.revenue - part.cogs - expenses * branch.percent / 100;
+    row["branch_id"] = id;
+    row["branch_name"] = reportText(branch, "name");
+    row["sales_count"] = count;
+    row["operating_expenses_paisa"] = spent;
+    row["net_after_expenses_paisa"] = part.revenue - part.cogs - spent;
     branches.push_back(std::move(row));
   }
   Json totals = money(all);
-  totals["lines_without_cost"] = slug == QLatin1String(ApiStandin::kPharmacy) ? 3 : 0;
+  totals["lines_without_cost"] = withoutCost;
   totals["operating_expenses_paisa"] = expenses;
   totals["net_after_expenses_paisa"] = all.revenue - all.cogs - expenses;
-  totals["vat_paisa"] = all.revenue * 5 / 105;
-  totals["discount_paisa"] = all.revenue / 50;
-  return Json{{"branches", branches},
-              {"totals", totals},
-              {"unassigned_operating_expenses_paisa", 40'000 * window.days / 7},
-              {"operating_expenses_by_category",
-               Json::array({Json{{"category", "rent"}, {"amount_paisa", expenses * 50 / 100}},
-                            Json{{"category", "salary"}, {"amount_paisa", expenses * 35 / 100}},
-                            Json{{"category", "custom_generator"}, {"category_name", "জেনারেটর ও বিদ্যুৎ"}, {"amount_paisa", expenses * 15 / 100}}})}};
+  totals["vat_paisa"] = vat;
+  totals["discount_paisa"] = discount;
+  Json categories = Json::array();
+  for (const std::string &category : categoryOrder) {
+    Json row{{"category", category}, {"amount_paisa", byCategory[category].second}};
+    if (!byCategory[category].first.empty()) row["category_name"] = byCategory[category].first;
+    categories.push_back(std::move(row));
+  }
+  return Json{{"branches", branches}, {"totals", totals}, {"unassigned_operating_expenses_paisa", unassigned},
+              {"operating_expenses_by_category", categories}};
 }
 
-Json productProfit(const QString &slug, const Window &window) {
+// The products sold in the window with their figures, in the order first sold.
+std::vector<std::pair<const SoldLine *, Sold>> soldByProduct(const ReportBooks &books, const Window &window) {
+  std::vector<std::pair<const SoldLine *, Sold>> products;
+  std::map<std::string, std::size_t> index;
+  for (const SoldLine &line : books.lines) {
+    if (!within(window, line.at)) continue;
+    const auto [found, added] = index.try_emplace(line.productId, products.size());
+    if (added) products.push_back({&line, Sold{}});
+    products[found->second].second.add(line);
+  }
+  return products;
+}
+
+Json productProfit(const ReportBooks &books, const Window &window) {
   Json items = Json::array();
   Sold all;
-  int salt = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    const Sold sold = soldOver(product, window, ++salt);
+  qint64 withoutCost = 0;
+  for (const SoldLine &line : books.lines) withoutCost += within(window, line.at) && !line.hasCost;
+  for (const auto &[line, sold] : soldByProduct(books, window)) {
     all.units += sold.units;
     all.revenue += sold.revenue;
     all.cogs += sold.cogs;
-    const bool fast = product.perDay >= 15;
-    items.push_back(Json{{"product_id", product.id}, {"brand_name", product.brand}, {"generic_name", product.generic},
+    const bool fast = sold.units >= 5 * window.days;
+    items.push_back(Json{{"product_id", line->productId}, {"brand_name", line->name}, {"generic_name", line->generic},
                          {"units_sold", sold.units}, {"revenue_paisa", sold.revenue}, {"cogs_paisa", sold.cogs},
                          {"profit_paisa", sold.revenue - sold.cogs}, {"margin_pct", money(sold)["margin_pct"]},
-                         {"movement", fast ? "fast" : "slow"},
-                         {"suggested_action", product.perDay == 0 ? "stop_stocking" : fast ? "reorder" : "monitor"}});
+                         {"movement", fast ? "fast" : "slow"}, {"suggested_action", fast ? "reorder" : "monitor"}});
   }
-  std::sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
+  std::stable_sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
     return a["profit_paisa"].get<qint64>() > b["profit_paisa"].get<qint64>();
   });
   return Json{{"items", items},
               {"totals", Json{{"revenue_paisa", all.revenue}, {"cogs_paisa", all.cogs}, {"profit_paisa", all.revenue - all.cogs},
-                              {"units_sold", all.units}, {"lines_without_cost", 0}}}};
+                              {"units_sold", all.units}, {"lines_without_cost", withoutCost}}}};
 }
 
-Json profitBy(const QString &slug, const Window &window, const std::string &groupBy) {
+Json profitBy(const ReportBooks &books, const Window &window, const std::string &groupBy) {
   std::map<std::string, std::pair<std::string, Sold>> groups;  // key → label, figures
-  int salt = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    const Sold sold = soldOver(product, window, ++salt);
-    const char *label = groupBy == "brand"         ? product.brand
-                        : groupBy == "supplier"    ? product.supplier
-                        : groupBy == "category"    ? product.category
-                        : groupBy == "generic"     ? product.generic
-                        : groupBy == "dosage_form" ? product.form
-                                                   : product.maker;
-    if (groupBy == "cashier") label = salt % 3 == 0 ? "রাকিবুল হাসান" : salt % 3 == 1 ? "Sadia Islam" : nullptr;
-    const std::string key = label ? label : (groupBy == "supplier" || groupBy == "cashier" ? "__unassigned__" : "__unspecified__");
+  qint64 withoutCost = 0;
+  for (const SoldLine &line : books.lines) {
+    if (!within(window, line.at)) continue;
+    withoutCost += line.hasCost ? 0 : 1;
+    std::string label = groupBy == "brand"         ? line.name
+                        : groupBy == "supplier"    ? line.supplier
+                        : groupBy == "category"    ? line.category
+                        : groupBy == "generic"     ? line.generic
+                        : groupBy == "dosage_form" ? line.form
+                        : groupBy == "cashier"     ? nameOfUser(books, line.cashierId)
+                                                   : line.maker;
+    const std::string key = !label.empty() ? label : (groupBy == "supplier" || groupBy == "cashier" ? "__unassigned__" : "__unspecified__");
     auto &group = groups[key];
-    group.first = label ? label : "";
-    group.second.units += sold.units;
-    group.second.revenue += sold.revenue;
-    group.second.cogs += sold.cogs;
+    group.first = label;
+    group.second.add(line);
   }
   Json items = Json::array();
   Sold all;
@@ -246,39 +343,49 @@ Json profitBy(const QString &slug, const Window &window, const std::string &grou
     items.push_back(Json{{"key", key}, {"label", group.first}, {"units_sold", sold.units}, {"revenue_paisa", sold.revenue},
                          {"cogs_paisa", sold.cogs}, {"profit_paisa", sold.revenue - sold.cogs}, {"margin_pct", money(sold)["margin_pct"]}});
   }
-  std::sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
+  std::stable_sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
     return a["profit_paisa"].get<qint64>() > b["profit_paisa"].get<qint64>();
   });
   return Json{{"items", items},
               {"totals", Json{{"units_sold", all.units}, {"revenue_paisa", all.revenue}, {"cogs_paisa", all.cogs},
-                              {"profit_paisa", all.revenue - all.cogs}, {"lines_without_cost", 0}}},
+                              {"profit_paisa", all.revenue - all.cogs}, {"lines_without_cost", withoutCost}}},
               {"total", items.size()},
               {"has_more", false}};
 }
 
-// The six methods' shares of the money taken, in percent.
-Json methodsOf(qint64 amount, bool gadgets) {
-  const int shares[] = {gadgets ? 40 : 58, gadgets ? 15 : 22, gadgets ? 5 : 9, gadgets ? 30 : 6, gadgets ? 10 : 2, gadgets ? 0 : 3};
-  const char *methods[] = {"cash", "bkash", "nagad", "card", "bank", "on_account"};
-  Json byMethod = Json::object();
-  for (int i = 0; i < 6; ++i) byMethod[methods[i]] = amount * shares[i] / 100;
-  return byMethod;
-}
-
-Json cashPosition(const QString &slug, const Window &window) {
-  const qint64 taken = shopSold(slug, window).revenue;
-  const bool gadgets = slug == QLatin1String(ApiStandin::kGadgets);
+// The money the sales of the window took, by branch and method, and the dues settled in it.
+Json cashPosition(const ReportBooks &books, const Window &window) {
+  Json totals = Json::object();
+  qint64 total = 0;
   Json branches = Json::array();
-  for (const Branch &branch : branchesOf(slug)) {
-    const qint64 part = taken * branch.percent / 100;
-    branches.push_back(Json{{"branch_id", branch.id}, {"branch_name", branch.name}, {"by_method", methodsOf(part, gadgets)}, {"total_paisa", part}});
+  for (const Json &branch : books.branches) {
+    const std::string id = reportText(branch, "id");
+    Json byMethod = Json::object();
+    qint64 part = 0;
+    for (const SaleRow &sale : books.sales) {
+      if (sale.voided || sale.branchId != id || !within(window, sale.at)) continue;
+      for (const auto &[kind, amount] : sale.tenders) {
+        byMethod[kind] = byMethod.value(kind, qint64(0)) + amount;
+        totals[kind] = totals.value(kind, qint64(0)) + amount;
+        part += amount;
+      }
+    }
+    total += part;
+    branches.push_back(Json{{"branch_id", id}, {"branch_name", reportText(branch, "name")}, {"by_method", byMethod}, {"total_paisa", part}});
+  }
+  Json settled = Json::object();
+  qint64 unattributed = 0;
+  for (const Json &entry : books.cashBook) {
+    if (reportText(entry, "source") != "due_settlement" || !within(window, reportNumber(entry, "at"))) continue;
+    settled["cash"] = settled.value("cash", qint64(0)) + reportNumber(entry, "amount_minor");
+    if (reportText(entry, "branch_id").empty()) unattributed += reportNumber(entry, "amount_minor");
   }
   return Json{{"branches", branches},
-              {"totals", Json{{"by_method", methodsOf(taken, gadgets)}, {"total_paisa", taken}}},
-              {"settlements", Json{{"by_method", methodsOf(taken / 20, gadgets)}, {"unattributed_paisa", taken / 200}}}};
+              {"totals", Json{{"by_method", totals}, {"total_paisa", total}}},
+              {"settlements", Json{{"by_method", settled}, {"unattributed_paisa", unattributed}}}};
 }
 
-Json dailyRegister(const QString &slug, const Window &window) {
+Json dailyRegister(const ReportBooks &books, const Window &window) {
   static const char *columns[] = {"sales_gross_minor", "sales_collected_minor", "due_given_minor", "due_collected_minor",
                                   "other_receipts_minor", "total_collected_minor", "purchases_minor", "supplier_paid_minor",
                                   "expenses_minor", "refunds_minor", "cash_movement_minor", "cash_running_minor",
@@ -286,34 +393,43 @@ Json dailyRegister(const QString &slug, const Window &window) {
   Json rows = Json::array();
   Json totals = Json::object();
   for (const char *column : columns) totals[column] = 0;
-  qint64 running = 1'500'000;
+  qint64 running = 0;
   const qint64 shown = std::min<qint64>(window.days, 92);
   for (qint64 i = window.days - shown; i < window.days; ++i) {
-    const qint64 dayStart = window.from + i * kDay;
-    const Window one{dayStart, dayStart + kDay, 1};
-    const Sold sold = shopSold(slug, one);
-    const qint64 dueGiven = sold.revenue * 4 / 100;
+    const Window one{window.from + i * kDay, window.from + (i + 1) * kDay, 1};
     Json row = Json::object();
-    row["day"] = QDateTime::fromSecsSinceEpoch(dayStart + kDhakaOffset, QTimeZone::utc()).date().toString(Qt::ISODate).toStdString();
-    row["sales_gross_minor"] = sold.revenue;
-    row["sales_collected_minor"] = sold.revenue - dueGiven;
-    row["due_given_minor"] = dueGiven;
-    row["due_collected_minor"] = dueGiven * 3 / 4;
-    row["other_receipts_minor"] = i % 5 == 0 ? 50'000 : 0;
-    row["total_collected_minor"] = sold.revenue - dueGiven + dueGiven * 3 / 4 + (i % 5 == 0 ? 50'000 : 0);
-    row["purchases_minor"] = i % 3 == 0 ? sold.cogs * 2 : 0;
-    row["supplier_paid_minor"] = i % 3 == 0 ? sold.cogs : 0;
-    row["expenses_minor"] = 250'000;
-    row["refunds_minor"] = i % 4 == 0 ? 12'000 : 0;
-    const qint64 movement = row["total_collected_minor"].get<qint64>() - row["supplier_paid_minor"].get<qint64>() - 250'000;
-    // Every eleventh day the drawer count was off: the dashboard flags that row.
-    row["cash_movement_minor"] = movement + (i % 11 == 10 ? -5'000 : 0);
+    for (const char *column : columns) row[column] = 0;
+    row["day"] = QDateTime::fromSecsSinceEpoch(one.from + kDhakaOffset, QTimeZone::utc()).date().toString(Qt::ISODate).toStdString();
+    const auto add = [&row](const char *column, qint64 amount) { row[column] = row[column].get<qint64>() + amount; };
+    for (const SaleRow &sale : books.sales) {
+      if (sale.voided || !within(one, sale.at)) continue;
+      add("sales_gross_minor", sale.total);
+      add("sales_count", 1);
+      add("units_sold", sale.units);
+      for (const auto &[kind, amount] : sale.tenders) add(kind == "on_account" ? "due_given_minor" : "sales_collected_minor", amount);
+    }
+    for (const SoldLine &line : books.lines) {
+      if (within(one, line.at)) add("profit_minor", line.revenue - line.cogs);
+    }
+    for (const Json &entry : books.cashBook) {
+      if (!within(one, reportNumber(entry, "at"))) continue;
+      const std::string source = reportText(entry, "source");
+      if (source == "due_settlement") add("due_collected_minor", reportNumber(entry, "amount_minor"));
+      if (source == "cash_receipt") add("other_receipts_minor", reportNumber(entry, "amount_minor"));
+    }
+    for (const Json &expense : books.expenses) {
+      if (within(one, expenseAt(expense))) add("expenses_minor", reportNumber(expense, "amount_minor"));
+    }
+    for (const Json &refund : books.refunds) {
+      if (within(one, reportNumber(refund, "applied_at"))) add("refunds_minor", reportNumber(refund, "amount_minor"));
+    }
+    row["total_collected_minor"] = row["sales_collected_minor"].get<qint64>() + row["due_collected_minor"].get<qint64>() +
+                                   row["other_receipts_minor"].get<qint64>();
+    const qint64 movement = row["total_collected_minor"].get<qint64>() - row["supplier_paid_minor"].get<qint64>() -
+                            row["expenses_minor"].get<qint64>();
+    row["cash_movement_minor"] = movement;
     running += movement;
     row["cash_running_minor"] = running;
-    row["sales_count"] = std::max<qint64>(1, sold.revenue / ticketOf(slug));
-    row["units_sold"] = sold.units;
-    row["new_customers"] = (i * 7) % 4;
-    row["profit_minor"] = sold.revenue - sold.cogs;
     for (const char *column : columns) {
       if (std::string(column) != "cash_running_minor") totals[column] = totals[column].get<qint64>() + row[column].get<qint64>();
     }
@@ -323,28 +439,59 @@ Json dailyRegister(const QString &slug, const Window &window) {
   return Json{{"rows", rows},
               {"totals", totals},
               {"lines_without_cost", 0},
-              {"unattributed", Json{{"excluded_from_days", true}, {"due_collected_minor", 35'000}, {"other_receipts_minor", 0},
-                                    {"expenses_minor", 18'000}, {"supplier_paid_minor", 0}, {"new_customers", 1}}}};
+              {"unattributed", Json{{"excluded_from_days", true}, {"due_collected_minor", 0}, {"other_receipts_minor", 0},
+                                    {"expenses_minor", 0}, {"supplier_paid_minor", 0}, {"new_customers", 0}}}};
 }
 
-Json wastage(const QString &slug, const Window &window) {
-  const auto &products = productsOf(slug);
-  const DemoProduct &first = products.at(0);
-  const DemoProduct &second = products.at(products.size() > 5 ? 5 : 1);
-  const double scale = double(window.days) / 30.0;
-  const double expiredUnits = std::max(1.0, std::round(24 * scale));
-  const double damagedUnits = std::max(1.0, std::round(6.5 * scale * 2) / 2);
-  const qint64 expiredValue = qint64(expiredUnits) * second.cost;
-  const qint64 damagedValue = qint64(damagedUnits * double(first.cost));
-  return Json{{"totals", Json{{"units", expiredUnits + damagedUnits}, {"value_minor", expiredValue + damagedValue}}},
-              {"by_reason", Json::array({Json{{"reason_code", "expired"}, {"units", expiredUnits}, {"value_minor", expiredValue}},
-                                         Json{{"reason_code", "damaged"}, {"units", damagedUnits}, {"value_minor", damagedValue}}})},
-              {"by_product", Json{{"items", Json::array({Json{{"product_id", second.id}, {"brand_name", second.brand},
-                                                              {"generic_name", second.generic}, {"units", expiredUnits},
-                                                              {"value_minor", expiredValue}},
-                                                         Json{{"product_id", first.id}, {"brand_name", first.brand},
-                                                              {"generic_name", first.generic}, {"units", damagedUnits},
-                                                              {"value_minor", damagedValue}}})}}}};
+const Json *batchOfLot(const ReportBooks &books, const Json &movement) {
+  for (const Json &batch : books.batches) {
+    if (reportText(batch, "product_id") == reportText(movement, "product_id") && reportText(batch, "batch_no") == reportText(movement, "batch_no")) {
+      return &batch;
+    }
+  }
+  return nullptr;
+}
+
+std::string productNameOf(const ReportBooks &books, const std::string &productId, const char *key = "name") {
+  for (const Json &product : books.products) {
+    if (reportText(product, "id") == productId) return reportText(product, key);
+  }
+  return {};
+}
+
+// What was written off in the window, by reason and by product, at its batches' cost.
+Json wastage(const ReportBooks &books, const Window &window) {
+  qint64 units = 0, value = 0;
+  std::map<std::string, std::pair<qint64, qint64>> byReason, byProduct;
+  std::vector<std::string> reasons, products;
+  for (const Json &movement : books.movements) {
+    if (reportText(movement, "kind") != "wastage" || !within(window, reportNumber(movement, "created_at"))) continue;
+    const qint64 gone = -reportNumber(movement, "qty_delta");
+    const Json *batch = batchOfLot(books, movement);
+    const qint64 cost = gone * (batch ? reportNumber(*batch, "cost_minor") : 0);
+    units += gone;
+    value += cost;
+    const std::string reason = reportText(movement, "reason").empty() ? "other" : reportText(movement, "reason");
+    const std::string product = reportText(movement, "product_id");
+    if (!byReason.count(reason)) reasons.push_back(reason);
+    if (!byProduct.count(product)) products.push_back(product);
+    byReason[reason].first += gone;
+    byReason[reason].second += cost;
+    byProduct[product].first += gone;
+    byProduct[product].second += cost;
+  }
+  Json reasonRows = Json::array();
+  for (const std::string &reason : reasons) {
+    reasonRows.push_back(Json{{"reason_code", reason}, {"units", byReason[reason].first}, {"value_minor", byReason[reason].second}});
+  }
+  Json productRows = Json::array();
+  for (const std::string &product : products) {
+    productRows.push_back(Json{{"product_id", product}, {"brand_name", productNameOf(books, product)},
+                               {"generic_name", productNameOf(books, product, "generic_name")}, {"units", byProduct[product].first},
+                               {"value_minor", byProduct[product].second}});
+  }
+  return Json{{"totals", Json{{"units", units}, {"value_minor", value}}}, {"by_reason", reasonRows},
+              {"by_product", Json{{"items", productRows}}}};
 }
 
 Json warrantySummary(const QString &slug, const Window &window) {
@@ -364,158 +511,231 @@ Json warrantySummary(const QString &slug, const Window &window) {
               {"resolution_mix", Json{{"repaired", 4 * scale}, {"replaced", scale}, {"refunded", 1}}}};
 }
 
-Json topSellers(const QString &slug, const Window &window, qint64 limit) {
-  std::vector<std::pair<const DemoProduct *, Sold>> sold;
-  int salt = 0;
-  for (const DemoProduct &product : productsOf(slug)) sold.push_back({&product, soldOver(product, window, ++salt)});
-  std::sort(sold.begin(), sold.end(), [](const auto &a, const auto &b) { return a.second.revenue > b.second.revenue; });
+Json topSellers(const ReportBooks &books, const Window &window, qint64 limit) {
+  std::vector<std::pair<const SoldLine *, Sold>> sold = soldByProduct(books, window);
+  std::stable_sort(sold.begin(), sold.end(), [](const auto &a, const auto &b) { return a.second.revenue > b.second.revenue; });
   Json items = Json::array();
-  for (const auto &[product, figures] : sold) {
-    if (qint64(items.size()) >= limit || figures.units == 0) break;
-    items.push_back(Json{{"product_id", product->id}, {"brand_name", product->brand}, {"generic_name", product->generic},
-                         {"manufacturer", product->maker}, {"units_sold", figures.units}, {"revenue_paisa", figures.revenue}});
+  for (const auto &[line, figures] : sold) {
+    if (qint64(items.size()) >= limit) break;
+    items.push_back(Json{{"product_id", line->productId}, {"brand_name", line->name}, {"generic_name", line->generic},
+                         {"manufacturer", line->maker}, {"units_sold", figures.units}, {"revenue_paisa", figures.revenue}});
   }
   return Json{{"items", items}};
 }
 
-Json deadStock(const QString &slug, qint64 threshold) {
-  Json items = Json::array();
-  qint64 capital = 0;
-  int lot = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    ++lot;
-    if (product.perDay > 5) continue;
-    const qint64 qty = product.perDay == 0 ? 40 : 12;
-    const qint64 days = product.perDay == 0 ? threshold + 64 : threshold + 9;
-    Json row{{"batch_id", "bat_dead_" + std::to_string(lot)}, {"batch_no", "DS-" + std::to_string(2400 + lot)}, {"brand_name", product.brand},
-             {"generic_name", product.generic}, {"qty_on_hand", qty}, {"tied_up_capital_paisa", qty * product.cost}};
-    if (product.perDay == 0) {
+// The last time each product sold, in seconds; absent when it never sold.
+std::map<std::string, qint64> lastSoldAt(const ReportBooks &books) {
+  std::map<std::string, qint64> last;
+  for (const SoldLine &line : books.lines) last[line.productId] = std::max(last[line.productId], line.at);
+  return last;
+}
+
+// Lots in stock that have not sold for the threshold's days, the most capital first (the first 50).
+Json deadStock(const ReportBooks &books, qint64 threshold) {
+  const std::map<std::string, qint64> last = lastSoldAt(books);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  std::vector<Json> rows;
+  qint64 capital = 0, missingCost = 0;
+  for (const Json &batch : books.batches) {
+    const qint64 qty = reportNumber(batch, "stock_qty");
+    if (qty <= 0) continue;
+    const std::string product = reportText(batch, "product_id");
+    const auto sold = last.find(product);
+    const qint64 days = sold == last.end() ? -1 : (now - sold->second) / kDay;
+    if (sold != last.end() && days < threshold) continue;
+    const qint64 tied = qty * reportNumber(batch, "cost_minor");
+    if (reportNumber(batch, "cost_minor") <= 0) missingCost += qty;
+    Json row{{"batch_id", batch.value("id", Json(""))}, {"batch_no", batch.value("batch_no", Json(""))},
+             {"brand_name", productNameOf(books, product)}, {"generic_name", productNameOf(books, product, "generic_name")},
+             {"qty_on_hand", qty}, {"tied_up_capital_paisa", tied}};
+    if (days < 0) {
       row["never_sold"] = true;
     } else {
       row["days_since_sold"] = days;
     }
-    capital += qty * product.cost;
-    items.push_back(std::move(row));
+    capital += tied;
+    rows.push_back(std::move(row));
   }
-  return Json{{"items", items}, {"tied_up_capital_paisa", capital}, {"dead_count", items.size()}, {"qty_missing_cost", 0}};
+  std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
+    return a["tied_up_capital_paisa"].get<qint64>() > b["tied_up_capital_paisa"].get<qint64>();
+  });
+  const qint64 count = qint64(rows.size());
+  if (rows.size() > 50) rows.resize(50);
+  return Json{{"items", rows}, {"tied_up_capital_paisa", capital}, {"dead_count", count}, {"qty_missing_cost", missingCost}};
 }
 
-Json expiringBatches(const QString &slug, qint64 daysAhead) {
+// Lots in stock expiring within the days ahead (those past their date too), the soonest first.
+Json expiringBatches(const ReportBooks &books, qint64 daysAhead) {
   Json items = Json::array();
-  if (slug == QLatin1String(ApiStandin::kGadgets)) return Json{{"items", items}, {"days_ahead", daysAhead}};
-  const qint64 today = (QDateTime::currentSecsSinceEpoch() + kDhakaOffset) / kDay * kDay;
-  int lot = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    const qint64 left = 4 + (++lot * 13) % 85;
+  const QDate today = QDateTime::currentDateTimeUtc().addSecs(kDhakaOffset).date();
+  for (const Json &batch : books.batches) {
+    const qint64 qty = reportNumber(batch, "stock_qty");
+    const QDate expiry = QDate::fromString(QString::fromStdString(reportText(batch, "expiry_date")).left(10), Qt::ISODate);
+    if (qty <= 0 || !expiry.isValid()) continue;
+    const qint64 left = today.daysTo(expiry);
     if (left > daysAhead) continue;
-    items.push_back(Json{{"batch_id", "bat_exp_" + std::to_string(lot)}, {"batch_no", "EX-" + std::to_string(3100 + lot)},
-                         {"brand_name", product.brand}, {"generic_name", product.generic}, {"qty_on_hand", 10 + lot * 6},
-                         {"expiry_date", today + left * kDay}, {"days_until_expiry", left}});
+    const std::string product = reportText(batch, "product_id");
+    items.push_back(Json{{"batch_id", batch.value("id", Json(""))}, {"batch_no", batch.value("batch_no", Json(""))},
+                         {"brand_name", productNameOf(books, product)}, {"generic_name", productNameOf(books, product, "generic_name")},
+                         {"qty_on_hand", qty}, {"expiry_date", QDateTime(expiry, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - kDhakaOffset},
+                         {"days_until_expiry", left}});
   }
-  std::sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
+  std::stable_sort(items.begin(), items.end(), [](const Json &a, const Json &b) {
     return a["days_until_expiry"].get<qint64>() < b["days_until_expiry"].get<qint64>();
   });
   return Json{{"items", items}, {"days_ahead", daysAhead}};
 }
 
-Json stockValuation(const QString &slug) {
+// Stock at cost and at its printed price, product by product, from the lots on the books.
+Json stockValuation(const ReportBooks &books) {
   Json items = Json::array();
-  qint64 cost = 0;
-  qint64 mrp = 0;
-  qint64 exceeds = 0;
-  for (const DemoProduct &product : productsOf(slug)) {
-    const qint64 qty = 30 + product.perDay * 9;
-    // One line was bought above its printed price: the dashboard marks it.
-    const bool above = std::string(product.id) == "prd_orsaline" || std::string(product.id) == "prd_case";
-    const qint64 unitCost = above ? product.price + product.price / 10 : product.cost;
-    items.push_back(Json{{"product_id", product.id}, {"brand_name", product.brand}, {"generic_name", product.generic},
-                         {"qty", qty}, {"cost_paisa_total", qty * unitCost}, {"mrp_paisa_total", qty * product.price},
-                         {"cost_exceeds_mrp", above}, {"qty_missing_cost", 0}});
-    cost += qty * unitCost;
-    mrp += qty * product.price;
+  qint64 cost = 0, mrp = 0, exceeds = 0, missing = 0;
+  for (const Json &product : books.products) {
+    const std::string id = reportText(product, "id");
+    qint64 qty = 0, costTotal = 0, mrpTotal = 0, noCost = 0;
+    for (const Json &batch : books.batches) {
+      const qint64 stock = reportNumber(batch, "stock_qty");
+      if (reportText(batch, "product_id") != id || stock <= 0) continue;
+      qty += stock;
+      costTotal += stock * reportNumber(batch, "cost_minor");
+      mrpTotal += stock * (batch.contains("mrp_minor") ? reportNumber(batch, "mrp_minor") : reportNumber(product, "mrp_minor"));
+      if (reportNumber(batch, "cost_minor") <= 0) noCost += stock;
+    }
+    for (const Json &unit : books.units) {
+      if (reportText(unit, "product_id") != id || !(reportText(unit, "status").empty() || reportText(unit, "status") == "in_stock")) continue;
+      ++qty;
+      costTotal += reportNumber(unit, "cost_minor");
+      mrpTotal += unit.contains("selling_price_minor") ? reportNumber(unit, "selling_price_minor") : reportNumber(product, "mrp_minor");
+      if (reportNumber(unit, "cost_minor") <= 0) ++noCost;
+    }
+    if (qty == 0) continue;
+    const bool above = costTotal > mrpTotal;
+    items.push_back(Json{{"product_id", id}, {"brand_name", reportText(product, "name")}, {"generic_name", reportText(product, "generic_name")},
+                         {"qty", qty}, {"cost_paisa_total", costTotal}, {"mrp_paisa_total", mrpTotal}, {"cost_exceeds_mrp", above},
+                         {"qty_missing_cost", noCost}});
+    cost += costTotal;
+    mrp += mrpTotal;
     exceeds += above ? 1 : 0;
+    missing += noCost;
   }
   return Json{{"items", items}, {"total_cost_paisa", cost}, {"total_mrp_paisa", mrp}, {"cost_exceeds_mrp_count", exceeds},
-              {"qty_missing_cost", 0}, {"product_count", items.size()}};
+              {"qty_missing_cost", missing}, {"product_count", items.size()}};
 }
 
-Json cashierPerformance(const QString &slug, const Window &window) {
-  const Sold all = shopSold(slug, window);
-  const qint64 sales = std::max<qint64>(1, all.revenue / ticketOf(slug));
-  const struct {
-    const char *id;
-    const char *name;
-    int percent;
-    int voids;
-  } staff[] = {{"usr_cashier", "Sadia Islam", 55, 2}, {"usr_owner", "রাকিবুল হাসান", 30, 0}, {"usr_night", "Tanvir Ahmed", 15, 4}};
+Json cashierPerformance(const ReportBooks &books, const Window &window) {
+  std::map<std::string, std::tuple<qint64, qint64, qint64, qint64>> figures;  // sales, revenue, voids, units
+  std::vector<std::string> order;
+  for (const SaleRow &sale : books.sales) {
+    if (!within(window, sale.at)) continue;
+    if (!figures.count(sale.cashierId)) order.push_back(sale.cashierId);
+    auto &[count, revenue, voids, units] = figures[sale.cashierId];
+    if (sale.voided) {
+      ++voids;
+      continue;
+    }
+    ++count;
+    revenue += sale.total;
+    units += sale.units;
+  }
   Json cashiers = Json::array();
-  for (const auto &person : staff) {
-    const qint64 count = std::max<qint64>(1, sales * person.percent / 100);
-    const qint64 revenue = all.revenue * person.percent / 100;
-    const qint64 voids = person.voids * std::max<qint64>(1, window.days / 7);
-    cashiers.push_back(Json{{"cashier_user_id", person.id}, {"cashier_name", person.name}, {"sales_count", count},
-                            {"total_revenue_paisa", revenue}, {"avg_ticket_paisa", revenue / count}, {"void_count", voids},
-                            {"void_rate", double(voids) / double(count + voids)}, {"items_per_sale", 2.4}});
+  for (const std::string &id : order) {
+    const auto &[count, revenue, voids, units] = figures[id];
+    cashiers.push_back(Json{{"cashier_user_id", id}, {"cashier_name", nameOfUser(books, id)}, {"sales_count", count},
+                            {"total_revenue_paisa", revenue}, {"avg_ticket_paisa", count > 0 ? revenue / count : 0}, {"void_count", voids},
+                            {"void_rate", count + voids > 0 ? double(voids) / double(count + voids) : 0.0},
+                            {"items_per_sale", count > 0 ? double(units) / double(count) : 0.0}});
   }
   Json shrinkage = Json::array();
-  for (const Branch &branch : branchesOf(slug)) {
-    shrinkage.push_back(Json{{"branch_id", branch.id}, {"branch_name", branch.name}, {"stock_takes_finalized", 1},
-                             {"negative_variance_units", branch.percent / 10}, {"shrinkage_cost_paisa", branch.percent * 1'150}});
+  for (const Json &branch : books.branches) {
+    const std::string id = reportText(branch, "id");
+    qint64 takes = 0, lost = 0, cost = 0;
+    for (const Json &take : books.stockTakes) {
+      takes += reportText(take, "status") == "finalized" && reportText(take, "branch_id") == id;
+    }
+    for (const Json &movement : books.movements) {
+      if (reportText(movement, "kind") != "count" || reportText(movement, "branch_id") != id) continue;
+      if (!within(window, reportNumber(movement, "created_at")) || reportNumber(movement, "qty_delta") >= 0) continue;
+      const Json *batch = batchOfLot(books, movement);
+      lost -= reportNumber(movement, "qty_delta");
+      cost -= reportNumber(movement, "qty_delta") * (batch ? reportNumber(*batch, "cost_minor") : 0);
+    }
+    shrinkage.push_back(Json{{"branch_id", id}, {"branch_name", reportText(branch, "name")}, {"stock_takes_finalized", takes},
+                             {"negative_variance_units", lost}, {"shrinkage_cost_paisa", cost}});
   }
   return Json{{"cashiers", cashiers}, {"branch_shrinkage", shrinkage}};
 }
 
-Json theftSignals(const QString &slug) {
-  if (slug == QLatin1String(ApiStandin::kSupermarket)) return Json{{"signals", Json::array()}, {"fast_refund_truncated", false}};
-  return Json{{"signals", Json::array({Json{{"rule", "VOID_RATE_OUTLIER"}, {"severity", "critical"}, {"actor_name", "Tanvir Ahmed"},
-                                            {"value", 0.18}, {"sample_count", 22}},
-                                       Json{{"rule", "FAST_REFUND"}, {"severity", "warning"}, {"actor_name", "Sadia Islam"},
-                                            {"detail_paisa", 84'000}, {"seconds_after_sale", 95}},
-                                       Json{{"rule", "OVERRIDE_FREQUENCY"}, {"severity", "info"}, {"actor_name", "রাকিবুল হাসান"},
-                                            {"value", 6}}})},
-              {"fast_refund_truncated", false}};
+// A cashier who voids one sale in seven or more of at least five is flagged.
+Json theftSignals(const ReportBooks &books) {
+  std::map<std::string, std::pair<qint64, qint64>> byCashier;  // sales, voids
+  for (const SaleRow &sale : books.sales) (sale.voided ? byCashier[sale.cashierId].second : byCashier[sale.cashierId].first) += 1;
+  Json flagged = Json::array();
+  for (const auto &[id, counts] : byCashier) {
+    const qint64 all = counts.first + counts.second;
+    if (all < 5 || counts.second * 7 < all) continue;
+    flagged.push_back(Json{{"rule", "VOID_RATE_OUTLIER"}, {"severity", counts.second * 4 >= all ? "critical" : "warning"},
+                           {"actor_name", nameOfUser(books, id)}, {"value", double(counts.second) / double(all)}, {"sample_count", all}});
+  }
+  return Json{{"signals", flagged}, {"fast_refund_truncated", false}};
 }
 
-Json velocity(const QString &slug, qint64 days, bool fast) {
-  std::vector<const DemoProduct *> products;
-  for (const DemoProduct &product : productsOf(slug)) products.push_back(&product);
-  std::stable_sort(products.begin(), products.end(), [fast](const DemoProduct *a, const DemoProduct *b) {
-    return fast ? a->perDay > b->perDay : a->perDay < b->perDay;
+Json velocity(const ReportBooks &books, qint64 days, bool fast) {
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const Window window{now - days * kDay, now + 1, std::max<qint64>(1, days)};
+  std::map<std::string, Sold> sold;
+  for (const SoldLine &line : books.lines) {
+    if (within(window, line.at)) sold[line.productId].add(line);
+  }
+  std::vector<Json> rows;
+  for (const Json &product : books.products) {
+    if (reportText(product, "status") == "archived") continue;
+    const std::string id = reportText(product, "id");
+    qint64 onHand = 0;
+    for (const Json &batch : books.batches) onHand += reportText(batch, "product_id") == id ? reportNumber(batch, "stock_qty") : 0;
+    for (const Json &unit : books.units) {
+      onHand += reportText(unit, "product_id") == id && (reportText(unit, "status").empty() || reportText(unit, "status") == "in_stock");
+    }
+    const Sold &figures = sold[id];
+    const double perDay = double(figures.units) / double(window.days);
+    Json row{{"product_id", id}, {"brand_name", reportText(product, "name")}, {"units_sold", figures.units},
+             {"units_per_day", perDay}, {"revenue_paisa", figures.revenue}, {"stock_on_hand", onHand}};
+    row["days_of_stock"] = perDay > 0 ? Json(double(onHand) / perDay) : Json(nullptr);
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [fast](const Json &a, const Json &b) {
+    return fast ? a["units_sold"].get<qint64>() > b["units_sold"].get<qint64>() : a["units_sold"].get<qint64>() < b["units_sold"].get<qint64>();
   });
   Json items = Json::array();
-  for (const DemoProduct *product : products) {
+  for (Json &row : rows) {
     if (items.size() >= 20) break;
-    const qint64 units = qint64(product->perDay) * days;
-    const qint64 onHand = 30 + product->perDay * 9;
-    Json row{{"product_id", product->id}, {"brand_name", product->brand}, {"units_sold", units},
-             {"units_per_day", double(product->perDay)}, {"revenue_paisa", units * product->price}, {"stock_on_hand", onHand}};
-    row["days_of_stock"] = product->perDay > 0 ? Json(double(onHand) / double(product->perDay)) : Json(nullptr);
     items.push_back(std::move(row));
   }
   return Json{{"items", items}};
 }
 
-Json trends(const QString &slug, const LoopbackHttpRequest &request) {
+Json trends(const ReportBooks &books, const LoopbackHttpRequest &request) {
   const qint64 now = QDateTime::currentSecsSinceEpoch();
   const qint64 to = queryNumber(request, "to", now);
   const qint64 from = queryNumber(request, "from", to - 30 * kDay);
   const std::string metric = queryText(request, "metric").empty() ? "revenue" : queryText(request, "metric");
   const std::string granularity = queryText(request, "granularity");
   const qint64 bucket = granularity == "week" ? 7 * kDay : granularity == "month" ? 30 * kDay : kDay;
+  const auto measure = [&](const Window &window) {
+    Sold sold;
+    for (const SoldLine &line : books.lines) {
+      if (within(window, line.at)) sold.add(line);
+    }
+    return metric == "units" ? sold.units : sold.revenue;
+  };
   Json series = Json::array();
   qint64 current = 0;
-  qint64 previous = 0;
   for (qint64 start = from; start < to && series.size() < 120; start += bucket) {
-    const Window one{start, std::min(start + bucket, to), std::max<qint64>(1, (std::min(start + bucket, to) - start) / kDay)};
-    const Sold sold = shopSold(slug, one);
-    const qint64 value = metric == "units" ? sold.units : sold.revenue;
+    const qint64 value = measure(Window{start, std::min(start + bucket, to), 1});
     current += value;
     const QDate day = QDateTime::fromSecsSinceEpoch(start + kDhakaOffset, QTimeZone::utc()).date();
     series.push_back(Json{{"bucket", day.toString(Qt::ISODate).toStdString()}, {"value", value}});
   }
-  const Window before{2 * from - to, from, std::max<qint64>(1, (to - from) / kDay)};
-  const Sold earlier = shopSold(slug, before);
-  previous = (metric == "units" ? earlier.units : earlier.revenue) * 94 / 100;
+  const qint64 previous = measure(Window{2 * from - to, from, 1});
   return Json{{"metric", metric},
               {"granularity", granularity.empty() ? "day" : granularity},
               {"series", series},
@@ -580,7 +800,7 @@ Window dhakaDays(QDate first, QDate last) {
   return Window{from, to, (to - from) / kDay};
 }
 
-LoopbackHttpResponse vatExport(const QString &slug, const Json &body, bool quarter) {
+LoopbackHttpResponse vatExport(const ReportBooks &books, const Json &body, bool quarter) {
   const char *key = quarter ? "period" : "month";
   const std::string period = body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : "";
   const std::optional<std::pair<QDate, QDate>> days = periodDays(period, quarter);
@@ -588,17 +808,22 @@ LoopbackHttpResponse vatExport(const QString &slug, const Json &body, bool quart
     return quarter ? refusal(422, "invalid_period", "Period must be YYYY-Q[1-4]") : refusal(422, "invalid_month", "Month must be YYYY-MM");
   }
   const Window window = dhakaDays(days->first, days->second);
-  const Sold sold = shopSold(slug, window);
-  const qint64 vat = sold.revenue * 5 / 105;
-  const qint64 count = std::max<qint64>(1, sold.revenue / ticketOf(slug));
+  qint64 revenue = 0, vat = 0, count = 0, cogs = 0;
+  for (const SaleRow &sale : books.sales) {
+    if (sale.voided || !within(window, sale.at)) continue;
+    revenue += sale.total;
+    vat += sale.vat;
+    ++count;
+  }
+  for (const SoldLine &line : books.lines) cogs += within(window, line.at) ? line.cogs : 0;
   std::string csv = "\xEF\xBB\xBFsection,description,taxable_value_paisa,vat_paisa\n";
-  csv += "sales,Standard rated supplies (5%)," + std::to_string(sold.revenue - vat) + "," + std::to_string(vat) + "\n";
-  csv += "purchases,Input tax on local purchases," + std::to_string(sold.cogs) + "," + std::to_string(sold.cogs * 5 / 105) + "\n";
-  csv += "net,Net VAT payable,," + std::to_string(vat - sold.cogs * 5 / 105) + "\n";
+  csv += "sales,Standard rated supplies (5%)," + std::to_string(revenue - vat) + "," + std::to_string(vat) + "\n";
+  csv += "purchases,Input tax on local purchases," + std::to_string(cogs) + "," + std::to_string(cogs * 5 / 105) + "\n";
+  csv += "net,Net VAT payable,," + std::to_string(vat - cogs * 5 / 105) + "\n";
   const std::string title = std::string(quarter ? "NBR quarterly return " : "Mushak-9.1 VAT return ") + period;
   const int year = days->first.month() >= 7 ? days->first.year() : days->first.year() - 1;
   Json summary{{"sales_count", count},
-               {"total_revenue_paisa", sold.revenue},
+               {"total_revenue_paisa", revenue},
                {"total_vat_paisa", vat},
                {"generated_at_iso", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
                {"fiscal_year", std::to_string(year) + "-" + std::to_string((year + 1) % 100)},
@@ -607,7 +832,13 @@ LoopbackHttpResponse vatExport(const QString &slug, const Json &body, bool quart
   return okData(Json{{"csv_b64", base64(QByteArray::fromStdString(csv))}, {"pdf_b64", base64(tinyPdf(title))}, {"summary", summary}});
 }
 
-LoopbackHttpResponse salesExport(const QString &slug, const Json &body) {
+std::string taka(qint64 paisa) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(paisa / 100), static_cast<long long>(std::llabs(paisa % 100)));
+  return text;
+}
+
+LoopbackHttpResponse salesExport(const ReportBooks &books, const Json &body) {
   if (!body.is_object() || !body.contains("from") || !body.contains("to") || !body["from"].is_string() || !body["to"].is_string()) {
     return refusal(400, "invalid_range", "Dates must be YYYY-MM-DD");
   }
@@ -616,11 +847,23 @@ LoopbackHttpResponse salesExport(const QString &slug, const Json &body) {
   if (!first.isValid() || !last.isValid() || first > last) return refusal(400, "invalid_range", "Dates must be real days, from before to");
   const std::string format = body.value("format", "csv");
   const std::string groupBy = body.value("group_by", "none");
+  const std::string branchId = body.value("branch_id", Json()).is_string() ? body["branch_id"].get<std::string>() : std::string();
   const Window window = dhakaDays(first, last);
-  const Sold sold = shopSold(slug, window);
-  const qint64 count = std::max<qint64>(1, sold.revenue / ticketOf(slug));
-  const qint64 vat = sold.revenue * 5 / 105;
-  const qint64 discount = sold.revenue / 50;
+  std::vector<const SaleRow *> chosen;
+  for (const SaleRow &sale : books.sales) {
+    if (within(window, sale.at) && (branchId.empty() || sale.branchId == branchId)) chosen.push_back(&sale);
+  }
+  qint64 count = 0, voided = 0, total = 0, vat = 0, discount = 0;
+  for (const SaleRow *sale : chosen) {
+    if (sale->voided) {
+      ++voided;
+      continue;
+    }
+    ++count;
+    total += sale->total;
+    vat += sale->vat;
+    discount += sale->discount;
+  }
   std::string csv = "\xEF\xBB\xBF";
   if (groupBy == "none") {
     std::vector<std::string> columns;
@@ -629,36 +872,42 @@ LoopbackHttpResponse salesExport(const QString &slug, const Json &body) {
     }
     for (std::size_t i = 0; i < columns.size(); ++i) csv += (i ? "," : "") + columns[i];
     csv += "\n";
-    const qint64 shown = std::min<qint64>(count, 200);
-    for (qint64 i = 0; i < shown; ++i) {
+    for (std::size_t i = 0; i < chosen.size() && i < 200; ++i) {
+      const SaleRow &sale = *chosen[i];
       for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::string &column = columns[c];
-        std::string cell = column == "sale_no"          ? "S-" + std::to_string(24'000 + i)
-                           : column == "total"          ? std::to_string(sold.revenue / count / 100) + ".00"
-                           : column == "status"         ? "completed"
-                           : column == "payment_method" ? (i % 3 ? "cash" : "bkash")
-                           : column == "branch"         ? branchesOf(slug).front().name
-                           : column == "cashier"        ? "Sadia Islam"
-                                                        : first.addDays(i % std::max<qint64>(1, window.days)).toString(Qt::ISODate).toStdString();
+        std::string cell = column == "sale_no"          ? sale.saleNo
+                           : column == "total"          ? taka(sale.total)
+                           : column == "status"         ? (sale.voided ? "voided" : "completed")
+                           : column == "payment_method" ? (sale.tenders.empty() ? "" : sale.tenders.front().first)
+                           : column == "branch"         ? nameOfBranch(books, sale.branchId)
+                           : column == "cashier"        ? nameOfUser(books, sale.cashierId)
+                                                        : QDateTime::fromSecsSinceEpoch(sale.at + kDhakaOffset, QTimeZone::utc())
+                                                              .date().toString(Qt::ISODate).toStdString();
         csv += (c ? "," : "") + cell;
       }
       csv += "\n";
     }
   } else {
     csv += groupBy + ",sales_count,total\n";
-    for (const Branch &branch : branchesOf(slug)) {
-      csv += std::string(branch.name) + "," + std::to_string(count * branch.percent / 100) + "," +
-             std::to_string(sold.revenue * branch.percent / 100 / 100) + ".00\n";
+    for (const Json &branch : books.branches) {
+      qint64 n = 0, amount = 0;
+      for (const SaleRow *sale : chosen) {
+        if (sale->voided || sale->branchId != reportText(branch, "id")) continue;
+        ++n;
+        amount += sale->total;
+      }
+      csv += reportText(branch, "name") + "," + std::to_string(n) + "," + taka(amount) + "\n";
     }
   }
   Json data{{"summary", Json{{"sales_count", count},
-                             {"voided_count", std::max<qint64>(0, count / 90)},
-                             {"refunded_count", std::max<qint64>(0, count / 60)},
-                             {"subtotal_paisa", sold.revenue - vat + discount},
+                             {"voided_count", voided},
+                             {"refunded_count", 0},
+                             {"subtotal_paisa", total - vat + discount},
                              {"discount_paisa", discount},
                              {"vat_paisa", vat},
-                             {"net_total_paisa", sold.revenue},
-                             {"gross_total_paisa", sold.revenue + discount},
+                             {"net_total_paisa", total},
+                             {"gross_total_paisa", total + discount},
                              {"from", body["from"]},
                              {"to", body["to"]},
                              {"generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
@@ -672,45 +921,74 @@ LoopbackHttpResponse salesExport(const QString &slug, const Json &body) {
 
 }  // namespace api_standin_reports_detail
 
+ApiStandin::Json ApiStandin::reportSource(const QString &slug) {
+  Json &workspace = state_["workspaces"][slug.toStdString()];
+  Json sales = Json::array();
+  for (const Json &sale : this->sales(slug)) sales.push_back(sale);
+  Json refunds = Json::array();
+  for (const Json &refund : this->refunds(slug)) refunds.push_back(refund);
+  Json products = Json::array(), batches = Json::array(), units = Json::array();
+  for (const Json &product : productsOf(slug)) products.push_back(product);
+  for (const Json &batch : batchesOf(slug)) batches.push_back(batch);
+  for (const Json &unit : unitsOf(slug)) units.push_back(unit);
+  return Json{{"sales", sales},
+              {"refunds", refunds},
+              {"products", products},
+              {"batches", batches},
+              {"units", units},
+              {"movements", stockMovementsOf(slug)},
+              {"branches", workspace.value("branches", Json::array())},
+              {"users", workspace.value("users", Json::array())},
+              {"expenses", expenseStateOf(slug).value("expenses", Json::array())},
+              {"cash_book", workspace.value("cash_book", Json::array())},
+              {"stock_takes", workspace.value("stock_takes", Json::array())}};
+}
+
 void ApiStandin::routeReports() {
   using namespace api_standin_reports_detail;
-  const auto get = [this](const char *path, std::function<Json(const QString &, const LoopbackHttpRequest &)> answer) {
-    routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), [answer = std::move(answer)](const Caller &caller, const LoopbackHttpRequest &request) {
-      return okData(answer(caller.slug, request));
+  // Every report is added up from the shop's books at the time it is asked for.
+  const auto get = [this](const char *path, std::function<Json(const ReportBooks &, const LoopbackHttpRequest &)> answer) {
+    routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), [this, answer = std::move(answer)](const Caller &caller, const LoopbackHttpRequest &request) {
+      return okData(answer(readBooks(reportSource(caller.slug)), request));
     });
   };
-  get("/api/reports/daily-profit", [](const QString &slug, const LoopbackHttpRequest &r) { return dailyProfit(slug, windowOf(r)); });
-  get("/api/reports/product-profit", [](const QString &slug, const LoopbackHttpRequest &r) { return productProfit(slug, windowOf(r)); });
-  get("/api/reports/profit-by", [](const QString &slug, const LoopbackHttpRequest &r) {
-    return profitBy(slug, windowOf(r), queryText(r, "group_by"));
+  get("/api/reports/daily-profit", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return dailyProfit(books, windowOf(r)); });
+  get("/api/reports/product-profit", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return productProfit(books, windowOf(r)); });
+  get("/api/reports/profit-by", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
+    return profitBy(books, windowOf(r), queryText(r, "group_by"));
   });
-  get("/api/reports/cash-position", [](const QString &slug, const LoopbackHttpRequest &r) { return cashPosition(slug, windowOf(r)); });
-  get("/api/reports/daily-register", [](const QString &slug, const LoopbackHttpRequest &r) { return dailyRegister(slug, windowOf(r)); });
-  get("/api/reports/wastage", [](const QString &slug, const LoopbackHttpRequest &r) { return wastage(slug, windowOf(r)); });
-  get("/api/reports/warranty/summary", [](const QString &slug, const LoopbackHttpRequest &r) { return warrantySummary(slug, windowOf(r)); });
-  get("/api/reports/top-sellers", [](const QString &slug, const LoopbackHttpRequest &r) {
-    return topSellers(slug, windowOf(r), queryNumber(r, "limit", 5));
+  get("/api/reports/cash-position", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return cashPosition(books, windowOf(r)); });
+  get("/api/reports/daily-register", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return dailyRegister(books, windowOf(r)); });
+  get("/api/reports/wastage", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return wastage(books, windowOf(r)); });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reports/warranty/summary"), [](const Caller &caller, const LoopbackHttpRequest &r) {
+    return okData(warrantySummary(caller.slug, windowOf(r)));
   });
-  get("/api/reports/dead-stock", [](const QString &slug, const LoopbackHttpRequest &r) {
-    return deadStock(slug, queryNumber(r, "days_threshold", 90));
+  get("/api/reports/top-sellers", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
+    return topSellers(books, windowOf(r), queryNumber(r, "limit", 5));
   });
-  get("/api/reports/expiring-batches", [](const QString &slug, const LoopbackHttpRequest &r) {
-    return expiringBatches(slug, queryNumber(r, "days_ahead", 30));
+  get("/api/reports/dead-stock", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
+    return deadStock(books, queryNumber(r, "days_threshold", 90));
   });
-  get("/api/reports/stock-valuation", [](const QString &slug, const LoopbackHttpRequest &) { return stockValuation(slug); });
+  get("/api/reports/expiring-batches", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
+    return expiringBatches(books, queryNumber(r, "days_ahead", 30));
+  });
+  get("/api/reports/stock-valuation", [](const ReportBooks &books, const LoopbackHttpRequest &) { return stockValuation(books); });
   get("/api/reports/cashier-performance",
-      [](const QString &slug, const LoopbackHttpRequest &r) { return cashierPerformance(slug, windowOf(r)); });
-  get("/api/reports/theft-signals", [](const QString &slug, const LoopbackHttpRequest &) { return theftSignals(slug); });
-  get("/api/reports/velocity", [](const QString &slug, const LoopbackHttpRequest &r) {
-    return velocity(slug, queryNumber(r, "days", 30), queryText(r, "order") != "slow");
+      [](const ReportBooks &books, const LoopbackHttpRequest &r) { return cashierPerformance(books, windowOf(r)); });
+  get("/api/reports/theft-signals", [](const ReportBooks &books, const LoopbackHttpRequest &) { return theftSignals(books); });
+  get("/api/reports/velocity", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
+    return velocity(books, queryNumber(r, "days", 30), queryText(r, "order") != "slow");
   });
-  get("/api/reports/trends", [](const QString &slug, const LoopbackHttpRequest &r) { return trends(slug, r); });
-  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/reports/sales-export"),
-                [](const Caller &caller, const LoopbackHttpRequest &request) { return salesExport(caller.slug, request.bodyJson()); });
-  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/exports/mushak"),
-                [](const Caller &caller, const LoopbackHttpRequest &request) { return vatExport(caller.slug, request.bodyJson(), false); });
-  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/exports/nbr"),
-                [](const Caller &caller, const LoopbackHttpRequest &request) { return vatExport(caller.slug, request.bodyJson(), true); });
+  get("/api/reports/trends", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return trends(books, r); });
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/reports/sales-export"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return salesExport(readBooks(reportSource(caller.slug)), request.bodyJson());
+  });
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/exports/mushak"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return vatExport(readBooks(reportSource(caller.slug)), request.bodyJson(), false);
+  });
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/exports/nbr"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return vatExport(readBooks(reportSource(caller.slug)), request.bodyJson(), true);
+  });
 }
 
 }  // namespace tavro::test

@@ -371,14 +371,18 @@ void ApiStandin::routeScreens() {
                        {"device_categories", Json::array()}, {"catalog_sources", Json::array()}});
   });
   // Notices of the master catalogue about products the pharmacy stocks.
-  get("/api/catalog-alerts", [](const Caller &caller, const LoopbackHttpRequest &request) {
+  get("/api/catalog-alerts", [this](const Caller &caller, const LoopbackHttpRequest &request) {
     Json alerts = Json::array();
+    // The recall notice of each recalled lot on the books (the lots the compliance page lists while held).
+    for (const Json &lot : recalledLots(caller.slug, false)) {
+      Json alert{{"id", "calrt_" + lot.value("batch_id", std::string())}, {"kind", "recall"},
+                 {"received_at", lot.value("recalled_at", nowSecs())}, {"product_id", lot["product_id"]},
+                 {"product_name", lot.value("brand_name", Json(""))}, {"batch_no", lot["batch_no"]}, {"reason", lot["reason"]}};
+      if (lot.contains("dgda_circular_no")) alert["dgda_circular_no"] = lot["dgda_circular_no"];
+      alerts.push_back(std::move(alert));
+    }
     if (caller.slug == QLatin1String(kPharmacy)) {
       const qint64 now = nowSecs();
-      alerts.push_back(Json{{"id", "calrt_000002"}, {"kind", "recall"}, {"received_at", now - 3600},
-                            {"product_id", "prd_000002"}, {"product_name", "Seclo 500 mg #2"},
-                            {"catalog_product_id", "cat_seclo_20"}, {"batch_no", "B2-1"},
-                            {"reason", "Dissolution test failed"}, {"dgda_circular_no", "DGDA/REC/2026/114"}});
       alerts.push_back(Json{{"id", "calrt_000001"}, {"kind", "mrp_corrected"}, {"received_at", now - 2 * 86400},
                             {"product_id", "prd_000001"}, {"product_name", "Napa 500 mg #1"},
                             {"old_mrp_minor", 950}, {"new_mrp_minor", 1001}, {"old_selling_clamped", false},
@@ -542,7 +546,8 @@ void ApiStandin::routeScreens() {
                {"listed", listed.value("listed", true)}, {"status", product.value("status", Json("active"))},
                {"stock_on_hand", listed["stock_on_hand"]}};
       if (seesCost && units > 0) {
-        const qint64 average = cost / units;
+        // The lots cost by the base unit (a tablet); the price is of the unit sold (a strip of them).
+        const qint64 average = cost * integerOf(product, "pack_size", 1) / units;
         row["avg_unit_cost_minor"] = average;
         if (price > 0) row["margin_bps"] = (price - average) * 10000 / price;
       }

@@ -223,21 +223,15 @@ std::vector<Json> demoActivity(const std::string &slug, const Json &workspace, q
     if (diff) entry["diff_json"] = diff;
     entries.push_back(std::move(entry));
   };
-  // Four sales a day for a fortnight: more than one page.
-  for (int i = 0; i < 56; ++i) {
-    add("sale.completed", cashierId, "Cashier", "sales", "sal_demo", 3600 + i * 21'600,
-        i % 4 == 0 ? R"({"total_paisa":125050,"paid_paisa":125050,"payment_method":"bkash","lines":[1,2,3]})" : nullptr);
-  }
-  add("sale.voided", cashierId, "Cashier", "sales", "sal_demo_void", 5400,
-      R"({"prior_status":"completed","new_status":"voided","reason":"Wrong customer","manager_pin":"1234"})");
-  add("sale.override.discount", ownerId, "Owner", "sales", "sal_demo_disc", 9000, R"({"discount_paisa":{"from":0,"to":5000},"reason":"Regular customer"})");
+  // The sales, voids and their overrides are the books' own (the pushed records below): none is made up here,
+  // so the log and the sales history tell the same sales.
   add("product.updated", ownerId, "Owner", "products", "prd_demo_napa", 20'000, R"({"old_price":1050,"new_price":1200})");
   add("user.suspend", ownerId, "Owner", "users", "usr_demo_suspended", 86'400, R"({"from":"active","to":"suspended"})");
   add("security.login_failed", Json(), nullptr, "sessions", "sess_demo", 2 * 86'400, R"({"email":"unknown@example.com","attempts":5})");
   if (slug == ApiStandin::kPharmacy) {
     add("compliance.violation.expired_batch", Json(), nullptr, "batches", "bat_demo_expired", 3 * 86'400,
         R"({"batch":"BX-001","expiry":"2026-04-30"})");
-    add("batch.recalled", ownerId, "Owner", "batches", "bat_demo_recall", 4 * 86'400, R"({"batch_no":"NPX-2291","reason":"DGDA recall"})");
+    add("batch.recalled", ownerId, "Owner", "batches", "bat_000002_1", 3600, R"({"batch_no":"B2-1","reason":"Dissolution test failed"})");
   }
   if (slug == ApiStandin::kGadgets) add("device.revoked", ownerId, "Owner", "devices", "dev_demo_old", 5 * 86'400);
   std::stable_sort(entries.begin(), entries.end(),

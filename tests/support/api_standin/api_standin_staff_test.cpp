@@ -178,10 +178,26 @@ TEST_F(ApiStandinStaffTest, PushedStaffRowsChangeTheStaffUnderTheManagersPin) {
   EXPECT_EQ(pin.value().value("pin", "").size(), 4u);
 }
 
-TEST_F(ApiStandinStaffTest, TheActivityLogPagesByCursor) {
+TEST_F(ApiStandinStaffTest, TheActivityLogPagesByCursorAndTellsTheSalesOfTheBooks) {
   signIn("cashier@demo-pharmacy.test", "cashier-pass-1");
   EXPECT_EQ(call("GET", QStringLiteral("/api/activity")).error().code(), QStringLiteral("forbidden"));
   signInOwner();
+  // A fresh shop's log names no sale: it has sold nothing yet.
+  const ApiResult fresh = call("GET", QStringLiteral("/api/activity?kind=sale."));
+  ASSERT_TRUE(fresh.isOk());
+  EXPECT_TRUE(fresh.value()["items"].empty()) << fresh.value().dump();
+  // Twenty-five sales of two rows each: a log of more than one page, a sale entry for each.
+  Json records = Json::array();
+  for (int i = 1; i <= 25; ++i) {
+    const std::string sale = "sale-" + std::to_string(i);
+    records.push_back(Json{{"local_id", sale}, {"kind", "sales"}, {"payload", {{"branch_id", "brn_dhanmondi"}, {"total_minor", 1000}}}});
+    records.push_back(Json{{"local_id", sale + "-line"}, {"kind", "sale_lines"},
+                           {"payload", {{"sale_local_id", sale}, {"product_id", "prd_000001"}, {"qty", 1}, {"unit_price_minor", 1000}}}});
+  }
+  const ApiResult pushed = call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_1"}, {"records", records}});
+  ASSERT_TRUE(pushed.isOk());
+  ASSERT_TRUE(pushed.value()["rejected_records"].empty());
+  EXPECT_EQ(call("GET", QStringLiteral("/api/activity?kind=sale.")).value()["items"].size(), 25u);
   const ApiResult first = call("GET", QStringLiteral("/api/activity?limit=50"));
   ASSERT_TRUE(first.isOk());
   EXPECT_EQ(first.value()["items"].size(), 50);
@@ -204,7 +220,9 @@ TEST_F(ApiStandinStaffTest, TheActivityLogPagesByCursor) {
 
   // The entries carry what the detail sheet tells: the change as JSON text, the role, device and address.
   int withDiff = 0;
-  for (const Json &item : first.value()["items"]) {
+  Json both = first.value()["items"];
+  for (const Json &item : second.value()["items"]) both.push_back(item);
+  for (const Json &item : both) {
     if (!item.value("diff_json", "").empty()) {
       ++withDiff;
       EXPECT_TRUE(Json::accept(item.value("diff_json", ""))) << item.dump();

@@ -383,7 +383,10 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
   EXPECT_TRUE(prices.hasMore);
   EXPECT_FALSE(prices.rows.front().name.isEmpty());
   EXPECT_GT(prices.rows.front().unitPriceMinor.value_or(0), 0);
-  EXPECT_GT(prices.rows.front().marginBps.value_or(0), 0);
+  // Napa's strip of ten tablets, each bought for 70 paisa, sells for 9.51 taka.
+  EXPECT_EQ(prices.rows.front().name, QStringLiteral("Napa 500 mg #1"));
+  EXPECT_EQ(prices.rows.front().avgUnitCostMinor, std::optional<qint64>(700));
+  EXPECT_EQ(prices.rows.front().marginBps, std::optional<qint64>((951 - 700) * 10000 / 951));
 
   for (const char *list : {"/api/suppliers?limit=50&page=1&status=active", "/api/purchase-orders?limit=50&page=1",
                            "/api/goods-receipts?limit=50&page=1", "/api/supplier-invoices?limit=50&page=1",
@@ -476,6 +479,72 @@ TEST_F(ApiStandinTest, TheLiveChannelGreetsASignedInSocketAndTellsOfSalesAndStoc
   standin->setAway(true);
   EXPECT_TRUE(processEventsUntil([&] { return till.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(standin->liveConnectionCount(pharmacy), 0);
+}
+
+// The sales list answers the filters the sales history and the reports send: a window of days, a status,
+// a cashier, a branch, a search and pages; a fresh shop's list of today is empty.
+TEST_F(ApiStandinTest, TheSalesListKeepsOnlyTheSalesItsFiltersAskFor) {
+  auto standin = start();
+  const QString cashier = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const QString owner = [&] {
+    const ApiResult answer = call(*standin, "POST", QStringLiteral("/api/auth/login"),
+                                  Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? QString::fromStdString(answer.value().value("token", "")) : QString();
+  }();
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const auto made = [](qint64 secs) { return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toString(Qt::ISODateWithMs).toStdString(); };
+  const auto saleAt = [&](const char *id, qint64 secs, const char *branch, qint64 total) {
+    return Json{{"local_id", id}, {"kind", "sales"},
+                {"payload", {{"branch_id", branch}, {"total_minor", total}, {"created_at_device", made(secs)},
+                             {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", total}}})}}}};
+  };
+  // Two sales of the cashier today (one at Mirpur), one of the owner two days ago, and the first voided.
+  ASSERT_TRUE(pushRecords(*standin, cashier, Json::array({saleAt("t1", now - 60, "brn_dhanmondi", 1000),
+                                                         saleAt("t2", now - 30, "brn_mirpur", 2000)})).isOk());
+  ASSERT_TRUE(pushRecords(*standin, owner, Json::array({saleAt("o1", now - 2 * 86'400, "brn_dhanmondi", 4000)})).isOk());
+  const std::string pinHash =
+      QCryptographicHash::hash("usr_demo-pharmacy_1:1357", QCryptographicHash::Sha256).toHex().toStdString();
+  const ApiResult voided = pushRecords(*standin, owner, Json::array({Json{{"local_id", "v1"}, {"kind", "sale.void"},
+      {"payload", {{"sale_id", "t1"}, {"manager_user_id", "usr_demo-pharmacy_1"}, {"manager_pin_hash", pinHash}}}}}));
+  ASSERT_TRUE(voided.isOk());
+  ASSERT_TRUE(voided.value()["rejected_records"].empty()) << voided.value().dump();
+
+  const auto totals = [&](const QString &query) {
+    const ApiResult page = call(*standin, "GET", QStringLiteral("/api/sales?") + query, std::nullopt, cashier);
+    EXPECT_TRUE(page.isOk()) << query.toStdString();
+    qint64 sum = 0;
+    for (const Json &item : page.isOk() ? page.value()["items"] : Json::array()) sum += item.value("total_minor", qint64(0));
+    return sum;
+  };
+  const QString today = QStringLiteral("from=%1&to=%2").arg(now - 3600).arg(now + 1);
+  const struct {
+    QString query;
+    qint64 total;
+  } cases[] = {
+      {QString(), 7000},
+      {today, 3000},
+      {today + QStringLiteral("&status=completed"), 2000},
+      {QStringLiteral("status=voided"), 1000},
+      {QStringLiteral("cashier_user_id=usr_demo-pharmacy_1"), 4000},
+      {QStringLiteral("branch_id=brn_mirpur"), 2000},
+      {QStringLiteral("from=%1&to=%2").arg(now - 3 * 86'400).arg(now - 86'400), 4000},
+      {QStringLiteral("from=%1").arg(now + 60), 0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(totals(c.query), c.total) << c.query.toStdString();
+
+  // Pages of one: each sale once, newest first, then no more.
+  std::vector<qint64> paged;
+  QString cursor;
+  for (int i = 0; i < 5; ++i) {
+    const ApiResult page = call(*standin, "GET", QStringLiteral("/api/sales?limit=1") + (cursor.isEmpty() ? QString() : QStringLiteral("&cursor=") + cursor),
+                                std::nullopt, cashier);
+    ASSERT_TRUE(page.isOk());
+    for (const Json &item : page.value()["items"]) paged.push_back(item["total_minor"]);
+    if (!page.value().value("has_more", false)) break;
+    cursor = QString::fromStdString(page.value().value("next_cursor", ""));
+  }
+  EXPECT_EQ(paged, (std::vector<qint64>{4000, 2000, 1000}));
 }
 
 TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsAndTheDrawer) {

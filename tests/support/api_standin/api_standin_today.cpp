@@ -178,7 +178,11 @@ void ApiStandin::routeToday() {
         if (!byProduct.count(productId)) productOrder.push_back(productId);
         byProduct[productId].first += qty;
         byProduct[productId].second += numberOf(line, "unit_price_minor") * qty - numberOf(line, "line_discount_minor");
-        cost += costOf(textOf(line, "batch_id")) * qty;
+      }
+      // A lot's cost is of its base unit (a tablet): a line of strips costs what its movement took.
+      for (const Json &line : sale.value("lines", Json::array())) {
+        const qint64 base = line.contains("base_qty") ? numberOf(line, "base_qty") : line.contains("qty") ? numberOf(line, "qty") : 1;
+        cost += costOf(textOf(line, "batch_id")) * base;
       }
     }
     qint64 refunded = 0;
