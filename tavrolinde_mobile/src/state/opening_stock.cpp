@@ -4,12 +4,14 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <limits>
@@ -47,6 +49,14 @@ std::optional<RowResult> rowResultOf(const Json &object) {
   };
   return RowResult{*readString(*id), flag("ok"), flag("deduped"), wireText(object, "product_id"),
                    wireText(object, "error"), wireText(object, "message")};
+}
+
+// A chunk's key is its content: the same rows sent again (the import pressed again after an answer that
+// never came) are the same intent, answered by the server from what it booked; changed or other rows are
+// another.
+IntentKey chunkIntent(const Json &body) {
+  const QByteArray digest = QCryptographicHash::hash(dumpJsonBytes(body), QCryptographicHash::Sha256).toHex();
+  return IntentKey::of(QStringLiteral("opening-stock-") + QString::fromLatin1(digest));
 }
 
 }  // namespace opening_stock_detail
@@ -356,8 +366,8 @@ QCoro::Task<OpeningStockImportSummary> OpeningStockController::import() {
     Json list = Json::array();
     for (const OpeningStockRow &row : part) list.push_back(row.toImportJson());
     body["rows"] = std::move(list);
-    const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"),
-                                                       body, IntentKey::fresh());
+    const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"), body,
+                                                       osd::chunkIntent(body));
     if (!mounted()) co_return OpeningStockImportSummary{};
     if (answer.isOk()) {
       QHash<QString, osd::RowResult> byId;

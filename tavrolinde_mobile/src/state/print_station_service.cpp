@@ -15,9 +15,11 @@
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QCryptographicHash>
 #include <QTimer>
 
 #include <cmath>
@@ -284,7 +286,11 @@ QCoro::Task<void> PrintStationService::ack(QString jobId, Json body) {
   if (segment.isErr()) co_return;  // an id no path can carry is not acknowledged
   try {
     const QString path = QStringLiteral("/api/print-jobs/") + segment.value() + QStringLiteral("/ack");
-    co_await api_->postBooking(path, std::move(body), IntentKey::fresh());
+    // The job and its outcome are the intent: a job fetched again after an acknowledgement whose answer was
+    // lost is told under the same key, and the server keeps it once; another outcome is another.
+    const QByteArray digest =
+        QCryptographicHash::hash(jobId.toUtf8() + '\n' + dumpJsonBytes(body), QCryptographicHash::Sha256).toHex();
+    co_await api_->postBooking(path, std::move(body), IntentKey::of(QStringLiteral("print-ack-") + QString::fromLatin1(digest)));
   } catch (...) {
     // The server learns of the job from its next fetch; the status does not show a lost acknowledgement.
   }

@@ -596,11 +596,16 @@ ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) 
 void ApiStandin::routeSignedIn(
     const QString &method, const QString &path,
     std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler) {
-  http().route(method, path, [this, handler = std::move(handler)](const LoopbackHttpRequest &request) {
+  http().route(method, path, [this, route = method + QLatin1Char(' ') + path, handler = std::move(handler)](const LoopbackHttpRequest &request) {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
     if (!caller) return api_standin_detail::refusal(401, "unauthenticated", "Session expired");
-    return once(caller->slug, request, [&] { return handler(*caller, request); });
+    LoopbackHttpResponse response = once(caller->slug, request, [&] { return handler(*caller, request); });
+    if (const auto drop = answersToDrop_.find(route); drop != answersToDrop_.end() && drop->second > 0) {
+      --drop->second;
+      return LoopbackHttpResponse::connectionReset();
+    }
+    return response;
   });
 }
 
@@ -1202,6 +1207,17 @@ std::optional<ApiStandin::Json> ApiStandin::customer(const QString &slug, const 
     if (api_standin_detail::qtext(known, "id") == customerId) return known;
   }
   return std::nullopt;
+}
+
+QList<ApiStandin::Json> ApiStandin::customersWithPhone(const QString &slug, const QString &phone) const {
+  QList<Json> held;
+  const Json &workspaces = state_["workspaces"];
+  const auto found = workspaces.find(slug.toStdString());
+  if (found == workspaces.end()) return held;
+  for (const Json &known : found->value("customers", Json::array())) {
+    if (api_standin_detail::qtext(known, "phone") == phone) held.append(known);
+  }
+  return held;
 }
 
 LoopbackHttpResponse ApiStandin::loyaltyAccountOf(const Caller &caller, const QString &customerId) {

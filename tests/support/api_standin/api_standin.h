@@ -96,6 +96,8 @@ class ApiStandin {
   void failNext(const QString &method, const QString &path, int status, const QString &code, int times = 1);
   // The next request to that route is taken and never answered.
   void stallNext(const QString &method, const QString &path);
+  // The next request to that signed-in route is done (booked), then its connection is reset: the answer is lost.
+  void dropAnswerOfNext(const QString &method, const QString &path) { answersToDrop_[method + QLatin1Char(' ') + path] += 1; }
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
   // Pushes are applied (and their stock told to the live sockets) at once, but answered only once `gate` is
@@ -123,6 +125,8 @@ class ApiStandin {
   QList<Json> refunds(const QString &slug) const;
   // A customer as the server holds it now, with "on_account_balance_minor" and "points_balance".
   std::optional<Json> customer(const QString &slug, const QString &customerId) const;
+  // Every customer the server holds with exactly that phone.
+  QList<Json> customersWithPhone(const QString &slug, const QString &phone) const;
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
@@ -526,6 +530,7 @@ class ApiStandin {
   std::map<QString, AssistantWindow> assistantWindows_;
   int dropsAfterApply_ = 0;
   std::shared_ptr<LoopbackHttpGate> pushAnswersGate_;
+  std::map<QString, int> answersToDrop_;  // by "METHOD path": answers still to lose after the work is done
   QStringList unanswered_;
   std::unique_ptr<QWebSocketServer> live_;
   std::map<quint16, QString> liveHandshakes_;  // the workspace of each upgrade, by the client's port

@@ -1,6 +1,7 @@
 // The customer book as the stand-in keeps it: one customer's read ("/api/customers/<id>"), the due ageing
 // ("/api/customers/due-aging"), demo customers for the shops that have none, and the customer rows the
 // outbox pushes (created, edited, suspended, archived), so a walk through the program finds what it saved.
+// A customer made at the counter ("POST /api/customers") refuses a phone already held.
 // Also the customer's money: dues collected ("/settle"), the statement page by page, due reminders with the
 // 72-hour cooldown, the shop's nightly reminder switch, statements sent and their live link, and the hourly
 // invoice-email allowance.
@@ -163,6 +164,33 @@ void ApiStandin::routeCustomers() {
                            {"on_account_limit_minor", numberOf(known, "on_account_limit_minor")}});
     }
     return okData(Json{{"buckets", buckets}, {"total_due_minor", total}, {"customer_count", items.size()}, {"items", items}});
+  });
+  // A customer made at the counter: one phone, one customer.
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/customers"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    const std::string phone = body.is_object() ? textOf(body, "phone") : std::string();
+    if (phone.empty() || textOf(body, "name").empty()) return refused(400, "validation_error", "A customer needs a name and a phone");
+    Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+    if (!workspace.contains("customers")) workspace["customers"] = Json::array();
+    for (const Json &known : workspace["customers"]) {
+      if (textOf(known, "phone") == phone) return refused(409, "phone_taken", "Phone already registered");
+    }
+    const std::string id = "cus_" + std::to_string(workspace["customers"].size() + 1) + "_" + phone;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    Json made{{"id", id},
+              {"name", body["name"]},
+              {"phone", phone},
+              {"on_account_balance_minor", 0},
+              {"on_account_limit_minor", numberOf(body, "on_account_limit_minor")},
+              {"status", "active"},
+              {"points_balance", 0},
+              {"created_at", now},
+              {"updated_at", now}};
+    if (body.contains("email")) made["email"] = body["email"];
+    workspace["customers"].push_back(made);
+    save();
+    made.erase("points_balance");
+    return LoopbackHttpResponse::json(201, Json{{"ok", true}, {"data", made}});
   });
   // The shop's nightly due reminders: anyone reads the switch, an owner or admin changes it.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/customers/reminder-settings"), [this](const Caller &caller, const LoopbackHttpRequest &) {

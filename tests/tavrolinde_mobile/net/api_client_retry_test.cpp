@@ -2,21 +2,26 @@
 // every booking write of the program, whose lost answer its own retry books once.
 #include "tavrolinde_mobile/src/net/alert_prefs_client.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
+#include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/cash_drops_client.h"
 #include "tavrolinde_mobile/src/net/cash_receipts_client.h"
 #include "tavrolinde_mobile/src/net/customer_due_client.h"
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_mobile/src/net/devices_client.h"
 #include "tavrolinde_mobile/src/net/distribution_client.h"
 #include "tavrolinde_mobile/src/net/doctors_client.h"
 #include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/net/labels_client.h"
 #include "tavrolinde_mobile/src/net/license_docs_client.h"
 #include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_mobile/src/net/orders_client.h"
 #include "tavrolinde_mobile/src/net/prescriptions_client.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
+#include "tavrolinde_mobile/src/net/reorder_client.h"
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/net/sessions_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
@@ -27,6 +32,7 @@
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
 #include "tavrolinde_mobile/src/net/supplier_statement_client.h"
 #include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/net/warranty_client.h"
@@ -517,6 +523,118 @@ std::vector<BookingWrite> bookingWrites() {
        }), Retry::none},
       {"POST", "/api/users/x1/invite/resend", with<UsersClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.resendInvite(id));
+       }), Retry::none},
+      // Further writes of each kind, as the clients send them.
+      {"PATCH", "/api/orders/x1/status", with<OrdersClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.updateStatus(id, OrderStatus::preparing));
+       }), Retry::none},
+      {"POST", "/api/distribution-orders", with<DistributionClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.create(QStringLiteral("brn_1"), {DistributionLineInput{QStringLiteral("b1"), QStringLiteral("brn_2"), 2}}));
+       })},
+      {"POST", "/api/supplier-returns", with<SupplierReturnsClient>([](auto &c, const IntentKey &) {
+         SupplierReturnCreateLine line;
+         line.productId = QStringLiteral("p1");
+         line.batchId = QStringLiteral("b1");
+         line.qty = 1;
+         line.costMinor = 1000;
+         line.reason = QStringLiteral("expired");
+         return ignoring(c.create(QStringLiteral("sup_1"), {line}));
+       }), Retry::none},
+      {"POST", "/api/supplier-returns/x1/credit", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.credit(id, 5000, hash, user));
+       }), Retry::none},
+      {"DELETE", "/api/supplier-returns/x1/attachments/a1", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteAttachment(id, QStringLiteral("a1")));
+       }), Retry::none},
+      {"DELETE", "/api/goods-receipts/x1/attachments/a1", with<PurchasingClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteGrnAttachment(id, QStringLiteral("a1")));
+       }), Retry::none},
+      {"PATCH", "/api/supplier-invoices/x1", with<PurchasingClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.setSupplierInvoiceDisputed(id, true, QStringLiteral("short by two cartons")));
+       }), Retry::none},
+      {"PATCH", "/api/purchase-orders/x1", with<PurchasingEditClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.editPurchaseOrder(id, Json{{"reason", "typo"}}));
+       }), Retry::none},
+      {"POST", "/api/products/x1/serialize", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         SerializeUnitInput unit;
+         unit.imei = QStringLiteral("352099001761481");
+         return ignoring(c.serializeUnits(id, {unit}));
+       })},
+      {"POST", "/api/product-units/bulk", with<ProductsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.bulkUnitAction(QStringLiteral("set_draft"), QStringList{QStringLiteral("u1")}));
+       })},
+      {"DELETE", "/api/product-units/x1", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteUnit(id, hash, user, std::nullopt));
+       }), Retry::none},
+      {"POST", "/api/products/bulk-status", with<ProductsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.bulkSetStatus(QStringList{QStringLiteral("p1")}));
+       })},
+      {"PATCH", "/api/products/bulk-prices", with<BulkPricesClient>([=](auto &c, const IntentKey &) {
+         BulkPriceEditMap edits;
+         BulkPriceEdit edit;
+         edit.unitPriceMinor = 12000;
+         edits.set(QStringLiteral("p1"), edit);
+         return ignoring(c.saveEdits(edits, hash, user));
+       })},
+      {"POST", "/api/doctors", with<DoctorsClient>([](auto &c, const IntentKey &) {
+         DoctorInput doctor;
+         doctor.name = QStringLiteral("Dr. Farhana Rahman");
+         return ignoring(c.createDoctor(doctor));
+       })},
+      {"POST", "/api/promotions", with<PromotionsManagementClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.create(Json{{"name", "Eid"}, {"discount_type", "percent"}, {"discount_value", 10}}));
+       })},
+      {"POST", "/api/reorder-suggestions/draft-po", with<ReorderClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.createDraftPo(QStringLiteral("sup_1"), QStringLiteral("brn_1"), {DraftPoLine{QStringLiteral("p1"), 5}}));
+       }), Retry::none},
+      {"POST", "/api/support/tickets", with<SupportClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.createTicket(SupportTicketInput{QStringLiteral("Printer"), QStringLiteral("It prints blank"), QStringLiteral("hardware")}));
+       }), Retry::none},
+      {"POST", "/api/vehicles/verification", with<VehicleClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.submitVerification(QStringLiteral("nid-key"), QStringList{QStringLiteral("photo-key")}, QStringLiteral("licence-key")));
+       }), Retry::none},
+      {"POST", "/api/notifications/x1/read", with<NotificationsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.markRead(id));
+       }), Retry::none},
+      {"DELETE", "/api/notifications/cleanup", with<NotificationsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.clearRead());
+       }), Retry::none},
+      {"POST", "/api/auth/sessions/revoke", with<SessionsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.revokeSession(1'766'000'000));
+       })},
+      {"POST", "/api/devices/x1/repair-approve", with<DevicesClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.approveRepair(id));
+       }), Retry::none},
+      {"POST", "/api/goods-receipts/x1/attachments", with<PurchasingClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.uploadGrnAttachment(QByteArrayLiteral("%PDF-1.4"), QStringLiteral("application/pdf"),
+                                               QStringLiteral("invoice.pdf"), id));
+       }), Retry::none},
+      {"POST", "/api/supplier-returns/x1/attachments", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.uploadAttachment(id, QByteArrayLiteral("%PDF-1.4"), QStringLiteral("credit-note.pdf"),
+                                            QStringLiteral("application/pdf")));
+       }), Retry::none},
+      {"POST", "/api/invoice-scans/x1/confirm", with<InvoiceScansClient>([=](auto &c, const IntentKey &) {
+         InvoiceConfirmBody body;
+         body.supplierId = QStringLiteral("sup_1");
+         body.branchId = QStringLiteral("brn_1");
+         return ignoring(c.confirm(id, body));
+       }), Retry::none},
+      {"POST", "/api/warranty", with<WarrantyClient>([](auto &c, const IntentKey &) {
+         WarrantyCreateInput claim;
+         claim.imei = QStringLiteral("352099001761481");
+         claim.problemDescription = QStringLiteral("Screen flickers");
+         return ignoring(c.create(claim));
+       }), Retry::none},
+      {"PATCH", "/api/warranty/x1", with<WarrantyClient>([=](auto &c, const IntentKey &) {
+         WarrantyCorrectInput correction;
+         correction.reason = QStringLiteral("typo");
+         correction.managerPinHash = hash;
+         correction.managerUserId = user;
+         correction.problemDescription = QStringLiteral("Screen flickers when warm");
+         return ignoring(c.correct(id, correction));
+       }), Retry::none},
+      {"POST", "/api/trade-ins/phone-otp/request", with<TradeInPhoneOtpClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.requestCode(QStringLiteral("01711000101")));
        }), Retry::none},
   };
 }

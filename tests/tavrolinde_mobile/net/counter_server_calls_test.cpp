@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::counter_server_calls_test {
@@ -169,6 +170,37 @@ TEST_F(PackPriceConvertDialog, CancelSendsNothingAndAFailedConvertSaysSo) {
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Convert failed: "))) << notice().toStdString();
     EXPECT_EQ(productReads_, 2);
   }
+}
+
+// A conversion whose every answer was lost may have been done: pressing "Fix all" again is the same
+// conversion under the same key, and the server converts once; after an answer, the next press is another.
+TEST_F(PackPriceConvertDialog, AConvertPressedAgainAfterALostAnswerIsConvertedOnce) {
+  test::BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/products/convert-pack-prices"),
+                           okData(Json::parse(R"({"converted":3,"skipped":0})")), test::BookingRoute::Loss::drop, 3);
+  const auto convert = [this] {
+    Running<bool> running = startTask([](QWidget *w, ProviderContainer &c) -> QCoro::Task<bool> {
+      co_await confirmAndConvertPackPrices(w, c, 3, false);
+      co_return true;
+    }(&window_, *container_));
+    EXPECT_TRUE(processEventsUntil([&] { return button("inventory-hidden-online-confirm") != nullptr; }));
+    QTest::mouseClick(button("inventory-hidden-online-confirm"), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] {
+      if (!running.done() && timers.pendingTimerCount() > 0) timers.advance(std::chrono::milliseconds(50));
+      return running.done();
+    }));
+    return notice();
+  };
+  EXPECT_TRUE(convert().startsWith(QStringLiteral("Convert failed: ")));
+  ASSERT_EQ(route.requests(), 3) << "the client's own attempts";
+  EXPECT_EQ(convert(), QStringLiteral("3 product(s) converted"));
+  EXPECT_EQ(route.bookings(), 1);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
+  ASSERT_TRUE(processEventsUntil([&] { return settledReads_ == 4; }));
+
+  EXPECT_EQ(convert(), QStringLiteral("3 product(s) converted"));
+  EXPECT_EQ(route.bookings(), 2) << "a press after an answer is another conversion";
+  EXPECT_NE(route.keys().last(), route.keys().first());
+  ASSERT_TRUE(processEventsUntil([&] { return settledReads_ == 6; }));
 }
 
 TEST(InventoryProductPrice, EffectivePrice) {

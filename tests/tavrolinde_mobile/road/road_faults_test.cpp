@@ -204,6 +204,48 @@ TEST_F(RoadFaults, AQuantityOfOneE309GetsTheQuantityMessageAndChangesNothing) {
   EXPECT_EQ(stored(), 0);
 }
 
+// A new customer at the counter whose answer is lost: the server made the customer, so the sheet attaches
+// the one it made instead of queueing a second with the same phone; in another opening, another customer is
+// another booking.
+TEST_F(RoadFaults, ANewCustomerWhoseAnswerIsLostIsMadeOnceAndAttached) {
+  const std::shared_ptr<OutboxSync> sync = rig.container().read(outboxSyncProvider);
+  const std::shared_ptr<OutboxWriter> writer = rig.container().read(outboxWriterProvider);
+  ASSERT_TRUE(sync && writer);
+  const road::RoadDriver steps = rig.road();
+  // The cart's customer button shows with the sale's first line.
+  scan(sellableCode(0));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.cart().lineCount() == 1; }));
+  const auto create = [&](const QString &name, const QString &phone) {
+    if (rig.find<QWidget>("pos-detach-customer")) ROAD_RIG_STEP(steps.click(QStringLiteral("pos-detach-customer")));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("pos-attach-customer")));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("pos-customer-create-new")));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("pos-customer-create-name"), name));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("pos-customer-create-phone"), phone));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("pos-customer-create-save")));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find<QWidget>("pos-customer-create-save") == nullptr; }))
+        << "the sheet stays open: " << noticeText().toStdString();
+    // Whatever the sheet queued reaches the server.
+    for (int round = 0; round < 10 && writer->pendingCount(kPharmacy) > 0; ++round) (void)test::awaitTask(sync->drainOnce());
+    ASSERT_EQ(writer->pendingCount(kPharmacy), 0);
+  };
+
+  const QString phone = QStringLiteral("01799000123");
+  standin.dropAnswerOfNext(QStringLiteral("POST"), QStringLiteral("/api/customers"));
+  create(QStringLiteral("Sumaiya Khatun"), phone);
+  if (HasFatalFailure()) return;
+  const QList<test::ApiStandin::Json> held = standin.customersWithPhone(kPharmacy, phone);
+  ASSERT_EQ(held.size(), 1) << "one customer for the phone on the server";
+  EXPECT_EQ(rig.cart().customerId, QString::fromStdString(held[0].value("id", ""))) << noticeText().toStdString();
+  EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'customer.create'")), 0);
+
+  const QString other = QStringLiteral("01799000456");
+  create(QStringLiteral("Karim Uddin"), other);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(standin.customersWithPhone(kPharmacy, other).size(), 1);
+  EXPECT_EQ(standin.customersWithPhone(kPharmacy, phone).size(), 1);
+  EXPECT_EQ(rig.cart().customerId, QString::fromStdString(standin.customersWithPhone(kPharmacy, other)[0].value("id", "")));
+}
+
 // The cash given on the real payment sheet's cash row.
 class RoadFaultsCash : public RoadFaults {
  protected:

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QCheckBox>
@@ -53,6 +54,44 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
       EXPECT_TRUE(rig.settleUntil([&] { return screen->tabWidget()->tabBar()->isVisibleTo(rig.window()); }));
     }
   }
+}
+
+// The language switched while the inventory home is open: its title, search hint, tabs, add button and
+// actions turn Bengali at once, with the search as typed and nothing loaded again.
+TEST(InventoryScreenTest, ALiveLanguageSwitchTurnsThePageBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  InventoryScreen *screen = rig.open({1280, 720});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  auto *field = rig.find<QLineEdit>(QStringLiteral("inventory-search-field"));
+  ASSERT_TRUE(field);
+  QTest::keyClicks(field, QStringLiteral("Na"));
+  rig.timers.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(rig.settleUntil([&] { return sentValue(rig.listRequests().last(), "q") == QStringLiteral("Na"); }));
+  rig.settle(100);
+  const int before = int(rig.listRequests().size());
+  const QString title = rig.find<QLabel>(QStringLiteral("business-page-header-title"))->text();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  ASSERT_EQ(title, QStringLiteral("Inventory"));
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("business-page-header-title"))->text(), QStringLiteral("স্টক"));
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("ব্র্যান্ড, জেনেরিক বা বারকোড খুঁজুন"));
+  EXPECT_EQ(field->text(), QStringLiteral("Na"));
+  QStringList tabs;
+  for (int i = 0; i < screen->tabWidget()->count(); ++i) tabs.append(screen->tabWidget()->tabText(i));
+  EXPECT_EQ(tabs, (QStringList{"পণ্য", "ব্যাচ", "প্রস্তুতকারক", "নেটওয়ার্ক"}));
+  EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("inventory-add-product-fab"))->text(), QStringLiteral("পণ্য যোগ"));
+  EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("inventory-actions-menu"))->text(), QStringLiteral("অ্যাকশন"));
+  EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("help-action-inventory"))->toolTip(), QStringLiteral("এই স্ক্রিনের সাহায্য"));
+  EXPECT_NE(rig.find(QStringLiteral("inventory-product-card-p1")), nullptr);
+  rig.timers.advance(std::chrono::milliseconds(1000));
+  rig.settle(100);
+  EXPECT_EQ(rig.listRequests().size(), before) << "nothing is loaded again";
 }
 
 TEST(InventoryScreenTest, TheSearchReachesTheQueryOncePerPause) {

@@ -89,6 +89,51 @@ TEST(PosPaySheet, BengaliQuickCashAndChangeReadInBengaliDigits) {
   EXPECT_FALSE(hasAsciiDigit(change->text())) << change->text().toStdString();
 }
 
+// Bengali digits typed into the amount and the cash given are read as the numbers they are and shown in
+// the page's digits; the sale is paid with what they say.
+TEST(PosPaySheet, BengaliDigitsTypedIntoTheAmountsAreReadAndShownInThePagesDigits) {
+  const struct {
+    bool bengali;
+    const char *amount;
+    const char *given;
+    const char *change;
+  } cases[] = {{true, "৩৪৭.৫০", "৫০০", "১৫২.৫০"}, {false, "347.50", "500", "152.50"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bengali);
+    PosSellRig rig;
+    rig.openScreen({1200, 760}, c.bengali);
+    signInAs(rig, QStringLiteral("cashier"));
+    addLine(rig, QStringLiteral("p1"), QStringLiteral("Napa Extra"), 34750);
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+    ASSERT_TRUE(rig.settleUntil([&] { return payVisible(rig, QStringLiteral("pos-payment-confirm")); }));
+    const auto field = [&](const char *prefix) {
+      for (QLineEdit *edit : rig.visibleNamed<QLineEdit>(QString::fromLatin1(prefix))) return edit->objectName();
+      return QString();
+    };
+    const QString amount = field("tender-amount-");
+    const QString given = field("tender-tendered-");
+    ASSERT_FALSE(amount.isEmpty() || given.isEmpty());
+    EXPECT_EQ(payText(rig, amount), QString::fromUtf8(c.amount)) << "the amount due, as the sheet fills it in";
+
+    payType(rig, amount, QStringLiteral("৩৪৭.৫০"));
+    EXPECT_EQ(payText(rig, amount), QString::fromUtf8(c.amount));
+    payType(rig, given, QStringLiteral("৫০০"));
+    EXPECT_EQ(payText(rig, given), QString::fromUtf8(c.given));
+    QLabel *change = nullptr;
+    for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("tender-change-"))) change = label;
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(change->text().contains(QString::fromUtf8(c.change))) << change->text().toStdString();
+
+    QTest::keyClick(payFind<QLineEdit>(rig, amount), Qt::Key_Return);
+    ASSERT_TRUE(rig.settleUntil([&] { return sheet.done(); }));
+    const std::optional<PosPaymentResult> result = sheet.answer();
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->payments.size(), 1);
+    EXPECT_EQ(result->payments[0].amount.minor(), 34750);
+    EXPECT_EQ(result->payments[0].tendered, Money(50000));
+  }
+}
+
 TEST(PosPaySheet, TwoTendersAboveTheTotalAreRefusedUntilTheCashIsGivenAsCashGiven) {
   SheetRig s;
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Seclo 20"), 34750);

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
+#include "tests/support/booking_route.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
@@ -165,6 +166,49 @@ TEST_F(OpeningStockTest, AFailedChunkStopsTheRunAndMarksOnlyItsRows) {
   EXPECT_EQ(rows[100].name, QStringLiteral("Row 200"));
   EXPECT_EQ(rows[100].lastError, std::nullopt);
   EXPECT_TRUE(storedDraft()->contains(QLatin1String("Row 249")));
+}
+
+// A chunk booked by the server whose every answer was lost: the rows stay, and pressing import again sends
+// the same chunk under the same key, so the server answers what it booked the first time (the rows imported,
+// not "already added"); other rows are another chunk and another booking.
+TEST_F(OpeningStockTest, ARerunAfterALostAnswerSendsTheChunkUnderItsFirstKey) {
+  const OpeningStockRow a = add(QStringLiteral("Napa"), 5);
+  const OpeningStockRow b = add(QStringLiteral("Seclo"), 2);
+  const auto answerFor = [](const QList<OpeningStockRow> &rows) {
+    Json results = Json::array();
+    for (const OpeningStockRow &row : rows) {
+      results.push_back(Json{{"client_row_id", utf8FromQString(row.clientRowId)}, {"ok", true}, {"deduped", false}});
+    }
+    return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"results", results}}}});
+  };
+  // The client's own three attempts are all cut off after the work is done.
+  test::BookingRoute route(server.http, QStringLiteral("POST"), QStringLiteral("/api/opening-stock/import"), answerFor({a, b}),
+                           test::BookingRoute::Loss::drop, 3);
+  const auto importNow = [&] {
+    auto running = test::api_client_support::startTask(stock().import());
+    EXPECT_TRUE(test::processEventsUntil([&] {
+      if (!running.done() && till.timers.pendingTimerCount() > 0) till.timers.advance(std::chrono::milliseconds(50));
+      return running.done();
+    }));
+    return running.value();
+  };
+  const OpeningStockImportSummary lost = importNow();
+  ASSERT_TRUE(lost.abortReason.has_value());
+  ASSERT_EQ(stock().state().rows.size(), 2) << "nothing is known to be imported";
+  ASSERT_EQ(route.requests(), 3);
+
+  EXPECT_EQ(importNow(), (OpeningStockImportSummary{2, 0, 0, std::nullopt}));
+  EXPECT_EQ(route.bookings(), 1);
+  ASSERT_EQ(route.requests(), 4);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
+  EXPECT_TRUE(stock().state().rows.isEmpty());
+
+  const OpeningStockRow c = add(QStringLiteral("Napa"), 5);
+  test::BookingRoute next(server.http, QStringLiteral("POST"), QStringLiteral("/api/opening-stock/import"), answerFor({c}),
+                          test::BookingRoute::Loss::drop, 0);
+  EXPECT_EQ(importNow(), (OpeningStockImportSummary{1, 0, 0, std::nullopt}));
+  ASSERT_EQ(next.keys().size(), 1);
+  EXPECT_NE(next.keys().first(), route.keys().first()) << "other rows, another booking";
 }
 
 TEST_F(OpeningStockTest, AControllerDroppedDuringItsImportLivesUntilTheAnswerAndThenStaysQuiet) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tests/support/booking_route.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
@@ -253,6 +254,26 @@ TEST_F(PrintStationTest, AJobWithANonTextWidthOrSaleIsAPollErrorAndIsNotAcknowle
   EXPECT_EQ(status().lastError, QStringLiteral("print job field source_sale_id is not a text"));
   EXPECT_TRUE(acks().isEmpty());
   EXPECT_TRUE(raw.connections().isEmpty());
+}
+
+// An acknowledgement whose answers were all lost is known to the server by its key: the same job told with
+// the same outcome again is the same acknowledgement, another job or another outcome another.
+TEST_F(PrintStationTest, AJobAcknowledgedAgainAfterALostAnswerCarriesTheFirstKey) {
+  BookingRoute first(server, QStringLiteral("POST"), QStringLiteral("/api/print-jobs/j1/ack"), okData(Json::object()),
+                     BookingRoute::Loss::drop, 3);
+  BookingRoute other(server, QStringLiteral("POST"), QStringLiteral("/api/print-jobs/j2/ack"), okData(Json::object()),
+                     BookingRoute::Loss::drop, 0);
+  server.enqueue(QStringLiteral("GET"), kNext, {queued(stationJob("j1")), queued(stationJob("j1")), queued(stationJob("j2"))});
+  open({});
+  ASSERT_TRUE(processEventsUntil([&] {
+    if (other.requests() == 0 && timers.pendingTimerCount() > 0) timers.advance(50ms);
+    return other.requests() == 1 && !controller->service()->polling();
+  }));
+  ASSERT_EQ(first.requests(), 4) << "three attempts cut off, then the job told again";
+  EXPECT_EQ(first.bookings(), 1);
+  for (const QByteArray &key : first.keys()) EXPECT_EQ(key, first.keys().first());
+  EXPECT_EQ(other.bookings(), 1);
+  EXPECT_NE(other.keys().first(), first.keys().first());
 }
 
 TEST_F(PrintStationTest, AnIdWithASlashIsAcknowledgedAsOneSegment) {

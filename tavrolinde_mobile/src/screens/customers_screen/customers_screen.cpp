@@ -86,10 +86,37 @@ QString customerLocation(const QString &id) {
 CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("customers-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  build(isBengaliContext(parent ? parent : this));
+  duesWatch_ = watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { showDues(value); });
+  followList();
+  // A language switched while the page is open: built again in it, with the search as it was and the
+  // list and dues it showed.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    const bool searching = searchRow_->isVisible();
+    const QString typed = search_->text();
+    build(isBengaliContext(this));
+    if (searching) toggleSearch();
+    search_->setText(typed);
+    if (shownDues_) {
+      const AsyncValue<DueAgingReport> dues = *shownDues_;
+      showDues(dues);
+    }
+    if (shownList_) {
+      const AsyncValue<CustomersSnapshot> list = *shownList_;
+      showList(list);
+    }
+  });
+}
+
+void CustomersScreen::build(bool bn) {
+  bengali_ = bn;
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  while (QLayoutItem *item = outer->takeAt(0)) delete item;
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
 
   statusPill_ = new StatusPill(ConnectionStatus::cached, this);
   statusPill_->setObjectName(QStringLiteral("customers-status-pill"));
@@ -166,9 +193,6 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, Q
   bottom->addStretch(1);
   bottom->addWidget(add_);
   outer->addLayout(bottom);
-
-  duesWatch_ = watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { showDues(value); });
-  followList();
 }
 
 void CustomersScreen::toggleSearch() {
@@ -200,6 +224,7 @@ void CustomersScreen::followList() {
 }
 
 void CustomersScreen::showDues(const AsyncValue<DueAgingReport> &value) {
+  shownDues_ = value;
   const bool bn = isBengaliContext(this);
   if (value.hasError() && !value.isLoading()) {
     duesStat_->setValue(QStringLiteral("—"), false);
@@ -211,6 +236,7 @@ void CustomersScreen::showDues(const AsyncValue<DueAgingReport> &value) {
 }
 
 void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
+  shownList_ = value;
   const bool bn = isBengaliContext(this);
   auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
   auto *column = new QVBoxLayout(holder);

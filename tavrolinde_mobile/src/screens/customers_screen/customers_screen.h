@@ -44,6 +44,8 @@ class CustomersScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // The page's widgets in that language, from nothing.
+  void build(bool bengali);
   void toggleSearch();
   void searchEdited(const QString &text);
   void followList();
@@ -68,6 +70,10 @@ class CustomersScreen final : public QWidget {
   ProviderWatch *listWatch_ = nullptr;
   ProviderWatch *duesWatch_ = nullptr;
   QString searchText_;
+  bool bengali_ = false;
+  // What the dues and the list show, shown again in another language.
+  std::optional<AsyncValue<DueAgingReport>> shownDues_;
+  std::optional<AsyncValue<CustomersSnapshot>> shownList_;
 };
 
 }  // namespace tavro

@@ -64,11 +64,54 @@ bool canSeeExpenses(const std::optional<QString> &role) {
 ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("expenses-screen"));
-  bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
+  const auto [from, to] = currentDhakaMonthRange(container_.read(clockProvider)->nowMicros());
+  from_ = from;
+  to_ = to;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  if (!build(isBengaliContext(parent ? parent : this))) {
+    watchLocale(this, [this] { build(isBengaliContext(this)); });
+    return;
+  }
+
+  watch(this, container_, businessTypeProvider, [this](BusinessVertical vertical) {
+    defaults_ = defaultExpenseCategoriesForVertical(vertical);
+    rebuildChips();
+  });
+  watch(this, container_, expenseCategoriesProvider, [this](const AsyncValue<QList<ExpenseCategory>> &value) {
+    custom_ = value.hasValue() && !value.hasError() ? value.value() : QList<ExpenseCategory>{};
+    rebuildChips();
+  });
+  watch(this, container_, expenseCategoryNamesProvider, [this](const QHash<QString, QString> &names) {
+    names_ = names;
+    if (showingTiles_) showTiles(listed_);
+  });
+  followView();
+  // A language switched while the page is open: the page is built again in it, on the same range and
+  // category, and shows what it showed.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    build(isBengaliContext(this));
+    rebuildChips();
+    if (!shownValue_) return;
+    const AsyncValue<ExpensesView> shown = *shownValue_;
+    showView(shown);
+  });
+}
+
+bool ExpensesScreen::build(bool bn) {
+  bengali_ = bn;
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  while (QLayoutItem *item = outer->takeAt(0)) delete item;
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
+  exportPdf_ = exportCsv_ = nullptr;
+  total_ = nullptr;
+  fromField_ = toField_ = nullptr;
+  chips_ = list_ = nullptr;
+  chipsLayout_ = nullptr;
+  listLayout_ = nullptr;
+  fab_ = nullptr;
   const QString title = trEnBn(bn, QStringLiteral("Expenses"), QStringLiteral("খরচ"));
 
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
@@ -82,7 +125,7 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWi
     auto *denied = new EmptyState(setup, this);
     denied->setObjectName(QStringLiteral("expenses-no-access"));
     outer->addWidget(denied, 1);
-    return;
+    return false;
   }
 
   auto *manage = expenseIconButton(QStringLiteral("expenses-manage-categories"), QStringLiteral("tag"),
@@ -100,10 +143,6 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWi
   outer->addWidget(new BusinessPageHeader(title, QString(), {new HelpAction(QStringLiteral("expenses"), this), reload, manage, exportPdf_, exportCsv_},
                                           nullptr, this));
   setExportsEnabled(false);
-
-  const auto [from, to] = currentDhakaMonthRange(container_.read(clockProvider)->nowMicros());
-  from_ = from;
-  to_ = to;
   outer->addWidget(buildContent(), 1);
 
   fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
@@ -118,20 +157,7 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWi
   bottom->addStretch(1);
   bottom->addWidget(fab_);
   outer->addLayout(bottom);
-
-  watch(this, container_, businessTypeProvider, [this](BusinessVertical vertical) {
-    defaults_ = defaultExpenseCategoriesForVertical(vertical);
-    rebuildChips();
-  });
-  watch(this, container_, expenseCategoriesProvider, [this](const AsyncValue<QList<ExpenseCategory>> &value) {
-    custom_ = value.hasValue() && !value.hasError() ? value.value() : QList<ExpenseCategory>{};
-    rebuildChips();
-  });
-  watch(this, container_, expenseCategoryNamesProvider, [this](const QHash<QString, QString> &names) {
-    names_ = names;
-    if (showingTiles_) showTiles(listed_);
-  });
-  followView();
+  return true;
 }
 
 QWidget *ExpensesScreen::buildContent() {
@@ -242,6 +268,7 @@ void ExpensesScreen::setExportsEnabled(bool enabled) {
 }
 
 void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
+  shownValue_ = value;
   const bool bn = bengali_;
   const ExpensesFilter current = filter();
   if (value.hasValue() && !value.hasError()) lastView_ = std::make_pair(current, value.value());

@@ -58,6 +58,8 @@ class ExpensesScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // The page in that language, from nothing (its range, category and lists kept); false: no access.
+  bool build(bool bengali);
   QWidget *buildContent();
   void followView();
   void showView(const AsyncValue<ExpensesView> &value);
@@ -82,6 +84,7 @@ class ExpensesScreen final : public QWidget {
   // The last view that arrived, and its filter: a reload or a failure of that same range keeps showing it.
   std::optional<std::pair<ExpensesFilter, ExpensesView>> lastView_;
   ProviderWatch *viewWatch_ = nullptr;
+  std::optional<AsyncValue<ExpensesView>> shownValue_;  // what the list shows, shown again in another language
   QToolButton *exportPdf_ = nullptr;
   QToolButton *exportCsv_ = nullptr;
   QLabel *total_ = nullptr;

@@ -23,6 +23,7 @@ HelpAction::HelpAction(const QString &topic, QWidget *parent) : QToolButton(pare
   setAutoRaise(true);
   setCursor(Qt::PointingHandCursor);
   setToolTip(trEnBn(parent ? parent : this, QStringLiteral("Help for this screen"), QStringLiteral("এই স্ক্রিনের সাহায্য")));
+  watchLocale(this, [this] { setToolTip(trEnBn(this, QStringLiteral("Help for this screen"), QStringLiteral("এই স্ক্রিনের সাহায্য"))); });
   connect(this, &QToolButton::clicked, this, [this, topic] { showHelpSheet(this, topic); });
 }
 

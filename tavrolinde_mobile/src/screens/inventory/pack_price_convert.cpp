@@ -94,6 +94,14 @@ QWidget *confirmContent(const QString &count, bool bengali, ModalRoute<bool> &ro
   return content;
 }
 
+// The key of a conversion whose outcome is not known: the next "Fix all" is the same conversion (the
+// server converts once), until an answer says what happened. A new sign-in or workspace starts afresh.
+const StateProvider<std::optional<IntentKey>> packPriceConvertPendingIntentProvider{
+    QStringLiteral("packPriceConvertPendingIntentProvider"), [](Ref &ref) {
+      (void)ref.watch(apiClientProvider);
+      return std::optional<IntentKey>();
+    }};
+
 }  // namespace pack_price_convert_detail
 
 QCoro::Task<void> confirmAndConvertPackPrices(QWidget *context, ProviderContainer &container, qint64 hiddenCount,
@@ -107,8 +115,13 @@ QCoro::Task<void> confirmAndConvertPackPrices(QWidget *context, ProviderContaine
   if (!api) co_return;
   Json body = Json::object();
   body["all"] = true;
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/products/convert-pack-prices"),
-                                                     body, IntentKey::fresh());
+  const auto &pending = pack_price_convert_detail::packPriceConvertPendingIntentProvider;
+  const IntentKey key = container.read(pending).value_or(IntentKey::fresh());
+  container.set(pending, std::optional<IntentKey>(key));
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/products/convert-pack-prices"), body, key);
+  if (answer.isOk() || !(answer.error().isTimeout() || answer.error().isNetwork())) {
+    container.set(pending, std::optional<IntentKey>());
+  }
   if (!view) co_return;
   AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(view);
   if (answer.isErr()) {

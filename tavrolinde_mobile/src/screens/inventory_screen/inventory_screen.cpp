@@ -126,24 +126,21 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   auto *pillRow = new QHBoxLayout(pillHolder);
   pillRow->setContentsMargins(0, 0, 12, 0);
   pillRow->addWidget(pill_);
-  auto *header = new BusinessPageHeader(inventoryTitle(this, container_.read(businessTypeProvider)), QString(),
-                                        {help, commands, pillHolder}, nullptr, this);
-  header->setObjectName(QStringLiteral("inventory-header"));
-  outer->addWidget(header);
+  header_ = new BusinessPageHeader(inventoryTitle(this, container_.read(businessTypeProvider)), QString(),
+                                   {help, commands, pillHolder}, nullptr, this);
+  header_->setObjectName(QStringLiteral("inventory-header"));
+  outer->addWidget(header_);
 
   auto *searchRow = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow);
   searchLayout->setContentsMargins(12, 6, 12, 6);
   search_ = new QLineEdit(searchRow);
   search_->setObjectName(QStringLiteral("inventory-search-field"));
-  search_->setPlaceholderText(container_.read(isNonViraroziProvider)
-                                  ? trEnBn(this, QStringLiteral("Search brand, model, or barcode"), QStringLiteral("ব্র্যান্ড, মডেল বা বারকোড খুঁজুন"))
-                                  : trEnBn(this, QStringLiteral("Search brand, generic, or barcode"), QStringLiteral("ব্র্যান্ড, জেনেরিক বা বারকোড খুঁজুন")));
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   auto *clear = search_->addAction(themedIcon(QStringLiteral("x-circle-fill"), ColorToken::fgMuted, this), QLineEdit::TrailingPosition);
   clear->setObjectName(QStringLiteral("inventory-search-clear"));
-  clear->setToolTip(trEnBn(this, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
   clear->setVisible(false);
+  clear_ = clear;
   connect(clear, &QAction::triggered, search_, &QLineEdit::clear);
   // The field shows the query's text, so a search left from an earlier visit is visible and can be removed.
   const InventoryQuery query = container_.read(inventoryQueryProvider);
@@ -160,22 +157,13 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   body_ = new QStackedWidget(this);
   shimmer_ = inventoryShimmer(body_);
   body_->addWidget(shimmer_);
-  error_ = new EmptyState(
-      {.icon = QStringLiteral("wifi-off"),
-       .title = trEnBn(this, QStringLiteral("Network unreachable. Showing cached data."), QStringLiteral("নেটওয়ার্ক নেই। ক্যাশড ডেটা দেখানো হচ্ছে।")),
-       .message = trEnBn(this, QStringLiteral("Check your connection or try again."), QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।")),
-       .actionLabel = trEnBn(this, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")),
-       .action = [this] { fireAndForget(refresh(), QStringLiteral("inventory-refresh")); },
-       .tone = EmptyTone::danger},
-      body_);
-  error_->setObjectName(QStringLiteral("inventory-error-state"));
-  if (auto *retry = static_cast<EmptyState *>(error_)->actionButton()) retry->setObjectName(QStringLiteral("inventory-retry"));
+  error_ = errorState();
   body_->addWidget(error_);
 
   tabWidget_ = new QTabWidget(body_);
   tabWidget_->setObjectName(QStringLiteral("inventory-tabs"));
   tabWidget_->setDocumentMode(true);
-  for (InventoryTab tab : tabs_) tabWidget_->addTab(tabPage(tab), tabLabel(this, tab));
+  for (InventoryTab tab : tabs_) tabWidget_->addTab(tabPage(tab), QString());
   for (int i = 0; i < tabs_.size(); ++i) tabWidget_->tabBar()->setTabData(i, QString::fromLatin1(tabKey(tabs_[i])));
   bindStyleSheet(tabWidget_, [](const ViraroziColors &colors) {
     return QStringLiteral("QTabBar::tab { padding: 8px 16px; color: %1; border: none; border-bottom: 3px solid transparent; }"
@@ -188,8 +176,7 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   });
   outer->addWidget(body_, 1);
 
-  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::fgInverse, this),
-                               trEnBn(this, QStringLiteral("Add product"), QStringLiteral("পণ্য যোগ")), this);
+  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::fgInverse, this), QString(), this);
   addButton_->setObjectName(QStringLiteral("inventory-add-product-fab"));
   addButton_->setCursor(Qt::PointingHandCursor);
   bindStyleSheet(addButton_, [](const ViraroziColors &colors) {
@@ -214,6 +201,46 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   watch(this, container_, inventoryListControllerProvider, again);
   watch(this, container_, inventoryProvider, again);
   watch(this, container_, inventoryFilterProvider, again);
+  retranslate();
+  // The tabs follow a switched language themselves; the page's own texts here.
+  watchLocale(this, [this] {
+    retranslate();
+    // The error panel is made with its texts: a new one in the new language, where the old one stood.
+    const bool showingError = body_->currentWidget() == error_;
+    QWidget *old = error_;
+    error_ = errorState();
+    body_->insertWidget(body_->indexOf(old), error_);
+    if (showingError) body_->setCurrentWidget(error_);
+    body_->removeWidget(old);
+    old->deleteLater();
+    rebuild();
+  });
+}
+
+QWidget *InventoryScreen::errorState() {
+  auto *state = new EmptyState(
+      {.icon = QStringLiteral("wifi-off"),
+       .title = trEnBn(this, QStringLiteral("Network unreachable. Showing cached data."), QStringLiteral("নেটওয়ার্ক নেই। ক্যাশড ডেটা দেখানো হচ্ছে।")),
+       .message = trEnBn(this, QStringLiteral("Check your connection or try again."), QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।")),
+       .actionLabel = trEnBn(this, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")),
+       .action = [this] { fireAndForget(refresh(), QStringLiteral("inventory-refresh")); },
+       .tone = EmptyTone::danger},
+      body_);
+  state->setObjectName(QStringLiteral("inventory-error-state"));
+  if (auto *retry = state->actionButton()) retry->setObjectName(QStringLiteral("inventory-retry"));
+  return state;
+}
+
+void InventoryScreen::retranslate() {
+  header_->titleLabel()->setText(inventoryTitle(this, container_.read(businessTypeProvider)));
+  search_->setPlaceholderText(container_.read(isNonViraroziProvider)
+                                  ? trEnBn(this, QStringLiteral("Search brand, model, or barcode"), QStringLiteral("ব্র্যান্ড, মডেল বা বারকোড খুঁজুন"))
+                                  : trEnBn(this, QStringLiteral("Search brand, generic, or barcode"), QStringLiteral("ব্র্যান্ড, জেনেরিক বা বারকোড খুঁজুন")));
+  clear_->setToolTip(trEnBn(this, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
+  for (int i = 0; i < tabs_.size(); ++i) tabWidget_->setTabText(i, tabLabel(this, tabs_[i]));
+  addButton_->setText(trEnBn(this, QStringLiteral("Add product"), QStringLiteral("পণ্য যোগ")));
+  const QSize hint = addButton_->sizeHint();
+  addButton_->setGeometry(width() - hint.width() - 16, height() - hint.height() - 16, hint.width(), hint.height());
 }
 
 InventoryScreen::~InventoryScreen() {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -20,6 +21,7 @@ class QTabWidget;
 namespace tavro {
 
 class BatchesTab;
+class BusinessPageHeader;
 class InventoryProductsTab;
 class ManufacturersTab;
 class NetworkStockView;
@@ -68,6 +70,9 @@ class InventoryScreen final : public QWidget {
   void onProductsScroll();
   void seedBranch();
   void rebuild();
+  // The page's own texts in the language in force (the first time and after a switch).
+  void retranslate();
+  QWidget *errorState();
   QWidget *tabPage(InventoryTab tab);
 
   ProviderContainer &container_;
@@ -77,7 +82,9 @@ class InventoryScreen final : public QWidget {
   std::unique_ptr<Timer> searchTimer_;
   bool shownOnce_ = false;
 
+  BusinessPageHeader *header_ = nullptr;
   QLineEdit *search_ = nullptr;
+  QAction *clear_ = nullptr;
   StatusPill *pill_ = nullptr;
   QStackedWidget *body_ = nullptr;
   QWidget *shimmer_ = nullptr;

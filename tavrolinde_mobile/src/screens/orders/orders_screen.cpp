@@ -221,19 +221,19 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router *router, QWidget
   auto *back = new QToolButton(this);
   back->setObjectName(QStringLiteral("orders-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  back_ = back;
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/more")); });
   auto *reload = new QToolButton(this);
   reload->setObjectName(QStringLiteral("orders-refresh"));
   reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
-  reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  reload_ = reload;
   reload->setAutoRaise(true);
   reload->setCursor(Qt::PointingHandCursor);
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(controller().refresh(), QStringLiteral("orders-refresh")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Orders"), QStringLiteral("অর্ডার")), QString(),
-                                          {reload, new HelpAction(QStringLiteral("orders"), this)}, back, this));
+  header_ = new BusinessPageHeader(QString(), QString(), {reload, new HelpAction(QStringLiteral("orders"), this)}, back, this);
+  outer->addWidget(header_);
 
   // The status chips, scrolling sideways when the window is narrow.
   auto *chipScroll = new QScrollArea(this);
@@ -270,7 +270,26 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router *router, QWidget
   // Only a move of the list asks for more: a short first page waits until the list moves.
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
 
+  retranslate();
   watch(this, container_, ordersListControllerProvider, [this](const OrdersListState &state) { follow(state); });
+  // A language switched while the list is open: the bar's texts, and the list made again in the new one.
+  watchLocale(this, [this] {
+    retranslate();
+    body_ = Body::none;
+    const OrdersListState state = state_;
+    follow(state);
+  });
+}
+
+void OrdersScreen::retranslate() {
+  const bool bn = isBengaliContext(this);
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Orders"), QStringLiteral("অর্ডার")));
+  back_->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  reload_->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  for (qsizetype i = 0; i < chips_.size(); ++i) {
+    chips_[i]->setText(osd::chipLabel(osd::kChips[size_t(i)], bn));
+    chips_[i]->updateGeometry();
+  }
 }
 
 OrdersListController &OrdersScreen::controller() { return container_.notifier(ordersListControllerProvider); }

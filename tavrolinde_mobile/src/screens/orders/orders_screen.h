@@ -10,10 +10,12 @@
 #include <QWidget>
 
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class FilterChip;
 class LazyRowFiller;
 class ProviderContainer;
@@ -37,6 +39,8 @@ class OrdersScreen final : public QWidget {
  private:
   enum class Body { none, loading, failed, empty, rows };
 
+  // The bar's texts in the language in force.
+  void retranslate();
   OrdersListController &controller();
   void follow(const OrdersListState &state);
   void showPanel(Body body, const OrdersListState &state);
@@ -47,6 +51,9 @@ class OrdersScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
+  BusinessPageHeader *header_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QToolButton *reload_ = nullptr;
   QList<FilterChip *> chips_;
   QScrollArea *scroll_ = nullptr;
   QWidget *content_ = nullptr;

@@ -317,6 +317,23 @@ class AttachSheetView final : public QWidget {
     return text.arg(said);
   }
 
+  // The server's customer stored with exactly `phone`: none inside when it holds no such customer, none
+  // outside when the lookup failed.
+  static QCoro::Task<std::optional<std::optional<Customer>>> customerWithPhone(std::shared_ptr<ApiClient> api, QString phone,
+                                                                               ApiCallOptions options) {
+    options.query = {{QStringLiteral("q"), phone}};
+    const ApiResult found = co_await api->getJson(QStringLiteral("/api/customers"), std::move(options));
+    if (!found.isOk()) co_return std::nullopt;
+    if (const Json *items = asArray(found.value(), "items")) {
+      for (const Json &item : *items) {
+        if (!item.is_object()) continue;
+        Customer existing = Customer::fromJson(item);
+        if (existing.phone == phone) co_return std::optional<Customer>(std::move(existing));
+      }
+    }
+    co_return std::optional<Customer>();
+  }
+
   void failCreate(const QString &message) {
     submitting_ = false;
     setCreateError(message);
@@ -346,21 +363,11 @@ class AttachSheetView final : public QWidget {
       }
       const AuthApiError &error = created.error();
       if (error.isValidation() && error.code() == std::optional<QString>(QStringLiteral("phone_taken"))) {
-        ApiCallOptions options;
-        options.query = {{QStringLiteral("q"), phone}};
-        const ApiResult found = co_await api->getJson(QStringLiteral("/api/customers"), std::move(options));
+        const std::optional<std::optional<Customer>> found = co_await customerWithPhone(api, phone, ApiCallOptions{});
         if (!self) co_return;
-        if (found.isOk()) {
-          if (const Json *items = asArray(found.value(), "items")) {
-            for (const Json &item : *items) {
-              if (!item.is_object()) continue;
-              const Customer existing = Customer::fromJson(item);
-              if (existing.phone == phone) {
-                route_.close(PosCustomerAttachResult{existing, true});
-                co_return;
-              }
-            }
-          }
+        if (found && *found) {
+          route_.close(PosCustomerAttachResult{**found, true});
+          co_return;
         }
         failCreate(t("A customer with this phone already exists.", "এই ফোন নম্বরের একজন গ্রাহক ইতিমধ্যে আছেন।"));
         co_return;
@@ -371,6 +378,14 @@ class AttachSheetView final : public QWidget {
       }
       if (!error.isTimeout() && !error.isNetwork()) {
         failCreate(refusedSaveText(error));
+        co_return;
+      }
+      // No answer: the server may have made the customer all the same. Queued again, it would be a second
+      // customer with the same phone, so the phone is looked up first and a customer found is the one made.
+      const std::optional<std::optional<Customer>> made = co_await customerWithPhone(api, phone, oneAttempt());
+      if (!self) co_return;
+      if (made && *made) {
+        route_.close(PosCustomerAttachResult{**made, true});
         co_return;
       }
     }

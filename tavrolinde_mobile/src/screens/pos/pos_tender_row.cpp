@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_row.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -57,6 +58,31 @@ QLineEdit *tenderField(QWidget *parent, const QString &key, const QString &label
 
 QLabel *fieldCaption(QWidget *parent, const QString &text) { return posLabel(parent, text, true, true); }
 
+// Amounts are kept in Latin digits and shown in the page's: a Bengali digit typed on either page counts as
+// the digit it is.
+QString tenderLatinDigits(QString text) {
+  for (QChar &c : text) {
+    if (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF) c = QChar(u'0' + (c.unicode() - 0x09E6));
+  }
+  return text;
+}
+
+void showTenderText(QLineEdit *field, const QString &latin, bool bengali) {
+  const QString shown = toBengaliDigits(latin, bengali);
+  if (field->text() == shown) return;
+  // One digit stands for one digit, so the cursor keeps its place.
+  const int cursor = field->cursorPosition();
+  field->setText(shown);
+  field->setCursorPosition(qMin(cursor, int(shown.size())));
+}
+
+// What the field holds, in Latin digits, once its text is shown in the page's digits.
+QString takeTenderText(QLineEdit *field, const QString &typed, bool bengali) {
+  const QString latin = tenderLatinDigits(typed);
+  showTenderText(field, latin, bengali);
+  return latin;
+}
+
 }  // namespace tender_row_detail
 
 using namespace tender_row_detail;
@@ -86,8 +112,8 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
   amountColumn->setSpacing(2);
   const QString amountLabel = trEnBn(bn_, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(bn_) + QLatin1Char(')');
   amountColumn->addWidget(fieldCaption(this, amountLabel));
-  amount_ = tenderField(this, QStringLiteral("tender-amount-") + id, amountLabel, QStringLiteral("[0-9.]*"), 12);
-  amount_->setText(draft_->amountText);
+  amount_ = tenderField(this, QStringLiteral("tender-amount-") + id, amountLabel, QStringLiteral("[0-9\\x{09E6}-\\x{09EF}.]*"), 12);
+  showTenderText(amount_, draft_->amountText, bn_);
   amountColumn->addWidget(amount_);
   amountError_ = posLabel(this, QString(), false, true);
   amountError_->setObjectName(QStringLiteral("tender-amount-error-") + id);
@@ -114,7 +140,7 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
     changed();
   });
   connect(amount_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    draft_->amountText = text;
+    draft_->amountText = takeTenderText(amount_, text, bn_);
     changed();
   });
   connect(remove_, &QToolButton::clicked, this, [this] {
@@ -161,8 +187,8 @@ void PosTenderRow::buildSecondLine() {
     const QString label =
         trEnBn(bn_, QStringLiteral("Tendered (cash given) — "), QStringLiteral("হাতে পাওয়া নগদ — ")) + sessionCurrencySymbol(bn_);
     column->addWidget(fieldCaption(second_, label));
-    tendered_ = tenderField(second_, QStringLiteral("tender-tendered-") + id, label, QStringLiteral("[0-9]*"), 12);
-    tendered_->setText(draft_->tenderedText);
+    tendered_ = tenderField(second_, QStringLiteral("tender-tendered-") + id, label, QStringLiteral("[0-9\\x{09E6}-\\x{09EF}]*"), 12);
+    showTenderText(tendered_, draft_->tenderedText, bn_);
     column->addWidget(tendered_);
     tenderedError_ = posLabel(second_, QString(), false, true);
     setTextTone(tenderedError_, ColorToken::danger);
@@ -184,7 +210,7 @@ void PosTenderRow::buildSecondLine() {
     changeRow->addWidget(change_);
     column->addWidget(changeLine_);
     connect(tendered_, &QLineEdit::textEdited, this, [this](const QString &text) {
-      draft_->tenderedText = text;
+      draft_->tenderedText = takeTenderText(tendered_, text, bn_);
       changed();
     });
   } else if (draft_->kind == PaymentKind::onAccount) {
@@ -243,7 +269,7 @@ void PosTenderRow::refreshOwnLines() {
       stylePosToolButton(chip, ColorToken::surface, true);
       connect(chip, &QToolButton::clicked, this, [this, taka] {
         draft_->tenderedText = QString::number(taka);
-        tendered_->setText(draft_->tenderedText);
+        showTenderText(tendered_, draft_->tenderedText, bn_);
         changed();
       });
       row->addWidget(chip);
@@ -267,7 +293,7 @@ void PosTenderRow::sync(bool canRemove, bool offerOnAccount, std::optional<qint6
     const QString text = tenderEditText(*shownAmountMinor);
     if (text != draft_->amountText) {
       draft_->amountText = text;
-      amount_->setText(text);
+      showTenderText(amount_, text, bn_);
     }
   }
 }

@@ -251,12 +251,30 @@ void PurchasingHubTileGrid::arrange(int width) {
 PurchasingHubScreen::PurchasingHubScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("purchasing-hub-screen"));
-  bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
-  const QPointer<PurchasingHubScreen> self(this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  build(isBengaliContext(parent ? parent : this));
+  const QPointer<PurchasingHubScreen> self(this);
+  watch(this, container_, purchasingKpisProvider, [self](const auto &) {
+    if (self) self->showKpis();
+  });
+  showKpis();
+  // A language switched while the hub is open: built again in it, its figures as they stand.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    build(isBengaliContext(this));
+    showKpis();
+  });
+}
+
+void PurchasingHubScreen::build(bool bn) {
+  bengali_ = bn;
+  const QPointer<PurchasingHubScreen> self(this);
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  while (QLayoutItem *item = outer->takeAt(0)) delete item;
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
+  cards_.clear();
   auto *refreshButton = new QToolButton(this);
   refreshButton->setObjectName(QStringLiteral("hub-refresh"));
   refreshButton->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
@@ -362,11 +380,6 @@ PurchasingHubScreen::PurchasingHubScreen(ProviderContainer &container, Router *r
   column->addStretch(1);
   scroll->setWidget(page);
   outer->addWidget(scroll, 1);
-
-  watch(this, container_, purchasingKpisProvider, [self](const auto &) {
-    if (self) self->showKpis();
-  });
-  showKpis();
 }
 
 QWidget *PurchasingHubScreen::tile(const QString &key, const QString &icon, const QString &title, const QString &subtitle,

@@ -74,13 +74,15 @@ class PurchasingHubScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // The hub's widgets in that language, from nothing.
+  void build(bool bengali);
   void showKpis();
   QWidget *tile(const QString &key, const QString &icon, const QString &title, const QString &subtitle, std::function<void()> tap,
                 std::function<void()> add, QWidget *parent);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bengali_;
+  bool bengali_ = false;
   QStackedWidget *strip_ = nullptr;
   QWidget *cardsBox_ = nullptr;
   QWidget *failedBox_ = nullptr;

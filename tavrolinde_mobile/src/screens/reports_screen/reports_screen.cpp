@@ -33,6 +33,14 @@ namespace reports_screen_detail {
 
 QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); }
 
+struct ReportsRangeChip {
+  ReportsRange range;
+  const char *key, *en, *bn;
+};
+constexpr ReportsRangeChip kReportsRangeChips[] = {{ReportsRange::today, "reports-range-today", "Today", "আজ"},
+                                                   {ReportsRange::thisWeek, "reports-range-week", "This week", "এই সপ্তাহ"},
+                                                   {ReportsRange::thisMonth, "reports-range-month", "This month", "এই মাস"}};
+
 }  // namespace reports_screen_detail
 
 namespace rsd = reports_screen_detail;
@@ -54,9 +62,11 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
   refreshButton->setProperty("variant", QStringLiteral("icon"));
   refreshButton->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refreshButton));
   refreshButton->setToolTip(rsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+  refresh_ = refreshButton;
   connect(refreshButton, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("reports.refresh")); });
-  outer->addWidget(new BusinessPageHeader(rsd::tr(bn_, "Reports", "প্রতিবেদন"), QString(),
-                                          {pill, refreshButton, new HelpAction(QStringLiteral("reports"), this)}, nullptr, this));
+  header_ = new BusinessPageHeader(rsd::tr(bn_, "Reports", "প্রতিবেদন"), QString(),
+                                   {pill, refreshButton, new HelpAction(QStringLiteral("reports"), this)}, nullptr, this);
+  outer->addWidget(header_);
 
   // The range chips, as the bar's bottom part.
   auto *chipRow = new QWidget(this);
@@ -65,13 +75,7 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
   auto *chips = new QHBoxLayout(chipRow);
   chips->setContentsMargins(16, 8, 16, 8);
   chips->setSpacing(8);
-  const struct {
-    ReportsRange range;
-    const char *key, *en, *bn;
-  } ranges[] = {{ReportsRange::today, "reports-range-today", "Today", "আজ"},
-                {ReportsRange::thisWeek, "reports-range-week", "This week", "এই সপ্তাহ"},
-                {ReportsRange::thisMonth, "reports-range-month", "This month", "এই মাস"}};
-  for (const auto &entry : ranges) {
+  for (const rsd::ReportsRangeChip &entry : rsd::kReportsRangeChips) {
     const ReportsRange range = entry.range;
     auto *chip = new FilterChip(rsd::tr(bn_, entry.en, entry.bn), range == range_, [this, range] { selectRange(range); }, chipRow);
     chip->setObjectName(QString::fromLatin1(entry.key));
@@ -109,6 +113,19 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
     if (area_->widget()) render();
   });
   watchRange();
+  // A language switched while the page is open: the bar's texts and the body in the new one.
+  watchLocale(this, [this] {
+    const bool bn = isBengaliContext(this);
+    if (bn == bn_) return;
+    bn_ = bn;
+    header_->titleLabel()->setText(rsd::tr(bn_, "Reports", "প্রতিবেদন"));
+    refresh_->setToolTip(rsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+    for (int i = 0; i < chips_.size(); ++i) {
+      chips_[i]->setText(rsd::tr(bn_, rsd::kReportsRangeChips[i].en, rsd::kReportsRangeChips[i].bn));
+      chips_[i]->updateGeometry();
+    }
+    render();
+  });
 }
 
 void ReportsScreen::selectRange(ReportsRange range) {

@@ -17,9 +17,11 @@
 #include <optional>
 
 class QScrollArea;
+class QToolButton;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class FilterChip;
 class ProviderContainer;
 class ProviderWatch;
@@ -53,6 +55,8 @@ class ReportsScreen final : public QWidget {
   ProviderWatch *summaryWatch_ = nullptr;
   QList<FilterChip *> chips_;
   QWidget *mockPill_ = nullptr;
+  BusinessPageHeader *header_ = nullptr;
+  QToolButton *refresh_ = nullptr;
   QScrollArea *area_ = nullptr;
 };
 

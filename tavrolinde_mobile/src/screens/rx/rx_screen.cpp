@@ -266,27 +266,23 @@ namespace rxsd = rx_screen_detail;
 RxScreen::RxScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("rx-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  const auto iconButton = [this](const char *key, const char *icon, const QString &tip) {
+  const auto iconButton = [this](const char *key, const char *icon) {
     auto *button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(key));
     button->setIcon(themedIcon(QString::fromLatin1(icon), ColorToken::fg, this));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
   };
-  QToolButton *queue = iconButton("rx-queue-button", "list-check", trEnBn(bn, QStringLiteral("Review queue"), QStringLiteral("পর্যালোচনার সারি")));
-  QToolButton *camera = iconButton("rx-upload-button", "camera",
-                                   trEnBn(bn, QStringLiteral("Upload prescription"), QStringLiteral("প্রেসক্রিপশন আপলোড")));
-  connect(queue, &QToolButton::clicked, this, [this] { pushLater(router_, QStringLiteral("/home/rx/server")); });
-  connect(camera, &QToolButton::clicked, this, [this] { fireAndForget(upload(), QStringLiteral("rx-upload")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Prescriptions"), QStringLiteral("প্রেসক্রিপশন")),
-                                          QString(), {queue, camera}, nullptr, this));
+  queue_ = iconButton("rx-queue-button", "list-check");
+  camera_ = iconButton("rx-upload-button", "camera");
+  connect(queue_, &QToolButton::clicked, this, [this] { pushLater(router_, QStringLiteral("/home/rx/server")); });
+  connect(camera_, &QToolButton::clicked, this, [this] { fireAndForget(upload(), QStringLiteral("rx-upload")); });
+  header_ = new BusinessPageHeader(QString(), QString(), {queue_, camera_}, nullptr, this);
+  outer->addWidget(header_);
 
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("rx-body"));
@@ -295,8 +291,7 @@ RxScreen::RxScreen(ProviderContainer &container, Router *router, QWidget *parent
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  fab_ = rxButton(QStringLiteral("rx-upload-fab"), trEnBn(bn, QStringLiteral("Upload Rx"), QStringLiteral("প্রেসক্রিপশন আপলোড")),
-                  RxButtonLook::filled, this, QStringLiteral("camera"));
+  fab_ = rxButton(QStringLiteral("rx-upload-fab"), QString(), RxButtonLook::filled, this, QStringLiteral("camera"));
   fab_->setMinimumHeight(48);
   connect(fab_, &QPushButton::clicked, this, [this] { fireAndForget(upload(), QStringLiteral("rx-upload")); });
   auto *bottom = new QHBoxLayout;
@@ -307,7 +302,25 @@ RxScreen::RxScreen(ProviderContainer &container, Router *router, QWidget *parent
 
   watch(this, container_, appDatabaseProvider, [this](const auto &) { rebuild(); });
   watch(this, container_, rxListProvider, [this](const auto &) { rebuild(); });
+  retranslate();
   rebuild();
+  // A language switched while the page is open: its own texts and the list in the new one.
+  watchLocale(this, [this] {
+    retranslate();
+    rebuild();
+  });
+}
+
+void RxScreen::retranslate() {
+  const bool bn = isBengaliContext(this);
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Prescriptions"), QStringLiteral("প্রেসক্রিপশন")));
+  const QString queue = trEnBn(bn, QStringLiteral("Review queue"), QStringLiteral("পর্যালোচনার সারি"));
+  queue_->setToolTip(queue);
+  queue_->setAccessibleName(queue);
+  const QString camera = trEnBn(bn, QStringLiteral("Upload prescription"), QStringLiteral("প্রেসক্রিপশন আপলোড"));
+  camera_->setToolTip(camera);
+  camera_->setAccessibleName(camera);
+  fab_->setText(trEnBn(bn, QStringLiteral("Upload Rx"), QStringLiteral("প্রেসক্রিপশন আপলোড")));
 }
 
 void RxScreen::rebuild() {

@@ -13,9 +13,11 @@
 
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class ProviderContainer;
 class Router;
 
@@ -35,6 +37,8 @@ class RxScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // The header's and the upload button's texts in the language in force.
+  void retranslate();
   QWidget *listBody(const QList<RxRecord> &records, QWidget *parent);
   void openMenu(const RxRecord &record, QWidget *anchor);
   QCoro::Task<void> upload();
@@ -46,6 +50,9 @@ class RxScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
+  BusinessPageHeader *header_ = nullptr;
+  QToolButton *queue_ = nullptr;
+  QToolButton *camera_ = nullptr;
   QScrollArea *body_ = nullptr;
   QPushButton *fab_ = nullptr;
 };

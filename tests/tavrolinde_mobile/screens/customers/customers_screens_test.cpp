@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 
 #include <QContextMenuEvent>
@@ -84,6 +85,39 @@ TEST(CustomersDirectoryTest, TheKeyFiguresCountThePageInTheInterfacesDigits) {
     EXPECT_EQ(kpi(rig, "customers-kpi-anonymous"), QString::fromUtf8(c.anonymous));
     EXPECT_EQ(kpi(rig, "customers-kpi-outstanding"), c.bengali ? QStringLiteral("৳১২,৫০০.৫০") : QStringLiteral("Tk 12,500.50"));
   }
+}
+
+// The language switched while the directory is open: it turns Bengali at once, the search typed stays, and
+// nothing is loaded again for it.
+TEST(CustomersDirectoryTest, ALiveLanguageSwitchTurnsTheDirectoryBengaliAndKeepsTheSearch) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  CustomersRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers"), listOf(manyCustomers(3)));
+  rig.openDirectory();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-card-c-2")) != nullptr; }));
+  rig.click(QStringLiteral("customers-search-toggle"));
+  rig.type(QStringLiteral("customers-search"), QStringLiteral("Rahim"));
+  ASSERT_TRUE(rig.settleUntil([&] { return searchesOf(rig.requests("GET", "/api/customers")).last() == QStringLiteral("Rahim"); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-card-c-2")) != nullptr; }));
+  const qsizetype loads = rig.requests("GET", "/api/customers").size();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("গ্রাহক"));
+  auto *search = rig.visible<QLineEdit>(QStringLiteral("customers-search"));
+  ASSERT_NE(search, nullptr) << "the search stays open";
+  EXPECT_EQ(search->text(), QStringLiteral("Rahim"));
+  EXPECT_EQ(search->placeholderText(), QStringLiteral("নাম বা ফোন খুঁজুন"));
+  EXPECT_NE(rig.visible(QStringLiteral("customer-card-c-2")), nullptr) << "the list it showed";
+  EXPECT_EQ(rig.requests("GET", "/api/customers").size(), loads);
+
+  rig.click(QStringLiteral("customers-search-toggle"));
+  ASSERT_TRUE(rig.settleUntil([&] { return kpi(rig, "customers-kpi-total") == QStringLiteral("৩"); })) << kpi(rig, "customers-kpi-total").toStdString();
+  EXPECT_EQ(kpi(rig, "customers-kpi-outstanding"), QStringLiteral("৳১২,৫০০.৫০"));
+  EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("customers-add"))->text(), QStringLiteral("যোগ করুন"));
 }
 
 TEST(CustomersDirectoryTest, AFailingDueReportOnlyDashesTheDueFigure) {

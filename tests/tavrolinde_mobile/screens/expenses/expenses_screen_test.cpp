@@ -3,7 +3,12 @@
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/pdf_reader.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +250,57 @@ TEST(ExpensesScreenList, TheRefreshButtonReloadsTheList) {
     rig.waitLoaded();
     EXPECT_TRUE(rig.visible<EmptyState>(QStringLiteral("expenses-empty"))) << "the reloaded list shows again";
   }
+}
+
+
+// The language switched while the page is open: the page turns Bengali at once, on the same range and
+// category and with the rows it showed, and the PDF it then exports is Bengali.
+TEST(ExpensesScreenLanguage, ALiveSwitchTurnsThePageAndItsPdfBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  ExpensesRig rig;
+  const QString id = rig.addExpense("rent", 150'050, utcMidnight(2026, 6, 5), "bkash", QStringLiteral("June rent"));
+  rig.openScreen();
+  rig.waitLoaded();
+  rig.press(QStringLiteral("expenses-chip-rent"));
+  rig.waitLoaded();
+  ASSERT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Expenses"));
+  ASSERT_EQ(rig.tileIds(), QStringList{id});
+  const int fetches = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses"));
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("খরচ"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("expenses-total")), expenseMoneyText(150'050, true));
+  EXPECT_EQ(rig.textOf(QStringLiteral("expenses-from")), expenseDayLabel(QDate(2026, 6, 1), true));
+  EXPECT_EQ(rig.textOf(QStringLiteral("expenses-chip-all")), QStringLiteral("সব"));
+  auto *rent = rig.visible<FilterChip>(QStringLiteral("expenses-chip-rent"));
+  ASSERT_NE(rent, nullptr);
+  EXPECT_TRUE(rent->isSelectedChip()) << "the category stays chosen";
+  EXPECT_EQ(rig.tileIds(), QStringList{id});
+  EXPECT_EQ(rig.textOf(QStringLiteral("expense-title-") + id), builtinExpenseCategoryLabel(QStringLiteral("rent"), true));
+  EXPECT_NE(rig.textOf(QStringLiteral("expense-title-") + id), QStringLiteral("Rent"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("expenses-add")), QStringLiteral("খরচ যোগ করুন"));
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses")), fetches) << "nothing is fetched again";
+
+  const QString out = rig.systemTemp.filePath(QStringLiteral("bengali.pdf"));
+  rig.dialogs->savePath = out;
+  rig.press(QStringLiteral("expenses-export-pdf"));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out) && QFileInfo(out).size() > 0; }));
+  rig.settle(60);
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const test::ReadPdf pdf = test::readPdf(file.readAll());
+  ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+  EXPECT_TRUE(pdf.allText().contains(QStringLiteral("খরচের রিপোর্ট"))) << pdf.allText().toStdString();
+
+  // And back: the page follows every switch.
+  setAppLocale(localeOf(AppLanguage::en));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Expenses"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("expense-title-") + id), QStringLiteral("Rent"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // filter already left.
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/orders/order_badges.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QPushButton>
@@ -70,6 +72,33 @@ TEST(OrdersScreenTest, NearTheEndThePageAfterIsAskedOnceAndTheFooterFollowsHasMo
   scrollToEnd(rig, screen);
   EXPECT_EQ(screen->madeRows(), 39);
   EXPECT_EQ(lists, 2) << "no page after the last";
+}
+
+// The language switched while the list is open: its title, chips and rows turn Bengali at once, the
+// filter kept and nothing asked of the server again.
+TEST(OrdersScreenTest, ALiveLanguageSwitchTurnsTheListBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  OrdersRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders"), okData(rows("a", 3, false)));
+  rig.openList({900, 760});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-a0")); }));
+  ASSERT_EQ(rig.visible(QStringLiteral("orders-row-a0"))->property("total").toString(), QStringLiteral("Tk 1,250.50"));
+  const qsizetype asked = rig.requests("GET", "/api/orders").size();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("অর্ডার"));
+  auto *all = rig.visible<FilterChip>(QStringLiteral("orders-filter-all"));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->text(), QStringLiteral("সব"));
+  EXPECT_TRUE(all->isSelectedChip());
+  EXPECT_EQ(rig.visible<FilterChip>(QStringLiteral("orders-filter-placed"))->text(), orderStatusLabel(OrderStatus::placed, true));
+  ASSERT_TRUE(rig.shows(QStringLiteral("orders-row-a0")));
+  EXPECT_EQ(rig.visible(QStringLiteral("orders-row-a0"))->property("total").toString(), QStringLiteral("৳১,২৫০.৫০"));
+  EXPECT_EQ(rig.requests("GET", "/api/orders").size(), asked);
 }
 
 TEST(OrdersScreenTest, AShortFirstPageAsksForNothingMoreUntilTheListMoves) {

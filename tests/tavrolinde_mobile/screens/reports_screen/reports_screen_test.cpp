@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
 #include "tavrolinde_mobile/src/screens/reports_screen/reports_home_sections.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
@@ -279,6 +280,33 @@ TEST_F(ReportsHome, BengaliDigitsInRanksCountsAndPercentsButNotInUnitsSold) {
   // bKash counts its "_stub" takings too: 150 + 50 of 1000.
   EXPECT_EQ(findNamed<QLabel>(bkash, QStringLiteral("reports-payment-percent"))->text(), QStringLiteral("২০%"));
   EXPECT_TRUE(kpi(rig, "reports-kpi-revenue").startsWith(QStringLiteral("৳")));
+}
+
+// The language switched while the page is open: the title, the period chips and the figures turn Bengali
+// at once, on the period chosen and without asking the server again.
+TEST_F(ReportsHome, ALiveLanguageSwitchTurnsThePageBengaliOnTheSamePeriod) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  ReportsAreaRig rig;
+  serveUsual(rig);
+  rig.open<ReportsScreen>();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("reports-kpi-grid")));
+  ASSERT_EQ(kpi(rig, "reports-kpi-sales"), QStringLiteral("437"));
+  const qsizetype asked = rig.requests("GET", "/api/sales").size();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  rig.flushDeletes();
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("প্রতিবেদন"));
+  auto *week = rig.visible<FilterChip>(QStringLiteral("reports-range-week"));
+  ASSERT_NE(week, nullptr);
+  EXPECT_EQ(week->text(), QStringLiteral("এই সপ্তাহ"));
+  EXPECT_TRUE(week->isSelectedChip());
+  EXPECT_EQ(kpi(rig, "reports-kpi-sales"), QStringLiteral("৪৩৭"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("3টি বিক্রি"));
+  EXPECT_EQ(rig.requests("GET", "/api/sales").size(), asked);
 }
 
 TEST_F(ReportsHome, EachShopSeesItsLinksAndOnlyTheSalesExportIsPushed) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/rx.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +78,29 @@ TEST(RxScreenTest, TheSectionsCountTheirCardsAndDispensedComesFirstWhenAlone) {
   empty.openLog();
   ASSERT_TRUE(empty.settleUntil([&] { return empty.emptyState(QStringLiteral("rx-empty")) != nullptr; }));
   EXPECT_EQ(empty.emptyState(QStringLiteral("rx-empty"))->setup().title, QStringLiteral("No prescriptions yet"));
+}
+
+// The language switched while the log is open: its title, buttons, sections and cards turn Bengali at once.
+TEST(RxScreenTest, ALiveLanguageSwitchTurnsTheLogBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  RxRig rig;
+  seed(rig, "rx-a", "attached", 10);
+  seed(rig, "rx-d", "dispensed", 5);
+  rig.openLog();
+  ASSERT_TRUE(rig.settleUntil([&] { return shownCard(rig, "rx-d"); }));
+  ASSERT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Prescriptions"));
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("প্রেসক্রিপশন"));
+  EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("rx-queue-button"))->toolTip(), QStringLiteral("পর্যালোচনার সারি"));
+  EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("rx-upload-fab"))->text(), QStringLiteral("প্রেসক্রিপশন আপলোড"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("rx-section-awaiting")), QStringLiteral("বিতরণের অপেক্ষায় (১)"));
+  ASSERT_TRUE(shownCard(rig, "rx-a"));
+  EXPECT_EQ(rig.visible(QStringLiteral("rx-card-rx-a"))->property("chip").toString(), QStringLiteral("অপেক্ষমাণ"));
 }
 
 TEST(RxScreenTest, ADispensedCardOffersEverythingButMarkDispensed) {

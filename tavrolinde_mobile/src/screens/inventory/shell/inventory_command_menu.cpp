@@ -149,6 +149,10 @@ InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router 
     }
   });
   applyForm();
+  watchLocale(this, [this] {
+    formKnown_ = false;
+    applyForm();
+  });
 }
 
 QList<InventoryActionGroup> InventoryCommandMenu::groups() const {

@@ -3,6 +3,7 @@
 // labels, the tile grid's columns, and a failed provider leaving the tiles usable.
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
 
@@ -73,6 +74,31 @@ TEST_F(PurchasingHubTest, BengaliDigitsAndTheBengaliFullStopBeforeTheHint) {
   EXPECT_EQ(value("hub-kpi-open-pos"), QStringLiteral("৩"));
   EXPECT_EQ(rig.visible(QStringLiteral("hub-kpi-open-pos"))->accessibleName(),
             QStringLiteral("খোলা পিও: ৩। খোলা ক্রয় অর্ডারের তালিকা খোলে (পাঠানো ও আংশিক গৃহীত)"));
+}
+
+// The language switched while the hub is open: its title, sections, figures and tiles turn Bengali at once,
+// nothing asked of the server again.
+TEST_F(PurchasingHubTest, ALiveLanguageSwitchTurnsTheHubBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  serveFigures(3, 2, false);
+  open();
+  ASSERT_EQ(value("hub-kpi-open-pos"), QStringLiteral("2"));
+  const qsizetype asked = rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders")).size();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("ক্রয়"));
+  EXPECT_EQ(value("hub-kpi-open-pos"), QStringLiteral("২"));
+  EXPECT_EQ(value("hub-kpi-payables"), QStringLiteral("৳১২,৫০০"));
+  auto *suppliers = rig.visible(QStringLiteral("hub-tile-suppliers"));
+  ASSERT_NE(suppliers, nullptr);
+  QStringList texts;
+  for (QLabel *label : suppliers->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("সরবরাহকারী"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders")).size(), asked);
 }
 
 TEST_F(PurchasingHubTest, FiguresThatCannotBeReadShowADashAndDoNotOpenButTheTilesDo) {
