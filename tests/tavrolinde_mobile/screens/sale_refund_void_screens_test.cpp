@@ -128,6 +128,25 @@ TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormSt
   }
 }
 
+// The page says to open the refund again when the sale's payments did not load; with the sale's sheet still
+// open behind it (holding the failed answer) opening it again asks the server again and shows the lines.
+TEST(SaleRefundScreen, OpenedAgainAfterAFailedLoadItAsksTheServerAgain) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 60000);
+  const ProviderSubscription sheet = rig.container->listen(saleDetailProvider(QStringLiteral("sal_100")), [](const auto &, const auto &) {});
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"),
+                     test::LoopbackHttpResponse::json(401, Json{{"ok", false}, {"error", {{"code", "unauthenticated"}, {"message", "no"}}}}));
+  openRefund(rig, saleOf(json));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().contains(QStringLiteral("open the refund again")); }));
+  rig.closeWindow();
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 30000, 60000)}, {{"cash", 60000}}));
+  openRefund(rig, saleOf(json));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }))
+      << rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().toStdString();
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100")), 2);
+}
+
 TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 60000);

@@ -75,6 +75,9 @@ void SaleRefundScreen::showSale(const Sale &sale) {
     return;
   }
   buildForm();
+  // A detail that failed earlier and is still held (by the sale's sheet behind this page, across a change of
+  // user) is asked for again: the page tells the user to open the refund again, and that must try again.
+  if (container_.read(saleDetailProvider(sale_->id)).hasError()) container_.invalidate(saleDetailProvider(sale_->id));
   watch(this, container_, saleDetailProvider(sale_->id), [this](const AsyncValue<SaleDetail> &value) {
     detailLoading_ = value.isLoading() && !value.hasValue();
     detail_ = value.hasValue() ? std::optional<SaleDetail>(value.value()) : std::nullopt;
