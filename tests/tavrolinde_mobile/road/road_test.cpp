@@ -254,8 +254,10 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   ASSERT_EQ(standin.sales(pharmacy).size(), 2);
   EXPECT_EQ(standin.sales(pharmacy).at(1)["total_minor"], secondDue);
 
-  // One tablet strip of the first sale comes back; the shift closes with the drawer 50 taka short; the Z
-  // report holds both sales, the refund and the drift, and prints.
+  // One tablet strip of the first sale comes back. A refund is a manager's to give: the cashier's page
+  // refuses it before any cash leaves the drawer, so the owner signs in at the counter and gives it under
+  // their own PIN. Then the cashier's shift closes with the drawer 50 taka short; the Z report holds both
+  // sales, the refund and the drift, and prints.
   const Json firstSale = standin.sales(pharmacy).first();
   Json refunded;
   for (const Json &line : firstSale["lines"]) {
@@ -263,15 +265,30 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   }
   ASSERT_TRUE(refunded.is_object());
   const qint64 refundMinor = refunded["unit_price_minor"].get<qint64>();
-  ROAD_STEP(road.refundLine(QString::fromStdString(firstSale["server_id"].get<std::string>()),
-                            QString::fromStdString(refunded["server_id"].get<std::string>()), QStringLiteral("1"),
-                            QStringLiteral("Customer returned it"), QStringLiteral("2468")));
+  const QString firstSaleId = QString::fromStdString(firstSale["server_id"].get<std::string>());
+  const QString refundedLineId = QString::fromStdString(refunded["server_id"].get<std::string>());
+  const road::StepResult byCashier =
+      road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"), QStringLiteral("2468"));
+  EXPECT_FALSE(byCashier.ok());
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.signOut());
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
+                                 QStringLiteral("246810")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  ROAD_STEP(road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"),
+                            QStringLiteral("1357")));
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);
   ROAD_STEP(road.openCounter());
   ROAD_STEP(road.syncNow());
   ASSERT_TRUE(road.waitFor([&] { return standin.refunds(pharmacy).size() == 1; }))
       << standin.unanswered().join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0; })) << pendingRows() << " rows still pending";
+  ROAD_STEP(road.signOut());
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
 
   const qint64 expectedCash = 100000 + due + secondDue - refundMinor;
   const qint64 counted = expectedCash - 5000;
@@ -317,7 +334,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
-  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
+  // The cashier's, the owner's after the refund and this one.
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 3; }))
       << "the server hears of the sign-out";
 
   // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.

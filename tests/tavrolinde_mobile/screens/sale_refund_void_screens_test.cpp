@@ -609,5 +609,63 @@ TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
   }
 }
 
+
+// Who may pay money back: the role must grant the right and the base role must be allowed to hold it. Anyone
+// else is refused on the page, with the permission named, before a row is queued and the cash handed over.
+TEST(SaleActionPages, ARefundOrVoidWithoutTheRightIsRefusedOnThePageWithTheReason) {
+  struct Case {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayRefund;
+    bool mayVoid;
+  };
+  const QStringList counter{QStringLiteral("pos.operate"), QStringLiteral("sales.view")};
+  const QStringList both{QStringLiteral("pos.operate"), QStringLiteral("sales.refund"), QStringLiteral("sales.void")};
+  const std::vector<Case> cases{
+      {"owner", std::nullopt, true, true},
+      {"supervisor", both, true, true},
+      {"cashier", counter, false, false},
+      // Ticked on a cashier's role, a refund still is not the cashier's to give; a void is.
+      {"cashier", both, false, true},
+      {"viewer", QStringList{}, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.role);
+    SalesHistoryRig rig(RigOptions{BusinessVertical::virarozi, true, QString::fromLatin1(c.role), c.permissions});
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000, "completed", 2);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    openRefund(rig, saleOf(json));
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    auto *blocked = rig.find<QLabel>(QStringLiteral("refund-blocked-reason"));
+    if (c.mayRefund) {
+      ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+      QTest::mouseClick(confirm, Qt::LeftButton);
+      EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
+    } else {
+      ASSERT_TRUE(rig.settleUntil([&] { return blocked->isVisibleTo(rig.window()); }));
+      EXPECT_TRUE(blocked->text().contains(QStringLiteral("“Refund a sale”"))) << blocked->text().toStdString();
+      EXPECT_FALSE(confirm->isEnabled());
+      QTest::mouseClick(confirm, Qt::LeftButton);
+      EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
+    }
+    if (c.permissions == both && !c.mayRefund) {
+      EXPECT_TRUE(blocked->text().contains(QStringLiteral("cannot do this even with the permission granted")));
+    }
+
+    SalesHistoryRig voidRig(RigOptions{BusinessVertical::virarozi, true, QString::fromLatin1(c.role), c.permissions});
+    openVoid(voidRig, saleOf(json), !c.mayVoid);
+    fillReasonAndPin(voidRig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *voidConfirm = voidRig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+    EXPECT_EQ(voidConfirm->isEnabled(), c.mayVoid);
+    QTest::mouseClick(voidConfirm, Qt::LeftButton);
+    EXPECT_EQ(voidRig.outboxPayloads(QStringLiteral("sale.void")).size(), c.mayVoid ? 1 : 0);
+    if (!c.mayVoid) {
+      // In Bengali as well: the right's own name in the interface language.
+      EXPECT_TRUE(voidRig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text().contains(QStringLiteral("“বিক্রয় বাতিল করা”")));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::sales_history_screen_test
