@@ -24,6 +24,7 @@
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
@@ -395,6 +396,49 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   EXPECT_EQ(sold["lines"][0]["unit_id"], "unit_000002_3");
   EXPECT_EQ(sold["total_minor"], due);
   EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+
+  // The phone comes back. The cashier's page refuses the refund before any cash leaves the drawer. The
+  // owner gives it from the back office's own computer, which has not opened its counter yet, and mistypes
+  // the PIN: the server refuses it while the owner is still on the sales page, and the counter says so
+  // when it opens.
+  const QString saleId = QString::fromStdString(sold["server_id"].get<std::string>());
+  const QString lineId = QString::fromStdString(sold["lines"][0]["server_id"].get<std::string>());
+  const road::StepResult byCashier =
+      road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("2468"));
+  EXPECT_FALSE(byCashier.ok());
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
+  window.hide();
+
+  QTemporaryDir officeFolder;
+  test::TempSecureStore officeSecrets;
+  ProviderContainer office({officeSecrets.override(),
+                            overrideWithValue(appDatabasePathProvider, officeFolder.filePath(QStringLiteral("pos.sqlite3"))),
+                            overrideWithValue(versionPolicyProvider, VersionPolicy{}),
+                            overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())});
+  office.notifier(workspacesProvider).setOnSwitch(catalogFollowsWorkspaceSwitch(office));
+  office.notifier(preferencesProvider).setThemeMode(ThemeMode::light);
+  AppAppearance officeLook(office, theme);
+  QMainWindow officeWindow;
+  auto *officeApp = new TavrolindeApp(office, &officeWindow, QString(), &officeWindow);
+  officeWindow.setCentralWidget(officeApp);
+  officeWindow.resize(1280, 800);
+  officeWindow.show();
+  settle();
+  road::RoadDriver back(*officeApp, office);
+  ROAD_STEP(back.signIn(QStringLiteral("owner@demo-gadgets.test"), QStringLiteral("owner-pass-1")));
+  ROAD_STEP(back.waitForBranch(QStringLiteral("brn_bashundhara")));
+  ROAD_STEP(back.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375")));
+  // The background push, as the program's own tick runs it.
+  office.read(outboxSyncProvider)->scheduleDrain();
+  ASSERT_TRUE(back.waitFor([&] {
+    return back.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND last_error LIKE 'rejected:invalid_pin%'")) == 1;
+  })) << "the mistyped PIN is refused at the push";
+  EXPECT_TRUE(standin.refunds(gadgets).isEmpty());
+  ROAD_STEP(back.openCounter());
+  EXPECT_NE(back.waitForWidget(QStringLiteral("pos-rejected-banner")), nullptr) << "the refusal is shown at the counter";
+  EXPECT_TRUE(back.textOf(QStringLiteral("pos-rejected-text")).contains(QStringLiteral("sale.refund")))
+      << back.textOf(QStringLiteral("pos-rejected-text")).toStdString();
 }
 
 // The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.
