@@ -106,6 +106,22 @@ bool pinAttested(const Json &workspace, const Json &payload) {
   return false;
 }
 
+// Why the attesting user may not give what the record does (a refund, a void): their role does not grant
+// the right, the server's refusal with the permission it names; none when it does. The system roles'
+// rights already leave out what a base role's floor keeps from it (a cashier never refunds).
+std::optional<Refusal> attesterLacks(const Json &workspace, const Json &payload, const char *permission) {
+  for (const Json &user : workspace["users"]) {
+    if (textOf(user, "id") != textOf(payload, "manager_user_id")) continue;
+    for (const Json &key : ApiStandin::rolePermissions(textOf(user, "role"))) {
+      if (key == permission) return std::nullopt;
+    }
+    Refusal refused = refusal("forbidden", "Missing permission '" + std::string(permission) + "'");
+    refused.details = Json{{"reason", "missing_permission"}, {"required_permission", permission}, {"actor_role", textOf(user, "role")}};
+    return refused;
+  }
+  return std::nullopt;
+}
+
 Json *recordIn(Json &list, const char *key, const std::string &id) {
   if (!list.is_array() || id.empty()) return nullptr;
   for (Json &entry : list) {
@@ -306,6 +322,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       if (textOf(refund, "sale_id") == textOf((*sale)["answer"], "server_id")) return refusal("already_refunded", "This sale has refunds and cannot be voided");
     }
     if (!pinAttested(workspace, payload)) return refusal("invalid_pin", "The manager PIN is not right");
+    if (auto refused = attesterLacks(workspace, payload, "sales.void")) return refused;
     const std::string saleLocalId = textOf(*sale, "local_id");
     for (Json &record : workspace["applied"]) {
       if (textOf(record, "kind") == "sale_lines" && textOf(record["payload"], "sale_local_id") == saleLocalId) {
@@ -321,6 +338,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     const Json *sale = appliedSale(workspace, saleId);
     if (!sale) return refusal("not_found", "No such sale");
     if (sale->contains("voided_at")) return refusal("already_voided", "This sale is voided");
+    if (auto refused = attesterLacks(workspace, payload, "sales.refund")) return refused;
     const std::string saleLocalId = textOf(*sale, "local_id");
     Json restock = Json::array();
     const Json lines = payload.value("lines", Json::array());

@@ -568,9 +568,11 @@ TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsA
   EXPECT_EQ(detail.value()["items"][0]["id"], sale["lines"][0]["server_id"]);
   EXPECT_EQ(detail.value()["items"][0]["line_total_minor"], 2400);
 
+  // The refund is the owner's: a cashier's role never holds the right, whatever PIN they type.
+  const std::string owner = "usr_demo-pharmacy_1";
   const std::string cashier = "usr_demo-pharmacy_2";
-  const auto refund = [&](const char *localId, const char *pin, qint64 amount) {
-    const std::string hash = QCryptographicHash::hash(QByteArray::fromStdString(cashier + ":" + pin), QCryptographicHash::Sha256)
+  const auto refund = [&](const char *localId, const std::string &attester, const char *pin, qint64 amount) {
+    const std::string hash = QCryptographicHash::hash(QByteArray::fromStdString(attester + ":" + pin), QCryptographicHash::Sha256)
                                  .toHex()
                                  .toStdString();
     return pushRecords(*standin, token,
@@ -578,25 +580,30 @@ TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsA
                                      {"kind", "sale.refund"},
                                      {"payload",
                                       {{"sale_id", sale["server_id"]}, {"refund_amount_paisa", amount}, {"refund_method", "cash"},
-                                       {"manager_pin_hash", hash}, {"manager_user_id", cashier}, {"lines", Json::array()}}}}}));
+                                       {"manager_pin_hash", hash}, {"manager_user_id", attester}, {"lines", Json::array()}}}}}));
   };
   const struct {
     const char *localId;
+    const std::string &attester;
     const char *pin;
     qint64 amount;
     const char *reason;  // nullptr: applied
   } cases[] = {
-      {"ref_wrong_pin", "0000", 1200, "invalid_pin"},
-      {"ref_too_much", "2468", 2401, "already_refunded"},
-      {"ref_half", "2468", 1200, nullptr},
-      {"ref_rest_too_much", "2468", 1201, "already_refunded"},
+      {"ref_wrong_pin", owner, "2468", 1200, "invalid_pin"},
+      {"ref_by_cashier", cashier, "2468", 1200, "forbidden"},
+      {"ref_too_much", owner, "1357", 2401, "already_refunded"},
+      {"ref_half", owner, "1357", 1200, nullptr},
+      {"ref_rest_too_much", owner, "1357", 1201, "already_refunded"},
   };
   for (const auto &c : cases) {
-    const ApiResult answer = refund(c.localId, c.pin, c.amount);
+    const ApiResult answer = refund(c.localId, c.attester, c.pin, c.amount);
     ASSERT_TRUE(answer.isOk()) << c.localId;
     if (c.reason) {
       ASSERT_EQ(answer.value()["rejected_records"].size(), 1u) << c.localId;
       EXPECT_EQ(answer.value()["rejected_records"][0]["reason"], c.reason) << c.localId;
+      if (std::string(c.reason) == "forbidden") {
+        EXPECT_EQ(answer.value()["rejected_records"][0]["details"]["required_permission"], "sales.refund");
+      }
     } else {
       EXPECT_TRUE(answer.value()["rejected_records"].empty()) << c.localId;
     }

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace tavro::road {
@@ -140,7 +141,8 @@ StepResult RoadDriver::signIn(const QString &email, const QString &password, con
   return StepResult::done();
 }
 
-StepResult RoadDriver::reopenWorkspace(const QString &slug, const QString &email, const QString &password) const {
+StepResult RoadDriver::reopenWorkspace(const QString &slug, const QString &email, const QString &password,
+                                       const QString &totp) const {
   if (StepResult pressed = click(QStringLiteral("launcher-workspace-") + slug); !pressed) return pressed;
   // A workspace without a session asks for the sign-in; its e-mail may be filled in already.
   if (!waitFor([&] {
@@ -154,6 +156,15 @@ StepResult RoadDriver::reopenWorkspace(const QString &slug, const QString &email
     }
     if (StepResult typed = type(QStringLiteral("login-password-field"), password); !typed) return typed;
     if (StepResult pressed = click(QStringLiteral("login-submit")); !pressed) return pressed;
+    if (!totp.isEmpty()) {
+      // The six digits submit themselves once all are in, and the page may go with its field.
+      const QPointer<QLineEdit> code = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("login-totp-field")));
+      if (!code) return StepResult::failed(QStringLiteral("no second-factor code asked for at ") + router().location());
+      code->setFocus();
+      for (const QChar c : totp) {
+        if (code) QTest::keyClick(code.data(), c.toLatin1());
+      }
+    }
   }
   if (!waitFor([&] { return router().location().startsWith(QLatin1String("/home")) && root_->routerView()->shell(); })) {
     return StepResult::failed(QStringLiteral("the second sign-in stays at ") + router().location());
@@ -471,10 +482,19 @@ StepResult RoadDriver::refundLine(const QString &saleId, const QString &lineId, 
   if (!waitForWidget(QStringLiteral("sale-refund-screen"))) return StepResult::failed(QStringLiteral("no refund screen"));
   if (StepResult pressed = click(QStringLiteral("refund-mode-partial")); !pressed) return pressed;
   if (StepResult typed = type(QStringLiteral("refund-line-qty-") + lineId, qty); !typed) {
-    return StepResult::failed(typed.error() + QStringLiteral("; the lines shown: ") + textOf(QStringLiteral("refund-lines")));
+    return StepResult::failed(typed.error() + QStringLiteral("; the lines shown: ") + textOf(QStringLiteral("refund-lines")) +
+                              QStringLiteral("; the page says: ") + textOf(QStringLiteral("refund-blocked-reason")));
   }
   if (StepResult typed = type(QStringLiteral("sale-reason-field"), reason); !typed) return typed;
   if (StepResult typed = type(QStringLiteral("sale-pin-field"), pin); !typed) return typed;
+  // A refund the page refuses (a right the user lacks, a voided sale) says why at once.
+  waitFor([&] {
+    auto *confirm = find<QAbstractButton>(QStringLiteral("refund-confirm-button"));
+    return (confirm && confirm->isEnabled()) || !textOf(QStringLiteral("refund-blocked-reason")).isEmpty();
+  });
+  if (const QString blocked = textOf(QStringLiteral("refund-blocked-reason")); !blocked.isEmpty()) {
+    return StepResult::failed(QStringLiteral("the refund page refuses: ") + blocked);
+  }
   if (StepResult pressed = click(QStringLiteral("refund-confirm-button")); !pressed) {
     return StepResult::failed(pressed.error() + QStringLiteral(": ") + textOf(QStringLiteral("refund-line-error")) +
                               textOf(QStringLiteral("refund-blocked-reason")));

@@ -149,9 +149,10 @@ class RoadDriver {
   StepResult enterZReportCount(qint64 countedMinor) const;
   // Prints the Z report on the counter's receipt printer.
   StepResult printZReport() const;
-  // From the launcher: opens the saved workspace and, asked to sign in, signs in again; waits for the home
-  // shell.
-  StepResult reopenWorkspace(const QString &slug, const QString &email, const QString &password) const;
+  // From the launcher: opens the saved workspace and, asked to sign in, signs in again (with the second
+  // factor's code when asked for one); waits for the home shell.
+  StepResult reopenWorkspace(const QString &slug, const QString &email, const QString &password,
+                             const QString &totp = QString()) const;
   // Signs out through the workspace menu and its question; waits for the launcher.
   StepResult signOut() const;
 

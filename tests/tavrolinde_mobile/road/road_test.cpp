@@ -24,6 +24,7 @@
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
@@ -254,8 +255,10 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   ASSERT_EQ(standin.sales(pharmacy).size(), 2);
   EXPECT_EQ(standin.sales(pharmacy).at(1)["total_minor"], secondDue);
 
-  // One tablet strip of the first sale comes back; the shift closes with the drawer 50 taka short; the Z
-  // report holds both sales, the refund and the drift, and prints.
+  // One tablet strip of the first sale comes back. A refund is a manager's to give: the cashier's page
+  // refuses it before any cash leaves the drawer, so the owner signs in at the counter and gives it under
+  // their own PIN. Then the cashier's shift closes with the drawer 50 taka short; the Z report holds both
+  // sales, the refund and the drift, and prints.
   const Json firstSale = standin.sales(pharmacy).first();
   Json refunded;
   for (const Json &line : firstSale["lines"]) {
@@ -263,15 +266,30 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   }
   ASSERT_TRUE(refunded.is_object());
   const qint64 refundMinor = refunded["unit_price_minor"].get<qint64>();
-  ROAD_STEP(road.refundLine(QString::fromStdString(firstSale["server_id"].get<std::string>()),
-                            QString::fromStdString(refunded["server_id"].get<std::string>()), QStringLiteral("1"),
-                            QStringLiteral("Customer returned it"), QStringLiteral("2468")));
+  const QString firstSaleId = QString::fromStdString(firstSale["server_id"].get<std::string>());
+  const QString refundedLineId = QString::fromStdString(refunded["server_id"].get<std::string>());
+  const road::StepResult byCashier =
+      road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"), QStringLiteral("2468"));
+  EXPECT_FALSE(byCashier.ok());
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.signOut());
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
+                                 QStringLiteral("246810")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  ROAD_STEP(road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"),
+                            QStringLiteral("1357")));
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);
   ROAD_STEP(road.openCounter());
   ROAD_STEP(road.syncNow());
   ASSERT_TRUE(road.waitFor([&] { return standin.refunds(pharmacy).size() == 1; }))
       << standin.unanswered().join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0; })) << pendingRows() << " rows still pending";
+  ROAD_STEP(road.signOut());
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
 
   const qint64 expectedCash = 100000 + due + secondDue - refundMinor;
   const qint64 counted = expectedCash - 5000;
@@ -317,7 +335,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
-  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
+  // The cashier's, the owner's after the refund and this one.
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 3; }))
       << "the server hears of the sign-out";
 
   // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.
@@ -423,6 +442,49 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   EXPECT_EQ(sold["lines"][0]["unit_id"], "unit_000002_3");
   EXPECT_EQ(sold["total_minor"], due);
   EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+
+  // The phone comes back. The cashier's page refuses the refund before any cash leaves the drawer. The
+  // owner gives it from the back office's own computer, which has not opened its counter yet, and mistypes
+  // the PIN: the server refuses it while the owner is still on the sales page, and the counter says so
+  // when it opens.
+  const QString saleId = QString::fromStdString(sold["server_id"].get<std::string>());
+  const QString lineId = QString::fromStdString(sold["lines"][0]["server_id"].get<std::string>());
+  const road::StepResult byCashier =
+      road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("2468"));
+  EXPECT_FALSE(byCashier.ok());
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
+  window.hide();
+
+  QTemporaryDir officeFolder;
+  test::TempSecureStore officeSecrets;
+  ProviderContainer office({officeSecrets.override(),
+                            overrideWithValue(appDatabasePathProvider, officeFolder.filePath(QStringLiteral("pos.sqlite3"))),
+                            overrideWithValue(versionPolicyProvider, VersionPolicy{}),
+                            overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())});
+  office.notifier(workspacesProvider).setOnSwitch(catalogFollowsWorkspaceSwitch(office));
+  office.notifier(preferencesProvider).setThemeMode(ThemeMode::light);
+  AppAppearance officeLook(office, theme);
+  QMainWindow officeWindow;
+  auto *officeApp = new TavrolindeApp(office, &officeWindow, QString(), &officeWindow);
+  officeWindow.setCentralWidget(officeApp);
+  officeWindow.resize(1280, 800);
+  officeWindow.show();
+  settle();
+  road::RoadDriver back(*officeApp, office);
+  ROAD_STEP(back.signIn(QStringLiteral("owner@demo-gadgets.test"), QStringLiteral("owner-pass-1")));
+  ROAD_STEP(back.waitForBranch(QStringLiteral("brn_bashundhara")));
+  ROAD_STEP(back.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375")));
+  // The background push, as the program's own tick runs it.
+  office.read(outboxSyncProvider)->scheduleDrain();
+  ASSERT_TRUE(back.waitFor([&] {
+    return back.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND last_error LIKE 'rejected:invalid_pin%'")) == 1;
+  })) << "the mistyped PIN is refused at the push";
+  EXPECT_TRUE(standin.refunds(gadgets).isEmpty());
+  ROAD_STEP(back.openCounter());
+  EXPECT_NE(back.waitForWidget(QStringLiteral("pos-rejected-banner")), nullptr) << "the refusal is shown at the counter";
+  EXPECT_TRUE(back.textOf(QStringLiteral("pos-rejected-text")).contains(QStringLiteral("sale.refund")))
+      << back.textOf(QStringLiteral("pos-rejected-text")).toStdString();
 }
 
 // The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.

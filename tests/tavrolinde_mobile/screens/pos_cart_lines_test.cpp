@@ -103,6 +103,21 @@ TEST(PosSellLines, MinusAtOneRemovesTheLine) {
   EXPECT_TRUE(rig.search()->hasFocus());
 }
 
+// The quantity's dotted underline marks the digits as tappable: it runs right under them, inside the
+// stepper, not along the foot of the 44-pixel buttons' row.
+TEST(PosSellLines, TheQuantitysDottedLineSitsUnderItsDigits) {
+  PosSellRig rig;
+  addThroughTile(rig, productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+  auto *qty = waitFor<QToolButton>(rig, QStringLiteral("pos-line-qty-0"));
+  QWidget *stepper = waitFor(rig, QStringLiteral("pos-line-stepper-0"));
+  ASSERT_TRUE(qty && stepper);
+  EXPECT_EQ(waitFor(rig, QStringLiteral("pos-line-minus-0"))->height(), 44) << "the buttons keep their tap area";
+  EXPECT_LE(qty->height(), qty->fontMetrics().height() + 6) << "the line is " << qty->height() - qty->fontMetrics().height()
+                                                           << " pixels below a line of text";
+  const int middle = qty->mapTo(stepper, QPoint(0, qty->height() / 2)).y();
+  EXPECT_NEAR(middle, stepper->height() / 2, 2);
+}
+
 Json weighedRice() {
   Json rice = productItem(QStringLiteral("p-rice"), QStringLiteral("Miniket rice"), 0);
   rice["sold_by"] = "weight";

@@ -128,6 +128,25 @@ TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormSt
   }
 }
 
+// The page says to open the refund again when the sale's payments did not load; with the sale's sheet still
+// open behind it (holding the failed answer) opening it again asks the server again and shows the lines.
+TEST(SaleRefundScreen, OpenedAgainAfterAFailedLoadItAsksTheServerAgain) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 60000);
+  const ProviderSubscription sheet = rig.container->listen(saleDetailProvider(QStringLiteral("sal_100")), [](const auto &, const auto &) {});
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"),
+                     test::LoopbackHttpResponse::json(401, Json{{"ok", false}, {"error", {{"code", "unauthenticated"}, {"message", "no"}}}}));
+  openRefund(rig, saleOf(json));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().contains(QStringLiteral("open the refund again")); }));
+  rig.closeWindow();
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 30000, 60000)}, {{"cash", 60000}}));
+  openRefund(rig, saleOf(json));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }))
+      << rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().toStdString();
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100")), 2);
+}
+
 TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 60000);
@@ -587,6 +606,64 @@ TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
     EXPECT_EQ(shownNumber(rig).toStdString(), bn ? "বিক্রয় #S-১০০" : "Sale #S-100");
     EXPECT_FALSE(shows(rig, "sale-lookup-error"));
     EXPECT_TRUE(shows(rig, "void-confirm-button"));
+  }
+}
+
+
+// Who may pay money back: the role must grant the right and the base role must be allowed to hold it. Anyone
+// else is refused on the page, with the permission named, before a row is queued and the cash handed over.
+TEST(SaleActionPages, ARefundOrVoidWithoutTheRightIsRefusedOnThePageWithTheReason) {
+  struct Case {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayRefund;
+    bool mayVoid;
+  };
+  const QStringList counter{QStringLiteral("pos.operate"), QStringLiteral("sales.view")};
+  const QStringList both{QStringLiteral("pos.operate"), QStringLiteral("sales.refund"), QStringLiteral("sales.void")};
+  const std::vector<Case> cases{
+      {"owner", std::nullopt, true, true},
+      {"supervisor", both, true, true},
+      {"cashier", counter, false, false},
+      // Ticked on a cashier's role, a refund still is not the cashier's to give; a void is.
+      {"cashier", both, false, true},
+      {"viewer", QStringList{}, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.role);
+    SalesHistoryRig rig(RigOptions{BusinessVertical::virarozi, true, QString::fromLatin1(c.role), c.permissions});
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000, "completed", 2);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    openRefund(rig, saleOf(json));
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    auto *blocked = rig.find<QLabel>(QStringLiteral("refund-blocked-reason"));
+    if (c.mayRefund) {
+      ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+      QTest::mouseClick(confirm, Qt::LeftButton);
+      EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
+    } else {
+      ASSERT_TRUE(rig.settleUntil([&] { return blocked->isVisibleTo(rig.window()); }));
+      EXPECT_TRUE(blocked->text().contains(QStringLiteral("“Refund a sale”"))) << blocked->text().toStdString();
+      EXPECT_FALSE(confirm->isEnabled());
+      QTest::mouseClick(confirm, Qt::LeftButton);
+      EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
+    }
+    if (c.permissions == both && !c.mayRefund) {
+      EXPECT_TRUE(blocked->text().contains(QStringLiteral("cannot do this even with the permission granted")));
+    }
+
+    SalesHistoryRig voidRig(RigOptions{BusinessVertical::virarozi, true, QString::fromLatin1(c.role), c.permissions});
+    openVoid(voidRig, saleOf(json), !c.mayVoid);
+    fillReasonAndPin(voidRig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *voidConfirm = voidRig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+    EXPECT_EQ(voidConfirm->isEnabled(), c.mayVoid);
+    QTest::mouseClick(voidConfirm, Qt::LeftButton);
+    EXPECT_EQ(voidRig.outboxPayloads(QStringLiteral("sale.void")).size(), c.mayVoid ? 1 : 0);
+    if (!c.mayVoid) {
+      // In Bengali as well: the right's own name in the interface language.
+      EXPECT_TRUE(voidRig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text().contains(QStringLiteral("“বিক্রয় বাতিল করা”")));
+    }
   }
 }
 

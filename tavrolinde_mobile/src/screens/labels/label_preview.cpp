@@ -122,11 +122,15 @@ void LabelPreview::paintFlow(QPainter &painter, const QRectF &box) const {
   const qreal pricePixels = previewFontPixels(label_.fields.showPriceLarge ? 13 : 8, s);
   const qreal priceHeight = price.isEmpty() ? 0 : pricePixels * 1.15 + 0.5 * s;
   const QString code = labelCodeText(label_, data_);
-  const QSizeF codeBox = code.isEmpty() ? QSizeF() : QSizeF(box.width() - 2 * s, box.height() * 0.5);
   const bool number = fields.contains(QStringLiteral("barcode")) && !data_.barcode.isEmpty();
   const qreal numberPixels = previewFontPixels(6, s);
   const qreal numberHeight = number ? numberPixels * 1.15 : 0;
-  const qreal total = lines.size() * lineHeight + priceHeight + codeBox.height() + numberHeight;
+  const qreal textHeight = lines.size() * lineHeight + priceHeight + numberHeight;
+  // The code takes at most half the label and never more than the texts leave: on a small label with
+  // several lines a half-height QR would run past the bottom edge and be cut, as print never cuts it.
+  const qreal codeHeight = std::min(box.height() * 0.5, std::max<qreal>(0, inner.height() - textHeight));
+  const QSizeF codeBox = code.isEmpty() ? QSizeF() : QSizeF(box.width() - 2 * s, codeHeight);
+  const qreal total = textHeight + codeBox.height();
   qreal y = inner.top() + std::max<qreal>(0, (inner.height() - total) / 2);
   for (const QString &line : lines) {
     previewLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), line, textFont, Qt::AlignHCenter);

@@ -208,14 +208,15 @@ CartQtyStepper::CartQtyStepper(ProviderContainer &container, qsizetype index, qi
   text->setToolTip(trEnBn(bn, QStringLiteral("Tap to type a quantity"), QStringLiteral("পরিমাণ টাইপ করতে চাপুন")));
   text->setAutoRaise(true);
   text->setFocusPolicy(Qt::NoFocus);
-  text->setMinimumHeight(44);
   bindStyleSheet(text, [](const ViraroziColors &colors) {
     return QStringLiteral("QToolButton { font-weight: 600; color: %1; border: none; border-bottom: 1px dotted %1;"
                           " padding: 0 4px; }")
         .arg(cssColor(colors, ColorToken::fg));
   });
   row->addWidget(minus);
-  row->addWidget(text);
+  // As tall as its text, centred: the dotted underline sits under the digits, not at the foot of the
+  // 44-pixel row where it reads as a stray row of dots.
+  row->addWidget(text, 0, Qt::AlignVCenter);
   row->addWidget(plus);
   ProviderContainer *c = &container;
   connect(minus, &QToolButton::clicked, this, [c, index] { c->notifier(posCartProvider).decrementQty(index); });

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
@@ -75,6 +76,9 @@ void SaleRefundScreen::showSale(const Sale &sale) {
     return;
   }
   buildForm();
+  // A detail that failed earlier and is still held (by the sale's sheet behind this page, across a change of
+  // user) is asked for again: the page tells the user to open the refund again, and that must try again.
+  if (container_.read(saleDetailProvider(sale_->id)).hasError()) container_.invalidate(saleDetailProvider(sale_->id));
   watch(this, container_, saleDetailProvider(sale_->id), [this](const AsyncValue<SaleDetail> &value) {
     detailLoading_ = value.isLoading() && !value.hasValue();
     detail_ = value.hasValue() ? std::optional<SaleDetail>(value.value()) : std::nullopt;
@@ -381,6 +385,8 @@ std::optional<QString> SaleRefundScreen::firstLineError() const {
 
 std::optional<QString> SaleRefundScreen::blockedReason() const {
   const bool bn = isBengaliContext(this);
+  // Refused here, before any money is handed back, rather than at the push where the server turns it down.
+  if (std::optional<QString> missing = missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) return missing;
   if (sale_->status == SaleStatus::voided || (detail_ && detail_->sale.status == SaleStatus::voided)) {
     return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
@@ -99,6 +100,8 @@ bool SaleVoidScreen::windowOpen() const { return isWithinVoidWindow(sale_->creat
 
 std::optional<QString> SaleVoidScreen::blockedReason() const {
   const bool bn = isBengaliContext(this);
+  // Refused here, before any money is handed back, rather than at the push where the server turns it down.
+  if (std::optional<QString> missing = missingPermissionText(container_, QStringLiteral("sales.void"), bn)) return missing;
   if (sale_->status == SaleStatus::voided) {
     return trEnBn(bn, QStringLiteral("This sale is already voided."), QStringLiteral("এই বিক্রয় ইতিমধ্যে বাতিল হয়েছে।"));
   }

@@ -105,7 +105,9 @@ VehicleUnitCard::VehicleUnitCard(Setup setup, QWidget *parent) : QAbstractButton
   const bool bn = setup.bn;
   setObjectName(QStringLiteral("vehicles-unit-") + unit_.id);
   setCursor(Qt::PointingHandCursor);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The height follows the width (the title may wrap). A fixed height would be the layout's hint at its
+  // guessed width, a two-line card each, and the list would keep that much room under its last card.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tavro::labels_test {
 
 namespace {
@@ -98,6 +100,43 @@ TEST(LabelPreviewPaint, CodesPaintAndARefusedTextPaintsNothing) {
   data.barcode.clear();
   preview->setData(data);
   EXPECT_EQ(inkOf(preview), 0) << "no code text, no code";
+}
+
+// A phone's 40 × 30 QR label with every serialized line: the code takes what the texts leave, so the QR is
+// drawn whole inside the bottom margin instead of running past the label's edge.
+TEST(LabelPreviewPaint, AFullSmallLabelKeepsItsQrInsideTheBottomMargin) {
+  test::ScreenRig rig;
+  LabelTemplate phone = sized(40, 30, LabelSymbology::qr);
+  phone.fields.fields = {QStringLiteral("name"), QStringLiteral("variant"), QStringLiteral("imei"), QStringLiteral("condition"),
+                         QStringLiteral("warranty"), QStringLiteral("price")};
+  LabelData data;
+  data.name = QStringLiteral("Galaxy A55 5G");
+  data.variant = QStringLiteral("8GB / 256GB · Navy");
+  data.imei = QStringLiteral("356789012345678");
+  data.condition = QStringLiteral("Grade A");
+  data.warranty = QStringLiteral("6 months");
+  data.price = QStringLiteral("Tk 42,999");
+  data.barcode = QStringLiteral("356789012345678");
+  data.labelCode = QStringLiteral("pos1|u|356789012345678");
+  const qreal scale = 4;
+  auto *preview = rig.show([&](QWidget *parent) { return new LabelPreview(phone, data, scale, QStringLiteral("MRP"), parent); });
+  const QImage image = preview->grab().toImage();
+  // The bottom margin (0.75 mm) inside the 1-pixel frame.
+  const int marginTop = int(std::ceil(image.height() - 0.75 * scale));
+  int inkInMargin = 0;
+  for (int y = marginTop; y < image.height() - 1; ++y) {
+    for (int x = 1; x < image.width() - 1; ++x) inkInMargin += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+  }
+  EXPECT_EQ(inkInMargin, 0) << "the QR runs into the bottom margin and is cut at the edge";
+  data.labelCode.reset();
+  data.barcode.clear();
+  const int textsOnly = [&] {
+    preview->setData(data);
+    return inkOf(preview);
+  }();
+  data.labelCode = QStringLiteral("pos1|u|356789012345678");
+  preview->setData(data);
+  EXPECT_GT(inkOf(preview), textsOnly + 300) << "the QR is still drawn";
 }
 
 TEST(LabelPrinterHelpCard, FiveNumberedTipsInOneLanguage) {

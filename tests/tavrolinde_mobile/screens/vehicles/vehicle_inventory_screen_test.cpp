@@ -87,6 +87,33 @@ TEST(VehicleInventory, ScrollingWithin240PixelsOfTheEndAsksForTheNextPage) {
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicles-more")));
 }
 
+// A dealer's cars at the desktop's 1280 × 720, a page that fits and one that scrolls: the list ends below
+// its last card with room for the floating button and nothing more, so scrolling to the end never shows an
+// empty page, and a list that fits has nothing to scroll to.
+TEST(VehicleInventory, TheListEndsBelowItsLastCardWithRoomOnlyForTheButton) {
+  for (const int count : {3, 10}) {
+    SCOPED_TRACE(count);
+    VehicleRig rig;
+    rig.server.enqueue(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), count, std::nullopt)));
+    VehicleInventoryScreen *screen = rig.showStock(false, Brightness::light, QSize(1280, 720));
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == count; }));
+    rig.settle();
+    auto *list = rig.find<QScrollArea>(QStringLiteral("vehicles-list"));
+    int lastBottom = 0;
+    for (const QString &id : screen->shownUnitIds()) {
+      QWidget *card = rig.visible(QStringLiteral("vehicles-unit-") + id);
+      ASSERT_NE(card, nullptr);
+      lastBottom = std::max(lastBottom, card->mapTo(list->widget(), QPoint(0, card->height())).y());
+    }
+    const int viewport = list->viewport()->height();
+    if (lastBottom + 88 <= viewport) {
+      EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "the cards end at " << lastBottom << " of " << viewport;
+    } else {
+      EXPECT_EQ(list->widget()->height(), lastBottom + 88) << "the room below the last card";
+    }
+  }
+}
+
 TEST(VehicleInventory, CardsShowTitleDaysBadgesAndPrice) {
   for (const bool bn : {false, true}) {
     SCOPED_TRACE(bn ? "Bengali" : "English");
