@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -285,7 +286,8 @@ void TodayHeader::showFigures(const AsyncValue<SiteConfig> &config, const Sessio
   title_->setToolTip(title);
   QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
   const QDateTime now = container_.read(clockProvider)->nowUtc();
-  date_->setText(formatLocalSkeletons(now, {QStringLiteral("yMMMMEEEEd")}, locale));
+  // The figures below are the shop's Dhaka day: the date above them is that day, wherever the machine's clock is set.
+  date_->setText(formatDhakaDate(now, {.locale = locale, .pattern = QStringLiteral("yMMMMEEEEd")}));
   pill_->setStatus(todayConnectionStatus(config, metrics));
   greeting_->setText(todayGreeting(now.toLocalTime().time().hour(), user ? user->name : QString(), bn));
   const bool loaded = metrics.hasValue() && !metrics.hasError();

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 
+#include <QTimeZone>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -146,6 +147,15 @@ TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
   ASSERT_TRUE(rig.settleLoaded());
   EXPECT_EQ(labelText(rig, "today-greeting"), QStringLiteral("Good afternoon"));
   EXPECT_EQ(labelText(rig, "today-avatar"), QStringLiteral("R")) << "the e-mail's letter, upper-cased";
+}
+
+TEST(TodayScreenTest, TheDateIsTheShopsDhakaDay) {
+  // 22:26 UTC on the 30th is 04:26 on the 31st in Dhaka: the day whose figures the page shows.
+  TodayRig rig;
+  rig.clock.setNow(QDateTime(QDate(2026, 12, 30), QTime(22, 26), QTimeZone::utc()));
+  rig.open();
+  ASSERT_TRUE(rig.settleLoaded());
+  EXPECT_EQ(labelText(rig, "today-date"), QStringLiteral("Thursday, December 31, 2026"));
 }
 
 TEST(TodayScreenTest, TheShiftLineShowsOnlyWithFiguresAndLeadsToTheShift) {
