@@ -40,7 +40,7 @@ Refusal refusal(const char *reason, const std::string &message, bool retriable =
 // Every kind the program queues; anything else is refused as unknown.
 const std::set<std::string> &knownKinds() {
   static const std::set<std::string> kinds{
-      "sales", "sale.create", "sale_lines", "payments", "stock_movements", "sale.refund", "sale.void", "audit_log",
+      "sales", "sale.create", "sale_lines", "payments", "stock_movements", "sale.refund", "sale.void", "audit_log", "cash_drawer.open",
       "prescription", "prescription_update", "prescription_delete", "product.create", "product.update",
       "product_unit.receive", "product_unit.new_receive", "rapid_receive.finalize", "batch_receipt.create",
       "batch_receipt.cancel", "batch_receipt.finalize", "grn.create", "grn.finalize", "po.create", "po.submit",
