@@ -275,6 +275,8 @@ TEST(TodayScreenTest, FinancialsShowOnlyToARoleThatMaySeeThem) {
     rig.settle();
     EXPECT_EQ(rig.visible(QStringLiteral("today-kpi-profit")) != nullptr, c.financials);
     EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")) != nullptr, c.financials);
+    // The money taken in by method is the drawer's cash in another form.
+    EXPECT_EQ(rig.visible(QStringLiteral("today-money-section")) != nullptr, c.financials);
     KpiCard *cash = rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Cash position"));
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->setup().value == QStringLiteral("— — —"), !c.financials) << cash->setup().value.toStdString();
