@@ -135,6 +135,9 @@ TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
     EXPECT_EQ(todayGreeting(h.hour, QString(), false), QString::fromLatin1(h.greeting)) << h.hour << ":" << h.minute;
   }
   EXPECT_EQ(todayGreeting(9, QStringLiteral("  Rahima  "), false), QStringLiteral("Welcome back, Rahima"));
+  // A role's code where the name should be is no name.
+  EXPECT_EQ(todayGreeting(9, QStringLiteral("owner"), false), QStringLiteral("Good morning"));
+  EXPECT_EQ(todayGreeting(18, QStringLiteral("cashier"), true), QStringLiteral("শুভ সন্ধ্যা"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("রহিমা"), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("র"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("কিরণ"), QString(), QString()), QStringLiteral("কি")) << "the letter with its vowel sign";
   EXPECT_EQ(todayAvatarLetter(QString(), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("T")) << "nobody: the brand's letter";
