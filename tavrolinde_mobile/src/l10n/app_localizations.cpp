@@ -63,7 +63,8 @@ QString AppLocalizations::plural(qint64 count, const QString &zero, const QStrin
     const QString keyword = l10n_detail::pluralKeyword(localeName(), count);
     form = keyword == QLatin1String("zero") ? zero : keyword == QLatin1String("one") ? one : other;
   }
-  form.replace(QStringLiteral("{count}"), QString::number(count));
+  // The count in the language's own digits, as every other number of the page is written.
+  form.replace(QStringLiteral("{count}"), digits(count));
   return form;
 }
 

@@ -110,6 +110,8 @@ InvoiceScanSummaryDto InvoiceScanSummaryDto::fromJson(const Json &object) {
   summary.status = wireText(object, "status").value_or(QStringLiteral("pending"));
   summary.goodsReceiptId = wireText(object, "goods_receipt_id");
   summary.createdAt = wireWholeNumber(object, "created_at").value_or(0);
+  summary.invoiceNo = wireText(object, "invoice_no");
+  if (summary.invoiceNo && summary.invoiceNo->trimmed().isEmpty()) summary.invoiceNo.reset();
   checkScanText(object, "supplier_id");
   checkWireNumber(object, "updated_at");
   return summary;

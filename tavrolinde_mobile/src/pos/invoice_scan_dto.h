@@ -107,6 +107,7 @@ struct InvoiceScanSummaryDto {
   QString status = QStringLiteral("pending");
   std::optional<QString> goodsReceiptId;
   qint64 createdAt = 0;
+  std::optional<QString> invoiceNo;  // the supplier's invoice number, once the sheet is read
 
   static InvoiceScanSummaryDto fromJson(const Json &object);
   bool operator==(const InvoiceScanSummaryDto &) const = default;

@@ -251,6 +251,7 @@ TodayMetrics cachedTodayMetrics(SqliteDatabase &db, const QString &workspaceId, 
   TodayMetrics metrics;
   if (redactFinancials) {
     metrics.financialsRedacted = true;
+    metrics.cashRedacted = true;
   } else {
     metrics.sales = todaySalesFromOutbox(db, workspaceId, clock);
   }
@@ -277,14 +278,15 @@ const FutureProvider<TodayMetrics> todayMetricsProvider{
       const ApiResult answer = co_await api->getJson(QStringLiteral("/api/today/metrics"), std::move(options));
       if (answer.isOk()) {
         TodayMetrics metrics = TodayMetrics::fromTodayMetrics(answer.value());
-        // Profit, the cash in hand and each person's takings are the shop's financials: a user whose role
-        // does not include them sees none of them, whatever the answer carried.
+        // Profit, the cash in hand, the money taken in by method and each person's takings are the shop's
+        // financials: a user whose role does not include them sees none of them, whatever the answer carried.
         if (!user || !user->can(QStringLiteral("reports.view"))) {
           metrics.financialsRedacted = true;
           metrics.profitTodayMinor.reset();
           metrics.topCashiers.clear();
           metrics.cash = CashPosition{};
           metrics.cashRedacted = true;
+          metrics.moneyToday.reset();
         }
         co_return metrics;
       }

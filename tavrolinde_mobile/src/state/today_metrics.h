@@ -141,7 +141,8 @@ qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock);
 // Lots in stock, not recalled, not samples, expiring from today's UTC date through the UTC date 30 days on.
 qint64 expiringSoonCount(SqliteDatabase &db, const Clock &clock);
 // The three above with the cached mark; everything else as in the empty metrics. With `redactFinancials`
-// the day's takings are withheld as the server withholds them (no sales total nor count) and marked redacted.
+// the day's takings are withheld as the server withholds them (no sales total nor count) and marked redacted,
+// the cash position with them.
 TodayMetrics cachedTodayMetrics(SqliteDatabase &db, const QString &workspaceId, const Clock &clock,
                                 bool redactFinancials = false);
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -188,7 +189,10 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
     approver_->setMinimumHeight(40);
     int preferred = -1;
     for (const ManagerPinApprover &approver : options_.approvers) {
-      approver_->addItem(approver.role.isEmpty() ? approver.name : approver.name + QStringLiteral(" · ") + approver.role, approver.id);
+      // The role as staff read it ("Owner" / "মালিক"), never its code.
+      approver_->addItem(approver.role.isEmpty() ? approver.name
+                                                 : approver.name + QStringLiteral(" · ") + roleLabel(approver.role, bengali_, false, true),
+                         approver.id);
       if (preferred < 0 && approver.id != *options_.requesterId) preferred = approver_->count() - 1;
     }
     approver_->setCurrentIndex(preferred);

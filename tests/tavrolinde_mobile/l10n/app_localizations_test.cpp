@@ -43,8 +43,8 @@ TEST(TextsCatalogue, PluralFormsInBothLanguages) {
     const char *bn;
   };
   for (const Case c : {Case{0, "No transactions", "কোনো লেনদেন নেই"}, Case{1, "1 transaction", "১টি লেনদেন"},
-                       Case{2, "2 transactions", "2টি লেনদেন"}, Case{5, "5 transactions", "5টি লেনদেন"},
-                       Case{1000, "1000 transactions", "1000টি লেনদেন"}}) {
+                       Case{2, "2 transactions", "২টি লেনদেন"}, Case{5, "5 transactions", "৫টি লেনদেন"},
+                       Case{1000, "1000 transactions", "১০০০টি লেনদেন"}}) {
     EXPECT_EQ(en.transactionsCount(c.count), QString::fromUtf8(c.en)) << c.count;
     EXPECT_EQ(bn.transactionsCount(c.count), QString::fromUtf8(c.bn)) << c.count;
   }

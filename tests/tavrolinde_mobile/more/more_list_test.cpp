@@ -71,10 +71,12 @@ TEST(MoreListValues, IntDateIdRouteAndStatus) {
   EXPECT_EQ(moreListIdRoute(QStringLiteral("/base"), j(R"({"name":"x"})")), std::nullopt);
   EXPECT_EQ(moreListIdRoute(QStringLiteral("/base"), j(R"({"id":""})")), std::nullopt);
 
-  for (const bool bengali : {false, true}) {
-    const Json approved = j("\"approved\"");
-    EXPECT_EQ(moreListPoStatusLabel(&approved, bengali), QStringLiteral("approved"));
-  }
+  // A status the order list has no word of its own for reads as the shared label, never as its code.
+  const Json approved = j("\"approved\"");
+  EXPECT_EQ(moreListPoStatusLabel(&approved, false), QStringLiteral("Approved"));
+  EXPECT_EQ(moreListPoStatusLabel(&approved, true), QStringLiteral("অনুমোদিত"));
+  const Json odd = j("\"on_hold\"");
+  EXPECT_EQ(moreListPoStatusLabel(&odd, false), QStringLiteral("Other status"));
   const Json partial = j("\"partially_received\"");
   EXPECT_EQ(moreListPoStatusLabel(&partial, true), QStringLiteral("আংশিক"));
   EXPECT_EQ(findMoreListSpec(QStringLiteral("sales"))->key, QStringLiteral("sales"));
@@ -92,19 +94,25 @@ TEST(MoreListValues, Rows) {
     const char *subtitle;
     std::optional<const char *> trailing;
   } cases[] = {
-      {"sales", R"({"total_minor":125050})", true, "", " · —", "Tk 1,250.50"},
-      {"sales", R"({"sale_no":"S-1","status":"paid","completed_at":0})", true, "S-1", "paid · —", "Tk 0"},
+      {"sales", R"({"total_minor":125050})", true, "", "— · —", "Tk 1,250.50"},
+      {"sales", R"({"sale_no":"S-1","status":"paid","completed_at":0})", true, "S-1", "Paid · —", "Tk 0"},
+      {"sales", R"({"sale_no":"S-2","status":"completed","payment_status":"unpaid"})", true, "S-2", "Unpaid · —", "Tk 0"},
+      {"sales", R"({"sale_no":"S-3","status":"completed"})", true, "S-3", "Completed · —", "Tk 0"},
       {"customers", R"({"name":"Karim","phone":"017","outstanding_minor":null})", true, "Karim", "017 · ", std::nullopt},
       {"customers", R"({"name":"Karim","phone":"017","email":"k@x","outstanding_minor":"lots"})", true, "Karim",
        "017 · k@x", "Tk 0"},
       {"purchase-orders", R"({"po_no":"PO-7","supplier_id":"sp9","status":"approved","total_minor":100})", true, "PO-7",
-       "sp9 · approved", "Tk 1"},
-      {"staff", R"({"name":"Mim","role":"cashier","phone":"018"})", true, "Mim", "cashier · 018", "on"},
-      {"staff", R"({"name":"Mim","role":"cashier","is_active":null})", true, "Mim", "cashier · —", "on"},
-      {"staff", R"({"name":"Mim","role":"cashier","is_active":false})", true, "Mim", "cashier · —", "off"},
+       "Supplier not named · Approved", "Tk 1"},
+      {"purchase-orders", R"({"po_no":"PO-8","supplier_name":"Beximco","status":"on_hold"})", true, "PO-8",
+       "Beximco · Other status", "Tk 0"},
+      {"supplier-invoices", R"({"invoice_no":"INV-1","supplier_name":"Beximco","status":"unpaid","amount_minor":100})", true,
+       "INV-1", "Beximco · Unpaid", "Tk 1"},
+      {"staff", R"({"name":"Mim","role":"cashier","phone":"018"})", true, "Mim", "Cashier · 018", "Active"},
+      {"staff", R"({"name":"Mim","role":"cashier","is_active":null})", true, "Mim", "Cashier · —", "Active"},
+      {"staff", R"({"name":"Mim","role":"cashier","is_active":false})", true, "Mim", "Cashier · —", "Inactive"},
       {"branches", R"({"name":"Main","address":"Dhanmondi","license_grade":"A","is_active":false})", true, "Main",
-       "Dhanmondi · Grade A", "inactive"},
-      {"branches", R"({"name":"Main"})", false, "Main", "—", "active"},
+       "Dhanmondi · Grade A", "Inactive"},
+      {"branches", R"({"name":"Main"})", false, "Main", "—", "Active"},
       {"ncd-register", R"({"brand_name":"Napa","ncd_class":"B","sale_no":"S-2","dispensed_at":0,"qty":"3"})", true,
        "Napa · Class B", "Sale S-2 · Rx — · —", "Qty 3"},
       // The register's rows as the server sends them: the drug by brand and generic, the prescriber, the customer.
@@ -113,8 +121,11 @@ TEST(MoreListValues, Rows) {
        true, "Rivotril 0.5 • Clonazepam · Class A", "Rx Dr. Shahana Parvin (A-38904) · Kamrul Hasan · —", "Qty 15"},
       {"ncd-register", R"({"drug_brand":"Codecon Syrup","ncd_class":"C","qty":1,"dispensed_at":0})", true,
        "Codecon Syrup · Class C", "Rx — · —", "Qty 1"},
-      {"supplier-payments", R"({"payment_no":"P-1","amount_minor":5000})", true, "P-1", "payment · —", "Tk 50"},
-      {"devices", R"({"id":"d1"})", true, "d1", "— · —", "—"},
+      {"supplier-payments", R"({"payment_no":"P-1","amount_minor":5000})", true, "P-1", "Payment · —", "Tk 50"},
+      {"supplier-payments", R"({"payment_no":"P-2","method":"bank_transfer","amount_minor":100})", true, "P-2", "Bank transfer · —", "Tk 1"},
+      {"supplier-payments", R"({"payment_no":"P-3","method":"cod","amount_minor":100})", true, "P-3", "Cash on delivery · —", "Tk 1"},
+      {"supplier-payments", R"({"payment_no":"P-4","method":"crypto","amount_minor":100})", true, "P-4", "Other method · —", "Tk 1"},
+      {"devices", R"({"id":"dev_1"})", true, "Device not named", "— · —", "—"},
   };
   for (const auto &c : cases) {
     const TwoLineRowTexts row = rowOf(c.key, c.item, false, c.pharmacy);
@@ -127,6 +138,12 @@ TEST(MoreListValues, Rows) {
   const TwoLineRowTexts ncdBn = rowOf("ncd-register", R"({"drug_brand":"Tramadol 50","ncd_class":"B","qty":10})", true);
   EXPECT_EQ(ncdBn.title, QStringLiteral("Tramadol 50 · শ্রেণি B"));
   EXPECT_EQ(ncdBn.trailing, QStringLiteral("পরিমাণ ১০"));
+  // In Bengali the codes read in Bengali too.
+  EXPECT_EQ(rowOf("supplier-payments", R"({"payment_no":"P-2","method":"bkash"})", true).subtitle.section(QStringLiteral(" · "), 0, 0),
+            QStringLiteral("বিকাশ"));
+  EXPECT_EQ(rowOf("sales", R"({"sale_no":"S-1","payment_status":"unpaid"})", true).subtitle.section(QStringLiteral(" · "), 0, 0),
+            QStringLiteral("অপরিশোধিত"));
+  EXPECT_EQ(rowOf("staff", R"({"name":"Mim","role":"cashier","is_active":false})", true).trailing, QStringLiteral("নিষ্ক্রিয়"));
 
   const SupplierRowTexts plain = supplierRowTexts({false, true}, j(R"({"name":"Acme","opening_balance_minor":0})"));
   EXPECT_EQ(plain.contactLine, QStringLiteral("— · —"));

@@ -7,6 +7,7 @@
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
@@ -15,6 +16,7 @@
 #include "tests/support/sync_server_fixture.h"
 
 #include <QPushButton>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include "tavrolinde_mobile/src/state/counter_providers.h"
@@ -39,6 +41,22 @@ TEST(PosChromeOutbox, IndicatorCountsPendingRowsAndLeavesOutSyncedOnNarrowWindow
   rig.window()->resize(430, 700);
   ASSERT_TRUE(rig.settleUntil([&] { return indicator->text() == QStringLiteral("3 pending"); })) << indicator->text().toStdString();
   EXPECT_EQ(indicator->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "a pending count is never left out";
+}
+
+// In Bengali the counter's outbox speaks in Bengali digits beside its Bengali words: the pending count and
+// the age of each row.
+TEST(PosChromeOutbox, InBengaliTheCountsAndAgesAreInBengaliDigits) {
+  ChromeRig rig;
+  rig.openScreen({1200, 760}, true);
+  QToolButton *indicator = rig.indicator();
+  ASSERT_NE(indicator, nullptr);
+  for (int i = 0; i < 3; ++i) rig.queueRow(QStringLiteral("stock_movements"), 5);
+  ASSERT_TRUE(rig.settleUntil([&] { return indicator->text() == QStringLiteral("৩ অপেক্ষমাণ"); })) << indicator->text().toStdString();
+  const QDateTime now = QDateTime(QDate(2026, 12, 30), QTime(12, 0), QTimeZone::utc());
+  EXPECT_EQ(outboxAgeLabel(now.addSecs(-25 * 60), now, true), QStringLiteral("২৫ মিনিট আগে"));
+  EXPECT_EQ(outboxAgeLabel(now.addSecs(-5 * 3600), now, true), QStringLiteral("৫ ঘণ্টা আগে"));
+  EXPECT_EQ(outboxAgeLabel(now.addSecs(-3 * 86400), now, true), QStringLiteral("৩ দিন আগে"));
+  EXPECT_EQ(outboxAgeLabel(now.addSecs(-25 * 60), now, false), QStringLiteral("25m ago"));
 }
 
 TEST(PosChromeOutbox, SheetRowsNameTheKindAgeTriesAndError) {

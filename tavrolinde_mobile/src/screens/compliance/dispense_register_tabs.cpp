@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -23,17 +25,17 @@ QList<DetailRow> dispenseSheetRows(const RxRegisterEntry &entry, const QWidget *
   const bool bn = isBengaliContext(context);
   QList<DetailRow> rows{
       {QStringLiteral("Rx"), rxPillText(entry.hasRx, bn)},
-      {trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), QString::number(entry.qty)},
+      {trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), localizedInt(entry.qty, bn)},
       {trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), registerDayTime(entry.dispensedAt, context)},
   };
   const auto add = [&rows](const QString &label, const std::optional<QString> &value) {
     if (value && !value->isEmpty()) rows.append({label, *value});
   };
-  add(QStringLiteral("Customer"), entry.customerName);
-  add(QStringLiteral("Prescriber"), entry.prescriberName);
+  add(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), entry.customerName);
+  add(trEnBn(bn, QStringLiteral("Prescriber"), QStringLiteral("প্রেসক্রাইবার")), entry.prescriberName);
   add(QStringLiteral("BMDC"), entry.prescriberRegNo);
   add(trEnBn(bn, QStringLiteral("Pharmacist on duty"), QStringLiteral("ডিউটিতে ফার্মাসিস্ট")), entry.pharmacistOnDuty);
-  add(QStringLiteral("Override"), entry.overrideReason);
+  add(trEnBn(bn, QStringLiteral("Override"), QStringLiteral("ওভাররাইড")), entry.overrideReason);
   return rows;
 }
 
@@ -83,7 +85,7 @@ QWidget *DispenseRegisterTab::rowOf(const RxRegisterEntry &entry) {
   setup.drug = entry.drug;
   setup.pill = rxPill(entry.hasRx, this);
   setup.facts = registerDay(entry.dispensedAt, this) + QStringLiteral(" • ") +
-                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + QString::number(entry.qty);
+                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + localizedInt(entry.qty, bn);
   setup.customer = entry.customerName.value_or(QString());
   setup.prescriber = entry.prescriberName.value_or(QString());
   const DispenseRegisterKind kind = kind_;

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -57,10 +59,10 @@ DaysLeftLook daysLeftLook(std::optional<qint64> daysToExpiry, bool bn) {
   if (!daysToExpiry) return {trEnBn(bn, QStringLiteral("No expiry"), QStringLiteral("মেয়াদ নেই")), ColorToken::fgMuted};
   const qint64 days = *daysToExpiry;
   if (days < 0) {
-    const QString n = QString::number(-days);
+    const QString n = localizedInt(-days, bn);
     return {bn ? n + QStringLiteral(" দিন আগে শেষ") : QStringLiteral("Expired ") + n + QStringLiteral("d ago"), ColorToken::danger};
   }
-  const QString left = QString::number(days) + (bn ? QStringLiteral(" দিন বাকি") : QStringLiteral("d left"));
+  const QString left = localizedInt(days, bn) + (bn ? QStringLiteral(" দিন বাকি") : QStringLiteral("d left"));
   if (days <= 14) return {left, ColorToken::danger};
   if (days <= 60) return {left, ColorToken::warning};
   return {left, ColorToken::success};

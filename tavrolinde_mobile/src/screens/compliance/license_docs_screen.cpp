@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
@@ -63,10 +65,10 @@ const RowFonts &rowFonts() {
 QString bannerLine(const LicenseExpiringFeed &feed, bool bn) {
   QStringList parts;
   if (feed.expiredCount > 0) {
-    parts.append(QString::number(feed.expiredCount) + trEnBn(bn, QStringLiteral(" expired"), QStringLiteral(" টি মেয়াদোত্তীর্ণ")));
+    parts.append(localizedInt(feed.expiredCount, bn) + trEnBn(bn, QStringLiteral(" expired"), QStringLiteral(" টি মেয়াদোত্তীর্ণ")));
   }
   if (feed.expiringCount > 0) {
-    parts.append(QString::number(feed.expiringCount) +
+    parts.append(localizedInt(feed.expiringCount, bn) +
                  trEnBn(bn, QStringLiteral(" expiring soon"), QStringLiteral(" টি শীঘ্রই শেষ হবে")));
   }
   return parts.join(QStringLiteral(" • "));

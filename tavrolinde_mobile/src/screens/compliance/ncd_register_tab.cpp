@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -66,13 +68,13 @@ QList<DetailRow> ncdSheetRows(const NcdRegisterEntry &entry, const QWidget *cont
   const bool bn = isBengaliContext(context);
   QList<DetailRow> rows;
   if (entry.ncdClass) rows.append({trEnBn(bn, QStringLiteral("NCD "), QStringLiteral("এনসিডি ")), ncdClassLetter(*entry.ncdClass)});
-  rows.append({trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), QString::number(entry.qty)});
+  rows.append({trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), localizedInt(entry.qty, bn)});
   rows.append({trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), registerDayTime(entry.dispensedAt, context)});
   const auto add = [&rows](const QString &label, const std::optional<QString> &value) {
     if (value && !value->isEmpty()) rows.append({label, *value});
   };
-  add(QStringLiteral("Customer"), entry.customerName);
-  add(QStringLiteral("Prescriber"), entry.prescriberName);
+  add(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), entry.customerName);
+  add(trEnBn(bn, QStringLiteral("Prescriber"), QStringLiteral("প্রেসক্রাইবার")), entry.prescriberName);
   add(QStringLiteral("BMDC"), entry.prescriberRegNo);
   add(trEnBn(bn, QStringLiteral("Pharmacist on duty"), QStringLiteral("ডিউটিতে ফার্মাসিস্ট")), entry.pharmacistOnDuty);
   return rows;
@@ -273,7 +275,7 @@ QWidget *NcdRegisterTab::rowOf(const NcdRegisterEntry &entry) {
     setup.pill = pill;
   }
   setup.facts = registerDay(entry.dispensedAt, this) + QStringLiteral(" • ") +
-                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + QString::number(entry.qty);
+                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + localizedInt(entry.qty, bn);
   setup.customer = entry.customerName.value_or(QString());
   setup.prescriber = entry.prescriberName.value_or(QString());
   setup.onOpen = [self, entry] {

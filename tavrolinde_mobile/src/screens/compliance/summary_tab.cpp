@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -169,7 +171,7 @@ QWidget *recallRow(const RecallNotice &recall, QWidget *parent) {
   QStringList facts;
   if (!recall.issuedBy.isEmpty()) facts.append(trEnBn(bn, QStringLiteral("Issued by"), QStringLiteral("জারিকারী")) + QStringLiteral(": ") + recall.issuedBy);
   facts.append(trEnBn(bn, QStringLiteral("Affected qty"), QStringLiteral("প্রভাবিত পরিমাণ")) + QStringLiteral(": ") +
-               QString::number(recall.affectedQty));
+               localizedInt(recall.affectedQty, bn));
   column->addSpacing(4);
   QLabel *last = text(facts.join(QStringLiteral(" • ")), kitTextTheme().bodySmall, ColorToken::fgMuted, box);
   last->setObjectName(QStringLiteral("compliance-recall-facts"));
@@ -184,7 +186,7 @@ namespace sutd = summary_tab_detail;
 QString ncdUsageCaption(const ComplianceSummary &summary, bool bengali) {
   const auto part = [&](const char *en, const char *bn, NcdClassValue value) {
     return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)) + QStringLiteral(": ") +
-           QString::number(summary.ncdDispensesFor(value));
+           localizedInt(summary.ncdDispensesFor(value), bengali);
   };
   return part("Class A", "ক্লাস এ", NcdClassValue::a) + QStringLiteral(" • ") + part("Class B", "ক্লাস বি", NcdClassValue::b) +
          QStringLiteral(" • ") + part("Class C", "ক্লাস সি", NcdClassValue::c);
@@ -246,10 +248,10 @@ void LicenseVaultCard::showFeed(const LicenseExpiringFeed &feed) {
   if (listed) {
     QStringList parts;
     if (feed.expiredCount > 0) {
-      parts.append(QString::number(feed.expiredCount) + trEnBn(bn, QStringLiteral(" expired"), QStringLiteral(" টি মেয়াদোত্তীর্ণ")));
+      parts.append(localizedInt(feed.expiredCount, bn) + trEnBn(bn, QStringLiteral(" expired"), QStringLiteral(" টি মেয়াদোত্তীর্ণ")));
     }
     if (feed.expiringCount > 0) {
-      parts.append(QString::number(feed.expiringCount) + trEnBn(bn, QStringLiteral(" expiring soon"), QStringLiteral(" টি শীঘ্রই শেষ হবে")));
+      parts.append(localizedInt(feed.expiringCount, bn) + trEnBn(bn, QStringLiteral(" expiring soon"), QStringLiteral(" টি শীঘ্রই শেষ হবে")));
     }
     subtitle_->setText(parts.join(QStringLiteral(" • ")));
     bindTextColor(subtitle_, tone);
@@ -336,16 +338,16 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
     column->addLayout(row);
   };
   kpiRow(kpi(QStringLiteral("compliance-kpi-ncd"), trEnBn(bn, QStringLiteral("NCD dispenses this month"), QStringLiteral("এ মাসের এনসিডি ডিসপেন্স")),
-             QString::number(summary.totalNcdDispenses()), QStringLiteral("capsule-pill"), ColorToken::info, ncdUsageCaption(summary, bn)),
+             localizedInt(summary.totalNcdDispenses(), bn), QStringLiteral("capsule-pill"), ColorToken::info, ncdUsageCaption(summary, bn)),
          kpi(QStringLiteral("compliance-kpi-blocks"), trEnBn(bn, QStringLiteral("Blocks today"), QStringLiteral("আজকের ব্লক")),
-             summary.hardBlocksToday ? QString::number(*summary.hardBlocksToday) : QStringLiteral("—"), QStringLiteral("slash-circle"),
+             summary.hardBlocksToday ? localizedInt(*summary.hardBlocksToday, bn) : QStringLiteral("—"), QStringLiteral("slash-circle"),
              hardBlocksTone(summary.hardBlocksToday)));
   column->addSpacing(12);
   kpiRow(kpi(QStringLiteral("compliance-kpi-recalled"), trEnBn(bn, QStringLiteral("Recalled batches"), QStringLiteral("প্রত্যাহার করা ব্যাচ")),
-             QString::number(summary.recallBatchCount), QStringLiteral("exclamation-octagon"),
+             localizedInt(summary.recallBatchCount, bn), QStringLiteral("exclamation-octagon"),
              summary.recallBatchCount < 1 ? ColorToken::success : ColorToken::danger),
          kpi(QStringLiteral("compliance-kpi-branches"), trEnBn(bn, QStringLiteral("Active branches"), QStringLiteral("চালু শাখা")),
-             QString::number(summary.activeBranches), QStringLiteral("building"), ColorToken::accent));
+             localizedInt(summary.activeBranches, bn), QStringLiteral("building"), ColorToken::accent));
   column->addSpacing(12);
   column->addWidget(sutd::pharmacistCard(summary.pharmacistOnDuty, list));
   if (!summary.licenseAlerts.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_detail_sections.h"
 
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
+
 #include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
@@ -34,7 +36,7 @@ QLabel *detailLabel(const QString &text, const TextStyle &style, ColorToken tone
 
 QString profileDate(const QDateTime &at, bool bn) {
   // A date the server did not send (none, or the epoch's first second) is missing, never 1 January 1970.
-  if (!at.isValid() || at.toSecsSinceEpoch() <= 0) return trEnBn(bn, QStringLiteral("Not recorded"), QStringLiteral("লেখা নেই"));
+  if (isMissingWireDate(at)) return missingWireDateText(bn);
   return formatLocalSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
 }
 

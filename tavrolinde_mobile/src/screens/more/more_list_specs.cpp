@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
 #include "tavrolinde_mobile/src/state/compliance.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
@@ -65,7 +67,7 @@ QString receiptStatusLabel(const QString &status, bool bengali) {
   if (status == QLatin1String("cancelled")) return tr(bengali, "Cancelled", "বাতিল");
   if (status == QLatin1String("queued")) return tr(bengali, "Queued — waits to sync", "সারিবদ্ধ — সিঙ্কের অপেক্ষায়");
   if (status == QLatin1String("finalizing")) return tr(bengali, "Finalizing (queued)", "চূড়ান্ত হচ্ছে (সারিবদ্ধ)");
-  return status.isEmpty() ? QStringLiteral("—") : tr(bengali, "Other status", "অন্য অবস্থা");
+  return wireStatusLabel(status, bengali);
 }
 
 QList<ListStatusOption> receiptOptions() {
@@ -105,7 +107,7 @@ std::vector<MoreListSpec> build() {
   MoreListSpec sales = spec("sales", "Sales", "বিক্রয়", "receipt", "/api/sales?limit=50");
   sales.row = [](const C &c, const Json &item) {
     return TwoLineRowTexts{QStringLiteral("receipt"), str(item, "sale_no"),
-                           moreListStr(orElse(item, "payment_status", "status")) + kDot +
+                           wireStatusLabel(moreListStr(orElse(item, "payment_status", "status")), c.bengali) + kDot +
                                moreListDate(orElse(item, "completed_at", "created_at"), c.bengali),
                            moreListTk(moreListInt(field(item, "total_minor")), c.bengali)};
   };
@@ -130,7 +132,11 @@ std::vector<MoreListSpec> build() {
   suppliers.defaultStatus = QStringLiteral("active");
   specs.push_back(suppliers);
 
-  const auto supplierOf = [](const Json &item) { return moreListStr(orElse(item, "supplier_name", "supplier_id")); };
+  // A supplier the row does not name reads as unnamed: its id is the server's key, not a name.
+  const auto supplierOf = [](const C &c, const Json &item) {
+    const QString name = str(item, "supplier_name").trimmed();
+    return name.isEmpty() ? tr(c.bengali, "Supplier not named", "সরবরাহকারীর নাম নেই") : name;
+  };
 
   MoreListSpec orders = spec("purchase-orders", "Purchase orders", "ক্রয় অর্ডার", "clipboard", "/api/purchase-orders?limit=50");
   orders.createRoute = QStringLiteral("/home/purchasing/orders/new");
@@ -139,7 +145,7 @@ std::vector<MoreListSpec> build() {
   orders.supplierFilter = true;
   orders.row = [supplierOf](const C &c, const Json &item) {
     return TwoLineRowTexts{QStringLiteral("clipboard"), str(item, "po_no"),
-                           supplierOf(item) + kDot + moreListPoStatusLabel(field(item, "status"), c.bengali),
+                           supplierOf(c, item) + kDot + moreListPoStatusLabel(field(item, "status"), c.bengali),
                            moreListTk(moreListInt(field(item, "total_minor")), c.bengali)};
   };
   specs.push_back(orders);
@@ -154,7 +160,7 @@ std::vector<MoreListSpec> build() {
     const QString number = str(item, "grn_no");
     return TwoLineRowTexts{QStringLiteral("inbox"),
                            number.isEmpty() ? tr(c.bengali, "Stock receipt (not synced yet)", "স্টক গ্রহণ (এখনো সিঙ্ক হয়নি)") : number,
-                           supplierOf(item) + kDot + receiptStatusLabel(str(item, "status"), c.bengali),
+                           supplierOf(c, item) + kDot + receiptStatusLabel(str(item, "status"), c.bengali),
                            tkWhenPresent(item, "total_minor", c.bengali)};
   };
   receipts.withQueued = [](ProviderContainer &container, std::vector<Json> serverItems) {
@@ -170,7 +176,7 @@ std::vector<MoreListSpec> build() {
   invoices.supplierFilter = true;
   invoices.row = [supplierOf](const C &c, const Json &item) {
     return TwoLineRowTexts{QStringLiteral("file-earmark-text"), str(item, "invoice_no"),
-                           supplierOf(item) + kDot + str(item, "status"),
+                           supplierOf(c, item) + kDot + wireStatusLabel(str(item, "status"), c.bengali),
                            moreListTk(moreListInt(field(item, "amount_minor")), c.bengali)};
   };
   specs.push_back(invoices);
@@ -184,7 +190,8 @@ std::vector<MoreListSpec> build() {
   payments.row = [](const C &c, const Json &item) {
     const Json *method = field(item, "method");
     return TwoLineRowTexts{QStringLiteral("cash-stack"), str(item, "payment_no"),
-                           (present(method) ? moreListStr(method) : QStringLiteral("payment")) + kDot +
+                           (present(method) ? wirePaymentMethodLabel(moreListStr(method), c.bengali)
+                                            : tr(c.bengali, "Payment", "পেমেন্ট")) + kDot +
                                moreListDate(orElse(item, "paid_at", "created_at"), c.bengali),
                            moreListTk(moreListInt(field(item, "amount_minor")), c.bengali)};
   };
@@ -198,9 +205,8 @@ std::vector<MoreListSpec> build() {
   MoreListSpec devices = spec("devices", "Devices", "ডিভাইস", "phone", "/api/devices?limit=50");
   devices.row = [orDash](const C &c, const Json &item) {
     const Json *name = orElse(item, "name", "device_id");
-    if (!present(name)) name = field(item, "id");
-    return TwoLineRowTexts{QStringLiteral("phone"), moreListStr(name),
-                           orDash(item, "kind") + kDot + orDash(item, "status"),
+    return TwoLineRowTexts{QStringLiteral("phone"), present(name) ? moreListStr(name) : tr(c.bengali, "Device not named", "ডিভাইসের নাম নেই"),
+                           orDash(item, "kind") + kDot + wireStatusLabel(str(item, "status"), c.bengali),
                            moreListDate(field(item, "last_seen_at"), c.bengali)};
   };
   specs.push_back(devices);
@@ -255,22 +261,22 @@ std::vector<MoreListSpec> build() {
   MoreListSpec branches = spec("branches", "Branches", "শাখা", "shop", "/api/branches?limit=50");
   branches.row = [orDash](const C &c, const Json &item) {
     QString subtitle = orDash(item, "address");
-    if (c.pharmacy) subtitle += QStringLiteral(" · Grade ") + orDash(item, "license_grade");
+    if (c.pharmacy) subtitle += kDot + tr(c.bengali, "Grade ", "গ্রেড ") + orDash(item, "license_grade");
     const Json *active = field(item, "is_active");
     const bool off = active && active->is_boolean() && !active->get<bool>();
     return TwoLineRowTexts{QStringLiteral("shop"), str(item, "name"), subtitle,
-                           off ? QStringLiteral("inactive") : QStringLiteral("active")};
+                           wireStatusLabel(off ? QStringLiteral("inactive") : QStringLiteral("active"), c.bengali)};
   };
   specs.push_back(branches);
 
   MoreListSpec staff = spec("staff", "Staff", "কর্মী", "person-badge", "/api/users?limit=50");
-  staff.row = [](const C &, const Json &item) {
+  staff.row = [](const C &c, const Json &item) {
     const Json *reach = orElse(item, "email", "phone");
     const Json *active = field(item, "is_active");
     const bool off = active && active->is_boolean() && !active->get<bool>();
     return TwoLineRowTexts{QStringLiteral("person-badge"), str(item, "name"),
-                           str(item, "role") + kDot + (present(reach) ? moreListStr(reach) : QStringLiteral("—")),
-                           off ? QStringLiteral("off") : QStringLiteral("on")};
+                           roleLabel(str(item, "role"), c.bengali, false, c.pharmacy) + kDot + (present(reach) ? moreListStr(reach) : QStringLiteral("—")),
+                           wireStatusLabel(off ? QStringLiteral("inactive") : QStringLiteral("active"), c.bengali)};
   };
   specs.push_back(staff);
   return specs;
@@ -363,7 +369,7 @@ QString moreListPoStatusLabel(const Json *value, bool bengali) {
   if (status == QLatin1String("partially_received")) return tr(bengali, "Partial", "আংশিক");
   if (status == QLatin1String("received")) return tr(bengali, "Received", "গৃহীত");
   if (status == QLatin1String("cancelled")) return tr(bengali, "Cancelled", "বাতিল");
-  return status;
+  return wireStatusLabel(status, bengali);
 }
 
 SupplierRowTexts supplierRowTexts(const MoreListRowContext &context, const Json &item) {

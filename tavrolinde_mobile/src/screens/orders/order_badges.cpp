@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/orders/order_badges.h"
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -69,7 +70,9 @@ QString orderSourceLabel(const QString &source, bool bengali) {
   if (source == QLatin1String("storefront")) return obd::pick(bengali, "Website", "ওয়েবসাইট");
   if (source == QLatin1String("pos")) return obd::pick(bengali, "Counter", "কাউন্টার");
   if (source == QLatin1String("app")) return obd::pick(bengali, "App", "অ্যাপ");
-  return source;
+  // Never the code as written: an unknown source or way of handing over reads as a neutral word.
+  if (source.trimmed().isEmpty()) return QString::fromUtf8("—");
+  return obd::pick(bengali, "Other source", "অন্য উৎস");
 }
 
 QString paymentMethodLabel(const QString &method, bool bengali) {
@@ -79,13 +82,14 @@ QString paymentMethodLabel(const QString &method, bool bengali) {
   if (method == QLatin1String("nagad")) return QStringLiteral("Nagad");
   if (method == QLatin1String("cash")) return obd::pick(bengali, "Cash", "নগদ টাকা");
   if (method == QLatin1String("card")) return obd::pick(bengali, "Card", "কার্ড");
-  return method;
+  return wirePaymentMethodLabel(method, bengali);
 }
 
 QString fulfillmentLabel(const QString &type, bool bengali) {
   if (type == QLatin1String("delivery")) return obd::pick(bengali, "Delivery", "ডেলিভারি");
   if (type == QLatin1String("pickup")) return obd::pick(bengali, "Pickup", "দোকান থেকে সংগ্রহ");
-  return type;
+  if (type.trimmed().isEmpty()) return QString::fromUtf8("—");
+  return obd::pick(bengali, "Other handover", "অন্যভাবে হস্তান্তর");
 }
 
 QList<OrderStatus> offeredOrderTargets(OrderStatus current) {

@@ -17,11 +17,11 @@ QString orderStatusLabel(OrderStatus status, bool bengali);
 QString orderStatusActionLabel(OrderStatus status, bool bengali);
 // "Pending", "Paid", "Failed", "Refunded".
 QString paymentStatusLabel(OrderPaymentStatus status, bool bengali);
-// "storefront" → "Website", "pos" → "Counter", "app" → "App"; anything else as stored.
+// "storefront" → "Website", "pos" → "Counter", "app" → "App", "" → "—"; anything else "Other source".
 QString orderSourceLabel(const QString &source, bool bengali);
-// "cod", "bkash", "nagad", "cash", "card" by name, "" → "—"; anything else as stored.
+// "cod", "bkash", "nagad", "cash", "card" by name, "" → "—"; anything else as the shared wire labels read it.
 QString paymentMethodLabel(const QString &method, bool bengali);
-// "delivery" → "Delivery", "pickup" → "Pickup"; anything else as stored.
+// "delivery" → "Delivery", "pickup" → "Pickup", "" → "—"; anything else "Other handover".
 QString fulfillmentLabel(const QString &type, bool bengali);
 
 // The statuses an order in `current` may be moved to, in the order their buttons show.

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
@@ -186,7 +188,7 @@ class OutboxSheetContent final : public QWidget {
                                  any ? ColorToken::warning : ColorToken::success, 20, header));
     headerRow->addWidget(icon);
     const QString title =
-        any ? (bn_ ? QString::number(rows.size()) + QStringLiteral("টি সিঙ্কের অপেক্ষায়")
+        any ? (bn_ ? localizedInt(rows.size(), true) + QStringLiteral("টি সিঙ্কের অপেক্ষায়")
                    : QString::number(rows.size()) + QStringLiteral(" waiting to sync"))
             : trEnBn(bn_, QStringLiteral("All synced"), QStringLiteral("সব সিঙ্ক হয়েছে"));
     QLabel *heading = outboxText(header, title, kitTextTheme().titleMedium, ColorToken::fg, "pos-outbox-title");
@@ -320,14 +322,14 @@ QString outboxAgeLabel(const QDateTime &createdAt, const QDateTime &now, bool be
   const qint64 minutes = seconds / 60;
   if (seconds < 60) return trEnBn(bengali, QStringLiteral("just now"), QStringLiteral("এইমাত্র"));
   if (minutes < 60) {
-    return bengali ? QString::number(minutes) + QStringLiteral(" মিনিট আগে") : QString::number(minutes) + QStringLiteral("m ago");
+    return bengali ? localizedInt(minutes, true) + QStringLiteral(" মিনিট আগে") : QString::number(minutes) + QStringLiteral("m ago");
   }
   const qint64 hours = minutes / 60;
   if (hours > 23) {
     const qint64 days = hours / 24;
-    return bengali ? QString::number(days) + QStringLiteral(" দিন আগে") : QString::number(days) + QStringLiteral("d ago");
+    return bengali ? localizedInt(days, true) + QStringLiteral(" দিন আগে") : QString::number(days) + QStringLiteral("d ago");
   }
-  return bengali ? QString::number(hours) + QStringLiteral(" ঘণ্টা আগে") : QString::number(hours) + QStringLiteral("h ago");
+  return bengali ? localizedInt(hours, true) + QStringLiteral(" ঘণ্টা আগে") : QString::number(hours) + QStringLiteral("h ago");
 }
 
 bool outboxRowFailing(const OutboxRecord &record) {
@@ -358,7 +360,7 @@ void PosOutboxIndicator::refresh() {
   const bool bn = isBengaliContext(this);
   const bool synced = count_ <= 0;
   const QString text = synced ? trEnBn(bn, QStringLiteral("Synced"), QStringLiteral("সিঙ্কড"))
-                              : QString::number(count_) + trEnBn(bn, QStringLiteral(" pending"), QStringLiteral(" অপেক্ষমাণ"));
+                              : localizedInt(count_, bn) + trEnBn(bn, QStringLiteral(" pending"), QStringLiteral(" অপেক্ষমাণ"));
   const ColorToken tone = synced ? ColorToken::success : ColorToken::warning;
   setIcon(themedIcon(QString::fromLatin1(synced ? icons::synced : icons::pending), tone, this));
   setText(text);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/net/loyalty_client.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer.h"
@@ -454,11 +456,11 @@ class PaymentSheetView final : public QWidget {
     if (!ok || points < 0) return t("Enter a valid point count.", "সঠিক পয়েন্ট সংখ্যা দিন।");
     if (points == 0) return std::nullopt;
     if (points < program_->minRedeemPoints) {
-      const QString min = QString::number(program_->minRedeemPoints);
+      const QString min = localizedInt(program_->minRedeemPoints, bn_);
       return bn_ ? QStringLiteral("সর্বনিম্ন %1 পয়েন্ট রিডিম করতে হবে।").arg(min) : QStringLiteral("Minimum %1 points to redeem.").arg(min);
     }
     if (points > account_->pointsBalance) {
-      const QString balance = QString::number(account_->pointsBalance);
+      const QString balance = localizedInt(account_->pointsBalance, bn_);
       return bn_ ? QStringLiteral("ব্যালেন্স মাত্র %1 পয়েন্ট।").arg(balance) : QStringLiteral("Only %1 points available.").arg(balance);
     }
     const qint64 rate = program_->redeemPaisaPerPoint < 1 ? 0 : program_->redeemPaisaPerPoint;
@@ -512,22 +514,22 @@ class PaymentSheetView final : public QWidget {
 
     redeem_->setVisible(loyaltyReady());
     if (loyaltyReady()) {
-      balance_->setText(t("Loyalty points — balance ", "লয়্যালটি পয়েন্ট — ব্যালেন্স ") + QString::number(account_->pointsBalance));
-      const QString min = QString::number(program_->minRedeemPoints);
+      balance_->setText(t("Loyalty points — balance ", "লয়্যালটি পয়েন্ট — ব্যালেন্স ") + localizedInt(account_->pointsBalance, bn_));
+      const QString min = localizedInt(program_->minRedeemPoints, bn_);
       redeemCaption_->setText(bn_ ? QStringLiteral("পয়েন্ট রিডিম (সর্বনিম্ন %1)").arg(min) : QStringLiteral("Redeem points (min %1)").arg(min));
       redeemError_->setText(f.redeemError.value_or(QString()));
       redeemError_->setVisible(f.redeemError.has_value());
       const bool preview = !f.redeemError && f.redeemValue >= 1;
       redeemPreview_->setVisible(preview);
       if (preview) {
-        const QString points = QString::number(redeemPoints_);
+        const QString points = localizedInt(redeemPoints_, bn_);
         redeemPreview_->setText(
-            bn_ ? QStringLiteral("%1 পয়েন্ট = %2 ছাড় → বাকি %3").arg(points, formatPayTotal(f.redeemValue, false), formatPayTotal(f.due, false))
+            bn_ ? QStringLiteral("%1 পয়েন্ট = %2 ছাড় → বাকি %3").arg(points, formatPayTotal(f.redeemValue, true), formatPayTotal(f.due, true))
                 : QStringLiteral("%1 points = %2 off → due %3").arg(points, formatPayTotal(f.redeemValue, false), formatPayTotal(f.due, false)));
       }
       const qint64 earn = f.due < 1 || program_->earnPointsPer100 < 1 ? 0 : (f.due / 10000) * program_->earnPointsPer100;
       earnHint_->setVisible(earn >= 1);
-      earnText_->setText(bn_ ? QStringLiteral("এই বিক্রয়ে %1 পয়েন্ট জমা হবে").arg(earn)
+      earnText_->setText(bn_ ? QStringLiteral("এই বিক্রয়ে %1 পয়েন্ট জমা হবে").arg(localizedInt(earn, true))
                              : QStringLiteral("You'll earn %1 points on this sale").arg(earn));
     }
 

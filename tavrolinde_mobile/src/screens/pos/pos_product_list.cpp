@@ -276,7 +276,7 @@ void PosProductList::rebuildHint() {
   const bool cut = container_.read(posUnitSearchTruncatedProvider);
   const bool motors = container_.read(isMotorsProvider);
   const bool bn = isBengaliContext(this);
-  const QString n = QString::number(count);
+  const QString n = localizedInt(count, bn);
   const QString quoted = QStringLiteral("“") + term + QStringLiteral("”");
   QString text;
   if (bn) {

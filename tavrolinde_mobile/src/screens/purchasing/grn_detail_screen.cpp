@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
+
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -63,22 +65,20 @@ QLabel *grnDetailLabel(const QString &text, const TextStyle &style, ColorToken t
   return label;
 }
 
-QLabel *grnStatusBadge(const QString &status, QWidget *parent) {
+QLabel *grnStatusBadge(const QString &status, bool bengali, QWidget *parent) {
   ColorToken fg = ColorToken::fgMuted;
   ColorToken bg = ColorToken::surfaceSunken;
-  QString text = status;
-  if (status == QLatin1String("draft")) {
-    text = QStringLiteral("Draft");
-  } else if (status == QLatin1String("finalizing")) {
-    text = QStringLiteral("Finalizing (queued)");
+  // A draft whose finalize waits in the outbox reads as on its way, in the page's language.
+  const bool finalizing = status == QLatin1String("finalizing");
+  const QString text = finalizing ? trEnBn(bengali, QStringLiteral("Finalizing (queued)"), QStringLiteral("চূড়ান্ত হচ্ছে (সারিতে)"))
+                                  : wireStatusLabel(status, bengali);
+  if (finalizing) {
     fg = ColorToken::warning;
     bg = ColorToken::warningSubtle;
   } else if (status == QLatin1String("finalized")) {
-    text = QStringLiteral("Finalized");
     fg = ColorToken::success;
     bg = ColorToken::successSubtle;
   } else if (status == QLatin1String("cancelled")) {
-    text = QStringLiteral("Cancelled");
     fg = ColorToken::danger;
     bg = ColorToken::dangerSubtle;
   }
@@ -257,7 +257,7 @@ QWidget *GrnDetailScreen::headerCard(const GoodsReceiptDetailDto &detail, QWidge
   // A draft whose finalize waits in the outbox is on its way to finalized: it reads so, as the list does.
   const bool finalizing = summary.status == QLatin1String("draft") &&
                           container_.read(grnActionsControllerProvider)->hasQueuedFinalize(summary.id);
-  titleRow->addWidget(grnStatusBadge(finalizing ? QStringLiteral("finalizing") : summary.status, card), 0, Qt::AlignTop);
+  titleRow->addWidget(grnStatusBadge(finalizing ? QStringLiteral("finalizing") : summary.status, bn, card), 0, Qt::AlignTop);
   column->addLayout(titleRow);
   column->addWidget(grnDetailLabel(summary.supplierName, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-detail-supplier"), card));
   if (summary.supplierInvoiceNo) {
@@ -272,7 +272,9 @@ QWidget *GrnDetailScreen::headerCard(const GoodsReceiptDetailDto &detail, QWidge
                                      ColorToken::fgMuted, QStringLiteral("grn-detail-finalized"), card));
   }
   if (summary.poId && !summary.poId->isEmpty()) {
-    column->addWidget(grnDetailLabel(QStringLiteral("PO: ") + *summary.poId, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-po"), card));
+    // The receipt names its order by the server's key only, which is no number a person knows.
+    column->addWidget(grnDetailLabel(trEnBn(bn, QStringLiteral("Received against a purchase order"), QStringLiteral("ক্রয় অর্ডারের বিপরীতে গৃহীত")),
+                                     theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-po"), card));
   }
   auto *divider = new QFrame(card);
   divider->setFixedHeight(1);

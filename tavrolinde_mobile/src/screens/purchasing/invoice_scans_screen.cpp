@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
 
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -203,11 +204,14 @@ QWidget *InvoiceScansScreen::row(const InvoiceScanSummaryDto &scan, QWidget *par
   auto *title = new LineCappedLabel(1, ColorToken::fg, button);
   title->setObjectName(QStringLiteral("invoice-scan-row-title"));
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  title->setText(scan.id);
+  // A scan is named by the invoice it read; its id is the server's key, which no one reads.
+  title->setText(scan.invoiceNo ? trEnBn(bn, QStringLiteral("Invoice "), QStringLiteral("চালান ")) + *scan.invoiceNo
+                                : trEnBn(bn, QStringLiteral("Invoice scan"), QStringLiteral("চালান স্ক্যান")));
   title->setMinimumWidth(60);
   lines->addWidget(title);
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
-  QLabel *time = entryText(formatLocalDateTime(QDateTime::fromSecsSinceEpoch(scan.createdAt, Qt::UTC), locale), kitTextTheme().bodySmall,
+  const QDateTime created = QDateTime::fromSecsSinceEpoch(scan.createdAt, Qt::UTC);
+  QLabel *time = entryText(isMissingWireDate(created) ? missingWireDateText(bn) : formatLocalDateTime(created, locale), kitTextTheme().bodySmall,
                            ColorToken::fgMuted, QStringLiteral("invoice-scan-row-time"), button);
   lines->addWidget(time);
   layout->addLayout(lines, 1);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
 namespace tavro {
 
@@ -13,8 +14,7 @@ QString supplierPaymentMethodLabel(const QString &code, bool bengali) {
   if (code == QLatin1String("nagad")) return QStringLiteral("Nagad");
   if (code == QLatin1String("bank_transfer")) return bengali ? QStringLiteral("ব্যাংক ট্রান্সফার") : QStringLiteral("Bank transfer");
   if (code == QLatin1String("cheque")) return bengali ? QStringLiteral("চেক") : QStringLiteral("Cheque");
-  QString spaced = code;
-  return spaced.replace(QLatin1Char('_'), QLatin1Char(' '));
+  return wirePaymentMethodLabel(code, bengali);
 }
 
 }  // namespace tavro

@@ -10,8 +10,8 @@ namespace tavro {
 // The method codes in the order the payment form offers them.
 QStringList supplierPaymentMethodCodes();
 
-// "Cash", "bKash", "Nagad", "Bank transfer", "Cheque" (in Bengali where they differ); any other code with
-// every "_" replaced by a blank, in both languages.
+// "Cash", "bKash", "Nagad", "Bank transfer", "Cheque" (in Bengali where they differ); any other code as the
+// shared wire labels read it (l10n/wire_labels.h), never the code itself.
 QString supplierPaymentMethodLabel(const QString &code, bool bengali);
 
 }  // namespace tavro

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
@@ -156,7 +158,7 @@ QWidget *velocityTile(int rank, const VelocityRow &row, const QString &order, bo
   revenue->setObjectName(QStringLiteral("velocity-row-revenue"));
   revenue->setAlignment(Qt::AlignRight);
   figures->addWidget(revenue);
-  QLabel *units = reportsLabel(QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক") : QStringLiteral(" units")), kitTextTheme().bodySmall,
+  QLabel *units = reportsLabel(localizedInt(row.unitsSold, bn) + (bn ? QStringLiteral(" একক") : QStringLiteral(" units")), kitTextTheme().bodySmall,
                                ColorToken::fgMuted, tile);
   units->setObjectName(QStringLiteral("velocity-row-units"));
   units->setAlignment(Qt::AlignRight);
@@ -192,8 +194,10 @@ QString velocityNumber(double value) {
 QString velocityTileDetail(const VelocityRow &row, bool bn) {
   const QString left = row.daysOfStock ? velocityNumber(*row.daysOfStock) + (bn ? QStringLiteral(" দিন") : QStringLiteral("d")) : QStringLiteral("—");
   if (bn) {
-    return QStringLiteral("প্রতিদিন ") + velocityNumber(row.unitsPerDay) + QStringLiteral(" • মজুদ ") + QString::number(row.stockOnHand) +
-           QStringLiteral(" • ") + left + QStringLiteral(" বাকি");
+    // In Bengali every figure of the line is in Bengali digits.
+    return toBengaliDigits(QStringLiteral("প্রতিদিন ") + velocityNumber(row.unitsPerDay) + QStringLiteral(" • মজুদ ") +
+                               QString::number(row.stockOnHand) + QStringLiteral(" • ") + left + QStringLiteral(" বাকি"),
+                           true);
   }
   return velocityNumber(row.unitsPerDay) + QStringLiteral("/day • stock ") + QString::number(row.stockOnHand) + QStringLiteral(" • ") + left +
          QStringLiteral(" left");
@@ -207,7 +211,7 @@ QString trendDeltaText(const std::optional<double> &changePct) {
 
 QString trendValueText(const QString &metric, qint64 value, bool bn) {
   if (metric == QLatin1String("revenue")) return reportsMoney(value, bn, false);
-  return QString::number(value);
+  return localizedInt(value, bn);
 }
 
 QList<QRectF> trendBarRects(const QList<qint64> &series, qreal width, qreal height) {
@@ -492,7 +496,7 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
   row->setSpacing(8);
   row->addWidget(reportsLabel(vsd::tr(bn_, "Window:", "উইন্ডো:"), kitTextTheme().labelMedium, ColorToken::fgMuted, selector));
   for (const int days : {7, 14, 30}) {
-    auto *chip = new FilterChip(QString::number(days) + (bn_ ? QStringLiteral(" দিন") : QStringLiteral(" days")), days == days_,
+    auto *chip = new FilterChip(localizedInt(days, bn_) + (bn_ ? QStringLiteral(" দিন") : QStringLiteral(" days")), days == days_,
                                 [this, days] { setDays(days); }, selector);
     chip->setObjectName(QStringLiteral("velocity-days-") + QString::number(days));
     chip->setProperty("days", days);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/z_report_card.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
@@ -205,7 +207,7 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
     box->setContentsMargins(12, 10, 12, 10);
     auto *line = new QHBoxLayout;
     QLabel *head = reportsLabel(b.tr("Delivered, not booked · ", "ডেলিভারি হয়েছে, বিক্রয় লেখা হয়নি · ") +
-                                    QString::number(r.unbookedDeliveredOrders.count),
+                                    localizedInt(r.unbookedDeliveredOrders.count, bn),
                                 kitTextTheme().bodyMedium, ColorToken::warningStrong, banner, QFont::Bold);
     head->setWordWrap(true);
     line->addWidget(head, 1);
@@ -225,18 +227,18 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
 
   {
     QVBoxLayout *rows = b.block(b.tr("TOTALS", "মোট"), QStringLiteral("z-card-totals"));
-    b.row(rows, b.tr("Sales", "বিক্রয় সংখ্যা"), QString::number(r.salesCount));
+    b.row(rows, b.tr("Sales", "বিক্রয় সংখ্যা"), localizedInt(r.salesCount, bn));
     b.row(rows, b.tr("Gross revenue", "মোট আয়"), b.money(r.salesTotalMinor));
-    b.row(rows, b.tr("Refunds", "রিফান্ড"), QString::number(r.refundsCount) + QStringLiteral(" • ") + b.money(r.refundsTotalMinor));
-    b.row(rows, b.tr("Voids", "ভয়েড"), QString::number(r.voidsCount));
+    b.row(rows, b.tr("Refunds", "রিফান্ড"), localizedInt(r.refundsCount, bn) + QStringLiteral(" • ") + b.money(r.refundsTotalMinor));
+    b.row(rows, b.tr("Voids", "ভয়েড"), localizedInt(r.voidsCount, bn));
     b.row(rows, b.tr("Net revenue", "নিট আয়"), b.money(r.netRevenueMinor.value_or(r.salesTotalMinor - r.refundsTotalMinor)), true,
           std::nullopt, false, QStringLiteral("z-card-net"));
   }
   if (r.channelBreakdown && r.channelBreakdown->onlineCount > 0) {
     const ZReportChannelBreakdown &c = *r.channelBreakdown;
     QVBoxLayout *rows = b.block(b.tr("SALES CHANNELS", "বিক্রয় চ্যানেল"), QStringLiteral("z-card-channels"));
-    b.row(rows, b.tr("At the counter · ", "কাউন্টারে · ") + QString::number(c.counterCount), b.money(c.counterTotalMinor));
-    b.row(rows, b.tr("Online orders · ", "অনলাইন অর্ডার · ") + QString::number(c.onlineCount), b.money(c.onlineTotalMinor));
+    b.row(rows, b.tr("At the counter · ", "কাউন্টারে · ") + localizedInt(c.counterCount, bn), b.money(c.counterTotalMinor));
+    b.row(rows, b.tr("Online orders · ", "অনলাইন অর্ডার · ") + localizedInt(c.onlineCount, bn), b.money(c.onlineTotalMinor));
     b.muted(rows, b.tr("Delivered online orders, counted on the day they were handed over — not the day they were placed.",
                        "ডেলিভারি হওয়া অনলাইন অর্ডার — যেদিন পণ্য হস্তান্তর হয়েছে সেদিনে গোনা হয়, অর্ডারের দিনে নয়।"),
             false);
@@ -244,15 +246,15 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
   if (const std::optional<ZReportVehicleMoney> &v = r.vehicleMoney;
       v && (v->depositsTaken.count > 0 || v->depositsRefunded.count > 0 || v->purchases.count > 0)) {
     QVBoxLayout *rows = b.block(b.tr("VEHICLE DEPOSITS & PURCHASES", "গাড়ির ডিপোজিট ও ক্রয়"), QStringLiteral("z-card-vehicle"));
-    b.row(rows, b.tr("Deposits taken · ", "ডিপোজিট নেওয়া হয়েছে · ") + QString::number(v->depositsTaken.count),
+    b.row(rows, b.tr("Deposits taken · ", "ডিপোজিট নেওয়া হয়েছে · ") + localizedInt(v->depositsTaken.count, bn),
           b.money(v->depositsTaken.totalMinor));
     if (v->depositsRefunded.count > 0) {
-      b.row(rows, b.tr("Deposits refunded · ", "ডিপোজিট ফেরত দেওয়া হয়েছে · ") + QString::number(v->depositsRefunded.count),
+      b.row(rows, b.tr("Deposits refunded · ", "ডিপোজিট ফেরত দেওয়া হয়েছে · ") + localizedInt(v->depositsRefunded.count, bn),
             b.money(v->depositsRefunded.totalMinor));
     }
     b.row(rows, b.tr("Deposit cash in drawer", "ড্রয়ারে ডিপোজিটের নগদ"), b.money(v->depositCashMinor));
     if (v->purchases.count > 0) {
-      b.row(rows, b.tr("Vehicle purchases (paid out) · ", "গাড়ি ক্রয় (টাকা বেরিয়েছে) · ") + QString::number(v->purchases.count),
+      b.row(rows, b.tr("Vehicle purchases (paid out) · ", "গাড়ি ক্রয় (টাকা বেরিয়েছে) · ") + localizedInt(v->purchases.count, bn),
             b.money(v->purchases.totalMinor), true);
     }
     b.muted(rows,
@@ -268,7 +270,7 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
       b.muted(rows, b.tr("No payments in this window", "কোনো অর্থপ্রদান নেই"), true, QStringLiteral("z-card-payments-empty"));
     }
     for (const ZReportPaymentRow &row : r.paymentBreakdown) {
-      b.row(rows, zReportPaymentLabel(row.provider, bn) + QStringLiteral("  ") + zrc::kTimes + QString::number(row.count),
+      b.row(rows, zReportPaymentLabel(row.provider, bn) + QStringLiteral("  ") + zrc::kTimes + localizedInt(row.count, bn),
             b.money(row.totalMinor));
     }
   }
@@ -276,7 +278,7 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
     QVBoxLayout *rows = b.block(b.tr("CASHIERS", "ক্যাশিয়ার"), QStringLiteral("z-card-cashiers"));
     QList<std::pair<QString, QString>> lines;
     for (const ZReportCashierRow &row : r.cashierBreakdown) {
-      lines.append({zReportCashierName(row, bn) + QStringLiteral("  ") + zrc::kTimes + QString::number(row.count), b.money(row.totalMinor)});
+      lines.append({zReportCashierName(row, bn) + QStringLiteral("  ") + zrc::kTimes + localizedInt(row.count, bn), b.money(row.totalMinor)});
     }
     auto *painted = new zrc::PaintedRows(std::move(lines), b.current_);
     painted->setObjectName(QStringLiteral("z-card-cashier-rows"));
@@ -304,13 +306,13 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
   }
   if (const ZReportShiftReconciliation &s = r.shiftReconciliation; s.shiftCount > 0) {
     QVBoxLayout *rows = b.block(b.tr("SHIFT RECONCILIATION", "শিফট রিকনসিলিয়েশন"), QStringLiteral("z-card-recon"));
-    b.row(rows, b.tr("Shifts closed", "বন্ধ শিফট"), QString::number(s.shiftCount));
+    b.row(rows, b.tr("Shifts closed", "বন্ধ শিফট"), localizedInt(s.shiftCount, bn));
     b.row(rows, b.tr("Opening float", "ওপেনিং ফ্লোট"), b.money(s.totalFloatOpenedMinor));
     b.row(rows, b.tr("Expected cash", "প্রত্যাশিত নগদ"), b.money(s.totalExpectedCashMinor));
     b.row(rows, b.tr("Counted cash", "গণনাকৃত নগদ"), b.money(s.totalCountedCashMinor));
     b.row(rows, b.tr("Over / short", "বেশি / কম"), zReportFormatVariance(s.totalVarianceMinor, bn), false,
           s.totalVarianceMinor == 0 ? ColorToken::success : ColorToken::warning, true, QStringLiteral("z-card-over-short"));
-    if (s.driftOverrideCount > 0) b.row(rows, b.tr("Drift overrides", "ড্রিফট ওভাররাইড"), QString::number(s.driftOverrideCount));
+    if (s.driftOverrideCount > 0) b.row(rows, b.tr("Drift overrides", "ড্রিফট ওভাররাইড"), localizedInt(s.driftOverrideCount, bn));
   }
   if (!r.topProducts.isEmpty()) {
     QVBoxLayout *rows = b.block(b.tr("TOP PRODUCTS", "শীর্ষ পণ্য"), QStringLiteral("z-card-top-products"));
@@ -318,7 +320,7 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
       const ZReportProductRow &row = r.topProducts[i];
       QString label = row.name;
       if (row.variantLabel && !row.variantLabel->isEmpty()) label += QStringLiteral(" · ") + *row.variantLabel;
-      label += QStringLiteral("  ") + zrc::kTimes + QString::number(row.totalQty);
+      label += QStringLiteral("  ") + zrc::kTimes + localizedInt(row.totalQty, bn);
       b.row(rows, label, b.money(row.totalMinor), false, std::nullopt, false, QStringLiteral("z-card-product-value"));
     }
   }
@@ -326,11 +328,11 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
     QVBoxLayout *rows = b.block(b.tr("COMPLIANCE", "কম্প্লায়েন্স"), QStringLiteral("z-card-compliance"));
     for (const ZReportNcdRow &row : r.ncdDispenses) {
       b.row(rows, QStringLiteral("NCD ") + row.ncdClass,
-            QString::number(row.count) + QStringLiteral(" • ") + QString::number(row.totalQty) + QLatin1Char(' ') + b.tr("units", "একক"));
+            localizedInt(row.count, bn) + QStringLiteral(" • ") + localizedInt(row.totalQty, bn) + QLatin1Char(' ') + b.tr("units", "একক"));
     }
     if (r.antibioticDispensesCount > 0) {
       b.row(rows, b.tr("Antibiotic", "অ্যান্টিবায়োটিক"),
-            QString::number(r.antibioticDispensesCount) + QStringLiteral(" • ") + QString::number(r.antibioticDispensesWithoutRxCount) +
+            localizedInt(r.antibioticDispensesCount, bn) + QStringLiteral(" • ") + localizedInt(r.antibioticDispensesWithoutRxCount, bn) +
                 QLatin1Char(' ') + b.tr("no Rx", "রিক্স ছাড়া"),
             false, std::nullopt, false, QStringLiteral("z-card-antibiotic"));
     }

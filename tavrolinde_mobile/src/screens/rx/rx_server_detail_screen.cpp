@@ -252,7 +252,10 @@ QWidget *RxServerDetailScreen::content(const RxDetail &detail, QWidget *parent) 
   auto *heading = new QHBoxLayout;
   heading->setSpacing(10);
   QString customer = rxdd::nonEmpty(detail.customerName);
-  if (customer.isEmpty()) customer = rxdd::nonEmpty(detail.customerId);
+  // A customer on file without a name is unnamed: the id is the server's key, not something to read.
+  if (customer.isEmpty() && !rxdd::nonEmpty(detail.customerId).isEmpty()) {
+    customer = trEnBn(bn, QStringLiteral("Customer not named"), QStringLiteral("গ্রাহকের নাম নেই"));
+  }
   if (customer.isEmpty()) customer = QString::fromUtf8("—");
   QLabel *name = rxLabel(customer, kitTextTheme().titleLarge, ColorToken::fg, page, QFont::DemiBold);
   name->setObjectName(QStringLiteral("rx-detail-customer"));

@@ -116,7 +116,11 @@ namespace thd = today_header_detail;
 
 QString todayGreeting(int localHour, const QString &name, bool bengali) {
   const QString trimmed = name.trimmed();
-  if (!trimmed.isEmpty()) return trEnBn(bengali, QStringLiteral("Welcome back, "), QStringLiteral("আবার স্বাগতম, ")) + trimmed;
+  // An account the shop never named can carry its role's code as its name ("owner"): that is no one's name.
+  static const QStringList roleCodes{QStringLiteral("owner"),      QStringLiteral("admin"),      QStringLiteral("regional_manager"),
+                                     QStringLiteral("pharmacist"), QStringLiteral("supervisor"), QStringLiteral("cashier"),
+                                     QStringLiteral("viewer")};
+  if (!trimmed.isEmpty() && !roleCodes.contains(trimmed)) return trEnBn(bengali, QStringLiteral("Welcome back, "), QStringLiteral("আবার স্বাগতম, ")) + trimmed;
   if (localHour < 12) return trEnBn(bengali, QStringLiteral("Good morning"), QStringLiteral("শুভ সকাল"));
   if (localHour < 17) return trEnBn(bengali, QStringLiteral("Good afternoon"), QStringLiteral("শুভ দুপুর"));
   return trEnBn(bengali, QStringLiteral("Good evening"), QStringLiteral("শুভ সন্ধ্যা"));

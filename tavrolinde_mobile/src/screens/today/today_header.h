@@ -27,8 +27,8 @@ class OneLineLabel;
 class ProviderContainer;
 class Router;
 
-// "Welcome back, " and the name; without a name "Good morning" before 12, "Good afternoon" to 16,
-// "Good evening" from 17 (the device's local hour).
+// "Welcome back, " and the name; without a name (or with a base role's code, "owner", for one) "Good morning"
+// before 12, "Good afternoon" to 16, "Good evening" from 17 (the device's local hour).
 QString todayGreeting(int localHour, const QString &name, bool bengali);
 // The first letter as the user sees it (one grapheme) of the name, else of the e-mail, else of the brand;
 // upper-cased.

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/today/today_money_section.h"
 
+#include "tavrolinde_mobile/src/l10n/wire_labels.h"
+
 #include "tavrolinde_mobile/src/screens/today/today_parts.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -67,7 +69,7 @@ QString todayMoneyMethodLabel(const QString &code, bool bengali) {
   for (const Label &label : labels) {
     if (code == QLatin1String(label.code)) return bengali ? QString::fromUtf8(label.bn) : QString::fromUtf8(label.en);
   }
-  return code;
+  return wirePaymentMethodLabel(code, bengali);
 }
 
 QString todayMoneyMethodIcon(const QString &code) {

@@ -19,8 +19,8 @@ struct TodayMoneyActions {
   std::function<void()> openExpenses;  // opens the expenses on top
 };
 
-// "Cash", "bKash", "Nagad", "Card", "Bank transfer", "On account" (Bengali in Bengali); any other code as
-// itself (codes are compared exactly).
+// "Cash", "bKash", "Nagad", "Card", "Bank transfer", "On account" (Bengali in Bengali); any other code as the
+// shared wire labels read it, never the code itself (codes are compared exactly).
 QString todayMoneyMethodLabel(const QString &code, bool bengali);
 QString todayMoneyMethodIcon(const QString &code);
 

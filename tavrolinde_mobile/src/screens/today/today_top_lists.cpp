@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/today/today_top_lists.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/today/today_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -25,12 +27,12 @@ constexpr int kRowHeight = 140;
 
 QString transactions(qint64 count, bool bengali) {
   if (count == 0) return trEnBn(bengali, QStringLiteral("No transactions"), QStringLiteral("কোনো লেনদেন নেই"));
-  if (bengali) return QString::number(count) + QStringLiteral("টি লেনদেন");
+  if (bengali) return localizedInt(count, true) + QStringLiteral("টি লেনদেন");
   return count == 1 ? QStringLiteral("1 transaction") : QString::number(count) + QStringLiteral(" transactions");
 }
 
 QString voids(qint64 count, bool bengali) {
-  if (bengali) return QString::number(count) + QStringLiteral("টি বাতিল");
+  if (bengali) return localizedInt(count, true) + QStringLiteral("টি বাতিল");
   return count == 1 ? QStringLiteral("1 void") : QString::number(count) + QStringLiteral(" voids");
 }
 
@@ -78,7 +80,7 @@ QWidget *sellerCard(const TopSeller &seller, bool bengali, bool pharmacy) {
   auto *revenue = new OneLineLabel(todayMoney(seller.revenueMinor, bengali), kitFont(kitTextTheme().titleMedium, 700), ColorToken::accent, card);
   revenue->setObjectName(QStringLiteral("today-top-seller-revenue"));
   column->addWidget(revenue);
-  auto *sold = new OneLineLabel(QString::number(seller.unitsSold) + trEnBn(bengali, QStringLiteral(" sold"), QStringLiteral(" বিক্রি")),
+  auto *sold = new OneLineLabel(localizedInt(seller.unitsSold, bengali) + trEnBn(bengali, QStringLiteral(" sold"), QStringLiteral(" বিক্রি")),
                                 kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted, card);
   sold->setObjectName(QStringLiteral("today-top-seller-sold"));
   column->addWidget(sold);

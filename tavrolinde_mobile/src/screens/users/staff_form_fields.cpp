@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
 #include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -65,6 +67,8 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   const auto key = [this](const char *name) { return prefix_ + QString::fromLatin1(name); };
+  const bool bn = isBengaliContext(parent ? parent : this);
+  bengali_ = bn;
   const auto labelled = [&](const QString &label, QLineEdit *field, QLabel *error) {
     column->addSpacing(4);
     column->addWidget(sfd::staffFormText(label, kitTextTheme().labelLarge, ColorToken::fgMuted, this));
@@ -83,16 +87,16 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   email_ = sfd::staffLineField(key("email"), invite_ ? QStringLiteral("rahim@example.com") : QString(), this);
   email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   if (invite_) emailError_ = errorLabel("email-error");
-  labelled(QStringLiteral("Email"), email_, emailError_);
+  labelled(trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), email_, emailError_);
   name_ = sfd::staffLineField(key("name"), QString(), this);
   if (invite_) nameError_ = errorLabel("name-error");
-  labelled(QStringLiteral("Full name"), name_, nameError_);
+  labelled(trEnBn(bn, QStringLiteral("Full name"), QStringLiteral("পুরো নাম")), name_, nameError_);
   phone_ = sfd::staffLineField(key("phone"), invite_ ? QStringLiteral("+8801XXXXXXXXX") : QString(), this);
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  labelled(QStringLiteral("Phone (optional)"), phone_, nullptr);
+  labelled(trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)")), phone_, nullptr);
 
   column->addSpacing(8);
-  QLabel *roleTitle = sfd::staffFormText(QStringLiteral("Role"), kitTextTheme().titleSmall, ColorToken::fg, this);
+  QLabel *roleTitle = sfd::staffFormText(trEnBn(bn, QStringLiteral("Role"), QStringLiteral("রোল")), kitTextTheme().titleSmall, ColorToken::fg, this);
   roleTitle->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(roleTitle);
   auto *roles = new QWidget(this);
@@ -100,26 +104,26 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   roleGrid_->setContentsMargins(0, 0, 0, 0);
   roleGrid_->setSpacing(8);
   for (const UserRole role : staffRoles(true)) {
-    QPushButton *button = sfd::choicePill(staffRoleLabel(role), key("role-") + wireName(role), roles);
+    QPushButton *button = sfd::choicePill(staffRoleLabel(role, bn), key("role-") + wireName(role), roles);
     roleButtons_.insert(role, button);
     connect(button, &QPushButton::clicked, this, [this, role] { chooseRole(role); });
   }
   column->addWidget(roles);
 
   branch_ = sfd::staffLineField(key("branch"), invite_ ? QStringLiteral("brn_main") : QString(), this);
-  labelled(QStringLiteral("Branch id (optional)"), branch_, nullptr);
+  labelled(trEnBn(bn, QStringLiteral("Branch id (optional)"), QStringLiteral("শাখার আইডি (ঐচ্ছিক)")), branch_, nullptr);
 
   pharmacist_ = new QWidget(this);
   auto *pharmacistColumn = new QVBoxLayout(pharmacist_);
   pharmacistColumn->setContentsMargins(0, 8, 0, 0);
   pharmacistColumn->setSpacing(6);
-  QLabel *licence = sfd::staffFormText(QStringLiteral("Pharmacist license"), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
+  QLabel *licence = sfd::staffFormText(trEnBn(bn, QStringLiteral("Pharmacist license"), QStringLiteral("ফার্মাসিস্ট লাইসেন্স")), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
   licence->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   pharmacistColumn->addWidget(licence);
   auto *grades = new QHBoxLayout;
   grades->setSpacing(8);
   for (const PharmacistGrade grade : {PharmacistGrade::a, PharmacistGrade::b, PharmacistGrade::c}) {
-    QPushButton *button = sfd::choicePill(staffGradeLabel(grade), key("grade-") + pharmacistGradeLetter(grade), pharmacist_);
+    QPushButton *button = sfd::choicePill(staffGradeLabel(grade, bn), key("grade-") + pharmacistGradeLetter(grade), pharmacist_);
     gradeButtons_.insert(grade, button);
     grades->addWidget(button, 1);
     connect(button, &QPushButton::clicked, this, [this, grade] {
@@ -130,7 +134,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   pharmacistColumn->addLayout(grades);
   pharmacistColumn->addSpacing(4);
   pharmacistColumn->addWidget(
-      sfd::staffFormText(QStringLiteral("BPC registration number"), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_));
+      sfd::staffFormText(trEnBn(bn, QStringLiteral("BPC registration number"), QStringLiteral("বিপিসি নিবন্ধন নম্বর")), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_));
   regNo_ = sfd::staffLineField(key("reg-no"), QString(), pharmacist_);
   pharmacistColumn->addWidget(regNo_);
   if (invite_) {
@@ -139,7 +143,8 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
     regNoError_->setVisible(false);
     pharmacistColumn->addWidget(regNoError_);
     pharmacistColumn->addWidget(sfd::staffFormText(
-        QStringLiteral("Pharmacist accounts must carry a BPC grade + reg number before they can sign NCD Rx validations."),
+        trEnBn(bn, QStringLiteral("Pharmacist accounts must carry a BPC grade + reg number before they can sign NCD Rx validations."),
+               QStringLiteral("এনসিডি প্রেসক্রিপশন যাচাইয়ে সই করার আগে ফার্মাসিস্টের অ্যাকাউন্টে বিপিসি গ্রেড ও নিবন্ধন নম্বর থাকতে হবে।")),
         kitTextTheme().bodySmall, ColorToken::fgMuted, pharmacist_));
   }
   column->addWidget(pharmacist_);
@@ -216,15 +221,15 @@ void StaffFormFields::refresh() {
     const QString email = trimText(email_->text());
     QString emailMessage;
     if (email.isEmpty()) {
-      emailMessage = QStringLiteral("Email is required");
+      emailMessage = trEnBn(bengali_, QStringLiteral("Email is required"), QStringLiteral("ইমেইল দিতে হবে"));
     } else if (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.'))) {
-      emailMessage = QStringLiteral("Looks invalid");
+      emailMessage = trEnBn(bengali_, QStringLiteral("Looks invalid"), QStringLiteral("ইমেইলটি সঠিক মনে হচ্ছে না"));
     }
     emailError_->setText(emailMessage);
     emailError_->setVisible(emailEdited_ && !emailMessage.isEmpty());
-    nameError_->setText(QStringLiteral("Name is required"));
+    nameError_->setText(trEnBn(bengali_, QStringLiteral("Name is required"), QStringLiteral("নাম দিতে হবে")));
     nameError_->setVisible(nameEdited_ && trimText(name_->text()).isEmpty());
-    regNoError_->setText(QStringLiteral("BPC registration number is required"));
+    regNoError_->setText(trEnBn(bengali_, QStringLiteral("BPC registration number is required"), QStringLiteral("বিপিসি নিবন্ধন নম্বর দিতে হবে")));
     regNoError_->setVisible(regNoEdited_ && role_ == UserRole::pharmacist && trimText(regNo_->text()).isEmpty());
   }
   emit changed();

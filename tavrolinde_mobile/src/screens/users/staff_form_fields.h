@@ -52,6 +52,7 @@ class StaffFormFields final : public QWidget {
   QString prefix_;
   bool invite_;
   bool pharmacy_;
+  bool bengali_ = false;  // the language the form was built in
   UserRole role_ = UserRole::cashier;
   std::optional<PharmacistGrade> grade_;
   QLineEdit *email_ = nullptr;

@@ -63,7 +63,9 @@ QList<UserRole> staffRoles(bool pharmacy) {
   return roles;
 }
 
-QString staffGradeLabel(PharmacistGrade grade) { return QStringLiteral("Class ") + pharmacistGradeLetter(grade); }
+QString staffGradeLabel(PharmacistGrade grade, bool bengali) {
+  return (bengali ? QStringLiteral("শ্রেণি ") : QStringLiteral("Class ")) + pharmacistGradeLetter(grade);
+}
 
 QString staffInitial(const QString &displayName) {
   const QString initial = firstGraphemeUpper(trimText(displayName));

@@ -29,7 +29,7 @@ TokenPill::Look staffRoleLook(UserRole role);
 // The six base roles in their order; without the pharmacist outside pharmacies.
 QList<UserRole> staffRoles(bool pharmacy);
 // "Class A".
-QString staffGradeLabel(PharmacistGrade grade);
+QString staffGradeLabel(PharmacistGrade grade, bool bengali = false);
 // The first letter as a reader sees it (a whole Bengali cluster), upper-cased; "?" for a blank name.
 QString staffInitial(const QString &displayName);
 // A choice among several (a tab, a chip, a role or grade pill): filled while chosen, outlined otherwise.

@@ -49,21 +49,21 @@ QLabel *detailText(const QString &text, const TextStyle &style, ColorToken tone,
   return label;
 }
 
-TokenPill *statusBadge(UserStatus status, QWidget *parent) {
+TokenPill *statusBadge(UserStatus status, bool bn, QWidget *parent) {
   auto *badge = new TokenPill(parent);
   badge->setObjectName(QStringLiteral("user-detail-status"));
   switch (status) {
     case UserStatus::active:
       badge->setLook({QString(), ColorToken::successStrong, ColorToken::successSubtle});
-      badge->setText(QStringLiteral("Active"));
+      badge->setText(trEnBn(bn, QStringLiteral("Active"), QStringLiteral("সক্রিয়")));
       break;
     case UserStatus::suspended:
       badge->setLook({QString(), ColorToken::warningStrong, ColorToken::warningSubtle});
-      badge->setText(QStringLiteral("Suspended"));
+      badge->setText(trEnBn(bn, QStringLiteral("Suspended"), QStringLiteral("স্থগিত")));
       break;
     case UserStatus::archived:
       badge->setLook({QString(), ColorToken::dangerStrong, ColorToken::dangerSubtle});
-      badge->setText(QStringLiteral("Archived"));
+      badge->setText(trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড")));
       break;
   }
   return badge;
@@ -88,12 +88,12 @@ QWidget *factRow(const QString &icon, const QString &label, const QString &value
   return row;
 }
 
-QString notSetOr(const std::optional<QString> &value) {
-  return value && !value->trimmed().isEmpty() ? *value : QStringLiteral("Not set");
+QString notSetOr(const std::optional<QString> &value, bool bn) {
+  return value && !value->trimmed().isEmpty() ? *value : trEnBn(bn, QStringLiteral("Not set"), QStringLiteral("দেওয়া নেই"));
 }
 
 QString lastLoginText(const std::optional<QDateTime> &at, bool bn) {
-  if (!at || !at->isValid()) return QStringLiteral("Never");
+  if (!at || !at->isValid()) return trEnBn(bn, QStringLiteral("Never"), QStringLiteral("কখনো নয়"));
   return IcuFormat::dateTime(*at, QStringLiteral("MMM d, y"), bn ? QStringLiteral("bn_BD") : QStringLiteral("en"),
                              QString::fromLatin1(QTimeZone::systemTimeZoneId()));
 }
@@ -159,29 +159,30 @@ QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
 
 namespace udd = user_detail_detail;
 
-QString staffEnrolmentText(const User &user) {
+QString staffEnrolmentText(const User &user, bool bn) {
   QStringList factors;
-  if (user.hasPassword) factors << QStringLiteral("Password");
-  if (user.hasPin) factors << QStringLiteral("PIN");
+  if (user.hasPassword) factors << trEnBn(bn, QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড"));
+  if (user.hasPin) factors << trEnBn(bn, QStringLiteral("PIN"), QStringLiteral("পিন"));
   if (user.hasTotp) factors << QStringLiteral("TOTP");
-  return factors.isEmpty() ? QStringLiteral("None") : factors.join(QStringLiteral(" + "));
+  return factors.isEmpty() ? trEnBn(bn, QStringLiteral("None"), QStringLiteral("কিছু নেই")) : factors.join(QStringLiteral(" + "));
 }
 
 UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
   setObjectName(QStringLiteral("user-detail-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("user-detail-mock-pill"));
   mockPill_->setVisible(false);
-  column_->addWidget(new BusinessPageHeader(QStringLiteral("User"), QString(), {mockPill_}, nullptr, this));
+  column_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")), QString(), {mockPill_}, nullptr, this));
 
   editBar_ = new QWidget(this);
   auto *editLayout = new QHBoxLayout(editBar_);
   editLayout->setContentsMargins(16, 8, 16, 16);
-  auto *edit = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::accentFg, editBar_), QStringLiteral("Edit"), editBar_);
+  auto *edit = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::accentFg, editBar_), trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), editBar_);
   edit->setObjectName(QStringLiteral("user-detail-edit-button"));
   edit->setProperty("variant", QStringLiteral("filled"));
   edit->setMinimumHeight(48);
@@ -205,7 +206,7 @@ void UserDetailScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
   if (value.hasError() && !value.isLoading()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("person");
-    setup.title = QStringLiteral("Could not load user");
+    setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
     setup.message = staffLoadErrorText(value.error());
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, this);
@@ -256,7 +257,7 @@ QWidget *UserDetailScreen::detailBody(const User &user) {
   QLabel *email = udd::detailText(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
   email->setObjectName(QStringLiteral("user-detail-email"));
   who->addWidget(email);
-  who->addWidget(udd::statusBadge(user.status, header), 0, Qt::AlignLeft);
+  who->addWidget(udd::statusBadge(user.status, bn, header), 0, Qt::AlignLeft);
   headerRow->addLayout(who, 1);
   column->addWidget(header);
 
@@ -265,19 +266,19 @@ QWidget *UserDetailScreen::detailBody(const User &user) {
   auto *factColumn = new QVBoxLayout(facts);
   factColumn->setContentsMargins(16, 10, 16, 10);
   factColumn->setSpacing(2);
-  factColumn->addWidget(udd::factRow(QStringLiteral("person-badge"), QStringLiteral("Role"), staffRoleLabel(user.role), "role", facts));
-  const QString branch = user.branchId && !user.branchId->isEmpty() ? *user.branchId : QStringLiteral("All branches");
-  factColumn->addWidget(udd::factRow(QStringLiteral("shop"), QStringLiteral("Branch"), branch, "branch", facts));
-  factColumn->addWidget(udd::factRow(QStringLiteral("phone"), QStringLiteral("Phone"), udd::notSetOr(user.phone), "phone", facts));
+  factColumn->addWidget(udd::factRow(QStringLiteral("person-badge"), trEnBn(bn, QStringLiteral("Role"), QStringLiteral("রোল")), staffRoleLabel(user.role, bn), "role", facts));
+  const QString branch = user.branchId && !user.branchId->isEmpty() ? *user.branchId : trEnBn(bn, QStringLiteral("All branches"), QStringLiteral("সকল শাখা"));
+  factColumn->addWidget(udd::factRow(QStringLiteral("shop"), trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), branch, "branch", facts));
+  factColumn->addWidget(udd::factRow(QStringLiteral("phone"), trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), udd::notSetOr(user.phone, bn), "phone", facts));
   if (user.role == UserRole::pharmacist) {
-    const QString grade = user.pharmacistGrade ? staffGradeLabel(*user.pharmacistGrade) : QStringLiteral("Not set");
-    factColumn->addWidget(udd::factRow(QStringLiteral("award"), QStringLiteral("BPC grade"), grade, "bpc-grade", facts));
+    const QString grade = user.pharmacistGrade ? staffGradeLabel(*user.pharmacistGrade, bn) : trEnBn(bn, QStringLiteral("Not set"), QStringLiteral("দেওয়া নেই"));
+    factColumn->addWidget(udd::factRow(QStringLiteral("award"), trEnBn(bn, QStringLiteral("BPC grade"), QStringLiteral("বিপিসি গ্রেড")), grade, "bpc-grade", facts));
     factColumn->addWidget(
-        udd::factRow(QStringLiteral("person-vcard"), QStringLiteral("BPC reg no."), udd::notSetOr(user.pharmacistRegNo), "bpc-reg-no", facts));
+        udd::factRow(QStringLiteral("person-vcard"), trEnBn(bn, QStringLiteral("BPC reg no."), QStringLiteral("বিপিসি রেজি. নং")), udd::notSetOr(user.pharmacistRegNo, bn), "bpc-reg-no", facts));
   }
   factColumn->addWidget(
-      udd::factRow(QStringLiteral("clock-history"), QStringLiteral("Last login"), udd::lastLoginText(user.lastLoginAt, bn), "last-login", facts));
-  factColumn->addWidget(udd::factRow(QStringLiteral("shield-lock"), QStringLiteral("Enrolment"), staffEnrolmentText(user), "enrolment", facts));
+      udd::factRow(QStringLiteral("clock-history"), trEnBn(bn, QStringLiteral("Last login"), QStringLiteral("সর্বশেষ লগইন")), udd::lastLoginText(user.lastLoginAt, bn), "last-login", facts));
+  factColumn->addWidget(udd::factRow(QStringLiteral("shield-lock"), trEnBn(bn, QStringLiteral("Enrolment"), QStringLiteral("নিবন্ধন")), staffEnrolmentText(user, bn), "enrolment", facts));
   column->addWidget(facts);
 
   const QDateTime now = container_.read(clockProvider)->nowUtc();
@@ -300,18 +301,21 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  QLabel *title = udd::detailText(QStringLiteral("Lifecycle controls"), kitTextTheme().titleSmall, ColorToken::fg, card);
+  QLabel *title = udd::detailText(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("অ্যাকাউন্ট নিয়ন্ত্রণ")), kitTextTheme().titleSmall, ColorToken::fg, card);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(title);
-  column->addWidget(udd::detailText(QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
-                                                   "user from active rosters."),
+  column->addWidget(udd::detailText(trEnBn(bn,
+                                           QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
+                                                          "user from active rosters."),
+                                           QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "
+                                                          "আর্কাইভ করলে ব্যবহারকারী সক্রিয় তালিকা থেকে সরে যায়।")),
                                     kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
-  QPushButton *reset = udd::lifecycleButton(QStringLiteral("Reset PIN"), QStringLiteral("key"), "user-action-reset-pin", false, false, card);
-  QPushButton *suspend = udd::lifecycleButton(QStringLiteral("Suspend"), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
+  QPushButton *reset = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট")), QStringLiteral("key"), "user-action-reset-pin", false, false, card);
+  QPushButton *suspend = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন")), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
   suspend->setEnabled(user.status != UserStatus::suspended);
-  QPushButton *archive = udd::lifecycleButton(QStringLiteral("Archive"), QStringLiteral("inbox"), "user-action-archive", true, false, card);
+  QPushButton *archive = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), QStringLiteral("inbox"), "user-action-archive", true, false, card);
   row->addWidget(reset, 1);
   row->addWidget(suspend, 1);
   row->addWidget(archive, 1);
@@ -374,13 +378,13 @@ QCoro::Task<void> UserDetailScreen::runLifecycle(StaffLifecycleAction action) {
   QString title;
   switch (action) {
     case StaffLifecycleAction::suspend:
-      title = QStringLiteral("Suspend user");
-      options.actionLabel = QStringLiteral("Suspend");
+      title = trEnBn(bn, QStringLiteral("Suspend user"), QStringLiteral("ব্যবহারকারী স্থগিত করুন"));
+      options.actionLabel = trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন"));
       options.reasonRequired = true;
       break;
     case StaffLifecycleAction::archive:
-      title = QStringLiteral("Archive user");
-      options.actionLabel = QStringLiteral("Archive");
+      title = trEnBn(bn, QStringLiteral("Archive user"), QStringLiteral("ব্যবহারকারী আর্কাইভ করুন"));
+      options.actionLabel = trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ"));
       options.reasonRequired = true;
       options.destructive = true;
       break;
@@ -398,11 +402,11 @@ QCoro::Task<void> UserDetailScreen::runLifecycle(StaffLifecycleAction action) {
   switch (action) {
     case StaffLifecycleAction::suspend:
       result = actions.suspend(id_, answer->pin, answer->reason);
-      done = QStringLiteral("User suspended (queued)");
+      done = trEnBn(bn, QStringLiteral("User suspended (queued)"), QStringLiteral("ব্যবহারকারী স্থগিত (সারিবদ্ধ)"));
       break;
     case StaffLifecycleAction::archive:
       result = actions.archive(id_, answer->pin, answer->reason);
-      done = QStringLiteral("User archived (queued)");
+      done = trEnBn(bn, QStringLiteral("User archived (queued)"), QStringLiteral("ব্যবহারকারী আর্কাইভ করা হয়েছে (সারিবদ্ধ)"));
       break;
     case StaffLifecycleAction::remove: {
       const QString reason = answer->reason.trimmed();

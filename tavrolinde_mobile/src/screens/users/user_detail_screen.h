@@ -24,7 +24,7 @@ struct UserDetailSnapshot;
 enum class StaffLifecycleAction { suspend, archive, remove };
 
 // "Password + TOTP", or "None".
-QString staffEnrolmentText(const User &user);
+QString staffEnrolmentText(const User &user, bool bengali = false);
 
 class UserDetailScreen final : public QWidget {
   Q_OBJECT

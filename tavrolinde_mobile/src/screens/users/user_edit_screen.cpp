@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/user_edit_screen.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
@@ -25,7 +27,7 @@ UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QSt
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  column_->addWidget(new BusinessPageHeader(QStringLiteral("Edit user"), QString(), {}, nullptr, this));
+  column_->addWidget(new BusinessPageHeader(trEnBn(isBengaliContext(parent ? parent : this), QStringLiteral("Edit user"), QStringLiteral("ব্যবহারকারী সম্পাদনা")), QString(), {}, nullptr, this));
   // The button is there from the start, disabled until the account has filled the form.
   saveBar_ = new AppSaveBar({}, this);
   auto *bar = PageBody::form(saveBar_, this);
@@ -49,7 +51,7 @@ void UserEditScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
   if (value.hasError() && !value.isLoading()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("person");
-    setup.title = QStringLiteral("Could not load user");
+    setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
     setup.message = staffLoadErrorText(value.error());
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, this);
@@ -78,7 +80,7 @@ void UserEditScreen::showContent(QWidget *content) {
 
 void UserEditScreen::refreshButton() {
   AppSaveBarProps props;
-  props.label = QStringLiteral("Save changes");
+  props.label = trEnBn(isBengaliContext(this), QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ"));
   props.buttonKey = QStringLiteral("user-edit-save-button");
   props.busy = saving_;
   if (loaded_ && fields_ && fields_->isValid() && !saving_ && !saved_) {
@@ -102,7 +104,7 @@ void UserEditScreen::submit() {
     showDetailNotice(this, result.error().message);
     return;
   }
-  showDetailNotice(this, QStringLiteral("User updated (queued)"));
+  showDetailNotice(this, trEnBn(isBengaliContext(this), QStringLiteral("User updated (queued)"), QStringLiteral("ব্যবহারকারী হালনাগাদ হয়েছে (সারিবদ্ধ)")));
   leaveCustomerForm(router_, 1);
 }
 

@@ -22,7 +22,7 @@ UserNewScreen::UserNewScreen(ProviderContainer &container, Router *router, QWidg
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new BusinessPageHeader(QStringLiteral("Invite user"), QString(), {}, nullptr, this));
+  column->addWidget(new BusinessPageHeader(trEnBn(isBengaliContext(parent ? parent : this), QStringLiteral("Invite user"), QStringLiteral("ব্যবহারকারী আমন্ত্রণ")), QString(), {}, nullptr, this));
   fields_ = new StaffFormFields(QStringLiteral("user-new-"), true, !container_.read(isNonViraroziProvider), this);
   column->addWidget(customerFormScroll(fields_, this), 1);
   saveBar_ = new AppSaveBar({}, this);
@@ -33,7 +33,7 @@ UserNewScreen::UserNewScreen(ProviderContainer &container, Router *router, QWidg
 
 void UserNewScreen::refreshButton() {
   AppSaveBarProps props;
-  props.label = QStringLiteral("Send invite");
+  props.label = trEnBn(isBengaliContext(this), QStringLiteral("Send invite"), QStringLiteral("আমন্ত্রণ পাঠান"));
   props.buttonKey = QStringLiteral("user-new-invite-button");
   props.busy = submitting_;
   if (fields_->isValid() && !submitting_ && !sent_) {

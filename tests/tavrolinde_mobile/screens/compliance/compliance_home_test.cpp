@@ -147,7 +147,7 @@ TEST(ComplianceSummary, FiguresTonesAndTheCaption) {
   EXPECT_EQ(ncdUsageCaption(summary, false), QStringLiteral("Class A: 0 • Class B: 0 • Class C: 0"));
   summary.ncdQuarterUsage = {{NcdClassValue::a, 3}, {NcdClassValue::b, 7}, {NcdClassValue::c, 21}};
   EXPECT_EQ(ncdUsageCaption(summary, false), QStringLiteral("Class A: 3 • Class B: 7 • Class C: 21"));
-  EXPECT_EQ(ncdUsageCaption(summary, true), QStringLiteral("ক্লাস এ: 3 • ক্লাস বি: 7 • ক্লাস সি: 21"));
+  EXPECT_EQ(ncdUsageCaption(summary, true), QStringLiteral("ক্লাস এ: ৩ • ক্লাস বি: ৭ • ক্লাস সি: ২১"));
   const struct {
     std::optional<qint64> blocks;
     ColorToken tone;

@@ -125,6 +125,24 @@ TEST_F(ComplianceNcd, TheRowsAndTheSheetOfAnEntry) {
   for (const DetailRow &row : ncdSheetRows(entry, &context)) labels.append(row.label);
   EXPECT_EQ(labels, (QStringList{"Qty", "Date"})) << "no class, no class row";
 
+  // In Bengali the sheet is Bengali: its labels and the quantity's digits, as the date beside them.
+  NcdRegisterEntry full;
+  full.drug = QStringLiteral("Rivotril 0.5");
+  full.ncdClass = NcdClassValue::a;
+  full.qty = 15;
+  full.customerName = QStringLiteral("Kamrul Hasan");
+  full.prescriberName = QStringLiteral("Dr. Shahana Parvin");
+  QWidget bengali;
+  bengali.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  QStringList bnLabels;
+  QString qty;
+  for (const DetailRow &row : ncdSheetRows(full, &bengali)) {
+    bnLabels.append(row.label);
+    if (row.label == QStringLiteral("পরিমাণ")) qty = row.value;
+  }
+  EXPECT_EQ(bnLabels, (QStringList{"এনসিডি ", "পরিমাণ", "তারিখ", "গ্রাহক", "প্রেসক্রাইবার"}));
+  EXPECT_EQ(qty, QStringLiteral("১৫"));
+
   ComplianceRig rig;
   openNcd(rig);
   const QList<Pill *> pills = rig.visibleNamed<Pill>(QStringLiteral("ncd-class-pill"));

@@ -44,7 +44,7 @@ TEST(LicenseDocDetail, TheHeadingChipAndRowsFollowTheDocument) {
   rig.router->pop();
   rig.openDetail(QStringLiteral("d2"), true, {760, 900}, true);
   ASSERT_TRUE(rig.waitFor(QStringLiteral("license-days-left-chip")));
-  EXPECT_EQ(rig.visible<DaysLeftChip>(QStringLiteral("license-days-left-chip"))->text(), QStringLiteral("9 দিন বাকি"));
+  EXPECT_EQ(rig.visible<DaysLeftChip>(QStringLiteral("license-days-left-chip"))->text(), QStringLiteral("৯ দিন বাকি"));
   EXPECT_EQ(rig.visible(QStringLiteral("license-detail-note")), nullptr) << "no note, no row";
 }
 

@@ -22,9 +22,9 @@ TEST(LicenseDocsList, TheChipTellsTheDaysLeftByItsTone) {
     const char *bengali;
     ColorToken tone;
   } cases[] = {
-      {14, "14d left", "14 দিন বাকি", ColorToken::danger},   {15, "15d left", "15 দিন বাকি", ColorToken::warning},
-      {60, "60d left", "60 দিন বাকি", ColorToken::warning},  {61, "61d left", "61 দিন বাকি", ColorToken::success},
-      {0, "0d left", "0 দিন বাকি", ColorToken::danger},      {-3, "Expired 3d ago", "3 দিন আগে শেষ", ColorToken::danger},
+      {14, "14d left", "১৪ দিন বাকি", ColorToken::danger},   {15, "15d left", "১৫ দিন বাকি", ColorToken::warning},
+      {60, "60d left", "৬০ দিন বাকি", ColorToken::warning},  {61, "61d left", "৬১ দিন বাকি", ColorToken::success},
+      {0, "0d left", "০ দিন বাকি", ColorToken::danger},      {-3, "Expired 3d ago", "৩ দিন আগে শেষ", ColorToken::danger},
       {std::nullopt, "No expiry", "মেয়াদ নেই", ColorToken::fgMuted},
   };
   for (const auto &c : cases) {
@@ -112,7 +112,7 @@ TEST(LicenseDocsList, TheBandWarnsByTheFeedsCounts) {
   feed.expiredCount = 1;
   feed.expiringCount = 2;
   bengali->showFeed(feed);
-  EXPECT_EQ(bengali->line(), QStringLiteral("1 টি মেয়াদোত্তীর্ণ • 2 টি শীঘ্রই শেষ হবে"));
+  EXPECT_EQ(bengali->line(), QStringLiteral("১ টি মেয়াদোত্তীর্ণ • ২ টি শীঘ্রই শেষ হবে"));
 }
 
 TEST(LicenseDocsList, TheScreensBandFollowsTheFeedAndHidesWhenItFails) {

@@ -239,7 +239,7 @@ TEST(OrderDetailTest, ThePrescriptionLinkShowsInAPharmacyOnly) {
   }
 }
 
-TEST(OrderDetailTest, DetailsShowUnknownValuesAsStoredAndAllFourTotals) {
+TEST(OrderDetailTest, DetailsShowUnknownValuesAsNeutralWordsAndAllFourTotals) {
   const struct {
     const char *method;
     const char *source;
@@ -250,7 +250,9 @@ TEST(OrderDetailTest, DetailsShowUnknownValuesAsStoredAndAllFourTotals) {
   } cases[] = {
       {"bkash", "storefront", "pickup", "bKash", "Website", "Pickup"},
       {"", "pos", "delivery", "—", "Counter", "Delivery"},
-      {"upay", "kiosk", "drone", "upay", "kiosk", "drone"},
+      {"upay", "app", "pickup", "Upay", "App", "Pickup"},
+      // Codes this program does not know read as neutral words, never as the server wrote them.
+      {"crypto", "kiosk", "drone", "Other method", "Other source", "Other handover"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.method);

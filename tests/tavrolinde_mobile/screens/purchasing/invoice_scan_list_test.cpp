@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
@@ -77,7 +78,7 @@ TEST_F(InvoiceScanListTest, RowsInTheServersOrderWithTheirChipsAndDates) {
                                           Json{{"id", "isc_a"}, {"status", "Confirmed"}},
                                           "not an object",
                                           Json{{"id", "isc_m"}, {"status", "confirmed"}, {"goods_receipt_id", "grn_9"}},
-                                          Json{{"id", "isc_e"}, {"status", "extracted"}},
+                                          Json{{"id", "isc_e"}, {"status", "extracted"}, {"invoice_no", "SQ-2281"}},
                                           Json{{"id", "isc_f"}, {"status", "failed"}},
                                           Json{{"id", "isc_d"}, {"status", "discarded"}}})}});
   rig.click(QStringLiteral("invoice-scans-refresh"));
@@ -97,10 +98,17 @@ TEST_F(InvoiceScanListTest, RowsInTheServersOrderWithTheirChipsAndDates) {
   QWidget *dated = rig.visible(QStringLiteral("invoice-scan-row-isc_z"));
   EXPECT_EQ(dated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(),
             formatLocalDateTime(QDateTime::fromSecsSinceEpoch(created, Qt::UTC), english));
+  // A scan the server sent no time for shows the time as missing, never the first day of 1970.
   QWidget *undated = rig.visible(QStringLiteral("invoice-scan-row-isc_a"));
-  const QString epoch = formatLocalDateTime(QDateTime::fromSecsSinceEpoch(0, Qt::UTC), english);
-  EXPECT_EQ(undated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(), epoch);
-  EXPECT_TRUE(epoch.contains(QStringLiteral("1970")) || epoch.contains(QStringLiteral("1969")));
+  EXPECT_EQ(undated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(), QStringLiteral("Not recorded"));
+  // A scan is named by the invoice it read, else as a scan: never by its id.
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-row-isc_e"))->findChild<LineCappedLabel *>(QStringLiteral("invoice-scan-row-title"))->text(),
+            QStringLiteral("Invoice SQ-2281"));
+  for (QWidget *row : rig.visibleNamed(QStringLiteral("invoice-scan-row-isc_"))) {
+    auto *title = row->findChild<LineCappedLabel *>(QStringLiteral("invoice-scan-row-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->text().contains(QStringLiteral("isc_"))) << row->objectName().toStdString();
+  }
 }
 
 TEST_F(InvoiceScanListTest, ARowLeadsToItsReceiptOrItsReview) {

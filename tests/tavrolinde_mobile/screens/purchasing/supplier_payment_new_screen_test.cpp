@@ -24,14 +24,14 @@ Json invoiceAnswer(const char *id, qint64 amount, qint64 paid) {
   return Json{{"id", id}, {"invoice_no", "SQ-1"}, {"supplier_id", "sup_square"}, {"amount_minor", amount}, {"paid_minor", paid}};
 }
 
-TEST(SupplierPaymentMethodLabelTest, KnownCodesHaveWordsAndOthersLoseTheirUnderscores) {
+TEST(SupplierPaymentMethodLabelTest, KnownCodesHaveWordsAndOthersANeutralOne) {
   const std::tuple<const char *, const char *, const char *> cases[] = {
       {"cash", "Cash", "ক্যাশ"},
       {"bkash", "bKash", "bKash"},
       {"nagad", "Nagad", "Nagad"},
       {"bank_transfer", "Bank transfer", "ব্যাংক ট্রান্সফার"},
       {"cheque", "Cheque", "চেক"},
-      {"mobile_wallet_other", "mobile wallet other", "mobile wallet other"},
+      {"mobile_wallet_other", "Other method", "অন্য পদ্ধতি"},
   };
   for (const auto &[code, en, bn] : cases) {
     EXPECT_EQ(supplierPaymentMethodLabel(QString::fromLatin1(code), false), QString::fromUtf8(en));

@@ -190,6 +190,9 @@ TEST_F(CashDropSheetTest, TheRecorderIsNeverTheApprover) {
     recordDrop(QStringLiteral("75"));
     ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-pin")));
     EXPECT_EQ(rig->visible<QComboBox>(QStringLiteral("manager-pin-approver"))->currentData().toString(), QStringLiteral("usr_2"));
+    // Each approver is named with their role as staff read it, never the role's code.
+    EXPECT_EQ(rig->visible<QComboBox>(QStringLiteral("manager-pin-approver"))->itemText(0),
+              bengali ? QStringLiteral("Rahim Uddin · মালিক") : QStringLiteral("Rahim Uddin · Owner"));
     rig->pickApprover(QStringLiteral("usr_1"));
     rig->type(QStringLiteral("cash-drop-pin"), QStringLiteral("1234"));
     rig->click(QStringLiteral("cash-drop-pin-submit"));

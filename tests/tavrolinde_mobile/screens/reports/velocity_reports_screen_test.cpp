@@ -117,7 +117,7 @@ TEST_F(VelocityPage, TilesShowRateStockAndDaysLeft) {
   row.unitsPerDay = 3.26;
   row.stockOnHand = 40;
   row.daysOfStock = 12.0;
-  EXPECT_EQ(velocityTileDetail(row, true), QStringLiteral("প্রতিদিন 3.3 • মজুদ 40 • 12 দিন বাকি"));
+  EXPECT_EQ(velocityTileDetail(row, true), QStringLiteral("প্রতিদিন ৩.৩ • মজুদ ৪০ • ১২ দিন বাকি"));
 }
 
 TEST(VelocityRules, NumbersChangesAndTotals) {

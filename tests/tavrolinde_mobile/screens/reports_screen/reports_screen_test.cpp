@@ -4,6 +4,8 @@
 // alone, the sample when signed out, the payment bars, Bengali digits, and the links each shop sees.
 #include "tavrolinde_mobile/src/screens/reports_screen/reports_screen.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
 #include "tavrolinde_mobile/src/screens/reports_screen/reports_home_sections.h"

@@ -266,5 +266,26 @@ TEST(RxServerDetailTest, AFailedLoadOffersRetry) {
   EXPECT_EQ(rig.visible(QStringLiteral("rx-detail-action-bar")), nullptr) << "an expired prescription has no actions";
 }
 
+// A prescription whose customer the server names only by its key shows the customer as unnamed, in the
+// page's language, never the key; a named one shows the name.
+TEST(RxServerDetailTest, ACustomerWithoutANameIsUnnamedNeverItsId) {
+  const struct {
+    bool named;
+    bool bengali;
+    const char *shown;
+  } cases[] = {{true, false, "রহিম উদ্দিন আহমেদ"}, {false, false, "Customer not named"}, {false, true, "গ্রাহকের নাম নেই"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    RxRig rig;
+    Json detail = detailJson("pending", Json::array());
+    detail["customer_id"] = "cus_rahim";
+    if (!c.named) detail.erase("customer_name");
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions/rx_1"), okData(detail));
+    rig.openDetail(QStringLiteral("rx_1"), {900, 900}, c.bengali);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-detail-customer")) != nullptr; }));
+    EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("rx-detail-customer"))->text(), QString::fromUtf8(c.shown));
+  }
+}
+
 }  // namespace
 }  // namespace tavro::rx_test

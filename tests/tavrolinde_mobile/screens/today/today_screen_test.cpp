@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavro::today_test {
 namespace {
 
@@ -136,6 +138,9 @@ TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
     EXPECT_EQ(todayGreeting(h.hour, QString(), false), QString::fromLatin1(h.greeting)) << h.hour << ":" << h.minute;
   }
   EXPECT_EQ(todayGreeting(9, QStringLiteral("  Rahima  "), false), QStringLiteral("Welcome back, Rahima"));
+  // A role's code where the name should be is no name.
+  EXPECT_EQ(todayGreeting(9, QStringLiteral("owner"), false), QStringLiteral("Good morning"));
+  EXPECT_EQ(todayGreeting(18, QStringLiteral("cashier"), true), QStringLiteral("শুভ সন্ধ্যা"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("রহিমা"), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("র"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("কিরণ"), QString(), QString()), QStringLiteral("কি")) << "the letter with its vowel sign";
   EXPECT_EQ(todayAvatarLetter(QString(), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("T")) << "nobody: the brand's letter";
@@ -285,6 +290,8 @@ TEST(TodayScreenTest, FinancialsShowOnlyToARoleThatMaySeeThem) {
     rig.settle();
     EXPECT_EQ(rig.visible(QStringLiteral("today-kpi-profit")) != nullptr, c.financials);
     EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")) != nullptr, c.financials);
+    // The money taken in by method is the drawer's cash in another form.
+    EXPECT_EQ(rig.visible(QStringLiteral("today-money-section")) != nullptr, c.financials);
     KpiCard *cash = rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Cash position"));
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->setup().value == QStringLiteral("— — —"), !c.financials) << cash->setup().value.toStdString();
@@ -322,6 +329,51 @@ TEST(TodayScreenTest, QuickActionsFollowThePermissionsAndLeadToTheirPages) {
     EXPECT_EQ(rig.router->stack().size(), 2u) << p.key << " opens on top of the dashboard";
     rig.router->pop();
   }
+}
+
+}  // namespace
+}  // namespace tavro::today_test
+
+namespace tavro::today_test {
+namespace {
+
+bool readsBengali(const QString &text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x0980 && c.unicode() <= 0x09FF) return true;
+  }
+  return false;
+}
+
+bool hasLatinDigit(const QString &text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// In Bengali every count, amount and change on the dashboard is written in Bengali digits: a Bengali text
+// never carries a Latin digit beside its words (the sales count, the cashiers' sales and voids, the units
+// sold, the money lines).
+TEST(TodayScreenTest, InBengaliNoTextMixesLatinDigitsIntoItsWords) {
+  TodayRig rig;
+  rig.open({}, true);
+  ASSERT_TRUE(rig.settleLoaded());
+  rig.settle();
+  ASSERT_NE(rig.visible(QStringLiteral("today-top-cashiers")), nullptr);
+  QStringList texts;
+  for (QWidget *widget : rig.window()->findChildren<QWidget *>()) {
+    if (!widget->isVisible()) continue;
+    if (auto *label = qobject_cast<QLabel *>(widget)) texts << label->text();
+    if (auto *line = dynamic_cast<OneLineLabel *>(widget)) texts << line->text();
+    if (auto *card = dynamic_cast<KpiCard *>(widget)) {
+      texts << card->setup().label << card->setup().value << card->setup().caption.value_or(QString())
+            << card->setup().trendLabel.value_or(QString());
+    }
+  }
+  int bengaliTexts = 0;
+  for (const QString &text : texts) {
+    if (!readsBengali(text)) continue;
+    ++bengaliTexts;
+    EXPECT_FALSE(hasLatinDigit(text)) << text.toStdString();
+  }
+  EXPECT_GT(bengaliTexts, 10);
 }
 
 }  // namespace

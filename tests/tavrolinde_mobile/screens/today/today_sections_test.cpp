@@ -292,7 +292,8 @@ TEST(TodayMoneySectionTest, UnknownCodesOtherMethodsAndTheSingularForms) {
   std::unique_ptr<QWidget> section(todayMoneySection(withMoney(money), false, {}, nullptr));
   QStringList labels;
   for (KpiCard *card : cardsIn(section.get(), "today-money-methods")) labels << card->setup().label;
-  EXPECT_EQ(labels, (QStringList{"Cash", "BKASH", "bKash", "rocket", "Other methods"})) << "codes compared exactly; other methods when negative";
+  EXPECT_EQ(labels, (QStringList{"Cash", "Other method", "bKash", "Rocket", "Other methods"}))
+      << "codes compared exactly, an unknown one read as a neutral word, never as written; other methods when negative";
   EXPECT_EQ(cardsIn(section.get(), "today-money-methods").at(2)->setup().caption, QStringLiteral("Nothing yet today"));
   EXPECT_EQ(cardsIn(section.get(), "today-money-methods").at(3)->setup().icon, todayMoneyMethodIcon(QString()));
   EXPECT_EQ(section->findChild<SectionHeader *>(QStringLiteral("today-money-header"))->subtitleLabel()->text(),

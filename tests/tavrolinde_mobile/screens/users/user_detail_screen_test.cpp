@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavro::staff_screens_test {
 namespace {
 
@@ -178,6 +180,70 @@ TEST(UserDetailScreenTest, ALoadFailureSaysSoWithoutAnEditButton) {
   ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-detail-error")); }));
   EXPECT_EQ(rig.emptyState(QStringLiteral("user-detail-error"))->setup().title, QStringLiteral("Could not load user"));
   EXPECT_FALSE(rig.shows(QStringLiteral("user-detail-edit-button")));
+}
+
+}  // namespace
+}  // namespace tavro::staff_screens_test
+
+namespace tavro::staff_screens_test {
+namespace {
+
+bool hasBengaliLetter(const QString &text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x0980 && c.unicode() <= 0x09FF) return true;
+  }
+  return false;
+}
+
+// The texts of the page's own that read in English: every shown label and button with Latin letters and no
+// Bengali one, but for what the staff member's record holds and the examples typed into empty fields.
+QStringList englishTexts(StaffRig &rig, const QStringList &theirs) {
+  QStringList english;
+  for (QWidget *widget : rig.window()->findChildren<QWidget *>()) {
+    if (!widget->isVisible()) continue;
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(widget)) text = label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) text = button->text();
+    text = text.trimmed();
+    if (text.isEmpty() || hasBengaliLetter(text) || theirs.contains(text)) continue;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; })) english << text;
+  }
+  return english;
+}
+
+// In Bengali the staff member's page, the invitation and the edit form are Bengali throughout: the facts,
+// the lifecycle controls, the form's labels, role and grade choices, its checks and its buttons.
+TEST(UserDetailScreenTest, InBengaliTheStaffPagesSpeakBengali) {
+  Json pharmacist = staffJson("usr_ph", "Farzana", "f@shop.bd", "pharmacist");
+  pharmacist["pharmacist_grade"] = "B";
+  pharmacist["has_password"] = true;
+  const QStringList theirs{QStringLiteral("Farzana"), QStringLiteral("f@shop.bd"), QStringLiteral("F"), QStringLiteral("TOTP")};
+  {
+    StaffRig rig;
+    ASSERT_TRUE(openLoaded(rig, pharmacist, true));
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-fact-role")), QStringLiteral("ফার্মাসিস্ট"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-fact-bpc-grade")), QStringLiteral("শ্রেণি B"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-fact-last-login")), QStringLiteral("কখনো নয়"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-detail-status")), QStringLiteral("সক্রিয়"));
+    EXPECT_EQ(englishTexts(rig, theirs), QStringList());
+  }
+  {
+    StaffRig rig;
+    serve(rig, pharmacist);
+    rig.openEdit(QStringLiteral("usr_ph"), true);
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-edit-email")); }));
+    EXPECT_EQ(englishTexts(rig, theirs), QStringList());
+  }
+  {
+    StaffRig rig;
+    rig.openNew(false, true);
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-new-email")); }));
+    QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("user-new-email")), QStringLiteral("x"));
+    rig.visible<QLineEdit>(QStringLiteral("user-new-email"))->clear();
+    rig.settle();
+    EXPECT_EQ(englishTexts(rig, theirs), QStringList());
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-new-email-error")), QStringLiteral("ইমেইল দিতে হবে"));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
@@ -229,13 +231,13 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
       const ProfitBranchRow &branch = report.branches.at(i);
       ReportListRowSetup row;
       row.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
-      const QString sales = QString::number(branch.salesCount);
+      const QString sales = localizedInt(branch.salesCount, bn);
       if (report.hasExpenses) {
         row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · নিট ") : QStringLiteral(" sales · net ")) + money(branch.netAfterExpensesPaisa);
       } else {
         QString margin = reportPercent(branch.marginPct);
         margin.chop(1);
-        row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) + margin +
+        row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) + toBengaliDigits(margin, bn) +
                        (bn ? QStringLiteral("% মার্জিন") : QStringLiteral("% margin"));
       }
       row.value = money(branch.grossProfitPaisa);

@@ -152,8 +152,8 @@ QWidget *CashierPerformanceScreen::dataView(const CashierPerformanceReport &repo
     const CashierRow &cashier = report.cashiers.at(i);
     ReportListRowSetup setup;
     setup.title = cashier.cashierName && !cashier.cashierName->isEmpty() ? *cashier.cashierName : cashier.cashierUserId;
-    setup.subtitle = QString::number(cashier.salesCount) + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) +
-                     QString::number(cashier.voidCount) + (bn ? QStringLiteral(" বাতিল (") : QStringLiteral(" voids (")) + pct(cashier.voidRate, bn) +
+    setup.subtitle = localizedInt(cashier.salesCount, bn) + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) +
+                     localizedInt(cashier.voidCount, bn) + (bn ? QStringLiteral(" বাতিল (") : QStringLiteral(" voids (")) + pct(cashier.voidRate, bn) +
                      QLatin1Char(')');
     setup.value = money(cashier.totalRevenuePaisa);
     if (cashier.voidRate > 0.1) setup.tone = ColorToken::danger;

@@ -95,7 +95,7 @@ TEST_F(GrnDetailScreenTest, EachStatusShowsItsOwnActions) {
     EXPECT_EQ(rig.visible(QStringLiteral("grn-detail-print-serial-labels")) != nullptr, c.serial) << c.status;
     EXPECT_NE(rig.visible(QStringLiteral("grn-attachments-section")), nullptr) << c.status;
   }
-  EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-status")), QStringLiteral("on_hold")) << "an unknown status reads as itself";
+  EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-status")), QStringLiteral("Other status")) << "an unknown status reads as a neutral word, never the code";
 }
 
 TEST_F(GrnDetailScreenTest, TheMoneyRowsFollowTheCharges) {

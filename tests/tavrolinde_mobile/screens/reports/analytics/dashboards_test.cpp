@@ -3,6 +3,8 @@
 // signed-out page shows the error; then, page by page, tables over fixtures of the cases that change what
 // the page shows (empty periods, tones, placeholders, counts in the language, warnings).
 #include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards.h"
+
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
@@ -410,7 +412,7 @@ TEST(AnalyticsStaff, CashierRowsToneAndCountInTheLanguage) {
                                                          Json{{"cashier_user_id", "u3"}, {"void_rate", 0.1001}}})}}));
   open(rig, make<CashierPerformanceScreen>(), true);
   ASSERT_TRUE(rig.waitFor(QStringLiteral("cashier-row-u1")));
-  EXPECT_EQ(rig.row(QStringLiteral("cashier-row-u1"))->setup().subtitle, QString::fromUtf8("8 বিক্রয় · 1 বাতিল (১২.৫%)"));
+  EXPECT_EQ(rig.row(QStringLiteral("cashier-row-u1"))->setup().subtitle, QString::fromUtf8("৮ বিক্রয় · ১ বাতিল (১২.৫%)"));
   EXPECT_EQ(rig.row(QStringLiteral("cashier-row-u1"))->setup().tone, ColorToken::danger);
   EXPECT_EQ(rig.row(QStringLiteral("cashier-row-u2"))->setup().tone, std::nullopt);
   EXPECT_EQ(rig.row(QStringLiteral("cashier-row-u3"))->setup().tone, ColorToken::danger);
