@@ -383,6 +383,15 @@ TEST_F(StandinStockTable, AReceivedTransferIsTheReceivingBranchsStockBeforeAndAf
   runAll(sequences);
 }
 
+TEST_F(StandinStockTable, AReceiptAtTheSecondBranchIsThatBranchsStockOnTheServerToo) {
+  const QList<TableSequence> sequences = {
+      {"a receipt at the second branch, pushed before and after a pull",
+       {receiveAt("B", "M1", 5), kPush, kPull, receiveAt("B", "M1", 2), kPull, kPush, kPull}},
+      {"the same lot received at both branches", {receiveAt("A", "M2", 3), receiveAt("B", "M2", 4), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
 void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
   for (int s = 0; s < sequences.size(); ++s) {
     const TableSequence &sequence = sequences[s];
