@@ -337,15 +337,12 @@ class StandinStockTable : public CatalogSyncFixture {
 };
 
 TEST_F(StandinStockTable, TheDeviceIsTheServerLessWhatItHasNotPushedAfterEveryStep) {
-  // A lot received here is sold or sent on once the server's batch of it has taken the receipt batch's
-  // place (pushed, then pulled): the server places movements only on batches it knows. Receipts are taken
-  // at the server's default branch, which is where it books a receipt.
   const QList<TableSequence> sequences = {
       {"a sale, pushed and pulled", {sellFrom("A", "X", 2), kPull, kPush, kPull}},
       {"a receipt pulled before and after its push, then sold from",
        {receiveAt("A", "N1", 6), kPull, kPush, kPull, sellFrom("A", "N1", 2), kPull, kPush, kPull}},
       {"a transfer sent, pulled on its way, received and pushed",
-       {sendFrom("A", "X", 4), kPull, sellFrom("A", "X", 1), kPush, kPull, kArrive, kPull, kPush, kPull, sellFrom("B", "X", 1), kPush}},
+       {sendFrom("A", "X", 4), kPull, sellFrom("A", "X", 1), kPush, kPull, kArrive, kPull, kPush, sellFrom("B", "X", 1), kPush}},
       {"a count with a sale and a transfer unsent",
        {sellFrom("A", "X", 2), sendFrom("A", "X", 3), countShelf("A", "X", -1), kPull, kPush, kPull, kArrive, kPush}},
       {"a write-off between offline sales and pulls",
@@ -355,7 +352,7 @@ TEST_F(StandinStockTable, TheDeviceIsTheServerLessWhatItHasNotPushedAfterEverySt
       {"a phone bought in and a sale, across a sign-out",
        {buyIn("A"), sellFrom("A", "X", 1), kSignOut, kPull, kPush, kPull, buyIn("B"), kSignOut, kPush}},
       {"a received lot sent to the other branch and sold there",
-       {receiveAt("A", "N2", 5), kPull, kPush, kPull, sendFrom("A", "N2", 2), kArrive, kPull, kPush, kPull, sellFrom("B", "N2", 1), kPush,
+       {receiveAt("A", "N2", 5), kPull, kPush, kPull, sendFrom("A", "N2", 2), kArrive, kPull, kPush, sellFrom("B", "N2", 1), kPush,
         kPull}},
       {"a push taken after the page it was not asked with",
        {sellFrom("A", "X", 2), receiveAt("A", "N3", 4), kPushBeforeOlderPage, kPull, sellFrom("A", "N3", 1), kPushBeforeOlderPage, kPull}},
@@ -388,6 +385,17 @@ TEST_F(StandinStockTable, AReceiptAtTheSecondBranchIsThatBranchsStockOnTheServer
       {"a receipt at the second branch, pushed before and after a pull",
        {receiveAt("B", "M1", 5), kPush, kPull, receiveAt("B", "M1", 2), kPull, kPush, kPull}},
       {"the same lot received at both branches", {receiveAt("A", "M2", 3), receiveAt("B", "M2", 4), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+TEST_F(StandinStockTable, ALotReceivedHereIsSoldAndSentOnBeforeAPullLetsTheServersBatchTakeItsPlace) {
+  const QList<TableSequence> sequences = {
+      {"a receipt sold from before its push", {receiveAt("A", "N6", 6), sellFrom("A", "N6", 2), kPush, kPull}},
+      {"a receipt at the second branch sold from and sent on after its push, before a pull",
+       {receiveAt("B", "N7", 5), kPush, sellFrom("B", "N7", 1), sendFrom("B", "N7", 2), kPush, kArrive, kPush, kPull}},
+      {"a received lot sent on, and sold at the receiving branch, before a pull",
+       {receiveAt("A", "N8", 5), kPush, sendFrom("A", "N8", 3), kArrive, kPush, sellFrom("B", "N8", 1), kPush, kPull}},
   };
   runAll(sequences);
 }
