@@ -462,6 +462,9 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
     payload["finalized_at"] = jsonText(now);
     payload["manager_pin_hash"] = jsonText(pinHash);
     payload["manager_user_id"] = jsonText(actingUserId);
+    // The branch the goods were taken in at: the draft went to the server before a branch was chosen, and
+    // without it the server books the receipt at its default branch while the device holds it here.
+    if (scope.branchId()) payload["branch_id"] = jsonText(*scope.branchId());
     insertOperationOutboxRow(db(), workspaceId, finalizeRowId, QStringLiteral("batch_receipt.finalize"), payload, now);
   });
 

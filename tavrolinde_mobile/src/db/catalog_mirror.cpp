@@ -1081,6 +1081,26 @@ int restorePendingReceiptBatches(SqliteDatabase &db, const QString &workspaceId)
         if (rest.startsWith(QLatin1Char('@'))) branch = rest.mid(1).section(QLatin1Char('#'), 0, 0);
         break;
       }
+      if (!batchNo) {
+        // A receiving branch's batch a transfer's receive made, "brl_<product>_<number>@<branch>": its lot
+        // and expiry are those of another batch of the same number, once the pull has put that one back.
+        const QString prefix = QStringLiteral("brl_") + productId + QLatin1Char('_');
+        const QString rest = batchId.mid(prefix.size()).section(QLatin1Char('#'), 0, 0);
+        const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+        const bool byTransfer =
+            db.queryOne(QStringLiteral("SELECT 1 FROM stock_movements WHERE workspace_id = ? AND batch_id = ? "
+                                       "AND outbox_local_id LIKE 'xfer-receive-%' LIMIT 1"),
+                        workspaceId, batchId)
+                .has_value();
+        if (!byTransfer || !batchId.startsWith(prefix) || at <= 0) continue;
+        const std::optional<SqlRow> lot =
+            db.queryOne(QStringLiteral("SELECT expiry_date FROM batches WHERE product_id = ? AND batch_no = ? LIMIT 1"),
+                        productId, rest.left(at));
+        if (!lot) continue;
+        batchNo = rest.left(at);
+        expiry = lot->at(0).asText();
+        branch = rest.mid(at + 1);
+      }
       if (!batchNo || !expiry) continue;
       db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id, "
                                 "updated_at) VALUES (?, ?, ?, ?, 0, ?, ?)"),

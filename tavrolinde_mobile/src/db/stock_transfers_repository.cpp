@@ -105,6 +105,34 @@ void addReason(Json &payload, const std::optional<QString> &reason) {
   if (!trimmed.isEmpty()) payload["reason"] = jsonText(trimmed);
 }
 
+// The destination branch's batch of the lot a transfer line sends: the server's when the device holds one,
+// else one the device made for an earlier arrival. With `make`, a missing one is made empty, named as a
+// receipt batch is ("brl_<product>_<number>@<branch>"), so that the server's batch of the lot at that branch
+// takes its place at a pull as it takes a receipt batch's. None when the line's own batch is gone.
+std::optional<QString> arrivalBatchOf(SqliteDatabase &db, const QString &sourceBatchId, const QString &toBranchId,
+                                      const QString &now, bool make) {
+  const std::optional<SqlRow> source =
+      db.queryOne(QStringLiteral("SELECT product_id, batch_no FROM batches WHERE id = ? LIMIT 1"), sourceBatchId);
+  if (!source) return std::nullopt;
+  const QString productId = source->at(0).asText();
+  const QString batchNo = source->at(1).asText();
+  if (const std::optional<SqlRow> there = db.queryOne(
+          QStringLiteral("SELECT id FROM batches WHERE product_id = ? AND batch_no = ? AND branch_id = ? AND id <> ?"
+                         " ORDER BY id LIKE 'brl%', id LIMIT 1"),
+          productId, batchNo, toBranchId, sourceBatchId)) {
+    return there->at(0).asText();
+  }
+  if (!make) return std::nullopt;
+  QString id = QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo + QLatin1Char('@') + toBranchId;
+  if (db.queryOne(QStringLiteral("SELECT 1 FROM batches WHERE id = ?"), id)) id += QLatin1Char('#') + newOperationUuid();
+  db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, is_recalled,"
+                            " is_sample, is_cold_chain, is_no_expiry, branch_id, updated_at)"
+                            " SELECT ?, product_id, batch_no, expiry_date, 0, cost_minor, 0, 0, is_cold_chain, is_no_expiry, ?, ?"
+                            " FROM batches WHERE id = ?"),
+             id, toBranchId, now, sourceBatchId);
+  return id;
+}
+
 }  // namespace stock_transfers_detail
 
 QString toString(StockTransferStatus status) {
@@ -384,7 +412,15 @@ StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QStri
                    transfer->toBranchId, now, workspaceId, unit.unitId);
     }
     const QString rowId = QStringLiteral("xfer-receive-") + localId;
-    for (const StockTransferItem &item : items) raiseBatch(item, workspaceId, now, rowId);
+    // The goods are the receiving branch's stock from now on, in its own batch of the lot, as the server
+    // books them; the source batch gave them up at the send.
+    for (const StockTransferItem &item : items) {
+      const std::optional<QString> arrival = arrivalBatchOf(db(), item.batchId, transfer->toBranchId, now, true);
+      if (!arrival) continue;
+      StockTransferItem arriving = item;
+      arriving.batchId = *arrival;
+      raiseBatch(arriving, workspaceId, now, rowId);
+    }
     Json payload = Json::object();
     payload["local_id"] = jsonText(localId);
     payload["received_by"] = jsonText(receivedBy);
@@ -431,7 +467,13 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
     const QString rowId = QStringLiteral("xfer-cancel-") + localId;
     for (const StockTransferItem &item : items) {
       raiseBatch(item, workspaceId, now, rowId);
-      if (received) lowerBatch(item, workspaceId, now, rowId);
+      if (!received) continue;
+      // A received transfer undone takes the goods back out of the receiving branch's batch.
+      if (const std::optional<QString> arrival = arrivalBatchOf(db(), item.batchId, transfer->toBranchId, now, false)) {
+        StockTransferItem leaving = item;
+        leaving.batchId = *arrival;
+        lowerBatch(leaving, workspaceId, now, rowId);
+      }
     }
     Json payload = Json::object();
     payload["local_id"] = jsonText(localId);

@@ -314,6 +314,8 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   if (!s->slug().isEmpty() && !s->cutShort()) restorePendingReceiptBatches(s->db(), s->slug());
   const DrainOutcome batches = co_await drainBatches(s, products.received);
   if (batches.end != DrainEnd::completed) co_return;
+  // A receiving branch's batch a transfer made takes its lot from the batches just pulled.
+  if (!s->slug().isEmpty() && !s->cutShort()) restorePendingReceiptBatches(s->db(), s->slug());
   const DrainOutcome units = co_await drainProductUnits(s);
   if (units.end == DrainEnd::failed) co_return;
 

@@ -2,6 +2,7 @@
 #include "tests/support/api_standin/api_standin_vehicle_bookings.h"
 #include "tests/support/api_standin/api_standin_vehicle_leads.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -237,6 +238,38 @@ std::optional<LoopbackHttpResponse> approvalRefusal(const Json &workspace, const
     return std::nullopt;
   }
   return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+}
+
+// A device names the batch it made for a lot it received before a pull gave it the server's:
+// "brl_<product>_<batch number>", then "@<branch>" and maybe "#<tag>". Every such "batch_id" of a pushed
+// payload (at any depth) that is no batch of the server's is read as the server's batch of that product,
+// number and branch, so that a sale, a transfer or a count of a freshly received lot lands where the
+// receipt (or the transfer's receive) before it put the goods.
+void foldDeviceBatchIds(Json &value, const std::vector<Json> &batches) {
+  if (value.is_array()) {
+    for (Json &element : value) foldDeviceBatchIds(element, batches);
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.key() != "batch_id" || !it.value().is_string()) {
+      foldDeviceBatchIds(it.value(), batches);
+      continue;
+    }
+    const std::string local = it.value().get<std::string>();
+    if (local.rfind("brl_", 0) != 0) continue;
+    const auto known = std::find_if(batches.begin(), batches.end(), [&](const Json &batch) { return text(batch, "id") == local; });
+    if (known != batches.end()) continue;
+    for (const Json &batch : batches) {
+      const std::string prefix = "brl_" + text(batch, "product_id") + "_" + text(batch, "batch_no");
+      if (local.rfind(prefix, 0) != 0 || text(batch, "id").rfind("brl_", 0) == 0) continue;
+      std::string rest = local.substr(prefix.size());
+      if (!rest.empty() && rest[0] == '#') rest.clear();  // the earlier form, of no branch
+      if (!rest.empty() && (rest[0] != '@' || rest.substr(1, rest.find('#') - 1) != text(batch, "branch_id"))) continue;
+      it.value() = text(batch, "id");
+      break;
+    }
+  }
 }
 
 }  // namespace api_standin_detail
@@ -1043,7 +1076,8 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   using namespace api_standin_detail;
   const std::string localId = text(record, "local_id");
   const std::string kind = text(record, "kind");
-  const Json payload = record.value("payload", Json::object());
+  Json payload = record.value("payload", Json::object());
+  foldDeviceBatchIds(payload, batchesOf(caller.slug));
   const auto refuse = [&](const char *reason, const char *message) {
     return Json{{"local_id", localId}, {"kind", kind}, {"reason", reason}, {"message", message}};
   };

@@ -380,6 +380,8 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       return std::nullopt;
     }
     if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    // The branch the finalize names is where the goods were taken in.
+    if (!textOf(payload, "branch_id").empty()) (*receipt)["branch_id"] = payload["branch_id"];
     if (auto clash = lotClash(slug, receipt->value("items", Json::array()), textOf(*receipt, "branch_id"))) return clash;
     (*receipt)["status"] = "finalized";
     const Json kept = *receipt;

@@ -225,8 +225,9 @@ TEST_F(BatchReceiptsRepositoryTest, FinalizeAddsToTheBranchsBatchOfThatNumberOrM
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].localId, QStringLiteral("breceipt-finalize-") + id);
   EXPECT_EQ(rows[0].keys(),
-            (QStringList{"local_id", "finalized_by", "finalized_at", "manager_pin_hash", "manager_user_id"}));
+            (QStringList{"local_id", "finalized_by", "finalized_at", "manager_pin_hash", "manager_user_id", "branch_id"}));
   EXPECT_EQ(rows[0].payload["manager_pin_hash"], utf8FromQString(sha256Hex(QStringLiteral("mgr:4321"))));
+  EXPECT_EQ(rows[0].payload["branch_id"], "br-a") << "the server books the goods where the device took them in";
   EXPECT_TRUE(outbox(QStringLiteral("product.update")).isEmpty());  // MRP 0 or none confirms nothing
 }
 

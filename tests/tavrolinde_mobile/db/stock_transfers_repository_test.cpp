@@ -155,7 +155,19 @@ TEST_F(StockTransfersRepositoryTest, SendAndReceiveMoveStockAndDevicesAcrossBran
   EXPECT_EQ(repo().receive(id, kHash, QStringLiteral(" "), std::nullopt, QStringLiteral("u-2"), kShop).error().typeName(),
             QStringLiteral("StockTransferActionMissingActor"));
   ASSERT_TRUE(repo().receive(id, kHash, QStringLiteral("mgr-b"), QStringLiteral("  "), QStringLiteral("u-2"), kShop).isOk());
-  EXPECT_EQ(stockOf(QStringLiteral("b-1")), 10);
+  // The goods are the receiving branch's: a batch of the lot made there (the device held none), named as a
+  // receipt's batch so that the server's batch of the lot takes its place at a pull; the source keeps 6.
+  EXPECT_EQ(stockOf(QStringLiteral("b-1")), 6);
+  EXPECT_EQ(movements(QStringLiteral("b-1")), (QList<qint64>{-4}));
+  const QString arrived = QStringLiteral("brl_p-a_A1@br-b");
+  const auto made = db().queryOne(QStringLiteral("SELECT batch_no, branch_id, expiry_date FROM batches WHERE id = ?"), arrived);
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(made->at(0).asText(), QStringLiteral("A1"));
+  EXPECT_EQ(made->at(1).asText(), QStringLiteral("br-b"));
+  EXPECT_EQ(made->at(2).asText(),
+            db().queryOne(QStringLiteral("SELECT expiry_date FROM batches WHERE id = 'b-1'"))->at(0).asText());
+  EXPECT_EQ(stockOf(arrived), 4);
+  EXPECT_EQ(movements(arrived), (QList<qint64>{4}));
   EXPECT_EQ(unit(QStringLiteral("u-1"))["is_draft"].asInt(), 0);
   EXPECT_EQ(unit(QStringLiteral("u-1"))["branch_id"].asText(), QStringLiteral("br-b"));
   const auto received = outbox(QStringLiteral("stock_transfer.receive"));
@@ -167,13 +179,20 @@ TEST_F(StockTransfersRepositoryTest, SendAndReceiveMoveStockAndDevicesAcrossBran
 }
 
 TEST_F(StockTransfersRepositoryTest, CancellingUndoesWhatTheTransferMoved) {
-  // Received: raised then lowered again, the device back at the source branch.
+  // Received into the receiving branch's own batch of the lot, then undone: the goods leave it for the
+  // source again, the device back at the source branch.
+  addBatch(QStringLiteral("b-1-there"), QStringLiteral("p-a"), QStringLiteral("A1"), 2, QStringLiteral("br-b"));
   const QString received = draft({{QStringLiteral("b-1"), QStringLiteral("p-a"), 4}}, {{QStringLiteral("u-1"), QStringLiteral("p-phone")}});
   ASSERT_TRUE(repo().send(received, QStringLiteral("1234"), QStringLiteral("mgr"), kShop).isOk());
   ASSERT_TRUE(repo().receive(received, kHash, QStringLiteral("mgr"), std::nullopt, QStringLiteral("u"), kShop).isOk());
+  EXPECT_EQ(stockOf(QStringLiteral("b-1")), 6);
+  EXPECT_EQ(stockOf(QStringLiteral("b-1-there")), 6);
+  EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT 1 FROM batches WHERE id LIKE 'brl%'")).has_value());
   ASSERT_TRUE(repo().cancel(QStringLiteral("u"), received, kHash, QStringLiteral("mgr"), QStringLiteral(" mistake "), kShop).isOk());
   EXPECT_EQ(stockOf(QStringLiteral("b-1")), 10);
-  EXPECT_EQ(movements(QStringLiteral("b-1")), (QList<qint64>{-4, 4, 4, -4}));
+  EXPECT_EQ(stockOf(QStringLiteral("b-1-there")), 2);
+  EXPECT_EQ(movements(QStringLiteral("b-1")), (QList<qint64>{-4, 4}));
+  EXPECT_EQ(movements(QStringLiteral("b-1-there")), (QList<qint64>{4, -4}));
   EXPECT_EQ(unit(QStringLiteral("u-1"))["branch_id"].asText(), QStringLiteral("br-a"));
   const auto cancelled = outbox(QStringLiteral("stock_transfer.cancel"));
   ASSERT_EQ(cancelled.size(), 1);

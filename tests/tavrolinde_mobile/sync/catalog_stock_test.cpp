@@ -222,24 +222,55 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
   pullAll();  // the server has not heard of the send
   EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
 
+  // Received: the goods are branch B's, in a batch of the lot made there, which no pull takes while the
+  // server has no batch of the lot at B.
   ASSERT_TRUE(transfers.receive(id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, QStringLiteral("mgr"), kShop)
                   .isOk());
-  ASSERT_EQ(stock(QStringLiteral("bat_x")), 10);
+  ASSERT_EQ(stock(QStringLiteral("bat_x")), 6);
+  ASSERT_EQ(localBatchesAt(kBranchB).size(), 1);
+  const QString atB = localBatchesAt(kBranchB).first();
+  EXPECT_EQ(stock(atB), 4);
   pullAll();
-  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
+  EXPECT_EQ(stock(atB), 4);
 
   // The send acknowledged and in the server's figure, the receive not yet.
   markSentLike(QStringLiteral("xfer-send-"));
   setServerStock(QStringLiteral("bat_x"), 6);
   pullAll();
-  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
+  EXPECT_EQ(stock(atB), 4);
 
-  // A cancel after the receive undoes both on the device; unsent, it stays undone across a pull.
+  // A cancel after the receive takes the goods from B back to the source; unsent, it stays so across a pull.
   ASSERT_TRUE(transfers.cancel(QStringLiteral("mgr"), id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, kShop)
                   .isOk());
-  const qint64 afterCancel = stock(QStringLiteral("bat_x"));
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+  EXPECT_EQ(stock(atB), 0);
   pullAll();
-  EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+  EXPECT_EQ(stock(atB), 0);
+}
+
+TEST_F(CatalogStockTest, AReceivedTransfersBatchGivesWayToTheServersBatchOfTheLotAtTheReceivingBranch) {
+  server.batches = {serverBatch(QStringLiteral("bat_x"), QStringLiteral("X1"), kBranchA, 10)};
+  pullAll();
+  StockTransfersRepository transfers(database, clock);
+  const auto draft =
+      transfers.create(QStringLiteral("u-1"), kBranchA, {StockTransferDraftItem{QStringLiteral("bat_x"), kProduct, 4}}, std::nullopt,
+                       kBranchB, {}, kShop);
+  ASSERT_TRUE(draft.isOk());
+  ASSERT_TRUE(transfers.send(draft.value().localId, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+  ASSERT_TRUE(transfers.receive(draft.value().localId, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt,
+                                QStringLiteral("mgr"), kShop)
+                  .isOk());
+  // Both steps answered; the server booked the goods into its own batch of the lot at B.
+  markSentLike(QStringLiteral("xfer-"));
+  server.batches = {serverBatch(QStringLiteral("bat_x"), QStringLiteral("X1"), kBranchA, 6),
+                    serverBatch(QStringLiteral("bat_x_b"), QStringLiteral("X1"), kBranchB, 4)};
+  pullAll();
+  EXPECT_TRUE(localBatchesAt(kBranchB).isEmpty());
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
+  EXPECT_EQ(stock(QStringLiteral("bat_x_b")), 4);
 }
 
 TEST_F(CatalogStockTest, SignOutAndAWorkspaceSwitchKeepTheStockOfQueuedReceiptsAndBuybacks) {

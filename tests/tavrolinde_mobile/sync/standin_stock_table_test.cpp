@@ -27,7 +27,7 @@ const char *const kBranchA = "brn_dhanmondi";
 const char *const kBranchB = "brn_mirpur";
 
 struct TableStep {
-  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushThenPull, pushBeforeOlderPage, signOut, foreignMirror } kind;
+  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror } kind;
   const char *branch = "A";
   const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
   qint64 qty = 0;
@@ -43,9 +43,6 @@ TableStep buyIn(const char *branch) { return {TableStep::buyback, branch, "", 1}
 const TableStep kArrive{TableStep::arrive};
 const TableStep kPull{TableStep::pull};
 const TableStep kPush{TableStep::push};
-// A received transfer is pulled once pushed: the device takes the goods back into the batch they left, the
-// server into the destination branch's lot, and only the pull brings the device to the server's lots.
-const TableStep kPushThenPull{TableStep::pushThenPull};
 const TableStep kPushBeforeOlderPage{TableStep::pushBeforeOlderPage};
 const TableStep kSignOut{TableStep::signOut};
 const TableStep kForeignMirror{TableStep::foreignMirror};
@@ -299,10 +296,6 @@ class StandinStockTable : public CatalogSyncFixture {
       }
       case TableStep::pull: pullAll(); break;
       case TableStep::push: pushAll(); break;
-      case TableStep::pushThenPull:
-        pushAll();
-        pullAll();
-        break;
       case TableStep::pushBeforeOlderPage: {
         // The server builds a batches page before it takes the push; the page reaches the device after the
         // push's answer.
@@ -339,20 +332,19 @@ class StandinStockTable : public CatalogSyncFixture {
   QString lastTransfer;
   int boughtUnits = 0;
   int salesMade = 0;
+
+  void runAll(const QList<TableSequence> &sequences);
 };
 
 TEST_F(StandinStockTable, TheDeviceIsTheServerLessWhatItHasNotPushedAfterEveryStep) {
-  // A lot received here is sold or sent on once the server's batch of it has taken the receipt batch's
-  // place (pushed, then pulled): the server places movements only on batches it knows. Receipts are taken
-  // at the server's default branch, which is where it books a receipt.
   const QList<TableSequence> sequences = {
       {"a sale, pushed and pulled", {sellFrom("A", "X", 2), kPull, kPush, kPull}},
       {"a receipt pulled before and after its push, then sold from",
        {receiveAt("A", "N1", 6), kPull, kPush, kPull, sellFrom("A", "N1", 2), kPull, kPush, kPull}},
       {"a transfer sent, pulled on its way, received and pushed",
-       {sendFrom("A", "X", 4), kPull, sellFrom("A", "X", 1), kPush, kPull, kArrive, kPull, kPushThenPull, sellFrom("B", "X", 1), kPush}},
+       {sendFrom("A", "X", 4), kPull, sellFrom("A", "X", 1), kPush, kPull, kArrive, kPull, kPush, sellFrom("B", "X", 1), kPush}},
       {"a count with a sale and a transfer unsent",
-       {sellFrom("A", "X", 2), sendFrom("A", "X", 3), countShelf("A", "X", -1), kPull, kPush, kPull, kArrive, kPushThenPull}},
+       {sellFrom("A", "X", 2), sendFrom("A", "X", 3), countShelf("A", "X", -1), kPull, kPush, kPull, kArrive, kPush}},
       {"a write-off between offline sales and pulls",
        {sellFrom("A", "X", 1), writeOffFrom("A", "X", 3), kPull, sellFrom("A", "X", 2), kPush, writeOffFrom("A", "X", 1), kPull}},
       {"another till's sales told live around an unsent sale",
@@ -360,19 +352,55 @@ TEST_F(StandinStockTable, TheDeviceIsTheServerLessWhatItHasNotPushedAfterEverySt
       {"a phone bought in and a sale, across a sign-out",
        {buyIn("A"), sellFrom("A", "X", 1), kSignOut, kPull, kPush, kPull, buyIn("B"), kSignOut, kPush}},
       {"a received lot sent to the other branch and sold there",
-       {receiveAt("A", "N2", 5), kPull, kPush, kPull, sendFrom("A", "N2", 2), kArrive, kPull, kPushThenPull, sellFrom("B", "N2", 1), kPush,
+       {receiveAt("A", "N2", 5), kPull, kPush, kPull, sendFrom("A", "N2", 2), kArrive, kPull, kPush, sellFrom("B", "N2", 1), kPush,
         kPull}},
       {"a push taken after the page it was not asked with",
        {sellFrom("A", "X", 2), receiveAt("A", "N3", 4), kPushBeforeOlderPage, kPull, sellFrom("A", "N3", 1), kPushBeforeOlderPage, kPull}},
       {"another workspace's mirror while a receipt, a transfer and a buyback wait",
        {receiveAt("A", "N4", 5), buyIn("A"), sellFrom("A", "X", 1), kForeignMirror, sendFrom("A", "X", 2), kForeignMirror, kArrive,
-        kPushThenPull}},
+        kPush}},
       {"a count, a write-off and a live figure after a transfer arrived unsent",
-       {sendFrom("A", "X", 5), kArrive, countShelf("A", "X", -1), liveSale("A", "X", 2), writeOffFrom("A", "X", 1), kPull, kPushThenPull}},
+       {sendFrom("A", "X", 5), kArrive, countShelf("A", "X", -1), liveSale("A", "X", 2), writeOffFrom("A", "X", 1), kPull, kPush}},
       {"everything at once",
        {receiveAt("A", "N5", 7), sellFrom("A", "X", 1), buyIn("B"), sendFrom("A", "X", 2), liveSale("A", "X", 1), kPushBeforeOlderPage,
-        countShelf("A", "X", 1), kArrive, kPull, sellFrom("A", "N5", 2), kSignOut, writeOffFrom("A", "N5", 1), kPushThenPull}},
+        countShelf("A", "X", 1), kArrive, kPull, sellFrom("A", "N5", 2), kSignOut, writeOffFrom("A", "N5", 1), kPush}},
   };
+  runAll(sequences);
+}
+
+TEST_F(StandinStockTable, AReceivedTransferIsTheReceivingBranchsStockBeforeAndAfterThePull) {
+  const QList<TableSequence> sequences = {
+      {"a transfer received and pushed, compared before the pull, then sold from at the receiving branch",
+       {sendFrom("A", "X", 4), kArrive, kPush, kPull, sellFrom("B", "X", 1), kPush, kPull}},
+      {"a transfer received before its send is pushed, pulled, then received again into the same lot",
+       {sendFrom("A", "X", 3), kArrive, kPull, kPush, sendFrom("A", "X", 2), kArrive, kPush, kPull}},
+      {"a received transfer waiting across a sign-out",
+       {sendFrom("A", "X", 2), kPush, kArrive, kSignOut, kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+TEST_F(StandinStockTable, AReceiptAtTheSecondBranchIsThatBranchsStockOnTheServerToo) {
+  const QList<TableSequence> sequences = {
+      {"a receipt at the second branch, pushed before and after a pull",
+       {receiveAt("B", "M1", 5), kPush, kPull, receiveAt("B", "M1", 2), kPull, kPush, kPull}},
+      {"the same lot received at both branches", {receiveAt("A", "M2", 3), receiveAt("B", "M2", 4), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+TEST_F(StandinStockTable, ALotReceivedHereIsSoldAndSentOnBeforeAPullLetsTheServersBatchTakeItsPlace) {
+  const QList<TableSequence> sequences = {
+      {"a receipt sold from before its push", {receiveAt("A", "N6", 6), sellFrom("A", "N6", 2), kPush, kPull}},
+      {"a receipt at the second branch sold from and sent on after its push, before a pull",
+       {receiveAt("B", "N7", 5), kPush, sellFrom("B", "N7", 1), sendFrom("B", "N7", 2), kPush, kArrive, kPush, kPull}},
+      {"a received lot sent on, and sold at the receiving branch, before a pull",
+       {receiveAt("A", "N8", 5), kPush, sendFrom("A", "N8", 3), kArrive, kPush, sellFrom("B", "N8", 1), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
   for (int s = 0; s < sequences.size(); ++s) {
     const TableSequence &sequence = sequences[s];
     SCOPED_TRACE(sequence.name);

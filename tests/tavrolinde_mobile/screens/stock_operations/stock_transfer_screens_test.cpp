@@ -108,7 +108,10 @@ TEST_F(TransferDetailTest, ReceivingCreditsTheBatchAndReleasesTheDevicesAtTheDes
   managerPin(QStringLiteral("stock-transfer-receive"), QStringLiteral("2468"), QStringLiteral("all boxes sealed"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Transfer received"); }));
   EXPECT_EQ(transferStatus(), QStringLiteral("received"));
-  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 8);
+  // The goods are the destination's, in its own batch of the lot; the source batch keeps what is left.
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 3);
+  const auto arrived = rig.db().queryOne(QStringLiteral("SELECT SUM(stock_qty) FROM batches WHERE product_id = 'p1' AND branch_id = 'brn_b'"));
+  EXPECT_EQ(arrived->at(0).asInt(), 5);
   const auto unit = rig.db().queryOne(QStringLiteral("SELECT is_draft, branch_id FROM product_units WHERE id = 'u1'"));
   EXPECT_EQ(unit->at(0).asInt(), 0);
   EXPECT_EQ(unit->at(1).asText(), QStringLiteral("brn_b"));
