@@ -116,12 +116,23 @@ class RoadInTheProcess {
     // One strip of the first sale comes back (the test reads the server's ids and the refunded amount).
     const QStringList refund = ask("refund").split(QLatin1Char(' '));
     if (refund.size() != 3) throw E2eFailure("the test gave no sale to refund");
+    // A refund is a manager's to give (a cashier's page refuses it before any cash leaves the drawer): the owner
+    // signs in at the counter and gives it under their own PIN, then the cashier is back for the close.
+    const QString pharmacy = QStringLiteral("demo-pharmacy");
+    check(road_.openCounter());
+    check(road_.signOut());
+    check(road_.reopenWorkspace(pharmacy, QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
+                                QStringLiteral("246810")));
+    check(road_.waitForBranch(QStringLiteral("brn_dhanmondi")));
     check(road_.refundLine(refund[0], refund[1], QStringLiteral("1"), QStringLiteral("Customer returned it"),
-                           QStringLiteral("2468")));
+                           QStringLiteral("1357")));
     shot("refund");
     check(road_.openCounter());
     check(road_.syncNow());
     expectNothingPending("the refund");
+    check(road_.signOut());
+    check(road_.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+    check(road_.waitForBranch(QStringLiteral("brn_dhanmondi")));
 
     // The shift closes 50 taka short; the Z report holds it and prints.
     const qint64 counted = 100000 + due + secondDue - refund[2].toLongLong() - 5000;

@@ -111,7 +111,12 @@ StepResult RoadDriver::type(const QString &name, const QString &text, int delayM
   QTest::keyClick(field, Qt::Key_Backspace);
   QTest::keyClicks(field, text, Qt::NoModifier, delayMs);
   settle();
-  if (field->text() != text) {
+  // A Bengali page's amount fields show typed digits in Bengali: the same number, in the page's digits.
+  QString held = field->text();
+  for (QChar &c : held) {
+    if (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF) c = QChar(u'0' + (c.unicode() - 0x09E6));
+  }
+  if (held != text) {
     return StepResult::failed(QStringLiteral("%1 holds \"%2\" after typing \"%3\"").arg(name, field->text(), text));
   }
   return StepResult::done();
