@@ -218,7 +218,7 @@ TEST_F(ApiStandinBooksTest, EachBookingKindMovesTheBooksRefusesWhereTheServerDoe
                     record("xfer-send-x2", "stock_transfer.send", manager(kPharmacyCashier, "2468", {{"local_id", "x2"}}))}),
        {{"not_sent", false}, {"", false}, {"", false}, {"insufficient_stock", false}},
        {{"batch:bat_000002_1", -15}, {"lot:prd_000002/B2-1@brn_mirpur", Json{{"is", 15}}}}},
-      {"a drawer opened outside a sale is recorded and books nothing", "owner@demo-pharmacy.test", Json::array(),
+      {"a drawer opened outside a sale is recorded and books nothing", "cashier@demo-pharmacy.test", Json::array(),
        Json::array({record("drawer-1", "cash_drawer.open", {{"reason", "test_kick"}, {"device_id", "dev_1"}})}), {{"", false}},
        {{"batch:bat_000001_1", 0}}},
       {"a kind the server does not know", "cashier@demo-pharmacy.test", Json::array(),

@@ -98,8 +98,9 @@ TEST_F(StandinReports, EveryReportOfThePharmacyIsAddedUpFromTheBooks) {
   for (const Json &row : saleOfOneLine("s2", "prd_000003", "bat_000003_1", 1, 5000, "bkash")) rows.push_back(row);
   for (const Json &row : saleOfOneLine("s3", "prd_000001", "bat_000001_2", 2, 1000, "nagad")) rows.push_back(row);
   rows.push_back(Json{{"local_id", "v3"}, {"kind", "sale.void"},
-                      {"payload", Json{{"sale_id", "s3"}, {"manager_user_id", "usr_demo-pharmacy_2"},
-                                       {"manager_pin_hash", pinHashOf("usr_demo-pharmacy_2", "2468")}}}});
+                      // A void is a manager's to attest: the owner's, under the owner's PIN.
+                      {"payload", Json{{"sale_id", "s3"}, {"manager_user_id", "usr_demo-pharmacy_1"},
+                                       {"manager_pin_hash", pinHashOf("usr_demo-pharmacy_1", "1357")}}}});
   rows.push_back(Json{{"local_id", "exp-create-e1"}, {"kind", "expense.create"},
                       {"payload", Json{{"id", "exp_e1"}, {"category", "exc_tea"}, {"amount_minor", 2500}, {"paid_from_method", "cash"},
                                        {"spent_at", QDateTime::currentSecsSinceEpoch()}}}});
