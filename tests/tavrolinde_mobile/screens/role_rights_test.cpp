@@ -78,6 +78,7 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
       {"/home/branches/brn_main/edit", needs("branches.manage")},
       // Money booked away from the counter.
       {"/home/expenses", kOwnerAdmin},
+      {"/home/purchasing/payments/new", needs("purchasing.manage")},
       // Exports, deletion and secrets.
       {"/home/settings/data-export", kOwnerAdmin},
       {"/home/settings/delete-account", kOwner},
