@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/app/purchase_paper_pages.h"
 
 #include "tavrolinde_mobile/src/app/route_tables.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
@@ -39,10 +40,12 @@ void attachPurchasePaperPages(std::vector<Route> &routes) {
        [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
          return new SupplierInvoiceDetailScreen(c, &r, pathId(s), p);
        }},
-      {"payment-new",
-       [](const RouterState &state, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
-         return new SupplierPaymentNewScreen(c, &r, state.extraAs<PrefillValues>(), p);
-       }},
+      // Money paid out to a supplier: reached by its address it is refused as its buttons are.
+      {"payment-new", permissionGatedPage(QStringLiteral("purchasing.manage"), QStringLiteral("New supplier payment"),
+                                          QStringLiteral("নতুন সরবরাহকারী পেমেন্ট"),
+                                          [](const RouterState &state, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                            return new SupplierPaymentNewScreen(c, &r, state.extraAs<PrefillValues>(), p);
+                                          })},
   };
   for (Route &route : routes) {
     for (const auto &[name, make] : pages) {

@@ -43,6 +43,7 @@ HttpRequest toHttpRequest(const ApiClient::Core &core, const ApiRequest &request
   if (request.receiveTimeout) out.timeouts.receive = *request.receiveTimeout;
   // A write is written once per attempt; only the retry rules below may send it again.
   out.resendable = !isWriteMethod(request.method);
+  out.maxBodyBytes = request.maxBodyBytes;
   return out;
 }
 

@@ -86,6 +86,8 @@ struct ApiRequest {
   std::shared_ptr<HttpCancelToken> cancel;
   // True: a 401 is the caller's answer to read, never a reason to renew the sign-in and replay.
   bool unauthorizedIsAnswer = false;
+  // A longer answer body fails as `tooLarge` the moment it crosses this (a download names its own cap).
+  qint64 maxBodyBytes = HttpBodyCaps::kApiAnswer;
 };
 
 // The key of one intent to book something: made once when the intent begins (a sheet opens, an action that

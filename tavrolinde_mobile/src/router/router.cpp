@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/router/router.h"
 
+#include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QPointer>
@@ -14,6 +15,23 @@ QStringList segmentsOf(const QString &path) {
   QStringList segments = path.split(QLatin1Char('/'));
   if (!segments.isEmpty() && segments.first().isEmpty()) segments.removeFirst();  // the leading "/"
   return segments;
+}
+
+// A page holding the shell (inspector mode) stops every go, a replace or pop of its own page and every push
+// but those it allows above it; the holder is told. goWithoutAsking alone passes, for a session that ended.
+enum class HoldCheck { replaceStack, leaveTop, pushAbove };
+
+bool refusedByHold(ProviderContainer &container, HoldCheck check, quint64 topSerial, const QString &location) {
+  const std::shared_ptr<NavigationHold> hold = container.read(navigationHoldProvider);
+  if (!hold || !hold->isHeld()) return false;
+  bool refused = true;
+  switch (check) {
+    case HoldCheck::replaceStack: break;
+    case HoldCheck::leaveTop: refused = topSerial != 0 && topSerial == hold->anchor(); break;
+    case HoldCheck::pushAbove: refused = !hold->mayPush(QUrl(location).path()); break;
+  }
+  if (refused) hold->refuse();
+  return refused;
 }
 
 }  // namespace router_detail
@@ -139,6 +157,7 @@ void Router::replaceStack(RouteMatch match) {
 }
 
 void Router::go(const QString &location, std::any extra) {
+  if (router_detail::refusedByHold(container_, router_detail::HoldCheck::replaceStack, 0, location)) return;
   RouteMatch next = resolve(location, std::move(extra));
   if (leaveCheck_ && leaveConfirm_ && !stack_.empty() && leaveCheck_(0)) {
     QPointer<Router> self(this);
@@ -156,6 +175,7 @@ void Router::go(const QString &location, std::any extra) {
 void Router::goWithoutAsking(const QString &location) { replaceStack(resolve(location)); }
 
 void Router::push(const QString &location, std::any extra) {
+  if (router_detail::refusedByHold(container_, router_detail::HoldCheck::pushAbove, 0, location)) return;
   RouteMatch next = resolve(location, std::move(extra));
   next.serial = nextSerial_++;
   stack_.push_back(std::move(next));
@@ -194,12 +214,13 @@ void Router::pushNamed(const QString &name, const QHash<QString, QString> &param
 }
 
 void Router::pop() {
-  if (!canPop()) return;
+  if (!canPop() || router_detail::refusedByHold(container_, router_detail::HoldCheck::leaveTop, stack_.back().serial, QString())) return;
   stack_.pop_back();
   emit changed();
 }
 
 void Router::replace(const QString &location, std::any extra) {
+  if (router_detail::refusedByHold(container_, router_detail::HoldCheck::leaveTop, stack_.empty() ? 0 : stack_.back().serial, location)) return;
   RouteMatch next = resolve(location, std::move(extra));
   next.serial = nextSerial_++;
   const auto swapTop = [this](RouteMatch match) {

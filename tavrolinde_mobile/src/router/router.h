@@ -112,7 +112,7 @@ class Router final : public QObject {
   // Puts the location in place of the top of the stack (the pages below stay), in one change; on an empty
   // stack it is the first page. The page it removes is asked about, as a go asks.
   void replace(const QString &location, std::any extra = {});
-  // A go that no leave check may stop (the way out after sign-out).
+  // A go that no leave check (nor a held shell, see NavigationHold) may stop: the way out after sign-out.
   void goWithoutAsking(const QString &location);
 
   const std::vector<RouteMatch> &stack() const { return stack_; }

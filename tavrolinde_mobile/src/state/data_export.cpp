@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace data_export_detail {
@@ -30,10 +32,12 @@ QCoro::Task<std::optional<ExportManifest>> loadExportManifest(Ref ref) {
   co_return parseExportManifest(answer.value());
 }
 
-QCoro::Task<DataExportResult> download(std::shared_ptr<ApiClient> api, ExportEntity entity) {
+QCoro::Task<DataExportResult> download(std::shared_ptr<ApiClient> api, ExportEntity entity, qint64 cap) {
   ApiRequest request;
   request.path = entity.downloadUrl;
+  request.maxBodyBytes = cap;
   const HttpResult result = co_await api->send(std::move(request));
+  if (result.isErr() && result.error().kind == HttpFailureKind::tooLarge) co_return Err(DataExportError::tooLarge(cap));
   if (result.isErr()) {
     const QString message = result.error().message;
     co_return Err(DataExportError::offline(message.isEmpty() ? QStringLiteral("Worker unreachable") : message));
@@ -71,6 +75,7 @@ QString DataExportError::typeName() const {
     case DataExportErrorKind::noWorkspace: return QStringLiteral("DataExportNoWorkspace");
     case DataExportErrorKind::offline: return QStringLiteral("DataExportOffline");
     case DataExportErrorKind::rejected: return QStringLiteral("DataExportRejected");
+    case DataExportErrorKind::tooLarge: return QStringLiteral("DataExportTooLarge");
   }
   return QStringLiteral("DataExportError");
 }
@@ -115,9 +120,10 @@ QCoro::Task<DataExportResult> DataExportController::downloadCsv(ExportEntity ent
     api = nullptr;
   }
   if (!api) co_return Err(DataExportError::noWorkspace());
+  const qint64 cap = ref_.read(dataExportCsvCapProvider);
   std::optional<QString> failure;
   try {
-    co_return co_await data_export_detail::download(std::move(api), std::move(entity));
+    co_return co_await data_export_detail::download(std::move(api), std::move(entity), cap);
   } catch (const std::exception &error) {
     failure = QString::fromUtf8(error.what());
   } catch (...) {
@@ -129,6 +135,19 @@ QCoro::Task<DataExportResult> DataExportController::downloadCsv(ExportEntity ent
 const FutureProvider<std::optional<ExportManifest>> exportManifestProvider{
     QStringLiteral("exportManifestProvider"), [](Ref ref) { return data_export_detail::loadExportManifest(std::move(ref)); },
     Lifetime::autoDispose};
+
+const Provider<qint64> dataExportCsvCapProvider{QStringLiteral("dataExportCsvCapProvider"),
+                                                [](Ref &) { return kMaxExportCsvBytes; }};
+
+QString dataExportTooLargeText(qint64 capBytes, bool bengali) {
+  const QString megabytes = QString::number(std::max<qint64>(1, capBytes / (1024 * 1024)));
+  if (bengali) {
+    return QStringLiteral("এই টেবিলটি একবারে ডাউনলোডের সীমা (%1 MB) ছাড়িয়ে গেছে। কিছুই সংরক্ষণ হয়নি; সহায়তার সাথে যোগাযোগ করুন।")
+        .arg(megabytes);
+  }
+  return QStringLiteral("This table is larger than one download can hold (%1 MB). Nothing was saved; contact support for a full export.")
+      .arg(megabytes);
+}
 
 const Provider<std::shared_ptr<DataExportController>> dataExportControllerProvider{
     QStringLiteral("dataExportControllerProvider"), [](Ref &ref) { return std::make_shared<DataExportController>(ref); }};

@@ -48,12 +48,16 @@ struct DownloadedCsv {
   bool operator==(const DownloadedCsv &) const = default;
 };
 
-enum class DataExportErrorKind { noWorkspace, offline, rejected };
+enum class DataExportErrorKind { noWorkspace, offline, rejected, tooLarge };
 
 class DataExportError {
  public:
   static DataExportError noWorkspace() { return DataExportError(DataExportErrorKind::noWorkspace, QStringLiteral("No active workspace")); }
   static DataExportError offline(QString message) { return DataExportError(DataExportErrorKind::offline, std::move(message)); }
+  // The table is larger than one download keeps (dataExportCsvCapProvider); nothing of it is kept.
+  static DataExportError tooLarge(qint64 capBytes) {
+    return DataExportError(DataExportErrorKind::tooLarge, QStringLiteral("Export larger than %1 bytes").arg(capBytes));
+  }
   static DataExportError rejected(QString message, QString code) {
     DataExportError error(DataExportErrorKind::rejected, std::move(message));
     error.code_ = std::move(code);
@@ -64,7 +68,7 @@ class DataExportError {
   const QString &message() const { return message_; }
   // The server's machine code; empty for the other kinds.
   const QString &code() const { return code_; }
-  // "DataExportNoWorkspace", "DataExportOffline", "DataExportRejected".
+  // "DataExportNoWorkspace", "DataExportOffline", "DataExportRejected", "DataExportTooLarge".
   QString typeName() const;
   bool operator==(const DataExportError &) const = default;
 
@@ -93,6 +97,13 @@ DataExportError dataExportDecodeBody(const QByteArray &body, int status);
 
 // The largest file one download keeps; a bigger table fails instead of filling the memory.
 inline constexpr qint64 kMaxExportCsvBytes = 512LL * 1024 * 1024;
+
+// The cap one download is held to: kMaxExportCsvBytes (a test gives a small one). The request carries it, so
+// a body that declares or streams more ends the download as it crosses the cap and what was read is freed.
+extern const Provider<qint64> dataExportCsvCapProvider;
+
+// What the page says of a download larger than the cap, in English or Bengali.
+QString dataExportTooLargeText(qint64 capBytes, bool bengali);
 
 class DataExportController {
  public:

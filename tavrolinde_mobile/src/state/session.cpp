@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/session.h"
 
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/navigation_hold.h"
 
 namespace tavro {
 
@@ -18,7 +19,14 @@ const Provider<SessionState> sessionProvider{
       return SessionSignedOut{};
     }};
 
-QCoro::Task<void> SessionAdapter::signOut() { co_await container_->notifier(authNotifierProvider).signOut(); }
+QCoro::Task<void> SessionAdapter::signOut() {
+  // A page holding the shell (inspector mode) keeps its session: whoever stands at the screen cannot end it.
+  if (const auto hold = container_->read(navigationHoldProvider); hold && hold->isHeld()) {
+    hold->refuse();
+    co_return;
+  }
+  co_await container_->notifier(authNotifierProvider).signOut();
+}
 
 const Provider<std::shared_ptr<SessionAdapter>> sessionAdapterProvider{
     QStringLiteral("sessionAdapterProvider"),

@@ -45,7 +45,7 @@ extern const Provider<SessionState> sessionProvider;
 class SessionAdapter {
  public:
   explicit SessionAdapter(ProviderContainer &container) : container_(&container) {}
-  // The full sign-out; ends when it has.
+  // The full sign-out; ends when it has. Refused while a page holds the shell (NavigationHold).
   QCoro::Task<void> signOut();
 
  private:

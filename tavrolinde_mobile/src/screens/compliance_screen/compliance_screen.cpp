@@ -9,9 +9,11 @@
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/state/compliance_audit.h"
+#include "tavrolinde_mobile/src/state/navigation_hold.h"
+#include "tavrolinde_mobile/src/state/password_check.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
-#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -19,7 +21,10 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/password_text_field.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -27,6 +32,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -60,15 +67,127 @@ QCoro::Task<void> reload(ProviderContainer &container, const FutureProvider<T> &
   }
 }
 
+using ExitCheck = std::function<QCoro::Task<PasswordCheck>(QString password, std::optional<QString> code)>;
+
+// Asks for the account password (and the authenticator code when the server wants it) and stays open,
+// saying what was wrong, until the server confirms them or the person cancels.
+class InspectorExitContent final : public QWidget {
+ public:
+  InspectorExitContent(ExitCheck check, std::function<void(bool)> onClose, QWidget *parent)
+      : QWidget(parent), check_(std::move(check)), onClose_(std::move(onClose)), bengali_(isBengaliContext(parent ? parent : this)) {
+    setObjectName(QStringLiteral("inspector-exit-dialog"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    auto *title = new QLabel(tr(QStringLiteral("Exit inspector mode"), QStringLiteral("পরিদর্শক মোড থেকে বের হন")), this);
+    title->setFont(kitFont(kitTextTheme().titleLarge));
+    bindTextColor(title, ColorToken::fg);
+    column->addWidget(title);
+    auto *line = new QLabel(tr(QStringLiteral("Enter your account password. The server checks it; until then the screen stays in inspector mode."),
+                               QStringLiteral("আপনার অ্যাকাউন্টের পাসওয়ার্ড দিন। সার্ভার তা যাচাই করবে; ততক্ষণ স্ক্রিন পরিদর্শক মোডেই থাকবে।")),
+                            this);
+    line->setWordWrap(true);
+    line->setFont(kitFont(kitTextTheme().bodyMedium));
+    bindTextColor(line, ColorToken::fgMuted);
+    column->addWidget(line);
+    PasswordTextFieldOptions passwordOptions;
+    passwordOptions.labelText = tr(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড"));
+    passwordOptions.fieldKey = QStringLiteral("inspector-exit-password");
+    passwordOptions.onSubmitted = [this](const QString &) { submit(); };
+    password_ = new PasswordTextField(passwordOptions, this);
+    column->addWidget(password_);
+    code_ = new QLineEdit(this);
+    code_->setObjectName(QStringLiteral("inspector-exit-code"));
+    code_->setPlaceholderText(tr(QStringLiteral("Authenticator code"), QStringLiteral("অথেনটিকেটর কোড")));
+    code_->setMaxLength(6);
+    code_->setInputMethodHints(Qt::ImhDigitsOnly);
+    code_->setVisible(false);
+    connect(code_, &QLineEdit::returnPressed, this, [this] { submit(); });
+    column->addWidget(code_);
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("inspector-exit-error"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    error_->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(error_, ColorToken::danger);
+    error_->setVisible(false);
+    column->addWidget(error_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(tr(QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+    cancel_->setObjectName(QStringLiteral("inspector-exit-cancel"));
+    cancel_->setProperty("variant", QStringLiteral("text"));
+    cancel_->setAutoDefault(false);
+    submit_ = new QPushButton(tr(QStringLiteral("Exit"), QStringLiteral("বের হন")), this);
+    submit_->setObjectName(QStringLiteral("inspector-exit-submit"));
+    submit_->setProperty("variant", QStringLiteral("filled"));
+    submit_->setAutoDefault(false);
+    spinner_ = new ButtonSpinner(18, std::nullopt, submit_);
+    spinner_->hide();
+    buttons->addWidget(cancel_);
+    buttons->addWidget(submit_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, [this] { onClose_(false); });
+    connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+    QTimer::singleShot(0, password_->field(), [field = password_->field()] { field->setFocus(Qt::OtherFocusReason); });
+  }
+
+ private:
+  QString tr(const QString &en, const QString &bn) const { return trEnBn(bengali_, en, bn); }
+
+  void submit() {
+    if (busy_ || password_->text().isEmpty()) return;
+    fireAndForget(run(password_->text(), code_->isVisible() ? std::optional<QString>(code_->text()) : std::nullopt),
+                  QStringLiteral("inspector-exit"));
+  }
+
+  QCoro::Task<void> run(QString password, std::optional<QString> code) {
+    const QPointer<InspectorExitContent> self(this);
+    setBusy(true);
+    const PasswordCheck check = co_await check_(std::move(password), std::move(code));
+    if (!self) co_return;
+    setBusy(false);
+    if (check.outcome == PasswordCheckOutcome::confirmed) {
+      onClose_(true);
+      co_return;
+    }
+    if (check.outcome == PasswordCheckOutcome::codeNeeded || check.outcome == PasswordCheckOutcome::wrongCode) {
+      code_->setVisible(true);
+      code_->clear();
+      code_->setFocus(Qt::OtherFocusReason);
+    } else if (check.outcome == PasswordCheckOutcome::wrongPassword) {
+      password_->field()->clear();
+      password_->field()->setFocus(Qt::OtherFocusReason);
+    }
+    error_->setText(passwordCheckText(check, bengali_) + QLatin1Char(' ') +
+                    tr(QStringLiteral("Inspector mode stays on."), QStringLiteral("পরিদর্শক মোড চালু থাকছে।")));
+    error_->setVisible(true);
+  }
+
+  void setBusy(bool busy) {
+    busy_ = busy;
+    submit_->setEnabled(!busy);
+    password_->field()->setEnabled(!busy);
+    code_->setEnabled(!busy);
+    spinner_->setVisible(busy);
+    if (busy) spinner_->move((submit_->width() - 18) / 2, (submit_->height() - 18) / 2);
+  }
+
+  ExitCheck check_;
+  std::function<void(bool)> onClose_;
+  bool bengali_;
+  PasswordTextField *password_ = nullptr;
+  QLineEdit *code_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  QPushButton *submit_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+  bool busy_ = false;
+};
+
 }  // namespace compliance_screen_detail
 
 namespace csd = compliance_screen_detail;
-
-bool isWellFormedExitPin(const QString &pin) {
-  const QString trimmed = trimText(pin);
-  static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
-  return trimmed.size() >= 4 && trimmed.size() <= 6 && digits.match(trimmed).hasMatch();
-}
 
 InspectorBanner::InspectorBanner(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("compliance-inspector-banner"));
@@ -257,29 +376,47 @@ void ComplianceScreen::snack(const QString &text) {
   showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text);
 }
 
+void ComplianceScreen::setInspector(bool on) {
+  inspector_ = on;
+  const std::shared_ptr<NavigationHold> hold = container_.read(navigationHoldProvider);
+  if (on) {
+    const RouteMatch *current = router_ ? router_->current() : nullptr;
+    // Its own links (the audits, the licence documents) still open above it; nothing else does.
+    hold->hold(this, current ? current->serial : 0, QStringLiteral("/home/compliance"));
+    connect(hold.get(), &NavigationHold::refused, this, &ComplianceScreen::sayHeld, Qt::UniqueConnection);
+  } else {
+    hold->release(this);
+    disconnect(hold.get(), &NavigationHold::refused, this, &ComplianceScreen::sayHeld);
+  }
+  updateActions();
+}
+
+void ComplianceScreen::sayHeld() {
+  const bool bn = isBengaliContext(this);
+  snack(trEnBn(bn, QStringLiteral("Exit inspector mode first: its exit asks for your password."),
+               QStringLiteral("আগে পরিদর্শক মোড থেকে বের হন: বের হতে আপনার পাসওয়ার্ড লাগবে।")));
+}
+
 QCoro::Task<void> ComplianceScreen::toggleInspector() {
   if (!inspector_) {
-    inspector_ = true;
-    updateActions();
+    setInspector(true);
     co_return;
   }
   const QPointer<ComplianceScreen> self(this);
-  const bool bn = isBengaliContext(this);
-  ManagerPinOptions options;
-  options.actionLabel = trEnBn(bn, QStringLiteral("Exit"), QStringLiteral("বের হন"));
-  options.autofocusPin = true;
-  options.pinFieldKey = QStringLiteral("inspector-exit-pin");
-  options.submitKey = QStringLiteral("inspector-exit-submit");
-  const std::optional<ManagerPinResult> result = co_await showManagerPinDialog(
-      this, &container_, trEnBn(bn, QStringLiteral("Exit inspector mode"), QStringLiteral("পরিদর্শক মোড থেকে বের হন")), options);
-  if (!self || !result) co_return;
-  if (!isWellFormedExitPin(result->pin)) {
-    snack(trEnBn(bn, QStringLiteral("Manager PIN must be 4–6 digits."), QStringLiteral("ম্যানেজার পিন ৪–৬ অঙ্ক হতে হবে।")));
-    co_return;
-  }
-  // No call verifies a PIN on its own, so none can end the mode: the honest way out is to close the screen.
-  snack(trEnBn(bn, QStringLiteral("Close this screen to leave inspector mode."),
-               QStringLiteral("পরিদর্শক মোড থেকে বের হতে এই স্ক্রিনটি বন্ধ করুন।")));
+  ProviderContainer *container = &container_;
+  csd::ExitCheck check = [container](QString password, std::optional<QString> code) {
+    return checkOwnPassword(*container, std::move(password), std::move(code));
+  };
+  ModalContentBuilder<bool> build = [check](ModalRoute<bool> &route) -> QWidget * {
+    return new csd::InspectorExitContent(check, [&route](bool confirmed) { route.close(confirmed); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.backgroundColor = ColorToken::surface;
+  options.desktopMaxWidth = 420;
+  const std::optional<bool> confirmed = co_await showAppModalSheet<bool>(this, std::move(build), options);
+  // Only the server's yes ends the mode; a dismissed dialog, or a screen closed meanwhile, changes nothing.
+  if (!self || !confirmed.value_or(false)) co_return;
+  setInspector(false);
 }
 
 QList<NcdRegisterEntry> ComplianceScreen::ncdEntries() const {
@@ -316,6 +453,10 @@ QCoro::Task<void> ComplianceScreen::exportNcdCsv() {
 }
 
 void ComplianceScreen::push(const QString &location) { pushLater(router_, location); }
+
+ComplianceScreen::~ComplianceScreen() {
+  if (inspector_) container_.read(navigationHoldProvider)->release(this);
+}
 
 void ComplianceScreen::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F5) {

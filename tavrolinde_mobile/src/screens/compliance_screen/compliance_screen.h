@@ -3,8 +3,10 @@
 // audits and the licence documents, and inspector mode, a read-only view for a visiting regulator.
 //
 // Inspector mode lives only in this screen: nothing is stored or sent, and a new visit starts with it off.
-// No call can verify a manager PIN on its own (the server checks one only with the write it authorises),
-// so no PIN ends the mode here: a well-formed one is refused with the way out, closing the screen.
+// While it is on the screen holds the shell (NavigationHold): the sidebar, the palette, Back and sign-out
+// are refused, with the reason. It ends only through its exit, once the server has confirmed the signed-in
+// user's password (the device cannot check a manager PIN on its own: the server checks one only with the
+// write it authorises).
 #pragma once
 
 #include "tavrolinde_mobile/src/state/compliance.h"
@@ -27,9 +29,6 @@ class Router;
 class StatusPill;
 class SummaryTab;
 
-// Trimmed, 4 to 6 ASCII digits.
-bool isWellFormedExitPin(const QString &pin);
-
 // The band under the tab bar while inspector mode is on.
 class InspectorBanner final : public QWidget {
   Q_OBJECT
@@ -43,6 +42,7 @@ class ComplianceScreen final : public QWidget {
 
  public:
   ComplianceScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  ~ComplianceScreen() override;
 
   int selectedTab() const { return selectedTab_; }
   bool inspectorMode() const { return inspector_; }
@@ -69,6 +69,8 @@ class ComplianceScreen final : public QWidget {
 
  private:
   void onTabChange(int index);
+  void setInspector(bool on);
+  void sayHeld();
   void updateActions();
   void updateMock();
   void push(const QString &location);

@@ -295,6 +295,10 @@ QCoro::Task<void> DataExportScreen::exportEntity(ExportEntity entity) {
   refreshTiles();
   if (result.isErr()) {
     const DataExportError &error = result.error();
+    if (error.kind() == DataExportErrorKind::tooLarge) {
+      settingsSnack(this, dataExportTooLargeText(container_.read(dataExportCsvCapProvider), bn));
+      co_return;
+    }
     settingsSnack(this, error.kind() == DataExportErrorKind::offline
                             ? trEnBn(bn, QStringLiteral("You're offline — exporting your data needs an internet connection."),
                                      QStringLiteral("আপনি অফলাইন — ডেটা এক্সপোর্ট করতে ইন্টারনেট প্রয়োজন।"))

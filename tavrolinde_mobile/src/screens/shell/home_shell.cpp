@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
@@ -47,6 +48,17 @@ std::function<void(QWidget *)> &HomeShell::commandPaletteOpener() {
 }
 
 void HomeShell::openCommandPalette(QWidget *context) {
+  // A page holding the shell (inspector mode) keeps the palette shut: every page is one step from it.
+  for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
+    if (auto *shell = dynamic_cast<HomeShell *>(widget)) {
+      const std::shared_ptr<NavigationHold> hold = shell->container().read(navigationHoldProvider);
+      if (hold && hold->isHeld()) {
+        hold->refuse();
+        return;
+      }
+      break;
+    }
+  }
   if (const auto &opener = commandPaletteOpener()) opener(context);
 }
 

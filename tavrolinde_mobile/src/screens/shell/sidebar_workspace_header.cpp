@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -150,7 +151,9 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
     reportError(QString::fromUtf8(error.what()), QString(), QStringLiteral("sidebar.sign_out"));
     co_return;
   }
-  // The session has ended: an editor's unsaved edits cannot be kept for anyone.
+  // The session has ended: an editor's unsaved edits cannot be kept for anyone. (A sign-out a held shell
+  // refused has ended nothing.)
+  if (const auto hold = container->read(navigationHoldProvider); hold && hold->isHeld()) co_return;
   if (self && router) router->goWithoutAsking(QStringLiteral("/launcher"));
 }
 
@@ -300,6 +303,11 @@ void SidebarWorkspaceHeader::handle(WorkspaceMenuAction action) {
       if (router_) router_->go(QStringLiteral("/home/settings"));
       return;
     case WorkspaceMenuAction::signOut:
+      // A page holding the shell (inspector mode) keeps the session too: not even the question is asked.
+      if (const auto hold = container_.read(navigationHoldProvider); hold && hold->isHeld()) {
+        hold->refuse();
+        return;
+      }
       fireAndForget(workspace_header_detail::confirmSignOut(QPointer<SidebarWorkspaceHeader>(this), &container_, router_),
                     QStringLiteral("sidebar.sign_out"));
       return;

@@ -3,6 +3,7 @@
 // and failed.
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 
+#include <QLineEdit>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,30 @@ TEST(ComplianceGallery, InspectorSheetsAndPickers) {
     rig.click(QStringLiteral("antibiotic-register-row"));
     rig.settle(400);
     EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-antibiotic-sheet"), look.bengali, look.brightness));
+  }
+}
+
+// The exit of inspector mode in its host, after a password the server refused.
+TEST(ComplianceGallery, TheInspectorExitAfterAWrongPassword) {
+  for (const Look &look : kLooks) {
+    AuthUser pharmacist;
+    pharmacist.id = QStringLiteral("usr_pharm");
+    pharmacist.email = QStringLiteral("sabina@shop.test");
+    pharmacist.role = QStringLiteral("cashier");
+    ComplianceRig rig(true, pharmacist);
+    serveFullHome(rig);
+    rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), failure(401, "invalid_credentials"));
+    rig.openHome({1280, 720}, look.bengali, look.brightness);
+    rig.waitLoaded();
+    rig.press(QStringLiteral("compliance-inspector-toggle"));
+    rig.settle(100);
+    rig.press(QStringLiteral("compliance-inspector-toggle"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")) != nullptr; }));
+    QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")), QStringLiteral("guess-1234"));
+    rig.press(QStringLiteral("inspector-exit-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inspector-exit-error")) != nullptr; }));
+    rig.settle(300);
+    EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-inspector-exit"), look.bengali, look.brightness));
   }
 }
 

@@ -5,10 +5,10 @@
 #include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
-#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tests/support/await_task.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,65 +54,141 @@ TEST(ComplianceHome, TheNcdTabAloneCarriesExportAndPrintAndInspectorModeTakesThe
   EXPECT_EQ(rig.visible(QStringLiteral("compliance-inspector-banner")), nullptr);
 }
 
-TEST(ComplianceHome, NoPinEndsInspectorMode) {
-  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("123")));
-  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("1234567")));
-  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("12a4")));
-  EXPECT_TRUE(isWellFormedExitPin(QStringLiteral(" 1234 ")));
-  EXPECT_TRUE(isWellFormedExitPin(QStringLiteral("123456")));
-
-  ComplianceRig rig;
-  ComplianceScreen *screen = rig.openHome();
-  rig.press(QStringLiteral("compliance-inspector-toggle"));
-  rig.settle();
-  const auto leaveWith = [&](std::optional<QString> pin) {
-    rig.press(QStringLiteral("compliance-inspector-toggle"));
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")) != nullptr; }));
-    auto *field = rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin"));
-    if (!field) return QString();
-    EXPECT_TRUE(field->hasFocus()) << "the PIN field is focused";
-    ManagerPinDialogContent *dialog = nullptr;
-    for (QWidget *widget : rig.window()->findChildren<QWidget *>()) {
-      if (auto *content = dynamic_cast<ManagerPinDialogContent *>(widget)) dialog = content;
-    }
-    if (!dialog) return QStringLiteral("<no dialog>");
-    if (!pin) {
-      dialog->cancelButton()->click();
-    } else {
-      QTest::keyClicks(field, *pin);
-      dialog->submitButton()->click();
-    }
-    rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")) == nullptr; });
-    rig.settle(60);
-    return rig.snackText();
-  };
-  EXPECT_EQ(leaveWith(std::nullopt), QString()) << "a dismissed dialog says nothing";
-  EXPECT_TRUE(screen->inspectorMode());
-  EXPECT_EQ(leaveWith(QStringLiteral("1234567")), QStringLiteral("Manager PIN must be 4–6 digits."));
-  EXPECT_TRUE(screen->inspectorMode());
-  EXPECT_EQ(leaveWith(QStringLiteral("2468")), QStringLiteral("Close this screen to leave inspector mode."));
-  EXPECT_TRUE(screen->inspectorMode()) << "no PIN can be verified here, so none ends the mode";
+// The signed-in pharmacist, whose account password the loopback server checks as the sign-in does.
+AuthUser inspectorTestUser() {
+  AuthUser user;
+  user.id = QStringLiteral("usr_pharm");
+  user.email = QStringLiteral("sabina@shop.test");
+  user.role = QStringLiteral("cashier");
+  user.hasPin = false;
+  return user;
 }
 
-TEST(ComplianceHome, ACashierWithoutAPinIsToldAManagerPinIsNeeded) {
-  AuthUser cashier;
-  cashier.id = QStringLiteral("usr_cashier");
-  cashier.role = QStringLiteral("cashier");
-  cashier.hasPin = false;
-  ComplianceRig rig(true, cashier);
+TEST(ComplianceHome, OnlyAPasswordTheServerConfirmsEndsInspectorMode) {
+  ComplianceRig rig(true, inspectorTestUser());
+  // What the server answers the sign-in check; the test changes it between attempts.
+  std::function<LoopbackHttpResponse(const Json &)> answer;
+  QList<Json> checks;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), [&](const LoopbackHttpRequest &request) {
+    checks.append(request.bodyJson());
+    return answer(request.bodyJson());
+  });
+  const auto asServer = [](const Json &body) {
+    if (body.value("email", "") != "sabina@shop.test" || body.value("password", "") != "right-pass-1") return failure(401, "invalid_credentials");
+    return okData(Json{{"token", "fresh-token"}, {"user", {{"id", "usr_pharm"}, {"email", "sabina@shop.test"}}}});
+  };
+  ComplianceScreen *screen = rig.openHome();
+  rig.waitLoaded();
+  screen->selectTab(1);
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  rig.settle();
+  ASSERT_TRUE(screen->inspectorMode());
+
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")) != nullptr; }));
+  EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password"))->hasFocus());
+  EXPECT_EQ(rig.visible(QStringLiteral("inspector-exit-pin")), nullptr) << "no PIN the device cannot check is asked";
+  rig.press(QStringLiteral("inspector-exit-cancel"));
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("inspector-exit-dialog")) == nullptr; });
+  EXPECT_TRUE(screen->inspectorMode()) << "a dismissed exit leaves the mode on";
+  EXPECT_TRUE(checks.isEmpty());
+
+  // Each refusal keeps the dialog and the mode, and says why; the password is what the person typed.
+  struct Refusal {
+    const char *label;
+    std::function<LoopbackHttpResponse(const Json &)> server;
+    const char *password;
+    QString said;
+  };
+  const Refusal refusals[] = {
+      {"wrong password", asServer, "guess-1234", QStringLiteral("That password is not right. Inspector mode stays on.")},
+      {"offline", [](const Json &) { return LoopbackHttpResponse::connectionReset(); }, "right-pass-1",
+       QStringLiteral("Checking your password needs the network. Connect and try again. Inspector mode stays on.")},
+      {"server fault", [](const Json &) { return failure(500, "internal"); }, "right-pass-1",
+       QStringLiteral("Your password could not be checked. Try again. Inspector mode stays on.")},
+      // A yes for another account (the same address at another shop) is no yes for this user.
+      {"another user's answer",
+       [](const Json &) { return okData(Json{{"token", "t"}, {"user", {{"id", "usr_someone_else"}}}}); }, "right-pass-1",
+       QStringLiteral("Your password could not be checked. Try again. Inspector mode stays on.")},
+  };
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")) != nullptr; }));
+  for (const Refusal &refusal : refusals) {
+    SCOPED_TRACE(refusal.label);
+    answer = refusal.server;
+    const qsizetype before = checks.size();
+    auto *field = rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password"));
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    QTest::keyClicks(field, QString::fromLatin1(refusal.password));
+    rig.press(QStringLiteral("inspector-exit-submit"));
+    // The client's retries after a cut connection wait on the rig's timers: time moves while the test waits.
+    // Two refusals say the same: the answer to this attempt is awaited, not the words of the last.
+    EXPECT_TRUE(rig.settleUntil([&] {
+      rig.timers.advance(std::chrono::milliseconds(50));
+      return checks.size() > before && rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password"))->isEnabled() &&
+             rig.textOf(QStringLiteral("inspector-exit-error")) == refusal.said;
+    }))
+        << rig.textOf(QStringLiteral("inspector-exit-error")).toStdString();
+    EXPECT_TRUE(screen->inspectorMode());
+    EXPECT_NE(rig.visible(QStringLiteral("inspector-exit-dialog")), nullptr);
+    EXPECT_EQ(rig.visible(QStringLiteral("ncd-export-csv")), nullptr);
+    EXPECT_GT(checks.size(), before);
+  }
+
+  answer = asServer;
+  auto *field = rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password"));
+  field->clear();
+  QTest::keyClicks(field, QStringLiteral("right-pass-1"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(rig.settleUntil([&] { return !screen->inspectorMode(); }));
+  rig.settle(60);
+  EXPECT_EQ(rig.visible(QStringLiteral("inspector-exit-dialog")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("compliance-inspector-banner")), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("ncd-export-csv")), nullptr) << "export and print come back";
+  // The check is the sign-in's, for this user, and asks for no session of its own.
+  const Json &sent = checks.last();
+  EXPECT_EQ(sent.value("email", ""), "sabina@shop.test");
+  EXPECT_EQ(sent.value("issue_refresh_token", true), false);
+  EXPECT_EQ(test::awaitTask(rig.container->read(apiClientProvider)->readJwt()), std::nullopt)
+      << "the answer's token is not kept";
+}
+
+TEST(ComplianceHome, AnAccountWithTwoFactorLeavesInspectorModeWithItsCodeToo) {
+  ComplianceRig rig(true, inspectorTestUser());
+  QList<Json> checks;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), [&](const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    checks.append(body);
+    if (body.value("password", "") != "right-pass-1") return failure(401, "invalid_credentials");
+    if (!body.contains("totp")) return failure(400, "2fa_required");
+    if (body.value("totp", "") != "246810") return failure(400, "invalid_2fa");
+    return okData(Json{{"token", "fresh-token"}, {"user", {{"id", "usr_pharm"}}}});
+  });
   ComplianceScreen *screen = rig.openHome();
   rig.press(QStringLiteral("compliance-inspector-toggle"));
   rig.settle();
   rig.press(QStringLiteral("compliance-inspector-toggle"));
-  rig.settle(200);
-  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")), nullptr);
-  ModalOverlay *overlay = nullptr;
-  for (ModalOverlay *open : rig.window()->findChildren<ModalOverlay *>()) overlay = open;
-  ASSERT_NE(overlay, nullptr);
-  bool needed = false;
-  for (QLabel *label : overlay->findChildren<QLabel *>()) needed = needed || label->text() == QStringLiteral("Manager PIN needed");
-  EXPECT_TRUE(needed);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("inspector-exit-code")), nullptr) << "the code is asked only when the account needs it";
+  QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("inspector-exit-password")), QStringLiteral("right-pass-1"));
+  rig.press(QStringLiteral("inspector-exit-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-code")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("inspector-exit-error")),
+            QStringLiteral("Enter the code from your authenticator app too. Inspector mode stays on."));
   EXPECT_TRUE(screen->inspectorMode());
+  auto *code = rig.visible<QLineEdit>(QStringLiteral("inspector-exit-code"));
+  QTest::keyClicks(code, QStringLiteral("111111"));
+  rig.press(QStringLiteral("inspector-exit-submit"));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("inspector-exit-error")) == QStringLiteral("That authenticator code is not right. Inspector mode stays on.");
+  }));
+  EXPECT_TRUE(screen->inspectorMode());
+  QTest::keyClicks(code, QStringLiteral("246810"));
+  rig.press(QStringLiteral("inspector-exit-submit"));
+  EXPECT_TRUE(rig.settleUntil([&] { return !screen->inspectorMode(); }));
+  ASSERT_EQ(checks.size(), 3);
+  EXPECT_EQ(checks.last().value("totp", ""), "246810");
 }
 
 TEST(ComplianceHome, TheSamplePillShowsSignedOutAndNeverForFailedReads) {

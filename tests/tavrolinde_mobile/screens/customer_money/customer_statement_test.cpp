@@ -9,6 +9,7 @@
 #include "tests/support/escpos_decoder.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,63 @@ TEST(CustomerStatementTest, PrintsTheLoadedEntriesOnTheReceiptPrinterAsTheStatem
   }
   EXPECT_EQ(printedLines(rig.printer.connections().value(0), width), expected);
   EXPECT_TRUE(expected.contains(QStringLiteral("Recent activity shown"))) << "a cursor remains";
+}
+
+// A money text in paisa, whatever its currency mark, grouping and sign ("−Tk 2,000", "+750.00", "1,250.50").
+std::optional<qint64> paisaOf(const QString &text) {
+  static const QRegularExpression amount(QStringLiteral("([0-9][0-9,]*)(?:\\.([0-9]{1,2}))?"));
+  const QRegularExpressionMatch found = amount.match(text);
+  if (!found.hasMatch()) return std::nullopt;
+  const qint64 taka = QString(found.captured(1)).remove(QLatin1Char(',')).toLongLong();
+  const qint64 paisa = found.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+  const bool negative = text.contains(QLatin1Char('-')) || text.contains(QChar(0x2212));
+  return (negative ? -1 : 1) * (taka * 100 + paisa);
+}
+
+// The statement as the printer received it, read by the ESC/POS decoder alone: each movement's signed
+// amount and the due after it, and the closing due, are the figures the card shows for the same movements.
+TEST(CustomerStatementTest, ThePrintedStatementReadsBackToTheFiguresTheCardShows) {
+  MoneyRig rig;
+  rig.useLoopbackPrinter();
+  rig.serveCustomer(owingCustomer(),
+                    statementPage(Json::array({statementEntry("e1", "sale", -200000, -200000, 1735689600, "S-101"),
+                                               statementEntry("e2", "settlement", 75000, -125000, 1735776000, "", "bkash"),
+                                               statementEntry("e3", "sale", -60050, -185050, 1735862400, "S-102"),
+                                               statementEntry("e4", "settlement", 60000, -125050, 1735948800, "STL-4", "cash")})));
+  openStatement(rig);
+  ASSERT_TRUE(rig.settleUntil([&] { return rowTexts(rig, "statement-row-amount").size() == 4; }));
+  QList<qint64> shownAmounts;
+  for (const QString &text : rowTexts(rig, "statement-row-amount")) shownAmounts.append(*paisaOf(text));
+  QList<qint64> shownDues;
+  for (const QString &meta : rowTexts(rig, "statement-row-meta")) shownDues.append(*paisaOf(meta.section(QStringLiteral("Due"), -1)));
+  ASSERT_EQ(shownAmounts, (QList<qint64>{-200000, 75000, -60050, 60000}));
+
+  rig.click(QStringLiteral("customer-detail-statement-print"));
+  ASSERT_TRUE(rig.printer.waitForClosed(1));
+  const QStringList lines = printedLines(rig.printer.connections().value(0), rig.container->read(paperWidthProvider));
+  // Two lines a movement, newest first: its kind against the due after it, then its reference against the
+  // signed amount.
+  static const QRegularExpression trailing(QStringLiteral("\\s([+-]?[0-9][0-9,]*\\.[0-9]{2})$"));
+  QList<qint64> printedAmounts;
+  QList<qint64> printedDues;
+  std::optional<qint64> closing;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString &line = lines[i];
+    const QRegularExpressionMatch number = trailing.match(line);
+    if (!number.hasMatch()) continue;
+    if (line.startsWith(QLatin1String("CLOSING DUE"))) closing = paisaOf(number.captured(1));
+    if ((line.contains(QLatin1String("Payment")) || line.contains(QLatin1String("On-acct sale"))) && i + 1 < lines.size()) {
+      printedDues.prepend(*paisaOf(number.captured(1)));
+      const QRegularExpressionMatch amount = trailing.match(lines[i + 1]);
+      ASSERT_TRUE(amount.hasMatch()) << lines[i + 1].toStdString();
+      printedAmounts.prepend(*paisaOf(amount.captured(1)));
+    }
+  }
+  EXPECT_EQ(printedAmounts, shownAmounts) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(printedDues, shownDues) << lines.join(u'\n').toStdString();
+  ASSERT_TRUE(closing.has_value()) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(*closing, 125050) << "the due after the last movement, as the card shows it";
+  EXPECT_EQ(*closing, std::abs(shownDues.last()));
 }
 
 TEST(CustomerStatementTest, WithoutAPrinterOrWithARefusingOneThePrintSaysSo) {

@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,56 @@ TEST_F(ExpensesExports, TheCsvLandsInTheDocumentsFolderWithItsPathShownAndCopied
   EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n"));
+}
+
+// What the screen lists, exported from its buttons and read back by readers of its own (a plain RFC 4180
+// parser, the PDF's text layer): the CSV's amounts are numbers that add up to the total the screen shows,
+// a correction's negative one included, and the PDF names that total and every listed amount.
+TEST_F(ExpensesExports, BothFilesReadBackToTheTotalTheScreenShows) {
+  ExpensesRig rig;
+  rig.addExpense("rent", 4'500'000, utcMidnight(2026, 6, 15), "bank", QStringLiteral("June rent"));
+  rig.addExpense("utility", 1'234'567, utcMidnight(2026, 6, 10), "bkash", QStringLiteral("বিদ্যুৎ বিল, জুন"));
+  rig.addExpense("other", -2'550, utcMidnight(2026, 6, 8), "cash", QStringLiteral("-refund of a wrong bill"));
+  ExpensesScreen *screen = rig.openScreen();
+  rig.waitLoaded();
+  const QString total = rig.textOf(QStringLiteral("expenses-total"));
+  ASSERT_EQ(total, QStringLiteral("Tk 57,320.17"));
+
+  rig.press(QStringLiteral("expenses-export-csv"));
+  rig.settle(60);
+  QFile csvFile(QGuiApplication::clipboard()->text());
+  ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly)) << csvFile.fileName().toStdString();
+  const QList<QStringList> records = test::readRfc4180(QString::fromUtf8(csvFile.readAll()));
+  ASSERT_EQ(records.size(), 4);
+  qint64 csvPaisa = 0;
+  for (qsizetype i = 1; i < records.size(); ++i) {
+    bool ok = false;
+    const double taka = records[i][3].toDouble(&ok);
+    ASSERT_TRUE(ok) << "not a number: " << records[i][3].toStdString();
+    csvPaisa += std::llround(taka * 100);
+  }
+  EXPECT_EQ(QStringLiteral("Tk ") + QLocale(QLocale::English).toString(double(csvPaisa) / 100, 'f', 2), total);
+
+  const QString out = rig.systemTemp.filePath(QStringLiteral("shared.pdf"));
+  rig.dialogs->savePath = out;
+  test::awaitTask(screen->exportPdf());
+  QFile pdfFile(out);
+  ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+  const test::ReadPdf pdf = test::readPdf(pdfFile.readAll());
+  ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+  const QString text = pdf.allText().simplified();
+  EXPECT_TRUE(text.contains(QStringLiteral("Total ") + total)) << text.toStdString();
+  // Every amount the report prints, in order: the rows, then the total they add up to.
+  static const QRegularExpression money(QStringLiteral("Tk ([-\u2212]?)([0-9][0-9,]*)\\.([0-9]{2})"));
+  QList<qint64> printed;
+  for (const QRegularExpressionMatch &found : money.globalMatch(text)) {
+    const qint64 paisa = QString(found.captured(2)).remove(QLatin1Char(',')).toLongLong() * 100 + found.captured(3).toLongLong();
+    printed.append(found.captured(1).isEmpty() ? paisa : -paisa);
+  }
+  ASSERT_EQ(printed.size(), 4) << text.toStdString();
+  EXPECT_EQ(printed[0] + printed[1] + printed[2], printed[3]);
+  EXPECT_EQ(printed[3], csvPaisa);
+  EXPECT_TRUE(text.contains(QStringLiteral("3 entries")));
 }
 
 TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {

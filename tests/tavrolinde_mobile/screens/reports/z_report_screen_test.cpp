@@ -9,11 +9,13 @@
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
+#include "tests/support/rfc4180_reader.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
@@ -252,6 +254,72 @@ TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
   rig->settleUntil([&] { return rig->snackText().isEmpty(); });
   rig->click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->snackText() == QStringLiteral("Could not export CSV"); }));
+}
+
+// An amount as the card shows it ("Tk 1,234.50", "Tk 80,000", "-Tk 50"), in paisa; none when it holds none.
+std::optional<qint64> shownPaisa(const QString &text) {
+  static const QRegularExpression amount(QStringLiteral("([0-9][0-9,]*)(?:\\.([0-9]{1,2}))?"));
+  const QRegularExpressionMatch found = amount.match(text);
+  if (!found.hasMatch()) return std::nullopt;
+  const qint64 taka = QString(found.captured(1)).remove(QLatin1Char(',')).toLongLong();
+  const qint64 paisa = found.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+  const bool negative = text.contains(QLatin1Char('-')) || text.contains(QChar(0x2212));
+  return (negative ? -1 : 1) * (taka * 100 + paisa);
+}
+
+std::optional<qint64> csvMetric(const QList<QStringList> &records, const char *section, const char *metric) {
+  for (const QStringList &record : records) {
+    if (record.size() < 3 || record[0] != QLatin1String(section) || record[1] != QLatin1String(metric)) continue;
+    bool ok = false;
+    const qint64 value = record[2].toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The exported file read back by a plain RFC 4180 reader, as a spreadsheet would: every amount is a number
+// (a shortfall's negative one too) and each equals the figure the card shows, the payments summed.
+TEST_F(ZReportScreenTest, TheExportedCsvReadsBackToTheFiguresTheCardShows) {
+  start();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  saveCount(QStringLiteral("80950.25"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->shows(QStringLiteral("z-card-variance")); }));
+  rig->click(QStringLiteral("z-report-export-csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
+  rig->settle(50);
+  const QList<QStringList> csv = test::readRfc4180(QString::fromUtf8(rig->dialogs->savedBytes()));
+  ASSERT_FALSE(csv.isEmpty());
+
+  const auto shown = [&](const char *name) { return shownPaisa(rig->visible<QLabel>(QString::fromLatin1(name))->text()); };
+  EXPECT_EQ(csvMetric(csv, "Totals", "Net revenue (paisa)"), shown("z-card-net"));
+  EXPECT_EQ(csvMetric(csv, "Drawer", "Expected cash (paisa)"), shown("z-card-expected"));
+  EXPECT_EQ(csvMetric(csv, "Totals", "Cash to count (paisa)"), shown("z-card-expected"));
+  EXPECT_EQ(csvMetric(csv, "Drawer", "Counted cash (paisa)"), shown("z-card-counted"));
+  EXPECT_EQ(csvMetric(csv, "Drawer", "Variance (paisa)"), shown("z-card-variance"));
+  EXPECT_EQ(csvMetric(csv, "Reconciliation", "Over/short (paisa)"), shown("z-card-over-short"));
+  EXPECT_LT(*csvMetric(csv, "Reconciliation", "Over/short (paisa)"), 0) << "the fixture's shifts closed short";
+
+  // The payments: each row a number, their sum the sum of the card's payment lines.
+  qint64 csvPayments = 0;
+  for (const QStringList &record : csv) {
+    if (record.size() != 4 || record[0] != QLatin1String("Payment") || record[1] == QLatin1String("Provider")) continue;
+    bool ok = false;
+    csvPayments += record[3].toLongLong(&ok);
+    EXPECT_TRUE(ok) << record.join(u',').toStdString();
+  }
+  qint64 cardPayments = 0;
+  QWidget *payments = rig->visible(QStringLiteral("z-card-payments"));
+  ASSERT_NE(payments, nullptr);
+  int lines = 0;
+  for (QLabel *label : payments->findChildren<QLabel *>(QStringLiteral("z-card-value"))) {
+    if (const std::optional<qint64> paisa = shownPaisa(label->text())) {
+      cardPayments += *paisa;
+      ++lines;
+    }
+  }
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(csvPayments, cardPayments);
 }
 
 TEST(ZReportRulesOfThePage, DrugRegistersFollowTheReportsOwnBusinessType) {

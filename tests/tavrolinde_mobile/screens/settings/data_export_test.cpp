@@ -3,6 +3,7 @@
 // owner would (the list, its states, one export at a time, the save dialog's three answers).
 #include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
 #include "tavrolinde_mobile/src/state/data_export.h"
+#include "tests/support/endless_body_server.h"
 #include "tests/tavrolinde_mobile/screens/settings/data_privacy_fixture.h"
 
 #include <QDir>
@@ -129,6 +130,53 @@ TEST(DataExportState, NoServerOrNoWorkspaceIsAnErrorNotAThrow) {
   ASSERT_TRUE(noWorkspace.isErr());
   EXPECT_EQ(noWorkspace.error(), DataExportError::noWorkspace());
   EXPECT_EQ(noWorkspace.error().message(), QStringLiteral("No active workspace"));
+}
+
+// A table over the download's cap fails as too large, whether the server declares its length or streams
+// without one, and the page says so in both languages instead of blaming the network. The cap is the one
+// the program gives the download (1 MiB here instead of 512 MiB); a body of exactly the cap is kept whole.
+TEST(DataExportState, ADownloadOverItsCapFailsAsTooLargeInsteadOfFillingMemory) {
+  constexpr qint64 cap = 1024 * 1024;
+  SettingsSetup setup;
+  setup.extra.push_back(overrideWithValue(dataExportCsvCapProvider, cap));
+  DataPrivacyRig rig(setup);
+  const QByteArray whole(cap, 'x');
+  rig.fixture.server.enqueue(QStringLiteral("GET"), QStringLiteral("/dl/sales.csv"),
+                             {LoopbackHttpResponse::text(200, whole, "text/csv"), LoopbackHttpResponse::text(200, whole + "y", "text/csv")});
+  const DataExportResult exact = download(rig, QStringLiteral("sales"), QStringLiteral("/dl/sales.csv"));
+  ASSERT_TRUE(exact.isOk());
+  EXPECT_EQ(exact.value().bytes.size(), cap);
+  const DataExportResult over = download(rig, QStringLiteral("sales"), QStringLiteral("/dl/sales.csv"));
+  ASSERT_TRUE(over.isErr());
+  EXPECT_EQ(over.error(), DataExportError::tooLarge(cap));
+
+  // No declared length: the body streams until the client stops taking it.
+  test::EndlessBodyServer endless("text/csv", 64 * cap);
+  ASSERT_TRUE(endless.isListening());
+  const DataExportResult streamed = download(rig, QStringLiteral("sales"), endless.url(QStringLiteral("/sales.csv")).toString());
+  ASSERT_TRUE(streamed.isErr());
+  EXPECT_EQ(streamed.error().kind(), DataExportErrorKind::tooLarge);
+  EXPECT_LT(endless.bytesSent(), 64 * cap) << "the download ends as it crosses the cap, not at the server's end";
+
+  const char *expected[][2] = {
+      {"false", "This table is larger than one download can hold (1 MB). Nothing was saved; contact support for a full export."},
+      {"true", "এই টেবিলটি একবারে ডাউনলোডের সীমা (1 MB) ছাড়িয়ে গেছে। কিছুই সংরক্ষণ হয়নি; সহায়তার সাথে যোগাযোগ করুন।"},
+  };
+  for (const auto &[bengali, text] : expected) {
+    SCOPED_TRACE(bengali);
+    SettingsSetup pageSetup = setup;
+    pageSetup.bengali = QLatin1String(bengali) == QLatin1String("true");
+    DataPrivacyRig page(pageSetup);
+    page.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/exports/data/manifest"),
+                              okData(Json{{"entities", Json::array({entity("sales", 5021, "/dl/sales.csv")})}}));
+    page.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/dl/sales.csv"), LoopbackHttpResponse::text(200, whole + "y", "text/csv"));
+    page.open("/home/settings/data-export");
+    ASSERT_TRUE(page.fixture.settleUntil([&] { return page.fixture.shown("export-entity-sales") != nullptr; }));
+    page.fixture.click("export-entity-sales");
+    ASSERT_TRUE(page.fixture.settleUntil([&] { return !page.fixture.snack().isEmpty(); }));
+    EXPECT_EQ(page.fixture.snack(), QString::fromUtf8(text));
+    EXPECT_TRUE(page.dialogs->offeredNames.isEmpty()) << "nothing reaches the save dialog";
+  }
 }
 
 TEST(DataExportState, TheBearerTokenGoesOnlyToTheApisOwnOrigin) {

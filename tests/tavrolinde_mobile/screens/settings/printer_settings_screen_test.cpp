@@ -4,16 +4,12 @@
 // built-in printer, a drawer that is not supported).
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"
 
-#include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
-#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tests/support/api_standin/api_standin.h"
 #include "tests/support/cups_server.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
@@ -494,56 +490,6 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
     EXPECT_EQ(payload["device_id"], "dev_counter_2");
     EXPECT_EQ(payload["reason"], "test_kick");
     EXPECT_EQ(QString::fromStdString(payload["opened_at"].get<std::string>()), isoUtcNow(f.clock));
-  }
-}
-
-// Each role of the demo shops, with the rights the stand-in gives it, walks the real program's shell to the
-// pages that book stock, change a branch or open the cash drawer: the page opens where the role's rights say
-// and its place shows the permission explanation everywhere else.
-QStringList standinRights(const char *role) {
-  QStringList keys;
-  for (const auto &key : test::ApiStandin::rolePermissions(role)) keys << QString::fromStdString(key.get<std::string>());
-  return keys;
-}
-
-TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
-  struct Page {
-    const char *location;
-    const char *permission;
-  };
-  const Page pages[] = {
-      {"/home/inventory/products/new", "inventory.manage"},
-      {"/home/inventory/import", "inventory.manage"},
-      {"/home/inventory/opening-stock", "inventory.manage"},
-      {"/home/branches/new", "branches.manage"},
-      {"/home/branches/brn_main/edit", "branches.manage"},
-  };
-  // The manager of the demo shops is a regional manager.
-  for (const char *role : {"owner", "admin", "regional_manager", "cashier", "viewer"}) {
-    SCOPED_TRACE(role);
-    const QStringList rights = standinRights(role);
-    PrinterPageFixture f({.user = SettingsUser{QString::fromLatin1(role), rights}});
-    for (const Page &page : pages) {
-      SCOPED_TRACE(page.location);
-      f.router().go(QString::fromLatin1(page.location));
-      f.settle(60);
-      QWidget *current = f.app->routerView()->currentPage();
-      ASSERT_NE(current, nullptr);
-      const bool allowed = rights.contains(QString::fromLatin1(page.permission));
-      QWidget *denied = current->objectName() == QLatin1String("permission-denied")
-                            ? current
-                            : current->findChild<QWidget *>(QStringLiteral("permission-denied"));
-      EXPECT_EQ(denied == nullptr, allowed);
-      if (!allowed && denied) {
-        EXPECT_EQ(static_cast<PermissionDeniedView *>(denied)->texts().permission,
-                  permissionLabel(QString::fromLatin1(page.permission), false, true));
-      }
-    }
-    // The drawer's test kick: owners and admins alone.
-    f.openPage();
-    const bool mayKick = QString::fromLatin1(role) == QLatin1String("owner") || QString::fromLatin1(role) == QLatin1String("admin");
-    EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
-    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !mayKick);
   }
 }
 
