@@ -61,8 +61,8 @@ ShiftCloseResult ShiftCloseResult::fromJson(const Json &object) {
   const std::optional<qint64> expected = numberKey(object, "expected_cash_minor");
   result.countedCashMinor = numberKey(object, "counted_cash_minor");
   result.varianceMinor = numberKey(object, "variance_minor");
-  result.cashRefundMinor = numberKey(object, "cash_refund_minor").value_or(0);
-  result.cashInMinor = numberKey(object, "cash_in_minor").value_or(0);
+  result.cashRefundMinor = numberKey(object, "cash_refunds_minor").value_or(0);
+  result.cashInMinor = numberKey(object, "cash_dues_minor").value_or(0) + numberKey(object, "cash_receipts_minor").value_or(0);
   result.cashDropMinor = numberKey(object, "cash_drop_minor").value_or(0);
   result.drawerExpenseMinor = numberKey(object, "drawer_expense_minor").value_or(0);
   result.expectedCashMinor = expected.value_or(result.expectedFromParts());

@@ -50,8 +50,10 @@ struct Shift {
 struct ShiftCloseResult {
   qint64 openingFloatMinor = 0;
   qint64 cashSalesMinor = 0;
-  qint64 cashRefundMinor = 0;  // "cash_refund_minor"
-  qint64 cashInMinor = 0;      // "cash_in_minor": dues collected and cash receipts taken into the drawer
+  qint64 cashRefundMinor = 0;  // "cash_refunds_minor"
+  // Dues collected in cash ("cash_dues_minor") and cash receipts ("cash_receipts_minor") taken into the
+  // drawer: the keys the Z report's drawer names the same parts by.
+  qint64 cashInMinor = 0;
   qint64 cashDropMinor = 0;
   qint64 drawerExpenseMinor = 0;
   // The server's figure; an answer without one is given the sum of the parts above.

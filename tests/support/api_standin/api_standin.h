@@ -80,6 +80,8 @@ class ApiStandin {
       {kGadgets, "owner@demo-gadgets.test", "owner-pass-1", "owner", nullptr, "1357"},
       // The motor dealer's owner: the vehicle stock, its verification and financing settings.
       {kMotors, "owner@demo-motors.test", "owner-pass-1", "owner", nullptr, "1357"},
+      // The pharmacy's manager: a second person who may approve a drop or a drift the owner asked for.
+      {kPharmacy, "manager@demo-pharmacy.test", "manager-pass-1", "manager", nullptr, "1470"},
   };
 
   explicit ApiStandin(Options options);

@@ -27,6 +27,7 @@ using Json = ApiStandin::Json;
 // The demo users who push here, with their own ids and PINs.
 constexpr const char *kPharmacyOwner = "usr_demo-pharmacy_1";
 constexpr const char *kPharmacyCashier = "usr_demo-pharmacy_2";
+constexpr const char *kPharmacyManager = "usr_demo-pharmacy_3";
 constexpr const char *kGadgetsCashier = "usr_demo-gadgets_1";
 
 std::string pinHash(const char *userId, const char *pin) {
@@ -517,7 +518,9 @@ TEST_F(ApiStandinBooksTest, ADropOrADriftIsApprovedOnlyByAnotherManagersOwnPin) 
       {kPharmacyCashier, "2468", "self_approval"},
       {kPharmacyOwner, "2468", "invalid_manager_pin"},
       {"", "2468", "invalid_manager_pin"},
-      {kPharmacyOwner, "1357", nullptr},
+      {kPharmacyManager, "1357", "invalid_manager_pin"},
+      // The owner approves the cashier's drops elsewhere; here the shop's manager, a second approver.
+      {kPharmacyManager, "1470", nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.approver) + " " + c.pin);
@@ -534,7 +537,7 @@ TEST_F(ApiStandinBooksTest, ADropOrADriftIsApprovedOnlyByAnotherManagersOwnPin) 
       EXPECT_EQ(standin->books(ApiStandin::kPharmacy)["shifts"][0]["status"], "open");
     } else {
       ASSERT_TRUE(drop.isOk());
-      EXPECT_EQ(drop.value()["drop"]["approved_by_user_id"], kPharmacyOwner);
+      EXPECT_EQ(drop.value()["drop"]["approved_by_user_id"], c.approver);
       EXPECT_EQ(approvedDrops(), 20000);
       ASSERT_TRUE(close.isOk());
       EXPECT_EQ(close.value()["variance_minor"], -(100000 - 20000));

@@ -150,12 +150,12 @@ TEST_F(ShiftsClientTest, CloseReadsTheReconciliation) {
   // Each part of the drawer's cash has a key of its own; an answer without the expected figure gets the
   // parts' sum: opening + cash sales − cash refunds + cash taken in − drops − cash paid out.
   server.route("POST", "/api/shifts/shf_3/close",
-               okData(Json{{"opening_float_minor", 100000}, {"cash_sales_minor", 250050}, {"cash_refund_minor", 10000},
-                           {"cash_in_minor", 31424}, {"cash_drop_minor", 50000}, {"drawer_expense_minor", 2500}}));
+               okData(Json{{"opening_float_minor", 100000}, {"cash_sales_minor", 250050}, {"cash_refunds_minor", 10000},
+                           {"cash_dues_minor", 20000}, {"cash_receipts_minor", 11424}, {"cash_drop_minor", 50000}, {"drawer_expense_minor", 2500}}));
   const ShiftResult<ShiftCloseResult> parts = run(client().close(QStringLiteral("shf_3"), 318974));
   ASSERT_TRUE(parts.isOk());
   EXPECT_EQ(parts.value().cashRefundMinor, 10000);
-  EXPECT_EQ(parts.value().cashInMinor, 31424);
+  EXPECT_EQ(parts.value().cashInMinor, 31424) << "the due and the receipt together";
   EXPECT_EQ(parts.value().expectedCashMinor, 318974);
   EXPECT_EQ(parts.value().expectedFromParts(), 318974);
 }

@@ -39,8 +39,8 @@ TEST(ReportsGallery, ShiftPageInItsStates) {
       ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-open-status")));
       ASSERT_TRUE(rig.shoot(QStringLiteral("shift-status"), bn, brightness));
       rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/shf_1/close"),
-                       okData(Json{{"opening_float_minor", 1250050}, {"cash_sales_minor", 98765400}, {"cash_refund_minor", 120000},
-                                   {"cash_in_minor", 2140000}, {"expected_cash_minor", 99985450}, {"cash_drop_minor", 2000000},
+                       okData(Json{{"opening_float_minor", 1250050}, {"cash_sales_minor", 98765400}, {"cash_refunds_minor", 120000},
+                                   {"cash_dues_minor", 1500000}, {"cash_receipts_minor", 640000}, {"expected_cash_minor", 99985450}, {"cash_drop_minor", 2000000},
                                    {"drawer_expense_minor", 50000}, {"counted_cash_minor", 99985200}, {"variance_minor", -250}}));
       rig.click(QStringLiteral("shift-close-cta"));
       ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-counted-field")));

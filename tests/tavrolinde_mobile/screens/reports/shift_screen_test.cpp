@@ -301,7 +301,9 @@ TEST_F(ShiftScreenTest, TheReconciliationShowsOutflowsOnlyWhenThereAreAnyAndColo
   for (const auto &c : cases) {
     model = ShiftModel{};
     model.open = ShiftModel::shiftJson("shf_1");
-    Json answer{{"opening_float_minor", 100000}, {"cash_sales_minor", 50000}, {"expected_cash_minor", 149200},
+    // Taken in beside the sales: a due paid in cash and a cash receipt, less a cash refund.
+    Json answer{{"opening_float_minor", 100000}, {"cash_sales_minor", 50000}, {"cash_refunds_minor", 700},
+                {"cash_dues_minor", 20000}, {"cash_receipts_minor", 525}, {"expected_cash_minor", 149200},
                 {"cash_drop_minor", c.cashOut}, {"drawer_expense_minor", c.expense}, {"counted_cash_minor", 148950}};
     if (c.variance) answer["variance_minor"] = *c.variance;
     model.closeAnswers = {okData(answer)};
@@ -314,6 +316,8 @@ TEST_F(ShiftScreenTest, TheReconciliationShowsOutflowsOnlyWhenThereAreAnyAndColo
     EXPECT_EQ(rig->shows(QStringLiteral("shift-recon-drawer-expense")), c.expense > 0) << c.text;
     if (c.cashOut > 0) EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-drop")), QStringLiteral("\u2212 Tk 5.00"));
     if (c.expense > 0) EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-drawer-expense")), QStringLiteral("\u2212 Tk 3.00"));
+    EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-in")), QStringLiteral("+ Tk 205.25")) << c.text;
+    EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-refund")), QStringLiteral("\u2212 Tk 7.00")) << c.text;
     EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QString::fromUtf8(c.text));
     EXPECT_EQ(rig->toneOf(QStringLiteral("shift-recon-variance")), int(c.tone)) << c.text;
     EXPECT_EQ(closes()[0].bodyJson()["closing_counted_minor"], 148950);

@@ -1,0 +1,170 @@
+// The drawer reckoned by the device's own clients against the api stand-in: a shift that took cash in sales,
+// a due and a receipt, paid a cash expense and had a drop approved by a second manager closes with the
+// server's expected cash, and the close's parts and the Z report's parts each add up to that figure, so the
+// card, the CSV and the printed Z read one number.
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/cash_receipts_client.h"
+#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/net/z_report_client.h"
+#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_rules.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/await_task.h"
+#include "tests/support/rfc4180_reader.h"
+
+#include "platform/secure_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tavro::shift_drawer_standin_test {
+namespace {
+
+using test::awaitTask;
+using Json = test::ApiStandin::Json;
+
+class ShiftDrawerStandinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{QDir(dir.path()).filePath(QStringLiteral("state"))});
+    ASSERT_TRUE(standin->isListening());
+    store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+    ApiClient::Config signedOut;
+    signedOut.workerUrl = standin->origin();
+    signedOut.store = store;
+    const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(
+        QStringLiteral("/api/auth/login"), Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
+    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
+    awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
+    ApiClient::Config config = signedOut;
+    config.slug = slug;
+    api = std::make_shared<ApiClient>(config);
+  }
+
+  Json push(Json records) {
+    const ApiResult answer =
+        awaitTask(api->postJson(QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_drawer"}, {"records", std::move(records)}}));
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? answer.value() : Json::object();
+  }
+
+  const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  QTemporaryDir dir;
+  std::unique_ptr<test::ApiStandin> standin;
+  std::shared_ptr<SecureStore> store;
+  std::shared_ptr<ApiClient> api;
+};
+
+Json record(const std::string &localId, const char *kind, Json payload) {
+  return Json{{"local_id", localId}, {"kind", kind}, {"payload", std::move(payload)}};
+}
+
+// A sale of one strip paid `cashMinor` in cash and the rest by bKash, as the checkout queues it.
+Json saleRows(const std::string &saleId, const std::string &shiftId, qint64 totalMinor, qint64 cashMinor) {
+  Json tenders = Json::array({{{"kind", "cash"}, {"amount_minor", cashMinor}}});
+  if (totalMinor > cashMinor) tenders.push_back(Json{{"kind", "bkash"}, {"amount_minor", totalMinor - cashMinor}, {"txn_ref", "TX9"}});
+  const Json header{{"branch_id", "brn_dhanmondi"},
+                    {"shift_id", shiftId},
+                    {"total_minor", totalMinor},
+                    {"items", Json::array({{{"product_id", "prd_000001"}, {"batch_id", "bat_000001_1"}, {"qty", 1}}})},
+                    {"tenders", tenders},
+                    {"created_at_device", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
+  return Json::array({record(saleId, "sales", header),
+                      record(saleId + "-line", "sale_lines",
+                             {{"sale_local_id", saleId}, {"product_id", "prd_000001"}, {"batch_id", "bat_000001_1"}, {"qty", 1},
+                              {"unit_price_minor", totalMinor}}),
+                      record(saleId + "-move", "stock_movements",
+                             {{"sale_local_id", saleId}, {"batch_id", "bat_000001_1"}, {"product_id", "prd_000001"}, {"delta", -1},
+                              {"reason", "sale"}})});
+}
+
+// The value cell of the first record whose leading cells are `section` and `metric`, as a number.
+std::optional<qint64> csvFigure(const QList<QStringList> &records, const QString &section, const QString &metric) {
+  for (const QStringList &row : records) {
+    if (row.size() < 3 || row[0] != section || row[1] != metric) continue;
+    bool ok = false;
+    const qint64 value = row[2].toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+TEST_F(ShiftDrawerStandinTest, TheDrawerTakesInTheDueAndTheReceiptAndPaysOutTheExpenseAndTheDropOnEverySheet) {
+  ShiftsClient shifts(api);
+  const ShiftResult<Shift> opened = awaitTask(shifts.open(QStringLiteral("brn_dhanmondi"), 100000));
+  ASSERT_TRUE(opened.isOk()) << opened.error().message().toStdString();
+  const std::string shiftId = opened.value().id.toStdString();
+
+  // Two sales: Tk 150.30 in cash, and Tk 200 of which Tk 135.50 in cash.
+  Json rows = saleRows("sal-a", shiftId, 15030, 15030);
+  for (Json &row : saleRows("sal-b", shiftId, 20000, 13550)) rows.push_back(std::move(row));
+  const qint64 cashSales = 15030 + 13550;
+  // A cash expense of Tk 50 and one paid by bKash, which leaves the drawer alone.
+  rows.push_back(record("exp-tea", "expense.create",
+                        {{"id", "exp_tea"}, {"category", "exc_tea"}, {"amount_minor", 5000}, {"paid_from_method", "cash"}}));
+  rows.push_back(record("exp-net", "expense.create",
+                        {{"id", "exp_net"}, {"category", "exc_tea"}, {"amount_minor", 7000}, {"paid_from_method", "bkash"}}));
+  rows.push_back(record("drop-1", "cash_drop.create", {{"id", "cdr_1"}, {"amount_minor", 30025}, {"shift_id", shiftId}}));
+  ASSERT_EQ(push(rows).value("rejected_records", Json::array()).size(), 0u);
+
+  // The drop is approved by the shop's manager, not the owner who asked for it.
+  const std::string managerId = "usr_demo-pharmacy_3";
+  const ApiResult approved = awaitTask(api->postJson(
+      QStringLiteral("/api/cash-drops"), Json{{"id", "cdr_1"}, {"amount_minor", 30025}, {"shift_id", shiftId}, {"manager_user_id", managerId},
+                                               {"manager_pin_hash", sha256Hex(QString::fromStdString(managerId) + QStringLiteral(":1470")).toStdString()}}));
+  ASSERT_TRUE(approved.isOk()) << approved.error().message().toStdString();
+
+  // Rahim pays Tk 200 of his due in cash; a Tk 75.25 receipt is taken in cash at the counter.
+  CustomerSettlementClient settlements(api);
+  const auto settled = awaitTask(settlements.settle(QStringLiteral("cus_rahim"), IntentKey::fresh(), 20000, QStringLiteral("cash")));
+  ASSERT_TRUE(settled.isOk());
+  CashReceiptsClient receipts(api);
+  CashReceiptInput receipt;
+  receipt.purpose = QStringLiteral("other");
+  receipt.amountMinor = 7525;
+  receipt.method = QStringLiteral("cash");
+  receipt.receivedAt = QDateTime::currentSecsSinceEpoch();
+  receipt.branchId = QStringLiteral("brn_dhanmondi");
+  ASSERT_TRUE(awaitTask(receipts.create(receipt, IntentKey::fresh())).isOk());
+
+  const qint64 expected = 100000 + cashSales + 20000 + 7525 - 30025 - 5000;
+  ASSERT_EQ(standin->books(slug)["shifts"][0]["expected_cash_minor"], expected) << "the stand-in's own reckoning";
+
+  // The close: the server's expected cash, and the parts the card shows add up to it.
+  const ShiftResult<ShiftCloseResult> closed = awaitTask(shifts.close(QString::fromStdString(shiftId), expected));
+  ASSERT_TRUE(closed.isOk()) << closed.error().message().toStdString();
+  const ShiftCloseResult &close = closed.value();
+  EXPECT_EQ(close.expectedCashMinor, expected);
+  EXPECT_EQ(close.cashSalesMinor, cashSales);
+  EXPECT_EQ(close.cashInMinor, 20000 + 7525) << "the due and the receipt came into the drawer";
+  EXPECT_EQ(close.cashDropMinor, 30025);
+  EXPECT_EQ(close.drawerExpenseMinor, 5000);
+  EXPECT_EQ(close.expectedFromParts(), close.expectedCashMinor);
+  EXPECT_EQ(close.varianceMinor, std::optional<qint64>(0));
+
+  // The Z report of the day: its drawer rows add up to its expected cash, which is the close's.
+  ZReportClient zReports(api);
+  const QString today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().toString(Qt::ISODate);
+  const auto z = awaitTask(zReports.generateZReport(ZReportRequest{today}));
+  ASSERT_TRUE(z.isOk()) << z.error().message().toStdString();
+  const ZReportSummary &report = z.value();
+  EXPECT_EQ(zReportExpectedCash(report), expected);
+  qint64 rowsSum = 0;
+  for (const ZReportDrawerPart &part : zReportDrawerParts(report)) rowsSum += (part.sign == 0 ? 1 : part.sign) * part.amountMinor;
+  EXPECT_EQ(rowsSum, expected);
+  EXPECT_EQ(report.shiftReconciliation.totalExpectedCashMinor, expected);
+  EXPECT_EQ(report.shiftReconciliation.totalVarianceMinor, 0);
+
+  const QList<QStringList> csv = test::readRfc4180(buildZReportCsv(report, std::nullopt, std::nullopt, std::nullopt, false));
+  EXPECT_EQ(csvFigure(csv, QStringLiteral("Drawer"), QStringLiteral("Expected cash (paisa)")), expected);
+  EXPECT_EQ(csvFigure(csv, QStringLiteral("Drawer"), QStringLiteral("Dues collected in cash (paisa)")), 20000);
+  EXPECT_EQ(csvFigure(csv, QStringLiteral("Reconciliation"), QStringLiteral("Expected cash (paisa)")), expected);
+  EXPECT_EQ(csvFigure(csv, QStringLiteral("Reconciliation"), QStringLiteral("Over/short (paisa)")), 0);
+}
+
+}  // namespace
+}  // namespace tavro::shift_drawer_standin_test
