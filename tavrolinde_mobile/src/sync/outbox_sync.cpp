@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
@@ -744,6 +746,19 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       }
     });
   }
+  // New units the server made from accepted stock-in rows exist on the device only once fetched back: until
+  // then the counter cannot find a received handset by its IMEI.
+  QStringList receivedModels;
+  for (const OutboxRecord *row : sentRows) {
+    if (row->kind != QLatin1String("product_unit.new_receive")) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const Json *fields = payload && payload->is_object() ? asObject(*payload, "fields") : nullptr;
+    const std::optional<QString> model = fields ? nonEmptyText(*fields, "model_id") : std::nullopt;
+    if (model && !receivedModels.contains(*model)) receivedModels.append(*model);
+  }
+  if (!disposed && !receivedModels.isEmpty() && config.onUnitsReceived) {
+    bookkeeping("fetching the received units back", [&] { config.onUnitsReceived(slug, receivedModels); });
+  }
   Q_UNUSED(missingHeld);
   Q_UNUSED(missingCounted);
   return int(marks.sent.size());
@@ -792,6 +807,14 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   };
   config.onIntakeAccepted = [later](const QString &workspace, const QString &intakeId) mutable {
     later.container().read(mediaUploadQueueProvider)->queueTradeInMedia(workspace, intakeId);
+  };
+  config.onUnitsReceived = [later](const QString &workspace, const QStringList &modelIds) mutable {
+    const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
+    // The mirror is another workspace's by now: its own pull brings these units when it is opened again.
+    if (!catalog || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
+    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids) -> QCoro::Task<void> {
+      co_await service->refetchStockForProducts(std::move(ids));
+    }(catalog, modelIds), QStringLiteral("sync.received_units_refetch"));
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
   auto sync = std::make_shared<OutboxSync>(std::move(config));

@@ -62,6 +62,9 @@ class OutboxSync {
     // An accepted serialized-unit intake: its photos, and the seller's identity media, may be uploaded now.
     std::function<void(const QString &workspace, const QString &unitId)> onUnitAccepted;
     std::function<void(const QString &workspace, const QString &intakeId)> onIntakeAccepted;
+    // Accepted stock-in rows of new units: the server made the units, and the device holds them only once
+    // it fetches them back, so the models named (each once, in the order pushed) have their units re-fetched.
+    std::function<void(const QString &workspace, const QStringList &modelIds)> onUnitsReceived;
     // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
     std::function<void()> afterDrain;
     TimerFactory *timers = &systemTimerFactory();
