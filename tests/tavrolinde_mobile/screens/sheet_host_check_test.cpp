@@ -262,7 +262,13 @@ TEST(SheetHostCheck, SettingsSearchResultsAt1280KeepTheirHeight) {
       QWidget *list = f.shown<QWidget>("settings-nav-list");
       ASSERT_NE(list, nullptr);
       if (f.shownNamed(QStringLiteral("settings-result-")).isEmpty()) continue;
-      const QStringList squeezed = squeezedRows(&f.window, list);
+      // The list lays its cards out again after each keystroke, later on a busy machine: a row squeezed for good
+      // stays squeezed to the end of the wait.
+      QStringList squeezed;
+      f.settleUntil([&] {
+        squeezed = squeezedRows(&f.window, list);
+        return squeezed.isEmpty();
+      });
       EXPECT_TRUE(squeezed.isEmpty()) << field->text().toStdString() << "\n" << squeezed.join(QLatin1Char('\n')).toStdString();
     }
   }
