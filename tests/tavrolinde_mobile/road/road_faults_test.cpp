@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
@@ -224,6 +225,12 @@ TEST_F(RoadFaults, ANewCustomerWhoseAnswerIsLostIsMadeOnceAndAttached) {
     ROAD_RIG_STEP(steps.click(QStringLiteral("pos-customer-create-save")));
     ASSERT_TRUE(rig.waitFor([&] { return rig.find<QWidget>("pos-customer-create-save") == nullptr; }))
         << "the sheet stays open: " << noticeText().toStdString();
+    // The sheet hides at once; its customer reaches the cart on a later turn of the event loop, and the
+    // footer's chip shows on the turn after. The customer is attached when the footer names them.
+    ASSERT_TRUE(rig.waitFor([&] {
+      auto *chip = rig.find<PosElidedLabel>("pos-attached-customer-text");
+      return chip && chip->fullText().startsWith(name + QStringLiteral(" · "));
+    })) << "no customer attached after the sheet closed: " << noticeText().toStdString();
     // Whatever the sheet queued reaches the server.
     for (int round = 0; round < 10 && writer->pendingCount(kPharmacy) > 0; ++round) (void)test::awaitTask(sync->drainOnce());
     ASSERT_EQ(writer->pendingCount(kPharmacy), 0);
