@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
 #include "tests/support/rfc4180_reader.h"
 
@@ -33,14 +34,11 @@ class ShiftDrawerStandinTest : public ::testing::Test {
     standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{QDir(dir.path()).filePath(QStringLiteral("state"))});
     ASSERT_TRUE(standin->isListening());
     store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
-    ApiClient::Config signedOut;
-    signedOut.workerUrl = standin->origin();
-    signedOut.store = store;
-    const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(
-        QStringLiteral("/api/auth/login"), Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
+    const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
-    ApiClient::Config config = signedOut;
+    ApiClient::Config config;
+    config.workerUrl = standin->origin();
+    config.store = store;
     config.slug = slug;
     api = std::make_shared<ApiClient>(config);
   }

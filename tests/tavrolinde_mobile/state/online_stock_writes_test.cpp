@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <QDir>
@@ -36,16 +37,12 @@ class OnlineStockWritesTest : public test::CatalogSyncFixture {
   // Signs in as the workspace's owner and makes it the device's active workspace, its catalogue pulled.
   void openWorkspace(const char *slugText, const char *email, const char *totp) {
     slug = QString::fromLatin1(slugText);
-    ApiClient::Config signedOut;
-    signedOut.workerUrl = standin->origin();
-    signedOut.store = store;
     Json login = {{"email", email}, {"password", "owner-pass-1"}};
     if (totp) login["totp"] = totp;
-    const ApiResult answer = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(QStringLiteral("/api/auth/login"), login));
+    const ApiResult answer = test::signInAtStandin(*standin, store, slug, login);
     ASSERT_TRUE(answer.isOk()) << answer.error().message().toStdString();
     userId = QString::fromStdString(answer.value().value("user", Json::object()).value("id", std::string()));
     ASSERT_FALSE(userId.isEmpty());
-    awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(answer.value().value("token", ""))));
     container->set(test::catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
     ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
   }

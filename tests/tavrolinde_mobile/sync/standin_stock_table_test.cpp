@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
@@ -76,14 +77,9 @@ class StandinStockTable : public CatalogSyncFixture {
         ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin-%1").arg(index))});
     ASSERT_TRUE(standin->isListening());
     slug = QString::fromLatin1(ApiStandin::kPharmacy);
-    ApiClient::Config signedOut;
-    signedOut.workerUrl = standin->origin();
-    signedOut.store = store;
-    const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(
-        QStringLiteral("/api/auth/login"), Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
+    const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
     userId = QString::fromStdString(login.value().value("user", Json::object()).value("id", std::string()));
-    awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
     container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
     for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
                               "stock_transfer_items", "product_units"}) {
