@@ -2,7 +2,9 @@
 # TAVRO_UNITY_BATCH_SIZE. Adding, removing or renaming a file reshuffles only the batches of its own folder
 # (from its place on), so no source has to be kept out of the batches to spare the others a rebuild, and every
 # file shares its headers' parsing with its neighbours. A source marked SKIP_UNITY_BUILD_INCLUSION, or one
-# generated into the build folder, still compiles on its own.
+# generated into the build folder, still compiles on its own. Neighbours in one batch share one file-local
+# (anonymous) namespace, so a test file whose helpers and constants would clash with a neighbour's keeps them in
+# a namespace named after the file (`namespace unit_detail_screen_test {`).
 set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of one folder in one unity batch")
 # A target may ask for its own size (the target property TAVRO_UNITY_BATCH_SIZE): the tests' files repeat the
 # same fixtures and template instances, so larger batches of them cost less to build cold.

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
-namespace {
+namespace pos_counter_sheets_test {
 
 constexpr const char *kNapaCode = "8941000012346";
 
@@ -143,5 +143,5 @@ TEST(PosCounterSheets, TheAllSyncedSheetKeepsItsTextOffTheEdges) {
   }
 }
 
-}  // namespace
+}  // namespace pos_counter_sheets_test
 }  // namespace tavro::pos_checkout_test

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
-namespace {
+namespace pos_keys_test {
 
 constexpr const char *kNapaCode = "8941000012346";
 constexpr const char *kAceCode = "8941000054322";
@@ -618,5 +618,5 @@ TEST(PosFocusKeys, EveryControlTheKeyboardReachesShowsTheFocusRingInBothThemes) 
   }
 }
 
-}  // namespace
+}  // namespace pos_keys_test
 }  // namespace tavro::pos_checkout_test

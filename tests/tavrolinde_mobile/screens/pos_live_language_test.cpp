@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
-namespace {
+namespace pos_live_language_test {
 
 constexpr const char *kNapaCode = "8941000012346";
 
@@ -123,5 +123,5 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
   rig.settle();
 }
 
-}  // namespace
+}  // namespace pos_live_language_test
 }  // namespace tavro::pos_checkout_test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace cash_drop_sheet_test {
 
 struct OutboxRow {
   QString localId;
@@ -360,5 +360,5 @@ TEST(CashDropTexts, DestinationsHaveTheirLabels) {
   EXPECT_EQ(cashDropDestinationLabel(QStringLiteral("courier"), false), QStringLiteral("Other"));
 }
 
-}  // namespace
+}  // namespace cash_drop_sheet_test
 }  // namespace tavro::reports_test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace reports_area_gallery_test {
 
 template <class F>
 void eachLook(F shoot) {
@@ -162,5 +162,5 @@ TEST(ReportsAreaGallery, VelocityTabs) {
   });
 }
 
-}  // namespace
+}  // namespace reports_area_gallery_test
 }  // namespace tavro::reports_test

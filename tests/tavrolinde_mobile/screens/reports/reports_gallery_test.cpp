@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace reports_gallery_test {
 
 Json openShiftJson() {
   return Json{{"id", "shf_1"}, {"branch_id", "brn_1"}, {"opened_at", 1767582300}, {"opening_float_minor", 1250050}, {"status", "open"}};
@@ -153,5 +153,5 @@ TEST(ReportsGallery, ZReportIdleReadyAndFailed) {
   });
 }
 
-}  // namespace
+}  // namespace reports_gallery_test
 }  // namespace tavro::reports_test

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace sales_report_export_screen_test {
 
 const QByteArray kCsv = QByteArrayLiteral("\xEF\xBB\xBFsale_no,total\r\nS-1,1500\r\n");
 
@@ -274,5 +274,5 @@ TEST_F(SalesExportPage, BengaliLabelsWithEnglishWhereTheServerSpeaks) {
   EXPECT_EQ(watermark->placeholderText(), QStringLiteral("COPY"));
 }
 
-}  // namespace
+}  // namespace sales_report_export_screen_test
 }  // namespace tavro::reports_test

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace shift_history_test {
 
 Json shiftsJson(int from, int count) {
   Json items = Json::array();
@@ -106,5 +106,5 @@ TEST(ShiftHistoryTexts, TimesAreDhakaDayMonthAndClock) {
             QStringLiteral("01 Jan, 01:00"));
 }
 
-}  // namespace
+}  // namespace shift_history_test
 }  // namespace tavro::reports_test

@@ -19,7 +19,7 @@
 #include <set>
 
 namespace tavro::reports_test {
-namespace {
+namespace shift_screen_test {
 
 // One open shift per branch; close answers what `closeAnswers` holds, in order, then a plain reconciliation.
 struct ShiftModel {
@@ -764,5 +764,5 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Gross revenue (paisa)")), payments);
 }
 
-}  // namespace
+}  // namespace shift_screen_test
 }  // namespace tavro::reports_test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace vat_export_screen_test {
 
 const QByteArray kCsv = QByteArrayLiteral("\xEF\xBB\xBFinvoice,vat\r\nS-1,150\r\n");
 const QByteArray kPdf = QByteArrayLiteral("%PDF-1.4\n% Mushak 6.3\n%%EOF\n");
@@ -243,5 +243,5 @@ TEST(VatExportScreens, AFailedShareIsToldInTheLanguageOfThePage) {
   }
 }
 
-}  // namespace
+}  // namespace vat_export_screen_test
 }  // namespace tavro::reports_test

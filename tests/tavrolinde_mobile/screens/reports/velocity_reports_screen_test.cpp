@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace velocity_reports_screen_test {
 
 Json velocityAnswer() {
   return Json{{"order", "fast"},
@@ -221,5 +221,5 @@ TEST_F(VelocityPage, ErrorsAreSessionExpiredOrCouldNotLoadAndAFailedRefreshIsABr
   EXPECT_EQ(out.visible<EmptyState>(QStringLiteral("velocity-error"))->setup().title, QStringLiteral("Could not load report"));
 }
 
-}  // namespace
+}  // namespace velocity_reports_screen_test
 }  // namespace tavro::reports_test

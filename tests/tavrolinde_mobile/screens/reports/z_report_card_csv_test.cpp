@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace z_report_card_csv_test {
 
 ZReportSummary summary(const Json &json) { return ZReportSummary::fromJson(json); }
 
@@ -225,5 +225,5 @@ TEST(ZReportCsv, OnlineOrdersAreNamedInEnglishWhateverTheLanguage) {
   EXPECT_EQ(zReportCashierName(system, true), QStringLiteral("Web shop"));
 }
 
-}  // namespace
+}  // namespace z_report_card_csv_test
 }  // namespace tavro::reports_test

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
-namespace {
+namespace z_report_screen_test {
 
 class ZReportScreenTest : public ::testing::Test {
  protected:
@@ -332,5 +332,5 @@ TEST(ZReportRulesOfThePage, DrugRegistersFollowTheReportsOwnBusinessType) {
   EXPECT_FALSE(zReportHidesDrugRegisters(report, true));
 }
 
-}  // namespace
+}  // namespace z_report_screen_test
 }  // namespace tavro::reports_test

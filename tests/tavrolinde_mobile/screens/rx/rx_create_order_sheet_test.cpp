@@ -13,7 +13,7 @@
 #include <map>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_create_order_sheet_test {
 
 Json hit(const char *id, const char *name, std::optional<qint64> selling, std::optional<qint64> mrp) {
   Json item{{"id", id}, {"name", name}, {"generic_name", "Paracetamol"}};
@@ -253,5 +253,5 @@ TEST(RxCreateOrderSheetTest, SearchWaitsForARestAndOnlyTheLatestAnswerCounts) {
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), 2);
 }
 
-}  // namespace
+}  // namespace rx_create_order_sheet_test
 }  // namespace tavro::rx_test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_gallery_test {
 
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
 
@@ -236,5 +236,5 @@ TEST(RxGallery, RendersTheReviewPageAndTheOrderSheet) {
   }
 }
 
-}  // namespace
+}  // namespace rx_gallery_test
 }  // namespace tavro::rx_test

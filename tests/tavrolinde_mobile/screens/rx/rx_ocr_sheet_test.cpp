@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_ocr_sheet_test {
 
 Json summary(const char *id, const char *status, const char *customer = nullptr, const char *doctor = nullptr) {
   Json item{{"id", id}, {"status", status}, {"ocr_status", "succeeded"}, {"created_at", 1736920800}};
@@ -167,5 +167,5 @@ TEST(RxOcrSheetTest, CopyAllTakesTheNonEmptyRawLines) {
   EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("rx-ocr-line-details"))->text(), QString::fromUtf8("500 mg · tablet · ×15"));
 }
 
-}  // namespace
+}  // namespace rx_ocr_sheet_test
 }  // namespace tavro::rx_test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_queue_screen_test {
 
 QString rowText(RxRig &rig, const QString &id, const char *child) {
   QWidget *row = rig.visible(QStringLiteral("rx-queue-row-") + id);
@@ -85,5 +85,5 @@ TEST(RxQueueScreenTest, RowsTellTheirPrescriberTimeAndStatus) {
       << "the id is one path segment";
 }
 
-}  // namespace
+}  // namespace rx_queue_screen_test
 }  // namespace tavro::rx_test

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_screen_test {
 
 void seed(RxRig &rig, const char *localId, const char *status, int minutesAgo, const char *doctor = "Dr. Farhana Rahman") {
   const QString created = rig.clock.nowUtc().addSecs(-60 * minutesAgo).toString(Qt::ISODateWithMs);
@@ -218,5 +218,5 @@ TEST(RxScreenTest, AWriteThatFailsIsReportedAndChangesNothing) {
   EXPECT_TRUE(shownCard(rig, "rx-a"));
 }
 
-}  // namespace
+}  // namespace rx_screen_test
 }  // namespace tavro::rx_test

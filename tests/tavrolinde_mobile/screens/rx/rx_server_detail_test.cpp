@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
-namespace {
+namespace rx_server_detail_test {
 
 Json detailJson(const char *status, const Json &warnings, const Json &items = Json()) {
   Json detail{{"id", "rx_1"},
@@ -287,5 +287,5 @@ TEST(RxServerDetailTest, ACustomerWithoutANameIsUnnamedNeverItsId) {
   }
 }
 
-}  // namespace
+}  // namespace rx_server_detail_test
 }  // namespace tavro::rx_test

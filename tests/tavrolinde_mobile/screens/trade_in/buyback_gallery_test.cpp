@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace buyback_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -163,5 +163,5 @@ TEST(BuybackGallery, RendersTheIntakePage) {
   }
 }
 
-}  // namespace
+}  // namespace buyback_gallery_test
 }  // namespace tavro::trade_in_test

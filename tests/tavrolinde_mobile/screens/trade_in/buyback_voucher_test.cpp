@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace buyback_voucher_test {
 
 BuybackVoucherData voucher() {
   BuybackVoucherData data;
@@ -172,5 +172,5 @@ TEST(BuybackReprint, AFailingDetailTellsSoThenPrintsTheBasicOne) {
   EXPECT_TRUE(rig.textOf(QStringLiteral("buyback-voucher-preview")).contains(QStringLiteral("Apple iPhone 12")));
 }
 
-}  // namespace
+}  // namespace buyback_voucher_test
 }  // namespace tavro::trade_in_test

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -154,5 +154,5 @@ TEST(TradeInGallery, RendersTheSellersRegistry) {
   }
 }
 
-}  // namespace
+}  // namespace trade_in_gallery_test
 }  // namespace tavro::trade_in_test

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_history_screen_test {
 
 QString queryValue(const QUrlQuery &query, const char *key) { return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); }
 
@@ -234,5 +234,5 @@ TEST(TradeInHistoryExport, AFailedFetchIsToldWithoutItsText) {
   EXPECT_TRUE(rig.dialogs->offeredName.isEmpty());
 }
 
-}  // namespace
+}  // namespace trade_in_history_screen_test
 }  // namespace tavro::trade_in_test

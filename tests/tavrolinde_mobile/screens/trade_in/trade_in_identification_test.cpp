@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_identification_test {
 
 using F = TradeInIntakeScreen;
 
@@ -240,5 +240,5 @@ TEST(TradeInSellerPicker, ARestoredSellerIsLinked) {
   EXPECT_EQ(form->field(F::sellerName)->text(), QString());
 }
 
-}  // namespace
+}  // namespace trade_in_identification_test
 }  // namespace tavro::trade_in_test

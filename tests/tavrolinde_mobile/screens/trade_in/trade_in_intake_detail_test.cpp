@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_intake_detail_test {
 
 QString cardText(BuybackRig &rig, const char *card) {
   QWidget *box = rig.visible(QString::fromLatin1(card));
@@ -199,5 +199,5 @@ TEST(TradeInIntakeDetail, AFailedLoadOffersRetry) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("intake-heading-title")) == QStringLiteral("Intake TI-5"); }));
 }
 
-}  // namespace
+}  // namespace trade_in_intake_detail_test
 }  // namespace tavro::trade_in_test

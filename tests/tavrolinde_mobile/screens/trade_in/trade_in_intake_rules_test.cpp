@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in {
-namespace {
+namespace trade_in_intake_rules_test {
 
 TEST(TradeInIntakeRules, PaisaFromDecimalText) {
   const std::pair<const char *, std::optional<qint64>> cases[] = {
@@ -111,11 +111,11 @@ TEST(TradeInIntakeRules, AgeOfASavedDraft) {
   }
 }
 
-}  // namespace
+}  // namespace trade_in_intake_rules_test
 }  // namespace tavro::trade_in
 
 namespace tavro {
-namespace {
+namespace trade_in_intake_rules_test {
 
 std::vector<std::string> jsonKeys(const Json &object) {
   std::vector<std::string> keys;
@@ -236,5 +236,5 @@ TEST_F(TradeInDraftStoreTest, LoadKeepsADayAndDropsWhatItCannotUse) {
   EXPECT_EQ(raw(QStringLiteral("shop")), std::optional<QString>(QStringLiteral("{not json")));
 }
 
-}  // namespace
+}  // namespace trade_in_intake_rules_test
 }  // namespace tavro

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_intake_screen_test {
 
 using F = TradeInIntakeScreen;
 
@@ -328,5 +328,5 @@ TEST(TradeInIntakeDraftOnScreen, TwoWorkspacesKeepTheirOwn) {
   EXPECT_EQ(Json::parse(shop.storedDraft(QStringLiteral("branch-two"))->toStdString())["data"]["model_name"], "Pixel 7");
 }
 
-}  // namespace
+}  // namespace trade_in_intake_screen_test
 }  // namespace tavro::trade_in_test

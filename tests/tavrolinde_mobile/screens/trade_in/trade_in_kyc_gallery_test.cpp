@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_kyc_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -189,5 +189,5 @@ TEST(TradeInKycGallery, RendersThePhoneCapturePanel) {
   }
 }
 
-}  // namespace
+}  // namespace trade_in_kyc_gallery_test
 }  // namespace tavro::trade_in_test

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_kyc_media_test {
 
 TradeInIntakeScreen *showFullForm(TradeInRig &rig) {
   auto *form = rig.showForm();
@@ -220,5 +220,5 @@ TEST(TradeInKycMedia, QueueingThatCannotFinishSaysWhichItem) {
   EXPECT_EQ(kept.at(0).kind, QStringLiteral("seller_id_front"));
 }
 
-}  // namespace
+}  // namespace trade_in_kyc_media_test
 }  // namespace tavro::trade_in_test

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_kyc_section_test {
 
 using F = TradeInIntakeScreen;
 
@@ -305,5 +305,5 @@ TEST(TradeInKycRules, LabelsAndFreshness) {
   EXPECT_FALSE(trade_in::phoneVerifiedFresh(std::nullopt, 1000));
 }
 
-}  // namespace
+}  // namespace trade_in_kyc_section_test
 }  // namespace tavro::trade_in_test

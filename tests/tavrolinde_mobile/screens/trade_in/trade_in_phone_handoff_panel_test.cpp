@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_phone_handoff_panel_test {
 
 const QString kMint = QStringLiteral("/api/kyc-handoff/mint");
 const QString kRevoke = QStringLiteral("/api/kyc-handoff/revoke");
@@ -258,5 +258,5 @@ TEST(TradeInPhoneHandoff, ACaptureThatThrowsEndsOnlyThatPoll) {
   EXPECT_EQ(escaped, QStringList{QStringLiteral("kyc_handoff.poll: the form fell over")});
 }
 
-}  // namespace
+}  // namespace trade_in_phone_handoff_panel_test
 }  // namespace tavro::trade_in_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_phone_otp_dialog_test {
 
 const QString kRequest = QStringLiteral("/api/trade-ins/phone-otp/request");
 const QString kVerify = QStringLiteral("/api/trade-ins/phone-otp/verify");
@@ -179,5 +179,5 @@ TEST(TradeInPhoneOtpDialog, ANumberThatIsNotABangladeshMobileOpensNothing) {
   EXPECT_FALSE(rig.visible(QStringLiteral("tradein-phone-otp-dialog")));
 }
 
-}  // namespace
+}  // namespace trade_in_phone_otp_dialog_test
 }  // namespace tavro::trade_in_test

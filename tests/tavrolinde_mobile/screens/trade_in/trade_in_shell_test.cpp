@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::settings_test {
-namespace {
+namespace trade_in_shell_test {
 
 SettingsSetup gadgetShop() {
   SettingsSetup setup;
@@ -68,5 +68,5 @@ TEST(TradeInShell, AQuickBuybackByKeysThenLeaveAndComeBack) {
   EXPECT_EQ(shell.shown<QLineEdit>("tradein-pin-field")->text(), QString());  // never stored
 }
 
-}  // namespace
+}  // namespace trade_in_shell_test
 }  // namespace tavro::settings_test

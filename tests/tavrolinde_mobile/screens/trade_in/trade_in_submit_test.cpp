@@ -17,7 +17,7 @@
 #include <functional>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace trade_in_submit_test {
 
 using F = TradeInIntakeScreen;
 
@@ -383,5 +383,5 @@ TEST(TradeInSubmit, AfterSuccessTheDraftIsGoneAndThePhotosAreQueuedAndUploadedOn
   EXPECT_EQ(rig.database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM queued_unit_photos WHERE unit_id = ?"), unitId)->at(0).asInt(), 1);
 }
 
-}  // namespace
+}  // namespace trade_in_submit_test
 }  // namespace tavro::trade_in_test

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::trade_in_test {
-namespace {
+namespace used_device_sellers_screen_test {
 
 const QString kSellers = QStringLiteral("/api/trade-ins/sellers");
 
@@ -141,5 +141,5 @@ TEST(UsedDeviceSellers, NearTheEndTheNextPageLoadsOnce) {
   EXPECT_FALSE(rig.visible(QStringLiteral("sellers-footer-spinner")));
 }
 
-}  // namespace
+}  // namespace used_device_sellers_screen_test
 }  // namespace tavro::trade_in_test

@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace bookings_screen_test {
 
 const QString kBookings = QStringLiteral("/api/vehicles/bookings");
 const QString kAlerts = QStringLiteral("/api/vehicles/alerts");
@@ -379,5 +379,5 @@ TEST(VehicleBookingsScreen, ANewBookingFromTheSheetReloadsTheList) {
   EXPECT_EQ(rig.units()->findById(QStringLiteral("veh_1"))->status, QStringLiteral("booked"));
 }
 
-}  // namespace
+}  // namespace bookings_screen_test
 }  // namespace tavro::vehicles_test

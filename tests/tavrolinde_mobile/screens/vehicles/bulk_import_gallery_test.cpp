@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace bulk_import_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -87,5 +87,5 @@ TEST(VehicleBulkImportGallery, RendersTheErrorsAndThePanels) {
   }
 }
 
-}  // namespace
+}  // namespace bulk_import_gallery_test
 }  // namespace tavro::vehicles_test

@@ -12,7 +12,7 @@
 #include <xlsxwriter.h>
 
 namespace tavro {
-namespace {
+namespace bulk_import_rows_test {
 
 const QByteArray kHeader = "branch_id,product_id,make,model,vehicle_class,vin_chassis,reg_status,year_mfg,condition_grade,price_paisa";
 
@@ -184,5 +184,5 @@ TEST(VehicleImportTemplate, ThreeLinesEndedByLineFeedsWithoutAByteOrderMark) {
   EXPECT_EQ(coerceVehicleBulkImportRow(parsed.rows.at(0))["price_paisa"], 185000000);
 }
 
-}  // namespace
+}  // namespace bulk_import_rows_test
 }  // namespace tavro

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace bulk_import_screen_test {
 
 const QString kImport = QStringLiteral("/api/vehicles/bulk-import");
 
@@ -201,5 +201,5 @@ TEST(VehicleBulkImportScreen, OtherShopsAndUsersWithoutTheRightSeeAPanelInstead)
   }
 }
 
-}  // namespace
+}  // namespace bulk_import_screen_test
 }  // namespace tavro::vehicles_test

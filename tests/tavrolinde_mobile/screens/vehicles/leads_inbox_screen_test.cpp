@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace leads_inbox_screen_test {
 
 QStringList idsOf(const QList<VehicleLeadRow> &rows) {
   QStringList ids;
@@ -460,5 +460,5 @@ TEST(VehicleLeadsInbox, OutsideTheMotorsVerticalOnlyTheNoticeShows) {
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kLeadsPath), 0);
 }
 
-}  // namespace
+}  // namespace leads_inbox_screen_test
 }  // namespace tavro::vehicles_test

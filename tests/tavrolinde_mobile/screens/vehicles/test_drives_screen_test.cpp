@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace test_drives_screen_test {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC);
 
@@ -249,5 +249,5 @@ TEST(VehicleTestDrives, OutsideTheMotorsVerticalOnlyTheNoticeShows) {
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kDrivesPath), 0);
 }
 
-}  // namespace
+}  // namespace test_drives_screen_test
 }  // namespace tavro::vehicles_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace unit_detail_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -158,5 +158,5 @@ TEST(VehicleUnitDetailGallery, RendersThePaperDialogAndTheEditSheet) {
   }
 }
 
-}  // namespace
+}  // namespace unit_detail_gallery_test
 }  // namespace tavro::vehicles_test

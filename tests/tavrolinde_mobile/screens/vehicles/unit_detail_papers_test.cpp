@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace unit_detail_papers_test {
 
 const QString kUnit = QStringLiteral("veh_1");
 
@@ -201,5 +201,5 @@ TEST(VehicleUnitPaperDialog, AReloadDoesNotUndoAPaperEditStillWaitingToBeSent) {
   EXPECT_EQ(rig.media()->documentsFor(kUnit).at(0).status, QStringLiteral("present"));
 }
 
-}  // namespace
+}  // namespace unit_detail_papers_test
 }  // namespace tavro::vehicles_test

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace unit_detail_photos_test {
 
 const QString kUnit = QStringLiteral("veh_1");
 
@@ -319,5 +319,5 @@ TEST(VehicleUnitPhotos, ARebuildKeepsTheUnchangedTilesNumberedAnewAndShowsTheNew
   EXPECT_FALSE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-later-m2"))->isEnabled());
 }
 
-}  // namespace
+}  // namespace unit_detail_photos_test
 }  // namespace tavro::vehicles_test

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace unit_detail_screen_test {
 
 const QString kUnit = QStringLiteral("veh_1");
 
@@ -397,5 +397,5 @@ TEST(VehicleUnitDetailRoute, TheRouteOpensThePageOfThePathsUnit) {
   EXPECT_EQ(screen->unitId(), kUnit);
 }
 
-}  // namespace
+}  // namespace unit_detail_screen_test
 }  // namespace tavro::vehicles_test

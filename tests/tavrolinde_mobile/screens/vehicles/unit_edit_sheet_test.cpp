@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace unit_edit_sheet_test {
 
 const QString kUnit = QStringLiteral("veh_1");
 
@@ -280,5 +280,5 @@ TEST(VehicleUnitEditSheet, ThePageRedrawsFromTheMirrorAfterASaveAndAReloadDoesNo
   EXPECT_TRUE(colourShown());
 }
 
-}  // namespace
+}  // namespace unit_edit_sheet_test
 }  // namespace tavro::vehicles_test

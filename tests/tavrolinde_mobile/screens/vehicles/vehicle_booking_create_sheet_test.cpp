@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_booking_create_sheet_test {
 
 class BookingSheetTest : public ::testing::Test {
  protected:
@@ -212,5 +212,5 @@ TEST_F(BookingSheetTest, AFailingLocalWriteKeepsTheValuesAndQueuesNothing) {
   EXPECT_EQ(rig.units()->findById(QStringLiteral("veh_1"))->status, QStringLiteral("available"));
 }
 
-}  // namespace
+}  // namespace vehicle_booking_create_sheet_test
 }  // namespace tavro::vehicles_test

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_bookings_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -171,5 +171,5 @@ TEST(VehicleBookingsGallery, RendersTheBookingsList) {
   }
 }
 
-}  // namespace
+}  // namespace vehicle_bookings_gallery_test
 }  // namespace tavro::vehicles_test

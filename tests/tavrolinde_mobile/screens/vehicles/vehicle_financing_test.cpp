@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_financing_test {
 
 const QString kTenant = QStringLiteral("/api/tenants/me");
 
@@ -181,5 +181,5 @@ TEST(VehicleFinancing, AFailedReadOffersRetry) {
   EXPECT_EQ(page.banks()->text(), QStringLiteral("City Bank"));
 }
 
-}  // namespace
+}  // namespace vehicle_financing_test
 }  // namespace tavro::vehicles_test

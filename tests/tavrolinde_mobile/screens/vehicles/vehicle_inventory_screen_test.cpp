@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_inventory_screen_test {
 
 const QString kUnits = QStringLiteral("/api/vehicles/units");
 const QString kAlerts = QStringLiteral("/api/vehicles/alerts");
@@ -303,5 +303,5 @@ TEST(VehicleInventory, OutsideMotorsOnlyTheNoticeShows) {
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicles-fab-new-unit")));
 }
 
-}  // namespace
+}  // namespace vehicle_inventory_screen_test
 }  // namespace tavro::vehicles_test

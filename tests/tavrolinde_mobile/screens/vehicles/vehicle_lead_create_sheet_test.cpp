@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_lead_create_sheet_test {
 
 struct LeadAnswer {
   bool done = false;
@@ -207,5 +207,5 @@ TEST(VehicleLeadSheet, AFailingLocalWriteKeepsTheValuesAndQueuesNothing) {
   EXPECT_TRUE(rig.queued().isEmpty());
 }
 
-}  // namespace
+}  // namespace vehicle_lead_create_sheet_test
 }  // namespace tavro::vehicles_test

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_pipeline_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -145,5 +145,5 @@ TEST(VehiclePipelineGallery, RendersTheTestDrives) {
   }
 }
 
-}  // namespace
+}  // namespace vehicle_pipeline_gallery_test
 }  // namespace tavro::vehicles_test

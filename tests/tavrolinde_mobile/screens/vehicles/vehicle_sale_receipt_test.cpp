@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_sale_receipt_test {
 
 QCoro::Task<void> runCompleted(QWidget *host, ProviderContainer *container, VehicleSellOutcome outcome, std::optional<QString> name,
                                VehicleUnitRow unit, std::shared_ptr<bool> closed) {
@@ -167,5 +167,5 @@ TEST(VehicleSaleReceipt, AnAnswerWithoutASaleNumberShowsNothingBehindTheLabel) {
   EXPECT_FALSE(rig.visible(QStringLiteral("pos-print-dialog")));
 }
 
-}  // namespace
+}  // namespace vehicle_sale_receipt_test
 }  // namespace tavro::vehicles_test

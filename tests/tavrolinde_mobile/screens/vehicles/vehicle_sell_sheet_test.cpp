@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_sell_sheet_test {
 
 const QString kSell = QStringLiteral("/api/vehicles/units/veh_1/sell");
 
@@ -306,5 +306,5 @@ TEST(VehicleSellSheetRules, MethodListsAndTheEstimate) {
   EXPECT_EQ(vehicleWholeTakaText(1250060), QStringLiteral("12501"));
 }
 
-}  // namespace
+}  // namespace vehicle_sell_sheet_test
 }  // namespace tavro::vehicles_test

@@ -19,7 +19,7 @@
 #include <functional>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_shared_test {
 
 TEST(VehicleShared, LabelsFallBackAsEachTableSays) {
   struct Case {
@@ -215,5 +215,5 @@ TEST(VehicleShared, ToneBadgeTextsReadAtFourAndAHalfToOneInBothThemes) {
   }
 }
 
-}  // namespace
+}  // namespace vehicle_shared_test
 }  // namespace tavro::vehicles_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_stock_list_test {
 
 const QString kUnits = QStringLiteral("/api/vehicles/units");
 
@@ -200,5 +200,5 @@ TEST(VehicleStockList, DaysInStockAreWholeDaysAndOnlyForUnitsStillInStock) {
   EXPECT_EQ(vehicleDaysInStock(unit, now), std::nullopt);
 }
 
-}  // namespace
+}  // namespace vehicle_stock_list_test
 }  // namespace tavro::vehicles_test

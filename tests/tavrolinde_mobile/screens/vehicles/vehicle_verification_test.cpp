@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicle_verification_test {
 
 const QString kStatus = QStringLiteral("/api/vehicles/verification");
 const QString kUpload = QStringLiteral("/api/vehicles/verification/upload");
@@ -211,5 +211,5 @@ TEST(VehicleVerificationBanner, ShowsOnlyForAnUnverifiedMotorsShopWithTheMarketp
   }
 }
 
-}  // namespace
+}  // namespace vehicle_verification_test
 }  // namespace tavro::vehicles_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
-namespace {
+namespace vehicles_gallery_test {
 
 const bool kLanguages[] = {false, true};
 const Brightness kBrightnesses[] = {Brightness::light, Brightness::dark};
@@ -167,5 +167,5 @@ TEST(VehiclesGallery, RendersTheFinancingSettings) {
   }
 }
 
-}  // namespace
+}  // namespace vehicles_gallery_test
 }  // namespace tavro::vehicles_test

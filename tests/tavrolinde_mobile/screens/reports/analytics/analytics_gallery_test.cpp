@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace analytics_gallery_test {
 
 using Make = std::function<QWidget *(AnalyticsRig &, QWidget *)>;
 
@@ -177,5 +177,5 @@ TEST(AnalyticsGallery, TheHubOfEachVertical) {
   }
 }
 
-}  // namespace
+}  // namespace analytics_gallery_test
 }  // namespace tavro::analytics_test

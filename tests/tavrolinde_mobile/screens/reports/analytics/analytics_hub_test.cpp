@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace analytics_hub_test {
 
 QStringList tileRoutes(const AnalyticsRig &rig) {
   QStringList routes;
@@ -135,5 +135,5 @@ TEST(AnalyticsHub, EveryTileRouteBuildsItsDashboard) {
   }
 }
 
-}  // namespace
+}  // namespace analytics_hub_test
 }  // namespace tavro::analytics_test

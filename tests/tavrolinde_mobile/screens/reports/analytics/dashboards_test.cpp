@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace dashboards_test {
 
 using Make = std::function<QWidget *(AnalyticsRig &, QWidget *)>;
 
@@ -626,5 +626,5 @@ TEST(AnalyticsWarranty, NoClaimsNoShareAndNoOpenClaimsNoAging) {
   EXPECT_EQ(closed.visible<ReportSummaryTile>(QStringLiteral("warranty-tile-turnaround"))->value(), QStringLiteral("—"));
 }
 
-}  // namespace
+}  // namespace dashboards_test
 }  // namespace tavro::analytics_test

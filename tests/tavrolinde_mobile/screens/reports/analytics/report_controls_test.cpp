@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace report_controls_test {
 
 QDateTime dhaka(int year, int month, int day, int hour = 10) {
   return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()).addSecs(-6 * 3600);
@@ -180,5 +180,5 @@ TEST(ReportPercent, OneDecimalHalfAwayFromZeroAndNoNegativeZero) {
   EXPECT_EQ(reportPercent(100), QStringLiteral("100.0%"));
 }
 
-}  // namespace
+}  // namespace report_controls_test
 }  // namespace tavro::analytics_test

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace storefront_analytics_gallery_test {
 
 void serve(AnalyticsRig &rig, bool countries) {
   const auto answer = [&rig](const char *path, Json data) { rig.server.route(QStringLiteral("GET"), QString::fromLatin1(path), okData(data)); };
@@ -100,5 +100,5 @@ TEST(StorefrontGallery, TheWholePageLoadingFailedAndWithoutCountries) {
   }
 }
 
-}  // namespace
+}  // namespace storefront_analytics_gallery_test
 }  // namespace tavro::analytics_test

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro::analytics_test {
-namespace {
+namespace storefront_analytics_screen_test {
 
 const char *const kPaths[] = {"/api/analytics/overview", "/api/analytics/sales", "/api/analytics/funnel", "/api/analytics/top-products",
                               "/api/analytics/search-terms", "/api/analytics/traffic"};
@@ -326,5 +326,5 @@ TEST(StorefrontGeo, WithoutGeometryTheListWorksAndNoGlobeShows) {
   EXPECT_EQ(geo->selectedCode(), QStringLiteral("IN"));
 }
 
-}  // namespace
+}  // namespace storefront_analytics_screen_test
 }  // namespace tavro::analytics_test

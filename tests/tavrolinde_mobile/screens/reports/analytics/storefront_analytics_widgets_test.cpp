@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tavro {
-namespace {
+namespace storefront_analytics_widgets_test {
 
 TEST(StorefrontControls, TheBadgeAgainstThePreviousPeriod) {
   const struct {
@@ -132,5 +132,5 @@ TEST(StorefrontGeography, SharesBarsAndWhatGoesOnTheGlobe) {
   EXPECT_TRUE(geoView(GeoTrafficReport{}, GeoMetric::orders, std::nullopt).rows.isEmpty());
 }
 
-}  // namespace
+}  // namespace storefront_analytics_widgets_test
 }  // namespace tavro
