@@ -355,13 +355,33 @@ struct BookingWrite {
   const char *path;
   Call call;
   Retry retry = Retry::client;
+  // How many answers the server loses: for a write pressed again after its client tried it three times
+  // on its own, all three.
+  int lostAnswers = 1;
+  // The same write with other content, for a write whose client keeps the key of what it sent while no
+  // answer came.
+  Call changed = {};
 };
 
+// One client per API client, as the provider holds it: a client that keeps the key of a press whose answer
+// was lost keeps it for the next press. Two calls given the same one share their client.
+template <class Client>
+using KeptClient = std::function<std::shared_ptr<Client>(const Api &)>;
+
+template <class Client>
+KeptClient<Client> keptClient() {
+  auto kept = std::make_shared<std::pair<std::weak_ptr<ApiClient>, std::shared_ptr<Client>>>();
+  return [kept](const Api &api) {
+    if (!kept->second || kept->first.lock() != api) *kept = {api, std::make_shared<Client>(api)};
+    return kept->second;
+  };
+}
+
 template <class Client, class F>
-Call with(F f) {
-  return [f](const Api &api, const IntentKey &key) -> QCoro::Task<bool> {
-    auto client = std::make_shared<Client>(api);
-    co_return co_await f(*client, key);
+Call with(F f, KeptClient<Client> client = keptClient<Client>()) {
+  return [f, client](const Api &api, const IntentKey &key) -> QCoro::Task<bool> {
+    const std::shared_ptr<Client> kept = client(api);
+    co_return co_await f(*kept, key);
   };
 }
 
@@ -369,6 +389,15 @@ std::vector<BookingWrite> bookingWrites() {
   const QString id = QStringLiteral("x1");
   const QString hash = QStringLiteral("hash");
   const QString user = QStringLiteral("usr_1");
+  const auto warranty = keptClient<WarrantyClient>();
+  const auto claimOf = [](QString problem) {
+    return [problem](WarrantyClient &c, const IntentKey &) {
+      WarrantyCreateInput claim;
+      claim.imei = QStringLiteral("352099001761481");
+      claim.problemDescription = problem;
+      return ignoring(c.create(claim));
+    };
+  };
   return {
       // Money
       {"POST", "/api/customers/x1/settle", with<CustomerSettlementClient>([=](auto &c, const IntentKey &k) {
@@ -619,12 +648,8 @@ std::vector<BookingWrite> bookingWrites() {
          body.branchId = QStringLiteral("brn_1");
          return ignoring(c.confirm(id, body));
        }), Retry::none},
-      {"POST", "/api/warranty", with<WarrantyClient>([](auto &c, const IntentKey &) {
-         WarrantyCreateInput claim;
-         claim.imei = QStringLiteral("352099001761481");
-         claim.problemDescription = QStringLiteral("Screen flickers");
-         return ignoring(c.create(claim));
-       }), Retry::none},
+      {"POST", "/api/warranty", with<WarrantyClient>(claimOf(QStringLiteral("Screen flickers")), warranty),
+       Retry::pressedAgain, 1, with<WarrantyClient>(claimOf(QStringLiteral("Screen flickers when warm")), warranty)},
       {"PATCH", "/api/warranty/x1", with<WarrantyClient>([=](auto &c, const IntentKey &) {
          WarrantyCorrectInput correction;
          correction.reason = QStringLiteral("typo");
@@ -646,7 +671,7 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
     SCOPED_TRACE(std::string(write.method) + " " + write.path);
     LoopbackHttpServer booking;
     ASSERT_TRUE(booking.isListening());
-    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}));
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
     ApiClient::Config config;
     config.workerUrl = booking.origin();
     config.slug = QStringLiteral("shop");
@@ -669,6 +694,39 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
     }
     ASSERT_GE(booking.requestCount(), 2) << "no second request";
     for (const QByteArray &sent : route.keys()) EXPECT_EQ(sent, route.keys().first());
+  }
+}
+
+// A write whose client keeps the key of what it sent while no answer came: other content sent meanwhile is
+// another intent under another key, the first content sent again is the first intent, and once that is
+// answered the same content sent again is a new intent.
+TEST_F(BookingWritesTest, OtherContentIsAnotherIntentAndAnAnswerEndsTheKeptOne) {
+  for (const BookingWrite &write : bookingWrites()) {
+    if (!write.changed) continue;
+    SCOPED_TRACE(std::string(write.method) + " " + write.path);
+    LoopbackHttpServer booking;
+    ASSERT_TRUE(booking.isListening());
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
+    ApiClient::Config config;
+    config.workerUrl = booking.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const IntentKey key = IntentKey::fresh();
+    run(write.call(api, key));
+    ASSERT_EQ(route.requests(), write.lostAnswers);
+    run(write.changed(api, key));
+    run(write.call(api, key));
+    run(write.call(api, key));
+
+    ASSERT_EQ(route.requests(), write.lostAnswers + 3);
+    const QList<QByteArray> &keys = route.keys();
+    const QByteArray &first = keys.first();
+    EXPECT_NE(keys.at(write.lostAnswers), first) << "other content under the first key";
+    EXPECT_EQ(keys.at(write.lostAnswers + 1), first) << "the first content sent again is a new intent";
+    EXPECT_NE(keys.at(write.lostAnswers + 2), first) << "an answered intent kept its key";
+    EXPECT_EQ(route.bookings(), 3);
   }
 }
 
