@@ -37,6 +37,7 @@
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/net/warranty_client.h"
 #include "tavrolinde_mobile/src/net/write_offs_client.h"
+#include "tavrolinde_mobile/src/state/opening_stock.h"
 #include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
@@ -390,6 +391,17 @@ std::vector<BookingWrite> bookingWrites() {
   const QString hash = QStringLiteral("hash");
   const QString user = QStringLiteral("usr_1");
   const auto warranty = keptClient<WarrantyClient>();
+  const auto variantStockOf = [](qint64 qty) -> Call {
+    return [qty](const Api &api, const IntentKey &) {
+      VariantStockImportRow row;
+      row.clientRowId = QStringLiteral("vbs_1_p1");
+      row.sku = QStringLiteral("TS-RED-M");
+      row.name = QStringLiteral("T-shirt red M");
+      row.qty = qty;
+      row.mrpPaisa = 45000;
+      return ignoring(importVariantStock(api, QStringLiteral("brn_1"), {row}));
+    };
+  };
   const auto claimOf = [](QString problem) {
     return [problem](WarrantyClient &c, const IntentKey &) {
       WarrantyCreateInput claim;
@@ -661,6 +673,8 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/trade-ins/phone-otp/request", with<TradeInPhoneOtpClient>([](auto &c, const IntentKey &) {
          return ignoring(c.requestCode(QStringLiteral("01711000101")));
        }), Retry::none},
+      // The variant bulk stock's rows, pressed again after the API client tried them three times on its own.
+      {"POST", "/api/opening-stock/import", variantStockOf(7), Retry::pressedAgain, 3, variantStockOf(8)},
   };
 }
 
