@@ -391,6 +391,7 @@ std::vector<BookingWrite> bookingWrites() {
   const QString hash = QStringLiteral("hash");
   const QString user = QStringLiteral("usr_1");
   const auto warranty = keptClient<WarrantyClient>();
+  const auto products = keptClient<ProductsClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -400,6 +401,15 @@ std::vector<BookingWrite> bookingWrites() {
       row.qty = qty;
       row.mrpPaisa = 45000;
       return ignoring(importVariantStock(api, QStringLiteral("brn_1"), {row}));
+    };
+  };
+  const auto productOf = [](QString name) {
+    return [name](ProductsClient &c, const IntentKey &) {
+      CreateProductInput input;
+      input.name = name;
+      input.mrpMinor = 1500;
+      input.sellingPriceMinor = 1400;
+      return ignoring(c.createProduct(input));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -675,6 +685,9 @@ std::vector<BookingWrite> bookingWrites() {
        }), Retry::none},
       // The variant bulk stock's rows, pressed again after the API client tried them three times on its own.
       {"POST", "/api/opening-stock/import", variantStockOf(7), Retry::pressedAgain, 3, variantStockOf(8)},
+      // The product form's create (its edit is queued on the device, a "product.update" row).
+      {"POST", "/api/products", with<ProductsClient>(productOf(QStringLiteral("Napa Extra")), products),
+       Retry::pressedAgain, 1, with<ProductsClient>(productOf(QStringLiteral("Napa Extend")), products)},
   };
 }
 
