@@ -392,6 +392,7 @@ std::vector<BookingWrite> bookingWrites() {
   const QString user = QStringLiteral("usr_1");
   const auto warranty = keptClient<WarrantyClient>();
   const auto products = keptClient<ProductsClient>();
+  const auto labels = keptClient<LabelsClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -410,6 +411,13 @@ std::vector<BookingWrite> bookingWrites() {
       input.mrpMinor = 1500;
       input.sellingPriceMinor = 1400;
       return ignoring(c.createProduct(input));
+    };
+  };
+  const auto labelOf = [](QString name) {
+    return [name](LabelsClient &c, const IntentKey &) {
+      LabelTemplate label;
+      label.name = name;
+      return ignoring(c.createTemplate(label));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -688,6 +696,8 @@ std::vector<BookingWrite> bookingWrites() {
       // The product form's create (its edit is queued on the device, a "product.update" row).
       {"POST", "/api/products", with<ProductsClient>(productOf(QStringLiteral("Napa Extra")), products),
        Retry::pressedAgain, 1, with<ProductsClient>(productOf(QStringLiteral("Napa Extend")), products)},
+      {"POST", "/api/labels/templates", with<LabelsClient>(labelOf(QStringLiteral("Shelf 50x30")), labels),
+       Retry::pressedAgain, 3, with<LabelsClient>(labelOf(QStringLiteral("Shelf 40x25")), labels)},
   };
 }
 
