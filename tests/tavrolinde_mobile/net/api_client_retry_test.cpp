@@ -393,6 +393,7 @@ std::vector<BookingWrite> bookingWrites() {
   const auto warranty = keptClient<WarrantyClient>();
   const auto products = keptClient<ProductsClient>();
   const auto labels = keptClient<LabelsClient>();
+  const auto licences = keptClient<LicenseDocsClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -418,6 +419,18 @@ std::vector<BookingWrite> bookingWrites() {
       LabelTemplate label;
       label.name = name;
       return ignoring(c.createTemplate(label));
+    };
+  };
+  // A scan goes with the document: a multipart body, its boundary new on every send.
+  const auto licenceOf = [](QString docId, QString number) {
+    return [docId, number](LicenseDocsClient &c, const IntentKey &) {
+      LicenseDocInput input;
+      input.branchId = QStringLiteral("brn_1");
+      input.title = QStringLiteral("Drug licence");
+      input.docNumber = number;
+      const LicenseDocUpload scan{QByteArrayLiteral("%PDF-1.4 licence"), QStringLiteral("licence.pdf"),
+                                  QStringLiteral("application/pdf")};
+      return docId.isEmpty() ? ignoring(c.create(input, scan)) : ignoring(c.update(docId, input, scan));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -698,6 +711,10 @@ std::vector<BookingWrite> bookingWrites() {
        Retry::pressedAgain, 1, with<ProductsClient>(productOf(QStringLiteral("Napa Extend")), products)},
       {"POST", "/api/labels/templates", with<LabelsClient>(labelOf(QStringLiteral("Shelf 50x30")), labels),
        Retry::pressedAgain, 3, with<LabelsClient>(labelOf(QStringLiteral("Shelf 40x25")), labels)},
+      {"POST", "/api/license-docs", with<LicenseDocsClient>(licenceOf(QString(), QStringLiteral("DL-1021")), licences),
+       Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(QString(), QStringLiteral("DL-1022")), licences)},
+      {"PATCH", "/api/license-docs/x1", with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1021")), licences),
+       Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1022")), licences)},
   };
 }
 
