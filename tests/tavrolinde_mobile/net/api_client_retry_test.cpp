@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_mobile/src/net/orders_client.h"
 #include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/net/product_import_client.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
@@ -394,6 +395,7 @@ std::vector<BookingWrite> bookingWrites() {
   const auto products = keptClient<ProductsClient>();
   const auto labels = keptClient<LabelsClient>();
   const auto licences = keptClient<LicenseDocsClient>();
+  const auto imports = keptClient<ProductImportClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -431,6 +433,11 @@ std::vector<BookingWrite> bookingWrites() {
       const LicenseDocUpload scan{QByteArrayLiteral("%PDF-1.4 licence"), QStringLiteral("licence.pdf"),
                                   QStringLiteral("application/pdf")};
       return docId.isEmpty() ? ignoring(c.create(input, scan)) : ignoring(c.update(docId, input, scan));
+    };
+  };
+  const auto importOf = [](QString name) {
+    return [name](ProductImportClient &c, const IntentKey &) {
+      return ignoring(c.submit({Json{{"name", utf8FromQString(name)}, {"mrp_minor", 1500}}}));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -715,6 +722,8 @@ std::vector<BookingWrite> bookingWrites() {
        Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(QString(), QStringLiteral("DL-1022")), licences)},
       {"PATCH", "/api/license-docs/x1", with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1021")), licences),
        Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1022")), licences)},
+      {"POST", "/api/products/import", with<ProductImportClient>(importOf(QStringLiteral("Napa")), imports),
+       Retry::pressedAgain, 1, with<ProductImportClient>(importOf(QStringLiteral("Ace")), imports)},
   };
 }
 
