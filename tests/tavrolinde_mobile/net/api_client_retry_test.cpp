@@ -35,7 +35,9 @@
 #include "tavrolinde_mobile/src/net/support_client.h"
 #include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_intake_client.h"
 #include "tavrolinde_mobile/src/net/warranty_client.h"
 #include "tavrolinde_mobile/src/net/write_offs_client.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
@@ -396,6 +398,8 @@ std::vector<BookingWrite> bookingWrites() {
   const auto labels = keptClient<LabelsClient>();
   const auto licences = keptClient<LicenseDocsClient>();
   const auto imports = keptClient<ProductImportClient>();
+  const auto intakes = keptClient<VehicleIntakeClient>();
+  const auto vehicles = keptClient<VehicleBulkImportClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -438,6 +442,17 @@ std::vector<BookingWrite> bookingWrites() {
   const auto importOf = [](QString name) {
     return [name](ProductImportClient &c, const IntentKey &) {
       return ignoring(c.submit({Json{{"name", utf8FromQString(name)}, {"mrp_minor", 1500}}}));
+    };
+  };
+  const auto intakeOf = [](QString chassis) {
+    return [chassis](VehicleIntakeClient &c, const IntentKey &) {
+      return ignoring(c.submitIntake(QStringLiteral("purchase"), Json{{"full_name", "Karim Mia"}},
+                                     Json{{"chassis_no", utf8FromQString(chassis)}}));
+    };
+  };
+  const auto vehiclesOf = [](QString chassis) {
+    return [chassis](VehicleBulkImportClient &c, const IntentKey &) {
+      return ignoring(c.submit({Json{{"chassis_no", utf8FromQString(chassis)}, {"model", "Discover 125"}}}));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -724,6 +739,10 @@ std::vector<BookingWrite> bookingWrites() {
        Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1022")), licences)},
       {"POST", "/api/products/import", with<ProductImportClient>(importOf(QStringLiteral("Napa")), imports),
        Retry::pressedAgain, 1, with<ProductImportClient>(importOf(QStringLiteral("Ace")), imports)},
+      {"POST", "/api/vehicles/intake", with<VehicleIntakeClient>(intakeOf(QStringLiteral("CHS-77120")), intakes),
+       Retry::pressedAgain, 1, with<VehicleIntakeClient>(intakeOf(QStringLiteral("CHS-77121")), intakes)},
+      {"POST", "/api/vehicles/bulk-import", with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88100")), vehicles),
+       Retry::pressedAgain, 1, with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88101")), vehicles)},
   };
 }
 
