@@ -400,6 +400,7 @@ std::vector<BookingWrite> bookingWrites() {
   const auto imports = keptClient<ProductImportClient>();
   const auto intakes = keptClient<VehicleIntakeClient>();
   const auto vehicles = keptClient<VehicleBulkImportClient>();
+  const auto devices = keptClient<DevicesClient>();
   const auto variantStockOf = [](qint64 qty) -> Call {
     return [qty](const Api &api, const IntentKey &) {
       VariantStockImportRow row;
@@ -453,6 +454,14 @@ std::vector<BookingWrite> bookingWrites() {
   const auto vehiclesOf = [](QString chassis) {
     return [chassis](VehicleBulkImportClient &c, const IntentKey &) {
       return ignoring(c.submit({Json{{"chassis_no", utf8FromQString(chassis)}, {"model", "Discover 125"}}}));
+    };
+  };
+  const auto pairingOf = [](QString branch) {
+    return [branch](DevicesClient &c, const IntentKey &) { return ignoring(c.mintPairToken(branch, QStringLiteral("pos"))); };
+  };
+  const auto revokeOf = [hash, user](QString device) {
+    return [device, hash, user](DevicesClient &c, const IntentKey &) {
+      return ignoring(c.revokeDevice(device, hash, user, QStringLiteral("lost")));
     };
   };
   const auto claimOf = [](QString problem) {
@@ -743,6 +752,10 @@ std::vector<BookingWrite> bookingWrites() {
        Retry::pressedAgain, 1, with<VehicleIntakeClient>(intakeOf(QStringLiteral("CHS-77121")), intakes)},
       {"POST", "/api/vehicles/bulk-import", with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88100")), vehicles),
        Retry::pressedAgain, 1, with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88101")), vehicles)},
+      {"POST", "/api/devices/pair-token", with<DevicesClient>(pairingOf(QStringLiteral("brn_1")), devices),
+       Retry::pressedAgain, 1, with<DevicesClient>(pairingOf(QStringLiteral("brn_2")), devices)},
+      {"POST", "/api/devices/x1/revoke", with<DevicesClient>(revokeOf(QStringLiteral("x1")), devices),
+       Retry::pressedAgain, 1, with<DevicesClient>(revokeOf(QStringLiteral("x2")), devices)},
   };
 }
 
