@@ -1,6 +1,8 @@
 // Which failures a call tries again, how often and after which waits (on the injected clock and timers), and
 // every booking write of the program, whose lost answer its own retry books once.
+#include "tavrolinde_mobile/src/net/account_deletion.h"
 #include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/cash_drops_client.h"
@@ -41,6 +43,7 @@
 #include "tavrolinde_mobile/src/net/warranty_client.h"
 #include "tavrolinde_mobile/src/net/write_offs_client.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
+#include "tavrolinde_mobile/src/state/roles.h"
 #include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
@@ -387,6 +390,19 @@ Call with(F f, KeptClient<Client> client = keptClient<Client>()) {
     const std::shared_ptr<Client> kept = client(api);
     co_return co_await f(*kept, key);
   };
+}
+
+// The roles are written through their controller, which reads the API client of its container.
+using RolesCall = std::function<QCoro::Task<bool>(RolesController &, const IntentKey &)>;
+
+QCoro::Task<bool> callRoles(Api api, IntentKey key, RolesCall f) {
+  ProviderContainer container({overrideWithValue(apiClientProvider, api)});
+  RolesController roles(container.handle());
+  co_return co_await f(roles, key);
+}
+
+Call withRoles(RolesCall f) {
+  return [f](const Api &api, const IntentKey &key) { return callRoles(api, key, f); };
 }
 
 std::vector<BookingWrite> bookingWrites() {
@@ -756,6 +772,52 @@ std::vector<BookingWrite> bookingWrites() {
        Retry::pressedAgain, 1, with<DevicesClient>(pairingOf(QStringLiteral("brn_2")), devices)},
       {"POST", "/api/devices/x1/revoke", with<DevicesClient>(revokeOf(QStringLiteral("x1")), devices),
        Retry::pressedAgain, 1, with<DevicesClient>(revokeOf(QStringLiteral("x2")), devices)},
+      // The role editor keeps its key for its opening.
+      {"POST", "/api/roles", withRoles([](RolesController &roles, const IntentKey &k) {
+         return ignoring(roles.create(QStringLiteral("Night"), QStringLiteral("cashier"), {}, QString(), k));
+       })},
+      // The deletion page keeps its key for its opening and sends it once; asking again resends it.
+      {"POST", "/api/tenants/me/self-delete", [](const Api &api, const IntentKey &k) {
+         return ignoring(requestAccountDeletion(api, QStringLiteral("  owner pass "), k));
+       }, Retry::pressedAgain},
+  };
+}
+
+// Writes that set a record to a given value or remove it, by its id: the same request again changes nothing
+// more, so a press after a lost answer needs no key of its intent, only to send exactly what it sent.
+struct SettingWrite {
+  const char *method;
+  const char *path;
+  Call call;
+};
+
+std::vector<SettingWrite> settingWrites() {
+  const QString id = QStringLiteral("x1");
+  return {
+      {"PATCH", "/api/products/x1", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         ProductVariantLink link;
+         link.variantGroupId = QStringLiteral("vg_1");
+         link.variantLabel = QStringLiteral("500 mg");
+         return ignoring(c.updateProduct(id, link));
+       })},
+      {"PATCH", "/api/labels/templates/x1", with<LabelsClient>([=](auto &c, const IntentKey &) {
+         LabelTemplate label;
+         label.name = QStringLiteral("Shelf 50x30");
+         return ignoring(c.updateTemplate(id, label));
+       })},
+      {"DELETE", "/api/labels/templates/x1", with<LabelsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteTemplate(id));
+       })},
+      {"PATCH", "/api/devices/x1", with<DevicesClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.renameDevice(id, QStringLiteral("Counter 2")));
+       })},
+      {"PATCH", "/api/roles/x1", withRoles([=](RolesController &roles, const IntentKey &) {
+         return ignoring(roles.update(id, QStringLiteral("Night"), QStringLiteral("cashier"), {QStringLiteral("sales.view")},
+                                      QStringLiteral("Evening shift")));
+       })},
+      {"DELETE", "/api/roles/x1", withRoles([=](RolesController &roles, const IntentKey &) {
+         return ignoring(roles.remove(id));
+       })},
   };
 }
 
@@ -822,6 +884,35 @@ TEST_F(BookingWritesTest, OtherContentIsAnotherIntentAndAnAnswerEndsTheKeptOne) 
     EXPECT_EQ(keys.at(write.lostAnswers + 1), first) << "the first content sent again is a new intent";
     EXPECT_NE(keys.at(write.lostAnswers + 2), first) << "an answered intent kept its key";
     EXPECT_EQ(route.bookings(), 3);
+  }
+}
+
+TEST_F(BookingWritesTest, ASetOrARemovalPressedAgainSendsExactlyWhatItSent) {
+  for (const SettingWrite &write : settingWrites()) {
+    SCOPED_TRACE(std::string(write.method) + " " + write.path);
+    LoopbackHttpServer booking;
+    ASSERT_TRUE(booking.isListening());
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}, {"template", Json{{"id", "x1"}}}}));
+    ApiClient::Config config;
+    config.workerUrl = booking.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const IntentKey key = IntentKey::fresh();
+    run(write.call(api, key));
+    run(write.call(api, key));
+
+    ASSERT_GE(booking.requestCount(), 2);
+    const LoopbackHttpRequest first = booking.request(0);
+    EXPECT_EQ(first.method, QString::fromLatin1(write.method));
+    EXPECT_EQ(first.path, QString::fromLatin1(write.path));
+    for (int i = 1; i < booking.requestCount(); ++i) {
+      const LoopbackHttpRequest again = booking.request(i);
+      EXPECT_EQ(again.method, first.method);
+      EXPECT_EQ(again.target, first.target);
+      EXPECT_EQ(again.body, first.body);
+    }
   }
 }
 
