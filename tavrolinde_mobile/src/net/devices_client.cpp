@@ -83,15 +83,19 @@ DevicesError fromAuthError(const AuthApiError &error) {
 
 // One write through the API client's raw exchange, its answer read into the success value.
 template <class T>
-QCoro::Task<DevicesResult<T>> write(std::shared_ptr<ApiClient> api, QByteArray method, QString path, Json body,
-                                    QString prefix, std::function<T(const Json &)> reader) {
+QCoro::Task<DevicesResult<T>> write(std::shared_ptr<ApiClient> api, std::shared_ptr<PendingIntents> intents,
+                                    QByteArray method, QString path, Json body, QString prefix,
+                                    std::function<T(const Json &)> reader) {
   try {
     ApiRequest request;
     request.method = std::move(method);
     request.path = std::move(path);
     request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     request.body = dumpJsonBytes(body);
-    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
+    // Sent again as it was after a lost answer, it is the same pairing or revocation.
+    const QByteArray content = PendingIntents::contentOf(request);
+    const HttpResult result = co_await api->sendBooking(std::move(request), intents->keyFor(content));
+    intents->settle(content, PendingIntents::answered(result));
     if (result.isErr()) {
       const QString message = result.error().message;
       co_return Err(devicesError(DevicesErrorKind::network, message.isEmpty() ? QStringLiteral("Network error") : message));
@@ -227,7 +231,7 @@ QCoro::Task<DevicesResult<PairTokenResult>> DevicesClient::mintPairToken(QString
   const Json body = Json::object({{"branch_id", utf8FromQString(branchId)},
                                   {"kind", utf8FromQString(kind)},
                                   {"expires_in_minutes", 15}});
-  return write<PairTokenResult>(api_, QByteArrayLiteral("POST"), QStringLiteral("/api/devices/pair-token"), body,
+  return write<PairTokenResult>(api_, intents_, QByteArrayLiteral("POST"), QStringLiteral("/api/devices/pair-token"), body,
                                 QStringLiteral("pair-token failed: "), &PairTokenResult::fromJson);
 }
 
@@ -259,7 +263,7 @@ QCoro::Task<DevicesResult<QString>> DevicesClient::renameDevice(QString deviceId
   const Result<QString, DevicesError> path = deviceSegment(deviceId);
   if (path.isErr()) return refused<QString>(path.error());
   const Json body = Json::object({{"name", utf8FromQString(name)}});
-  return write<QString>(api_, QByteArrayLiteral("PATCH"), path.value(), body,
+  return write<QString>(api_, intents_, QByteArrayLiteral("PATCH"), path.value(), body,
                                     QStringLiteral("rename failed: "), [name](const Json &data) {
                                       return wireText(data, "name").value_or(name);
                                     });
@@ -272,7 +276,7 @@ QCoro::Task<DevicesResult<bool>> DevicesClient::revokeDevice(QString deviceId, Q
   Json body = Json::object({{"manager_pin_hash", utf8FromQString(managerPinHash)},
                             {"manager_user_id", utf8FromQString(managerUserId)}});
   if (reason && !reason->isEmpty()) body["reason"] = utf8FromQString(*reason);
-  return write<bool>(api_, QByteArrayLiteral("POST"), path.value() + QStringLiteral("/revoke"), body,
+  return write<bool>(api_, intents_, QByteArrayLiteral("POST"), path.value() + QStringLiteral("/revoke"), body,
                                  QStringLiteral("revoke failed: "),
                                  [](const Json &data) { return wireBool(data, "revoked").value_or(false); });
 }
@@ -280,7 +284,7 @@ QCoro::Task<DevicesResult<bool>> DevicesClient::revokeDevice(QString deviceId, Q
 QCoro::Task<DevicesResult<bool>> DevicesClient::approveRepair(QString deviceId) {
   const Result<QString, DevicesError> path = deviceSegment(deviceId);
   if (path.isErr()) return refused<bool>(path.error());
-  return write<bool>(api_, QByteArrayLiteral("POST"), path.value() + QStringLiteral("/repair-approve"),
+  return write<bool>(api_, intents_, QByteArrayLiteral("POST"), path.value() + QStringLiteral("/repair-approve"),
                                  Json::object(), QStringLiteral("repair-approve failed: "), [](const Json &data) {
                                    return wireText(data, "status") == std::optional<QString>(QStringLiteral("active"));
                                  });

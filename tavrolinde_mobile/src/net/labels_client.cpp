@@ -110,12 +110,17 @@ QCoro::Task<Result<QList<LabelTemplate>, LabelsError>> LabelsClient::fetchTempla
 QCoro::Task<Result<LabelTemplate, LabelsError>> LabelsClient::saveTemplate(QByteArray method, QString path,
                                                                           LabelTemplate label) {
   const std::shared_ptr<ApiClient> api = api_;
+  const std::shared_ptr<PendingIntents> intents = intents_;
   const Json body = labelTemplateBody(label);
   ApiResult answer = Err(AuthApiError::network(QString()));
   if (method == "PATCH") {
+    // Sets the template to these values: sent again, it changes nothing more.
     answer = co_await api->patchJson(path, body);
   } else {
-    answer = co_await api->postBooking(path, body, IntentKey::fresh());
+    // A new template saved again as it was after every attempt was lost is the same template.
+    const QByteArray content = dumpJsonBytes(body);
+    answer = co_await api->postBooking(path, body, intents->keyFor(content));
+    intents->settle(content, PendingIntents::answered(answer));
   }
   if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   const Json *saved = asObject(answer.value(), "template");

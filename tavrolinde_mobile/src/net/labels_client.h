@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/labels/label_template.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -96,6 +97,8 @@ class LabelsClient {
   QCoro::Task<Result<LabelTemplate, LabelsError>> saveTemplate(QByteArray method, QString path, LabelTemplate label);
 
   std::shared_ptr<ApiClient> api_;
+  // Writes sent from a form whose answer never came, by what they sent.
+  std::shared_ptr<PendingIntents> intents_ = std::make_shared<PendingIntents>();
 };
 
 // Always a client, over the active workspace's API client or none.

@@ -247,7 +247,13 @@ QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::sendDoc(QByteArray
     request.headers.add("Content-Type", "application/json");
     request.body = dumpJsonBytes(jsonBody(input, update));
   }
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
+  // The same document and scan sent again after a lost answer is the same intent; the multipart boundary,
+  // new on every send, is not part of what was sent.
+  QByteArray content = request.method + '\n' + request.path.toUtf8() + '\n' + dumpJsonBytes(jsonBody(input, update));
+  if (file) content += '\n' + file->fileName.toUtf8() + '\n' + file->contentType.toUtf8() + '\n' + file->bytes;
+  const std::shared_ptr<PendingIntents> intents = intents_;
+  const HttpResult result = co_await api_->sendBooking(std::move(request), intents->keyFor(content));
+  intents->settle(content, PendingIntents::answered(result));
   co_return ldcd::readDocAnswer(result, method);
 }
 

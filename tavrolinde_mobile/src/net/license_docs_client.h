@@ -11,6 +11,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -166,6 +167,8 @@ class LicenseDocsClient {
                                                      std::optional<LicenseDocUpload> file, bool update);
 
   std::shared_ptr<ApiClient> api_;
+  // Writes sent from a form whose answer never came, by what they sent.
+  std::shared_ptr<PendingIntents> intents_ = std::make_shared<PendingIntents>();
 };
 
 // A client on the active workspace's API client; none without one.

@@ -95,7 +95,11 @@ QCoro::Task<Result<ProductImportSuccess, ProductImportError>> ProductImportClien
     request.sendTimeout = timeoutFor(count);
     request.receiveTimeout = timeoutFor(count);
     const std::shared_ptr<ApiClient> api = api_;
-    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
+    // The same rows imported again after a lost answer are the same import.
+    const std::shared_ptr<PendingIntents> intents = intents_;
+    const QByteArray content = PendingIntents::contentOf(request);
+    const HttpResult result = co_await api->sendBooking(std::move(request), intents->keyFor(content));
+    intents->settle(content, PendingIntents::answered(result));
     co_return readImportAnswer(result, count);
   } catch (const std::exception &unexpected) {
     co_return Err(ProductImportError(ProductImportErrorKind::unknown,

@@ -321,7 +321,11 @@ QCoro::Task<ProductsResult<CreatedProduct>> ProductsClient::createProduct(Create
   Json body = input.toJson();
   if (allowDuplicate) body["allow_duplicate"] = true;
   ApiRequest request = prodc::jsonRequest("POST", QStringLiteral("/api/products"), body);
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
+  // The form saved again as it was after a lost answer is the same product, answered from the server's record.
+  const std::shared_ptr<PendingIntents> intents = intents_;
+  const QByteArray content = PendingIntents::contentOf(request);
+  const HttpResult result = co_await api_->sendBooking(std::move(request), intents->keyFor(content));
+  intents->settle(content, PendingIntents::answered(result));
   co_return prodc::readCreateAnswer(result);
 }
 

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/net/product_create_input.h"
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/field_value.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -239,6 +240,8 @@ class ProductsClient {
                                                   std::optional<QString> reason);
 
   std::shared_ptr<ApiClient> api_;
+  // Writes sent from a form whose answer never came, by what they sent.
+  std::shared_ptr<PendingIntents> intents_ = std::make_shared<PendingIntents>();
 };
 
 // The client of the active workspace, or none without one.

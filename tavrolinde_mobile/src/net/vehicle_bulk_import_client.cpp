@@ -391,7 +391,11 @@ QCoro::Task<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> VehicleBul
     request.sendTimeout = timeoutFor(rows.size());
     request.receiveTimeout = timeoutFor(rows.size());
     request.cancel = std::move(cancel);
-    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
+    // The same sheet imported again after a lost or given-up answer is the same import.
+    const std::shared_ptr<PendingIntents> intents = intents_;
+    const QByteArray content = PendingIntents::contentOf(request);
+    const HttpResult result = co_await api->sendBooking(std::move(request), intents->keyFor(content));
+    intents->settle(content, PendingIntents::answered(result));
     co_return readImportResult(result);
   } catch (const std::exception &error) {
     unexpected = QString::fromUtf8(error.what());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -93,6 +94,8 @@ class VehicleBulkImportClient {
 
  private:
   std::shared_ptr<ApiClient> api_;
+  // Writes sent from a form whose answer never came, by what they sent.
+  std::shared_ptr<PendingIntents> intents_ = std::make_shared<PendingIntents>();
 };
 
 // None without the active workspace's API client; rebuilt with it.

@@ -72,7 +72,11 @@ QCoro::Task<Result<Json, VehicleIntakeError>> VehicleIntakeClient::post(QString 
     request.sendTimeout = kTimeout;
     request.receiveTimeout = kTimeout;
     request.unauthorizedIsAnswer = true;
-    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
+    // Submitted again as it was after a lost answer, it is the same intake (or the same code asked for).
+    const std::shared_ptr<PendingIntents> intents = intents_;
+    const QByteArray content = PendingIntents::contentOf(request);
+    const HttpResult result = co_await api->sendBooking(std::move(request), intents->keyFor(content));
+    intents->settle(content, PendingIntents::answered(result));
     co_return readIntakeAnswer(result);
   } catch (const std::exception &error) {
     unexpected = unexpectedFailureMessage(&error);

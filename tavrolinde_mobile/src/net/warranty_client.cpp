@@ -356,8 +356,11 @@ QCoro::Task<Result<WarrantyLookupDto, WarrantyError>> WarrantyClient::lookup(std
 }
 
 QCoro::Task<Result<WarrantyCreateResultDto, WarrantyError>> WarrantyClient::create(WarrantyCreateInput input) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/warranty"), warrantyCreateBody(input),
-                                                      IntentKey::fresh(), oneAttempt());
+  const Json body = warrantyCreateBody(input);
+  const QByteArray content = dumpJsonBytes(body);
+  const ApiResult answer =
+      co_await api_->postBooking(QStringLiteral("/api/warranty"), body, createIntents_.keyFor(content), oneAttempt());
+  createIntents_.settle(content, PendingIntents::answered(answer));
   if (answer.isErr()) co_return Err(WarrantyError::fromApiError(answer.error()));
   try {
     checkText(answer.value(), "claim_no");

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -233,6 +234,8 @@ class WarrantyClient {
   QCoro::Task<Result<WarrantyClaimDetailDto, WarrantyError>> detail(QString claimId);
   // "serial" and "imei" each only when given and not empty.
   QCoro::Task<Result<WarrantyLookupDto, WarrantyError>> lookup(std::optional<QString> imei, std::optional<QString> serial);
+  // A claim sent again as it was after its answer was lost goes under the first key, so the server opens
+  // it once; a changed claim, or one sent after an answer, is another.
   QCoro::Task<Result<WarrantyCreateResultDto, WarrantyError>> create(WarrantyCreateInput input);
   QCoro::Task<Result<void, WarrantyError>> transition(QString claimId, WarrantyTransitionInput input);
   QCoro::Task<Result<void, WarrantyError>> correct(QString claimId, WarrantyCorrectInput input);
@@ -241,6 +244,7 @@ class WarrantyClient {
   QCoro::Task<Result<Json, WarrantyError>> get(QString path, ApiQuery query = {});
   QCoro::Task<Result<void, WarrantyError>> patch(QString path, Json body);
   std::shared_ptr<ApiClient> api_;
+  PendingIntents createIntents_;
 };
 
 // The client of the active workspace; none without an API client.

@@ -11,6 +11,8 @@
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include "tavrolinde_mobile/src/net/pending_intents.h"
+
 #include <QCryptographicHash>
 #include <QSet>
 
@@ -57,6 +59,18 @@ std::optional<RowResult> rowResultOf(const Json &object) {
 IntentKey chunkIntent(const Json &body) {
   const QByteArray digest = QCryptographicHash::hash(dumpJsonBytes(body), QCryptographicHash::Sha256).toHex();
   return IntentKey::of(QStringLiteral("opening-stock-") + QString::fromLatin1(digest));
+}
+
+// The variant stock imports whose answer never came, for the API client they went through (one sign-in of
+// one workspace); another client starts afresh.
+PendingIntents &variantStockPendingIntents(const std::shared_ptr<ApiClient> &api) {
+  static std::weak_ptr<ApiClient> owner;
+  static PendingIntents intents;
+  if (owner.lock() != api) {
+    owner = api;
+    intents = PendingIntents();
+  }
+  return intents;
 }
 
 }  // namespace opening_stock_detail
@@ -461,7 +475,14 @@ QCoro::Task<Result<VariantStockImportCounts, AuthApiError>> importVariantStock(s
   Json list = Json::array();
   for (const VariantStockImportRow &row : rows) list.push_back(row.toImportJson());
   body["rows"] = std::move(list);
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"), body, IntentKey::fresh());
+  // The same rows pressed again after every attempt was lost (the screen keeps a row's id while the row is
+  // unchanged) go under the first key and are booked once; changed rows, or rows sent after an answer, are
+  // another import.
+  const QByteArray content = dumpJsonBytes(body);
+  PendingIntents &intents = osd::variantStockPendingIntents(api);
+  const IntentKey key = intents.keyFor(content);
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"), body, key);
+  osd::variantStockPendingIntents(api).settle(content, PendingIntents::answered(answer));
   if (!answer.isOk()) co_return Err(answer.error());
   VariantStockImportCounts counts;
   if (const Json *results = asArray(answer.value(), "results")) {

@@ -1,6 +1,8 @@
 // Which failures a call tries again, how often and after which waits (on the injected clock and timers), and
 // every booking write of the program, whose lost answer its own retry books once.
+#include "tavrolinde_mobile/src/net/account_deletion.h"
 #include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/cash_drops_client.h"
@@ -17,6 +19,7 @@
 #include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_mobile/src/net/orders_client.h"
 #include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/net/product_import_client.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
@@ -34,9 +37,13 @@
 #include "tavrolinde_mobile/src/net/support_client.h"
 #include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_intake_client.h"
 #include "tavrolinde_mobile/src/net/warranty_client.h"
 #include "tavrolinde_mobile/src/net/write_offs_client.h"
+#include "tavrolinde_mobile/src/state/opening_stock.h"
+#include "tavrolinde_mobile/src/state/roles.h"
 #include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
@@ -355,20 +362,132 @@ struct BookingWrite {
   const char *path;
   Call call;
   Retry retry = Retry::client;
+  // How many answers the server loses: for a write pressed again after its client tried it three times
+  // on its own, all three.
+  int lostAnswers = 1;
+  // The same write with other content, for a write whose client keeps the key of what it sent while no
+  // answer came.
+  Call changed = {};
 };
 
-template <class Client, class F>
-Call with(F f) {
-  return [f](const Api &api, const IntentKey &key) -> QCoro::Task<bool> {
-    auto client = std::make_shared<Client>(api);
-    co_return co_await f(*client, key);
+// One client per API client, as the provider holds it: a client that keeps the key of a press whose answer
+// was lost keeps it for the next press. Two calls given the same one share their client.
+template <class Client>
+using KeptClient = std::function<std::shared_ptr<Client>(const Api &)>;
+
+template <class Client>
+KeptClient<Client> keptClient() {
+  auto kept = std::make_shared<std::pair<std::weak_ptr<ApiClient>, std::shared_ptr<Client>>>();
+  return [kept](const Api &api) {
+    if (!kept->second || kept->first.lock() != api) *kept = {api, std::make_shared<Client>(api)};
+    return kept->second;
   };
+}
+
+template <class Client, class F>
+Call with(F f, KeptClient<Client> client = keptClient<Client>()) {
+  return [f, client](const Api &api, const IntentKey &key) -> QCoro::Task<bool> {
+    const std::shared_ptr<Client> kept = client(api);
+    co_return co_await f(*kept, key);
+  };
+}
+
+// The roles are written through their controller, which reads the API client of its container.
+using RolesCall = std::function<QCoro::Task<bool>(RolesController &, const IntentKey &)>;
+
+QCoro::Task<bool> callRoles(Api api, IntentKey key, RolesCall f) {
+  ProviderContainer container({overrideWithValue(apiClientProvider, api)});
+  RolesController roles(container.handle());
+  co_return co_await f(roles, key);
+}
+
+Call withRoles(RolesCall f) {
+  return [f](const Api &api, const IntentKey &key) { return callRoles(api, key, f); };
 }
 
 std::vector<BookingWrite> bookingWrites() {
   const QString id = QStringLiteral("x1");
   const QString hash = QStringLiteral("hash");
   const QString user = QStringLiteral("usr_1");
+  const auto warranty = keptClient<WarrantyClient>();
+  const auto products = keptClient<ProductsClient>();
+  const auto labels = keptClient<LabelsClient>();
+  const auto licences = keptClient<LicenseDocsClient>();
+  const auto imports = keptClient<ProductImportClient>();
+  const auto intakes = keptClient<VehicleIntakeClient>();
+  const auto vehicles = keptClient<VehicleBulkImportClient>();
+  const auto devices = keptClient<DevicesClient>();
+  const auto variantStockOf = [](qint64 qty) -> Call {
+    return [qty](const Api &api, const IntentKey &) {
+      VariantStockImportRow row;
+      row.clientRowId = QStringLiteral("vbs_1_p1");
+      row.sku = QStringLiteral("TS-RED-M");
+      row.name = QStringLiteral("T-shirt red M");
+      row.qty = qty;
+      row.mrpPaisa = 45000;
+      return ignoring(importVariantStock(api, QStringLiteral("brn_1"), {row}));
+    };
+  };
+  const auto productOf = [](QString name) {
+    return [name](ProductsClient &c, const IntentKey &) {
+      CreateProductInput input;
+      input.name = name;
+      input.mrpMinor = 1500;
+      input.sellingPriceMinor = 1400;
+      return ignoring(c.createProduct(input));
+    };
+  };
+  const auto labelOf = [](QString name) {
+    return [name](LabelsClient &c, const IntentKey &) {
+      LabelTemplate label;
+      label.name = name;
+      return ignoring(c.createTemplate(label));
+    };
+  };
+  // A scan goes with the document: a multipart body, its boundary new on every send.
+  const auto licenceOf = [](QString docId, QString number) {
+    return [docId, number](LicenseDocsClient &c, const IntentKey &) {
+      LicenseDocInput input;
+      input.branchId = QStringLiteral("brn_1");
+      input.title = QStringLiteral("Drug licence");
+      input.docNumber = number;
+      const LicenseDocUpload scan{QByteArrayLiteral("%PDF-1.4 licence"), QStringLiteral("licence.pdf"),
+                                  QStringLiteral("application/pdf")};
+      return docId.isEmpty() ? ignoring(c.create(input, scan)) : ignoring(c.update(docId, input, scan));
+    };
+  };
+  const auto importOf = [](QString name) {
+    return [name](ProductImportClient &c, const IntentKey &) {
+      return ignoring(c.submit({Json{{"name", utf8FromQString(name)}, {"mrp_minor", 1500}}}));
+    };
+  };
+  const auto intakeOf = [](QString chassis) {
+    return [chassis](VehicleIntakeClient &c, const IntentKey &) {
+      return ignoring(c.submitIntake(QStringLiteral("purchase"), Json{{"full_name", "Karim Mia"}},
+                                     Json{{"chassis_no", utf8FromQString(chassis)}}));
+    };
+  };
+  const auto vehiclesOf = [](QString chassis) {
+    return [chassis](VehicleBulkImportClient &c, const IntentKey &) {
+      return ignoring(c.submit({Json{{"chassis_no", utf8FromQString(chassis)}, {"model", "Discover 125"}}}));
+    };
+  };
+  const auto pairingOf = [](QString branch) {
+    return [branch](DevicesClient &c, const IntentKey &) { return ignoring(c.mintPairToken(branch, QStringLiteral("pos"))); };
+  };
+  const auto revokeOf = [hash, user](QString device) {
+    return [device, hash, user](DevicesClient &c, const IntentKey &) {
+      return ignoring(c.revokeDevice(device, hash, user, QStringLiteral("lost")));
+    };
+  };
+  const auto claimOf = [](QString problem) {
+    return [problem](WarrantyClient &c, const IntentKey &) {
+      WarrantyCreateInput claim;
+      claim.imei = QStringLiteral("352099001761481");
+      claim.problemDescription = problem;
+      return ignoring(c.create(claim));
+    };
+  };
   return {
       // Money
       {"POST", "/api/customers/x1/settle", with<CustomerSettlementClient>([=](auto &c, const IntentKey &k) {
@@ -619,12 +738,8 @@ std::vector<BookingWrite> bookingWrites() {
          body.branchId = QStringLiteral("brn_1");
          return ignoring(c.confirm(id, body));
        }), Retry::none},
-      {"POST", "/api/warranty", with<WarrantyClient>([](auto &c, const IntentKey &) {
-         WarrantyCreateInput claim;
-         claim.imei = QStringLiteral("352099001761481");
-         claim.problemDescription = QStringLiteral("Screen flickers");
-         return ignoring(c.create(claim));
-       }), Retry::none},
+      {"POST", "/api/warranty", with<WarrantyClient>(claimOf(QStringLiteral("Screen flickers")), warranty),
+       Retry::pressedAgain, 1, with<WarrantyClient>(claimOf(QStringLiteral("Screen flickers when warm")), warranty)},
       {"PATCH", "/api/warranty/x1", with<WarrantyClient>([=](auto &c, const IntentKey &) {
          WarrantyCorrectInput correction;
          correction.reason = QStringLiteral("typo");
@@ -636,6 +751,73 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/trade-ins/phone-otp/request", with<TradeInPhoneOtpClient>([](auto &c, const IntentKey &) {
          return ignoring(c.requestCode(QStringLiteral("01711000101")));
        }), Retry::none},
+      // The variant bulk stock's rows, pressed again after the API client tried them three times on its own.
+      {"POST", "/api/opening-stock/import", variantStockOf(7), Retry::pressedAgain, 3, variantStockOf(8)},
+      // The product form's create (its edit is queued on the device, a "product.update" row).
+      {"POST", "/api/products", with<ProductsClient>(productOf(QStringLiteral("Napa Extra")), products),
+       Retry::pressedAgain, 1, with<ProductsClient>(productOf(QStringLiteral("Napa Extend")), products)},
+      {"POST", "/api/labels/templates", with<LabelsClient>(labelOf(QStringLiteral("Shelf 50x30")), labels),
+       Retry::pressedAgain, 3, with<LabelsClient>(labelOf(QStringLiteral("Shelf 40x25")), labels)},
+      {"POST", "/api/license-docs", with<LicenseDocsClient>(licenceOf(QString(), QStringLiteral("DL-1021")), licences),
+       Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(QString(), QStringLiteral("DL-1022")), licences)},
+      {"PATCH", "/api/license-docs/x1", with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1021")), licences),
+       Retry::pressedAgain, 1, with<LicenseDocsClient>(licenceOf(id, QStringLiteral("DL-1022")), licences)},
+      {"POST", "/api/products/import", with<ProductImportClient>(importOf(QStringLiteral("Napa")), imports),
+       Retry::pressedAgain, 1, with<ProductImportClient>(importOf(QStringLiteral("Ace")), imports)},
+      {"POST", "/api/vehicles/intake", with<VehicleIntakeClient>(intakeOf(QStringLiteral("CHS-77120")), intakes),
+       Retry::pressedAgain, 1, with<VehicleIntakeClient>(intakeOf(QStringLiteral("CHS-77121")), intakes)},
+      {"POST", "/api/vehicles/bulk-import", with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88100")), vehicles),
+       Retry::pressedAgain, 1, with<VehicleBulkImportClient>(vehiclesOf(QStringLiteral("CHS-88101")), vehicles)},
+      {"POST", "/api/devices/pair-token", with<DevicesClient>(pairingOf(QStringLiteral("brn_1")), devices),
+       Retry::pressedAgain, 1, with<DevicesClient>(pairingOf(QStringLiteral("brn_2")), devices)},
+      {"POST", "/api/devices/x1/revoke", with<DevicesClient>(revokeOf(QStringLiteral("x1")), devices),
+       Retry::pressedAgain, 1, with<DevicesClient>(revokeOf(QStringLiteral("x2")), devices)},
+      // The role editor keeps its key for its opening.
+      {"POST", "/api/roles", withRoles([](RolesController &roles, const IntentKey &k) {
+         return ignoring(roles.create(QStringLiteral("Night"), QStringLiteral("cashier"), {}, QString(), k));
+       })},
+      // The deletion page keeps its key for its opening and sends it once; asking again resends it.
+      {"POST", "/api/tenants/me/self-delete", [](const Api &api, const IntentKey &k) {
+         return ignoring(requestAccountDeletion(api, QStringLiteral("  owner pass "), k));
+       }, Retry::pressedAgain},
+  };
+}
+
+// Writes that set a record to a given value or remove it, by its id: the same request again changes nothing
+// more, so a press after a lost answer needs no key of its intent, only to send exactly what it sent.
+struct SettingWrite {
+  const char *method;
+  const char *path;
+  Call call;
+};
+
+std::vector<SettingWrite> settingWrites() {
+  const QString id = QStringLiteral("x1");
+  return {
+      {"PATCH", "/api/products/x1", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         ProductVariantLink link;
+         link.variantGroupId = QStringLiteral("vg_1");
+         link.variantLabel = QStringLiteral("500 mg");
+         return ignoring(c.updateProduct(id, link));
+       })},
+      {"PATCH", "/api/labels/templates/x1", with<LabelsClient>([=](auto &c, const IntentKey &) {
+         LabelTemplate label;
+         label.name = QStringLiteral("Shelf 50x30");
+         return ignoring(c.updateTemplate(id, label));
+       })},
+      {"DELETE", "/api/labels/templates/x1", with<LabelsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteTemplate(id));
+       })},
+      {"PATCH", "/api/devices/x1", with<DevicesClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.renameDevice(id, QStringLiteral("Counter 2")));
+       })},
+      {"PATCH", "/api/roles/x1", withRoles([=](RolesController &roles, const IntentKey &) {
+         return ignoring(roles.update(id, QStringLiteral("Night"), QStringLiteral("cashier"), {QStringLiteral("sales.view")},
+                                      QStringLiteral("Evening shift")));
+       })},
+      {"DELETE", "/api/roles/x1", withRoles([=](RolesController &roles, const IntentKey &) {
+         return ignoring(roles.remove(id));
+       })},
   };
 }
 
@@ -646,7 +828,7 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
     SCOPED_TRACE(std::string(write.method) + " " + write.path);
     LoopbackHttpServer booking;
     ASSERT_TRUE(booking.isListening());
-    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}));
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
     ApiClient::Config config;
     config.workerUrl = booking.origin();
     config.slug = QStringLiteral("shop");
@@ -669,6 +851,68 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
     }
     ASSERT_GE(booking.requestCount(), 2) << "no second request";
     for (const QByteArray &sent : route.keys()) EXPECT_EQ(sent, route.keys().first());
+  }
+}
+
+// A write whose client keeps the key of what it sent while no answer came: other content sent meanwhile is
+// another intent under another key, the first content sent again is the first intent, and once that is
+// answered the same content sent again is a new intent.
+TEST_F(BookingWritesTest, OtherContentIsAnotherIntentAndAnAnswerEndsTheKeptOne) {
+  for (const BookingWrite &write : bookingWrites()) {
+    if (!write.changed) continue;
+    SCOPED_TRACE(std::string(write.method) + " " + write.path);
+    LoopbackHttpServer booking;
+    ASSERT_TRUE(booking.isListening());
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
+    ApiClient::Config config;
+    config.workerUrl = booking.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const IntentKey key = IntentKey::fresh();
+    run(write.call(api, key));
+    ASSERT_EQ(route.requests(), write.lostAnswers);
+    run(write.changed(api, key));
+    run(write.call(api, key));
+    run(write.call(api, key));
+
+    ASSERT_EQ(route.requests(), write.lostAnswers + 3);
+    const QList<QByteArray> &keys = route.keys();
+    const QByteArray &first = keys.first();
+    EXPECT_NE(keys.at(write.lostAnswers), first) << "other content under the first key";
+    EXPECT_EQ(keys.at(write.lostAnswers + 1), first) << "the first content sent again is a new intent";
+    EXPECT_NE(keys.at(write.lostAnswers + 2), first) << "an answered intent kept its key";
+    EXPECT_EQ(route.bookings(), 3);
+  }
+}
+
+TEST_F(BookingWritesTest, ASetOrARemovalPressedAgainSendsExactlyWhatItSent) {
+  for (const SettingWrite &write : settingWrites()) {
+    SCOPED_TRACE(std::string(write.method) + " " + write.path);
+    LoopbackHttpServer booking;
+    ASSERT_TRUE(booking.isListening());
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}, {"template", Json{{"id", "x1"}}}}));
+    ApiClient::Config config;
+    config.workerUrl = booking.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const IntentKey key = IntentKey::fresh();
+    run(write.call(api, key));
+    run(write.call(api, key));
+
+    ASSERT_GE(booking.requestCount(), 2);
+    const LoopbackHttpRequest first = booking.request(0);
+    EXPECT_EQ(first.method, QString::fromLatin1(write.method));
+    EXPECT_EQ(first.path, QString::fromLatin1(write.path));
+    for (int i = 1; i < booking.requestCount(); ++i) {
+      const LoopbackHttpRequest again = booking.request(i);
+      EXPECT_EQ(again.method, first.method);
+      EXPECT_EQ(again.target, first.target);
+      EXPECT_EQ(again.body, first.body);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
 
+#include "tavrolinde_mobile/src/net/account_deletion.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -301,12 +302,7 @@ QCoro::Task<void> DeleteAccountScreen::submit() {
   busy_ = true;
   errorText_.reset();
   refreshForm();
-  // The password exactly as typed: spaces are part of it.
-  const Json body{{"password", jsonText(password_->text())}};
-  // One attempt: after a lost answer the page says so and the owner decides whether to ask again, under the
-  // same key, so the server answers a deletion it already took from its record.
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/tenants/me/self-delete"), body,
-                                                     deleteIntent_, oneAttempt());
+  const ApiResult answer = co_await requestAccountDeletion(api, password_->text(), deleteIntent_);
   if (!self) co_return;
   busy_ = false;
   if (answer.isOk() || (!answer.error().isTimeout() && !answer.error().isNetwork() && !answer.error().isServer())) {
