@@ -4,6 +4,7 @@
 // or show a secret. Each opens where the role's rights say; everywhere else its place shows the refusal
 // with the reason (the permission it needs, or who may open it), and none of what it guards.
 #include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -66,56 +67,90 @@ QString refusalReason(QWidget *refusal) {
 struct Page {
   const char *location;
   Who who;
+  // The kind of shop whose guard lets the page open.
+  BusinessVertical vertical = BusinessVertical::virarozi;
+};
+
+const Page kPages[] = {
+    // Products, stock and branches.
+    {"/home/inventory/products/new", needs("inventory.manage")},
+    {"/home/inventory/import", needs("inventory.manage")},
+    {"/home/inventory/opening-stock", needs("inventory.manage")},
+    {"/home/branches/new", needs("branches.manage")},
+    {"/home/branches/brn_main/edit", needs("branches.manage")},
+    {"/home/inventory/bulk-prices", needs("inventory.manage")},
+    {"/home/inventory/stock-takes/new", needs("inventory.manage")},
+    {"/home/inventory/transfers/new", needs("inventory.manage")},
+    {"/home/inventory/receive/new", needs("inventory.manage")},
+    {"/home/inventory/rapid-receive", needs("inventory.manage")},
+    // The counter and its drawer.
+    {"/home/pos", needs("pos.operate")},
+    {"/home/reports/shift", needs("pos.operate")},
+    // Money booked away from the counter.
+    {"/home/expenses", kOwnerAdmin},
+    {"/home/cash-receipts", kOwnerAdmin},
+    {"/home/promotions", kOwnerAdmin},
+    {"/home/purchasing/payments/new", needs("purchasing.manage")},
+    {"/home/settings/sms-credit", Who{{QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("pharmacist")}}},
+    {"/home/settings/emi", kOwnerAdmin, BusinessVertical::gadget},
+    {"/home/vehicles/bulk-import", needs("inventory.manage"), BusinessVertical::motors},
+    {"/home/devices", kOwnerAdmin},
+    // The day's close and the shop's reports and tax exports.
+    {"/home/reports/z-report", needs("reports.view")},
+    {"/home/reports/mushak", needs("reports.view")},
+    {"/home/reports/nbr", needs("reports.view")},
+    // Customers, staff and roles, the licences and the activity log.
+    {"/home/customers/new", needs("customers.manage")},
+    {"/home/users", needs("staff.view")},
+    {"/home/roles", needs("roles.manage")},
+    {"/home/roles/new", needs("roles.manage")},
+    {"/home/compliance/licenses/new", needs("compliance.view")},
+    {"/home/activity", needs("compliance.view")},
+    // Exports, deletion and secrets.
+    {"/home/settings/data-export", kOwnerAdmin},
+    {"/home/settings/delete-account", kOwner},
+    {"/home/security/access-tokens", needs("settings.manage")},
+    // The settings pages of owners and admins.
+    {"/home/settings/notifications", kOwnerAdmin},
+    {"/home/settings/alerts", kOwnerAdmin},
+    {"/home/settings/sms-templates", kOwnerAdmin},
+    {"/home/settings/business-identity", kOwnerAdmin},
+    {"/home/settings/warranty-terms", kOwnerAdmin},
+    {"/home/settings/sales-defaults", kOwnerAdmin},
+    {"/home/settings/payments-qr", kOwnerAdmin},
+    {"/home/settings/counter-options", kOwnerAdmin},
+    {"/home/settings/quick-discounts", kOwnerAdmin},
+    {"/home/settings/payment-gateways", kOwnerAdmin},
+    {"/home/settings/loyalty", kOwnerAdmin},
+    {"/home/settings/courier", kOwnerAdmin},
+    {"/home/settings/delivery", kOwnerAdmin},
+    {"/home/settings/storefront-contact", kOwnerAdmin},
+    {"/home/settings/facebook", kOwnerAdmin},
+    {"/home/settings/domains", kOwnerAdmin},
+    {"/home/settings/connected-apps", kOwnerAdmin},
+    // Everyone's own: their sessions, passkeys, second factor; the device's printers and diagnostics.
+    {"/home/security/sessions", kEveryone},
+    {"/home/security/passkeys", kEveryone},
+    {"/home/settings/two-factor", kEveryone},
+    {"/home/settings/printers", kEveryone},
+    {"/home/settings/diagnostics", kEveryone},
 };
 
 TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
-  const Page pages[] = {
-      // Products, stock and branches.
-      {"/home/inventory/products/new", needs("inventory.manage")},
-      {"/home/inventory/import", needs("inventory.manage")},
-      {"/home/inventory/opening-stock", needs("inventory.manage")},
-      {"/home/branches/new", needs("branches.manage")},
-      {"/home/branches/brn_main/edit", needs("branches.manage")},
-      // Money booked away from the counter.
-      {"/home/expenses", kOwnerAdmin},
-      {"/home/purchasing/payments/new", needs("purchasing.manage")},
-      // Exports, deletion and secrets.
-      {"/home/settings/data-export", kOwnerAdmin},
-      {"/home/settings/delete-account", kOwner},
-      {"/home/security/access-tokens", needs("settings.manage")},
-      // The settings pages of owners and admins.
-      {"/home/settings/notifications", kOwnerAdmin},
-      {"/home/settings/alerts", kOwnerAdmin},
-      {"/home/settings/sms-templates", kOwnerAdmin},
-      {"/home/settings/business-identity", kOwnerAdmin},
-      {"/home/settings/warranty-terms", kOwnerAdmin},
-      {"/home/settings/sales-defaults", kOwnerAdmin},
-      {"/home/settings/payments-qr", kOwnerAdmin},
-      {"/home/settings/counter-options", kOwnerAdmin},
-      {"/home/settings/quick-discounts", kOwnerAdmin},
-      {"/home/settings/payment-gateways", kOwnerAdmin},
-      {"/home/settings/loyalty", kOwnerAdmin},
-      {"/home/settings/courier", kOwnerAdmin},
-      {"/home/settings/delivery", kOwnerAdmin},
-      {"/home/settings/storefront-contact", kOwnerAdmin},
-      {"/home/settings/facebook", kOwnerAdmin},
-      {"/home/settings/domains", kOwnerAdmin},
-      {"/home/settings/connected-apps", kOwnerAdmin},
-      // Everyone's own: their sessions, passkeys, second factor; the device's printers and diagnostics.
-      {"/home/security/sessions", kEveryone},
-      {"/home/security/passkeys", kEveryone},
-      {"/home/settings/two-factor", kEveryone},
-      {"/home/settings/printers", kEveryone},
-      {"/home/settings/diagnostics", kEveryone},
-  };
   // The manager of the demo shops is a regional manager.
   for (const char *role : {"owner", "admin", "regional_manager", "cashier", "viewer"}) {
     SCOPED_TRACE(role);
     const QString roleName = QString::fromLatin1(role);
     const QStringList rights = standinRights(role);
     PrinterPageFixture f({.user = SettingsUser{roleName, rights}});
-    for (const Page &page : pages) {
+    BusinessVertical shop = BusinessVertical::virarozi;
+    for (const Page &page : kPages) {
       SCOPED_TRACE(page.location);
+      if (page.vertical != shop) {
+        shop = page.vertical;
+        test::activateVertical(f.container, shop);
+        f.settle();
+      }
       f.router().go(QStringLiteral("/home/today"));
       f.settle();
       f.router().push(QString::fromLatin1(page.location));
@@ -135,6 +170,7 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
       }
     }
     // The drawer's test kick: owners and admins alone.
+    test::activateVertical(f.container, BusinessVertical::virarozi);
     f.openPage();
     const bool mayKick = roleName == QLatin1String("owner") || roleName == QLatin1String("admin");
     EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
