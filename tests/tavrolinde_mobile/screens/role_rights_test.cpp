@@ -2,8 +2,10 @@
 // regional manager who is their manager, cashier, viewer), with the rights the stand-in gives it, opens
 // every settings and security page and the pages that book money or stock, change a branch, export, delete
 // or show a secret. Each opens where the role's rights say; everywhere else its place shows the refusal
-// with the reason (the permission it needs, or who may open it), and none of what it guards.
+// with the reason (the permission it needs, or who may open it), and none of what it guards. Then every
+// route of the table is walked the same way, the right each page needs read from its own refusal.
 #include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
@@ -12,6 +14,8 @@
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSet>
 
 #include <functional>
 
@@ -175,6 +179,161 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
     const bool mayKick = roleName == QLatin1String("owner") || roleName == QLatin1String("admin");
     EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
     EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !mayKick);
+  }
+}
+
+// The pages every signed-in role opens: the home pages and the ways around the shell, help and support, and
+// a refund or void, which the counter gives under the PIN of a manager whose role the server checks.
+const char *const kNoRightRoutes[] = {
+    "today", "inventory", "rx", "branches", "branch-detail", "more", "more-list", "settings", "theme-gallery",
+    "help", "support", "support-new", "support-detail", "sale-detail", "sale-void", "sale-refund",
+};
+
+// Pages that still open for every role and leave the refusal to the server's answer when the page loads or
+// saves. Each is to be given its right on the device, as the pages above are, and then leaves this list:
+// the walk below fails for a page listed here that refuses a role.
+const char *const kRefusedOnlyByTheServer[] = {
+    // Reading the books: sales, orders, customers and the due book, the reports and their dashboards.
+    "sales", "orders", "order-detail", "customers", "customer-detail", "customer-due-book", "reports", "shift-history",
+    "velocity-reports", "analytics-hub", "report-storefront-analytics", "report-daily-profit", "report-product-profit",
+    "report-cash-position", "report-daily-register", "report-dead-stock", "report-cashier-performance",
+    "report-theft-signals", "report-stock-valuation", "report-expiry", "report-wastage", "report-warranty",
+    "report-profit-by-manufacturer", "report-profit-by-brand", "report-profit-by-supplier", "report-profit-by-category",
+    "report-profit-by-generic", "report-profit-by-dosage-form", "report-profit-by-cashier",
+    // Stock and its records.
+    "storefront-categories", "expiring-soon", "network-stock", "distribution", "distribution-new", "stock-movements",
+    "product-detail", "product-edit", "stock-takes", "stock-take-detail", "stock-transfers", "stock-transfer-detail",
+    "batch-receive", "batch-receive-detail", "labels", "catalog-updates", "serialized-intake", "variant-bulk-stock",
+    "used-stock",
+    // Purchasing.
+    "purchasing", "supplier-new", "supplier-detail", "supplier-edit", "reorder-suggestions", "supplier-returns",
+    "supplier-return-new", "supplier-return-detail", "invoice-scans", "invoice-scan-new", "invoice-scan-detail",
+    "po-new", "po-detail", "grn-new", "grn-detail", "invoice-new", "invoice-detail", "payment-voucher",
+    // Customers' records and the pharmacy's registers.
+    "customer-edit", "rx-server-queue", "rx-server-detail", "compliance", "compliance-audit", "license-docs",
+    "license-doc-detail", "doctors", "doctor-new", "doctor-sales-report", "doctor-detail",
+    // The gadget shop's service desk and the motor dealer's vehicles.
+    "warranty", "warranty-new", "warranty-detail", "trade-in-new", "trade-in-intakes", "trade-in-intake-detail",
+    "trade-in-sellers", "imei-checker", "imei-checker-history", "imei-wallet-history", "vehicles", "vehicle-intake",
+    "vehicle-bookings", "vehicle-leads", "vehicle-test-drives", "vehicle-reports", "vehicle-financing-settings",
+    "vehicle-verification", "vehicle-unit-detail",
+};
+
+// The location that opens a route: each path parameter given a sample value.
+QString sampleLocation(const Route &route) {
+  QStringList segments = route.pattern.split(QLatin1Char('/'));
+  for (QString &segment : segments) {
+    if (segment.startsWith(QLatin1Char(':'))) segment = QStringLiteral("sample-1");
+  }
+  return segments.join(QLatin1Char('/'));
+}
+
+bool listedWithItsRights(const QString &location) {
+  for (const Page &page : kPages) {
+    if (location == QLatin1String(page.location)) return true;
+  }
+  return false;
+}
+
+// The permission key a permission explanation names, read back from its label.
+QString permissionKeyOf(const QString &label) {
+  for (const PermissionLabelRow &row : kPermissionLabels) {
+    const QString key = QString::fromUtf8(row.key.data(), qsizetype(row.key.size()));
+    if (permissionLabel(key, false, true) == label || permissionLabel(key, false, false) == label) return key;
+  }
+  return QString();
+}
+
+struct Opened {
+  bool inPlace = false;     // the page stands at its own location
+  QWidget *refusal = nullptr;
+};
+
+Opened openAt(SettingsFixture &f, const QString &location) {
+  f.router().go(location);
+  f.settle(40);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Opened{f.router().location() == location && f.app->routerView()->currentPage() != nullptr, shownRefusal(f)};
+}
+
+// Every page of the route table, walked in each kind of shop whose guard lets it open: a user whose role
+// holds no right at all shows which right each page needs (its permission explanation) or that it needs
+// none; then each demo role opens it where its rights hold that right and is refused, with that same
+// explanation, elsewhere. A page added to the table is walked with no change here.
+TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRest) {
+  const QSet<QString> noRight = [] {
+    QSet<QString> names;
+    for (const char *name : kNoRightRoutes) names.insert(QString::fromLatin1(name));
+    for (const char *name : kRefusedOnlyByTheServer) names.insert(QString::fromLatin1(name));
+    return names;
+  }();
+  QMap<QString, QString> rightOf;  // route name -> the right its explanation names ("" for none)
+  QSet<QString> walked;
+  const char *const roles[] = {"owner", "admin", "regional_manager", "cashier", "viewer"};
+  for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
+    SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
+    QStringList here;  // the routes this kind of shop opens that no earlier one did
+    {
+      PrinterPageFixture probe({.user = SettingsUser{QStringLiteral("viewer"), QStringList{}}});
+      test::activateVertical(probe.container, vertical);
+      probe.settle();
+      for (const Route &route : probe.router().routes()) {
+        if (!route.inShell || !route.pattern.startsWith(QLatin1String("/home")) || walked.contains(route.name)) continue;
+        const QString location = sampleLocation(route);
+        if (listedWithItsRights(location)) continue;
+        const RouteMatch match = probe.router().resolve(location);
+        if (!match.route || match.route->name != route.name) continue;  // another kind of shop's page
+        SCOPED_TRACE(location.toStdString());
+        walked.insert(route.name);
+        here << route.name;
+        const Opened opened = openAt(probe, location);
+        EXPECT_TRUE(opened.inPlace) << "refused in place, not sent elsewhere";
+        auto *explained = dynamic_cast<PermissionDeniedView *>(opened.refusal);
+        if (noRight.contains(route.name)) {
+          EXPECT_EQ(opened.refusal, nullptr) << "listed as open to every role, yet refused: "
+                                             << (opened.refusal ? opened.refusal->objectName().toStdString() : "");
+          rightOf[route.name] = QString();
+        } else if (!explained) {
+          ADD_FAILURE() << route.name.toStdString() << " opens for a role with no rights"
+                        << (opened.refusal ? " and refuses it without the permission explanation" : "")
+                        << ": give it the right it needs, or list it among the pages that need none";
+        } else {
+          const QString key = permissionKeyOf(explained->texts().permission);
+          EXPECT_FALSE(key.isEmpty()) << explained->texts().permission.toStdString();
+          rightOf[route.name] = key;
+        }
+      }
+    }
+    for (const char *role : roles) {
+      SCOPED_TRACE(role);
+      const QStringList rights = standinRights(role);
+      PrinterPageFixture f({.user = SettingsUser{QString::fromLatin1(role), rights}});
+      test::activateVertical(f.container, vertical);
+      f.settle();
+      for (const QString &name : here) {
+        if (!rightOf.contains(name)) continue;
+        const Route *route = f.router().routeNamed(name);
+        ASSERT_NE(route, nullptr);
+        const QString location = sampleLocation(*route);
+        SCOPED_TRACE(location.toStdString());
+        const QString right = rightOf.value(name);
+        const bool allowed = right.isEmpty() || rights.contains(right);
+        const Opened opened = openAt(f, location);
+        EXPECT_TRUE(opened.inPlace) << "refused in place, not sent elsewhere";
+        EXPECT_EQ(opened.refusal == nullptr, allowed)
+            << (opened.refusal ? opened.refusal->objectName().toStdString() : std::string("no refusal"));
+        if (auto *explained = dynamic_cast<PermissionDeniedView *>(opened.refusal); explained && !allowed) {
+          EXPECT_EQ(explained->texts().permission, permissionLabel(right, false, vertical == BusinessVertical::virarozi));
+        }
+      }
+    }
+  }
+  // Every page under the shell was reached in one kind of shop or another.
+  PrinterPageFixture f;
+  for (const Route &route : f.router().routes()) {
+    if (!route.inShell || !route.pattern.startsWith(QLatin1String("/home"))) continue;
+    if (listedWithItsRights(sampleLocation(route))) continue;
+    EXPECT_TRUE(walked.contains(route.name)) << route.name.toStdString() << " opens in no kind of shop";
   }
 }
 
