@@ -456,11 +456,13 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new InventoryScreen(container, &router, parent);
                }),
+      // Bulk price editing is the part of inventory.manage its floor keeps for owners and admins.
       withPage(page("/home/inventory/bulk-prices", "bulk-prices"),
                permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Bulk price editor"), QStringLiteral("একসাথে দাম সম্পাদনা"),
                                    [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                                      return new BulkPricesScreen(container, &router, parent);
-                                   })),
+                                   },
+                                   true)),
       withPage(page("/home/inventory/categories", "storefront-categories"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StorefrontCategoriesScreen(container, &router, parent);

@@ -35,7 +35,9 @@ struct Who {
   QStringList roles;   // any of these base roles
   QString permission;  // or, when set, whoever holds it
   bool everyone = false;
+  QStringList floor;   // when set, the permission counts only under one of these base roles
   bool allows(const QString &role, const QStringList &rights) const {
+    if (!floor.isEmpty() && !floor.contains(role)) return false;
     return everyone || roles.contains(role) || (!permission.isEmpty() && rights.contains(permission));
   }
 };
@@ -43,6 +45,10 @@ const Who kEveryone{{}, {}, true};
 const Who kOwnerAdmin{{QStringLiteral("owner"), QStringLiteral("admin")}};
 const Who kOwner{{QStringLiteral("owner")}};
 Who needs(const char *permission) { return Who{{}, QString::fromLatin1(permission)}; }
+// The part of a permission its base-role floor covers: the permission, under owners and admins alone.
+Who needsUnderOwnerOrAdmin(const char *permission) {
+  return Who{{}, QString::fromLatin1(permission), false, {QStringLiteral("owner"), QStringLiteral("admin")}};
+}
 
 // The refusal standing in a page's place: the permission explanation, or a page's own "not allowed" panel.
 QWidget *shownRefusal(SettingsFixture &f) {
@@ -82,7 +88,8 @@ const Page kPages[] = {
     {"/home/inventory/opening-stock", needs("inventory.manage")},
     {"/home/branches/new", needs("branches.manage")},
     {"/home/branches/brn_main/edit", needs("branches.manage")},
-    {"/home/inventory/bulk-prices", needs("inventory.manage")},
+    // Bulk price editing is the part of inventory.manage kept for owners and admins.
+    {"/home/inventory/bulk-prices", needsUnderOwnerOrAdmin("inventory.manage")},
     {"/home/inventory/stock-takes/new", needs("inventory.manage")},
     {"/home/inventory/transfers/new", needs("inventory.manage")},
     {"/home/inventory/receive/new", needs("inventory.manage")},
