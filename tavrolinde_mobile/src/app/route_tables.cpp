@@ -297,15 +297,18 @@ void attachRolesAndBranchesPages(std::vector<Route> &routes) {
   using Make = RoutePage;
   const auto pathId = [](const RouterState &state) { return state.pathParameter(QStringLiteral("id")); };
   const std::pair<const char *, Make> pages[] = {
-      {"roles", [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new RolesScreen(c, &r, p); }},
-      {"role-new",
-       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
-         return new RoleEditorScreen(c, &r, std::nullopt, p);
-       }},
-      {"role-edit",
-       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
-         return new RoleEditorScreen(c, &r, pathId(s), p);
-       }},
+      {"roles", permissionGatedPage(QStringLiteral("roles.manage"), QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি"),
+                                    [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                      return new RolesScreen(c, &r, p);
+                                    })},
+      {"role-new", permissionGatedPage(QStringLiteral("roles.manage"), QStringLiteral("New role"), QStringLiteral("নতুন রোল"),
+                                       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                         return new RoleEditorScreen(c, &r, std::nullopt, p);
+                                       })},
+      {"role-edit", permissionGatedPage(QStringLiteral("roles.manage"), QStringLiteral("Edit role"), QStringLiteral("রোল সম্পাদনা"),
+                                        [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                          return new RoleEditorScreen(c, &r, pathId(s), p);
+                                        })},
       {"branches",
        [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchesScreen(c, &r, p); }},
       {"branch-new", permissionGatedPage(QStringLiteral("branches.manage"), QStringLiteral("New branch"), QStringLiteral("নতুন শাখা"),
@@ -415,13 +418,15 @@ void attachReportsAreaPages(std::vector<Route> &routes) {
         return new ReportsScreen(container, &router, parent);
       };
     } else if (route.name == QLatin1String("mushak-export")) {
-      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-        return new MushakExportScreen(container, &router, parent);
-      };
+      route.page = permissionGatedPage(QStringLiteral("reports.view"), QStringLiteral("Mushak export"), QStringLiteral("মুশক রপ্তানি"),
+                                       [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                         return new MushakExportScreen(container, &router, parent);
+                                       });
     } else if (route.name == QLatin1String("nbr-export")) {
-      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-        return new NbrExportScreen(container, &router, parent);
-      };
+      route.page = permissionGatedPage(QStringLiteral("reports.view"), QStringLiteral("NBR export"), QStringLiteral("এনবিআর রপ্তানি"),
+                                       [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                         return new NbrExportScreen(container, &router, parent);
+                                       });
     } else if (route.name == QLatin1String("velocity-reports")) {
       route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
         return new VelocityReportsScreen(container, &router, parent);
@@ -441,18 +446,23 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new TodayScreen(container, &router, parent);
                }),
+      // The counter rings sales and opens the drawer: reached by its address it is refused as its entry is.
       withPage(page("/home/pos", "pos"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new PosScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("pos.operate"), QStringLiteral("POS"), QStringLiteral("POS"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new PosScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory", "inventory"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new InventoryScreen(container, &router, parent);
                }),
+      // Bulk price editing is the part of inventory.manage its floor keeps for owners and admins.
       withPage(page("/home/inventory/bulk-prices", "bulk-prices"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new BulkPricesScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Bulk price editor"), QStringLiteral("একসাথে দাম সম্পাদনা"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new BulkPricesScreen(container, &router, parent);
+                                   },
+                                   true)),
       withPage(page("/home/inventory/categories", "storefront-categories"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StorefrontCategoriesScreen(container, &router, parent);
@@ -602,9 +612,10 @@ std::vector<Route> buildShellRoutes() {
                  return new StockTakesScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/stock-takes/new", "stock-take-new"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new StockTakeNewScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new StockTakeNewScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/stock-takes/:localId", "stock-take-detail", fromPath("localId", "localId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StockTakeDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
@@ -622,9 +633,10 @@ std::vector<Route> buildShellRoutes() {
                  return new PromotionsScreen(container, parent);
                }),
       withPage(page("/home/customers/new", "customer-new"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new CustomerNewScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("customers.manage"), QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new CustomerNewScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/customers/due-book", "customer-due-book"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new DueBookScreen(container, &router, parent);
@@ -639,13 +651,15 @@ std::vector<Route> buildShellRoutes() {
                }),
       page("/home/reports", "reports"),
       withPage(page("/home/reports/z-report", "z-report"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new ZReportScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("reports.view"), QStringLiteral("Z report"), QStringLiteral("Z-রিপোর্ট"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new ZReportScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/reports/shift", "shift"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new ShiftScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("pos.operate"), QStringLiteral("Shift / cash drawer"), QStringLiteral("শিফট ও ক্যাশ ড্রয়ার"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new ShiftScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/reports/shift/history", "shift-history"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ShiftHistoryScreen(container, &router, parent);
@@ -655,9 +669,10 @@ std::vector<Route> buildShellRoutes() {
                  return new StockTransfersScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/transfers/new", "stock-transfer-new"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new StockTransferNewScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("New stock transfer"), QStringLiteral("নতুন স্টক ট্রান্সফার"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new StockTransferNewScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StockTransferDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
@@ -667,17 +682,19 @@ std::vector<Route> buildShellRoutes() {
                  return new BatchReceiptsScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/receive/new", "batch-receive-new"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new BatchReceiveNewScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new BatchReceiveNewScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/receive/:localId", "batch-receive-detail", fromPath("localId", "localId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new BatchReceiptDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
                }),
       withPage(page("/home/activity", "activity-log"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new ActivityLogScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("compliance.view"), QStringLiteral("Activity"), QStringLiteral("কার্যকলাপ"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new ActivityLogScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/catalog-updates", "catalog-updates", {}, virarozi),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CatalogUpdatesScreen(container, &router, parent);
@@ -697,17 +714,19 @@ std::vector<Route> buildShellRoutes() {
                  return new LicenseDocsScreen(container, &router, parent);
                }),
       withPage(page("/home/compliance/licenses/new", "license-doc-new", noId(), virarozi),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new LicenseDocFormScreen(container, &router, std::nullopt, parent);
-               }),
+               permissionGatedPage(QStringLiteral("compliance.view"), QStringLiteral("New licence document"), QStringLiteral("নতুন লাইসেন্স ডকুমেন্ট"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new LicenseDocFormScreen(container, &router, std::nullopt, parent);
+                                   })),
       withPage(page("/home/compliance/licenses/:id", "license-doc-detail", fromPath("id", "id"), virarozi),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new LicenseDocDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
                }),
       withPage(page("/home/compliance/licenses/:id/edit", "license-doc-edit", fromPath("id", "id"), virarozi),
-               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new LicenseDocFormScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
-               }),
+               permissionGatedPage(QStringLiteral("compliance.view"), QStringLiteral("Edit licence document"), QStringLiteral("লাইসেন্স ডকুমেন্ট সম্পাদনা"),
+                                   [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new LicenseDocFormScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+                                   })),
       page("/home/reports/mushak", "mushak-export"),
       page("/home/reports/nbr", "nbr-export"),
       page("/home/reports/analytics", "analytics-hub"),
@@ -859,9 +878,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/purchasing/payments/:id", "payment-voucher", fromPath("id", "id")),
       page("/home/themes", "theme-gallery"),
       withPage(page("/home/inventory/rapid-receive", "rapid-receive"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new RapidReceiveScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Rapid receive"), QStringLiteral("দ্রুত গ্রহণ"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new RapidReceiveScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/import", "product-import"),
                permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Import products"), QStringLiteral("পণ্য ইমপোর্ট"),
                                    [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

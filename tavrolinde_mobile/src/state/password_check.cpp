@@ -3,12 +3,43 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
+
+namespace password_check_detail {
+
+// The sign-in check opened a session of its own at the server; it is signed out as soon as its answer is
+// read, so no second session of this user lingers until its token runs out. The logout goes through a
+// client with no workspace, so it carries the check's token and never the workspace session's own.
+QCoro::Task<void> endCheckSession(const ApiClient &client, ProviderContainer &container, const Json &answer) {
+  const std::optional<QString> token = readString(answer, "token");
+  if (!token || token->isEmpty()) co_return;
+  ApiClient::Config config;
+  config.workerUrl = client.workerUrl();
+  config.store = container.read(secureStoreProvider);
+  config.timers = container.read(timerFactoryProvider);
+  const auto signedOut = std::make_shared<ApiClient>(std::move(config));
+  Json body = Json::object();
+  if (const std::optional<QString> refresh = readString(answer, "refresh_token"); refresh && !refresh->isEmpty()) {
+    body["refresh_token"] = utf8FromQString(*refresh);
+  }
+  ApiRequest logout;
+  logout.method = QByteArrayLiteral("POST");
+  logout.path = QStringLiteral("/api/auth/logout");
+  logout.headers.set("Content-Type", "application/json");
+  logout.headers.set("Authorization", "Bearer " + token->toUtf8());
+  logout.body = dumpJsonBytes(body);
+  logout.unauthorizedIsAnswer = true;
+  logout.receiveTimeout = std::chrono::seconds(3);
+  (void)co_await signedOut->send(std::move(logout));
+}
+
+}  // namespace password_check_detail
 
 QString passwordCheckText(const PasswordCheck &check, bool bengali) {
   switch (check.outcome) {
@@ -38,11 +69,12 @@ QCoro::Task<PasswordCheck> checkOwnPassword(ProviderContainer &container, QStrin
   body["email"] = utf8FromQString(user->email);
   body["password"] = utf8FromQString(password);
   body["app_vertical"] = utf8FromQString(businessVerticalWireName(container.read(flavorVerticalProvider)));
-  // Only the check: no refresh token, and the access token the answer carries is dropped here.
+  // Only the check: no refresh token, and the session the answer opens is signed out at once.
   body["issue_refresh_token"] = false;
   if (code && !code->trimmed().isEmpty()) body["totp"] = utf8FromQString(code->trimmed());
   const ApiResult answer = co_await client->postJson(QString::fromLatin1(kLoginPath), std::move(body));
   if (answer.isOk()) {
+    co_await password_check_detail::endCheckSession(*client, container, answer.value());
     // The password of this user, not of another account behind the same address on another shop.
     const Json *answered = asObject(answer.value(), "user");
     const bool same = answered && readString(*answered, "id") == std::optional<QString>(user->id);

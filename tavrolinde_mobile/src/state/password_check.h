@@ -1,7 +1,8 @@
 // The signed-in user proves, to the server, that they are who the session says: their account password
 // (and, for an account with two-factor, the authenticator code) through the sign-in check. Nothing of the
-// session changes: no token is stored, no state is set, a refusal signs nobody out. For what must not
-// yield to a PIN the device cannot check (leaving inspector mode).
+// session changes: no token is stored, no state is set, a refusal signs nobody out, and the session the
+// check itself opened at the server is signed out once its answer is read. For what must not yield to a PIN
+// the device cannot check (leaving inspector mode).
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -2,8 +2,11 @@
 // regional manager who is their manager, cashier, viewer), with the rights the stand-in gives it, opens
 // every settings and security page and the pages that book money or stock, change a branch, export, delete
 // or show a secret. Each opens where the role's rights say; everywhere else its place shows the refusal
-// with the reason (the permission it needs, or who may open it), and none of what it guards.
+// with the reason (the permission it needs, or who may open it), and none of what it guards. Then every
+// route of the table is walked the same way, the right each page needs read from its own refusal.
 #include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -11,6 +14,8 @@
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSet>
 
 #include <functional>
 
@@ -30,7 +35,9 @@ struct Who {
   QStringList roles;   // any of these base roles
   QString permission;  // or, when set, whoever holds it
   bool everyone = false;
+  QStringList floor;   // when set, the permission counts only under one of these base roles
   bool allows(const QString &role, const QStringList &rights) const {
+    if (!floor.isEmpty() && !floor.contains(role)) return false;
     return everyone || roles.contains(role) || (!permission.isEmpty() && rights.contains(permission));
   }
 };
@@ -38,6 +45,10 @@ const Who kEveryone{{}, {}, true};
 const Who kOwnerAdmin{{QStringLiteral("owner"), QStringLiteral("admin")}};
 const Who kOwner{{QStringLiteral("owner")}};
 Who needs(const char *permission) { return Who{{}, QString::fromLatin1(permission)}; }
+// The part of a permission its base-role floor covers: the permission, under owners and admins alone.
+Who needsUnderOwnerOrAdmin(const char *permission) {
+  return Who{{}, QString::fromLatin1(permission), false, {QStringLiteral("owner"), QStringLiteral("admin")}};
+}
 
 // The refusal standing in a page's place: the permission explanation, or a page's own "not allowed" panel.
 QWidget *shownRefusal(SettingsFixture &f) {
@@ -66,56 +77,91 @@ QString refusalReason(QWidget *refusal) {
 struct Page {
   const char *location;
   Who who;
+  // The kind of shop whose guard lets the page open.
+  BusinessVertical vertical = BusinessVertical::virarozi;
+};
+
+const Page kPages[] = {
+    // Products, stock and branches.
+    {"/home/inventory/products/new", needs("inventory.manage")},
+    {"/home/inventory/import", needs("inventory.manage")},
+    {"/home/inventory/opening-stock", needs("inventory.manage")},
+    {"/home/branches/new", needs("branches.manage")},
+    {"/home/branches/brn_main/edit", needs("branches.manage")},
+    // Bulk price editing is the part of inventory.manage kept for owners and admins.
+    {"/home/inventory/bulk-prices", needsUnderOwnerOrAdmin("inventory.manage")},
+    {"/home/inventory/stock-takes/new", needs("inventory.manage")},
+    {"/home/inventory/transfers/new", needs("inventory.manage")},
+    {"/home/inventory/receive/new", needs("inventory.manage")},
+    {"/home/inventory/rapid-receive", needs("inventory.manage")},
+    // The counter and its drawer.
+    {"/home/pos", needs("pos.operate")},
+    {"/home/reports/shift", needs("pos.operate")},
+    // Money booked away from the counter.
+    {"/home/expenses", kOwnerAdmin},
+    {"/home/cash-receipts", kOwnerAdmin},
+    {"/home/promotions", kOwnerAdmin},
+    {"/home/purchasing/payments/new", needs("purchasing.manage")},
+    {"/home/settings/sms-credit", Who{{QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("pharmacist")}}},
+    {"/home/settings/emi", kOwnerAdmin, BusinessVertical::gadget},
+    {"/home/vehicles/bulk-import", needs("inventory.manage"), BusinessVertical::motors},
+    {"/home/devices", kOwnerAdmin},
+    // The day's close and the shop's reports and tax exports.
+    {"/home/reports/z-report", needs("reports.view")},
+    {"/home/reports/mushak", needs("reports.view")},
+    {"/home/reports/nbr", needs("reports.view")},
+    // Customers, staff and roles, the licences and the activity log.
+    {"/home/customers/new", needs("customers.manage")},
+    {"/home/users", needs("staff.view")},
+    {"/home/roles", needs("roles.manage")},
+    {"/home/roles/new", needs("roles.manage")},
+    {"/home/compliance/licenses/new", needs("compliance.view")},
+    {"/home/activity", needs("compliance.view")},
+    // Exports, deletion and secrets.
+    {"/home/settings/data-export", kOwnerAdmin},
+    {"/home/settings/delete-account", kOwner},
+    {"/home/security/access-tokens", needs("settings.manage")},
+    // The settings pages of owners and admins.
+    {"/home/settings/notifications", kOwnerAdmin},
+    {"/home/settings/alerts", kOwnerAdmin},
+    {"/home/settings/sms-templates", kOwnerAdmin},
+    {"/home/settings/business-identity", kOwnerAdmin},
+    {"/home/settings/warranty-terms", kOwnerAdmin},
+    {"/home/settings/sales-defaults", kOwnerAdmin},
+    {"/home/settings/payments-qr", kOwnerAdmin},
+    {"/home/settings/counter-options", kOwnerAdmin},
+    {"/home/settings/quick-discounts", kOwnerAdmin},
+    {"/home/settings/payment-gateways", kOwnerAdmin},
+    {"/home/settings/loyalty", kOwnerAdmin},
+    {"/home/settings/courier", kOwnerAdmin},
+    {"/home/settings/delivery", kOwnerAdmin},
+    {"/home/settings/storefront-contact", kOwnerAdmin},
+    {"/home/settings/facebook", kOwnerAdmin},
+    {"/home/settings/domains", kOwnerAdmin},
+    {"/home/settings/connected-apps", kOwnerAdmin},
+    // Everyone's own: their sessions, passkeys, second factor; the device's printers and diagnostics.
+    {"/home/security/sessions", kEveryone},
+    {"/home/security/passkeys", kEveryone},
+    {"/home/settings/two-factor", kEveryone},
+    {"/home/settings/printers", kEveryone},
+    {"/home/settings/diagnostics", kEveryone},
 };
 
 TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
-  const Page pages[] = {
-      // Products, stock and branches.
-      {"/home/inventory/products/new", needs("inventory.manage")},
-      {"/home/inventory/import", needs("inventory.manage")},
-      {"/home/inventory/opening-stock", needs("inventory.manage")},
-      {"/home/branches/new", needs("branches.manage")},
-      {"/home/branches/brn_main/edit", needs("branches.manage")},
-      // Money booked away from the counter.
-      {"/home/expenses", kOwnerAdmin},
-      {"/home/purchasing/payments/new", needs("purchasing.manage")},
-      // Exports, deletion and secrets.
-      {"/home/settings/data-export", kOwnerAdmin},
-      {"/home/settings/delete-account", kOwner},
-      {"/home/security/access-tokens", needs("settings.manage")},
-      // The settings pages of owners and admins.
-      {"/home/settings/notifications", kOwnerAdmin},
-      {"/home/settings/alerts", kOwnerAdmin},
-      {"/home/settings/sms-templates", kOwnerAdmin},
-      {"/home/settings/business-identity", kOwnerAdmin},
-      {"/home/settings/warranty-terms", kOwnerAdmin},
-      {"/home/settings/sales-defaults", kOwnerAdmin},
-      {"/home/settings/payments-qr", kOwnerAdmin},
-      {"/home/settings/counter-options", kOwnerAdmin},
-      {"/home/settings/quick-discounts", kOwnerAdmin},
-      {"/home/settings/payment-gateways", kOwnerAdmin},
-      {"/home/settings/loyalty", kOwnerAdmin},
-      {"/home/settings/courier", kOwnerAdmin},
-      {"/home/settings/delivery", kOwnerAdmin},
-      {"/home/settings/storefront-contact", kOwnerAdmin},
-      {"/home/settings/facebook", kOwnerAdmin},
-      {"/home/settings/domains", kOwnerAdmin},
-      {"/home/settings/connected-apps", kOwnerAdmin},
-      // Everyone's own: their sessions, passkeys, second factor; the device's printers and diagnostics.
-      {"/home/security/sessions", kEveryone},
-      {"/home/security/passkeys", kEveryone},
-      {"/home/settings/two-factor", kEveryone},
-      {"/home/settings/printers", kEveryone},
-      {"/home/settings/diagnostics", kEveryone},
-  };
   // The manager of the demo shops is a regional manager.
   for (const char *role : {"owner", "admin", "regional_manager", "cashier", "viewer"}) {
     SCOPED_TRACE(role);
     const QString roleName = QString::fromLatin1(role);
     const QStringList rights = standinRights(role);
     PrinterPageFixture f({.user = SettingsUser{roleName, rights}});
-    for (const Page &page : pages) {
+    BusinessVertical shop = BusinessVertical::virarozi;
+    for (const Page &page : kPages) {
       SCOPED_TRACE(page.location);
+      if (page.vertical != shop) {
+        shop = page.vertical;
+        test::activateVertical(f.container, shop);
+        f.settle();
+      }
       f.router().go(QStringLiteral("/home/today"));
       f.settle();
       f.router().push(QString::fromLatin1(page.location));
@@ -135,10 +181,166 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
       }
     }
     // The drawer's test kick: owners and admins alone.
+    test::activateVertical(f.container, BusinessVertical::virarozi);
     f.openPage();
     const bool mayKick = roleName == QLatin1String("owner") || roleName == QLatin1String("admin");
     EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
     EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !mayKick);
+  }
+}
+
+// The pages every signed-in role opens: the home pages and the ways around the shell, help and support, and
+// a refund or void, which the counter gives under the PIN of a manager whose role the server checks.
+const char *const kNoRightRoutes[] = {
+    "today", "inventory", "rx", "branches", "branch-detail", "more", "more-list", "settings", "theme-gallery",
+    "help", "support", "support-new", "support-detail", "sale-detail", "sale-void", "sale-refund",
+};
+
+// Pages that still open for every role and leave the refusal to the server's answer when the page loads or
+// saves. Each is to be given its right on the device, as the pages above are, and then leaves this list:
+// the walk below fails for a page listed here that refuses a role.
+const char *const kRefusedOnlyByTheServer[] = {
+    // Reading the books: sales, orders, customers and the due book, the reports and their dashboards.
+    "sales", "orders", "order-detail", "customers", "customer-detail", "customer-due-book", "reports", "shift-history",
+    "velocity-reports", "analytics-hub", "report-storefront-analytics", "report-daily-profit", "report-product-profit",
+    "report-cash-position", "report-daily-register", "report-dead-stock", "report-cashier-performance",
+    "report-theft-signals", "report-stock-valuation", "report-expiry", "report-wastage", "report-warranty",
+    "report-profit-by-manufacturer", "report-profit-by-brand", "report-profit-by-supplier", "report-profit-by-category",
+    "report-profit-by-generic", "report-profit-by-dosage-form", "report-profit-by-cashier",
+    // Stock and its records.
+    "storefront-categories", "expiring-soon", "network-stock", "distribution", "distribution-new", "stock-movements",
+    "product-detail", "product-edit", "stock-takes", "stock-take-detail", "stock-transfers", "stock-transfer-detail",
+    "batch-receive", "batch-receive-detail", "labels", "catalog-updates", "serialized-intake", "variant-bulk-stock",
+    "used-stock",
+    // Purchasing.
+    "purchasing", "supplier-new", "supplier-detail", "supplier-edit", "reorder-suggestions", "supplier-returns",
+    "supplier-return-new", "supplier-return-detail", "invoice-scans", "invoice-scan-new", "invoice-scan-detail",
+    "po-new", "po-detail", "grn-new", "grn-detail", "invoice-new", "invoice-detail", "payment-voucher",
+    // Customers' records and the pharmacy's registers.
+    "customer-edit", "rx-server-queue", "rx-server-detail", "compliance", "compliance-audit", "license-docs",
+    "license-doc-detail", "doctors", "doctor-new", "doctor-sales-report", "doctor-detail",
+    // The gadget shop's service desk and the motor dealer's vehicles.
+    "warranty", "warranty-new", "warranty-detail", "trade-in-new", "trade-in-intakes", "trade-in-intake-detail",
+    "trade-in-sellers", "imei-checker", "imei-checker-history", "imei-wallet-history", "vehicles", "vehicle-intake",
+    "vehicle-bookings", "vehicle-leads", "vehicle-test-drives", "vehicle-reports", "vehicle-financing-settings",
+    "vehicle-verification", "vehicle-unit-detail",
+};
+
+// The location that opens a route: each path parameter given a sample value.
+QString sampleLocation(const Route &route) {
+  QStringList segments = route.pattern.split(QLatin1Char('/'));
+  for (QString &segment : segments) {
+    if (segment.startsWith(QLatin1Char(':'))) segment = QStringLiteral("sample-1");
+  }
+  return segments.join(QLatin1Char('/'));
+}
+
+bool listedWithItsRights(const QString &location) {
+  for (const Page &page : kPages) {
+    if (location == QLatin1String(page.location)) return true;
+  }
+  return false;
+}
+
+// The permission key a permission explanation names, read back from its label.
+QString permissionKeyOf(const QString &label) {
+  for (const PermissionLabelRow &row : kPermissionLabels) {
+    const QString key = QString::fromUtf8(row.key.data(), qsizetype(row.key.size()));
+    if (permissionLabel(key, false, true) == label || permissionLabel(key, false, false) == label) return key;
+  }
+  return QString();
+}
+
+struct Opened {
+  bool inPlace = false;     // the page stands at its own location
+  QWidget *refusal = nullptr;
+};
+
+Opened openAt(SettingsFixture &f, const QString &location) {
+  f.router().go(location);
+  f.settle(40);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Opened{f.router().location() == location && f.app->routerView()->currentPage() != nullptr, shownRefusal(f)};
+}
+
+// Every page of the route table, walked in each kind of shop whose guard lets it open: a user whose role
+// holds no right at all shows which right each page needs (its permission explanation) or that it needs
+// none; then each demo role opens it where its rights hold that right and is refused, with that same
+// explanation, elsewhere. A page added to the table is walked with no change here.
+TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRest) {
+  const QSet<QString> noRight = [] {
+    QSet<QString> names;
+    for (const char *name : kNoRightRoutes) names.insert(QString::fromLatin1(name));
+    for (const char *name : kRefusedOnlyByTheServer) names.insert(QString::fromLatin1(name));
+    return names;
+  }();
+  QMap<QString, QString> rightOf;  // route name -> the right its explanation names ("" for none)
+  QSet<QString> walked;
+  const char *const roles[] = {"owner", "admin", "regional_manager", "cashier", "viewer"};
+  for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
+    SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
+    QStringList here;  // the routes this kind of shop opens that no earlier one did
+    {
+      PrinterPageFixture probe({.user = SettingsUser{QStringLiteral("viewer"), QStringList{}}});
+      test::activateVertical(probe.container, vertical);
+      probe.settle();
+      for (const Route &route : probe.router().routes()) {
+        if (!route.inShell || !route.pattern.startsWith(QLatin1String("/home")) || walked.contains(route.name)) continue;
+        const QString location = sampleLocation(route);
+        if (listedWithItsRights(location)) continue;
+        const RouteMatch match = probe.router().resolve(location);
+        if (!match.route || match.route->name != route.name) continue;  // another kind of shop's page
+        SCOPED_TRACE(location.toStdString());
+        walked.insert(route.name);
+        here << route.name;
+        const Opened opened = openAt(probe, location);
+        EXPECT_TRUE(opened.inPlace) << "refused in place, not sent elsewhere";
+        auto *explained = dynamic_cast<PermissionDeniedView *>(opened.refusal);
+        if (noRight.contains(route.name)) {
+          EXPECT_EQ(opened.refusal, nullptr) << "listed as open to every role, yet refused: "
+                                             << (opened.refusal ? opened.refusal->objectName().toStdString() : "");
+          rightOf[route.name] = QString();
+        } else if (!explained) {
+          ADD_FAILURE() << route.name.toStdString() << " opens for a role with no rights"
+                        << (opened.refusal ? " and refuses it without the permission explanation" : "")
+                        << ": give it the right it needs, or list it among the pages that need none";
+        } else {
+          const QString key = permissionKeyOf(explained->texts().permission);
+          EXPECT_FALSE(key.isEmpty()) << explained->texts().permission.toStdString();
+          rightOf[route.name] = key;
+        }
+      }
+    }
+    for (const char *role : roles) {
+      SCOPED_TRACE(role);
+      const QStringList rights = standinRights(role);
+      PrinterPageFixture f({.user = SettingsUser{QString::fromLatin1(role), rights}});
+      test::activateVertical(f.container, vertical);
+      f.settle();
+      for (const QString &name : here) {
+        if (!rightOf.contains(name)) continue;
+        const Route *route = f.router().routeNamed(name);
+        ASSERT_NE(route, nullptr);
+        const QString location = sampleLocation(*route);
+        SCOPED_TRACE(location.toStdString());
+        const QString right = rightOf.value(name);
+        const bool allowed = right.isEmpty() || rights.contains(right);
+        const Opened opened = openAt(f, location);
+        EXPECT_TRUE(opened.inPlace) << "refused in place, not sent elsewhere";
+        EXPECT_EQ(opened.refusal == nullptr, allowed)
+            << (opened.refusal ? opened.refusal->objectName().toStdString() : std::string("no refusal"));
+        if (auto *explained = dynamic_cast<PermissionDeniedView *>(opened.refusal); explained && !allowed) {
+          EXPECT_EQ(explained->texts().permission, permissionLabel(right, false, vertical == BusinessVertical::virarozi));
+        }
+      }
+    }
+  }
+  // Every page under the shell was reached in one kind of shop or another.
+  PrinterPageFixture f;
+  for (const Route &route : f.router().routes()) {
+    if (!route.inShell || !route.pattern.startsWith(QLatin1String("/home"))) continue;
+    if (listedWithItsRights(sampleLocation(route))) continue;
+    EXPECT_TRUE(walked.contains(route.name)) << route.name.toStdString() << " opens in no kind of shop";
   }
 }
 

@@ -163,11 +163,13 @@ std::optional<QString> missingPermissionText(ProviderContainer &container, const
   return text + QLatin1Char(' ') + t.advice;
 }
 
-RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page) {
+RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page, bool floorCoversPage) {
   return [permission = std::move(permission), screenEn = std::move(screenEn), screenBn = std::move(screenBn),
-          page = std::move(page)](const RouterState &state, ProviderContainer &container, Router &router,
-                                  QWidget *parent) -> QWidget * {
-    if (holdsPermission(container, permission)) return page(state, container, router, parent);
+          page = std::move(page), floorCoversPage](const RouterState &state, ProviderContainer &container, Router &router,
+                                                   QWidget *parent) -> QWidget * {
+    const std::optional<AuthUser> user = container.read(currentUserProvider);
+    const bool withinFloor = !floorCoversPage || (user && !isFloorBlocked(permission, user->role));
+    if (withinFloor && holdsPermission(container, permission)) return page(state, container, router, parent);
     return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
   };
 }

@@ -30,7 +30,10 @@ std::optional<QString> missingPermissionText(ProviderContainer &container, const
 
 // The route's page, or the permission explanation in its place (named "<screen>" in both languages) for a
 // user who does not hold the permission: a page reached by its address is refused as its menu entry is.
-RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page);
+// `floorCoversPage`: the page is the part of the permission its base-role floor covers (bulk price
+// editing), so that floor holds for it whole.
+RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page,
+                              bool floorCoversPage = false);
 
 // The permission to explain when a load failure is a refusal ("forbidden") that names one; else none.
 std::optional<QString> deniedPermissionOf(const ErrorValue &failure);
