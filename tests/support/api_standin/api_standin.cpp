@@ -438,6 +438,7 @@ void ApiStandin::seed(int generatedProducts) {
   seedDemoCustomers();
   seedBranchLicences();
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
+  seedPurchasedLots();
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
   seedUsedDevices(catalogs_[QString::fromLatin1(kGadgets)].units);
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,

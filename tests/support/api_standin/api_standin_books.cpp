@@ -270,8 +270,11 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   // the records held while stock is booked.
   stockMovementsOf(slug);
   goodsReceiptsOf(slug);
+  purchasingBooksOf(slug);
+  supplierReturnsOf(slug);
   for (const char *key : {"batch_receipts", "stock_takes", "stock_transfers", "cash_drops", "refunds", "cash_book"}) listOf(workspace, key);
   if (!knownKind(kind)) return refusal("kind_unknown", "The server does not know the kind \"" + kind + "\"");
+  if (kind == "invoice.create" || kind == "payment.create") return applyPurchasingBooking(workspace, kind, payload, slug, answer);
 
   // --- The rows of a sale: they need their sale, as the server applied it ------------------------------
   if (kind == "sale_lines" || kind == "payments" || kind == "stock_movements") {
@@ -424,15 +427,22 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     const std::string branchId = textOf(*receipt, "branch_id");
     const std::string receiptId = textOf(*receipt, "id");
     int n = 0;
+    std::vector<std::string> lots;  // the batch each line went into, for the receipt's detail
     for (const Json &line : lines) {
+      lots.emplace_back();
       if (!line.contains("units")) {
-        receiveIntoBatch(slug, line, branchId, "in", "grn");
+        lots.back() = receiveIntoBatch(slug, line, branchId, "in", "grn");
         continue;
       }
       for (Json unit : line.value("units", Json::array())) {
         unit["product_id"] = line.value("product_id", Json(""));
         if (line.contains("unit_cost_minor")) unit["cost_minor"] = line["unit_cost_minor"];
         receiveUnit(slug, "unit_" + receiptId + "_" + std::to_string(++n), unit, branchId);
+      }
+    }
+    if (Json *booked = recordIn(goodsReceiptsOf(slug), "id", receiptId); booked && booked->contains("lines")) {
+      for (std::size_t i = 0; i < lots.size() && i < (*booked)["lines"].size(); ++i) {
+        if (!lots[i].empty()) (*booked)["lines"][i]["batch_id"] = lots[i];
       }
     }
     return std::nullopt;
@@ -683,8 +693,24 @@ ApiStandin::Json ApiStandin::books(const QString &slug) {
                              {"on_account_balance_minor", integerOf(customer, "on_account_balance_minor")},
                              {"points_balance", integerOf(customer, "points_balance")}});
   }
+  // What the shop owes each supplier, and how much of each order came in.
+  Json suppliers = Json::array();
+  for (const Json &supplier : this->suppliers(slug)) {
+    suppliers.push_back(Json{{"id", supplier.value("id", Json())}, {"name", supplier.value("name", Json())},
+                             {"balance_minor", integerOf(supplier, "balance_minor")}});
+  }
+  Json orders = Json::array();
+  for (const Json &order : purchaseOrders(slug)) {
+    Json lines = Json::array();
+    for (const Json &line : order.value("lines", Json::array())) {
+      lines.push_back(Json{{"product_id", line.value("product_id", Json())}, {"qty_ordered", integerOf(line, "qty_ordered")},
+                           {"qty_received", integerOf(line, "qty_received")}});
+    }
+    orders.push_back(Json{{"po_no", order.value("po_no", Json())}, {"status", order.value("status", Json())}, {"lines", lines}});
+  }
   return Json{{"workspace", slug.toStdString()}, {"batches", batches}, {"units", units}, {"shifts", shifts},
-              {"customers", customers}, {"sales", qint64(sales(slug).size())}};
+              {"customers", customers}, {"sales", qint64(sales(slug).size())}, {"suppliers", suppliers},
+              {"purchase_orders", orders}};
 }
 
 }  // namespace tavro::test
