@@ -237,6 +237,9 @@ class ApiStandin {
   void bookMovement(const QString &slug, const Json &batch, const char *kind, qint64 delta, const std::string &reason);
   // --- The drug-law registers and audits (api_standin_compliance.cpp) -----------------------------------
   void routeCompliance();
+  // A dispensing register ("ncd", "antibiotic" or "rx"), newest first: one entry per line of a sale on the
+  // books (voided ones left out) of a controlled drug, an antibiotic or a prescription-only medicine.
+  Json dispensingRegister(const QString &slug, const std::string &which);
   // --- The customer book (api_standin_customers.cpp) --------------------------------------------------------
   void seedDemoCustomers();
   void routeCustomers();
