@@ -456,6 +456,7 @@ void ApiStandin::seed(int generatedProducts) {
   seedPurchasedLots();
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
   seedUsedDevices(catalogs_[QString::fromLatin1(kGadgets)].units);
+  seedSoldDevices();
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
                   catalogs_[QString::fromLatin1(kSupermarket)].batches);
   seedDemoInvoiceScans();

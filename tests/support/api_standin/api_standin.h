@@ -313,8 +313,14 @@ class ApiStandin {
   void routeWarranty();
   // "/api/warranty/<id>" read and corrected, and its "/transition"; none for other paths.
   std::optional<LoopbackHttpResponse> answerWarrantyPath(const LoopbackHttpRequest &request);
-  // The workspace's claims and the devices it sold, seeded on first use (the gadget shop's).
+  // The workspace's claims, seeded on first use (the gadget shop's, on devices its books sold).
   Json &warrantyStateOf(const QString &slug);
+  // The units the shop sold, as a lookup answers each: its sale (one on the books, voided ones left out, or for
+  // a unit sold before the books began the sale it keeps as "sold_before"), customer, product, unit and the end
+  // of its warranty ("warranty_until", none without one).
+  Json soldDevices(const QString &slug);
+  // The gadget shop's four phones sold before its books began, each unit with its sale, and their customers.
+  void seedSoldDevices();
   // A pushed "expense.*" row applied to the workspace's expenses.
   void applyExpenseChange(const QString &slug, const std::string &kind, const Json &payload);
   // --- Money in without a sale and the promotions (api_standin_money_in.cpp) ------------------------------
