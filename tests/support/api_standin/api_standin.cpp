@@ -102,6 +102,21 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
     item["base_uom"] = "tablet";
     item["uom_hierarchy_json"] =
         R"([{"uom":"tablet","factor":1},{"uom":"strip","factor":10,"loose":true},{"uom":"box","factor":100}])";
+    // Of the prescription-only strengths, Rivotril is a controlled drug (an NCD register entry for each sale)
+    // and Zimax, Ciprocin and Cef-3 are antibiotics (an antibiotic register entry), each with its own generic.
+    if (item.value("rx_required", false)) {
+      const std::string name = brand;
+      if (name == "Rivotril") {
+        item["ncd_class"] = "A";
+        item["generic_name"] = "Clonazepam";
+      }
+      for (const auto &[antibiotic, generic] : {std::pair{"Zimax", "Azithromycin"}, std::pair{"Ciprocin", "Ciprofloxacin"},
+                                               std::pair{"Cef-3", "Cefixime"}}) {
+        if (name != antibiotic) continue;
+        item["is_antibiotic"] = true;
+        item["generic_name"] = generic;
+      }
+    }
     products.push_back(std::move(item));
     for (int k = 1; k <= 2; ++k) {
       Json batch = CatalogServer::makeBatch(n, k, 40 * k);
@@ -438,8 +453,10 @@ void ApiStandin::seed(int generatedProducts) {
   seedDemoCustomers();
   seedBranchLicences();
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
+  seedPurchasedLots();
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
   seedUsedDevices(catalogs_[QString::fromLatin1(kGadgets)].units);
+  seedSoldDevices();
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
                   catalogs_[QString::fromLatin1(kSupermarket)].batches);
   seedDemoInvoiceScans();

@@ -237,6 +237,9 @@ class ApiStandin {
   void bookMovement(const QString &slug, const Json &batch, const char *kind, qint64 delta, const std::string &reason);
   // --- The drug-law registers and audits (api_standin_compliance.cpp) -----------------------------------
   void routeCompliance();
+  // A dispensing register ("ncd", "antibiotic" or "rx"), newest first: one entry per line of a sale on the
+  // books (voided ones left out) of a controlled drug, an antibiotic or a prescription-only medicine.
+  Json dispensingRegister(const QString &slug, const std::string &which);
   // --- The customer book (api_standin_customers.cpp) --------------------------------------------------------
   void seedDemoCustomers();
   void routeCustomers();
@@ -310,8 +313,14 @@ class ApiStandin {
   void routeWarranty();
   // "/api/warranty/<id>" read and corrected, and its "/transition"; none for other paths.
   std::optional<LoopbackHttpResponse> answerWarrantyPath(const LoopbackHttpRequest &request);
-  // The workspace's claims and the devices it sold, seeded on first use (the gadget shop's).
+  // The workspace's claims, seeded on first use (the gadget shop's, on devices its books sold).
   Json &warrantyStateOf(const QString &slug);
+  // The units the shop sold, as a lookup answers each: its sale (one on the books, voided ones left out, or for
+  // a unit sold before the books began the sale it keeps as "sold_before"), customer, product, unit and the end
+  // of its warranty ("warranty_until", none without one).
+  Json soldDevices(const QString &slug);
+  // The gadget shop's four phones sold before its books began, each unit with its sale, and their customers.
+  void seedSoldDevices();
   // A pushed "expense.*" row applied to the workspace's expenses.
   void applyExpenseChange(const QString &slug, const std::string &kind, const Json &payload);
   // --- Money in without a sale and the promotions (api_standin_money_in.cpp) ------------------------------
@@ -352,6 +361,9 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerSupplierReturnPath(const LoopbackHttpRequest &request);
   // The workspace's returns, seeded on first use (the pharmacy's three demo returns), newest first.
   Json &supplierReturnsOf(const QString &slug);
+  // What can go back to each supplier, as the books hold it: the lots its finalized receipts brought in that
+  // are still in stock, and the units received from it.
+  Json returnableStock(const QString &slug);
   // "/api/invoice-scans/<id>", its "/extract" and "/confirm"; none for other paths.
   std::optional<LoopbackHttpResponse> answerInvoiceScanPath(const LoopbackHttpRequest &request);
   // --- The label templates of the labels screen (api_standin_labels.cpp) ------------------------------------
@@ -372,6 +384,25 @@ class ApiStandin {
   void routePurchasePaper();
   // "/api/purchase-orders/<id>" and "/api/supplier-invoices/<id>" read or patched; none for other paths.
   std::optional<LoopbackHttpResponse> answerPurchasePaperPath(const LoopbackHttpRequest &request);
+
+  // --- The purchasing books: suppliers, orders, invoices and payments (api_standin_purchase_books.cpp) -----
+  // The workspace's suppliers, orders (with their lines), invoices and payments as stored, seeded on first use
+  // (the pharmacy's).
+  Json &purchasingBooksOf(const QString &slug);
+  // What the finalized goods receipts took in, by purchase order line id.
+  std::unordered_map<std::string, qint64> receivedAgainstOrders(const QString &slug);
+  // The orders with each line's received quantity (its receipts') and the status that follows from them.
+  Json purchaseOrders(const QString &slug);
+  // The invoices with what was paid on each (its payments not reversed) and the status that follows.
+  Json supplierInvoices(const QString &slug);
+  // The payments made to suppliers, as recorded (a reversal is kept apart, as "supplier_payment_reversals").
+  Json supplierPayments(const QString &slug);
+  // The opening balance and invoices of a supplier, less its payments not reversed and its returns' credit notes.
+  qint64 supplierBalance(const QString &slug, const std::string &supplierId);
+  // The suppliers, each with its "balance_minor".
+  Json suppliers(const QString &slug);
+  // The lots of the pharmacy's finalized demo receipt on its books, less what its demo returns sent back.
+  void seedPurchasedLots();
 
   // --- One supplier's account and one supplier payment (api_standin_supplier_account.cpp) ------------------
   // "/api/suppliers/<id>" with its statement, link and send; "/api/supplier-payments/<id>" with its voucher
@@ -464,6 +495,9 @@ class ApiStandin {
 
  private:
   static bool knownKind(const std::string &kind);
+  // A queued "invoice.create" or "payment.create" booked into the purchasing books; its refusal otherwise.
+  std::optional<Refusal> applyPurchasingBooking(const Json &workspace, const std::string &kind, const Json &payload,
+                                                const QString &slug, Json &answer);
   // Checks a pushed record whole and books its stock; nothing is booked when it is refused. A sale's
   // units and a refund's restock are left in `applied` ("sold_units", "restock") for bookDeferred, as
   // the push has more to check of those two.

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
+#include <cmath>
 #include <set>
 
 namespace tavro::test {
@@ -120,6 +121,29 @@ std::optional<Refusal> attesterLacks(const Json &workspace, const Json &payload,
     return refused;
   }
   return std::nullopt;
+}
+
+// How many of the product's base unit one unit of `uom` is, for goods weighed or measured: a kilogram is a
+// thousand grams, a litre a thousand millilitres; 1 for the same unit or one this does not know.
+double baseUnitsPerUom(const std::string &uom, const std::string &base) {
+  const auto plain = [](const std::string &unit) {
+    const std::string lower = QString::fromStdString(unit).trimmed().toLower().toStdString();
+    if (lower == "kilogram" || lower == "kilograms" || lower == "kgs") return std::string("kg");
+    if (lower == "gram" || lower == "grams" || lower == "gm" || lower == "gms") return std::string("g");
+    if (lower == "litre" || lower == "liter" || lower == "litres" || lower == "liters" || lower == "ltr") return std::string("l");
+    if (lower == "millilitre" || lower == "milliliter" || lower == "millilitres" || lower == "milliliters") return std::string("ml");
+    return lower;
+  };
+  const std::string from = plain(uom), to = plain(base);
+  if ((from == "kg" && to == "g") || (from == "l" && to == "ml")) return 1000.0;
+  if ((from == "g" && to == "kg") || (from == "ml" && to == "l")) return 0.001;
+  return 1.0;
+}
+
+// A refund line's quantity in thousandths (a weighed line's "qty" is its weight in the line's unit, 1.5 kg).
+qint64 milliOf(const Json &line, const char *key) {
+  const auto found = line.find(key);
+  return found != line.end() && found->is_number() ? qint64(std::llround(found->get<double>() * 1000.0)) : 0;
 }
 
 Json *recordIn(Json &list, const char *key, const std::string &id) {
@@ -270,8 +294,11 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   // the records held while stock is booked.
   stockMovementsOf(slug);
   goodsReceiptsOf(slug);
+  purchasingBooksOf(slug);
+  supplierReturnsOf(slug);
   for (const char *key : {"batch_receipts", "stock_takes", "stock_transfers", "cash_drops", "refunds", "cash_book"}) listOf(workspace, key);
   if (!knownKind(kind)) return refusal("kind_unknown", "The server does not know the kind \"" + kind + "\"");
+  if (kind == "invoice.create" || kind == "payment.create") return applyPurchasingBooking(workspace, kind, payload, slug, answer);
 
   // --- The rows of a sale: they need their sale, as the server applied it ------------------------------
   if (kind == "sale_lines" || kind == "payments" || kind == "stock_movements") {
@@ -287,16 +314,27 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     if (!batchOf(slug, batchId)) return refusal("batch_not_found", "No batch " + batchId);
     // The line the movement takes its stock for (the checkout queues it right after its line) keeps the base
     // quantity, so that a void or a refund gives back what the sale took.
+    qint64 delta = integerOf(payload, "delta");
     if (!saleLocalId.empty()) {
       Json &records = workspace["applied"];
       for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (textOf(*it, "kind") != "sale_lines" || textOf((*it)["payload"], "sale_local_id") != saleLocalId) continue;
         if (textOf((*it)["payload"], "batch_id") != batchId || it->contains("base_qty")) continue;
-        (*it)["base_qty"] = -integerOf(payload, "delta");
+        // A weighed line takes its weight in the product's base unit: 1.5 kg of a product kept in grams is
+        // 1,500 of them, of one kept in kilograms 2 (stock is whole).
+        const Json &line = (*it)["payload"];
+        if (line.contains("qty_milli")) {
+          std::string base;
+          for (const Json &product : productsOf(slug)) {
+            if (textOf(product, "id") == textOf(line, "product_id")) base = textOf(product, "base_uom");
+          }
+          delta = -std::llround(double(integerOf(line, "qty_milli")) * baseUnitsPerUom(textOf(line, "uom"), base) / 1000.0);
+        }
+        (*it)["base_qty"] = -delta;
         break;
       }
     }
-    moveBatch(slug, batchId, integerOf(payload, "delta"), "sale", textOf(payload, "reason"));
+    moveBatch(slug, batchId, delta, "sale", textOf(payload, "reason"));
     return std::nullopt;
   }
 
@@ -326,7 +364,11 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     const std::string saleLocalId = textOf(*sale, "local_id");
     for (Json &record : workspace["applied"]) {
       if (textOf(record, "kind") == "sale_lines" && textOf(record["payload"], "sale_local_id") == saleLocalId) {
-        restockLine(slug, record, integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty"), "void");
+        const bool weighed = record["payload"].contains("qty_milli");
+        restockLine(slug, record,
+                    weighed ? integerOf(record["payload"], "qty_milli") - integerOf(record, "refunded_milli")
+                            : integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty"),
+                    "void");
       }
       if (textOf(record, "local_id") == saleLocalId) record["voided_at"] = QDateTime::currentSecsSinceEpoch();
     }
@@ -344,15 +386,19 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     const Json lines = payload.value("lines", Json::array());
     for (const Json &record : workspace["applied"]) {
       if (textOf(record, "kind") != "sale_lines" || textOf(record["payload"], "sale_local_id") != saleLocalId) continue;
-      const qint64 left = integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty");
+      // A weighed line is refunded by weight, in thousandths of its unit; any other line by the units sold.
+      const bool weighed = record["payload"].contains("qty_milli");
+      const qint64 left = weighed ? integerOf(record["payload"], "qty_milli") - integerOf(record, "refunded_milli")
+                                  : integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty");
       if (lines.empty()) {
         if (payload.value("is_full_refund", false) && left > 0) restock.push_back(Json{{"line", record["local_id"]}, {"qty", left}});
         continue;
       }
       for (const Json &line : lines) {
         if (textOf(line, "line_id") != textOf(record["answer"], "server_id")) continue;
-        if (integerOf(line, "qty") > left) return refusal("already_refunded", "The refund is more than the line has left");
-        restock.push_back(Json{{"line", record["local_id"]}, {"qty", integerOf(line, "qty")}});
+        const qint64 wanted = weighed ? milliOf(line, "qty") : integerOf(line, "qty");
+        if (wanted > left) return refusal("already_refunded", "The refund is more than the line has left");
+        restock.push_back(Json{{"line", record["local_id"]}, {"qty", wanted}});
       }
     }
     applied["restock"] = std::move(restock);
@@ -424,15 +470,22 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     const std::string branchId = textOf(*receipt, "branch_id");
     const std::string receiptId = textOf(*receipt, "id");
     int n = 0;
+    std::vector<std::string> lots;  // the batch each line went into, for the receipt's detail
     for (const Json &line : lines) {
+      lots.emplace_back();
       if (!line.contains("units")) {
-        receiveIntoBatch(slug, line, branchId, "in", "grn");
+        lots.back() = receiveIntoBatch(slug, line, branchId, "in", "grn");
         continue;
       }
       for (Json unit : line.value("units", Json::array())) {
         unit["product_id"] = line.value("product_id", Json(""));
         if (line.contains("unit_cost_minor")) unit["cost_minor"] = line["unit_cost_minor"];
         receiveUnit(slug, "unit_" + receiptId + "_" + std::to_string(++n), unit, branchId);
+      }
+    }
+    if (Json *booked = recordIn(goodsReceiptsOf(slug), "id", receiptId); booked && booked->contains("lines")) {
+      for (std::size_t i = 0; i < lots.size() && i < (*booked)["lines"].size(); ++i) {
+        if (!lots[i].empty()) (*booked)["lines"][i]["batch_id"] = lots[i];
       }
     }
     return std::nullopt;
@@ -588,6 +641,19 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
 void ApiStandin::restockLine(const QString &slug, Json &lineRecord, qint64 qty, const char *reason) {
   using namespace api_standin_books_detail;
   if (qty <= 0) return;
+  if (lineRecord["payload"].contains("qty_milli")) {
+    // `qty` is a weight in thousandths: what goes back is that share of what the line took, counted over all
+    // its refunds so that the last one gives back the rest.
+    const qint64 milli = std::max<qint64>(1, integerOf(lineRecord["payload"], "qty_milli"));
+    const std::string batchId = textOf(lineRecord["payload"], "batch_id");
+    const qint64 before = integerOf(lineRecord, "refunded_milli");
+    const qint64 after = before + qty;
+    lineRecord["refunded_milli"] = after;
+    const double taken = double(integerOf(lineRecord, "base_qty"));
+    const qint64 back = std::llround(taken * double(after) / double(milli)) - std::llround(taken * double(before) / double(milli));
+    if (lineRecord.contains("base_qty") && back > 0) moveBatch(slug, batchId, back, "restock", reason);
+    return;
+  }
   lineRecord["refunded_qty"] = integerOf(lineRecord, "refunded_qty") + qty;
   const Json &line = lineRecord["payload"];
   if (!textOf(line, "unit_id").empty()) {
@@ -683,8 +749,24 @@ ApiStandin::Json ApiStandin::books(const QString &slug) {
                              {"on_account_balance_minor", integerOf(customer, "on_account_balance_minor")},
                              {"points_balance", integerOf(customer, "points_balance")}});
   }
+  // What the shop owes each supplier, and how much of each order came in.
+  Json suppliers = Json::array();
+  for (const Json &supplier : this->suppliers(slug)) {
+    suppliers.push_back(Json{{"id", supplier.value("id", Json())}, {"name", supplier.value("name", Json())},
+                             {"balance_minor", integerOf(supplier, "balance_minor")}});
+  }
+  Json orders = Json::array();
+  for (const Json &order : purchaseOrders(slug)) {
+    Json lines = Json::array();
+    for (const Json &line : order.value("lines", Json::array())) {
+      lines.push_back(Json{{"product_id", line.value("product_id", Json())}, {"qty_ordered", integerOf(line, "qty_ordered")},
+                           {"qty_received", integerOf(line, "qty_received")}});
+    }
+    orders.push_back(Json{{"po_no", order.value("po_no", Json())}, {"status", order.value("status", Json())}, {"lines", lines}});
+  }
   return Json{{"workspace", slug.toStdString()}, {"batches", batches}, {"units", units}, {"shifts", shifts},
-              {"customers", customers}, {"sales", qint64(sales(slug).size())}};
+              {"customers", customers}, {"sales", qint64(sales(slug).size())}, {"suppliers", suppliers},
+              {"purchase_orders", orders}};
 }
 
 }  // namespace tavro::test

@@ -11,12 +11,14 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace tavro::test {
@@ -541,6 +543,95 @@ TEST_F(ApiStandinBooksTest, ADropOrADriftIsApprovedOnlyByAnotherManagersOwnPin) 
       EXPECT_EQ(approvedDrops(), 20000);
       ASSERT_TRUE(close.isOk());
       EXPECT_EQ(close.value()["variance_minor"], -(100000 - 20000));
+    }
+  }
+}
+
+// A weighed line is booked by its weight in the product's base unit: the sale takes it, each refund gives back
+// its share of it by weight (the last the rest), a refund over the weight left is refused and a void gives
+// back what is left. The checkout sends 1.5 kg as "qty" 1 with "qty_milli" 1500 and a movement rounded to
+// whole kilograms; the refund sends the weight refunded as "qty" in kilograms. (The sale's total leaves room
+// for more money back than the line, so that only the weight holds a refund back.)
+TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInTheProductsBaseUnit) {
+  const struct Case {
+    const char *name;
+    const char *base;  // the tomatoes' base unit, as the shop's product says
+    qint64 stock;      // in that unit
+    qint64 taken;      // what 1.5 kg is in it
+    std::vector<double> refunds;  // kilograms, in order; the last one refused when `overRefund`
+    bool overRefund;
+    bool voidAfter;
+  } cases[] = {
+      {"kept in kilograms, refunded in two halves", "kg", 50, 2, {0.75, 0.75, 0.1}, true, false},
+      {"kept in grams, refunded in two halves", "g", 50000, 1500, {0.5, 1.0, 0.001}, true, false},
+      {"kept in grams, voided whole", "g", 50000, 1500, {}, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    start(folder.path());
+    standin.reset();
+    // The shop's product as its catalogue holds it: the tomatoes in that base unit, with that stock.
+    const QString catalogPath = folder.filePath(QStringLiteral("catalog-demo-supermarket.json"));
+    QFile file(catalogPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Json catalog = Json::parse(file.readAll().toStdString());
+    file.close();
+    for (Json &product : catalog["products"]) {
+      if (product["id"] == "prd_000042") product["base_uom"] = c.base;
+    }
+    for (Json &batch : catalog["batches"]) {
+      if (batch["id"] == "bat_000042_1") batch["stock_qty"] = c.stock;
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(catalog.dump()));
+    file.close();
+    start(folder.path());
+    const QString token = signIn("cashier@demo-supermarket.test");
+    const auto stock = [&] { return figure(standin->books(ApiStandin::kSupermarket), "batch:bat_000042_1").get<qint64>(); };
+
+    const Json sold = push(token, Json::array({record("kg-sale", "sales",
+                                                      {{"branch_id", "brn_uttara"}, {"total_minor", 36000},
+                                                       {"items", Json::array({{{"product_id", "prd_000042"}, {"batch_id", "bat_000042_1"},
+                                                                               {"qty", 1}, {"qty_milli", 1500}}})},
+                                                       {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", 36000}}})}}),
+                                               record("kg-line", "sale_lines",
+                                                      {{"sale_local_id", "kg-sale"}, {"product_id", "prd_000042"}, {"batch_id", "bat_000042_1"},
+                                                       {"qty", 1}, {"qty_milli", 1500}, {"uom", "kg"}, {"unit_price_minor", 12000}}),
+                                               record("kg-move", "stock_movements",
+                                                      {{"sale_local_id", "kg-sale"}, {"batch_id", "bat_000042_1"}, {"product_id", "prd_000042"},
+                                                       {"delta", -2}, {"reason", "sale"}})}));
+    ASSERT_TRUE(sold["rejected_records"].empty()) << sold.dump();
+    const std::string saleId = sold["records"][0].value("server_id", "");
+    const std::string lineId = sold["records"][1].value("server_id", "");
+    EXPECT_EQ(stock(), c.stock - c.taken) << "the sale takes 1.5 kg in the product's unit";
+
+    qint64 refundedKgMilli = 0;
+    for (std::size_t i = 0; i < c.refunds.size(); ++i) {
+      const double kg = c.refunds[i];
+      const std::string id = "kg-refund-" + std::to_string(i);
+      const Json answer = push(token, Json::array({record(id.c_str(), "sale.refund",
+                                                          manager("usr_demo-supermarket_2", "1357",
+                                                                  {{"sale_id", saleId}, {"refund_amount_paisa", qint64(kg * 12000)},
+                                                                   {"refund_method", "cash"}, {"reason", "bruised"},
+                                                                   {"lines", Json::array({{{"line_id", lineId}, {"qty", kg},
+                                                                                           {"amount_paisa", qint64(kg * 12000)}}})}}))}));
+      const bool refused = c.overRefund && i + 1 == c.refunds.size();
+      ASSERT_EQ(answer["rejected_records"].size(), refused ? 1u : 0u) << answer.dump();
+      if (refused) {
+        EXPECT_EQ(answer["rejected_records"][0].value("reason", ""), "already_refunded");
+        continue;
+      }
+      refundedKgMilli += qint64(kg * 1000 + 0.5);
+      // What went back so far: that share of what the sale took, in whole base units.
+      EXPECT_EQ(stock(), c.stock - c.taken + std::llround(double(c.taken) * double(refundedKgMilli) / 1500.0)) << kg << " kg";
+    }
+    if (c.overRefund) EXPECT_EQ(stock(), c.stock) << "every gram of the line is back, and no more";
+    if (c.voidAfter) {
+      const Json voided = push(token, Json::array({record("kg-void", "sale.void",
+                                                          manager("usr_demo-supermarket_2", "1357", {{"sale_id", saleId}, {"reason", "scale fault"}}))}));
+      ASSERT_TRUE(voided["rejected_records"].empty()) << voided.dump();
+      EXPECT_EQ(stock(), c.stock);
     }
   }
 }

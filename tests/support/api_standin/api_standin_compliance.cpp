@@ -1,7 +1,9 @@
 // The pharmacy's drug-law registers as the stand-in keeps them: the compliance summary and the active
-// recalls, the prescription, antibiotic and NCD dispensing registers, and the four compliance audits. The
-// pharmacy's demo dispenses are spread over the last weeks, so the current quarter's NCD register has
-// entries to print; the other shops keep none.
+// recalls, the prescription, antibiotic and NCD dispensing registers, and the four compliance audits. Each
+// register entry is a line of a sale on the books (a sale of a controlled drug writes its NCD entry, of an
+// antibiotic its antibiotic entry, of a prescription-only medicine its prescription entry) and a voided
+// sale's lines leave them; the summary's NCD usage is the quarter's register, its pharmacist on duty a
+// member of the staff on the books.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDate>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace tavro::test {
 
@@ -31,72 +34,11 @@ QString queryText(const LoopbackHttpRequest &request, const char *key) {
   return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
 }
 
-// The controlled drugs dispensed over the last 60 days, newest first, a few a day.
-Json ncdDispenses(qint64 now) {
-  const struct {
-    const char *brand;
-    const char *generic;
-    const char *cls;
-    int qty;
-    const char *customer;
-    const char *prescriber;
-    const char *bmdc;
-  } drugs[] = {
-      {"Rivotril 0.5", "Clonazepam", "A", 15, "Kamrul Hasan", "Dr. Shahana Parvin", "A-38904"},
-      {"Tramadol 50", "Tramadol", "B", 10, "রহিমা খাতুন", "ডা. মাহমুদুল করিম", "A-41822"},
-      {"Codecon Syrup", "Codeine", "C", 1, "", "", ""},
-      {"Disopan 1", "Clonazepam", "A", 30, "Nusrat Jahan", "Dr. Farhana Rahman", "A-12345"},
-      {"Pethidine 50", "Pethidine", "A", 2, "Abdul Halim", "Dr. Kamal Hossain", "B-54321"},
-  };
-  Json items = Json::array();
-  int i = 0;
-  for (qint64 at = now - 3 * 3600; at > now - 60 * 86'400; at -= 17 * 3600 + 600) {
-    const auto &drug = drugs[i % 5];
-    Json item{{"id", "ncd_" + std::to_string(++i)}, {"ncd_class", drug.cls}, {"qty", drug.qty}, {"dispensed_at", at},
-              {"drug_brand", drug.brand}, {"drug_generic", drug.generic}, {"branch_id", i % 3 == 0 ? "brn_mirpur" : "brn_dhanmondi"},
-              {"pharmacist_on_duty", "Sabina Yasmin"}};
-    if (*drug.customer) item["customer_name"] = drug.customer;
-    if (*drug.prescriber) {
-      item["prescriber_name"] = drug.prescriber;
-      item["prescriber_bmdc"] = drug.bmdc;
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
-// Prescription or antibiotic dispenses: the register's fields and the audit's, one list for both readers.
-Json dispenses(qint64 now, bool antibiotics) {
-  const char *brands[] = {antibiotics ? "Zimax 500" : "Napa Extra", antibiotics ? "Cef-3 200" : "Seclo 20",
-                          antibiotics ? "Fimoxyl 500" : "Losectil 20", antibiotics ? "Ciprocin 500" : "Monas 10"};
-  const char *generics[] = {antibiotics ? "Azithromycin" : "Paracetamol", antibiotics ? "Cefixime" : "Omeprazole",
-                            antibiotics ? "Amoxicillin" : "Omeprazole", antibiotics ? "Ciprofloxacin" : "Montelukast"};
-  Json items = Json::array();
-  for (int i = 0; i < 14; ++i) {
-    const qint64 at = now - (i * 29 + 2) * 3600;
-    const bool hasRx = i % 3 != 1;
-    Json item{{"id", std::string(antibiotics ? "abx_" : "rx_") + std::to_string(i + 1)},
-              {"sale_no", "S-" + std::to_string(24'100 + i)},
-              {"branch_id", "brn_dhanmondi"},
-              {"product_id", "prd_" + std::to_string(i % 4)},
-              {"drug_brand", brands[i % 4]},
-              {"drug_generic", generics[i % 4]},
-              {"brand_name", brands[i % 4]},
-              {"qty", 6 + i % 5 * 2},
-              {"has_rx", hasRx},
-              {"dispensed_at", at},
-              {"created_at", at},
-              {"pharmacist_on_duty", "Rafiqul Islam"}};
-    if (hasRx) {
-      item["customer_name"] = i % 2 ? "Abdul Halim" : "ফারহানা আক্তার";
-      item["prescriber_name"] = "Dr. Nasrin Sultana";
-      item["prescriber_bmdc"] = "A-50317";
-    } else {
-      item["override_reason"] = "Regular customer, course confirmed by telephone";
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
+// The current quarter's first second, on the Dhaka calendar.
+qint64 quarterStart(qint64 now) {
+  const QDate today = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addSecs(6 * 3600).date();
+  const QDate first(today.year(), (today.month() - 1) / 3 * 3 + 1, 1);
+  return QDateTime(first, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 6 * 3600;
 }
 
 Json inWindow(const Json &items, const LoopbackHttpRequest &request, const char *timeKey, std::size_t limit) {
@@ -132,6 +74,59 @@ std::string complianceText(const Json &object, const char *key) {
 }
 
 }  // namespace api_standin_compliance_detail
+
+ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::string &which) {
+  using namespace api_standin_compliance_detail;
+  // The names of the shop's people and customers, as the registers write them.
+  std::map<std::string, std::string> people, customers;
+  for (const Json &user : staffOf(slug)["users"]) people[complianceText(user, "id")] = complianceText(user, "name");
+  for (const Json &customer : state_["workspaces"][slug.toStdString()].value("customers", Json::array())) {
+    customers[complianceText(customer, "id")] = complianceText(customer, "name");
+  }
+  std::map<std::string, const Json *> products;
+  for (const Json &product : productsOf(slug)) products[complianceText(product, "id")] = &product;
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  Json entries = Json::array();
+  for (const Json &record : workspace.value("applied", Json::array())) {
+    if (complianceText(record, "kind") != "sale_lines") continue;
+    const Json &line = record["payload"];
+    const Json *sale = appliedRecord(workspace, complianceText(line, "sale_local_id"));
+    const auto product = products.find(complianceText(line, "product_id"));
+    if (!sale || sale->contains("voided_at") || product == products.end()) continue;
+    const Json &item = *product->second;
+    const std::string ncdClass = complianceText(item, "ncd_class");
+    const bool wanted = which == "ncd" ? !ncdClass.empty() : which == "antibiotic" ? item.value("is_antibiotic", false)
+                                                                                    : item.value("rx_required", false);
+    if (!wanted) continue;
+    const Json &header = (*sale)["payload"];
+    const std::string productId = complianceText(item, "id");
+    // The checkout lists the prescription-only medicines it sold without a prescription attached.
+    bool withoutRx = false;
+    for (const Json &listed : header.value("audit", Json::object()).value("rx_not_attached", Json::array())) withoutRx = withoutRx || listed == productId;
+    const qint64 at = sale->value("applied_at", qint64(0));
+    const std::string pharmacist = complianceText(header, "pharmacist_user_id");
+    const std::string dispenser = people[pharmacist.empty() ? complianceText(header, "cashier_user_id") : pharmacist];
+    Json entry{{"id", which + "_" + complianceText(record["answer"], "server_id")},
+               {"sale_no", sale->value("answer", Json::object()).value("sale_no", Json(""))},
+               {"branch_id", header.value("branch_id", Json())},
+               {"product_id", productId},
+               {"drug_brand", item.value("name", Json(""))},
+               {"drug_generic", item.value("generic_name", Json(""))},
+               {"brand_name", item.value("name", Json(""))},
+               {"qty", record.contains("base_qty") ? record.value("base_qty", qint64(0)) : line.value("qty", qint64(0))},
+               {"dispensed_at", at},
+               {"created_at", at}};
+    if (!dispenser.empty()) entry["pharmacist_on_duty"] = dispenser;
+    if (const std::string customer = customers[complianceText(header, "customer_id")]; !customer.empty()) entry["customer_name"] = customer;
+    if (which == "ncd") entry["ncd_class"] = ncdClass;
+    if (which != "ncd") entry["has_rx"] = !withoutRx;
+    if (!complianceText(line, "override_reason").empty()) entry["override_reason"] = line["override_reason"];
+    entries.push_back(std::move(entry));
+  }
+  // Newest first, as the registers list them.
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
 
 ApiStandin::Json ApiStandin::recalledLots(const QString &slug, bool heldOnly) {
   using namespace api_standin_compliance_detail;
@@ -218,10 +213,9 @@ ApiStandin::Json ApiStandin::expiredLotSales(const QString &slug) {
 
 void ApiStandin::routeCompliance() {
   using namespace api_standin_compliance_detail;
-  const auto pharmacy = [](const Caller &caller) { return caller.slug == QLatin1String(kPharmacy); };
   // The summary reads the shop's own books: the licence alerts are the vault's documents expired or expiring
   // within 60 days (its expiring feed), the recalled batches those in stock under a recall.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), [this, pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     Json alerts = Json::array();
     for (const Json &doc : expiringLicenseDocs(caller.slug, 60)) {
       alerts.push_back(Json{{"id", doc.value("id", Json(""))}, {"doc_type", licenceTypeLabel(doc.value("doc_type", std::string()))},
@@ -231,34 +225,53 @@ void ApiStandin::routeCompliance() {
     qint64 active = 0;
     for (const Json &branch : branches) active += branch.value("is_active", true) ? 1 : 0;
     const qint64 recalled = qint64(recalledLots(caller.slug).size());
-    if (!pharmacy(caller)) {
-      return okData(Json{{"license_alerts", alerts}, {"recall_batch_count", recalled}, {"ncd_quarter_usage", Json::array()},
-                         {"active_branches", active}, {"hard_blocks_today", 0}, {"pharmacist_on_duty", nullptr}});
+    // The quarter's controlled dispenses by class, from the register.
+    std::map<std::string, qint64> byClass;
+    const qint64 since = quarterStart(QDateTime::currentSecsSinceEpoch());
+    for (const Json &entry : dispensingRegister(caller.slug, "ncd")) {
+      if (entry.value("dispensed_at", qint64(0)) >= since) ++byClass[complianceText(entry, "ncd_class")];
+    }
+    Json usage = Json::array();
+    for (const auto &[cls, count] : byClass) usage.push_back(Json{{"ncd_class", cls}, {"dispenses", count}});
+    // On duty: the pharmacist of the day's latest sale that named one, else the shop's own active pharmacist.
+    const Json &users = staffOf(caller.slug)["users"];
+    const auto nameOf = [&](const std::string &id) {
+      for (const Json &user : users) {
+        if (complianceText(user, "id") == id) return user.value("name", Json());
+      }
+      return Json();
+    };
+    Json onDuty;
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
+    for (const Json &sale : sales(caller.slug)) {
+      const QDate day = QDateTime::fromSecsSinceEpoch(sale.value("applied_at", qint64(0)), Qt::UTC).addSecs(6 * 3600).date();
+      if (day == today && !complianceText(sale, "pharmacist_user_id").empty()) onDuty = nameOf(complianceText(sale, "pharmacist_user_id"));
+    }
+    for (const Json &user : users) {
+      if (onDuty.is_null() && complianceText(user, "role") == "pharmacist" && complianceText(user, "status") == "active") onDuty = user.value("name", Json());
     }
     return okData(Json{{"license_alerts", alerts},
                        {"recall_batch_count", recalled},
-                       {"ncd_quarter_usage", Json::array({Json{{"ncd_class", "A"}, {"dispenses", 14}}, Json{{"ncd_class", "B"}, {"dispenses", 9}},
-                                                          Json{{"ncd_class", "C"}, {"dispenses", 27}}})},
+                       {"ncd_quarter_usage", usage},
                        {"active_branches", active},
-                       {"hard_blocks_today", 1},
-                       {"pharmacist_on_duty", "Sabina Yasmin"}});
+                       {"hard_blocks_today", 0},
+                       {"pharmacist_on_duty", onDuty}});
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     return okData(Json{{"recalls", recalledLots(caller.slug)}});
   });
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"),
-                [pharmacy](const Caller &caller, const LoopbackHttpRequest &request) {
-                  const Json all = pharmacy(caller) ? ncdDispenses(QDateTime::currentSecsSinceEpoch()) : Json::array();
-                  return okData(Json{{"items", inWindow(all, request, "dispensed_at", std::size_t(queryNumber(request, "limit", 200)))}});
-                });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return okData(Json{{"items", inWindow(dispensingRegister(caller.slug, "ncd"), request, "dispensed_at",
+                                          std::size_t(queryNumber(request, "limit", 200)))}});
+  });
   // The registers page by "page" and "limit"; the audits ask by "from" and "to" on the same antibiotic path.
-  for (const bool antibiotics : {false, true}) {
-    routeSignedIn(QStringLiteral("GET"), antibiotics ? QStringLiteral("/api/compliance/antibiotic-register") : QStringLiteral("/api/compliance/rx-register"),
-                  [pharmacy, antibiotics](const Caller &caller, const LoopbackHttpRequest &request) {
-                    const Json all = pharmacy(caller) ? dispenses(QDateTime::currentSecsSinceEpoch(), antibiotics) : Json::array();
-                    const bool audit = request.query.hasQueryItem(QStringLiteral("from"));
-                    return okData(Json{{"items", audit ? inWindow(all, request, "created_at", 100) : all}});
-                  });
+  for (const char *which : {"rx", "antibiotic"}) {
+    const QString path = QStringLiteral("/api/compliance/%1-register").arg(QLatin1String(which));
+    routeSignedIn(QStringLiteral("GET"), path, [this, kind = std::string(which)](const Caller &caller, const LoopbackHttpRequest &request) {
+      const Json all = dispensingRegister(caller.slug, kind);
+      const bool audit = request.query.hasQueryItem(QStringLiteral("from"));
+      return okData(Json{{"items", audit ? inWindow(all, request, "created_at", 100) : all}});
+    });
   }
   // The lines sold above their printed price, from the books.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), [this](const Caller &caller, const LoopbackHttpRequest &request) {

@@ -124,6 +124,8 @@ Json seedOrders(const QString &slug, qint64 now) {
     }
     return orders;
   }
+  // The supermarket's few; a shop without a website (the motor dealer) has none.
+  if (slug != QLatin1String(ApiStandin::kSupermarket)) return orders;
   for (int i = 0; i < 3; ++i) {
     orders.push_back(demoOrder(300 + i, statuses[i], "pending", "cod", "Tania Sultana", "01711000222", "Mirpur 10, Dhaka",
                                {{"Teer Soybean Oil 5 L", "TEER-5L", 1, 92000}, {"Miniket Rice 5 kg", "RICE-5", 2, 42000}},

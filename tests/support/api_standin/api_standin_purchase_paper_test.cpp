@@ -65,8 +65,8 @@ TEST(ApiStandinPurchasePaper, OrdersReorderDraftsAndAnInvoiceWithItsDispute) {
   EXPECT_TRUE(none.value().groups.empty());
   const std::string pinHash =
       QCryptographicHash::hash("usr_demo-pharmacy_1:1357", QCryptographicHash::Sha256).toHex().toStdString();
-  for (const auto &[batch, qty] : {std::pair{"bat_000001_1", 40}, std::pair{"bat_000001_2", 75}, std::pair{"bat_000003_1", 40},
-                                   std::pair{"bat_000003_2", 72}}) {
+  for (const auto &[batch, qty] : {std::pair{"bat_000001_1", 40}, std::pair{"bat_000001_2", 75}, std::pair{"bat_grn_000001_1", 4950},
+                                   std::pair{"bat_000003_1", 40}, std::pair{"bat_000003_2", 72}}) {
     ASSERT_TRUE(awaitTask(api->postJson(QStringLiteral("/api/write-offs"),
                                         Json{{"manager_pin_hash", pinHash},
                                              {"lines", Json::array({Json{{"batch_id", batch}, {"qty", qty}, {"reason_code", "damaged"}}})}}))

@@ -33,35 +33,33 @@ Json receiptLine(const char *id, const char *product, const char *name, const ch
               {"batch_no", batch}, {"expiry_date", expiry}, {"qty_received", qty}, {"unit_cost_minor", cost}};
 }
 
-// The pharmacy's two receipts, as the server answers one of them.
+// The pharmacy's two receipts, as the server answers one of them: last week's delivery from Square, whose
+// lots the books hold (at 70 paisa a tablet, as every demo lot costs), and a draft of Beximco's order that
+// is over it on one line (110 Seclo against 100 ordered) and has a line the order does not list.
 Json pharmacyReceipts(qint64 now) {
   const qint64 expiry = QDateTime(QDate(2027, 11, 30), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
   Json finalized{{"id", "grn_000001"}, {"grn_no", "GRN-000001"}, {"supplier_id", "sup_square"},
                  {"supplier_name", "Square Pharmaceuticals Ltd."}, {"po_id", "po_000001"}, {"purchase_order_id", "po_000001"},
-                 {"branch_id", "brn_dhanmondi"}, {"status", "finalized"}, {"total_minor", 1250000},
+                 {"branch_id", "brn_dhanmondi"}, {"status", "finalized"}, {"total_minor", 382500},
                  {"shipping_cost_minor", 15000}, {"vat_minor", 0}, {"discount_minor", 25000},
                  {"supplier_invoice_no", "SQ-2291"}, {"received_at", now - 8 * 86400}, {"finalized_at", now - 8 * 86400 + 3600},
                  {"created_at", now - 8 * 86400}, {"notes", "Delivered by the Square van; two cartons checked against the challan."}};
-  Json first = receiptLine("grl_000001_1", "prd_000001", "Napa 500 mg #1", "NAPA-500", "pol_000001_1", "NP-2611", expiry, 5000, 180);
+  Json first = receiptLine("grl_000001_1", "prd_000001", "Napa 500 mg #1", "NAPA-500", "pol_000001_1", "NP-2611", expiry, 5000, 70);
   first["vat_minor"] = 0;
   first["batch_id"] = "bat_grn_000001_1";
-  first["batch_stock_qty"] = 4200;
-  first["batch_cost_minor"] = 175;
-  Json second = receiptLine("grl_000001_2", "prd_000002", "Seclo 500 mg #2", "SECLO-20", "pol_000001_2", "SC-2608", expiry, 500, 700);
+  Json second = receiptLine("grl_000001_2", "prd_000002", "Seclo 500 mg #2", "SECLO-20", "pol_000001_2", "SC-2608", expiry, 500, 70);
   second["discount_minor"] = 2500;
   second["batch_id"] = "bat_grn_000001_2";
-  second["batch_stock_qty"] = 460;
-  second["batch_cost_minor"] = 700;
   finalized["lines"] = Json::array({first, second});
   finalized["po_variance"] = Json::array();
 
   Json draft{{"id", "grn_000002"}, {"grn_no", "GRN-000002"}, {"supplier_id", "sup_beximco"},
              {"supplier_name", "Beximco Pharma Distribution"}, {"po_id", "po_000002"}, {"purchase_order_id", "po_000002"},
-             {"branch_id", "brn_dhanmondi"}, {"status", "draft"}, {"total_minor", 91100}, {"received_at", now - 3600},
+             {"branch_id", "brn_dhanmondi"}, {"status", "draft"}, {"total_minor", 112300}, {"received_at", now - 3600},
              {"created_at", now - 3600}, {"review_fingerprint", "rfp_grn_000002_v1"}};
   draft["lines"] = Json::array(
       {receiptLine("grl_000002_1", "prd_000001", "Napa 500 mg #1", "NAPA-500", "pol_000002_1", "NP-2702", expiry, 200, 180),
-       receiptLine("grl_000002_2", "prd_000002", "Seclo 500 mg #2", "SECLO-20", "pol_000002_2", "SC-2702", expiry, 70, 650),
+       receiptLine("grl_000002_2", "prd_000002", "Seclo 500 mg #2", "SECLO-20", "pol_000002_2", "SC-2702", expiry, 110, 650),
        receiptLine("grl_000002_3", "prd_000003", "Ace Plus", "ACE-PLUS", Json(), "AP-2701", expiry, 24, 200)});
   draft["po_variance"] = Json::array();
   return Json::array({finalized, draft});
@@ -163,6 +161,13 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerReceiptPath(const Loopback
   if (segments.size() == 4 && method == QLatin1String("GET")) {
     Json detail = *found;
     detail.erase("attachments_stored");
+    // Each line received into a lot shows that lot as the books hold it now.
+    for (Json &line : detail["lines"]) {
+      const Json *lot = batchOf(caller->slug, receiptText(line, "batch_id"));
+      if (!lot) continue;
+      line["batch_stock_qty"] = lot->value("stock_qty", qint64(0));
+      if (lot->contains("cost_minor")) line["batch_cost_minor"] = (*lot)["cost_minor"];
+    }
     return receiptOk(detail);
   }
   // The receipt form's save of a draft opened for editing: the fields sent replace the stored ones, the lines

@@ -2,7 +2,7 @@
 // when it is asked for: the sales pushed (a voided one counts only as a void), their lines at their lots'
 // cost, the stock on hand, the write-offs and counts, the expenses and the money taken without a sale. A
 // sale, a receipt or an expense moves every report that shows it, as on the server. The warranty summary
-// keeps the gadget shop's demo claims; the VAT returns and the custom sales report come as small CSV and
+// adds up the shop's warranty claims; the VAT returns and the custom sales report come as small CSV and
 // PDF files.
 #include "tests/support/api_standin/api_standin.h"
 
@@ -494,21 +494,51 @@ Json wastage(const ReportBooks &books, const Window &window) {
               {"by_product", Json{{"items", productRows}}}};
 }
 
-Json warrantySummary(const QString &slug, const Window &window) {
-  if (slug != QLatin1String(ApiStandin::kGadgets)) {
-    return Json{{"totals", Json{{"open", 0}, {"closed", 0}, {"total", 0}, {"refund_minor", 0}, {"estimate_minor", 0}}},
-                {"avg_turnaround_days", nullptr}, {"aging", Json::object()}, {"by_status", Json::object()},
-                {"by_warrantor", Json::object()}, {"resolution_mix", Json::object()}};
+// Seconds since 1970 of a claim's instant, as the warranty book writes them (ISO texts).
+qint64 claimSecs(const Json &claim, const char *key) {
+  const QDateTime at = QDateTime::fromString(QString::fromStdString(claim.value(key, std::string())), Qt::ISODateWithMs);
+  return at.isValid() ? at.toSecsSinceEpoch() : 0;
+}
+
+// The warranty claims opened in the window, as the shop's warranty book holds them: how many are open and
+// closed, what they cost and refunded, how long the closed ones took, how old the open ones are, and the
+// claims by status, warrantor and resolution.
+Json warrantySummary(const Json &claims, const Window &window) {
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  qint64 open = 0, closed = 0, refund = 0, estimate = 0, turnaround = 0;
+  Json aging{{"0_7", 0}, {"8_14", 0}, {"15_30", 0}, {"30_plus", 0}};
+  Json byStatus = Json::object(), byWarrantor = Json::object(), mix = Json::object();
+  for (const Json &claim : claims) {
+    const qint64 opened = claimSecs(claim, "opened_at");
+    if (opened < window.from || opened >= window.to) continue;
+    const std::string status = claim.value("status", std::string("requested"));
+    const bool isClosed = status == "delivered" || status == "rejected" || status == "refunded";
+    const qint64 claimRefund = reportNumber(claim, "refund_minor"), claimEstimate = reportNumber(claim, "estimate_minor");
+    refund += claimRefund;
+    estimate += claimEstimate;
+    byStatus[status] = byStatus.value(status, qint64(0)) + 1;
+    const std::string warrantor = claim.value("warrantor", std::string("retailer"));
+    Json &row = byWarrantor[warrantor];
+    if (!row.is_object()) row = Json::object();
+    row = Json{{"count", row.value("count", qint64(0)) + 1}, {"estimate_minor", row.value("estimate_minor", qint64(0)) + claimEstimate},
+               {"refund_minor", row.value("refund_minor", qint64(0)) + claimRefund}};
+    if (isClosed) {
+      ++closed;
+      turnaround += std::max<qint64>(0, claimSecs(claim, "closed_at") - opened);
+      if (claim.contains("resolution_type")) {
+        const std::string resolution = claim.value("resolution_type", std::string());
+        mix[resolution] = mix.value(resolution, qint64(0)) + 1;
+      }
+    } else {
+      ++open;
+      const qint64 age = (now - opened) / kDay;
+      const char *bucket = age <= 7 ? "0_7" : age <= 14 ? "8_14" : age <= 30 ? "15_30" : "30_plus";
+      aging[bucket] = aging[bucket].get<qint64>() + 1;
+    }
   }
-  const qint64 scale = std::max<qint64>(1, window.days / 7);
-  return Json{{"totals", Json{{"open", 3 * scale}, {"closed", 5 * scale}, {"total", 8 * scale}, {"refund_minor", 2'199'900},
-                              {"estimate_minor", 640'000 * scale}}},
-              {"avg_turnaround_days", 6.4},
-              {"aging", Json{{"0_7", 2 * scale}, {"8_14", scale}, {"15_30", 0}, {"30_plus", 0}}},
-              {"by_status", Json{{"received", scale}, {"sent_to_service", 2 * scale}, {"repaired", 4 * scale}, {"replaced", scale}}},
-              {"by_warrantor", Json{{"Samsung", Json{{"count", 5 * scale}, {"estimate_minor", 420'000 * scale}, {"refund_minor", 2'199'900}}},
-                                    {"Xiaomi", Json{{"count", 3 * scale}, {"estimate_minor", 220'000 * scale}, {"refund_minor", 0}}}}},
-              {"resolution_mix", Json{{"repaired", 4 * scale}, {"replaced", scale}, {"refunded", 1}}}};
+  return Json{{"totals", Json{{"open", open}, {"closed", closed}, {"total", open + closed}, {"refund_minor", refund}, {"estimate_minor", estimate}}},
+              {"avg_turnaround_days", closed > 0 ? Json(double(turnaround) / double(closed) / double(kDay)) : Json()},
+              {"aging", aging}, {"by_status", byStatus}, {"by_warrantor", byWarrantor}, {"resolution_mix", mix}};
 }
 
 Json topSellers(const ReportBooks &books, const Window &window, qint64 limit) {
@@ -960,8 +990,8 @@ void ApiStandin::routeReports() {
   get("/api/reports/cash-position", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return cashPosition(books, windowOf(r)); });
   get("/api/reports/daily-register", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return dailyRegister(books, windowOf(r)); });
   get("/api/reports/wastage", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return wastage(books, windowOf(r)); });
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reports/warranty/summary"), [](const Caller &caller, const LoopbackHttpRequest &r) {
-    return okData(warrantySummary(caller.slug, windowOf(r)));
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reports/warranty/summary"), [this](const Caller &caller, const LoopbackHttpRequest &r) {
+    return okData(warrantySummary(warrantyStateOf(caller.slug)["claims"], windowOf(r)));
   });
   get("/api/reports/top-sellers", [](const ReportBooks &books, const LoopbackHttpRequest &r) {
     return topSellers(books, windowOf(r), queryNumber(r, "limit", 5));

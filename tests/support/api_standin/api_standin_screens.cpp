@@ -236,51 +236,6 @@ namespace api_standin_screens_detail {
 
 qint64 nowSecs() { return QDateTime::currentSecsSinceEpoch(); }
 
-// Suppliers and the purchasing records of the demo pharmacy, as the purchasing lists read them.
-Json pharmacySuppliers() {
-  return Json::array(
-      {Json{{"id", "sup_square"}, {"name", "Square Pharmaceuticals Ltd."}, {"contact_name", "Rafiqul Islam"},
-            {"phone", "01711000001"}, {"email", "orders@square.test"}, {"status", "active"},
-            {"opening_balance_minor", 0}, {"payment_terms_days", 30}, {"balance_minor", 1250000}},
-       Json{{"id", "sup_beximco"}, {"name", "Beximco Pharma Distribution"}, {"contact_name", "Nasrin Akter"},
-            {"phone", "01811000002"}, {"email", "depot@beximco.test"}, {"status", "active"},
-            {"opening_balance_minor", 450000}, {"payment_terms_days", 15}, {"balance_minor", 450000}},
-       Json{{"id", "sup_incepta"}, {"name", "Incepta Depot Dhanmondi"}, {"contact_name", "Kamal Hossain"},
-            {"phone", "01911000003"}, {"status", "active"}, {"opening_balance_minor", 0}, {"payment_terms_days", 7},
-            {"balance_minor", 0}}});
-}
-
-Json pharmacyPurchaseOrders(qint64 now) {
-  return Json::array({Json{{"id", "po_000002"}, {"po_no", "PO-000002"}, {"supplier_id", "sup_beximco"},
-                           {"supplier_name", "Beximco Pharma Distribution"}, {"branch_id", "brn_dhanmondi"},
-                           {"status", "sent"}, {"total_minor", 860000}, {"created_at", now - 2 * 86400}},
-                      Json{{"id", "po_000001"}, {"po_no", "PO-000001"}, {"supplier_id", "sup_square"},
-                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"branch_id", "brn_dhanmondi"},
-                           {"status", "received"}, {"total_minor", 1250000}, {"created_at", now - 9 * 86400}}});
-}
-
-// The outstanding order's lines, which the stock receipt form prefills: part of the Seclo is in already.
-Json pharmacyPurchaseOrderLines(const std::string &orderId) {
-  if (orderId != "po_000002") return Json::array();
-  return Json::array({Json{{"id", "pol_000002_1"}, {"product_id", "prd_000001"}, {"product_name", "Napa 500 mg #1"},
-                           {"qty_ordered", 200}, {"qty_received", 0}, {"unit_cost_minor", 180}, {"vat_minor", 6264}},
-                      Json{{"id", "pol_000002_2"}, {"product_id", "prd_000002"}, {"product_name", "Seclo 500 mg #2"},
-                           {"qty_ordered", 100}, {"qty_received", 40}, {"unit_cost_minor", 650}, {"vat_minor", 11310}}});
-}
-
-Json pharmacySupplierInvoices(qint64 now) {
-  return Json::array({Json{{"id", "sinv_000001"}, {"invoice_no", "SQ-2291"}, {"supplier_id", "sup_square"},
-                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"status", "unpaid"},
-                           {"amount_minor", 1250000}, {"paid_minor", 0}, {"due_date", now + 22 * 86400},
-                           {"created_at", now - 8 * 86400}}});
-}
-
-Json pharmacySupplierPayments(qint64 now) {
-  return Json::array({Json{{"id", "spay_000001"}, {"payment_no", "PAY-000001"}, {"supplier_id", "sup_beximco"},
-                           {"supplier_name", "Beximco Pharma Distribution"}, {"method", "bank_transfer"},
-                           {"amount_minor", 300000}, {"paid_at", now - 5 * 86400}, {"created_at", now - 5 * 86400}}});
-}
-
 // A list answer of the generic server lists: the items of that page, with "has_more".
 LoopbackHttpResponse listPage(const Json &all, const LoopbackHttpRequest &request) {
   const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
@@ -349,9 +304,6 @@ void ApiStandin::routeScreens() {
   using namespace api_standin_screens_detail;
   const auto get = [this](const char *path, std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler) {
     routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), std::move(handler));
-  };
-  const auto pharmacyOnly = [](const Caller &caller, Json (*make)(qint64)) {
-    return caller.slug == QLatin1String(kPharmacy) ? make(nowSecs()) : Json::array();
   };
 
   // The filter values the inventory offers, from the catalogue itself.
@@ -447,35 +399,24 @@ void ApiStandin::routeScreens() {
     }
     return listPage(items, request);
   });
-  // The supplier picker searches by name ("q", any case).
-  get("/api/suppliers", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+  // The supplier picker searches by name ("q", any case); each supplier with its balance on the books.
+  get("/api/suppliers", [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const QString q = queryText(request, "q").toLower();
     Json kept = Json::array();
-    for (const Json &supplier : withStatus(caller.slug == QLatin1String(kPharmacy) ? pharmacySuppliers() : Json::array(), request)) {
+    for (const Json &supplier : withStatus(suppliers(caller.slug), request)) {
       if (q.isEmpty() || QString::fromStdString(textOf(supplier, "name")).toLower().contains(q)) kept.push_back(supplier);
     }
     return listPage(kept, request);
   });
-  get("/api/purchase-orders", [=](const Caller &caller, const LoopbackHttpRequest &request) {
-    Json orders = withStatus(pharmacyOnly(caller, pharmacyPurchaseOrders), request);
-    if (queryFlag(request, "open")) {
-      Json open = Json::array();
-      for (const Json &order : orders) {
-        if (textOf(order, "status") == "sent" || textOf(order, "status") == "partially_received") open.push_back(order);
-      }
-      orders = std::move(open);
-    }
-    return listPage(orders, request);
-  });
   get("/api/goods-receipts", [this](const Caller &caller, const LoopbackHttpRequest &request) {
     return listPage(withStatus(goodsReceiptSummaries(caller.slug), request), request);
   });
-  get("/api/supplier-invoices", [=](const Caller &caller, const LoopbackHttpRequest &request) {
-    return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierInvoices), request), request);
+  get("/api/supplier-invoices", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(supplierInvoices(caller.slug), request), request);
   });
-  get("/api/supplier-payments", [this, pharmacyOnly](const Caller &caller, const LoopbackHttpRequest &request) {
+  get("/api/supplier-payments", [this](const Caller &caller, const LoopbackHttpRequest &request) {
     // A reversal recorded from the supplier's page stands in the list as a payment of its own, newest first.
-    Json payments = Json::array();
+    std::vector<Json> payments;
     const Json &workspaces = state_["workspaces"];
     const auto workspace = workspaces.find(caller.slug.toStdString());
     if (workspace != workspaces.end() && workspace->contains("supplier_payment_reversals")) {
@@ -485,8 +426,10 @@ void ApiStandin::routeScreens() {
         payments.push_back(row);
       }
     }
-    for (const Json &payment : pharmacyOnly(caller, pharmacySupplierPayments)) payments.push_back(payment);
-    return listPage(withStatus(payments, request), request);
+    for (const Json &payment : supplierPayments(caller.slug)) payments.push_back(payment);
+    std::stable_sort(payments.begin(), payments.end(),
+                     [](const Json &a, const Json &b) { return integerOf(a, "created_at") > integerOf(b, "created_at"); });
+    return listPage(withStatus(Json(payments), request), request);
   });
   // The workspace's paired counters.
   get("/api/devices", [this](const Caller &caller, const LoopbackHttpRequest &request) {
@@ -599,9 +542,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackH
                              segments.at(2) == QLatin1String("products") && segments.at(4) == QLatin1String("detail");
   const bool dismissAlert = request.method == QLatin1String("PATCH") && segments.size() == 4 &&
                             segments.at(2) == QLatin1String("expiry-alerts");
-  const bool orderDetail = request.method == QLatin1String("GET") && segments.size() == 4 &&
-                           segments.at(2) == QLatin1String("purchase-orders");
-  if (!productDetail && !dismissAlert && !orderDetail) return std::nullopt;
+  if (!productDetail && !dismissAlert) return std::nullopt;
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return LoopbackHttpResponse::json(401, Json{{"ok", false}, {"error", {{"code", "unauthenticated"}, {"message", "Session expired"}}}});
   const std::string id = segments.at(3).toStdString();
@@ -613,16 +554,6 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackH
       return okData(detail);
     }
     return LoopbackHttpResponse::json(404, Json{{"ok", false}, {"error", {{"code", "not_found"}, {"message", "No such product"}}}});
-  }
-  if (orderDetail) {
-    const Json orders = caller->slug == QLatin1String(kPharmacy) ? pharmacyPurchaseOrders(nowSecs()) : Json::array();
-    for (const Json &order : orders) {
-      if (textOf(order, "id") != id) continue;
-      Json detail = order;
-      detail["lines"] = pharmacyPurchaseOrderLines(id);
-      return okData(detail);
-    }
-    return LoopbackHttpResponse::json(404, Json{{"ok", false}, {"error", {{"code", "not_found"}, {"message", "No such purchase order"}}}});
   }
   Json &dismissed = state_["workspaces"][caller->slug.toStdString()]["dismissed_expiry_alerts"];
   if (!dismissed.is_array()) dismissed = Json::array();

@@ -1,12 +1,16 @@
-// The website analytics as the stand-in serves them: the overview beside its previous period, daily sales,
-// the funnel, the top products (by views or purchases), the search terms and the traffic by country, made
-// from a daily visit count of each demo shop and scaled to the range asked for ("7d", "30d", "90d", "365d"),
-// the same on every call.
+// The website analytics as the stand-in serves them, from the shop's online orders (those placed on its
+// website or app) over the range asked for ("7d", "30d", "90d", "365d"): the overview beside its previous
+// period, daily sales, the funnel, the products bought. The stand-in sees no visits: sessions, views,
+// searches and carts are 0, the search terms and countries empty, and a shop without online orders answers
+// empty figures.
 #include "tests/support/api_standin/api_standin.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,133 +34,158 @@ int daysOf(const LoopbackHttpRequest &request) {
   return 30;
 }
 
-struct Shop {
-  qint64 sessionsPerDay;
-  qint64 orderValueMinor;
-  std::vector<std::pair<const char *, const char *>> products;  // id, name (none: a removed product)
-  std::vector<const char *> searches;
+bool onlineOrder(const Json &order) {
+  const std::string source = order.value("source", std::string());
+  return source == "storefront" || source == "app";
+}
+
+bool ordersCounted(const Json &order) { return order.value("order_status", std::string()) != "cancelled"; }
+
+bool revenueCounted(const Json &order) {
+  const std::string status = order.value("order_status", std::string());
+  return status != "cancelled" && status != "refunded";
+}
+
+// The online orders placed in a window of seconds [from, to).
+std::vector<const Json *> placedIn(const Json &orders, qint64 from, qint64 to) {
+  std::vector<const Json *> kept;
+  for (const Json &order : orders) {
+    const qint64 at = order.value("placed_at", qint64(0));
+    if (onlineOrder(order) && at >= from && at < to) kept.push_back(&order);
+  }
+  return kept;
+}
+
+// What the orders tell of a period. The stand-in sees no visits, searches or carts, only the orders placed:
+// those figures are 0 rather than made up.
+Json metrics(const Json &orders, qint64 from, qint64 to) {
+  qint64 count = 0, revenue = 0, returning = 0;
+  for (const Json *order : placedIn(orders, from, to)) {
+    if (!ordersCounted(*order)) continue;
+    ++count;
+    if (revenueCounted(*order)) revenue += order->value("total_minor", qint64(0));
+    // A customer who had ordered online before this order.
+    const std::string phone = order->value("customer_phone", std::string());
+    for (const Json &earlier : orders) {
+      if (!phone.empty() && onlineOrder(earlier) && earlier.value("customer_phone", std::string()) == phone &&
+          earlier.value("placed_at", qint64(0)) < order->value("placed_at", qint64(0))) {
+        ++returning;
+        break;
+      }
+    }
+  }
+  return Json{{"sessions", 0},      {"unique_visitors", 0}, {"page_views", 0}, {"product_views", 0},  {"searches", 0},
+              {"add_to_carts", 0},  {"begin_checkouts", 0}, {"orders", count}, {"revenue_minor", revenue},
+              {"conversion_rate_pct", 0.0},
+              {"returning_rate_pct", count > 0 ? double(returning) * 100.0 / double(count) : 0.0}};
+}
+
+struct OrdersWindow {
+  qint64 from;
+  qint64 to;
+  int days;
 };
 
-const Shop &shopOf(const QString &slug) {
-  static const Shop pharmacy{140, 68'050,
-                             {{"prd_napa", "Napa Extra 500mg"}, {"prd_seclo", "Seclo 20 (Omeprazole)"}, {"prd_fexo", "Fexo 120"},
-                              {"prd_orsaline", "Orsaline-N"}, {"prd_9f2c41d07ab3", nullptr}},
-                             {"napa", "omeprazole", "saline", "বেবি ডায়াপার", "vitamin c"}};
-  static const Shop gadgets{90, 1'850'000,
-                            {{"prd_a15", "Samsung Galaxy A15"}, {"prd_note13", "Redmi Note 13"}, {"prd_buds", "Galaxy Buds FE"},
-                             {"prd_c20w", "Anker 20W charger"}},
-                            {"a15", "redmi note 13", "earbuds", "charger 20w"}};
-  static const Shop supermarket{260, 124'500,
-                                {{"prd_rice", "Chashi Aromatic Rice 1kg"}, {"prd_oil", "Rupchanda Soybean Oil 1L"}, {"prd_milk", "Aarong Milk 1L"},
-                                 {"prd_tea", "Ispahani Mirzapore Tea 400g"}},
-                                {"rice", "oil", "মিল্ক", "tea"}};
-  if (slug == QLatin1String(ApiStandin::kGadgets)) return gadgets;
-  if (slug == QLatin1String(ApiStandin::kSupermarket)) return supermarket;
-  return pharmacy;
+OrdersWindow windowOf(const LoopbackHttpRequest &request) {
+  const int days = daysOf(request);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  return OrdersWindow{now - qint64(days) * 86'400, now + 1, days};
 }
 
-// 70 % to 130 % of an ordinary day, the same for the same day every time.
-qint64 dayShare(int day) { return 70 + (day * 37 + 11) % 61; }
-
-Json metrics(const Shop &shop, int days, int offset) {
-  qint64 sessions = 0;
-  for (int d = 0; d < days; ++d) sessions += shop.sessionsPerDay * dayShare(d + offset) / 100;
-  const qint64 orders = sessions * 23 / 1000;
-  return Json{{"sessions", sessions},
-              {"unique_visitors", sessions * 72 / 100},
-              {"page_views", sessions * 31 / 10},
-              {"product_views", sessions * 17 / 10},
-              {"searches", sessions * 4 / 10},
-              {"add_to_carts", sessions * 9 / 100},
-              {"begin_checkouts", sessions * 4 / 100},
-              {"orders", orders},
-              {"revenue_minor", orders * shop.orderValueMinor},
-              {"conversion_rate_pct", sessions > 0 ? double(orders) * 100.0 / double(sessions) : 0.0},
-              {"returning_rate_pct", 27.4}};
-}
-
-Json overview(const Shop &shop, int days, bool compare) {
-  Json data = metrics(shop, days, 0);
-  if (compare) data["previous"] = metrics(shop, days, days);
+Json overview(const Json &orders, const OrdersWindow &window, bool compare) {
+  Json data = metrics(orders, window.from, window.to);
+  if (compare) data["previous"] = metrics(orders, window.from - qint64(window.days) * 86'400, window.from);
   return data;
 }
 
-Json sales(const Shop &shop, int days) {
-  Json series = Json::array();
-  qint64 total = 0, orders = 0;
-  for (int d = 0; d < days; ++d) {
-    const qint64 dayOrders = shop.sessionsPerDay * dayShare(d) / 100 * 23 / 1000 + (d % 3 == 0 ? 1 : 0);
-    const qint64 gross = d % 9 == 4 ? 0 : dayOrders * shop.orderValueMinor;
-    series.push_back(Json{{"day_index", d}, {"gross_minor", gross}});
+// One row a day, oldest first, of the orders placed that day (Dhaka calendar).
+Json sales(const Json &orders, const OrdersWindow &window) {
+  const QDate last = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
+  std::map<QDate, std::pair<qint64, qint64>> byDay;  // orders, gross
+  qint64 total = 0, count = 0;
+  for (const Json *order : placedIn(orders, window.from, window.to)) {
+    if (!ordersCounted(*order)) continue;
+    const QDate day = QDateTime::fromSecsSinceEpoch(order->value("placed_at", qint64(0)), Qt::UTC).addSecs(6 * 3600).date();
+    const qint64 gross = revenueCounted(*order) ? order->value("total_minor", qint64(0)) : 0;
+    byDay[day].first += 1;
+    byDay[day].second += gross;
     total += gross;
-    orders += gross > 0 ? dayOrders : 0;
+    ++count;
   }
-  return Json{{"series", series}, {"total_gross_minor", total}, {"orders", orders}, {"aov_minor", orders > 0 ? total / orders : 0}};
+  Json series = Json::array();
+  for (int d = window.days - 1; d >= 0; --d) {
+    const QDate day = last.addDays(-d);
+    const auto found = byDay.find(day);
+    series.push_back(Json{{"day", day.toString(Qt::ISODate).toStdString()},
+                          {"sales_count", found == byDay.end() ? 0 : found->second.first},
+                          {"gross_minor", found == byDay.end() ? 0 : found->second.second}});
+  }
+  return Json{{"series", series}, {"total_gross_minor", total}, {"orders", count}, {"aov_minor", count > 0 ? (total + count / 2) / count : 0}};
 }
 
-Json funnel(const Shop &shop, int days) {
-  const Json m = metrics(shop, days, 0);
-  const qint64 sessions = m["sessions"].get<qint64>();
+Json funnel(const Json &orders, const OrdersWindow &window) {
+  const Json m = metrics(orders, window.from, window.to);
   Json steps = Json::array();
   for (const char *key : {"sessions", "product_views", "add_to_carts", "begin_checkouts", "orders"}) {
-    const qint64 value = m[key].get<qint64>();
     const std::string step = std::string(key) == "orders" ? "purchases" : key;
-    steps.push_back(Json{{"step", step}, {"value", value}, {"rate_of_sessions_pct", sessions > 0 ? double(value) * 100.0 / double(sessions) : 0.0}});
+    steps.push_back(Json{{"step", step}, {"value", m[key]}, {"rate_of_sessions_pct", 0.0}});
   }
   return Json{{"steps", steps}, {"conversion_rate_pct", m["conversion_rate_pct"]}};
 }
 
-Json topProducts(const Shop &shop, int days, const std::string &sort) {
-  Json rows = Json::array();
-  for (std::size_t i = 0; i < shop.products.size(); ++i) {
-    const qint64 views = shop.sessionsPerDay * days * 6 / qint64(10 + 7 * i);
-    const qint64 purchases = views * qint64(3 + (i * 5) % 7) / 100;
-    Json row{{"product_id", shop.products[i].first}, {"views", views}, {"purchases", purchases},
-             {"view_to_buy_pct", views > 0 ? double(purchases) * 100.0 / double(views) : 0.0}};
-    if (shop.products[i].second) row["name"] = shop.products[i].second;
-    rows.push_back(row);
+// The products the orders bought, by units: each order line named by the catalogue's product of its SKU
+// when there is one. Views are not seen.
+Json topProducts(const Json &orders, const OrdersWindow &window, const std::vector<ApiStandin::Json> &catalogue) {
+  std::vector<std::string> order;
+  std::map<std::string, Json> rows;
+  for (const Json *placed : placedIn(orders, window.from, window.to)) {
+    if (!revenueCounted(*placed)) continue;
+    for (const Json &item : placed->value("items", Json::array())) {
+      const std::string sku = item.value("sku", std::string());
+      std::string productId;
+      for (const Json &product : catalogue) {
+        if (!sku.empty() && product.value("sku", std::string()) == sku) productId = product.value("id", std::string());
+      }
+      const std::string key = productId.empty() ? "sku:" + sku : productId;
+      if (!rows.count(key)) {
+        order.push_back(key);
+        rows[key] = Json{{"product_id", productId}, {"name", item.value("name", Json())}, {"views", 0}, {"purchases", 0},
+                         {"add_to_carts", 0}, {"view_to_buy_pct", 0.0}};
+      }
+      rows[key]["purchases"] = rows[key]["purchases"].get<qint64>() + item.value("qty", qint64(0));
+    }
   }
-  const char *order = sort == "purchases" ? "purchases" : "views";
-  std::stable_sort(rows.begin(), rows.end(), [order](const Json &a, const Json &b) { return a[order].get<qint64>() > b[order].get<qint64>(); });
-  return Json{{"rows", rows}};
-}
-
-Json searchTerms(const Shop &shop, int days) {
-  Json rows = Json::array();
-  for (std::size_t i = 0; i < shop.searches.size(); ++i) {
-    rows.push_back(Json{{"term", shop.searches[i]}, {"searches", shop.sessionsPerDay * days / qint64(12 + 9 * i)}});
-  }
-  return Json{{"rows", rows}};
-}
-
-Json traffic(const Shop &shop, int days) {
-  // Share of sessions in tenths of a percent by country; "xk" arrives in lower case, as some servers send it.
-  static const std::vector<std::pair<const char *, int>> countries{{"BD", 780}, {"IN", 64}, {"AE", 41}, {"SA", 33}, {"US", 27},
-                                                                    {"GB", 19},  {"MY", 14}, {"xk", 3}};
-  const qint64 sessions = metrics(shop, days, 0)["sessions"].get<qint64>();
-  Json rows = Json::array();
-  for (const auto &[code, share] : countries) {
-    const qint64 count = sessions * share / 1000;
-    rows.push_back(Json{{"key", code}, {"count", count}, {"views", count * 3}, {"add_to_carts", count * 9 / 100}, {"purchases", count * 23 / 1000}});
-  }
-  return Json{{"dimension", "geo"}, {"rows", rows}};
+  Json answer = Json::array();
+  for (const std::string &key : order) answer.push_back(rows[key]);
+  std::stable_sort(answer.begin(), answer.end(), [](const Json &a, const Json &b) { return a["purchases"].get<qint64>() > b["purchases"].get<qint64>(); });
+  return Json{{"rows", answer}};
 }
 
 }  // namespace api_standin_storefront_detail
 
 void ApiStandin::routeStorefrontAnalytics() {
   using namespace api_standin_storefront_detail;
-  const auto get = [this](const char *path, std::function<Json(const Shop &, const LoopbackHttpRequest &)> answer) {
-    routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), [answer = std::move(answer)](const Caller &caller, const LoopbackHttpRequest &request) {
-      return okData(answer(shopOf(caller.slug), request));
+  const auto get = [this](const char *path, std::function<Json(const Caller &, const Json &, const OrdersWindow &, const LoopbackHttpRequest &)> answer) {
+    routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), [this, answer = std::move(answer)](const Caller &caller, const LoopbackHttpRequest &request) {
+      const Json orders = ordersStateOf(caller.slug)["orders"];
+      return okData(answer(caller, orders, windowOf(request), request));
     });
   };
-  get("/api/analytics/overview", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::overview(shop, daysOf(r), queryOf(r, "compare") == "1"); });
-  get("/api/analytics/sales", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::sales(shop, daysOf(r)); });
-  get("/api/analytics/funnel", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::funnel(shop, daysOf(r)); });
-  get("/api/analytics/top-products", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::topProducts(shop, daysOf(r), queryOf(r, "sort")); });
-  get("/api/analytics/search-terms", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::searchTerms(shop, daysOf(r)); });
-  get("/api/analytics/traffic", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::traffic(shop, daysOf(r)); });
+  get("/api/analytics/overview", [](const Caller &, const Json &orders, const OrdersWindow &w, const LoopbackHttpRequest &r) {
+    return api_standin_storefront_detail::overview(orders, w, queryOf(r, "compare") == "1");
+  });
+  get("/api/analytics/sales", [](const Caller &, const Json &orders, const OrdersWindow &w, const LoopbackHttpRequest &) { return api_standin_storefront_detail::sales(orders, w); });
+  get("/api/analytics/funnel", [](const Caller &, const Json &orders, const OrdersWindow &w, const LoopbackHttpRequest &) { return api_standin_storefront_detail::funnel(orders, w); });
+  get("/api/analytics/top-products", [this](const Caller &caller, const Json &orders, const OrdersWindow &w, const LoopbackHttpRequest &) {
+    return api_standin_storefront_detail::topProducts(orders, w, productsOf(caller.slug));
+  });
+  // No visit is seen here: no search terms, no countries.
+  get("/api/analytics/search-terms", [](const Caller &, const Json &, const OrdersWindow &, const LoopbackHttpRequest &) {
+    return Json{{"rows", Json::array()}};
+  });
+  get("/api/analytics/traffic", [](const Caller &, const Json &, const OrdersWindow &, const LoopbackHttpRequest &) {
+    return Json{{"dimension", "geo"}, {"rows", Json::array()}};
+  });
 }
 
 }  // namespace tavro::test

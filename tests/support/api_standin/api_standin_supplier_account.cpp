@@ -1,6 +1,6 @@
 // The stand-in's supplier account paths: one supplier with its ledger ("/api/suppliers/<id>"), its account
 // statement, link and send, and one supplier payment's voucher, link, send and reversal. The figures are
-// worked out from the demo invoices, payments and returns the lists serve, so the page, its lists and its
+// worked out from the invoices, payments and returns of the purchasing books, so the page, its lists and its
 // statement agree; a reversal is kept in the workspace's state and answered once per idempotency key.
 #include "tests/support/api_standin/api_standin.h"
 
@@ -9,12 +9,6 @@
 #include <algorithm>
 
 namespace tavro::test {
-
-namespace api_standin_screens_detail {
-ApiStandin::Json pharmacySuppliers();
-ApiStandin::Json pharmacySupplierInvoices(qint64 now);
-ApiStandin::Json pharmacySupplierPayments(qint64 now);
-}  // namespace api_standin_screens_detail
 
 namespace api_standin_supplier_account_detail {
 
@@ -80,7 +74,6 @@ Json statementEntries(const std::string &supplierId, const Json &invoices, const
 
 std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierAccountPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_supplier_account_detail;
-  namespace screens = api_standin_screens_detail;
   // "", "api", "suppliers" or "supplier-payments", id[, action]
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));
   if (segments.size() < 4 || segments.size() > 5) return std::nullopt;
@@ -100,16 +93,16 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierAccountPath(const 
   }
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return accountRefused(401, "unauthenticated", "Session expired");
-  const bool pharmacy = caller->slug == QLatin1String(kPharmacy);
   const qint64 now = QDateTime::currentSecsSinceEpoch();
   const std::string id = segments.at(3).toStdString();
+  // Read before the reversals are held: a first read seeds the books into the workspace.
+  const Json invoices = supplierInvoices(caller->slug);
+  const Json payments = supplierPayments(caller->slug);
+  const Json returns = supplierReturnsOf(caller->slug);
+  const Json suppliers = this->suppliers(caller->slug);
   Json &workspace = state_["workspaces"][caller->slug.toStdString()];
   Json &reversals = workspace["supplier_payment_reversals"];
   if (!reversals.is_object()) reversals = Json::object();
-  const Json invoices = pharmacy ? screens::pharmacySupplierInvoices(now) : Json::array();
-  const Json payments = pharmacy ? screens::pharmacySupplierPayments(now) : Json::array();
-  const Json &returns = supplierReturnsOf(caller->slug);
-  const Json suppliers = pharmacy ? screens::pharmacySuppliers() : Json::array();
 
   if (supplierPath) {
     const auto listed = std::find_if(suppliers.begin(), suppliers.end(), [&](const Json &s) { return accountText(s, "id") == id; });

@@ -1,15 +1,19 @@
 // The stand-in's returns to suppliers ("/api/supplier-returns"): the list with its status, search, supplier
-// and date filters in pages by cursor; the stock that can go back, by supplier (batches near expiry for the
-// pharmacy and the supermarket, serialized phones for the gadget shop); a new draft from chosen lines; a
-// return's read, finalize, reopen and credit, each attested with the user's own PIN hash; the return's
-// files as multipart uploads, bytes and deletes. The pharmacy starts with three returns, one of each
+// and date filters in pages by cursor; the stock that can go back, by supplier (the lots a supplier's
+// finalized receipts brought in and the units received from one, as the books hold them); a new draft from
+// chosen lines; a return's read, finalize, reopen and credit, each attested with the user's own PIN hash; the
+// return's files as multipart uploads, bytes and deletes. The pharmacy starts with three returns, one of each
 // status. Also the suppliers' total due that the purchasing hub shows ("/api/suppliers/due-aging").
 #include "tests/support/api_standin/api_standin.h"
 
 #include "tests/support/multipart_parts.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDateTime>
+
+#include <map>
+#include <set>
 
 namespace tavro::test {
 
@@ -39,55 +43,33 @@ QString returnsQuery(const LoopbackHttpRequest &request, const char *key) {
   return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
 }
 
-Json batchLine(const char *batch, const char *product, const char *name, const char *batchNo, qint64 onHand, qint64 cost, qint64 days,
-               const char *bucket) {
-  return Json{{"batch_id", batch}, {"batch_no", batchNo}, {"product_id", product}, {"product_name", name}, {"qty_on_hand", onHand},
-              {"cost_minor", cost}, {"days_until_expiry", days}, {"bucket", bucket}};
+// How near a lot is to its expiry, as the returns page sorts it.
+const char *expiryBucket(qint64 days) {
+  if (days < 0) return "expired";
+  if (days <= 30) return "urgent";
+  if (days <= 90) return "soon";
+  return "ok";
 }
 
-Json returnableFor(const QString &slug) {
-  if (slug == QLatin1String(ApiStandin::kGadgets)) {
-    return Json::array({Json{{"supplier_id", "sup_gadget_hub"}, {"supplier_name", "Gadget Hub Distribution"}, {"batch_count", 1}, {"unit_count", 2},
-                             {"urgent_count", 0},
-                             {"unit_lines", Json::array({Json{{"unit_id", "unit_a54_1"}, {"product_id", "p_a54"}, {"product_name", "Galaxy A54"},
-                                                              {"variant_label", "8/256 Black"}, {"imei", "356789104563217"},
-                                                              {"condition_grade", "New"}, {"color", "Black"}, {"storage", "256GB"},
-                                                              {"cost_minor", 4'250'000}},
-                                                         Json{{"unit_id", "unit_a54_2"}, {"product_id", "p_a54"}, {"product_name", "Galaxy A54"},
-                                                              {"serial_no", "R58T40ABCD"}, {"cost_minor", 4'250'000}}})},
-                             {"batch_lines", Json::array({batchLine("bat_cable_1", "p_cable", "USB-C cable 1m", "LOT-C1", 40, 15'000, 0, "ok")})}}});
-  }
-  return Json::array(
-      {Json{{"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals Ltd."}, {"batch_count", 3}, {"unit_count", 0}, {"urgent_count", 2},
-            {"batch_lines", Json::array({batchLine("bat_sq_napa", "prod_napa", "Napa 500 mg tablet", "NP-2291", 120, 180, 21, "urgent"),
-                                         batchLine("bat_sq_seclo", "prod_seclo", "Seclo 20 mg capsule", "SC-1107", 60, 650, -4, "expired"),
-                                         batchLine("bat_sq_ace", "prod_ace", "Ace Plus tablet", "AP-5520", 200, 250, 120, "soon")})},
-            {"unit_lines", Json::array()}},
-       Json{{"supplier_id", "sup_beximco"}, {"supplier_name", "Beximco Pharma Distribution"}, {"batch_count", 1}, {"unit_count", 0},
-            {"urgent_count", 0},
-            {"batch_lines", Json::array({batchLine("bat_bx_napro", "prod_napro", "Naprosyn 250 mg", "BX-7781", 30, 900, 170, "ok")})},
-            {"unit_lines", Json::array()}},
-       Json{{"supplier_name", "Opening stock"}, {"batch_count", 1}, {"unit_count", 0}, {"urgent_count", 0},
-            {"batch_lines", Json::array({batchLine("bat_open_1", "prod_napa", "Napa 500 mg tablet", "OPEN-1", 10, 180, 300, "ok")})},
-            {"unit_lines", Json::array()}}});
-}
-
+// The pharmacy's returns, one of each status, all of lots Square delivered on GRN-000001: a draft of fifty
+// Napa, thirty Seclo gone back and fifty Napa gone back and credited (less than their cost).
 Json seededReturns(qint64 now) {
-  const auto line = [](const char *id, const char *name, const char *batchNo, qint64 qty, qint64 cost) {
-    return Json{{"id", id}, {"product_id", "prod_napa"}, {"product_name", name}, {"batch_no", batchNo}, {"qty", qty}, {"cost_minor", cost},
-                {"line_total_minor", qty * cost}, {"reason", "near_expiry"}};
+  const auto line = [](const char *id, const char *batch, const char *product, const char *name, const char *batchNo, qint64 qty) {
+    return Json{{"id", id}, {"batch_id", batch}, {"product_id", product}, {"product_name", name}, {"batch_no", batchNo}, {"qty", qty},
+                {"cost_minor", 70}, {"line_total_minor", qty * 70}, {"reason", "near_expiry"}};
   };
   return Json::array(
       {Json{{"id", "sr_3"}, {"return_no", "SR-2026-0003"}, {"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals Ltd."},
-            {"status", "draft"}, {"total_minor", 9000}, {"credit_minor", 0}, {"created_at", now - 3600},
-            {"lines", Json::array({line("srl_31", "Napa 500 mg tablet", "NP-2291", 50, 180)})}},
-       Json{{"id", "sr_2"}, {"return_no", "SR-2026-0002"}, {"supplier_id", "sup_beximco"}, {"supplier_name", "Beximco Pharma Distribution"},
-            {"status", "finalized"}, {"total_minor", 27000}, {"credit_minor", 0}, {"created_at", now - 5 * 86400},
-            {"notes", "Collected by the company's SR on Tuesday"},
-            {"lines", Json::array({line("srl_21", "Naprosyn 250 mg", "BX-7781", 30, 900)})}},
+            {"status", "draft"}, {"total_minor", 3500}, {"credit_minor", 0}, {"created_at", now - 3600},
+            {"lines", Json::array({line("srl_31", "bat_grn_000001_1", "prd_000001", "Napa 500 mg #1", "NP-2611", 50)})}},
+       Json{{"id", "sr_2"}, {"return_no", "SR-2026-0002"}, {"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals Ltd."},
+            {"status", "finalized"}, {"total_minor", 2100}, {"credit_minor", 0}, {"created_at", now - 5 * 86400},
+            {"finalized_at", now - 5 * 86400}, {"notes", "Collected by the company's SR on Tuesday"},
+            {"lines", Json::array({line("srl_21", "bat_grn_000001_2", "prd_000002", "Seclo 500 mg #2", "SC-2608", 30)})}},
        Json{{"id", "sr_1"}, {"return_no", "SR-2026-0001"}, {"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals Ltd."},
-            {"status", "credited"}, {"total_minor", 32500}, {"credit_minor", 30000}, {"created_at", now - 20 * 86400},
-            {"lines", Json::array({line("srl_11", "Seclo 20 mg capsule", "SC-1107", 50, 650)})}}});
+            {"status", "credited"}, {"total_minor", 3500}, {"credit_minor", 3000}, {"created_at", now - 6 * 86400},
+            {"finalized_at", now - 6 * 86400},
+            {"lines", Json::array({line("srl_11", "bat_grn_000001_1", "prd_000001", "Napa 500 mg #1", "NP-2611", 50)})}}});
 }
 
 Json summaryOf(const Json &stored) {
@@ -106,6 +88,65 @@ ApiStandin::Json &ApiStandin::supplierReturnsOf(const QString &slug) {
     workspace["supplier_return_files"] = Json::object();
   }
   return workspace["supplier_returns"];
+}
+
+ApiStandin::Json ApiStandin::returnableStock(const QString &slug) {
+  using namespace api_standin_supplier_returns_detail;
+  // The lots in stock that a supplier's finalized receipt brought in, and the units received from a supplier,
+  // grouped by that supplier in the order of its first receipt.
+  std::vector<std::string> order;
+  std::map<std::string, Json> groups;
+  const auto groupOf = [&](const std::string &id, const Json &name) -> Json & {
+    if (!groups.count(id)) {
+      order.push_back(id);
+      groups[id] = Json{{"supplier_id", id}, {"supplier_name", name}, {"batch_count", 0}, {"unit_count", 0}, {"urgent_count", 0},
+                        {"batch_lines", Json::array()}, {"unit_lines", Json::array()}};
+    }
+    return groups[id];
+  };
+  std::map<std::string, const Json *> products;
+  for (const Json &product : productsOf(slug)) products[returnsText(product, "id")] = &product;
+  const QDate today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
+  std::set<std::string> listed;
+  for (const Json &receipt : goodsReceiptsOf(slug)) {
+    if (returnsText(receipt, "status") != "finalized" || returnsText(receipt, "supplier_id").empty()) continue;
+    for (const Json &line : receipt.value("lines", Json::array())) {
+      const Json *lot = batchOf(slug, returnsText(line, "batch_id"));
+      if (!lot || listed.count(returnsText(*lot, "id")) || returnsWhole(*lot, "stock_qty") <= 0) continue;
+      listed.insert(returnsText(*lot, "id"));
+      const QDate expiry = QDate::fromString(QString::fromStdString(returnsText(*lot, "expiry_date")).left(10), Qt::ISODate);
+      const qint64 days = expiry.isValid() ? today.daysTo(expiry) : 9999;
+      const auto product = products.find(returnsText(*lot, "product_id"));
+      Json &group = groupOf(returnsText(receipt, "supplier_id"), receipt.value("supplier_name", Json("")));
+      group["batch_lines"].push_back(Json{{"batch_id", (*lot)["id"]}, {"batch_no", lot->value("batch_no", Json(""))},
+                                          {"product_id", (*lot)["product_id"]},
+                                          {"product_name", product == products.end() ? Json("") : product->second->value("name", Json(""))},
+                                          {"qty_on_hand", returnsWhole(*lot, "stock_qty")}, {"cost_minor", returnsWhole(*lot, "cost_minor")},
+                                          {"days_until_expiry", days}, {"bucket", expiryBucket(days)}});
+      group["batch_count"] = returnsWhole(group, "batch_count") + 1;
+      if (days <= 30) group["urgent_count"] = returnsWhole(group, "urgent_count") + 1;
+    }
+  }
+  for (const Json &unit : unitsOf(slug)) {
+    if (returnsText(unit, "supplier_id").empty() || (!returnsText(unit, "status").empty() && returnsText(unit, "status") != "in_stock")) continue;
+    Json name("");
+    for (const Json &supplier : suppliers(slug)) {
+      if (returnsText(supplier, "id") == returnsText(unit, "supplier_id")) name = supplier.value("name", Json(""));
+    }
+    const auto product = products.find(returnsText(unit, "product_id"));
+    Json row{{"unit_id", unit["id"]}, {"product_id", unit.value("product_id", Json(""))},
+             {"product_name", product == products.end() ? Json("") : product->second->value("name", Json(""))},
+             {"cost_minor", returnsWhole(unit, "cost_minor")}};
+    for (const char *key : {"imei", "serial_no", "color", "storage", "condition_grade"}) {
+      if (unit.contains(key)) row[key] = unit[key];
+    }
+    Json &group = groupOf(returnsText(unit, "supplier_id"), name);
+    group["unit_lines"].push_back(std::move(row));
+    group["unit_count"] = returnsWhole(group, "unit_count") + 1;
+  }
+  Json answer = Json::array();
+  for (const std::string &id : order) answer.push_back(groups[id]);
+  return answer;
 }
 
 void ApiStandin::routeSupplierReturns() {
@@ -138,16 +179,17 @@ void ApiStandin::routeSupplierReturns() {
     return returnsOk(data);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/returnable-stock"),
-                [](const Caller &caller, const LoopbackHttpRequest &) { return returnsOk(Json{{"suppliers", returnableFor(caller.slug)}}); });
+                [this](const Caller &caller, const LoopbackHttpRequest &) { return returnsOk(Json{{"suppliers", returnableStock(caller.slug)}}); });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/supplier-returns"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const Json body = request.bodyJson();
     if (!body.is_object() || returnsText(body, "supplier_id").empty() || !body.contains("lines") || !body["lines"].is_array() || body["lines"].empty()) {
       return returnsRefused(400, "validation_error", "Pick a supplier and at least one line");
     }
     std::string supplierName;
-    for (const Json &group : returnableFor(caller.slug)) {
-      if (returnsText(group, "supplier_id") == returnsText(body, "supplier_id")) supplierName = returnsText(group, "supplier_name");
+    for (const Json &supplier : suppliers(caller.slug)) {
+      if (returnsText(supplier, "id") == returnsText(body, "supplier_id")) supplierName = returnsText(supplier, "name");
     }
+    const Json returnable = returnableStock(caller.slug);
     Json lines = Json::array();
     qint64 total = 0;
     Json &returns = supplierReturnsOf(caller.slug);
@@ -158,7 +200,7 @@ void ApiStandin::routeSupplierReturns() {
       std::string name;
       std::string batchNo;
       Json unit;
-      for (const Json &group : returnableFor(caller.slug)) {
+      for (const Json &group : returnable) {
         for (const Json &batch : group["batch_lines"]) {
           if (returnsText(batch, "batch_id") == returnsText(wanted, "batch_id")) {
             name = returnsText(batch, "product_name");
@@ -196,9 +238,11 @@ void ApiStandin::routeSupplierReturns() {
     save();
     return returnsOk(created);
   });
-  // The suppliers' total due, from the demo suppliers' balances.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/suppliers/due-aging"), [](const Caller &caller, const LoopbackHttpRequest &) {
-    return returnsOk(Json{{"total_due_minor", caller.slug == QLatin1String(kPharmacy) ? 1'700'000 : 0}});
+  // The suppliers' total due: what the shop owes each supplier on the books, added up.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/suppliers/due-aging"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    qint64 due = 0;
+    for (const Json &supplier : suppliers(caller.slug)) due += std::max<qint64>(0, returnsWhole(supplier, "balance_minor"));
+    return returnsOk(Json{{"total_due_minor", due}});
   });
 }
 

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tavro::test {
 namespace {
 
@@ -245,11 +247,18 @@ TEST_F(ApiStandinTest, TheProductListAnswersInTheShapeTheInventoryListReads) {
   ASSERT_EQ(listed.products.size(), 50);
   EXPECT_EQ(listed.total, 200);
   EXPECT_TRUE(listed.hasMore);
+  // Each product's stock at Dhanmondi is its lots' there on the books: two batches, 40 and 80, and for Napa and
+  // Seclo last week's delivery besides.
+  std::map<std::string, qint64> atDhanmondi;
+  for (const Json &batch : Json(standin->books(QString::fromLatin1(ApiStandin::kPharmacy))["batches"])) {
+    if (batch.value("branch_id", "") == "brn_dhanmondi") atDhanmondi[batch.value("product_id", "")] += batch.value("stock_qty", qint64(0));
+  }
+  EXPECT_EQ(atDhanmondi["prd_000003"], 120);
   for (const inventory::Product &product : listed.products) {
     EXPECT_FALSE(product.name.isEmpty()) << product.id.toStdString();
     EXPECT_GT(product.pricePaisa, 0) << product.id.toStdString();
     EXPECT_GE(product.mrpPaisa, product.pricePaisa) << product.id.toStdString();
-    EXPECT_EQ(product.stockOnHand, 120) << product.id.toStdString();  // two batches, 40 and 80, at Dhanmondi
+    EXPECT_EQ(product.stockOnHand, atDhanmondi[product.id.toStdString()]) << product.id.toStdString();
   }
   EXPECT_TRUE(duplicateProductIds(listed.products).isEmpty());
   EXPECT_EQ(page.value()["items"][0]["name"], page.value()["items"][0]["brand_name"]);
@@ -332,17 +341,25 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
     EXPECT_FALSE(batch.brandName.isEmpty()) << batch.id.toStdString();
     EXPECT_GT(batch.stockQty, 0) << batch.id.toStdString();
   }
+  // Each product's stock is its lots' on the books: 120 tablets in two lots, and for Napa and Seclo the lot
+  // of last week's delivery besides.
+  std::map<std::string, qint64> onBooks;
+  for (const Json &batch : Json(standin->books(QString::fromLatin1(ApiStandin::kPharmacy))["batches"])) {
+    onBooks[batch.value("product_id", "")] += batch.value("stock_qty", qint64(0));
+  }
+  EXPECT_EQ(onBooks["prd_000003"], 120);
   const Json network = get("/api/inventory/network-stock?page=1&limit=50");
   ASSERT_EQ(network["items"].size(), 50u);
   for (const Json &item : network["items"]) {
     const NetworkStockItem stock = NetworkStockItem::fromJson(item);
     EXPECT_FALSE(stock.brandName.isEmpty());
     EXPECT_EQ(stock.branches.size(), 2);  // Dhanmondi and Mirpur
-    EXPECT_EQ(stock.totalStockQty, 120);
+    EXPECT_EQ(stock.totalStockQty, onBooks[item.value("product_id", "")]) << item.value("product_id", "");
   }
   const Json detail = get("/api/products/prd_000002/detail");
   EXPECT_EQ(inventory::Product::fromJson(detail).name.toStdString(), "Seclo 500 mg #2");
-  EXPECT_EQ(inventory::Product::fromJson(detail).stockOnHand, 120);
+  EXPECT_EQ(inventory::Product::fromJson(detail).stockOnHand, onBooks["prd_000002"]);
+  EXPECT_GT(onBooks["prd_000002"], 120);
 
   // The first batch of every product runs out within 90 days: one pending alert each, until dismissed.
   const Json alerts = get("/api/expiry-alerts?status=pending&page=1&limit=50");
@@ -396,10 +413,12 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
     EXPECT_EQ(answer["has_more"], false) << list;
   }
   EXPECT_EQ(get("/api/purchase-orders?open=true")["items"].size(), 1u);
-  // The open order carries the lines the stock receipt form prefills, one of them partly received.
+  // The open order carries the lines the stock receipt form prefills, none of them received yet: its delivery
+  // is still a draft receipt.
   const PurchaseOrderDetailDto open = PurchaseOrderDetailDto::fromJson(get("/api/purchase-orders/po_000002"));
   ASSERT_EQ(open.lines.size(), 2);
-  EXPECT_EQ(open.lines[1].qtyOrdered - open.lines[1].qtyReceived, 60);
+  EXPECT_EQ(open.lines[1].qtyOrdered, 100);
+  EXPECT_EQ(open.lines[1].qtyReceived, 0);
   const Json beximco = get("/api/suppliers?page=1&limit=50&q=BEXIM&status=active");
   ASSERT_EQ(beximco["items"].size(), 1u);
   EXPECT_EQ(beximco["items"][0]["id"], "sup_beximco");

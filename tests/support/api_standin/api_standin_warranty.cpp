@@ -2,7 +2,9 @@
 // the count per status, a lookup of the devices the shop sold by serial number or IMEI, opening a claim,
 // moving it to another status and correcting its identifiers. The stand-in keeps what it is told and judges
 // nothing (any status may follow any other), so a walk through the program sees exactly the moves its
-// screens offer. The gadget shop starts with a few sold devices and claims in several states.
+// screens offer. The devices a lookup finds are the units the shop sold, with their warranty's end: by a sale
+// on the books, or, for the gadget shop's four phones sold before its books began, by the sale each unit
+// keeps; the demo claims are on three of those.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -11,6 +13,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 namespace tavro::test {
 
@@ -32,20 +36,27 @@ std::string isoAtMs(qint64 millis) {
   return QDateTime::fromMSecsSinceEpoch(millis, QTimeZone::utc()).toString(Qt::ISODateWithMs).toStdString();
 }
 
+// The gadget shop's devices sold before the stand-in's first day, as sales on its books: each a unit of
+// the catalogue, sold at the Bashundhara branch, with its customer, number and day.
+struct DemoSoldDevice {
+  const char *unitId;
+  const char *productId;
+  const char *imei;
+  const char *serial;
+  const char *saleId;
+  const char *saleNo;
+  const char *customerId;  // nullptr: a walk-in buyer
+  qint64 daysAgo;
+};
+
+constexpr DemoSoldDevice kDemoSoldDevices[] = {
+    {"unit_w1", "prd_000001", "356938035643809", "R58N91ABCDE", "sal_w1", "S-2026-0142", "cus_w1", 40},
+    {"unit_w2", "prd_000003", "490154203237518", "F2LXK9Q1", "sal_w2", "S-2026-0188", "cus_w2", 12},
+    {"unit_w3", "prd_000002", nullptr, "RN13-88213K", "sal_w3", "S-2026-0121", "cus_w3", 55},
+    {"unit_w4", "prd_000004", "352099001761481", nullptr, "sal_w4", "S-2026-0097", nullptr, 70},
+};
+
 void seedGadgets(Json &warranty, qint64 now) {
-  warranty["sold"] = Json::array({
-      Json{{"imei", "356938035643809"}, {"serial_no", "R58N91ABCDE"},
-           {"sale", {{"sale_id", "sal_w1"}, {"sale_item_id", "sli_w1"}, {"sale_no", "S-2026-0142"}, {"sold_at", isoAt(now - 40 * 86400)},
-                     {"branch_id", "brn_gadget_uttara"}}},
-           {"customer", {{"id", "cus_w1"}, {"name", "রাকিব হাসান"}, {"phone", "01711-223344"}}},
-           {"product", {{"id", "prd_w1"}, {"name", "Samsung Galaxy A54 5G 8/256GB"}, {"name_bn", "স্যামসাং গ্যালাক্সি A54 5G"}}},
-           {"product_unit", {{"id", "pun_w1"}, {"status", "sold"}}}},
-      Json{{"imei", "490154203237518"}, {"serial_no", "F2LXK9Q1"},
-           {"sale", {{"sale_id", "sal_w2"}, {"sale_item_id", "sli_w2"}, {"sale_no", "S-2026-0188"}, {"sold_at", isoAt(now - 12 * 86400)}}},
-           {"customer", {{"id", "cus_w2"}, {"name", "Nusrat Jahan"}, {"phone", "01819-556677"}}},
-           {"product", {{"id", "prd_w2"}, {"name", "iPhone 13 128GB Midnight"}, {"name_bn", ""}}},
-           {"product_unit", {{"id", "pun_w2"}, {"status", "sold"}}}},
-  });
   auto claim = [&](const char *id, const char *no, const char *status, const char *customer, const char *imei, const char *serial,
                    qint64 openedAgo, const char *problem) {
     Json row{{"id", id},
@@ -68,19 +79,25 @@ void seedGadgets(Json &warranty, qint64 now) {
   first["customer_phone"] = "01819-556677";
   first["sale_no"] = "S-2026-0188";
   first["sale_id"] = "sal_w2";
-  first["product_unit_id"] = "pun_w2";
+  first["product_unit_id"] = "unit_w2";
   first["events"] = Json::array({Json{{"id", "wev_3a"}, {"to_status", "requested"}, {"actor_role", "cashier"}, {"at", isoAt(now - 2 * 86400 - 3600)}},
                                  Json{{"id", "wev_3b"}, {"from_status", "requested"}, {"to_status", "inspecting"},
                                       {"note", "Sent to the bench"}, {"actor_role", "owner"}, {"at", isoAt(now - 86400)}}});
   claims.push_back(first);
-  Json second = claim("wcl_demo_2", "WC-2026-0002", "ready", "মোঃ করিম উদ্দিন", nullptr, "LNV-T14-88213", 9 * 86400,
+  Json second = claim("wcl_demo_2", "WC-2026-0002", "ready", "মোঃ করিম উদ্দিন", nullptr, "RN13-88213K", 9 * 86400,
                       "ব্যাটারি দ্রুত শেষ হয়ে যায়; চার্জ হয় না।");
+  second["sale_no"] = "S-2026-0121";
+  second["sale_id"] = "sal_w3";
+  second["product_unit_id"] = "unit_w3";
   second["estimate_minor"] = 250000;
   second["est_ready_to"] = isoAt(now - 86400);
   second["events"] = Json::array({Json{{"id", "wev_2a"}, {"to_status", "requested"}, {"at", isoAt(now - 9 * 86400)}},
                                   Json{{"id", "wev_2b"}, {"from_status", "repairing"}, {"to_status", "ready"}, {"at", isoAt(now - 86400)}}});
   claims.push_back(second);
   Json third = claim("wcl_demo_1", "WC-2026-0001", "delivered", nullptr, "352099001761481", nullptr, 30 * 86400, "Speaker crackles.");
+  third["sale_no"] = "S-2026-0097";
+  third["sale_id"] = "sal_w4";
+  third["product_unit_id"] = "unit_w4";
   third["resolution_type"] = "part_replace";
   third["closed_at"] = isoAt(now - 20 * 86400);
   third["events"] = Json::array({Json{{"id", "wev_1a"}, {"to_status", "requested"}, {"at", isoAt(now - 30 * 86400)}},
@@ -114,11 +131,94 @@ bool isClosed(const std::string &status) { return status == "delivered" || statu
 
 }  // namespace api_standin_warranty_detail
 
+void ApiStandin::seedSoldDevices() {
+  using namespace api_standin_warranty_detail;
+  const QString slug = QString::fromLatin1(kGadgets);
+  Json &workspace = state_["workspaces"][kGadgets];
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  Json &customers = workspace["customers"];
+  if (!customers.is_array()) customers = Json::array();
+  for (const auto &[id, name, phone] : {std::tuple{"cus_w1", "রাকিব হাসান", "01711-223344"}, std::tuple{"cus_w2", "Nusrat Jahan", "01819-556677"},
+                                         std::tuple{"cus_w3", "মোঃ করিম উদ্দিন", "01912-445566"}}) {
+    customers.push_back(Json{{"id", id}, {"name", name}, {"phone", phone}, {"status", "active"}, {"on_account_balance_minor", 0},
+                             {"on_account_limit_minor", 0}, {"points_balance", 0}});
+  }
+  for (const DemoSoldDevice &device : kDemoSoldDevices) {
+    qint64 price = 0;
+    for (const Json &product : productsOf(slug)) {
+      if (product.value("id", std::string()) == device.productId) price = product.value("selling_price_minor", qint64(0));
+    }
+    // Sold before the books began: the unit keeps its sale, which no sales list of the books holds.
+    Json unit{{"id", device.unitId}, {"product_id", device.productId}, {"status", "sold"}, {"branch_id", "brn_bashundhara"},
+              {"selling_price_minor", price}, {"warranty_days", 365},
+              {"sold_before", {{"sale_id", device.saleId}, {"sale_item_id", std::string("sli_") + (device.saleId + 4)}, {"sale_no", device.saleNo},
+                               {"sold_at", now - device.daysAgo * 86'400}, {"branch_id", "brn_bashundhara"},
+                               {"customer_id", device.customerId ? Json(device.customerId) : Json()}}}};
+    if (device.imei) unit["imei"] = device.imei;
+    if (device.serial) unit["serial_no"] = device.serial;
+    unitsOf(slug).push_back(std::move(unit));
+  }
+}
+
+ApiStandin::Json ApiStandin::soldDevices(const QString &slug) {
+  using namespace api_standin_warranty_detail;
+  const Json &workspace = state_["workspaces"][slug.toStdString()];
+  // The sales that sold each unit: those on the books, and for a unit sold before the books began, its own.
+  QList<Json> sold = sales(slug);
+  std::set<std::string> soldOnBooks;
+  for (const Json &sale : sold) {
+    for (const Json &line : sale.value("lines", Json::array())) {
+      if (!sale.contains("voided_at") && !textOf(line, "unit_id").empty()) soldOnBooks.insert(textOf(line, "unit_id"));
+    }
+  }
+  for (const Json &unit : unitsOf(slug)) {
+    const std::string id = textOf(unit, "id");
+    if (!unit.contains("sold_before") || soldOnBooks.count(id)) continue;
+    const Json &before = unit["sold_before"];
+    sold.push_back(Json{{"server_id", before.value("sale_id", Json(""))}, {"sale_no", before.value("sale_no", Json(""))},
+                        {"applied_at", before.value("sold_at", qint64(0))}, {"branch_id", before.value("branch_id", Json())},
+                        {"customer_id", before.value("customer_id", Json())},
+                        {"lines", Json::array({Json{{"unit_id", id}, {"server_id", before.value("sale_item_id", Json(""))},
+                                                    {"warranty_days", unit.value("warranty_days", Json())}}})}});
+  }
+  Json devices = Json::array();
+  for (const Json &sale : sold) {
+    if (sale.contains("voided_at")) continue;
+    for (const Json &line : sale.value("lines", Json::array())) {
+      const Json *unit = unitOf(slug, textOf(line, "unit_id"));
+      if (!unit || textOf(*unit, "status") != "sold") continue;
+      Json product{{"id", unit->value("product_id", Json(""))}};
+      for (const Json &known : productsOf(slug)) {
+        if (known.value("id", Json()) != product["id"]) continue;
+        product["name"] = known.value("name", Json(""));
+        product["name_bn"] = known.value("name_bn", Json(""));
+      }
+      Json customer;
+      for (const Json &known : workspace.value("customers", Json::array())) {
+        if (!textOf(sale, "customer_id").empty() && textOf(known, "id") == textOf(sale, "customer_id")) {
+          customer = Json{{"id", known["id"]}, {"name", known.value("name", Json(""))}, {"phone", known.value("phone", Json(""))}};
+        }
+      }
+      const qint64 soldAt = sale.value("applied_at", qint64(0));
+      const qint64 days = line.value("warranty_days", Json()).is_number() ? line.value("warranty_days", qint64(0))
+                                                                           : unit->value("warranty_days", qint64(0));
+      Json device{{"imei", unit->value("imei", Json())}, {"serial_no", unit->value("serial_no", Json())},
+                  {"sale", {{"sale_id", sale["server_id"]}, {"sale_item_id", line.value("server_id", Json(""))}, {"sale_no", sale["sale_no"]},
+                            {"sold_at", isoAt(soldAt)}, {"branch_id", sale.value("branch_id", Json())}}},
+                  {"customer", customer.is_null() ? Json::object() : customer}, {"product", product},
+                  {"product_unit", {{"id", unit->value("id", Json(""))}, {"status", "sold"}}},
+                  {"warranty_until", days > 0 ? Json(isoAt(soldAt + days * 86'400)) : Json()}};
+      devices.push_back(std::move(device));
+    }
+  }
+  return devices;
+}
+
 ApiStandin::Json &ApiStandin::warrantyStateOf(const QString &slug) {
   Json &workspace = state_["workspaces"][slug.toStdString()];
   Json &warranty = workspace["warranty"];
   if (!warranty.is_object()) {
-    warranty = Json{{"claims", Json::array()}, {"sold", Json::array()}, {"next", 1}};
+    warranty = Json{{"claims", Json::array()}, {"next", 1}};
     if (slug == QLatin1String(kGadgets)) api_standin_warranty_detail::seedGadgets(warranty, QDateTime::currentSecsSinceEpoch());
   }
   return warranty;
@@ -148,16 +248,18 @@ void ApiStandin::routeWarranty() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/warranty/lookup"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const std::string imei = request.query.queryItemValue(QStringLiteral("imei")).toStdString();
     const std::string serial = request.query.queryItemValue(QStringLiteral("serial")).toStdString();
+    const Json devices = soldDevices(caller.slug);
     Json &warranty = warrantyStateOf(caller.slug);
-    for (const Json &sold : warranty["sold"]) {
-      const bool match = (!imei.empty() && sold.value("imei", std::string()) == imei) ||
-                         (!serial.empty() && sold.value("serial_no", std::string()) == serial);
+    for (const Json &sold : devices) {
+      const bool match = (!imei.empty() && textOf(sold, "imei") == imei) ||
+                         (!serial.empty() && textOf(sold, "serial_no") == serial);
       if (!match) continue;
       Json answer{{"found", true}, {"sale", sold["sale"]}, {"customer", sold["customer"]}, {"product", sold["product"]},
                   {"product_unit", sold["product_unit"]}};
       for (const Json &claim : warranty["claims"]) {
         const std::string status = claim.value("status", std::string());
-        const bool same = (claim.value("imei", Json()) == sold["imei"]) || (claim.value("serial_no", Json()) == sold["serial_no"]);
+        const bool same = (!sold["imei"].is_null() && claim.value("imei", Json()) == sold["imei"]) ||
+                          (!sold["serial_no"].is_null() && claim.value("serial_no", Json()) == sold["serial_no"]);
         if (same && !isClosed(status)) {
           answer["open_claim"] = Json{{"id", claim["id"]}, {"claim_no", claim["claim_no"]}, {"status", status}};
           break;
@@ -171,6 +273,7 @@ void ApiStandin::routeWarranty() {
     const Json body = request.bodyJson();
     if (!body.is_object()) return refused(400, "invalid_body", "Body must be a JSON object");
     if (!body.contains("imei") && !body.contains("serial_no")) return refused(400, "missing_identifier", "A serial or IMEI is needed");
+    const Json devices = soldDevices(caller.slug);
     Json &warranty = warrantyStateOf(caller.slug);
     const qint64 serial = warranty.value("next", 1);
     warranty["next"] = serial + 1;
@@ -182,7 +285,7 @@ void ApiStandin::routeWarranty() {
     claim["claim_no"] = number;
     claim["status"] = "requested";
     claim["opened_at"] = isoAt(now);
-    for (const Json &sold : warranty["sold"]) {
+    for (const Json &sold : devices) {
       if (sold["sale"].value("sale_id", Json()) == body.value("sale_id", Json())) {
         claim["customer_name"] = sold["customer"].value("name", Json());
         claim["customer_phone"] = sold["customer"].value("phone", Json());

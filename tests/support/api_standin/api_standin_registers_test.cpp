@@ -1,0 +1,154 @@
+// The pharmacy's dispensing registers are its sales: a fresh shop's registers are empty, a sale of a
+// controlled drug, an antibiotic or a prescription-only medicine writes its entries (with the sale's number,
+// its pharmacist and customer), a void takes them out, and the compliance summary's NCD usage and pharmacist
+// on duty follow.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tests/support/api_standin/standin_sign_in.h"
+#include "tests/support/await_task.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+constexpr const char *kRegistersOwner = "usr_demo-pharmacy_1";
+
+class ApiStandinRegistersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{dir.path()});
+    ASSERT_TRUE(standin->isListening());
+    auto store = std::make_shared<SecureStore>(storeDir.path());
+    const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
+    ASSERT_TRUE(signInAtStandin(*standin, store, slug,
+                                Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}})
+                    .isOk());
+    ApiClient::Config config;
+    config.workerUrl = standin->origin();
+    config.slug = slug;
+    config.store = store;
+    api = std::make_shared<ApiClient>(config);
+  }
+  Json get(const QString &path) {
+    const ApiResult answer = awaitTask(api->getJson(path));
+    EXPECT_TRUE(answer.isOk()) << path.toStdString();
+    return answer.isOk() ? answer.value() : Json::object();
+  }
+  Json push(const Json &records) {
+    const ApiResult answer = awaitTask(api->postJson(QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_registers"}, {"records", records}}));
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? answer.value() : Json::object();
+  }
+  // The first product of the catalogue that `pick` takes, with a batch of it in stock.
+  std::pair<Json, std::string> productWhere(const std::function<bool(const Json &)> &pick) {
+    for (const Json &product : Json(get(QStringLiteral("/api/products?status=all&limit=500"))["items"])) {
+      if (!pick(product)) continue;
+      const Json batches = get(QStringLiteral("/api/batches?product_id=") + QString::fromStdString(product.value("id", "")));
+      if (!batches["items"].empty()) return {product, batches["items"][0].value("id", "")};
+    }
+    ADD_FAILURE() << "no such product in the demo catalogue";
+    return {Json::object(), std::string()};
+  }
+  // A cash sale of one strip as the checkout queues it; the push's answer of its header.
+  Json sell(const char *saleId, const Json &product, const std::string &batchId, Json extra) {
+    Json header{{"branch_id", "brn_dhanmondi"}, {"total_minor", 1000},
+                {"items", Json::array({{{"product_id", product["id"]}, {"batch_id", batchId}, {"qty", 1}}})},
+                {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", 1000}}})}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) header[it.key()] = it.value();
+    const std::string line = std::string(saleId) + "-line", movement = std::string(saleId) + "-move";
+    const Json answer = push(Json::array(
+        {Json{{"local_id", saleId}, {"kind", "sales"}, {"payload", header}},
+         Json{{"local_id", line}, {"kind", "sale_lines"},
+              {"payload", {{"sale_local_id", saleId}, {"product_id", product["id"]}, {"batch_id", batchId}, {"qty", 1}, {"unit_price_minor", 1000}}}},
+         Json{{"local_id", movement}, {"kind", "stock_movements"},
+              {"payload", {{"sale_local_id", saleId}, {"batch_id", batchId}, {"product_id", product["id"]}, {"delta", -10}, {"reason", "sale"}}}}}));
+    EXPECT_TRUE(answer["rejected_records"].empty()) << answer.dump();
+    return answer["records"].empty() ? Json::object() : answer["records"][0];
+  }
+  Json registerOf(const char *which) { return get(QStringLiteral("/api/compliance/%1-register").arg(QLatin1String(which)))["items"]; }
+
+  QTemporaryDir dir;
+  QTemporaryDir storeDir;
+  std::unique_ptr<ApiStandin> standin;
+  std::shared_ptr<ApiClient> api;
+};
+
+TEST_F(ApiStandinRegistersTest, EachControlledAntibioticOrPrescriptionSaleWritesItsEntriesAndAVoidTakesThemOut) {
+  // The shop's pharmacist, from its staff.
+  Json pharmacist;
+  for (const Json &user : Json(get(QStringLiteral("/api/users?limit=200"))["items"])) {
+    if (user.value("role", "") == "pharmacist" && user.value("status", "") == "active") pharmacist = user;
+  }
+  ASSERT_TRUE(pharmacist.is_object());
+
+  // A fresh shop has sold nothing: no register holds an entry, and no controlled drug went out this quarter.
+  for (const char *which : {"ncd", "antibiotic", "rx"}) EXPECT_TRUE(registerOf(which).empty()) << which;
+  Json summary = get(QStringLiteral("/api/compliance/summary"));
+  EXPECT_TRUE(summary["ncd_quarter_usage"].empty());
+  EXPECT_EQ(summary["pharmacist_on_duty"], pharmacist["name"]) << "the shop's own pharmacist";
+
+  const auto [controlled, controlledLot] = productWhere([](const Json &p) { return !p.value("ncd_class", "").empty(); });
+  const auto [antibiotic, antibioticLot] =
+      productWhere([](const Json &p) { return p.value("is_antibiotic", false) && p.value("ncd_class", "").empty(); });
+  const auto [plain, plainLot] = productWhere([](const Json &p) { return !p.value("rx_required", false); });
+  ASSERT_FALSE(controlledLot.empty() || antibioticLot.empty() || plainLot.empty());
+  EXPECT_TRUE(controlled.value("rx_required", false) && antibiotic.value("rx_required", false)) << "both need a prescription";
+
+  const Json first = sell("reg-ncd", controlled, controlledLot,
+                          Json{{"pharmacist_user_id", pharmacist["id"]}, {"customer_id", "cus_rahim"}});
+  sell("reg-abx", antibiotic, antibioticLot, Json{{"audit", {{"rx_not_attached", Json::array({antibiotic["id"]})}}}});
+  sell("reg-plain", plain, plainLot, Json::object());
+
+  const Json ncd = registerOf("ncd");
+  ASSERT_EQ(ncd.size(), 1u) << ncd.dump();
+  EXPECT_EQ(ncd[0]["sale_no"], first["sale_no"]);
+  EXPECT_EQ(ncd[0]["product_id"], controlled["id"]);
+  EXPECT_EQ(ncd[0]["ncd_class"], controlled["ncd_class"]);
+  EXPECT_EQ(ncd[0]["drug_brand"], controlled["name"]);
+  EXPECT_EQ(ncd[0].value("qty", qint64(0)), 10) << "the tablets the sale took";
+  EXPECT_EQ(ncd[0]["pharmacist_on_duty"], pharmacist["name"]);
+  EXPECT_EQ(ncd[0].value("customer_name", ""), "Rahim Uddin");
+  const Json antibiotics = registerOf("antibiotic");
+  ASSERT_EQ(antibiotics.size(), 1u) << antibiotics.dump();
+  EXPECT_EQ(antibiotics[0]["product_id"], antibiotic["id"]);
+  EXPECT_FALSE(antibiotics[0].value("has_rx", true)) << "sold without a prescription attached";
+  const Json prescriptions = registerOf("rx");
+  ASSERT_EQ(prescriptions.size(), 2u) << "the controlled drug and the antibiotic, not the plain line";
+  EXPECT_EQ(prescriptions[0]["product_id"], antibiotic["id"]) << "newest first";
+  EXPECT_TRUE(prescriptions[1].value("has_rx", false));
+
+  summary = get(QStringLiteral("/api/compliance/summary"));
+  ASSERT_EQ(summary["ncd_quarter_usage"].size(), 1u);
+  EXPECT_EQ(summary["ncd_quarter_usage"][0]["ncd_class"], controlled["ncd_class"]);
+  EXPECT_EQ(summary["ncd_quarter_usage"][0].value("dispenses", qint64(0)), 1);
+  EXPECT_EQ(summary["pharmacist_on_duty"], pharmacist["name"]);
+  // The audits read the same entries by their window.
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  EXPECT_EQ(get(QStringLiteral("/api/compliance/antibiotic-register?from=%1&to=%2").arg(now - 3600).arg(now + 3600))["items"].size(), 1u);
+  EXPECT_TRUE(get(QStringLiteral("/api/compliance/antibiotic-register?from=%1&to=%2").arg(now - 7200).arg(now - 3600))["items"].empty());
+
+  // A voided sale dispensed nothing.
+  const std::string hash =
+      QCryptographicHash::hash(QByteArray(kRegistersOwner) + ":1357", QCryptographicHash::Sha256).toHex().toStdString();
+  const Json voided = push(Json::array({Json{{"local_id", "reg-ncd-void"}, {"kind", "sale.void"},
+                                             {"payload", {{"sale_id", first["server_id"]}, {"reason", "wrong patient"},
+                                                          {"manager_user_id", kRegistersOwner}, {"manager_pin_hash", hash}}}}}));
+  ASSERT_TRUE(voided["rejected_records"].empty()) << voided.dump();
+  EXPECT_TRUE(registerOf("ncd").empty());
+  EXPECT_EQ(registerOf("rx").size(), 1u);
+  EXPECT_TRUE(get(QStringLiteral("/api/compliance/summary"))["ncd_quarter_usage"].empty());
+}
+
+}  // namespace
+}  // namespace tavro::test
