@@ -78,6 +78,8 @@ const std::map<std::string, std::vector<std::string>> &systemRoles() {
                             "inventory.view",  "inventory.manage", "purchasing.view", "purchasing.manage",
                             "customers.view",  "customers.manage", "prescriptions.view", "imei.check",
                             "reports.view",    "staff.view"};
+    // A shop's manager (the demo pharmacy's second person for drops and approvals) does a supervisor's work.
+    byRole["manager"] = byRole["supervisor"];
     // The counter, the day's sales and the customers it serves; refunds and stock changes need a supervisor.
     byRole["cashier"] = {"pos.operate",        "sales.view", "inventory.view", "customers.view", "customers.manage",
                          "prescriptions.view", "imei.check"};

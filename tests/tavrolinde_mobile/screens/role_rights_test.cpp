@@ -148,8 +148,9 @@ const Page kPages[] = {
 };
 
 TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
-  // The manager of the demo shops is a regional manager.
-  for (const char *role : {"owner", "admin", "regional_manager", "cashier", "viewer"}) {
+  // The demo pharmacy's manager signs in as "manager" (a supervisor's rights); a regional manager holds
+  // inventory.manage without bulk price editing.
+  for (const char *role : {"owner", "admin", "manager", "regional_manager", "cashier", "viewer"}) {
     SCOPED_TRACE(role);
     const QString roleName = QString::fromLatin1(role);
     const QStringList rights = standinRights(role);
@@ -276,7 +277,7 @@ TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRe
   }();
   QMap<QString, QString> rightOf;  // route name -> the right its explanation names ("" for none)
   QSet<QString> walked;
-  const char *const roles[] = {"owner", "admin", "regional_manager", "cashier", "viewer"};
+  const char *const roles[] = {"owner", "admin", "manager", "regional_manager", "cashier", "viewer"};
   for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
     SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
     QStringList here;  // the routes this kind of shop opens that no earlier one did
