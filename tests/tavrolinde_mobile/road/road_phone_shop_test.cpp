@@ -1,0 +1,122 @@
+// The whole program at the demo gadget shop, signed in as its owner, against the stand-in: what a phone's
+// sale says on the receipt and in the sales history.
+#include "tests/tavrolinde_mobile/road/road_app_rig.h"
+
+#include "tavrolinde_mobile/src/state/printer_preferences.h"
+
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/loopback_raw_printer.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavro::road_phone_shop_test {
+namespace {
+
+using road_rig::RoadAppRig;
+using Json = test::ApiStandin::Json;
+
+class RoadPhoneShop : public ::testing::Test {
+ protected:
+  RoadPhoneShop()
+      : standin(test::ApiStandin::Options{folder.filePath(QStringLiteral("standin"))}),
+        rig(folder.filePath(QStringLiteral("device")), standin.origin()) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(standin.isListening());
+    rig.start();
+    ROAD_RIG_STEP(rig.road().signIn(QStringLiteral("owner@demo-gadgets.test"), QStringLiteral("owner-pass-1")));
+    ROAD_RIG_STEP(rig.road().waitForBranch(QStringLiteral("brn_bashundhara")));
+    ASSERT_TRUE(rig.road().waitFor([&] {
+      return rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(gadgets) &&
+             rig.count(QStringLiteral("SELECT COUNT(*) FROM product_units")) > 0;
+    })) << "the catalogue is pulled";
+  }
+
+  QString text(const QString &sql) const {
+    const auto database = const_cast<RoadAppRig &>(rig).database();
+    if (!database) return {};
+    const auto row = database->connection().queryOne(sql);
+    return row ? row->at(0).asText() : QString();
+  }
+
+  // Sells the handset with that IMEI at the counter for cash (the shift opened on the first sale) and waits
+  // until the server holds the sale; its server id, or empty with the step that failed in `failure`.
+  QString sellByImei(const QString &imei, bool openShift, QString *failure) {
+    const road::RoadDriver road = rig.road();
+    const int before = int(standin.sales(gadgets).size());
+    const auto failed = [&](const road::StepResult &step, const char *what) {
+      *failure = QString::fromLatin1(what) + QStringLiteral(": ") + step.error();
+      return QString();
+    };
+    if (const road::StepResult step = road.openCounter(); !step) return failed(step, "open the counter");
+    if (openShift) {
+      if (const road::StepResult step = road.openShift(QStringLiteral("500")); !step) return failed(step, "open the shift");
+    }
+    if (const road::StepResult step = road.scan(imei, 1); !step) return failed(step, "scan the IMEI");
+    const qint64 due = rig.cart().total().minor();
+    if (const road::StepResult step = road.payCash(QString::number(due / 100 + 1)); !step) return failed(step, "pay");
+    if (const road::StepResult step = road.printReceipt(); !step) return failed(step, "print");
+    if (!road.waitFor([&] { return int(standin.sales(gadgets).size()) == before + 1; })) {
+      *failure = QStringLiteral("the sale does not reach the server");
+      return {};
+    }
+    return QString::fromStdString(standin.sales(gadgets).last().value("server_id", std::string()));
+  }
+
+  // The sale's detail sheet, opened from its tile in the sales history.
+  bool openSaleDetail(const QString &saleId) {
+    const road::RoadDriver road = rig.road();
+    rig.router().go(QStringLiteral("/home/sales"));
+    QWidget *tile = road.waitForWidget(QStringLiteral("sale-tile-") + saleId);
+    if (!tile) return false;
+    QTest::mouseClick(tile, Qt::LeftButton);
+    return road.waitForWidget(QStringLiteral("sale-refund-button")) != nullptr;
+  }
+
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  QTemporaryDir folder;
+  test::ApiStandin standin;
+  RoadAppRig rig;
+};
+
+QString collapsed(const QStringList &rows) {
+  return rows.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+// A used phone taken in with the shop's 30-day warranty: the receipt prints the warranty, and the sale's
+// detail in the sales history gives the same line the same warranty, not "No warranty".
+TEST_F(RoadPhoneShop, ThePhonesSaleDetailGivesTheWarrantyItsReceiptPrinted) {
+  test::LoopbackRawPrinter printer;
+  ROAD_RIG_STEP(rig.road().usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+  const QString imei = text(QStringLiteral(
+      "SELECT imei FROM product_units WHERE warranty_days = 30 AND status = 'in_stock' AND is_draft = 0 AND imei <> '' ORDER BY id LIMIT 1"));
+  ASSERT_FALSE(imei.isEmpty()) << "the demo shop holds a used phone under the shop's warranty";
+  QString failure;
+  const QString saleId = sellByImei(imei, true, &failure);
+  ASSERT_FALSE(saleId.isEmpty()) << failure.toStdString();
+
+  ASSERT_TRUE(printer.waitForClosed(1)) << "the receipt reaches the printer";
+  const test::DecodedReceipt paper = test::decodeEscPos(printer.connections().first(), rig.container().read(paperWidthProvider));
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  const QString printed = collapsed(paper.rows);
+  ASSERT_TRUE(printed.contains(QStringLiteral("Warranty: 30 days (until "))) << printed.toStdString();
+
+  ASSERT_TRUE(openSaleDetail(saleId));
+  const QString lineId = QString::fromStdString(standin.sales(gadgets).last()["lines"][0].value("server_id", std::string()));
+  QWidget *row = rig.road().waitForWidget(QStringLiteral("sale-detail-item-") + lineId);
+  ASSERT_NE(row, nullptr);
+  auto *warranty = row->findChild<QLabel *>(QStringLiteral("sale-detail-item-warranty"));
+  ASSERT_NE(warranty, nullptr);
+  EXPECT_TRUE(warranty->text().startsWith(QStringLiteral("Warranty: 30 days (until "))) << warranty->text().toStdString();
+  EXPECT_TRUE(printed.contains(warranty->text())) << "the detail says " << warranty->text().toStdString()
+                                                  << ", the receipt:\n" << printed.toStdString();
+}
+
+}  // namespace
+}  // namespace tavro::road_phone_shop_test
