@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"
@@ -812,9 +813,12 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
     const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
     // The mirror is another workspace's by now: its own pull brings these units when it is opened again.
     if (!catalog || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
-    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids) -> QCoro::Task<void> {
+    // Once they are in, the inventory list counts them: its figure of a serialized product is the device's.
+    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids,
+                     ProviderContainerHandle owner) -> QCoro::Task<void> {
       co_await service->refetchStockForProducts(std::move(ids));
-    }(catalog, modelIds), QStringLiteral("sync.received_units_refetch"));
+      if (ProviderContainer *container = owner.get()) container->invalidate(inventoryProvider);
+    }(catalog, modelIds, later.container().handle()), QStringLiteral("sync.received_units_refetch"));
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
   auto sync = std::make_shared<OutboxSync>(std::move(config));

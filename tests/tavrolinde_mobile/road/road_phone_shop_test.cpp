@@ -1,5 +1,6 @@
 // The whole program at the demo gadget shop, signed in as its owner, against the stand-in: what a phone's
-// sale says on the receipt and in the sales history.
+// sale says on the receipt and in the sales history, and what the catalogue list counts of a phone once
+// the device holds its units.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
@@ -9,6 +10,7 @@
 #include "tests/support/loopback_raw_printer.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,20 @@ class RoadPhoneShop : public ::testing::Test {
   RoadAppRig rig;
 };
 
+// A 15-digit IMEI from 14 digits and their Luhn check digit, so the stock-in takes it without a warning.
+QString phoneShopImei(const QString &fourteen) {
+  int sum = 0;
+  for (int i = 0; i < fourteen.size(); ++i) {
+    int digit = fourteen.at(i).digitValue();
+    if (i % 2 == 1) {
+      digit *= 2;
+      if (digit > 9) digit -= 9;
+    }
+    sum += digit;
+  }
+  return fourteen + QString::number((10 - sum % 10) % 10);
+}
+
 QString collapsed(const QStringList &rows) {
   return rows.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
@@ -116,6 +132,41 @@ TEST_F(RoadPhoneShop, ThePhonesSaleDetailGivesTheWarrantyItsReceiptPrinted) {
   EXPECT_TRUE(warranty->text().startsWith(QStringLiteral("Warranty: 30 days (until "))) << warranty->text().toStdString();
   EXPECT_TRUE(printed.contains(warranty->text())) << "the detail says " << warranty->text().toStdString()
                                                   << ", the receipt:\n" << printed.toStdString();
+}
+
+// Three handsets of a phone the shop holds five of are taken in and come back from the server into the
+// device's units: the catalogue list then counts the eight the device holds in stock, as the product's own
+// page does, not the figure the server's list still gives.
+TEST_F(RoadPhoneShop, TheCatalogueListCountsThePhonesTheDeviceHoldsAfterTheyComeBack) {
+  const road::RoadDriver road = rig.road();
+  const QString model = QStringLiteral("prd_000002");
+  const auto inStock = [&] {
+    return rig.count(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE product_id = '%1' AND status = 'in_stock' AND is_draft = 0")
+                         .arg(model));
+  };
+  const qint64 before = inStock();
+  ASSERT_GT(before, 0);
+
+  rig.router().go(QStringLiteral("/home/inventory"));
+  rig.router().push(QStringLiteral("/home/inventory/serialized-intake?model_id=prd_000002&model_name=Redmi%20Note%2013%20256GB"));
+  ASSERT_NE(road.waitForWidget(QStringLiteral("serialized-intake-serials")), nullptr);
+  ROAD_RIG_STEP(road.type(QStringLiteral("serialized-intake-sell-price"), QStringLiteral("27500")));
+  const QStringList imeis{phoneShopImei(QStringLiteral("35812399000001")), phoneShopImei(QStringLiteral("35812399000002")),
+                          phoneShopImei(QStringLiteral("35812399000003"))};
+  road.find<QPlainTextEdit>(QStringLiteral("serialized-intake-serials"))->setPlainText(imeis.join(QLatin1Char('\n')));
+  ROAD_RIG_STEP(road.click(QStringLiteral("serialized-intake-submit")));
+  ASSERT_TRUE(road.waitFor([&] { return inStock() == before + 3; })) << inStock() << " in stock on the device";
+
+  rig.router().go(QStringLiteral("/home/inventory"));
+  const QString cardName = QStringLiteral("inventory-product-card-") + model;
+  ASSERT_NE(road.waitForWidget(cardName), nullptr);
+  const QString expected = QString::number(before + 3) + QStringLiteral(" on hand");
+  const auto said = [&] {
+    QWidget *card = road.find(cardName);
+    return card ? card->accessibleDescription() : QStringLiteral("<gone>");
+  };
+  EXPECT_TRUE(road.waitFor([&] { return said().contains(expected); }, 5000))
+      << "the card says: " << said().toStdString() << "; the device holds " << inStock();
 }
 
 }  // namespace
