@@ -458,7 +458,11 @@ OutboxWriter::QueueOrder OutboxWriter::queueOrder(const QString &workspaceId, co
     }
     const QString lastError = row["last_error"].asOptionalText().value_or(QString());
     const bool failed = row["status"].asText() != QLatin1String("pending");
-    if (failed || lastError.startsWith(QLatin1String("rejected:"))) holderOf.insert(keys.record, id);
+    // A refund the server refused is no step of its sale that a later refund must wait for: it is not
+    // booked, and the refund given again in its place goes on its own.
+    const bool refusedRefund = row["kind"].asText() == QLatin1String("sale.refund") &&
+                               (failed || lastError == QLatin1String(kOutboxHeldForUserError));
+    if ((failed || lastError.startsWith(QLatin1String("rejected:"))) && !refusedRefund) holderOf.insert(keys.record, id);
     if (!failed && lastError != heldFor && order.sendable.size() < sendableLimit) order.sendable.append(id);
   }
   return order;

@@ -681,7 +681,10 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       std::optional<Json> details;
       if (const Json *object = asObject(entry, "details")) details = *object;
       const QString lastError = encodeOutboxRejectError(reason, details);
-      if (parkReasons().contains(reason)) {
+      // A refund refused for good goes no further on its own: sent again it would only be refused again,
+      // and while it stayed queued it looked like money still on its way back. It waits in the failed set
+      // for the manager to retry (with the PIN asked again) or discard.
+      if (parkReasons().contains(reason) || row.kind == QLatin1String("sale.refund")) {
         marks.parked.append({row.id, lastError});
       } else {
         marks.failed.append({row.id, lastError});
@@ -791,6 +794,10 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   config.client = ref.watch(apiClientProvider);
   config.store = ref.watch(secureStoreProvider);
   config.events = ref.watch(rejectedEventsControllerProvider);
+  // The counter's banner keeps the last refusal from the first push on: a refund refused for good is not
+  // sent (and refused) again, so one turned down while the cashier is on another page must still be there
+  // when the counter opens.
+  (void)ref.read(lastRejectionProvider);
   config.binding = ref.watch(deviceBindingManagerProvider);
   config.timers = ref.watch(timerFactoryProvider);
   config.clock = ref.watch(clockProvider);

@@ -1,9 +1,10 @@
 // The whole program at the demo gadget shop, signed in as its owner, against the stand-in: what a phone's
-// sale says on the receipt and in the sales history, and what the catalogue list counts of a phone once
-// the device holds its units.
+// sale says on the receipt and in the sales history, what the catalogue list counts of a phone once the
+// device holds its units, and a refund the server refused beside the one given again.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/escpos_decoder.h"
@@ -167,6 +168,40 @@ TEST_F(RoadPhoneShop, TheCatalogueListCountsThePhonesTheDeviceHoldsAfterTheyCome
   };
   EXPECT_TRUE(road.waitFor([&] { return said().contains(expected); }, 5000))
       << "the card says: " << said().toStdString() << "; the device holds " << inStock();
+}
+
+// The owner gives a refund with a mistyped PIN and the server refuses it; the owner gives it again with the
+// right PIN. The refused row stays for the owner to see, and neither the refund page nor the queue holds the
+// new refund back behind it: the server books the phone's refund once.
+TEST_F(RoadPhoneShop, ARefundTheServerRefusedDoesNotHoldBackTheOneGivenAgain) {
+  const road::RoadDriver road = rig.road();
+  const QString imei = text(QStringLiteral(
+      "SELECT imei FROM product_units WHERE status = 'in_stock' AND is_draft = 0 AND imei <> '' ORDER BY id LIMIT 1"));
+  QString failure;
+  const QString saleId = sellByImei(imei, true, &failure);
+  ASSERT_FALSE(saleId.isEmpty()) << failure.toStdString();
+  const Json sold = standin.sales(gadgets).last();
+  const QString lineId = QString::fromStdString(sold["lines"][0].value("server_id", std::string()));
+  const auto refusedRows = [&] {
+    return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND last_error LIKE 'rejected:invalid_pin%'"));
+  };
+
+  ROAD_RIG_STEP(road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375")));
+  rig.container().read(outboxSyncProvider)->scheduleDrain();
+  ASSERT_TRUE(road.waitFor([&] { return refusedRows() == 1; })) << "the mistyped PIN is refused at the push";
+  EXPECT_TRUE(standin.refunds(gadgets).isEmpty());
+
+  ROAD_RIG_STEP(road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1357")));
+  rig.container().read(outboxSyncProvider)->scheduleDrain();
+  ASSERT_TRUE(road.waitFor([&] { return standin.refunds(gadgets).size() == 1; }))
+      << "the refund given again reaches the server; outbox: "
+      << text(QStringLiteral("SELECT group_concat(kind || ' ' || status || ' ' || COALESCE(last_error, ''), '; ') FROM outbox "
+                             "WHERE kind = 'sale.refund'")).toStdString();
+  EXPECT_EQ(standin.refunds(gadgets).first().value("amount_minor", qint64(0)), sold.value("total_minor", qint64(-1)));
+  EXPECT_EQ(refusedRows(), 1) << "the refused refund stays for the owner to see";
+  EXPECT_TRUE(road.waitFor([&] {
+    return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND status = 'sent'")) == 1;
+  })) << "the device marks the refund given again as sent";
 }
 
 }  // namespace
