@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/pos/line_warranty.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
@@ -151,6 +152,31 @@ bool isDiscardable(const SqlRow &row) {
          row["last_error"].asOptionalText() == std::optional<QString>(QString::fromUtf8(kOutboxHeldForUserError));
 }
 
+// The warranty of each sold unit as the device holds it, by unit id: what the receipt printed from.
+QHash<QString, qint64> soldUnitWarrantyDays(SqliteDatabase &db, const QString &workspaceId, const Cart &cart) {
+  QHash<QString, qint64> days;
+  for (const CartLine &line : cart.lines) {
+    if (!line.unitId || line.unitId->isEmpty()) continue;
+    const auto row = db.queryOne(
+        QStringLiteral("SELECT warranty_days FROM product_units WHERE workspace_id = ? AND id = ?"), workspaceId, *line.unitId);
+    if (row && !row->at(0).isNull() && row->at(0).asInt() > 0) days.insert(*line.unitId, row->at(0).asInt());
+  }
+  return days;
+}
+
+// A sold line's form with the warranty the receipt gives it, so the server's record of the line (and the
+// sale's detail read from it) says what the customer was promised: a line without days of its own takes its
+// unit's or its product's.
+Json soldLineJson(const CartLine &line, const QHash<QString, qint64> &unitWarrantyDays) {
+  Json form = line.toJson();
+  if (const std::optional<qint64> days = warrantyDaysForLine(line, unitWarrantyDays)) {
+    form["warranty_days"] = *days;
+  } else if (line.warrantyDaysOverride != std::optional<qint64>(0)) {
+    form.erase("warranty_days");
+  }
+  return form;
+}
+
 }  // namespace outbox_writer_detail
 
 QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
@@ -279,8 +305,9 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     header["vat_minor"] = sale.cart.vat().minor();
     header["total_minor"] = sale.cart.total().minor();
     header["loyalty_redeem_points"] = sale.loyaltyRedeemPoints;
+    const QHash<QString, qint64> unitWarrantyDays = soldUnitWarrantyDays(db, sale.workspaceId, sale.cart);
     Json items = Json::array();
-    for (const CartLine &line : sale.cart.lines) items.push_back(line.toJson());
+    for (const CartLine &line : sale.cart.lines) items.push_back(soldLineJson(line, unitWarrantyDays));
     header["items"] = std::move(items);
     Json tenders = Json::array();
     for (const Payment &tender : sale.tenders) {
@@ -308,7 +335,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       Json linePayload = Json::object();
       linePayload["local_id"] = outboxUtf8(lineId);
       linePayload["sale_local_id"] = saleIdUtf8;
-      const Json lineJson = line.toJson();
+      const Json lineJson = soldLineJson(line, unitWarrantyDays);
       for (auto it = lineJson.begin(); it != lineJson.end(); ++it) linePayload[it.key()] = it.value();
       insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), linePayload, now);
 
@@ -431,7 +458,11 @@ OutboxWriter::QueueOrder OutboxWriter::queueOrder(const QString &workspaceId, co
     }
     const QString lastError = row["last_error"].asOptionalText().value_or(QString());
     const bool failed = row["status"].asText() != QLatin1String("pending");
-    if (failed || lastError.startsWith(QLatin1String("rejected:"))) holderOf.insert(keys.record, id);
+    // A refund the server refused is no step of its sale that a later refund must wait for: it is not
+    // booked, and the refund given again in its place goes on its own.
+    const bool refusedRefund = row["kind"].asText() == QLatin1String("sale.refund") &&
+                               (failed || lastError == QLatin1String(kOutboxHeldForUserError));
+    if ((failed || lastError.startsWith(QLatin1String("rejected:"))) && !refusedRefund) holderOf.insert(keys.record, id);
     if (!failed && lastError != heldFor && order.sendable.size() < sendableLimit) order.sendable.append(id);
   }
   return order;

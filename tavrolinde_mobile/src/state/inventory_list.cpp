@@ -348,6 +348,26 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
   co_return InventorySnapshot::fromJson(answer.value());
 }
 
+namespace inventory_list_detail {
+
+// A serialized product's figure on the list is the device's own count of its units on hand, as on every other
+// screen: the server counts its own units, which a pull or a push on its way may not have brought in line yet.
+// Products the device does not hold as serialized keep the server's figure.
+void countDeviceUnitsOnHand(SqliteDatabase &db, QList<inventory::Product> &products) {
+  static const QString kOnHand = QStringLiteral("SELECT %1 FROM products p WHERE p.id = ? AND p.inventory_mode = 'serialized'")
+                                     .arg(serializedOnHandSql(QStringLiteral("p.id")));
+  try {
+    for (inventory::Product &product : products) {
+      if (product.id.isEmpty()) continue;
+      if (const std::optional<SqlRow> row = db.queryOne(kOnHand, product.id)) product.stockOnHand = row->at(0).asInt();
+    }
+  } catch (const std::exception &) {
+    // A database that cannot answer now leaves the server's figures; the next page asks it again.
+  }
+}
+
+}  // namespace inventory_list_detail
+
 InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search) {
   // The page is chosen on the products alone and only its own rows have their stock summed: summed in the
   // selection, the stock was worked out for every match before the sort kept the first page (thousands of
@@ -450,6 +470,9 @@ const FutureProvider<InventorySnapshot> inventoryProvider{
       try {
         InventorySnapshot page = co_await fetchInventoryPage(api, query, axes.hasStorefrontCategoryAxis, axes.isVirarozi, !reach->offline);
         reach->offline = false;
+        if (const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider))) {
+          ild::countDeviceUnitsOnHand(database->connection(), page.products);
+        }
         co_return page;
       } catch (const InventoryFetchError &failure) {
         if (!isOfflineError(failure.error())) throw;
@@ -544,6 +567,9 @@ QCoro::Task<void> InventoryListController::loadMore() {
     // The products stay and so does hasMore: the next scroll tries again.
     next.error = failure;
   } else {
+    if (const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref_.read(appDatabaseProvider))) {
+      ild::countDeviceUnitsOnHand(database->connection(), page->products);
+    }
     next.products = appendInventoryPage(next.products, page->products);
     next.nextCursor = page->nextCursor;
     next.hasMore = page->hasMore;

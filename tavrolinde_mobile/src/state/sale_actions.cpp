@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
 
 #include <algorithm>
@@ -106,12 +107,15 @@ Result<SaleActionsController::Queued, SaleActionError> SaleActionsController::qu
   if (!writer_ || blank(slug_)) return Ok(queued);
   QList<SqlRow> rows;
   try {
-    // Every row the drain may still send counts, a refused one it retries included: only a row failed for
-    // good (or discarded, and so gone) will never be applied and holds nothing back.
+    // Every row the drain may still send counts, one turned down for now that it retries included: only a
+    // row failed for good (or discarded, and so gone) will never be applied and holds nothing back. A refund
+    // the server refused (failed for good, or held for the user after a refusal of its attester) stays in the
+    // failed set for the manager to see, but a refund given again in its place is not held back by it.
     rows = writer_->database().connection().query(
         QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
-                       "AND kind IN ('sale.refund', 'sale.void') AND status <> 'failed'"),
-        *slug_);
+                       "AND kind IN ('sale.refund', 'sale.void') AND status <> 'failed' "
+                       "AND NOT (kind = 'sale.refund' AND COALESCE(last_error, '') = ?)"),
+        *slug_, QString::fromUtf8(kOutboxHeldForUserError));
   } catch (const std::exception &failure) {
     return Err(refusal(SaleActionErrorKind::storageError,
                        QStringLiteral("Failed to read the outbox: ") + QString::fromUtf8(failure.what())));

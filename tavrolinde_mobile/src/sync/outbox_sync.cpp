@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"
@@ -680,7 +681,10 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       std::optional<Json> details;
       if (const Json *object = asObject(entry, "details")) details = *object;
       const QString lastError = encodeOutboxRejectError(reason, details);
-      if (parkReasons().contains(reason)) {
+      // A refund refused for good goes no further on its own: sent again it would only be refused again,
+      // and while it stayed queued it looked like money still on its way back. It waits in the failed set
+      // for the manager to retry (with the PIN asked again) or discard.
+      if (parkReasons().contains(reason) || row.kind == QLatin1String("sale.refund")) {
         marks.parked.append({row.id, lastError});
       } else {
         marks.failed.append({row.id, lastError});
@@ -790,6 +794,10 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   config.client = ref.watch(apiClientProvider);
   config.store = ref.watch(secureStoreProvider);
   config.events = ref.watch(rejectedEventsControllerProvider);
+  // The counter's banner keeps the last refusal from the first push on: a refund refused for good is not
+  // sent (and refused) again, so one turned down while the cashier is on another page must still be there
+  // when the counter opens.
+  (void)ref.read(lastRejectionProvider);
   config.binding = ref.watch(deviceBindingManagerProvider);
   config.timers = ref.watch(timerFactoryProvider);
   config.clock = ref.watch(clockProvider);
@@ -812,9 +820,12 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
     const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
     // The mirror is another workspace's by now: its own pull brings these units when it is opened again.
     if (!catalog || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
-    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids) -> QCoro::Task<void> {
+    // Once they are in, the inventory list counts them: its figure of a serialized product is the device's.
+    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids,
+                     ProviderContainerHandle owner) -> QCoro::Task<void> {
       co_await service->refetchStockForProducts(std::move(ids));
-    }(catalog, modelIds), QStringLiteral("sync.received_units_refetch"));
+      if (ProviderContainer *container = owner.get()) container->invalidate(inventoryProvider);
+    }(catalog, modelIds, later.container().handle()), QStringLiteral("sync.received_units_refetch"));
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
   auto sync = std::make_shared<OutboxSync>(std::move(config));

@@ -1393,7 +1393,8 @@ LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString 
                            {"batch_id", line.value("batch_id", Json())},
                            {"batch_no", line.value("batch_no", Json())},
                            {"serial_no", line.value("serial_no", Json())},
-                           {"imei", line.value("imei", Json())}});
+                           {"imei", line.value("imei", Json())},
+                           {"warranty_days", line.value("warranty_days", Json())}});
     }
     detail["items"] = std::move(items);
     Json payments = Json::array();

@@ -220,6 +220,45 @@ TEST_F(SaleActionsTest, ARefundTheDrainStillRetriesHoldsTheSale) {
   EXPECT_EQ(bookedMinor, 100000);
 }
 
+// A refund the server refused (a PIN it does not take, an attester without the right) will not be booked
+// as sent: it stays in the failed set for the manager, while the refund given again is queued, goes out at
+// the next push instead of waiting behind it, and is booked once. A refund refused only for now still holds
+// the sale (above).
+TEST_F(SaleActionsTest, ARefusedRefundLeavesTheSaleToTheRefundGivenAgain) {
+  const struct {
+    const char *reason;
+    const char *status;
+  } refusals[] = {{"invalid_pin", "failed"}, {"forbidden", "pending"}};
+  for (const auto &refusal : refusals) {
+    SCOPED_TRACE(refusal.reason);
+    const QString sale = QStringLiteral("sal_") + QString::fromLatin1(refusal.reason);
+    const auto give = [&] {
+      return controller().refundSale(QStringLiteral("1234"), RefundMethod::cash, QStringLiteral("damaged"), kActor,
+                                     std::nullopt, sale, QStringLiteral("S-1"), 5000, FullRefund{5000});
+    };
+    ASSERT_TRUE(give().isOk());
+    const QString refused = db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'sale.refund' ORDER BY id DESC LIMIT 1"))
+                                ->at(0).asText();
+    server_.reject(refused, Json{{"reason", refusal.reason}});
+    drain();
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT status || ' ' || last_error FROM outbox WHERE local_id = ?"), refused)->at(0).asText(),
+              QString::fromLatin1(refusal.status) + QStringLiteral(" rejected:") + QString::fromLatin1(refusal.reason));
+    EXPECT_EQ(controller().queuedFor(sale).value().refundsMinor, 0);
+
+    ASSERT_TRUE(give().isOk()) << messageOf(give()).toStdString();
+    const QString again = db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'sale.refund' ORDER BY id DESC LIMIT 1"))
+                              ->at(0).asText();
+    drain();
+    EXPECT_EQ(server_.applyCount(again), 1) << "the refund given again goes out at the next push";
+    EXPECT_EQ(server_.applyCount(refused), 0);
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE local_id = ? AND last_error LIKE 'rejected:%'"), refused)
+                  ->at(0).asInt(),
+              1)
+        << "the refused refund stays in the failed set";
+    EXPECT_EQ(messageOf(give()), QStringLiteral("Full refund not possible: 5000 already refunded or queued; 0 remains refundable"));
+  }
+}
+
 // A refund row this device sent is in the server's figure only once that figure is fetched again: until then
 // the figure the page came with is older than the refund, and the sent row still counts.
 TEST_F(SaleActionsTest, ASentRefundCountsWhileTheServersFigureIsOlder) {

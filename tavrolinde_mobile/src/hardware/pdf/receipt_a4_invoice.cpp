@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/cart_totals.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
+#include "tavrolinde_mobile/src/pos/line_warranty.h"
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"

@@ -299,19 +299,6 @@ class ReceiptWriter {
 
 }  // namespace sale_receipt_detail
 
-std::optional<qint64> warrantyDaysForLine(const CartLine &line, const QHash<QString, qint64> &warrantyDaysByUnitId) {
-  if (line.warrantyDaysOverride && *line.warrantyDaysOverride >= 0 && *line.warrantyDaysOverride <= 3650) {
-    if (*line.warrantyDaysOverride >= 1) return *line.warrantyDaysOverride;
-    return std::nullopt;
-  }
-  if (line.unitId) {
-    const qint64 days = warrantyDaysByUnitId.value(*line.unitId, 0);
-    if (days > 0) return days;
-  }
-  if (line.product.warrantyDays && *line.product.warrantyDays >= 1) return *line.product.warrantyDays;
-  return std::nullopt;
-}
-
 QString receiptCashierName(const std::optional<PharmacistSession> &pharmacist, const QString &signedInName) {
   const QString onDuty = pharmacist ? trimText(pharmacist->displayName) : QString();
   if (!onDuty.isEmpty()) return onDuty;

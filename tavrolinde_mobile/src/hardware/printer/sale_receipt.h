@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/printer/receipt_doc.h"
+#include "tavrolinde_mobile/src/pos/line_warranty.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/pos/pharmacist_session.h"
@@ -96,9 +97,5 @@ ReceiptDoc buildReceipt(const SaleReceiptInput &input);
 // The name a receipt's "Cashier" line gives: the pharmacist on duty, else the signed-in user, trimmed; "-"
 // when neither has one.
 QString receiptCashierName(const std::optional<PharmacistSession> &pharmacist, const QString &signedInName);
-
-// The warranty days that apply to a sold line: its own days when within 0..3650 (0 meaning none), else
-// the unit's value from the map, else the product's; none when nothing applies.
-std::optional<qint64> warrantyDaysForLine(const CartLine &line, const QHash<QString, qint64> &warrantyDaysByUnitId);
 
 }  // namespace tavro

@@ -18,6 +18,27 @@ pdf::TextStyle serialLabelStyle(qreal points, bool bold) {
   return style;
 }
 
+struct SerialLabelGradeWords {
+  const char *code;
+  const char *en;
+  const char *bn;
+};
+// The server sends a unit's condition as its code; the label says it in the words the unit registers use.
+constexpr SerialLabelGradeWords kSerialLabelGradeWords[] = {{"brand_new", "Brand new", "একদম নতুন"},
+                                                            {"like_new", "Like new", "নতুনের মতো"},
+                                                            {"grade_a", "Grade A", "গ্রেড A"},
+                                                            {"grade_b", "Grade B", "গ্রেড B"},
+                                                            {"grade_c", "Grade C", "গ্রেড C"}};
+
+// The condition as the label prints it: a known code in words, anything else as it was given, trimmed.
+QString serialLabelConditionText(const std::optional<QString> &condition, bool bn) {
+  const QString text = condition.value_or(QString()).trimmed();
+  for (const SerialLabelGradeWords &words : kSerialLabelGradeWords) {
+    if (text == QLatin1String(words.code)) return QString::fromUtf8(bn ? words.bn : words.en);
+  }
+  return text;
+}
+
 }  // namespace
 
 QString SerialLabelUnit::code() const {
@@ -34,7 +55,7 @@ QStringList serialLabelLines(const SerialLabelUnit &unit, const SerialLabelShop 
   add(shop.name.trimmed());
   add(unit.productName.trimmed());
   add(unit.variant.value_or(QString()).trimmed());
-  if (const QString condition = unit.condition.value_or(QString()).trimmed(); !condition.isEmpty()) {
+  if (const QString condition = serialLabelConditionText(unit.condition, bn); !condition.isEmpty()) {
     lines.append((bn ? QStringLiteral("অবস্থা") : QStringLiteral("Condition")) + QStringLiteral(": ") + condition);
   }
   if (const QString code = unit.code(); !code.isEmpty()) {

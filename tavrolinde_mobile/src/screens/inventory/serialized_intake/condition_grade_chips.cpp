@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
 namespace tavro {
 
@@ -32,14 +32,14 @@ ConditionGradeChips::ConditionGradeChips(const QString &keyPrefix, std::function
   row->setSpacing(6);
   for (const ConditionGradeChoice &choice : kConditionGradeChoices) {
     const QString code = QString::fromLatin1(choice.code);
-    auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)), this);
+    auto *chip = new FilterChip(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)), false,
+                                [this, code] {
+                                  setGrade(grade_ == code ? std::nullopt : std::optional<QString>(code));
+                                  if (onChanged_) onChanged_(grade_);
+                                },
+                                this);
     chip->setObjectName(keyPrefix + code);
-    chip->setProperty("variant", QStringLiteral("chip"));
     chip->setCheckable(true);
-    connect(chip, &QPushButton::clicked, this, [this, code] {
-      setGrade(grade_ == code ? std::nullopt : std::optional<QString>(code));
-      if (onChanged_) onChanged_(grade_);
-    });
     row->addWidget(chip);
     chips_.append({code, chip});
   }
@@ -48,7 +48,10 @@ ConditionGradeChips::ConditionGradeChips(const QString &keyPrefix, std::function
 
 void ConditionGradeChips::setGrade(const std::optional<QString> &grade) {
   grade_ = grade;
-  for (const auto &[code, chip] : std::as_const(chips_)) chip->setChecked(grade_ == code);
+  for (const auto &[code, chip] : std::as_const(chips_)) {
+    chip->setChecked(grade_ == code);
+    chip->setSelectedChip(grade_ == code);
+  }
 }
 
 void ConditionGradeChips::setChipsEnabled(bool enabled) {

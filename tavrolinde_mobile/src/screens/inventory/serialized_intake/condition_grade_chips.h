@@ -1,6 +1,7 @@
 // The condition chips of a device stock-in: "Brand new", "Like new" and grades A to C. Tapping a chip
 // selects its grade, tapping the selected one clears it (no grade). The chips only report; the form keeps
-// the grade and shows it back with setGrade.
+// the grade and shows it back with setGrade, which checks the chosen chip and paints it as the kit's chosen
+// filter chip (accent outline and ink on the accent's tint), so the grade taken is plain at a glance.
 #pragma once
 
 #include <QList>
@@ -10,9 +11,10 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
 
 namespace tavro {
+
+class FilterChip;
 
 class ConditionGradeChips final : public QWidget {
  public:
@@ -25,7 +27,7 @@ class ConditionGradeChips final : public QWidget {
  private:
   std::optional<QString> grade_;
   std::function<void(std::optional<QString>)> onChanged_;
-  QList<std::pair<QString, QPushButton *>> chips_;
+  QList<std::pair<QString, FilterChip *>> chips_;
 };
 
 }  // namespace tavro

@@ -273,13 +273,18 @@ QWidget *TradeInIntakeScreen::pickerRow(const QString &caption, const QStringLis
   for (const QString &option : options) {
     auto *chip = new FilterChip(label(option), false, [onPick, option] { onPick(option); }, chips);
     chip->setObjectName(keyPrefix + QLatin1Char('-') + keyOf(option));
+    // The choice is the chip's checked state too, as a screen reader and a test read it.
+    chip->setCheckable(true);
     flow->addWidget(chip);
     made.append({option, chip});
   }
   column->addWidget(chips);
   chipRefreshers_.append([made, current] {
     const QString now = current();
-    for (const auto &[option, chip] : made) chip->setSelectedChip(option == now);
+    for (const auto &[option, chip] : made) {
+      chip->setChecked(option == now);
+      chip->setSelectedChip(option == now);
+    }
   });
   return row;
 }

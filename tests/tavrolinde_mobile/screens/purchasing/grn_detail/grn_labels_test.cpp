@@ -67,6 +67,30 @@ TEST(SerialLabelsPdf, OnePagePerUnitWithACodeAsWideAsThePaper) {
   EXPECT_EQ(serialLabelLines(units[1], SerialLabelShop{}, true).last(), QStringLiteral("সিরিয়াল: SN-A55-0091"));
 }
 
+// A goods receipt's units carry the server's condition code ("grade_a"): the label prints the grade in the
+// words the unit registers use, in the label's language, and a condition the shop typed as it was typed.
+TEST(SerialLabelsPdf, TheConditionCodeOfAUnitPrintsAsItsWords) {
+  const struct {
+    const char *condition;
+    const char *english;
+    const char *bengali;
+  } cases[] = {{"grade_a", "Condition: Grade A", "অবস্থা: গ্রেড A"},
+               {"like_new", "Condition: Like new", "অবস্থা: নতুনের মতো"},
+               {"brand_new", "Condition: Brand new", "অবস্থা: একদম নতুন"},
+               {" Box opened ", "Condition: Box opened", "অবস্থা: Box opened"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.condition);
+    const SerialLabelUnit phone{QStringLiteral("Redmi Note 13 256GB"), QStringLiteral("358123770000014"), std::nullopt, std::nullopt,
+                                QString::fromUtf8(c.condition)};
+    const test::ReadPdf english = test::readPdf(buildSerialLabelsPdf(false, SerialLabelShop{QStringLiteral("Dhaka Gadget House")}, {phone}, 58));
+    ASSERT_EQ(english.pageCount(), 1) << english.error.toStdString();
+    EXPECT_TRUE(english.pageTexts[0].contains(QString::fromUtf8(c.english))) << english.pageTexts[0].toStdString();
+    EXPECT_TRUE(english.pageTexts[0].contains(QLatin1String("IMEI: 358123770000014"))) << english.pageTexts[0].toStdString();
+    EXPECT_TRUE(serialLabelLines(phone, SerialLabelShop{}, true).contains(QString::fromUtf8(c.bengali)))
+        << serialLabelLines(phone, SerialLabelShop{}, true).join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
 TEST(SerialLabelsPdf, WithoutCodesOnePageSaysSo) {
   const test::ReadPdf pdf = test::readPdf(buildSerialLabelsPdf(false, SerialLabelShop{QStringLiteral("Shop")},
                                                                {unit("Nothing", std::nullopt, QStringLiteral("  "))}, 58));
