@@ -193,15 +193,7 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *history = new QToolButton(this);
-  history->setObjectName(QStringLiteral("shift-history-action"));
-  history->setProperty("variant", QStringLiteral("icon"));
-  history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
-  history->setToolTip(ssd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
-  connect(history, &QToolButton::clicked, this, [this] {
-    if (router_) router_->goNamed(QStringLiteral("shift-history"));
-  });
-  outer->addWidget(reportsPageHeader(ssd::tr(bn_, "Shift", "শিফট"), router, QStringLiteral("/home/reports"), {history}, this));
+  buildHeader();
 
   auto *area = new QScrollArea(this);
   area->setWidgetResizable(true);
@@ -234,8 +226,28 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
   area->setWidget(sheet);
   outer->addWidget(area, 1);
 
-  watch(this, container_, shiftRequiredProvider, [this](bool required) { renderBanner(required); });
-  watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &state) { render(state); });
+  watch(this, container_, shiftRequiredProvider, [this](bool required) {
+    required_ = required;
+    renderBanner(required);
+  });
+  watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &state) {
+    shown_ = state;
+    render(state);
+  });
+  // A language switched while the page is open: the header, the banner and the shown state are drawn again
+  // in it, and a float already typed stays in its field.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    buildHeader();
+    renderBanner(required_);
+    if (!shown_) return;
+    const QString typed = floatField_ ? floatField_->text() : QString();
+    viewKey_.clear();
+    const ShiftLifecycleState state = *shown_;
+    render(state);
+    if (floatField_) floatField_->setText(typed);
+  });
   // Shifts queued while offline are replayed once each time the page opens; once a row went through, the page
   // reloads its shift, so it shows (and closes) the shift by the id the server gave it.
   const QPointer<ShiftScreen> self(this);
@@ -253,6 +265,26 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
       if (page && replayed > 0) co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
     }(self, reconciler), QStringLiteral("shift.drain"));
   });
+}
+
+void ShiftScreen::buildHeader() {
+  auto *history = new QToolButton(this);
+  history->setObjectName(QStringLiteral("shift-history-action"));
+  history->setProperty("variant", QStringLiteral("icon"));
+  history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
+  history->setToolTip(ssd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
+  connect(history, &QToolButton::clicked, this, [this] {
+    if (router_) router_->goNamed(QStringLiteral("shift-history"));
+  });
+  QWidget *next = reportsPageHeader(ssd::tr(bn_, "Shift", "শিফট"), router_, QStringLiteral("/home/reports"), {history}, this);
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  if (header_) {
+    outer->removeWidget(header_);
+    header_->hide();
+    header_->deleteLater();
+  }
+  header_ = next;
+  outer->insertWidget(0, header_);
 }
 
 void ShiftScreen::renderBanner(bool required) {

@@ -9,11 +9,14 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/await_task.h"
 #include "tests/support/rfc4180_reader.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -344,6 +347,61 @@ TEST_F(ShiftScreenTest, TheOpeningTimeIsShownAtDhakaTime) {
       EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), expected);
     }
   }
+}
+
+// The language switched while the page is open: the page follows at once in each of its states, a float
+// already typed stays and is the one sent, and the page follows the switch back.
+TEST_F(ShiftScreenTest, ALiveLanguageSwitchTurnsThePageInEachOfItsStates) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  const auto buttonText = [this](const char *name) {
+    auto *button = rig->visible<QPushButton>(QString::fromLatin1(name));
+    return button ? button->text() : QStringLiteral("<none>");
+  };
+  const auto switchTo = [this](AppLanguage language) {
+    setAppLocale(localeOf(language));
+    rig->settle(30);
+  };
+  start();
+  rig->openShift();
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-open-float-field")));
+  ASSERT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Shift"));
+  rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("250"));
+
+  switchTo(AppLanguage::bn);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("শিফট"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-rule-text")), QStringLiteral("শিফট ঐচ্ছিক — ক্যাশ ড্রয়ার সেশন ট্র্যাক করতে খুলুন।"));
+  EXPECT_EQ(buttonText("shift-open-submit"), QStringLiteral("শিফট খুলুন"));
+  auto *history = rig->visible<QToolButton>(QStringLiteral("shift-history-action"));
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->toolTip(), QStringLiteral("শিফট ইতিহাস"));
+  auto *typed = rig->visible<QLineEdit>(QStringLiteral("shift-open-float-field"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->text(), QStringLiteral("250"));
+
+  rig->click(QStringLiteral("shift-open-submit"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-open-status")));
+  ASSERT_EQ(rig->requests("POST", "/api/shifts/open").size(), 1);
+  EXPECT_EQ(rig->requests("POST", "/api/shifts/open")[0].bodyJson()["opening_float_minor"], 25000);
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), QStringLiteral("১০:০৫ থেকে খোলা"));
+  EXPECT_EQ(buttonText("shift-close-cta"), QStringLiteral("শিফট বন্ধ করুন"));
+  EXPECT_EQ(buttonText("shift-cash-out-cta"), QStringLiteral("ক্যাশ আউট"));
+
+  switchTo(AppLanguage::en);
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), QStringLiteral("Open since 10:05"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-float")), QStringLiteral("Tk 250.00"));
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  ASSERT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212Tk 1,300.00"));
+
+  switchTo(AppLanguage::bn);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("শিফট"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212৳১,৩০০.০০"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-expected")), QStringLiteral("৳২,৩০০.০০"));
+  EXPECT_EQ(buttonText("shift-recon-done"), QStringLiteral("সম্পন্ন"));
+  EXPECT_EQ(closes().size(), 1) << "a switch sends nothing";
 }
 
 TEST_F(ShiftScreenTest, CashOutNeedsAShopAndWhileBusyNothingCanBePressed) {
