@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -71,6 +72,12 @@ QLineEdit *moneyField(const QString &name, QWidget *parent) {
   field->setMinimumHeight(44);
   installTextInputFilter(field, priceInputRule());
   return field;
+}
+
+// A shift closed here: the Z report already asked for holds the day before the close, so it is asked again
+// when it next shows. A report never asked for needs nothing.
+void markZReportStale(ProviderContainer &container) {
+  if (container.exists(zReportControllerProvider)) container.notifier(zReportControllerProvider).markStale();
 }
 
 }  // namespace shift_screen_detail
@@ -262,7 +269,9 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
     if (!reconciler) return;
     fireAndForget([](QPointer<ShiftScreen> page, std::shared_ptr<ShiftReconciler> held) -> QCoro::Task<void> {
       const int replayed = co_await held->drainOnce();
-      if (page && replayed > 0) co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
+      if (!page || replayed <= 0) co_return;
+      ssd::markZReportStale(page->container_);
+      co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
     }(self, reconciler), QStringLiteral("shift.drain"));
   });
 }
@@ -516,6 +525,8 @@ QCoro::Task<void> ShiftScreen::runOpen() {
 
 QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
   const QPointer<ShiftScreen> self(this);
+  // Outlives the page, which may be gone when the answer comes.
+  ProviderContainer &container = container_;
   const std::optional<qint64> counted = co_await askShiftCountedCash(this);
   if (!self || !counted) co_return;
   std::optional<ShiftError> error;
@@ -527,8 +538,9 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
     if (!answer || answer->kind() != ShiftErrorKind::offline) closeIntent_.reset();
   };
   try {
-    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
-                                                                                 std::nullopt, closeIntent_);
+    error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
+                                                                                std::nullopt, closeIntent_);
+    if (!error) ssd::markZReportStale(container);
     if (!self) co_return;
     settled(error);
     if (error && error->kind() == ShiftErrorKind::closeDriftUnattested) {
@@ -548,8 +560,9 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
       // The refused close was answered: the attested one is a new intent.
       closeIntent_ = IntentKey::fresh();
-      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
-                                                                                   closeIntent_);
+      error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
+                                                                                  closeIntent_);
+      if (!error) ssd::markZReportStale(container);
       if (!self) co_return;
       settled(error);
     }

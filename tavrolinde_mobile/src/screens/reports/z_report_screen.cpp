@@ -342,6 +342,23 @@ void ZReportScreen::render(const ZReportState &state) {
   view_ = next;
   slot_->addWidget(view_);
   readyParts_->setVisible(state.isReady());
+  // Not from inside the notification: the fetch sets the state this watcher is being told about.
+  if (state.stale) {
+    const QPointer<ZReportScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->refreshIfStale();
+    });
+  }
+}
+
+void ZReportScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  refreshIfStale();
+}
+
+void ZReportScreen::refreshIfStale() {
+  if (!isVisible() || !container_.read(zReportControllerProvider).stale) return;
+  generate();
 }
 
 void ZReportScreen::setPeriod(ZReportPeriod period) { container_.notifier(zReportControllerProvider).setPeriod(period); }

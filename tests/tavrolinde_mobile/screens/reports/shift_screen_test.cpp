@@ -5,6 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
@@ -16,6 +17,7 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -820,6 +822,61 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   }
   EXPECT_EQ(payments, cashSales + 500);
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Gross revenue (paisa)")), payments);
+}
+
+// A Z report asked for before a shift closed here shows the closed shift as soon as it shows again, whether
+// it waited under the shift page on the page stack or is opened anew, with Refresh never pressed; its
+// figures are the ones the server keeps for the day after the close.
+TEST(ShiftZReport, AReportAskedBeforeACloseShowsTheClosedShiftWhenItShowsAgain) {
+  for (const bool openedAnew : {false, true}) {
+    SCOPED_TRACE(openedAnew ? "the Z page opened anew" : "the Z page under the shift page");
+    ShiftBooks books;
+    ShiftBooks::Book open;
+    open.shift = Json{{"id", "shf_1"}, {"branch_id", "brn_1"}, {"opened_at", 1767585600}, {"opening_float_minor", 100000}, {"status", "open"}};
+    books.books.push_back(open);
+    ReportsRig rig;
+    rig.server.setDefaultHandler([&books](const LoopbackHttpRequest &request) { return books.answer(request); });
+    const auto asked = [&rig] { return rig.requests("GET", "/api/sales/z-report").size(); };
+    // The shell's page stack: the Z page stays beneath the page opened over it.
+    auto *stack = rig.show(
+        [&rig](QWidget *parent) {
+          auto *pages = new QStackedWidget(parent);
+          pages->addWidget(new ZReportScreen(*rig.container, rig.router.get(), pages));
+          pages->addWidget(new ShiftScreen(*rig.container, rig.router.get(), pages));
+          return pages;
+        },
+        {900, 900});
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("z-card-not-counted")));
+    ASSERT_EQ(asked(), 1);
+
+    stack->setCurrentIndex(1);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-cta")));
+    rig.click(QStringLiteral("shift-close-cta"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-counted-field")));
+    rig.type(QStringLiteral("shift-close-counted-field"), QStringLiteral("1000"));
+    rig.click(QStringLiteral("shift-close-counted-submit"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-recon-card")));
+    ASSERT_TRUE(books.books[0].closed.has_value());
+    EXPECT_EQ(asked(), 1) << "nothing is asked while the report does not show";
+
+    if (openedAnew) {
+      rig.closeWindow();
+      rig.openZReport();
+    } else {
+      stack->setCurrentIndex(0);
+    }
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("z-card-counted")));
+    EXPECT_FALSE(rig.shows(QStringLiteral("z-card-not-counted")));
+    const Json server = books.zReport("2026-01-05");
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-expected")),
+              reportsMoney(server["shift_reconciliation"]["total_expected_cash_minor"].get<qint64>(), false, false));
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-counted")),
+              reportsMoney(server["shift_reconciliation"]["total_counted_cash_minor"].get<qint64>(), false, false));
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-counted")), QStringLiteral("Tk 1,000"));
+    EXPECT_TRUE(rig.shows(QStringLiteral("z-card-recon")));
+    rig.settle(100);
+    EXPECT_EQ(asked(), 2) << "asked once again, not over and over";
+  }
 }
 
 }  // namespace
