@@ -125,13 +125,24 @@ void applyStockChanged(PosState &s, const RealtimeEvent &event) {
   if (event.hasAuthoritativeBatchStock()) {
     const QString batchId = *event.batchId();
     std::optional<qint64> quantity;
+    bool lotNotHeld = false;
     try {
       const std::shared_ptr<AppDatabase> database = readyAppDatabase(s.container->read(appDatabaseProvider));
       const std::optional<QString> slug = activeWorkspaceSlug(s.container->read(activeWorkspaceProvider));
       if (database) {
         quantity = applyLiveBatchStock(database->connection(), batchId, *event.newQty(), slug.value_or(QString()));
+        if (!quantity) {
+          lotNotHeld = !database->connection().queryOne(QStringLiteral("SELECT 1 FROM batches WHERE id = ?"), batchId).has_value();
+        }
       }
     } catch (...) {
+    }
+    // A lot the server made since the last pull (a goods receipt finalized, stock moved in): the device has no
+    // row to put the figure on, so the product's stock is fetched, and with it the new lot the counter and the
+    // batches list need.
+    if (const std::optional<QString> productId = event.productId(); lotNotHeld && productId) {
+      if (!s.pendingIds.contains(*productId)) s.pendingIds.append(*productId);
+      if (!s.refetchTimer->isActive()) armRefetch(s);
     }
     try {
       // The cart shows what the device holds of the batch; without the row, the server's figure.

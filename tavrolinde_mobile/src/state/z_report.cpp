@@ -52,6 +52,7 @@ QCoro::Task<void> ZReportController::generate() {
     current.kind = ZReportStateKind::failed;
     current.summary.reset();
     current.error = ZReportError::noWorkspace();
+    current.stale = false;
     setState(std::move(current));
     co_return;
   }
@@ -70,6 +71,7 @@ QCoro::Task<void> ZReportController::generate() {
   current.kind = ZReportStateKind::loading;
   current.summary.reset();
   current.error.reset();
+  current.stale = false;
   const QString date = current.businessDate;
   setState(std::move(current));
   if (dateMoved) beginLoadAdjustment();
@@ -88,6 +90,13 @@ QCoro::Task<void> ZReportController::generate() {
     next.summary.reset();
     next.error = answer.error();
   }
+  setState(std::move(next));
+}
+
+void ZReportController::markStale() {
+  if (state().kind == ZReportStateKind::idle || state().stale) return;
+  ZReportState next = state();
+  next.stale = true;
   setState(std::move(next));
 }
 

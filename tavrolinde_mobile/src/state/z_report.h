@@ -44,6 +44,9 @@ struct ZReportState {
   std::optional<ZReportCashAdjustment> adjustment;
   std::optional<ZReportSummary> summary;  // ready only
   std::optional<ZReportError> error;      // failed only
+  // A shift closed on this device after this report was asked for: its figures are the day's before the
+  // close, so the page asks again as soon as it shows.
+  bool stale = false;
 
   bool isReady() const { return kind == ZReportStateKind::ready && summary.has_value(); }
   bool operator==(const ZReportState &) const = default;
@@ -67,6 +70,10 @@ class ZReportController : public StateNotifier<ZReportState> {
   void setPeriod(ZReportPeriod period, std::optional<QString> customDate = std::nullopt);
   // Shown at once, then stored; a failed write is ignored.
   QCoro::Task<void> setAdjustment(ZReportCashAdjustment adjustment);
+
+  // A shift has closed here since the report was asked for: a report shown, failed or on its way is marked
+  // stale until the next generate. Nothing was asked yet: nothing to mark.
+  void markStale();
 
   // The stored counted cash of the current date has been read (tests wait on it).
   QCoro::Task<void> loadAdjustment();

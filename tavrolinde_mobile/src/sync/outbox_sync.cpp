@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -763,9 +764,36 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   if (!disposed && !receivedModels.isEmpty() && config.onUnitsReceived) {
     bookkeeping("fetching the received units back", [&] { config.onUnitsReceived(slug, receivedModels); });
   }
+  // Likewise the lots a finalized goods receipt made: until fetched back the counter cannot sell them and the
+  // batches list does not show them, where the next pull may be a quarter of an hour away.
+  QStringList finalizedReceipts;
+  for (const OutboxRecord *row : sentRows) {
+    if (row->kind != QLatin1String("grn.finalize")) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const std::optional<QString> id = payload && payload->is_object() ? nonEmptyText(*payload, "id") : std::nullopt;
+    if (id && !finalizedReceipts.contains(*id)) finalizedReceipts.append(*id);
+  }
+  if (!disposed && !finalizedReceipts.isEmpty() && config.onReceiptsFinalized) {
+    bookkeeping("fetching the received lots back", [&] { config.onReceiptsFinalized(slug, finalizedReceipts); });
+  }
   Q_UNUSED(missingHeld);
   Q_UNUSED(missingCounted);
   return int(marks.sent.size());
+}
+
+QCoro::Task<qint64> fetchBackReceivedLots(std::shared_ptr<PurchasingClient> purchasing,
+                                          std::shared_ptr<TenantCatalogSyncService> catalog, QStringList receiptIds) {
+  if (!purchasing || !catalog) co_return 0;
+  QStringList products;
+  for (const QString &id : receiptIds) {
+    const PurchasingResult<GoodsReceiptDetailDto> receipt = co_await purchasing->getGoodsReceipt(id);
+    if (!receipt.isOk()) continue;
+    for (const GoodsReceiptLineDto &line : receipt.value().lines) {
+      if (!line.productId.isEmpty() && !products.contains(line.productId)) products.append(line.productId);
+    }
+  }
+  if (products.isEmpty()) co_return 0;
+  co_return co_await catalog->refetchStockForProducts(std::move(products));
 }
 
 // Defined with the drain, which each stored row wakes.
@@ -826,6 +854,15 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
       co_await service->refetchStockForProducts(std::move(ids));
       if (ProviderContainer *container = owner.get()) container->invalidate(inventoryProvider);
     }(catalog, modelIds, later.container().handle()), QStringLiteral("sync.received_units_refetch"));
+  };
+  config.onReceiptsFinalized = [later](const QString &workspace, const QStringList &receiptIds) mutable {
+    const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
+    const std::shared_ptr<PurchasingClient> purchasing = later.container().read(purchasingClientProvider);
+    if (!catalog || !purchasing || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
+    fireAndForget([](std::shared_ptr<PurchasingClient> client, std::shared_ptr<TenantCatalogSyncService> service,
+                     QStringList ids) -> QCoro::Task<void> {
+      co_await fetchBackReceivedLots(std::move(client), std::move(service), std::move(ids));
+    }(purchasing, catalog, receiptIds), QStringLiteral("sync.received_lots_refetch"));
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
   auto sync = std::make_shared<OutboxSync>(std::move(config));

@@ -65,6 +65,9 @@ class OutboxSync {
     // Accepted stock-in rows of new units: the server made the units, and the device holds them only once
     // it fetches them back, so the models named (each once, in the order pushed) have their units re-fetched.
     std::function<void(const QString &workspace, const QStringList &modelIds)> onUnitsReceived;
+    // Accepted finalizes of goods receipts: the server made or filled the receipts' lots, and the device holds
+    // them only once it fetches them back, so the receipts named (each once, in the order pushed) go here.
+    std::function<void(const QString &workspace, const QStringList &receiptIds)> onReceiptsFinalized;
     // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
     std::function<void()> afterDrain;
     TimerFactory *timers = &systemTimerFactory();
@@ -107,5 +110,14 @@ class OutboxSync {
 // The one OutboxSync of the open database and the active workspace; rebuilt (maps and flags fresh) when
 // either changes. Reading it before the database is open throws like outboxWriterProvider.
 extern const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider;
+
+class PurchasingClient;
+class TenantCatalogSyncService;
+
+// The lots of finalized goods receipts fetched back: each receipt read from the server for its products, whose
+// stock is then re-read into the device. A receipt that cannot be read is left to the next pull. The number
+// of stock items received.
+QCoro::Task<qint64> fetchBackReceivedLots(std::shared_ptr<PurchasingClient> purchasing,
+                                          std::shared_ptr<TenantCatalogSyncService> catalog, QStringList receiptIds);
 
 }  // namespace tavro

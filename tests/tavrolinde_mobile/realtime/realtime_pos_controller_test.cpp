@@ -157,6 +157,28 @@ TEST_F(RealtimePosControllerTest, ABatchFigureGoesToTheRowAndTheCartAndQueuesNot
   EXPECT_EQ(cart.last(), (std::pair<QString, qint64>{"b-1", 12}));
 }
 
+// A figure for a lot the device does not hold yet (a goods receipt finalized on the server since the last
+// pull): the product's stock is fetched, so the new lot reaches the device; the cart still hears the figure,
+// and a lot the device holds is never fetched again.
+TEST_F(RealtimePosControllerTest, AFigureForALotTheDeviceDoesNotHoldFetchesTheProductsStock) {
+  RealtimePosController &ctl = controller();
+  ctl.applyEvent(stockEvent(Json::parse(R"({"batch_id":"bat_rcv_9","new_qty":50,"product_id":"p-napa"})")));
+  EXPECT_EQ(ctl.pendingProductIds(), QStringList{"p-napa"});
+  EXPECT_EQ(cart, (QList<std::pair<QString, qint64>>{{"bat_rcv_9", 50}}));
+  timers.advance(1s);
+  ASSERT_EQ(refetches.size(), 1);
+  EXPECT_EQ(refetches[0].ids, QStringList{"p-napa"});
+
+  ctl.applyEvent(stockEvent(Json::parse(R"({"batch_id":"b-1","new_qty":30,"product_id":"p-napa"})")));
+  EXPECT_EQ(batchStock("b-1"), 30);
+  EXPECT_TRUE(ctl.pendingProductIds().isEmpty());
+  // Without a product named there is nothing to fetch.
+  ctl.applyEvent(stockEvent(Json::parse(R"({"batch_id":"bat_rcv_10","new_qty":5})")));
+  EXPECT_TRUE(ctl.pendingProductIds().isEmpty());
+  timers.advance(60s);
+  EXPECT_EQ(refetches.size(), 1);
+}
+
 TEST_F(RealtimePosControllerTest, AProductChangeDuringAPullGivesExactlyOneMoreFifteenSecondsAfterTheFirstBegan) {
   RealtimePosController &ctl = controller();
   ctl.applyEvent(productEvent(Json::object()));  // no product id: nothing

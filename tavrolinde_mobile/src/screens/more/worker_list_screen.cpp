@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimeZone>
 #include <QToolButton>
@@ -466,6 +467,15 @@ void WorkerListScreen::placeCreateButton() {
 void WorkerListScreen::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   placeCreateButton();
+}
+
+void WorkerListScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  const bool again = shownBefore_;
+  shownBefore_ = true;
+  // A list that merges the device's queued copies changes under a page opened over it (a receipt saved or
+  // finalized there): shown again, it reads the server and the queue again instead of showing the old rows.
+  if (again && !event->spontaneous() && spec_->withQueued) startReload();
 }
 
 void WorkerListScreen::rebuildFilterBar() {

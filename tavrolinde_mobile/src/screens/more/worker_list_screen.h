@@ -82,6 +82,7 @@ class WorkerListScreen final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
  private:
   void placeCreateButton();
@@ -115,6 +116,7 @@ class WorkerListScreen final : public QWidget {
   int page_ = 1;
   bool hasMore_ = false;
   bool loading_ = true;
+  bool shownBefore_ = false;
   bool loadingMore_ = false;
   ErrorValue error_;
   std::optional<QString> statusValue_;

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -71,6 +72,12 @@ QLineEdit *moneyField(const QString &name, QWidget *parent) {
   field->setMinimumHeight(44);
   installTextInputFilter(field, priceInputRule());
   return field;
+}
+
+// A shift closed here: the Z report already asked for holds the day before the close, so it is asked again
+// when it next shows. A report never asked for needs nothing.
+void markZReportStale(ProviderContainer &container) {
+  if (container.exists(zReportControllerProvider)) container.notifier(zReportControllerProvider).markStale();
 }
 
 }  // namespace shift_screen_detail
@@ -193,15 +200,7 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *history = new QToolButton(this);
-  history->setObjectName(QStringLiteral("shift-history-action"));
-  history->setProperty("variant", QStringLiteral("icon"));
-  history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
-  history->setToolTip(ssd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
-  connect(history, &QToolButton::clicked, this, [this] {
-    if (router_) router_->goNamed(QStringLiteral("shift-history"));
-  });
-  outer->addWidget(reportsPageHeader(ssd::tr(bn_, "Shift", "শিফট"), router, QStringLiteral("/home/reports"), {history}, this));
+  buildHeader();
 
   auto *area = new QScrollArea(this);
   area->setWidgetResizable(true);
@@ -234,8 +233,28 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
   area->setWidget(sheet);
   outer->addWidget(area, 1);
 
-  watch(this, container_, shiftRequiredProvider, [this](bool required) { renderBanner(required); });
-  watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &state) { render(state); });
+  watch(this, container_, shiftRequiredProvider, [this](bool required) {
+    required_ = required;
+    renderBanner(required);
+  });
+  watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &state) {
+    shown_ = state;
+    render(state);
+  });
+  // A language switched while the page is open: the header, the banner and the shown state are drawn again
+  // in it, and a float already typed stays in its field.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    buildHeader();
+    renderBanner(required_);
+    if (!shown_) return;
+    const QString typed = floatField_ ? floatField_->text() : QString();
+    viewKey_.clear();
+    const ShiftLifecycleState state = *shown_;
+    render(state);
+    if (floatField_) floatField_->setText(typed);
+  });
   // Shifts queued while offline are replayed once each time the page opens; once a row went through, the page
   // reloads its shift, so it shows (and closes) the shift by the id the server gave it.
   const QPointer<ShiftScreen> self(this);
@@ -250,9 +269,31 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
     if (!reconciler) return;
     fireAndForget([](QPointer<ShiftScreen> page, std::shared_ptr<ShiftReconciler> held) -> QCoro::Task<void> {
       const int replayed = co_await held->drainOnce();
-      if (page && replayed > 0) co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
+      if (!page || replayed <= 0) co_return;
+      ssd::markZReportStale(page->container_);
+      co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
     }(self, reconciler), QStringLiteral("shift.drain"));
   });
+}
+
+void ShiftScreen::buildHeader() {
+  auto *history = new QToolButton(this);
+  history->setObjectName(QStringLiteral("shift-history-action"));
+  history->setProperty("variant", QStringLiteral("icon"));
+  history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
+  history->setToolTip(ssd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
+  connect(history, &QToolButton::clicked, this, [this] {
+    if (router_) router_->goNamed(QStringLiteral("shift-history"));
+  });
+  QWidget *next = reportsPageHeader(ssd::tr(bn_, "Shift", "শিফট"), router_, QStringLiteral("/home/reports"), {history}, this);
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  if (header_) {
+    outer->removeWidget(header_);
+    header_->hide();
+    header_->deleteLater();
+  }
+  header_ = next;
+  outer->insertWidget(0, header_);
 }
 
 void ShiftScreen::renderBanner(bool required) {
@@ -484,6 +525,8 @@ QCoro::Task<void> ShiftScreen::runOpen() {
 
 QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
   const QPointer<ShiftScreen> self(this);
+  // Outlives the page, which may be gone when the answer comes.
+  ProviderContainer &container = container_;
   const std::optional<qint64> counted = co_await askShiftCountedCash(this);
   if (!self || !counted) co_return;
   std::optional<ShiftError> error;
@@ -495,8 +538,9 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
     if (!answer || answer->kind() != ShiftErrorKind::offline) closeIntent_.reset();
   };
   try {
-    error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
-                                                                                 std::nullopt, closeIntent_);
+    error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
+                                                                                std::nullopt, closeIntent_);
+    if (!error) ssd::markZReportStale(container);
     if (!self) co_return;
     settled(error);
     if (error && error->kind() == ShiftErrorKind::closeDriftUnattested) {
@@ -516,8 +560,9 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
       // The refused close was answered: the attested one is a new intent.
       closeIntent_ = IntentKey::fresh();
-      error = co_await container_.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
-                                                                                   closeIntent_);
+      error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
+                                                                                  closeIntent_);
+      if (!error) ssd::markZReportStale(container);
       if (!self) co_return;
       settled(error);
     }

@@ -49,6 +49,7 @@ class ShiftScreen final : public QWidget {
   ShiftScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
  private:
+  void buildHeader();
   void render(const ShiftLifecycleState &state);
   void renderBanner(bool required);
   QWidget *openPanel();
@@ -62,6 +63,10 @@ class ShiftScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool bn_ = false;
+  bool required_ = false;
+  // The state last drawn, drawn again when the language changes.
+  std::optional<ShiftLifecycleState> shown_;
+  QWidget *header_ = nullptr;
   // The key of the close in flight or left unanswered, and the shift and count it closes.
   std::optional<IntentKey> closeIntent_;
   std::pair<QString, qint64> closeIntentFor_;

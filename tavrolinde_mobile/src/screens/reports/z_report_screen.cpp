@@ -132,7 +132,40 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(reportsPageHeader(zsd::tr(bn_, "Z-Report", "জেড-রিপোর্ট"), router, QStringLiteral("/home/today"), {}, this));
+  build();
+
+  watch(this, container_, zReportControllerProvider, [this](const ZReportState &state) { render(state); });
+  // A language switched while the page is open: the page is built again in it around the report it shows,
+  // with the count and the note as typed.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    const QString counted = counted_->text();
+    const QString notes = notes_->toPlainText();
+    bn_ = isBengaliContext(this);
+    build();
+    counted_->setText(counted);
+    notes_->setPlainText(notes);
+    render(container_.read(zReportControllerProvider));
+  });
+  const QPointer<ZReportScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self || self->firstGenerateTried_) return;
+    self->firstGenerateTried_ = true;
+    if (self->container_.read(zReportControllerProvider).kind != ZReportStateKind::idle) return;
+    if (!self->container_.read(currentUserProvider)) return;
+    self->generate();
+  });
+}
+
+void ZReportScreen::build() {
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  while (QLayoutItem *item = outer->takeAt(0)) delete item;
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    child->hide();
+    child->deleteLater();
+  }
+  view_ = nullptr;
+  outer->addWidget(reportsPageHeader(zsd::tr(bn_, "Z-Report", "জেড-রিপোর্ট"), router_, QStringLiteral("/home/today"), {}, this));
   auto *area = new QScrollArea(this);
   area->setObjectName(QStringLiteral("z-report-area"));
   area->setWidgetResizable(true);
@@ -263,15 +296,6 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
   sheetLayout->addWidget(PageBody::form(body, sheet));
   area->setWidget(sheet);
   outer->addWidget(area, 1);
-
-  watch(this, container_, zReportControllerProvider, [this](const ZReportState &state) { render(state); });
-  QTimer::singleShot(0, this, [self] {
-    if (!self || self->firstGenerateTried_) return;
-    self->firstGenerateTried_ = true;
-    if (self->container_.read(zReportControllerProvider).kind != ZReportStateKind::idle) return;
-    if (!self->container_.read(currentUserProvider)) return;
-    self->generate();
-  });
 }
 
 std::optional<QString> ZReportScreen::businessName() const {
@@ -342,6 +366,23 @@ void ZReportScreen::render(const ZReportState &state) {
   view_ = next;
   slot_->addWidget(view_);
   readyParts_->setVisible(state.isReady());
+  // Not from inside the notification: the fetch sets the state this watcher is being told about.
+  if (state.stale) {
+    const QPointer<ZReportScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->refreshIfStale();
+    });
+  }
+}
+
+void ZReportScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  refreshIfStale();
+}
+
+void ZReportScreen::refreshIfStale() {
+  if (!isVisible() || !container_.read(zReportControllerProvider).stale) return;
+  generate();
 }
 
 void ZReportScreen::setPeriod(ZReportPeriod period) { container_.notifier(zReportControllerProvider).setPeriod(period); }

@@ -37,8 +37,15 @@ class ZReportScreen final : public QWidget {
  public:
   ZReportScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent *event) override;
+
  private:
+  // The page's parts in the page's language; what they show comes from render.
+  void build();
   void render(const ZReportState &state);
+  // Asks again when the report shown predates a shift closed here and the page shows.
+  void refreshIfStale();
   void setPeriod(ZReportPeriod period);
   QCoro::Task<void> pickDate();
   void generate();

@@ -5,15 +5,20 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/await_task.h"
 #include "tests/support/rfc4180_reader.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -344,6 +349,61 @@ TEST_F(ShiftScreenTest, TheOpeningTimeIsShownAtDhakaTime) {
       EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), expected);
     }
   }
+}
+
+// The language switched while the page is open: the page follows at once in each of its states, a float
+// already typed stays and is the one sent, and the page follows the switch back.
+TEST_F(ShiftScreenTest, ALiveLanguageSwitchTurnsThePageInEachOfItsStates) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  const auto buttonText = [this](const char *name) {
+    auto *button = rig->visible<QPushButton>(QString::fromLatin1(name));
+    return button ? button->text() : QStringLiteral("<none>");
+  };
+  const auto switchTo = [this](AppLanguage language) {
+    setAppLocale(localeOf(language));
+    rig->settle(30);
+  };
+  start();
+  rig->openShift();
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-open-float-field")));
+  ASSERT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Shift"));
+  rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("250"));
+
+  switchTo(AppLanguage::bn);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("শিফট"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-rule-text")), QStringLiteral("শিফট ঐচ্ছিক — ক্যাশ ড্রয়ার সেশন ট্র্যাক করতে খুলুন।"));
+  EXPECT_EQ(buttonText("shift-open-submit"), QStringLiteral("শিফট খুলুন"));
+  auto *history = rig->visible<QToolButton>(QStringLiteral("shift-history-action"));
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->toolTip(), QStringLiteral("শিফট ইতিহাস"));
+  auto *typed = rig->visible<QLineEdit>(QStringLiteral("shift-open-float-field"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->text(), QStringLiteral("250"));
+
+  rig->click(QStringLiteral("shift-open-submit"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-open-status")));
+  ASSERT_EQ(rig->requests("POST", "/api/shifts/open").size(), 1);
+  EXPECT_EQ(rig->requests("POST", "/api/shifts/open")[0].bodyJson()["opening_float_minor"], 25000);
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), QStringLiteral("১০:০৫ থেকে খোলা"));
+  EXPECT_EQ(buttonText("shift-close-cta"), QStringLiteral("শিফট বন্ধ করুন"));
+  EXPECT_EQ(buttonText("shift-cash-out-cta"), QStringLiteral("ক্যাশ আউট"));
+
+  switchTo(AppLanguage::en);
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-since")), QStringLiteral("Open since 10:05"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-float")), QStringLiteral("Tk 250.00"));
+  closeWith(QStringLiteral("1000"));
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card")));
+  ASSERT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212Tk 1,300.00"));
+
+  switchTo(AppLanguage::bn);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("শিফট"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("\u2212৳১,৩০০.০০"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-expected")), QStringLiteral("৳২,৩০০.০০"));
+  EXPECT_EQ(buttonText("shift-recon-done"), QStringLiteral("সম্পন্ন"));
+  EXPECT_EQ(closes().size(), 1) << "a switch sends nothing";
 }
 
 TEST_F(ShiftScreenTest, CashOutNeedsAShopAndWhileBusyNothingCanBePressed) {
@@ -762,6 +822,61 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   }
   EXPECT_EQ(payments, cashSales + 500);
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Gross revenue (paisa)")), payments);
+}
+
+// A Z report asked for before a shift closed here shows the closed shift as soon as it shows again, whether
+// it waited under the shift page on the page stack or is opened anew, with Refresh never pressed; its
+// figures are the ones the server keeps for the day after the close.
+TEST(ShiftZReport, AReportAskedBeforeACloseShowsTheClosedShiftWhenItShowsAgain) {
+  for (const bool openedAnew : {false, true}) {
+    SCOPED_TRACE(openedAnew ? "the Z page opened anew" : "the Z page under the shift page");
+    ShiftBooks books;
+    ShiftBooks::Book open;
+    open.shift = Json{{"id", "shf_1"}, {"branch_id", "brn_1"}, {"opened_at", 1767585600}, {"opening_float_minor", 100000}, {"status", "open"}};
+    books.books.push_back(open);
+    ReportsRig rig;
+    rig.server.setDefaultHandler([&books](const LoopbackHttpRequest &request) { return books.answer(request); });
+    const auto asked = [&rig] { return rig.requests("GET", "/api/sales/z-report").size(); };
+    // The shell's page stack: the Z page stays beneath the page opened over it.
+    auto *stack = rig.show(
+        [&rig](QWidget *parent) {
+          auto *pages = new QStackedWidget(parent);
+          pages->addWidget(new ZReportScreen(*rig.container, rig.router.get(), pages));
+          pages->addWidget(new ShiftScreen(*rig.container, rig.router.get(), pages));
+          return pages;
+        },
+        {900, 900});
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("z-card-not-counted")));
+    ASSERT_EQ(asked(), 1);
+
+    stack->setCurrentIndex(1);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-cta")));
+    rig.click(QStringLiteral("shift-close-cta"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-counted-field")));
+    rig.type(QStringLiteral("shift-close-counted-field"), QStringLiteral("1000"));
+    rig.click(QStringLiteral("shift-close-counted-submit"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-recon-card")));
+    ASSERT_TRUE(books.books[0].closed.has_value());
+    EXPECT_EQ(asked(), 1) << "nothing is asked while the report does not show";
+
+    if (openedAnew) {
+      rig.closeWindow();
+      rig.openZReport();
+    } else {
+      stack->setCurrentIndex(0);
+    }
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("z-card-counted")));
+    EXPECT_FALSE(rig.shows(QStringLiteral("z-card-not-counted")));
+    const Json server = books.zReport("2026-01-05");
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-expected")),
+              reportsMoney(server["shift_reconciliation"]["total_expected_cash_minor"].get<qint64>(), false, false));
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-counted")),
+              reportsMoney(server["shift_reconciliation"]["total_counted_cash_minor"].get<qint64>(), false, false));
+    EXPECT_EQ(rig.textOf(QStringLiteral("z-card-counted")), QStringLiteral("Tk 1,000"));
+    EXPECT_TRUE(rig.shows(QStringLiteral("z-card-recon")));
+    rig.settle(100);
+    EXPECT_EQ(asked(), 2) << "asked once again, not over and over";
+  }
 }
 
 }  // namespace shift_screen_test

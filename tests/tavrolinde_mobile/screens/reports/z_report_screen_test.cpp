@@ -3,8 +3,10 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
+#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"
@@ -320,6 +322,49 @@ TEST_F(ZReportScreenTest, TheExportedCsvReadsBackToTheFiguresTheCardShows) {
   }
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(csvPayments, cardPayments);
+}
+
+// The language switched while the page shows a report: the page and its card follow at once, with the count
+// and note as typed and nothing asked again; the count saved then is the typed one, and the page follows the
+// switch back.
+TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  start();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  const auto generateText = [this] { return rig->visible<QAbstractButton>(QStringLiteral("z-report-generate"))->text(); };
+  ASSERT_EQ(generateText(), QStringLiteral("Refresh"));
+  rig->retype(QStringLiteral("z-report-counted-field"), QStringLiteral("80500"));
+  rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setPlainText(QStringLiteral("নোট ছেঁড়া"));
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig->settle(60);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("জেড-রিপোর্ট"));
+  EXPECT_EQ(generateText(), QStringLiteral("রিফ্রেশ"));
+  EXPECT_TRUE(rig->textOf(QStringLiteral("z-report-window")).startsWith(QStringLiteral("সময়সীমা: বর্তমান শিফট · ")))
+      << rig->textOf(QStringLiteral("z-report-window")).toStdString();
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-card-expected")), reportsMoney(8100000, true, false));
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), reportsMoney(8295000, true, false)) << "the shifts' count";
+  EXPECT_EQ(rig->visible<QAbstractButton>(QStringLiteral("z-report-print"))->text(), QStringLiteral("মুদ্রণ"));
+  EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("z-report-counted-field"))->text(), QStringLiteral("80500"));
+  EXPECT_EQ(rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->toPlainText(), QStringLiteral("নোট ছেঁড়া"));
+  EXPECT_EQ(askedDates().size(), 1) << "nothing is asked again";
+
+  rig->click(QStringLiteral("z-report-save-count"));
+  rig->settle(60);
+  EXPECT_EQ(rig->snackText(), QStringLiteral("ড্রয়ার গণনা সংরক্ষিত"));
+  ASSERT_TRUE(state().adjustment);
+  EXPECT_EQ(*state().adjustment, (ZReportCashAdjustment{8050000, QStringLiteral("নোট ছেঁড়া")}));
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), reportsMoney(8050000, true, false));
+
+  setAppLocale(localeOf(AppLanguage::en));
+  rig->settle(60);
+  EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Z-Report"));
+  EXPECT_EQ(generateText(), QStringLiteral("Refresh"));
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), QStringLiteral("Tk 80,500"));
 }
 
 TEST(ZReportRulesOfThePage, DrugRegistersFollowTheReportsOwnBusinessType) {

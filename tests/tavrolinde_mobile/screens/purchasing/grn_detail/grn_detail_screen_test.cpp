@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -509,6 +510,42 @@ TEST_F(GrnDetailScreenTest, TheStockReceivedListShowsQueuedReceiptsAndFinalizesU
   rows = rowTexts();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].subtitle, QStringLiteral("Square Depot · Draft"));
+}
+
+// The list beneath a receipt's page, as the shell's page stack keeps it: the finalize queued on the page above
+// shows on the list as soon as the list shows again, with Refresh never pressed.
+TEST_F(GrnDetailScreenTest, TheListShownAgainUnderAFinalizedReceiptShowsItFinalizing) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"),
+                   dataAnswer(Json{{"items", Json::array({receiptJson()})}, {"has_more", false}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"), dataAnswer(receiptJson()));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"), dataAnswer(Json{{"items", Json::array()}}));
+  const auto subtitles = [&] {
+    QStringList texts;
+    QWidget *content = rig.visible(QStringLiteral("worker-list-content"));
+    if (!content) return texts;
+    for (QWidget *row : content->findChildren<QWidget *>(QStringLiteral("worker-list-row"))) {
+      if (auto *two = dynamic_cast<TwoLineRow *>(row)) texts.append(two->texts().subtitle);
+    }
+    return texts;
+  };
+  auto *pages = rig.show([&](QWidget *parent) {
+    auto *stack = new QStackedWidget(parent);
+    stack->addWidget(new WorkerListScreen(*rig.container, rig.router.get(), *findMoreListSpec(QStringLiteral("goods-receipts")),
+                                          std::nullopt, stack));
+    return stack;
+  });
+  ASSERT_TRUE(rig.settleUntil([&] { return subtitles() == QStringList{QStringLiteral("Acme Pharma · Draft")}; })) << subtitles().join(u'|').toStdString();
+  const int listed = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"));
+
+  pages->setCurrentIndex(pages->addWidget(new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_1"), pages)));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-finalize")) != nullptr; }));
+  finalizeWith(QStringLiteral("1234"));
+  ASSERT_EQ(rig.outbox(QStringLiteral("grn.finalize")).size(), 1);
+
+  pages->setCurrentIndex(0);
+  EXPECT_TRUE(rig.settleUntil([&] { return subtitles() == QStringList{QStringLiteral("Acme Pharma · Finalizing (queued)")}; }))
+      << subtitles().join(u'|').toStdString();
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts")), listed + 1);
 }
 
 // --- The variance figures and texts -----------------------------------------------------------------------
