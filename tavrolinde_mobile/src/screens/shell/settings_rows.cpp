@@ -184,7 +184,8 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
   title_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
-  bindTextColor(title_, destructive ? ColorToken::danger : ColorToken::fg);
+  // A destructive row's title in the strong shade: the dark theme's plain danger is a fill colour, too dark to read on the row.
+  bindTextColor(title_, destructive ? ColorToken::dangerStrong : ColorToken::fg);
   texts->addWidget(title_);
   if (!subtitle.isEmpty()) {
     auto *sub = new settings_rows_detail::RowText(subtitle, this);
