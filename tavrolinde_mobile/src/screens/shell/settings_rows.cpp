@@ -119,7 +119,8 @@ SettingsSectionCard::SettingsSectionCard(std::optional<QString> title, const QLi
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     heading->setFont(font);
     heading->setContentsMargins(4, 0, 4, 0);
-    bindTextColor(heading, ColorToken::fgSubtle);
+    // Muted, not subtle: the subtle shade reads at about 4:1 on the dark page, under the 4.5:1 a text needs.
+    bindTextColor(heading, ColorToken::fgMuted);
     column->addWidget(heading);
   }
   auto *card = new settings_rows_detail::CardBody(this);
