@@ -2,7 +2,9 @@
 // of the server, what it shows, and where it sends the user.
 #include "tests/tavrolinde_mobile/screens/doctors/doctors_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -46,6 +48,41 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
   rig.settle(150);
   EXPECT_EQ(rig.visible(QStringLiteral("doctors-search")), nullptr);
   EXPECT_EQ(screen->activeQuery().search, QString()) << "closing the search empties it";
+}
+
+// A language switched while the directory is open: no English text is left where the page has a Bengali one,
+// the search stays as typed and nothing is asked of the server again.
+TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsThePageBengaliWithTheSearchKept) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto opened = [](DoctorsRig &rig, bool bengali) {
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
+                     listOf(Json::array({doctorJson("doc_a", "Dr. Alam"), doctorJson("doc_b", "Dr. Begum")})));
+    rig.openDirectory({900, 760}, bengali);
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_a")) != nullptr; });
+    rig.click(QStringLiteral("doctors-search-toggle"));
+    return test::settledTextsIn(rig.window());
+  };
+  DoctorsRig english;
+  const QSet<QString> englishTexts = opened(english, false);
+  DoctorsRig bengali;
+  const QSet<QString> bengaliTexts = opened(bengali, true);
+  DoctorsRig rig;
+  opened(rig, false);
+  rig.type(QStringLiteral("doctors-search"), QStringLiteral("Dr"));
+  rig.settle(150);
+  const int loads = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->text(), QStringLiteral("Dr"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
+  EXPECT_NE(rig.visible(QStringLiteral("doctor-card-doc_a")), nullptr);
+  EXPECT_EQ(rig.server.requestCount(), loads) << "nothing is asked again";
 }
 
 TEST(DoctorsDirectoryTest, TheBodyTellsEmptyArchivedFailedAndSampleLists) {
