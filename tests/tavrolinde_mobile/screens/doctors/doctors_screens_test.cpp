@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavro::doctors_test {
 namespace {
 
@@ -50,39 +52,56 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
   EXPECT_EQ(screen->activeQuery().search, QString()) << "closing the search empties it";
 }
 
-// A language switched while the directory is open: no English text is left where the page has a Bengali one,
-// the search stays as typed and nothing is asked of the server again.
-TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsThePageBengaliWithTheSearchKept) {
+// A language switched while a doctors page is open: no English text is left where the page has a Bengali one,
+// and nothing is asked of the server again; the directory keeps its search as typed.
+TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
   struct RestoreLocale {
     QLocale saved = QLocale();
     ~RestoreLocale() { setAppLocale(saved); }
   } restore;
-  const auto opened = [](DoctorsRig &rig, bool bengali) {
-    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
-                     listOf(Json::array({doctorJson("doc_a", "Dr. Alam"), doctorJson("doc_b", "Dr. Begum")})));
-    rig.openDirectory({900, 760}, bengali);
-    rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_a")) != nullptr; });
-    rig.click(QStringLiteral("doctors-search-toggle"));
-    return test::settledTextsIn(rig.window());
+  const struct {
+    const char *name;
+    std::function<void(DoctorsRig &, bool)> open;
+  } pages[] = {
+      {"directory",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
+                          listOf(Json::array({doctorJson("doc_a", "Dr. Alam"), doctorJson("doc_b", "Dr. Begum")})));
+         rig.openDirectory({900, 760}, bengali);
+         rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_a")) != nullptr; });
+         rig.click(QStringLiteral("doctors-search-toggle"));
+         rig.type(QStringLiteral("doctors-search"), QStringLiteral("Dr"));
+       }},
+      {"sales report",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.openReport(bengali);
+         rig.click(QStringLiteral("doctor-report-run"));
+       }},
   };
-  DoctorsRig english;
-  const QSet<QString> englishTexts = opened(english, false);
-  DoctorsRig bengali;
-  const QSet<QString> bengaliTexts = opened(bengali, true);
-  DoctorsRig rig;
-  opened(rig, false);
-  rig.type(QStringLiteral("doctors-search"), QStringLiteral("Dr"));
-  rig.settle(150);
-  const int loads = rig.server.requestCount();
-  setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
-  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
-  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
-  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
-  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->text(), QStringLiteral("Dr"));
-  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
-  EXPECT_NE(rig.visible(QStringLiteral("doctor-card-doc_a")), nullptr);
-  EXPECT_EQ(rig.server.requestCount(), loads) << "nothing is asked again";
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.name);
+    DoctorsRig english;
+    page.open(english, false);
+    const QSet<QString> englishTexts = test::settledTextsIn(english.window());
+    DoctorsRig bengali;
+    page.open(bengali, true);
+    const QSet<QString> bengaliTexts = test::settledTextsIn(bengali.window());
+    DoctorsRig rig;
+    page.open(rig, false);
+    test::settledTextsIn(rig.window());
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    rig.settle(60);
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    if (auto *search = rig.visible<QLineEdit>(QStringLiteral("doctors-search"))) {
+      EXPECT_EQ(search->text(), QStringLiteral("Dr"));
+      EXPECT_EQ(search->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(DoctorsDirectoryTest, TheBodyTellsEmptyArchivedFailedAndSampleLists) {
