@@ -53,7 +53,7 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
 }
 
 // A language switched while a doctors page is open: no English text is left where the page has a Bengali one,
-// and nothing is asked of the server again; the directory keeps its search as typed.
+// and nothing is asked of the server again; the directory keeps its search and the form its fields as typed.
 TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
   struct RestoreLocale {
     QLocale saved = QLocale();
@@ -71,6 +71,12 @@ TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
          rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_a")) != nullptr; });
          rig.click(QStringLiteral("doctors-search-toggle"));
          rig.type(QStringLiteral("doctors-search"), QStringLiteral("Dr"));
+       }},
+      {"new doctor form",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.openForm(std::nullopt, bengali);
+         rig.type(QStringLiteral("doctor-field-name"), QStringLiteral("Dr. Rahman"));
+         rig.type(QStringLiteral("doctor-field-phone"), QStringLiteral("0171"));
        }},
       {"sales report",
        [](DoctorsRig &rig, bool bengali) {
@@ -96,6 +102,10 @@ TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
     EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    if (auto *name = rig.visible<QLineEdit>(QStringLiteral("doctor-field-name"))) {
+      EXPECT_EQ(name->text(), QStringLiteral("Dr. Rahman"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctor-field-phone"))->text(), QStringLiteral("0171"));
+    }
     if (auto *search = rig.visible<QLineEdit>(QStringLiteral("doctors-search"))) {
       EXPECT_EQ(search->text(), QStringLiteral("Dr"));
       EXPECT_EQ(search->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
