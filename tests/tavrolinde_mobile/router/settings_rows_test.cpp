@@ -56,13 +56,14 @@ TEST_F(SettingsRowsTest, ACardShowsItsTitleOnlyWhenGivenAndDividesNeighboursOnly
   }
 }
 
+// In the danger colour's strong shade, which reads on the row in the dark theme as well.
 TEST_F(SettingsRowsTest, ADestructiveRowDrawsItsTitleInTheDangerColour) {
   auto *signOut = row("Sign out", {}, true);
   auto *plain = row("Printers");
   layout->addWidget(new SettingsSectionCard(QStringLiteral("Session"), {plain, signOut}));
   showHost();
   const ViraroziColors &colors = ViraroziColors::of(&host);
-  EXPECT_EQ(signOut->titleLabel()->palette().color(QPalette::WindowText), colors.get(ColorToken::danger));
+  EXPECT_EQ(signOut->titleLabel()->palette().color(QPalette::WindowText), colors.get(ColorToken::dangerStrong));
   EXPECT_EQ(plain->titleLabel()->palette().color(QPalette::WindowText), colors.get(ColorToken::fg));
   EXPECT_GE(plain->height(), 48);
 }

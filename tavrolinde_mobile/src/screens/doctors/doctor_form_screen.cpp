@@ -92,9 +92,31 @@ DoctorFormScreen::DoctorFormScreen(ProviderContainer &container, Router *router,
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  const QString title = id_ ? trEnBn(bn, QStringLiteral("Edit doctor"), QStringLiteral("ডাক্তার সম্পাদনা"))
-                            : trEnBn(bn, QStringLiteral("New doctor"), QStringLiteral("নতুন ডাক্তার"));
-  column_->addWidget(new BusinessPageHeader(title, QString(), {}, nullptr, this));
+  const auto title = [this](bool bn) {
+    return id_ ? trEnBn(bn, QStringLiteral("Edit doctor"), QStringLiteral("ডাক্তার সম্পাদনা"))
+               : trEnBn(bn, QStringLiteral("New doctor"), QStringLiteral("নতুন ডাক্তার"));
+  };
+  auto *header = new BusinessPageHeader(title(bn), QString(), {}, nullptr, this);
+  column_->addWidget(header);
+  // A language switched while the form is open: its title and form turn to it with what was typed kept.
+  watchLocale(this, [this, header, title] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(title(now));
+    if (content_ && content_->objectName() == QLatin1String("doctor-form") && name_) {
+      const QStringList typed{name_->text(), phone_->text(), bmdc_->text(), specialty_->text()};
+      const QString chamber = chamber_->toPlainText();
+      QWidget *form = buildForm();
+      name_->setText(typed[0]);
+      phone_->setText(typed[1]);
+      bmdc_->setText(typed[2]);
+      specialty_->setText(typed[3]);
+      chamber_->setPlainText(chamber);
+      refreshChecks();
+      showContent(form);
+    } else if (id_ && !prefilled_) {
+      showDoctor(container_.read(doctorDetailProvider(*id_)));
+    }
+  });
   if (!id_) {
     showContent(buildForm());
     return;

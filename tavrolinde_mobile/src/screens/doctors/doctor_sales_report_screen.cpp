@@ -142,10 +142,9 @@ DoctorSalesReportScreen::DoctorSalesReportScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Doctor-wise sales"), QStringLiteral("ডাক্তার-ভিত্তিক বিক্রয়")),
-                                          trEnBn(bn, QStringLiteral("Which prescribing doctors drive the most revenue."),
-                                                 QStringLiteral("কোন প্রেসক্রাইবিং ডাক্তার সবচেয়ে বেশি বিক্রয় এনেছেন।")),
-                                          {}, nullptr, this));
+  // Its texts are set by retranslate(), which a language switch runs again.
+  header_ = new BusinessPageHeader(QStringLiteral(" "), QStringLiteral(" "), {}, nullptr, this);
+  outer->addWidget(header_);
   // One page that scrolls as a whole: the warning, when it shows, pushes the report down instead of
   // squeezing the date boxes.
   area_ = new QScrollArea(this);
@@ -168,8 +167,12 @@ DoctorSalesReportScreen::DoctorSalesReportScreen(ProviderContainer &container, R
     button->setIcon(themedIcon(QStringLiteral("calendar3"), ColorToken::fgMuted, this));
     button->setCursor(Qt::PointingHandCursor);
   }
-  dates->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("From"), QStringLiteral("থেকে")), fromButton_, controls), 1);
-  dates->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("To"), QStringLiteral("পর্যন্ত")), toButton_, controls), 1);
+  QWidget *fromBox = stockEntryLabelled(trEnBn(bn, QStringLiteral("From"), QStringLiteral("থেকে")), fromButton_, controls);
+  QWidget *toBox = stockEntryLabelled(trEnBn(bn, QStringLiteral("To"), QStringLiteral("পর্যন্ত")), toButton_, controls);
+  fromLabel_ = fromBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  toLabel_ = toBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  dates->addWidget(fromBox, 1);
+  dates->addWidget(toBox, 1);
   column->addLayout(dates);
   const QPointer<DoctorSalesReportScreen> self(this);
   connect(fromButton_, &QPushButton::clicked, this, [self] {
@@ -179,8 +182,8 @@ DoctorSalesReportScreen::DoctorSalesReportScreen(ProviderContainer &container, R
     if (self) fireAndForget(self->pick(false), QStringLiteral("doctor-report-pick"));
   });
 
-  auto *runButton = new QPushButton(themedIcon(QStringLiteral("play-circle"), ColorToken::accentFg, this),
-                                    trEnBn(bn, QStringLiteral("Run report"), QStringLiteral("রিপোর্ট চালান")), controls);
+  auto *runButton = new QPushButton(themedIcon(QStringLiteral("play-circle"), ColorToken::accentFg, this), QString(), controls);
+  runButton_ = runButton;
   runButton->setObjectName(QStringLiteral("doctor-report-run"));
   runButton->setProperty("variant", QStringLiteral("filled"));
   runButton->setMinimumHeight(44);
@@ -210,8 +213,32 @@ DoctorSalesReportScreen::DoctorSalesReportScreen(ProviderContainer &container, R
   sheetLayout->addWidget(PageBody::form(controls, sheet));
   area_->setWidget(sheet);
   outer->addWidget(area_, 1);
+  retranslate();
   showDates();
   showReport(AsyncValue<QList<DoctorSalesRow>>::loading());
+  // A language switched while the page is open: its texts, dates and report turn to it on the range chosen,
+  // nothing asked of the server again.
+  watchLocale(this, [this] {
+    retranslate();
+    showDates();
+    if (!warning_.isEmpty()) {
+      warning_ = trEnBn(this, QStringLiteral("\"From\" must be earlier than \"To\"."), QStringLiteral("\"থেকে\" তারিখ \"পর্যন্ত\" তারিখের আগে হতে হবে।"));
+      warningText_->setText(warning_);
+    }
+    showReport(query_ ? container_.read(doctorSalesReportProvider(*query_)) : AsyncValue<QList<DoctorSalesRow>>::loading());
+  });
+}
+
+void DoctorSalesReportScreen::retranslate() {
+  const bool bn = isBengaliContext(this);
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Doctor-wise sales"), QStringLiteral("ডাক্তার-ভিত্তিক বিক্রয়")));
+  if (QLabel *subtitle = header_->subtitleLabel()) {
+    subtitle->setText(trEnBn(bn, QStringLiteral("Which prescribing doctors drive the most revenue."),
+                             QStringLiteral("কোন প্রেসক্রাইবিং ডাক্তার সবচেয়ে বেশি বিক্রয় এনেছেন।")));
+  }
+  if (fromLabel_) fromLabel_->setText(trEnBn(bn, QStringLiteral("From"), QStringLiteral("থেকে")));
+  if (toLabel_) toLabel_->setText(trEnBn(bn, QStringLiteral("To"), QStringLiteral("পর্যন্ত")));
+  runButton_->setText(trEnBn(bn, QStringLiteral("Run report"), QStringLiteral("রিপোর্ট চালান")));
 }
 
 void DoctorSalesReportScreen::showDates() {

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
+
 class ProviderContainer;
 class ProviderWatch;
 class Router;
@@ -43,6 +45,7 @@ class DoctorSalesReportScreen final : public QWidget {
  private:
   QCoro::Task<void> pick(bool from);
   void showDates();
+  void retranslate();
   void showReport(const AsyncValue<QList<DoctorSalesRow>> &value);
   void showBody(QWidget *body);
 
@@ -52,6 +55,10 @@ class DoctorSalesReportScreen final : public QWidget {
   std::optional<QDate> to_;
   std::optional<DoctorReportQuery> query_;
   QString warning_;
+  BusinessPageHeader *header_ = nullptr;
+  QLabel *fromLabel_ = nullptr;
+  QLabel *toLabel_ = nullptr;
+  QPushButton *runButton_ = nullptr;
   QPushButton *fromButton_ = nullptr;
   QPushButton *toButton_ = nullptr;
   QWidget *warningBox_ = nullptr;

@@ -276,36 +276,33 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   mockPill_->setObjectName(QStringLiteral("doctors-mock-pill"));
   mockPill_->setVisible(false);
   auto *report = new QToolButton(this);
+  report_ = report;
   report->setObjectName(QStringLiteral("doctors-sales-report"));
   report->setIcon(themedIcon(QStringLiteral("bar-chart"), ColorToken::fg, this));
-  report->setToolTip(trEnBn(bn, QStringLiteral("Sales report"), QStringLiteral("বিক্রয় রিপোর্ট")));
   report->setAutoRaise(true);
   report->setCursor(Qt::PointingHandCursor);
   connect(report, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/report")); });
   searchToggle_ = new QToolButton(this);
   searchToggle_->setObjectName(QStringLiteral("doctors-search-toggle"));
   searchToggle_->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fg, this));
-  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
   searchToggle_->setAutoRaise(true);
   searchToggle_->setCursor(Qt::PointingHandCursor);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")), QString(),
-                                          {mockPill_, report, searchToggle_}, nullptr, this));
+  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")), QString(),
+                                   {mockPill_, report, searchToggle_}, nullptr, this);
+  outer->addWidget(header_);
 
   searchRow_ = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 0);
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("doctors-search"));
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"),
-                                     QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")));
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   search_->setFont(kitFont(kitTextTheme().bodyLarge));
   search_->setMinimumHeight(40);
   clearSearch_ = new QToolButton(search_);
   clearSearch_->setObjectName(QStringLiteral("doctors-search-clear"));
   clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("মুছুন")));
   clearSearch_->setAutoRaise(true);
   clearSearch_->setCursor(Qt::ArrowCursor);
   clearSearch_->setVisible(false);
@@ -321,12 +318,11 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
 
   auto *archivedRow = new QHBoxLayout;
   archivedRow->setContentsMargins(16, 8, 16, 4);
-  archivedRow->addWidget(dsc::plainText(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")),
-                                        kitTextTheme().bodyMedium, ColorToken::fg, this));
+  archivedLabel_ = dsc::plainText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, this);
+  archivedRow->addWidget(archivedLabel_);
   archivedRow->addStretch(1);
   showArchived_ = new QCheckBox(this);
   showArchived_->setObjectName(QStringLiteral("doctors-show-archived"));
-  showArchived_->setAccessibleName(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")));
   showArchived_->setCursor(Qt::PointingHandCursor);
   archivedRow->addWidget(showArchived_);
   outer->addLayout(archivedRow);
@@ -339,8 +335,8 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("New"), QStringLiteral("নতুন")), this);
+  auto *fab = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), QString(), this);
+  fab_ = fab;
   fab->setObjectName(QStringLiteral("doctors-new-fab"));
   fab->setProperty("variant", QStringLiteral("filled"));
   fab->setMinimumHeight(48);
@@ -352,7 +348,28 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   bottom->addWidget(fab);
   outer->addLayout(bottom);
 
+  retranslate(bn);
   followList();
+  // A language switched while the page is open: its texts turn to it, with the search as typed, and the list
+  // it shows is shown again in it, nothing asked of the server again.
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    retranslate(now);
+    showList(container_.read(doctorsListProvider(activeQuery())));
+  });
+}
+
+void DoctorsScreen::retranslate(bool bn) {
+  bengali_ = bn;
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")));
+  report_->setToolTip(trEnBn(bn, QStringLiteral("Sales report"), QStringLiteral("বিক্রয় রিপোর্ট")));
+  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("মুছুন")));
+  archivedLabel_->setText(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")));
+  showArchived_->setAccessibleName(archivedLabel_->text());
+  fab_->setText(trEnBn(bn, QStringLiteral("New"), QStringLiteral("নতুন")));
 }
 
 DoctorsQuery DoctorsScreen::activeQuery() const {

@@ -11,7 +11,9 @@
 #include <qcoro/qcorotask.h>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 
@@ -25,6 +27,7 @@ struct DoctorCardIcons;
 class ProviderContainer;
 class ProviderWatch;
 class Router;
+class BusinessPageHeader;
 class StatusPill;
 
 // The avatar's letter: the first character (a whole grapheme) of the trimmed name, "?" for a blank name.
@@ -48,6 +51,7 @@ class DoctorsScreen final : public QWidget {
 
  private:
   void toggleSearch();
+  void retranslate(bool bn);
   void searchEdited(const QString &text);
   void followList();
   void showList(const AsyncValue<DoctorsSnapshot> &value);
@@ -62,6 +66,11 @@ class DoctorsScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   StatusPill *mockPill_ = nullptr;
+  BusinessPageHeader *header_ = nullptr;
+  QToolButton *report_ = nullptr;
+  QLabel *archivedLabel_ = nullptr;
+  QPushButton *fab_ = nullptr;
+  bool bengali_ = false;
   QToolButton *searchToggle_ = nullptr;
   QWidget *searchRow_ = nullptr;
   QLineEdit *search_ = nullptr;

@@ -448,8 +448,9 @@ void OrdersScreen::updateFooter(const OrdersListState &state) {
     layout->addWidget(retry);
     layout->setAlignment(retry, Qt::AlignCenter);
   } else if (!state.hasMore) {
+    // Muted, not subtle: the subtle shade reads at under 4:1 on the dark list.
     QLabel *done = rxLabel(trEnBn(bn, QStringLiteral("No more orders"), QStringLiteral("আর কোনো অর্ডার নেই")), kitTextTheme().bodySmall,
-                           ColorToken::fgSubtle, footer_);
+                           ColorToken::fgMuted, footer_);
     done->setObjectName(QStringLiteral("orders-no-more"));
     layout->addWidget(done);
     layout->setAlignment(done, Qt::AlignCenter);

@@ -144,8 +144,9 @@ RolesScreen::RolesScreen(ProviderContainer &container, Router *router, QWidget *
   reload->setAutoRaise(true);
   reload->setCursor(Qt::PointingHandCursor);
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("roles-refresh")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
-                                          QString(), {reload}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
+                                        QString(), {reload}, nullptr, this);
+  outer->addWidget(header);
 
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("roles-body"));
@@ -172,6 +173,15 @@ RolesScreen::RolesScreen(ProviderContainer &container, Router *router, QWidget *
     fab_->setVisible(user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin")));
   });
   watch(this, container_, rolesListProvider, [this](const AsyncValue<QList<RoleSummary>> &value) { showRoles(value); });
+  // A language switched while the page is open: its texts and the roles it shows turn to it, nothing asked of
+  // the server again.
+  watchLocale(this, [this, header, reload] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")));
+    reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    fab_->setText(trEnBn(now, QStringLiteral("New role"), QStringLiteral("নতুন রোল")));
+    showRoles(container_.read(rolesListProvider));
+  });
 }
 
 void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {

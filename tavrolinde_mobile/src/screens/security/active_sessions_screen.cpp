@@ -35,14 +35,15 @@ namespace tavro {
 
 namespace active_sessions_detail {
 
-// A button in the danger colour: outlined, or plain text.
+// A button in the danger colour: outlined, or plain text. Its text and icon take the strong shade, which reads
+// at 4.5:1 on the page in both themes (the dark theme's plain danger is a fill colour, at about 2:1 on its ground).
 QPushButton *dangerButton(const QString &text, const char *key, bool outlined, QWidget *parent) {
-  auto *button = new QPushButton(themedIcon(QStringLiteral("box-arrow-left"), ColorToken::danger, parent), text, parent);
+  auto *button = new QPushButton(themedIcon(QStringLiteral("box-arrow-left"), ColorToken::dangerStrong, parent), text, parent);
   button->setObjectName(QString::fromLatin1(key));
   button->setAutoDefault(false);
   button->setProperty("variant", outlined ? QStringLiteral("outlined") : QStringLiteral("text"));
   bindStyleSheet(button, [outlined](const ViraroziColors &colors) {
-    QString css = QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+    QString css = QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::dangerStrong));
     if (outlined) css += QStringLiteral("QPushButton { border: 1px solid %1; }").arg(cssColor(colors, ColorToken::danger));
     return css + QStringLiteral("QPushButton:disabled { color: %1; border-color: %2; }")
                      .arg(cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));

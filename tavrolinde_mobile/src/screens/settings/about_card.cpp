@@ -86,9 +86,14 @@ void AboutCard::rebuild() {
     spinner->setObjectName(QStringLiteral("settings-about-loading"));
     column->addWidget(spinner, 0, Qt::AlignLeft);
   } else if (info.hasValue() && !info.hasError()) {
-    addInfoRow(grid, trEnBn(bengali, QStringLiteral("Version"), QStringLiteral("সংস্করণ")), info.value().version,
+    // A build that does not know its version or number says so in the page's language, not in the word the
+    // build information carries.
+    const auto known = [bengali](const QString &value) {
+      return value.isEmpty() || value == QLatin1String("unknown") ? trEnBn(bengali, QStringLiteral("unknown"), QStringLiteral("অজানা")) : value;
+    };
+    addInfoRow(grid, trEnBn(bengali, QStringLiteral("Version"), QStringLiteral("সংস্করণ")), known(info.value().version),
                QStringLiteral("settings-about-version"), 96, body);
-    addInfoRow(grid, trEnBn(bengali, QStringLiteral("Build"), QStringLiteral("বিল্ড")), info.value().buildNumber,
+    addInfoRow(grid, trEnBn(bengali, QStringLiteral("Build"), QStringLiteral("বিল্ড")), known(info.value().buildNumber),
                QStringLiteral("settings-about-build"), 96, body);
   }
   const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);

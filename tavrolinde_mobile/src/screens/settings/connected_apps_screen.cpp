@@ -130,6 +130,8 @@ ConnectedAppsScreen::ConnectedAppsScreen(ProviderContainer &container, Router *r
       }
       if (value.hasError()) {
         list_.reset();
+        view_->showBody(QStringLiteral("connected-apps-error"), std::function<QWidget *()>([this]() -> QWidget * {
+        bn_ = isBengaliContext(view_);
         EmptyState::Setup failed;
         failed.icon = QStringLiteral("exclamation-octagon");
         failed.title = trEnBn(bn_, QStringLiteral("Could not load connections"), QStringLiteral("সংযোগ লোড করা যায়নি"));
@@ -141,7 +143,8 @@ ConnectedAppsScreen::ConnectedAppsScreen(ProviderContainer &container, Router *r
         failed.tone = EmptyTone::danger;
         auto *error = new EmptyState(failed);
         if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("connected-apps-retry"));
-        view_->showBody(QStringLiteral("connected-apps-error"), error);
+        return error;
+        }));
         return;
       }
       list_ = value.value();
@@ -164,6 +167,15 @@ QString ConnectedAppsScreen::disconnectedCopy(bool instant) const {
 
 void ConnectedAppsScreen::showList() {
   if (!list_) return;
+  // Made again in the new language when the language is switched, from the list it shows then.
+  view_->showBody(QStringLiteral("connected-apps-list"), std::function<QWidget *()>([this] {
+    bn_ = isBengaliContext(view_);
+    return listBody();
+  }));
+}
+
+QWidget *ConnectedAppsScreen::listBody() {
+  if (!list_) return new QWidget;
   liveTokens_ = list_->liveShopAccessTokens;
   auto *body = new QWidget;
   body->setLocale(localeOf(bn_ ? AppLanguage::bn : AppLanguage::en));
@@ -207,7 +219,7 @@ void ConnectedAppsScreen::showList() {
   note->setObjectName(QStringLiteral("gpt-connections-note-text"));
   helperRow->addWidget(note, 1);
   column->addWidget(helper);
-  view_->showBody(QStringLiteral("connected-apps-list"), body);
+  return body;
 }
 
 QWidget *ConnectedAppsScreen::connectionCard(const GptConnection &connection, QWidget *parent) {

@@ -34,6 +34,7 @@ class ConnectedAppsScreen final : public QWidget {
 
  private:
   void showList();
+  QWidget *listBody();
   QWidget *connectionCard(const GptConnection &connection, QWidget *parent);
   QString withNote(const QString &text) const;
   QString disconnectedCopy(bool instant) const;

@@ -333,11 +333,13 @@ CourierSettingsScreen::CourierSettingsScreen(ProviderContainer &container, Route
        QStringLiteral("শুধু মালিক বা অ্যাডমিন কুরিয়ার সেটিংস পরিবর্তন করতে পারেন।"), QString(), QString(), {}},
       this);
   column->addWidget(view);
-  const bool bn = isBengaliContext(parent ? parent : this);
   // Nothing is fetched for a user the page turns away: the cards are made on the first allowed sign-in.
-  watch(view, container, currentUserProvider, [view, bn](const std::optional<AuthUser> &user) {
+  watch(view, container, currentUserProvider, [view](const std::optional<AuthUser> &user) {
     const bool allowed = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
-    if (allowed && !view->currentEditor()) view->showBody(QStringLiteral("courier-settings-list"), courier_settings_detail::buildCourierBody(view->container(), bn));
+    if (allowed && !view->currentEditor()) {
+      view->showBody(QStringLiteral("courier-settings-list"),
+                     std::function<QWidget *()>([view] { return courier_settings_detail::buildCourierBody(view->container(), isBengaliContext(view)); }));
+    }
   });
 }
 

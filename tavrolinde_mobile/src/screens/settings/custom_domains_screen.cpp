@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -160,29 +161,28 @@ CustomDomainsScreen::CustomDomainsScreen(ProviderContainer &container, Router *r
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("domain-back"));
-  back->setProperty("variant", QStringLiteral("icon"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(cdsd::tr2(bn_, "Back", "ফিরে যান"));
-  back->setAccessibleName(back->toolTip());
-  connect(back, &QToolButton::clicked, this, [this] { goBack(); });
-  // What pulling the list down does on a phone, also on F5.
-  auto *reload = new QToolButton(this);
-  reload->setObjectName(QStringLiteral("domain-refresh"));
-  reload->setProperty("variant", QStringLiteral("icon"));
-  reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
-  reload->setToolTip(cdsd::tr2(bn_, "Refresh", "রিফ্রেশ"));
-  reload->setAccessibleName(reload->toolTip());
-  connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("custom_domains.refresh")); });
   auto *f5 = new QShortcut(QKeySequence::Refresh, this);
   f5->setContext(Qt::WidgetWithChildrenShortcut);
   connect(f5, &QShortcut::activated, this, [this] { fireAndForget(refresh(), QStringLiteral("custom_domains.refresh")); });
-  column->addWidget(new BusinessPageHeader(cdsd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"), QString(), {reload}, back, this));
+  header_ = makeHeader();
+  column->addWidget(header_);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 8);
   column->addLayout(body_, 1);
 
+  // A language switched while the page is open: the header and the body are made again in it, from the
+  // domains already listed and with what was typed kept.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    QWidget *header = makeHeader();
+    delete layout()->replaceWidget(header_, header);
+    delete header_;
+    header_ = header;
+    const SettingsTypedFields typed = settingsTypedFieldsOf(current_);
+    render();
+    restoreSettingsTypedFields(current_, typed);
+  });
   watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
     const bool allowed = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
     if (allowed == allowed_ && current_) return;
@@ -248,6 +248,25 @@ void CustomDomainsScreen::setBody(QWidget *body) {
   }
   current_ = body;
   body_->addWidget(body, 1);
+}
+
+QWidget *CustomDomainsScreen::makeHeader() {
+  auto *back = new QToolButton(this);
+  back->setObjectName(QStringLiteral("domain-back"));
+  back->setProperty("variant", QStringLiteral("icon"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
+  back->setToolTip(cdsd::tr2(bn_, "Back", "ফিরে যান"));
+  back->setAccessibleName(back->toolTip());
+  connect(back, &QToolButton::clicked, this, [this] { goBack(); });
+  // What pulling the list down does on a phone, also on F5.
+  auto *reload = new QToolButton(this);
+  reload->setObjectName(QStringLiteral("domain-refresh"));
+  reload->setProperty("variant", QStringLiteral("icon"));
+  reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
+  reload->setToolTip(cdsd::tr2(bn_, "Refresh", "রিফ্রেশ"));
+  reload->setAccessibleName(reload->toolTip());
+  connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("custom_domains.refresh")); });
+  return new BusinessPageHeader(cdsd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"), QString(), {reload}, back, this);
 }
 
 void CustomDomainsScreen::render() {

@@ -77,6 +77,7 @@ class CustomDomainsScreen final : public QWidget {
   };
 
   void render();
+  QWidget *makeHeader();
   void setBody(QWidget *body);
   void showPage(const QList<CustomHostname> &hosts);
   QWidget *canonicalCard(QWidget *parent);
@@ -113,6 +114,7 @@ class CustomDomainsScreen final : public QWidget {
 
   QVBoxLayout *body_ = nullptr;
   QPointer<QWidget> current_;
+  QWidget *header_ = nullptr;
   QPointer<QScrollArea> scroll_;
   QHash<QString, CardControls> cards_;
   // The add form outlives the list's rebuilds, so typing is never lost to a reload.

@@ -140,9 +140,8 @@ DataExportScreen::DataExportScreen(ProviderContainer &container, Router *router,
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = settingsBackButton(router_, QStringLiteral("data-export-back"), this);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Export my data"), QStringLiteral("আমার ডেটা এক্সপোর্ট")), QString(), {},
-                                          back, this));
+  header_ = makeHeader(bn);
+  outer->addWidget(header_);
   bodyHost_ = new QVBoxLayout;
   bodyHost_->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(bodyHost_, 1);
@@ -151,6 +150,25 @@ DataExportScreen::DataExportScreen(ProviderContainer &container, Router *router,
   onSettingsChange(this, container_, isGadgetProvider, [this] {
     if (manifestWatch_) showManifest(container_.read(exportManifestProvider));
   });
+  // A language switched while the page is open: its header and body are made again in it, from the list
+  // already loaded.
+  watchLocale(this, [this] {
+    auto *header = makeHeader(isBengaliContext(this));
+    delete layout()->replaceWidget(header_, header);
+    delete header_;
+    header_ = header;
+    if (allowed_.value_or(false)) {
+      showManifest(container_.read(exportManifestProvider));
+    } else {
+      allowed_.reset();
+      applyGate();
+    }
+  });
+}
+
+QWidget *DataExportScreen::makeHeader(bool bn) {
+  QToolButton *back = settingsBackButton(router_, QStringLiteral("data-export-back"), this);
+  return new BusinessPageHeader(trEnBn(bn, QStringLiteral("Export my data"), QStringLiteral("আমার ডেটা এক্সপোর্ট")), QString(), {}, back, this);
 }
 
 void DataExportScreen::applyGate() {

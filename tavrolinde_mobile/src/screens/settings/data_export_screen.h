@@ -60,6 +60,7 @@ class DataExportScreen final : public QWidget {
 
  private:
   void applyGate();
+  QWidget *makeHeader(bool bn);
   void showManifest(const AsyncValue<std::optional<ExportManifest>> &value);
   void setBody(QWidget *body);
   QWidget *listBody(const ExportManifest &manifest, bool bn);
@@ -69,6 +70,7 @@ class DataExportScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   QVBoxLayout *bodyHost_ = nullptr;
+  QWidget *header_ = nullptr;
   QPointer<QWidget> body_;
   QPointer<ProviderWatch> manifestWatch_;
   std::optional<bool> allowed_;

@@ -116,15 +116,31 @@ DeleteAccountScreen::DeleteAccountScreen(ProviderContainer &container, Router *r
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = settingsBackButton(router_, QStringLiteral("delete-account-back"), this);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Delete account"), QStringLiteral("অ্যাকাউন্ট মুছে ফেলুন")), QString(), {},
-                                          back, this));
+  header_ = makeHeader(bn);
+  outer->addWidget(header_);
   bodyHost_ = new QVBoxLayout;
   bodyHost_->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(bodyHost_, 1);
   applyGate();
   onSettingsChange(this, container_, currentUserProvider, [this] { applyGate(); });
   onSettingsChange(this, container_, activeWorkspaceProvider, [this] { refreshForm(); });
+  // A language switched while the page is open: its header and form are made again in it, with what was
+  // typed into the form kept.
+  watchLocale(this, [this] {
+    auto *header = makeHeader(isBengaliContext(this));
+    delete layout()->replaceWidget(header_, header);
+    delete header_;
+    header_ = header;
+    const SettingsTypedFields typed = settingsTypedFieldsOf(body_);
+    allowed_.reset();
+    applyGate();
+    restoreSettingsTypedFields(body_, typed);
+  });
+}
+
+QWidget *DeleteAccountScreen::makeHeader(bool bn) {
+  QToolButton *back = settingsBackButton(router_, QStringLiteral("delete-account-back"), this);
+  return new BusinessPageHeader(trEnBn(bn, QStringLiteral("Delete account"), QStringLiteral("অ্যাকাউন্ট মুছে ফেলুন")), QString(), {}, back, this);
 }
 
 QString DeleteAccountScreen::workspaceSlug() const {

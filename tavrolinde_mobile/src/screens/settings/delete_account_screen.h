@@ -38,6 +38,7 @@ class DeleteAccountScreen final : public QWidget {
 
  private:
   void applyGate();
+  QWidget *makeHeader(bool bn);
   QWidget *buildForm(bool bn);
   QString workspaceSlug() const;
   void refreshForm();
@@ -48,6 +49,7 @@ class DeleteAccountScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   QVBoxLayout *bodyHost_ = nullptr;
+  QWidget *header_ = nullptr;
   QPointer<QWidget> body_;
   std::optional<bool> allowed_;
   QLineEdit *slug_ = nullptr;

@@ -204,10 +204,27 @@ QString diagnosticsCrashBody(const CrashLogEntry &entry) {
 DiagnosticsScreen::DiagnosticsScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("diagnostics-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  build(isBengaliContext(parent ? parent : this));
+  onSettingsChange(this, container_, appDatabaseProvider, [this] { rebuild(); });
+  onSettingsChange(this, container_, apiClientProvider, [this] { rebuild(); });
+  // A language switched while the page is open: it is made again in it, its rows read again from this device.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    while (QLayoutItem *item = outer->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    build(isBengaliContext(this));
+  });
+}
+
+void DiagnosticsScreen::build(bool bn) {
+  bn_ = bn;
+  auto *outer = static_cast<QVBoxLayout *>(layout());
   QToolButton *back = settingsBackButton(router_, QStringLiteral("diagnostics-back"), this);
   auto *refresh = new QToolButton(this);
   refresh->setObjectName(QStringLiteral("diagnostics-refresh"));
@@ -270,10 +287,7 @@ DiagnosticsScreen::DiagnosticsScreen(ProviderContainer &container, Router *route
   barColumn->addWidget(upload_);
   outer->addWidget(bar);
   renderUploadButton();
-
   rebuild();
-  onSettingsChange(this, container_, appDatabaseProvider, [this] { rebuild(); });
-  onSettingsChange(this, container_, apiClientProvider, [this] { rebuild(); });
 }
 
 void DiagnosticsScreen::keyPressEvent(QKeyEvent *event) {

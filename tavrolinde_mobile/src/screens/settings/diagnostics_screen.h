@@ -57,6 +57,7 @@ class DiagnosticsScreen final : public QWidget {
   QList<OutboxWaitingRow> loadWaitingSync() const;
 
   // Item `index` of the page's run (see rebuild()).
+  void build(bool bn);
   QWidget *makeItem(int index, int failedItems, bool bn, QWidget *host);
   QWidget *failedRow(const OutboxRecord &record, bool bn, QWidget *parent);
   QWidget *crashRow(const CrashLogEntry &entry, bool bn, QWidget *parent);
@@ -75,6 +76,7 @@ class DiagnosticsScreen final : public QWidget {
   QVBoxLayout *list_ = nullptr;
   // The rows of the last rebuild, made as they scroll into view.
   LazyRowFiller *filler_ = nullptr;
+  bool bn_ = false;
   QList<OutboxRecord> failed_;
   QList<OutboxWaitingRow> waiting_;
   std::vector<CrashLogEntry> crashes_;

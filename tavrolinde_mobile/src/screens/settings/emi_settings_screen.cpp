@@ -178,11 +178,10 @@ EmiSettingsScreen::EmiSettingsScreen(ProviderContainer &container, Router *route
        {0, 320}},
       this);
   column->addWidget(view);
-  const bool b = isBengaliContext(parent ? parent : this);
-  watch(view, container, isGadgetProvider, [view, b](bool gadget) {
-    view->setUnavailable(!gadget, trEnBn(b, QStringLiteral("Not available"), QStringLiteral("উপলব্ধ নয়")),
-                         trEnBn(b, QStringLiteral("EMI (instalment) settings are only available for gadget (Brindexa) shops."),
-                                QStringLiteral("EMI (কিস্তি) সেটিংস শুধুমাত্র গ্যাজেট (Brindexa) দোকানের জন্য।")));
+  watch(view, container, isGadgetProvider, [view](bool gadget) {
+    view->setUnavailable(!gadget, QStringLiteral("Not available"), QStringLiteral("উপলব্ধ নয়"),
+                         QStringLiteral("EMI (instalment) settings are only available for gadget (Brindexa) shops."),
+                         QStringLiteral("EMI (কিস্তি) সেটিংস শুধুমাত্র গ্যাজেট (Brindexa) দোকানের জন্য।"));
   });
   view->watchSettings<EmiSettings>(
       emiSettingsProvider, [](const EmiSettings &) { return QStringLiteral("emi-settings-editor"); },

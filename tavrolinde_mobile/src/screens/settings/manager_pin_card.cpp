@@ -96,7 +96,8 @@ ManagerPinFormDialog::ManagerPinFormDialog(ProviderContainer &container, bool pi
     column->addWidget(settingsLabel(field->placeholderText(), kitTextTheme().labelMedium, 500, ColorToken::fgMuted, this));
     column->addWidget(field);
   }
-  error_ = settingsLabel(QString(), kitTextTheme().bodySmall, 500, ColorToken::danger, this, true);
+  // The strong shade reads on the dialog in both themes; the dark theme's plain danger does not.
+  error_ = settingsLabel(QString(), kitTextTheme().bodySmall, 500, ColorToken::dangerStrong, this, true);
   error_->setObjectName(QStringLiteral("manager-pin-error"));
   error_->hide();
   column->addWidget(error_);

@@ -505,7 +505,6 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
        QStringLiteral("Loading the Facebook settings needs an internet connection."), QStringLiteral("ফেসবুক সেটিংস আনতে ইন্টারনেট প্রয়োজন।"), {220, 180, 180}},
       this);
   column->addWidget(view);
-  const bool bn = isBengaliContext(parent ? parent : this);
   view->setRetry([&container] { container.invalidate(metaCommerceProvider); });
   struct PageState {
     bool allowed = false;
@@ -513,20 +512,21 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
     bool shown = false;          // a configuration or the error has been shown for `client`
     const ApiClient *client = nullptr;
     QPointer<MetaCommerceBody> body;
+    std::optional<MetaCommerceConfig> config;  // the one the body shows, to make it again in another language
   };
   auto state = std::make_shared<PageState>();
-  const auto comingSoon = [view, bn, state](bool on) {
-    view->setUnavailable(on && state->allowed, trEnBn(bn, QStringLiteral("Coming soon"), QStringLiteral("শীঘ্রই আসছে")),
-                         trEnBn(bn, QStringLiteral("The Facebook & Instagram integration is rolling out gradually and isn't available for your shop yet. You'll see the setup here as soon as it's enabled."),
-                                QStringLiteral("Facebook ও Instagram ইন্টিগ্রেশন ধাপে ধাপে চালু হচ্ছে — আপনার দোকানের জন্য এখনো চালু হয়নি। চালু হলেই এখানে সেটআপ দেখতে পাবেন।")));
+  const auto comingSoon = [view, state](bool on) {
+    view->setUnavailable(on && state->allowed, QStringLiteral("Coming soon"), QStringLiteral("শীঘ্রই আসছে"),
+                         QStringLiteral("The Facebook & Instagram integration is rolling out gradually and isn't available for your shop yet. You'll see the setup here as soon as it's enabled."),
+                         QStringLiteral("Facebook ও Instagram ইন্টিগ্রেশন ধাপে ধাপে চালু হচ্ছে — আপনার দোকানের জন্য এখনো চালু হয়নি। চালু হলেই এখানে সেটআপ দেখতে পাবেন।"));
   };
   // Nothing is asked of the server for a user who may not see the page.
-  watch(this, container, currentUserProvider, [view, &container, bn, state, comingSoon](const std::optional<AuthUser> &user) {
+  watch(this, container, currentUserProvider, [view, &container, state, comingSoon](const std::optional<AuthUser> &user) {
     state->allowed = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
     if (!state->allowed) comingSoon(false);
     if (!state->allowed || state->watching) return;
     state->watching = true;
-    watch(view, container, metaCommerceProvider, [view, &container, bn, state, comingSoon](const AsyncValue<std::optional<MetaCommerceConfig>> &value) {
+    watch(view, container, metaCommerceProvider, [view, &container, state, comingSoon](const AsyncValue<std::optional<MetaCommerceConfig>> &value) {
       const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
       if (value.isLoading()) {
         // A reload keeps what shows; only the first load and another workspace show the placeholders.
@@ -546,12 +546,15 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
       const MetaCommerceConfig &config = *value.value();
       comingSoon(!config.available);
       if (!config.available) return;
+      state->config = config;
       if (state->body && view->currentEditor() == state->body) {
         state->body->setConfig(config);
         return;
       }
-      state->body = new MetaCommerceBody(container, config, bn);
-      view->showBody(QStringLiteral("meta-commerce-editor"), state->body);
+      view->showBody(QStringLiteral("meta-commerce-editor"), std::function<QWidget *()>([view, &container, state]() -> QWidget * {
+                       state->body = new MetaCommerceBody(container, *state->config, isBengaliContext(view));
+                       return state->body;
+                     }));
     });
   });
 }

@@ -138,8 +138,13 @@ void NotificationsScreen::startLoading() {
     }
     hydrate(*value.value());
     if (!form_) {
-      form_ = form();
-      view_->showBody(QStringLiteral("notifications-form"), form_);
+      // Made again in the new language when the language is switched, from the state the form keeps.
+      view_->showBody(QStringLiteral("notifications-form"), std::function<QWidget *()>([this]() -> QWidget * {
+                        bn_ = isBengaliContext(view_);
+                        form_ = form();
+                        refreshForm();
+                        return form_;
+                      }));
     }
     refreshForm();
   });

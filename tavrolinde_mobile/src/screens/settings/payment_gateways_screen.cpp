@@ -348,17 +348,17 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(ProviderContainer &container, Route
        QStringLiteral("পেমেন্ট গেটওয়ে কনফিগ আনতে ইন্টারনেট প্রয়োজন।"), {0, 260, 260}},
       this);
   column->addWidget(view);
-  const bool bn = isBengaliContext(parent ? parent : this);
   // Nothing is asked of the server for a user who may not see the page; the list is watched once one may.
   auto watching = std::make_shared<bool>(false);
-  watch(this, container, currentUserProvider, [view, &container, bn, watching](const std::optional<AuthUser> &user) {
+  watch(this, container, currentUserProvider, [view, &container, watching](const std::optional<AuthUser> &user) {
     const bool allowed = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
     if (!allowed || *watching) return;
     *watching = true;
     // One editor for the page's life: each card keeps what was typed into it while the list reloads.
     view->watchSettings<std::optional<PaymentGatewayConfigList>>(
         paymentGatewayConfigProvider, [](const std::optional<PaymentGatewayConfigList> &) { return QStringLiteral("payment-gateways-editor"); },
-        [view, &container, bn](const std::optional<PaymentGatewayConfigList> &list) -> QWidget * {
+        [view, &container](const std::optional<PaymentGatewayConfigList> &list) -> QWidget * {
+          const bool bn = isBengaliContext(view);
           // A saved card asks for the list again through the page, which keeps the cards while it reloads.
           const auto reload = [target = QPointer<SettingsPageView>(view)] {
             if (target) target->reloadAfterSave();

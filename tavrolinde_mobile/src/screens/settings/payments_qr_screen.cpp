@@ -120,7 +120,6 @@ PaymentsQrScreen::PaymentsQrScreen(ProviderContainer &container, Router *router,
        QStringLiteral("পেমেন্ট QR কনফিগ আনতে ইন্টারনেট প্রয়োজন।"), {160, 160}},
       this);
   column->addWidget(view);
-  const bool bn = isBengaliContext(parent ? parent : this);
   // The body is made again whenever the four values change (its name carries them).
   view->watchSettings<SiteConfig>(
       siteConfigProvider,
@@ -130,7 +129,8 @@ PaymentsQrScreen::PaymentsQrScreen(ProviderContainer &container, Router *router,
                                     config.nagadMerchantMsisdn.value_or(QString()), config.nagadQrImageUrl.value_or(QString())};
         return QStringLiteral("payments-qr-view-") + QString::number(qHash(values.join(QChar(0x1f))), 16);
       },
-      [view, &container, bn](const SiteConfig &config) -> QWidget * {
+      [view, &container](const SiteConfig &config) -> QWidget * {
+        const bool bn = isBengaliContext(view);
         if (config.isFallback) return payments_qr_detail::fallbackError(view, bn);
         return payments_qr_detail::qrCards(container, config, bn);
       });

@@ -22,10 +22,30 @@ namespace tavro {
 PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("printer-settings-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  build(isBengaliContext(parent ? parent : this));
+  onSettingsChange(this, container_, sunmiAvailableProvider, [this] { placeSections(); });
+  onSettingsChange(this, container_, printerConfiguredProvider, [this] { placeSections(); });
+  // A language switched while the page is open: its sections are made again in it, with what was typed
+  // into them kept (their settings are the printer's own, kept outside the page).
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    const SettingsTypedFields typed = settingsTypedFieldsOf(this);
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    while (QLayoutItem *item = outer->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    build(isBengaliContext(this));
+    restoreSettingsTypedFields(this, typed);
+  });
+}
+
+void PrinterSettingsScreen::build(bool bn) {
+  bn_ = bn;
+  auto *outer = static_cast<QVBoxLayout *>(layout());
   QToolButton *back = settingsBackButton(router_, QStringLiteral("printer-settings-back"), this);
   outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Printers & hardware"), QStringLiteral("প্রিন্টার ও হার্ডওয়্যার")),
                                           QString(), {}, back, this));
@@ -57,9 +77,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
   column_->addWidget(new PrintStationSection(container_, list));
   column_->addWidget(new ScannerSection(container_, list));
   column_->addStretch(1);
+  builtIn_ = bluetooth_ = usb_ = drawer_ = nullptr;
   placeSections();
-  onSettingsChange(this, container_, sunmiAvailableProvider, [this] { placeSections(); });
-  onSettingsChange(this, container_, printerConfiguredProvider, [this] { placeSections(); });
 }
 
 void PrinterSettingsScreen::placeSections() {

@@ -23,6 +23,7 @@ class PrinterSettingsScreen final : public QWidget {
  private:
   // Shows the sections whose platform or setting is there now, made the first time they are.
   void placeSections();
+  void build(bool bn);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -31,6 +32,7 @@ class PrinterSettingsScreen final : public QWidget {
   QPointer<QWidget> bluetooth_;
   QPointer<QWidget> usb_;
   QPointer<QWidget> drawer_;
+  bool bn_ = false;
 };
 
 }  // namespace tavro

@@ -12,8 +12,13 @@
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -101,21 +106,36 @@ QToolButton *settingsBackButton(Router *router, const QString &key, QWidget *own
 SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), texts_(std::move(texts)) {
   setObjectName(texts_.key + QStringLiteral("-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
+  bn_ = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  // A page opened in place (with its own way back) has a back arrow even with no page under it.
-  QToolButton *back = (router_ && router_->canPop()) || texts_.onBack
-                          ? settingsBackButton(router_, texts_.key + QStringLiteral("-back"), this, [this] { requestBack(); })
-                          : nullptr;
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, back, this));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(texts_.key + QStringLiteral("-body"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(scroll_, 1);
+  buildFrame();
+  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
+    allowed_ = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
+    applyGate();
+  });
+}
+
+// The header above the body and the gate below it, in the page's language; made again after a switch.
+void SettingsPageView::buildFrame() {
+  const bool bn = bn_;
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  if (QLayoutItem *old = outer->itemAt(0); old && old->widget() != scroll_) {
+    delete outer->takeAt(0)->widget();
+  }
+  // A page opened in place (with its own way back) has a back arrow even with no page under it.
+  QToolButton *back = (router_ && router_->canPop()) || texts_.onBack
+                          ? settingsBackButton(router_, texts_.key + QStringLiteral("-back"), this, [this] { requestBack(); })
+                          : nullptr;
+  outer->insertWidget(0, new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, back, this));
+  delete gate_;
   EmptyState::Setup locked;
   locked.icon = QStringLiteral("lock");
   locked.title = trEnBn(bn, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই"));
@@ -123,11 +143,63 @@ SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router,
   locked.tone = EmptyTone::info;
   gate_ = new EmptyState(locked, this);
   gate_->setObjectName(texts_.key + QStringLiteral("-not-allowed"));
-  outer->addWidget(gate_, 1);
-  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
-    allowed_ = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
-    applyGate();
-  });
+  outer->insertWidget(2, gate_, 1);
+  if (unavailable_ && unavailableTexts_.size() == 4) {
+    const bool on = unavailableOn_;
+    delete unavailable_;
+    unavailable_ = nullptr;
+    setUnavailable(on, trEnBn(bn, unavailableTexts_[0], unavailableTexts_[1]), trEnBn(bn, unavailableTexts_[2], unavailableTexts_[3]));
+  }
+  applyGate();
+}
+
+SettingsTypedFields settingsTypedFieldsOf(const QWidget *root) {
+  SettingsTypedFields fields;
+  if (!root) return fields;
+  for (const QLineEdit *field : root->findChildren<QLineEdit *>()) {
+    if (!field->objectName().isEmpty()) fields.typed.insert(field->objectName(), field->text());
+  }
+  for (const QPlainTextEdit *field : root->findChildren<QPlainTextEdit *>()) {
+    if (!field->objectName().isEmpty()) fields.typed.insert(field->objectName(), field->toPlainText());
+  }
+  for (const QAbstractButton *box : root->findChildren<QAbstractButton *>()) {
+    if (box->isCheckable() && !box->objectName().isEmpty()) fields.ticked.insert(box->objectName(), box->isChecked());
+  }
+  return fields;
+}
+
+void restoreSettingsTypedFields(QWidget *root, const SettingsTypedFields &fields) {
+  if (!root) return;
+  for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+    const auto was = fields.typed.constFind(field->objectName());
+    if (was == fields.typed.constEnd() || *was == field->text()) continue;
+    field->selectAll();
+    field->insert(*was);  // as typed: the editor hears the edit
+  }
+  for (QPlainTextEdit *field : root->findChildren<QPlainTextEdit *>()) {
+    const auto was = fields.typed.constFind(field->objectName());
+    if (was != fields.typed.constEnd() && *was != field->toPlainText()) field->setPlainText(*was);
+  }
+  for (QAbstractButton *box : root->findChildren<QAbstractButton *>()) {
+    const auto was = fields.ticked.constFind(box->objectName());
+    if (was != fields.ticked.constEnd() && box->isCheckable() && *was != box->isChecked()) box->setChecked(*was);
+  }
+}
+
+void SettingsPageView::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::LocaleChange || isBengaliContext(this) == bn_) return;
+  bn_ = isBengaliContext(this);
+  buildFrame();
+  if (current_ && current_ == editor_ && remake_) {
+    // What was typed and ticked is carried into the editor made again, by the names of its fields.
+    const SettingsTypedFields typed = settingsTypedFieldsOf(editor_);
+    const QString key = editorKey_;
+    showEditor(key, remake_());
+    restoreSettingsTypedFields(editor_, typed);
+  } else if (current_ && current_->objectName() == texts_.key + QStringLiteral("-error")) {
+    showError();
+  }
 }
 
 void SettingsPageView::requestBack() {
@@ -156,6 +228,12 @@ void SettingsPageView::applyGate() {
   const bool unavailable = unavailableOn_;
   scroll_->setVisible(allowed_ && !unavailable);
   gate_->setVisible(!allowed_ && !unavailable);
+}
+
+void SettingsPageView::setUnavailable(bool on, const QString &titleEn, const QString &titleBn, const QString &messageEn,
+                                      const QString &messageBn) {
+  unavailableTexts_ = {titleEn, titleBn, messageEn, messageBn};
+  setUnavailable(on, trEnBn(bn_, titleEn, titleBn), trEnBn(bn_, messageEn, messageBn));
 }
 
 void SettingsPageView::setUnavailable(bool on, const QString &title, const QString &message) {
@@ -199,6 +277,7 @@ void SettingsPageView::showLoading() {
     column->addWidget(block);
   }
   editor_.clear();
+  remake_ = nullptr;
   setBody(body);
 }
 
@@ -217,6 +296,7 @@ void SettingsPageView::showError() {
   body->setObjectName(texts_.key + QStringLiteral("-error"));
   if (body->actionButton()) body->actionButton()->setObjectName(texts_.key + QStringLiteral("-retry"));
   editor_.clear();
+  remake_ = nullptr;
   setBody(body);
 }
 

@@ -10,12 +10,15 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -59,6 +62,16 @@ QString settingsSaveFailureText(const AuthApiError &error, bool bn);
 // A time of day "HH:mm" from an hour and a minute, each zero-padded.
 QString settingsTimeText(int hour, int minute);
 
+// What a person typed and ticked in a page's named fields, to carry into the same page made again in
+// another language.
+struct SettingsTypedFields {
+  QHash<QString, QString> typed;
+  QHash<QString, bool> ticked;
+};
+SettingsTypedFields settingsTypedFieldsOf(const QWidget *root);
+// Puts them back as edits (the fields' owners hear them), leaving fields that already hold them alone.
+void restoreSettingsTypedFields(QWidget *root, const SettingsTypedFields &fields);
+
 class SettingsPageView : public QWidget {
   Q_OBJECT
  public:
@@ -70,12 +83,13 @@ class SettingsPageView : public QWidget {
   // state across reloads; while a reload that Retry or a save asked for runs, the body stays as it is.
   template <class T>
   void watchSettings(const FutureProvider<T> &provider, std::function<QString(const T &)> keyOf,
-                     std::function<QWidget *(const T &)> make) {
+                     std::function<QWidget *(const T &)> makeEditor) {
     retry_ = [this, &provider] {
       reloadAsked_ = true;
       container_.invalidate(provider);
     };
-    watch(this, container_, provider, [this, keyOf = std::move(keyOf), make = std::move(make)](const AsyncValue<T> &value) {
+    auto make = std::make_shared<std::function<QWidget *(const T &)>>(std::move(makeEditor));
+    watch(this, container_, provider, [this, keyOf = std::move(keyOf), make](const AsyncValue<T> &value) {
       if (value.isLoading()) {
         if (!reloadAsked_) showLoading();
         return;
@@ -87,8 +101,14 @@ class SettingsPageView : public QWidget {
       }
       const T &loaded = value.value();
       const QString key = keyOf(loaded);
-      if (editor_ && editorKey_ == key && current_ == editor_) return;
-      showEditor(key, make(loaded));
+      // Made again from the latest value after a language switch: what was saved since shows as saved.
+      const auto remake = [make, loaded] { return (*make)(loaded); };
+      if (editor_ && editorKey_ == key && current_ == editor_) {
+        remake_ = remake;
+        return;
+      }
+      showEditor(key, remake());
+      remake_ = remake;
     });
   }
 
@@ -102,13 +122,29 @@ class SettingsPageView : public QWidget {
   void setRetry(std::function<void()> retry) { retry_ = std::move(retry); }
   void showLoadingBody() { showLoading(); }
   void showErrorBody() { showError(); }
-  void showBody(const QString &key, QWidget *body) { showEditor(key, body); }
+  void showBody(const QString &key, QWidget *body) {
+    showEditor(key, body);
+    remake_ = nullptr;
+  }
+  // The body `make` builds, built again in the new language when the language is switched.
+  void showBody(const QString &key, std::function<QWidget *()> make) {
+    showEditor(key, make());
+    remake_ = std::move(make);
+  }
   QWidget *currentEditor() const { return editor_; }
   // A page not offered to this shop: the info panel `key`-"not-available" stands instead of the role gate
   // and the body while `on` holds.
   void setUnavailable(bool on, const QString &title, const QString &message);
+  // The same in the language in force, and again in the new one when the language is switched.
+  void setUnavailable(bool on, const QString &titleEn, const QString &titleBn, const QString &messageEn, const QString &messageBn);
+
+ protected:
+  // A language switched while the page is open: its header, gate and body are made again in the new language;
+  // an editor is made again from the value it was made from, with the edits typed into it kept.
+  void changeEvent(QEvent *event) override;
 
  private:
+  void buildFrame();
   void applyGate();
   void requestBack();
   void showLoading();
@@ -129,6 +165,9 @@ class SettingsPageView : public QWidget {
   bool allowed_ = false;
   QWidget *unavailable_ = nullptr;
   bool unavailableOn_ = false;
+  QStringList unavailableTexts_;  // English title, Bengali title, English message, Bengali message
+  std::function<QWidget *()> remake_;  // the editor or body shown, made again
+  bool bn_ = false;
 };
 
 // The base of every page editor: a column of the page's fields over the full-width Save button named

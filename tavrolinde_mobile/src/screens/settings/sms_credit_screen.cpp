@@ -525,6 +525,45 @@ SmsCreditScreen::SmsCreditScreen(ProviderContainer &container, Router *router, Q
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  router_ = router;
+  header_ = makeHeader();
+  outer->addWidget(header_);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("sms-credit-scroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll_, 1);
+  gate_ = makeGate();
+  outer->addWidget(gate_, 1);
+  // A language switched while the page is open: its header, gate and body are made again in it, from the
+  // figures already loaded and with what was typed kept.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    const bool shown = refreshButton_->isVisibleTo(this);
+    QWidget *header = makeHeader();
+    delete layout()->replaceWidget(header_, header);
+    delete header_;
+    header_ = header;
+    refreshButton_->setVisible(shown);
+    QWidget *gate = makeGate();
+    gate->setVisible(gate_->isVisibleTo(this));
+    delete layout()->replaceWidget(gate_, gate);
+    delete gate_;
+    gate_ = gate;
+    if (!last_) return;
+    const SettingsTypedFields typed = settingsTypedFieldsOf(scroll_->widget());
+    body_.clear();
+    showValue(*last_);
+    restoreSettingsTypedFields(scroll_->widget(), typed);
+  });
+  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
+    applyAccess(user ? std::optional<QString>(user->role) : std::nullopt);
+  });
+}
+
+QWidget *SmsCreditScreen::makeHeader() {
   auto *refresh = new QToolButton(this);
   refresh->setObjectName(QStringLiteral("sms-credit-refresh"));
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
@@ -532,25 +571,19 @@ SmsCreditScreen::SmsCreditScreen(ProviderContainer &container, Router *router, Q
   refresh->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
   connect(refresh, &QToolButton::clicked, this, [this] { fireAndForget(this->refresh(), QStringLiteral("sms-credit-refresh")); });
   refreshButton_ = refresh;
-  QToolButton *back = settingsBackButton(router, QStringLiteral("sms-credit-back"), this);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("SMS credit"), QStringLiteral("এসএমএস ক্রেডিট")), QString(), {refresh}, back, this));
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("sms-credit-scroll"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll_, 1);
+  QToolButton *back = settingsBackButton(router_, QStringLiteral("sms-credit-back"), this);
+  return new BusinessPageHeader(trEnBn(bn_, QStringLiteral("SMS credit"), QStringLiteral("এসএমএস ক্রেডিট")), QString(), {refresh}, back, this);
+}
+
+QWidget *SmsCreditScreen::makeGate() {
   EmptyState::Setup locked;
   locked.icon = QStringLiteral("lock");
   locked.title = trEnBn(bn_, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই"));
   locked.message = trEnBn(bn_, QStringLiteral("Ask an owner or admin for access."), QStringLiteral("মালিক বা অ্যাডমিনকে অনুমতির জন্য বলুন।"));
   locked.tone = EmptyTone::info;
-  gate_ = new EmptyState(locked, this);
-  gate_->setObjectName(QStringLiteral("sms-credit-not-allowed"));
-  outer->addWidget(gate_, 1);
-  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
-    applyAccess(user ? std::optional<QString>(user->role) : std::nullopt);
-  });
+  auto *gate = new EmptyState(locked, this);
+  gate->setObjectName(QStringLiteral("sms-credit-not-allowed"));
+  return gate;
 }
 
 void SmsCreditScreen::applyAccess(const std::optional<QString> &role) {

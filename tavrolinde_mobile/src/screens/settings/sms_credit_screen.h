@@ -111,6 +111,8 @@ class SmsCreditScreen final : public QWidget {
   void showValue(const AsyncValue<SmsSummary> &value);
   QWidget *errorView(const SmsCreditError &error);
   void setBody(QWidget *body);
+  QWidget *makeHeader();
+  QWidget *makeGate();
 
   ProviderContainer &container_;
   bool bn_;
@@ -118,6 +120,8 @@ class SmsCreditScreen final : public QWidget {
   bool canBuy_ = false;
   bool watching_ = false;
   QWidget *gate_ = nullptr;
+  QWidget *header_ = nullptr;
+  Router *router_ = nullptr;
   QWidget *refreshButton_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QPointer<QWidget> current_;

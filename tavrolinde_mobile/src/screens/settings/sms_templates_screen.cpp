@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -504,31 +505,52 @@ void SmsTemplatesScreen::startWatching() {
 }
 
 void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
-  const bool nonPharmacy = container_.read(isNonViraroziProvider);
-  QList<SmsTemplate> templates;
-  for (const SmsTemplate &t : all) {
-    if (!(nonPharmacy && t.templateKey == QLatin1String("rx_ready"))) templates.append(t);
-  }
-  if (templates.isEmpty()) {
-    EmptyState::Setup none;
-    none.icon = QStringLiteral("chat-dots");
-    none.title = trEnBn(bn_, QStringLiteral("No templates"), QStringLiteral("কোনো টেমপ্লেট নেই"));
-    none.message = trEnBn(bn_, QStringLiteral("No SMS templates are available yet."), QStringLiteral("এখনও কোনো এসএমএস টেমপ্লেট পাওয়া যায়নি।"));
-    none.tone = EmptyTone::neutral;
+  shown_ = all;
+  // The bodies are made again in the new language when the language is switched, from the templates shown.
+  if (shownTemplates().isEmpty()) {
     list_.clear();
-    view_->showBody(QStringLiteral("sms-tpl-empty"), new EmptyState(none));
+    view_->showBody(QStringLiteral("sms-tpl-empty"), std::function<QWidget *()>([this]() -> QWidget * {
+                      bn_ = isBengaliContext(view_);
+                      EmptyState::Setup none;
+                      none.icon = QStringLiteral("chat-dots");
+                      none.title = trEnBn(bn_, QStringLiteral("No templates"), QStringLiteral("কোনো টেমপ্লেট নেই"));
+                      none.message = trEnBn(bn_, QStringLiteral("No SMS templates are available yet."), QStringLiteral("এখনও কোনো এসএমএস টেমপ্লেট পাওয়া যায়নি।"));
+                      none.tone = EmptyTone::neutral;
+                      return new EmptyState(none);
+                    }));
     return;
   }
   if (!list_) {
-    auto *list = new QWidget;
-    auto *cards = new QVBoxLayout(list);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
-    list_ = list;
-    view_->showBody(QStringLiteral("sms-tpl-list"), list);
+    view_->showBody(QStringLiteral("sms-tpl-list"), std::function<QWidget *()>([this]() -> QWidget * {
+                      bn_ = isBengaliContext(view_);
+                      auto *list = new QWidget;
+                      auto *cards = new QVBoxLayout(list);
+                      cards->setContentsMargins(0, 0, 0, 0);
+                      cards->setSpacing(12);
+                      list_ = list;
+                      // The cards join the list once it is the page's body (a language switch makes it again).
+                      QTimer::singleShot(0, this, [this] {
+                        if (list_) fillCards();
+                      });
+                      return list;
+                    }));
   }
+  fillCards();
+}
+
+QList<SmsTemplate> SmsTemplatesScreen::shownTemplates() const {
+  const bool nonPharmacy = container_.read(isNonViraroziProvider);
+  QList<SmsTemplate> templates;
+  for (const SmsTemplate &t : shown_) {
+    if (!(nonPharmacy && t.templateKey == QLatin1String("rx_ready"))) templates.append(t);
+  }
+  return templates;
+}
+
+void SmsTemplatesScreen::fillCards() {
+  const bool nonPharmacy = container_.read(isNonViraroziProvider);
   keepCards<SmsTemplateCard>(
-      list_, templates, [](const SmsTemplate &t) { return QStringLiteral("sms-tpl-card-") + t.templateKey; },
+      list_, shownTemplates(), [](const SmsTemplate &t) { return QStringLiteral("sms-tpl-card-") + t.templateKey; },
       [](SmsTemplateCard &card, const SmsTemplate &t) {
         card.setTemplate(t);
         return true;

@@ -90,10 +90,13 @@ class SmsTemplatesScreen final : public QWidget {
  private:
   void startWatching();
   void showTemplates(const QList<SmsTemplate> &templates);
+  QList<SmsTemplate> shownTemplates() const;  // those of the last answer this shop's kind shows
+  void fillCards();
 
   ProviderContainer &container_;
   SettingsPageView *view_ = nullptr;
   QPointer<QWidget> list_;
+  QList<SmsTemplate> shown_;
   bool watching_ = false;
   bool bn_ = false;
 };

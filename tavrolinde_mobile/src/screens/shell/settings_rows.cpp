@@ -119,7 +119,8 @@ SettingsSectionCard::SettingsSectionCard(std::optional<QString> title, const QLi
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     heading->setFont(font);
     heading->setContentsMargins(4, 0, 4, 0);
-    bindTextColor(heading, ColorToken::fgSubtle);
+    // Muted, not subtle: the subtle shade reads at about 4:1 on the dark page, under the 4.5:1 a text needs.
+    bindTextColor(heading, ColorToken::fgMuted);
     column->addWidget(heading);
   }
   auto *card = new settings_rows_detail::CardBody(this);
@@ -184,7 +185,8 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
   title_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
-  bindTextColor(title_, destructive ? ColorToken::danger : ColorToken::fg);
+  // A destructive row's title in the strong shade: the dark theme's plain danger is a fill colour, too dark to read on the row.
+  bindTextColor(title_, destructive ? ColorToken::dangerStrong : ColorToken::fg);
   texts->addWidget(title_);
   if (!subtitle.isEmpty()) {
     auto *sub = new settings_rows_detail::RowText(subtitle, this);

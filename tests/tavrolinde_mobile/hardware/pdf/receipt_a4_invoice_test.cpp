@@ -267,6 +267,10 @@ TEST(ReceiptA4InvoicePage, AnUnconfirmedBalanceShowsOnlyItsMessage) {
   const QString text = pdf.allText().simplified();
   EXPECT_TRUE(text.contains(QStringLiteral("Khata balance not confirmed - ask for a statement")));
   EXPECT_FALSE(text.contains(QStringLiteral("This sale (khata)")));
+  in.languageCode = QStringLiteral("bn");
+  const QString bn = renderInvoice(buildReceiptA4Invoice(in), QStringLiteral("a4-invoice-unconfirmed-bn")).allText().simplified();
+  EXPECT_TRUE(bn.contains(QStringLiteral("খাতার ব্যালেন্স নিশ্চিত হয়নি"))) << bn.toStdString();
+  EXPECT_FALSE(bn.contains(QStringLiteral("not confirmed")));
 }
 
 TEST(ReceiptA4InvoicePage, AHundredLinesRunOverPagesWithTheTotalsAfterTheLast) {
@@ -288,6 +292,14 @@ TEST(ReceiptA4InvoicePage, AHundredLinesRunOverPagesWithTheTotalsAfterTheLast) {
     EXPECT_GT(pdf.find(last, QStringLiteral("TOTAL"))->top(), pdf.find(last, QStringLiteral("Item number 100"))->top());
   }
   EXPECT_EQ(pdf.pageHolding(QStringLiteral("Thank you")), pdf.pageCount() - 1);
+
+  // In Bengali the heading is given once as well, and the lines run over the same number of pages.
+  in.languageCode = QStringLiteral("bn");
+  for (int i = 0; i < in.cart.lines.size(); ++i) in.cart.lines[i].product.name = QStringLiteral("পণ্য নম্বর %1").arg(i + 1);
+  const test::ReadPdf bn = renderInvoice(buildReceiptA4Invoice(in), QStringLiteral("a4-invoice-long-bn"));
+  EXPECT_EQ(bn.pageCount(), pdf.pageCount());
+  EXPECT_GE(bn.pageHolding(QStringLiteral("পণ্য নম্বর 100")), 1);
+  EXPECT_FALSE(bn.allText().contains(QStringLiteral("DESCRIPTION")));
 }
 
 TEST(ReceiptA4InvoicePage, ABengaliInvoiceIsDrawnWithTheBengaliFace) {

@@ -12,7 +12,7 @@ struct Look {
   bool bengali;
   Brightness brightness;
 };
-constexpr Look kLooks[] = {{false, Brightness::light}, {true, Brightness::dark}};
+constexpr Look kLooks[] = {{false, Brightness::light}, {true, Brightness::light}, {true, Brightness::dark}};
 
 Json vault(bool withExpired) {
   Json drug = doc("d1", "drug_license", "ধানমন্ডি শাখার ড্রাগ লাইসেন্স (খুচরা ও পাইকারি বিক্রয়ের জন্য)", 45, true);

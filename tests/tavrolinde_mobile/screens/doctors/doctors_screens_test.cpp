@@ -2,7 +2,9 @@
 // of the server, what it shows, and where it sends the user.
 #include "tests/tavrolinde_mobile/screens/doctors/doctors_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavro::doctors_test {
 namespace {
@@ -46,6 +50,68 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
   rig.settle(150);
   EXPECT_EQ(rig.visible(QStringLiteral("doctors-search")), nullptr);
   EXPECT_EQ(screen->activeQuery().search, QString()) << "closing the search empties it";
+}
+
+// A language switched while a doctors page is open: no English text is left where the page has a Bengali one,
+// and nothing is asked of the server again; the directory keeps its search and the form its fields as typed.
+TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *name;
+    std::function<void(DoctorsRig &, bool)> open;
+  } pages[] = {
+      {"directory",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
+                          listOf(Json::array({doctorJson("doc_a", "Dr. Alam"), doctorJson("doc_b", "Dr. Begum")})));
+         rig.openDirectory({900, 760}, bengali);
+         rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_a")) != nullptr; });
+         rig.click(QStringLiteral("doctors-search-toggle"));
+         rig.type(QStringLiteral("doctors-search"), QStringLiteral("Dr"));
+       }},
+      {"new doctor form",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.openForm(std::nullopt, bengali);
+         rig.type(QStringLiteral("doctor-field-name"), QStringLiteral("Dr. Rahman"));
+         rig.type(QStringLiteral("doctor-field-phone"), QStringLiteral("0171"));
+       }},
+      {"sales report",
+       [](DoctorsRig &rig, bool bengali) {
+         rig.openReport(bengali);
+         rig.click(QStringLiteral("doctor-report-run"));
+       }},
+  };
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.name);
+    DoctorsRig english;
+    page.open(english, false);
+    const QSet<QString> englishTexts = test::settledTextsIn(english.window());
+    DoctorsRig bengali;
+    page.open(bengali, true);
+    const QSet<QString> bengaliTexts = test::settledTextsIn(bengali.window());
+    DoctorsRig rig;
+    page.open(rig, false);
+    test::settledTextsIn(rig.window());
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    rig.settle(60);
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    if (auto *name = rig.visible<QLineEdit>(QStringLiteral("doctor-field-name"))) {
+      EXPECT_EQ(name->text(), QStringLiteral("Dr. Rahman"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctor-field-phone"))->text(), QStringLiteral("0171"));
+    }
+    if (auto *search = rig.visible<QLineEdit>(QStringLiteral("doctors-search"))) {
+      EXPECT_EQ(search->text(), QStringLiteral("Dr"));
+      EXPECT_EQ(search->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(DoctorsDirectoryTest, TheBodyTellsEmptyArchivedFailedAndSampleLists) {

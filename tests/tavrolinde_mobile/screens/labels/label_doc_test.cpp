@@ -192,6 +192,13 @@ TEST(LabelPdfGallery, DocumentsOfEachShop) {
   phone.imei = QStringLiteral("356789012345678");
   phone.price = QStringLiteral("Tk 42,999");
   EXPECT_EQ(test::readPdfIntoGallery(buildLabelPdf(qr, {LabelPrintItem{phone, 2}}), QStringLiteral("label-gadget-qr-roll-en")).pageCount(), 2);
+  LabelData phoneBn = phone;
+  phoneBn.name = QStringLiteral("গ্যালাক্সি এ৫৫ ৫জি");
+  phoneBn.variant = QStringLiteral("৮জিবি / ২৫৬জিবি · নেভি");
+  phoneBn.price = QStringLiteral("৳ ৪২,৯৯৯");
+  const test::ReadPdf qrBn = test::readPdfIntoGallery(buildLabelPdf(qr, {LabelPrintItem{phoneBn, 2}}), QStringLiteral("label-gadget-qr-roll-bn"));
+  EXPECT_EQ(qrBn.pageCount(), 2);
+  EXPECT_TRUE(qrBn.allText().contains(QStringLiteral("৪২,৯৯৯"))) << qrBn.allText().toStdString();
 
   const QList<SerialLabelUnit> units{SerialLabelUnit{QStringLiteral("Redmi Note 13 Pro"), QStringLiteral("356789012345678"), std::nullopt,
                                                      QStringLiteral("8/256 · মিডনাইট"), QStringLiteral("নতুন")},

@@ -5,7 +5,9 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_texts.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,6 +140,35 @@ TEST_F(RolesListTest, CardsShowNamesPillsSummariesAndDescriptions) {
 
   rig.click(QStringLiteral("role-card-role_store_lead"));
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/roles/role_store_lead"));
+}
+
+// A language switched while the list is open: no English text is left where the page has a Bengali one, and
+// nothing is asked of the server again.
+TEST_F(RolesListTest, ALanguageSwitchTurnsTheListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto opened = [](TeamRig &rig, bool bengali) {
+    rig.answerRoles(pharmacyRoles());
+    rig.openRoles(bengali);
+    rig.settleStepping([&] { return rig.visible(QStringLiteral("role-card-role_store_lead")) != nullptr; });
+    return test::settledTextsIn(rig.window());
+  };
+  TeamRig english;
+  const QSet<QString> englishTexts = opened(english, false);
+  TeamRig bengali;
+  const QSet<QString> bengaliTexts = opened(bengali, true);
+  TeamRig rig;
+  opened(rig, false);
+  const int asked = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_NE(rig.visible(QStringLiteral("role-card-role_store_lead")), nullptr);
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
 }
 
 TEST_F(RolesListTest, OnlyOwnersAndAdminsByRoleGetNewRole) {

@@ -121,6 +121,28 @@ TEST(SettingsCategoryContent, TheAboutCardShowsTheServerOrADashWithoutAClient) {
   }
 }
 
+// A build without a known number says so in the page's language.
+TEST(SettingsCategoryContent, TheAboutCardNamesAnUnknownBuildInThePagesLanguage) {
+  const struct {
+    bool bengali;
+    AppInfo info;
+    const char *version;
+    const char *build;
+  } cases[] = {{true, AppInfo{QStringLiteral("1.0.11"), QStringLiteral("unknown")}, "1.0.11", "অজানা"},
+               {true, AppInfo{QStringLiteral("1.0.11"), QString()}, "1.0.11", "অজানা"},
+               {true, AppInfo{QStringLiteral("1.0.11"), QStringLiteral("42")}, "1.0.11", "42"},
+               {false, AppInfo{QStringLiteral("1.0.11"), QStringLiteral("unknown")}, "1.0.11", "unknown"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.build);
+    SettingsFixture f({.bengali = c.bengali, .extra = {overrideWithValue(appInfoProvider, c.info)}});
+    f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::about);
+    f.open();
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown<QLabel>("settings-about-build") != nullptr; }));
+    EXPECT_EQ(f.shown<QLabel>("settings-about-version")->text(), QString::fromUtf8(c.version));
+    EXPECT_EQ(f.shown<QLabel>("settings-about-build")->text(), QString::fromUtf8(c.build));
+  }
+}
+
 TEST(SettingsCategoryContent, SigningOutAsksWithTheEmailAndOnlyYesSignsOutToTheLauncher) {
   SettingsFixture f;
   f.open();

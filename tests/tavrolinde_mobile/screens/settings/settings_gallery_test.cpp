@@ -12,7 +12,7 @@ struct SettingsLook {
   bool bengali;
   Brightness brightness;
 };
-const SettingsLook kSettingsLooks[] = {{false, Brightness::light}, {true, Brightness::dark}};
+const SettingsLook kSettingsLooks[] = {{false, Brightness::light}, {true, Brightness::light}, {true, Brightness::dark}};
 
 SettingsSetup ownerSetup(BusinessVertical vertical, const SettingsLook &look, QSize size = {1280, 860}) {
   SettingsSetup setup;

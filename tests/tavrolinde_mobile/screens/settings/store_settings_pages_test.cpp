@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/await_task.h"
 
 #include <QBuffer>
@@ -121,6 +122,34 @@ TEST(StoreSettingsFrame, TypingACharacterAndDeletingItLeavesSaveOff) {
   f.type("business-identity-name-field", QStringLiteral("x"));
   EXPECT_TRUE(f.saveEnabled("business-identity-save"));
   QTest::keyClick(f.shown<QLineEdit>("business-identity-name-field"), Qt::Key_Backspace);
+  f.settle();
+  EXPECT_FALSE(f.saveEnabled("business-identity-save"));
+}
+
+// A language switched while an edit is unsaved: the page turns Bengali and the edit stays, still to save.
+TEST(StoreSettingsFrame, ALanguageSwitchKeepsAnUnsavedEdit) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  StoreSettingsFixture f;
+  f.openPage("/home/settings/business-identity");
+  const QString before = f.shown<QLineEdit>("business-identity-name-field")->text();
+  f.type("business-identity-name-field", QStringLiteral("x"));
+  ASSERT_TRUE(f.saveEnabled("business-identity-save"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  f.settle(60);
+  auto *field = f.shown<QLineEdit>("business-identity-name-field");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), before + QStringLiteral("x"));
+  EXPECT_TRUE(f.saveEnabled("business-identity-save"));
+  auto *save = f.shown<QPushButton>("business-identity-save");
+  ASSERT_NE(save, nullptr);
+  QStringList texts;
+  for (QLabel *label : save->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("সংরক্ষণ করুন"))) << texts.join(QLatin1Char('|')).toStdString();
+  // Back to the loaded text, the page has nothing to save again.
+  QTest::keyClick(field, Qt::Key_Backspace);
   f.settle();
   EXPECT_FALSE(f.saveEnabled("business-identity-save"));
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTime>
 #include <QUrl>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -162,23 +163,30 @@ void AlertsScreen::startLoading() {
     ++loads_;
     hydrate(value.value());
     if (!body_) {
-      auto *body = new Body(locale(), bn_, [this] { render(); }, [this] { fireAndForget(refresh(), QStringLiteral("alerts.refresh")); });
-      body_ = body;
-      body->card->setOnConnect([this] { fireAndForget(connectTelegram(), QStringLiteral("alerts.connect")); });
-      body->card->setOnRefresh([this] { fireAndForget(refresh(), QStringLiteral("alerts.refresh")); });
-      body->card->setOnDisconnect([this] { fireAndForget(disconnectTelegram(), QStringLiteral("alerts.disconnect")); });
-      body->card->setOnModeChange([this](const QString &mode) { fireAndForget(setMode(mode), QStringLiteral("alerts.mode")); });
-      body->matrix->setOnChannel([this](const AlertPref &pref, const QString &channel) {
-        fireAndForget(setChannel(pref, channel), QStringLiteral("alerts.channel"));
-      });
-      body->matrix->setOnTest([this](const QString &kind) { fireAndForget(sendTest(kind), QStringLiteral("alerts.test")); });
-      body->quiet->setOnToggle([this](bool on) { toggleQuietHours(on); });
-      body->quiet->setOnPickStart([this] { fireAndForget(pickQuietTime(true), QStringLiteral("alerts.quiet_pick")); });
-      body->quiet->setOnPickEnd([this] { fireAndForget(pickQuietTime(false), QStringLiteral("alerts.quiet_pick")); });
-      view_->showBody(QStringLiteral("alerts-page-body"), body);
+      // Made again in the new language when the language is switched; what it shows is the page's state.
+      view_->showBody(QStringLiteral("alerts-page-body"), std::function<QWidget *()>([this] { return makeBody(); }));
     }
     render();
   });
+}
+
+QWidget *AlertsScreen::makeBody() {
+  bn_ = isBengaliContext(view_);
+  auto *body = new Body(locale(), bn_, [this] { render(); }, [this] { fireAndForget(refresh(), QStringLiteral("alerts.refresh")); });
+  body_ = body;
+  body->card->setOnConnect([this] { fireAndForget(connectTelegram(), QStringLiteral("alerts.connect")); });
+  body->card->setOnRefresh([this] { fireAndForget(refresh(), QStringLiteral("alerts.refresh")); });
+  body->card->setOnDisconnect([this] { fireAndForget(disconnectTelegram(), QStringLiteral("alerts.disconnect")); });
+  body->card->setOnModeChange([this](const QString &mode) { fireAndForget(setMode(mode), QStringLiteral("alerts.mode")); });
+  body->matrix->setOnChannel([this](const AlertPref &pref, const QString &channel) {
+    fireAndForget(setChannel(pref, channel), QStringLiteral("alerts.channel"));
+  });
+  body->matrix->setOnTest([this](const QString &kind) { fireAndForget(sendTest(kind), QStringLiteral("alerts.test")); });
+  body->quiet->setOnToggle([this](bool on) { toggleQuietHours(on); });
+  body->quiet->setOnPickStart([this] { fireAndForget(pickQuietTime(true), QStringLiteral("alerts.quiet_pick")); });
+  body->quiet->setOnPickEnd([this] { fireAndForget(pickQuietTime(false), QStringLiteral("alerts.quiet_pick")); });
+  QTimer::singleShot(0, this, [this] { render(); });  // once it is the page's body
+  return body;
 }
 
 void AlertsScreen::hydrate(const TelegramAlertsStatus &status) {

@@ -34,6 +34,7 @@ class AlertsScreen final : public QWidget {
   class Body;
 
   void startLoading();
+  QWidget *makeBody();
   void hydrate(const TelegramAlertsStatus &status);
   void render();
   void tell(const QString &message);
