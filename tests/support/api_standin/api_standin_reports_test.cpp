@@ -91,8 +91,10 @@ TEST_F(StandinReports, EveryReportOfThePharmacyIsAddedUpFromTheBooks) {
   EXPECT_EQ(value(reportSummaryProvider(ReportsRange::thisWeek)).transactionCount, 0);
   const ProfitReport before = value(profitReportProvider(month));
   EXPECT_EQ(before.revenuePaisa, 0);
+  // Napa's lots: the two of the catalogue and the one goods receipt GRN-000001 took in.
   const qint64 napaOnHand = *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_000001_1")) +
-                            *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_000001_2"));
+                            *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_000001_2")) +
+                            *standin->batchStock(ApiStandin::kPharmacy, QStringLiteral("bat_grn_000001_1"));
 
   Json rows = saleOfOneLine("s1", "prd_000001", "bat_000001_1", 3, 1000, "cash");
   for (const Json &row : saleOfOneLine("s2", "prd_000003", "bat_000003_1", 1, 5000, "bkash")) rows.push_back(row);
@@ -215,23 +217,25 @@ TEST_F(StandinReports, TheGadgetShopsExportsAreSavedAsFilesWithItsSales) {
 }
 
 TEST_F(StandinReports, TheWebsiteAnalyticsReadWithFiguresForEveryRange) {
+  // The figures are the shop's online orders (the stand-in sees no visits, searches or countries): what the
+  // program reads for every range is what the orders come to, the range before it included.
   signInTo(ApiStandin::kPharmacy, "cashier@demo-pharmacy.test");
   const AnalyticsOverview month = value(analyticsOverviewProvider(AnalyticsRange::d30));
-  EXPECT_GT(month.current.sessions, 0);
+  const AnalyticsOverview year = value(analyticsOverviewProvider(AnalyticsRange::d365));
+  EXPECT_GT(year.current.orders, 0);
+  EXPECT_GE(year.current.orders, month.current.orders);
+  EXPECT_GE(year.current.revenueMinor, month.current.revenueMinor);
   ASSERT_TRUE(month.previous.has_value());
-  EXPECT_GT(value(analyticsOverviewProvider(AnalyticsRange::d365)).current.sessions, month.current.sessions);
-  EXPECT_FALSE(value(analyticsSalesProvider(AnalyticsRange::d7)).isEmpty());
-  EXPECT_EQ(value(analyticsSalesProvider(AnalyticsRange::d90)).series.size(), 90);
-  EXPECT_FALSE(value(analyticsFunnelProvider(AnalyticsRange::d30)).isEmpty());
-  const TopProductsReport byViews = value(analyticsTopProductsProvider(TopProductsKey{AnalyticsRange::d30, ProductSort::views}));
+  EXPECT_EQ(month.current.sessions, 0);
+  const auto series = value(analyticsSalesProvider(AnalyticsRange::d90)).series;
+  ASSERT_EQ(series.size(), 90);
+  qint64 seriesTotal = 0;
+  for (const SalesPoint &point : series) seriesTotal += point.grossMinor;
+  EXPECT_EQ(seriesTotal, value(analyticsOverviewProvider(AnalyticsRange::d90)).current.revenueMinor);
   const TopProductsReport byPurchases = value(analyticsTopProductsProvider(TopProductsKey{AnalyticsRange::d30, ProductSort::purchases}));
-  ASSERT_FALSE(byViews.isEmpty());
   EXPECT_TRUE(std::is_sorted(byPurchases.rows.begin(), byPurchases.rows.end(),
                              [](const TopProductRow &a, const TopProductRow &b) { return a.purchases > b.purchases; }));
-  EXPECT_FALSE(value(analyticsSearchTermsProvider(AnalyticsRange::d30)).rows.isEmpty());
-  const GeoTrafficReport traffic = value(analyticsGeoProvider(AnalyticsRange::d30));
-  ASSERT_FALSE(traffic.rows.isEmpty());
-  EXPECT_EQ(traffic.rows.first().key, QStringLiteral("BD"));
+  EXPECT_TRUE(standin->unanswered().isEmpty()) << standin->unanswered().join(u',').toStdString();
 }
 
 }  // namespace
