@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tests/support/event_loop.h"
 
 #include <QList>
 #include <QPointer>
@@ -47,8 +48,9 @@ class [[nodiscard]] StepResult {
 class RoadDriver {
  public:
   // `root` is the program's root view; dialogs and sheets it opens are looked for in every top-level
-  // window too. `timeoutMs` bounds every wait (a guard against a hang, not a speed target).
-  RoadDriver(TavrolindeApp &root, ProviderContainer &container, int timeoutMs = 15000);
+  // window too. `timeoutMs` bounds every wait (a guard against a hang, not a speed target): by default the
+  // tests' one deadline, which also says where a wait ran out.
+  RoadDriver(TavrolindeApp &root, ProviderContainer &container, int timeoutMs = test::waitDeadlineMs());
 
   ProviderContainer &container() const { return container_; }
   Router &router() const;
