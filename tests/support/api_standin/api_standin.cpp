@@ -616,11 +616,23 @@ std::optional<ApiStandin::Caller> ApiStandin::callerOf(const LoopbackHttpRequest
 }
 
 ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) {
-  const std::string access = "at_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
+  // A bearer token shaped as the server's: a JWT whose claims name the user, the workspace, the role and
+  // the expiry, which the program reads to open its saved session when it starts without the network. The
+  // signature is nobody's: the stand-in knows its tokens by their whole text.
+  const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
+  const auto encoded = [](const Json &part) {
+    return QByteArray::fromStdString(part.dump()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+        .toStdString();
+  };
+  const Json claims{{"sub", api_standin_detail::text(user, "id")}, {"virarozi_id", slug.toStdString()},
+                    {"role", api_standin_detail::text(user, "role")}, {"email", api_standin_detail::text(user, "email")},
+                    {"iat", issuedAt}, {"exp", issuedAt + 30 * 86400},
+                    {"jti", QUuid::createUuid().toString(QUuid::Id128).toStdString()}};
+  const std::string access = encoded(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + encoded(claims) + ".standin";
   const std::string refresh = "rt_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
   const Json owner{{"slug", slug.toStdString()}, {"user_id", api_standin_detail::text(user, "id")}};
   state_["tokens"][access] = owner;
-  state_["tokens"][access]["iat"] = QDateTime::currentSecsSinceEpoch();  // the session list shows it
+  state_["tokens"][access]["iat"] = issuedAt;  // the session list shows it
   state_["refresh_tokens"][refresh] = owner;
   save();
   return Json{{"token", access}, {"refresh_token", refresh}};
