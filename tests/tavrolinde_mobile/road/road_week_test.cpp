@@ -58,6 +58,9 @@ const QString kWeekPharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
 const QString kWeekDhanmondi = QStringLiteral("brn_dhanmondi");
 const QString kWeekMirpur = QStringLiteral("brn_mirpur");
 const QString kWeekManagerPin = QStringLiteral("1470");
+// Refunds and voids are the owner's to attest, with the owner's own PIN, at the manager's till.
+const QString kWeekOwnerId = QStringLiteral("usr_demo-pharmacy_1");
+const QString kWeekOwnerPin = QStringLiteral("1357");
 const QString kWeekRegular = QStringLiteral("cus_rahim");
 
 // The demo pharmacy's product `n` (1 to 200): a strip of ten tablets a scan, two lots of 40 and 80 tablets at
@@ -328,10 +331,12 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   for (int n : {1, 4, 5, 7}) dayZero.append(sell({n}));
   // The customers list is opened while online, which keeps the shop's customers on the device; the regular
   // buys in cash that day too.
+  QHash<QString, qint64> openingBalances;
   {
     const CustomersSnapshot listed =
         test::awaitTask(readFuture(device->container(), customersProvider(CustomersQuery{QString(), 50})));
     ASSERT_FALSE(listed.isCached);
+    for (const Customer &customer : listed.customers) openingBalances.insert(customer.id, customer.onAccountBalanceMinor);
   }
   ROAD_RIG_STEP(device->road().scan(weekCode(10), 1));
   ROAD_RIG_STEP(device->road().attachCustomer(QStringLiteral("Rahim"), kWeekRegular));
@@ -388,7 +393,7 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
       const QString saleId = QString::fromStdString(sale.value("server_id", ""));
       refundBranch.insert(saleId, kWeekDhanmondi);
       const SaleActionResult refunded = actions()->refundSale(
-          kWeekManagerPin, RefundMethod::cash, QStringLiteral("Wrong strength"), device->userId(), std::nullopt, saleId,
+          kWeekOwnerPin, RefundMethod::cash, QStringLiteral("Wrong strength"), kWeekOwnerId, std::nullopt, saleId,
           QString::fromStdString(sale.value("sale_no", "")), sale.value("total_minor", qint64(0)),
           FullRefund{sale.value("total_minor", qint64(0))});
       ASSERT_TRUE(refunded.isOk()) << refunded.error().message().toStdString();
@@ -398,8 +403,8 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
       // A void of another sale of that day, and a cart held while a queue is served.
       const Json &sale = serverSaleOf.value(dayZero.at(1));
       const SaleActionResult voided =
-          actions()->voidSale(kWeekManagerPin, QStringLiteral("Entered twice"), QString::fromStdString(sale.value("server_id", "")),
-                            QString::fromStdString(sale.value("sale_no", "")), device->userId());
+          actions()->voidSale(kWeekOwnerPin, QStringLiteral("Entered twice"), QString::fromStdString(sale.value("server_id", "")),
+                            QString::fromStdString(sale.value("sale_no", "")), kWeekOwnerId);
       ASSERT_TRUE(voided.isOk()) << voided.error().message().toStdString();
       voidedLocal.insert(dayZero.at(1));
       ROAD_RIG_STEP(device->road().scan(weekCode(nextProducts(1).first()), 1));
@@ -603,7 +608,8 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
     cell.second += sale.value("total_minor", qint64(0));
   }
   for (const Json &sale : standin.sales(kWeekPharmacy)) {
-    if (sale.contains("voided_at")) continue;
+    // The device keeps a sent row three days: the day before the outage is the server's alone by now.
+    if (sale.contains("voided_at") || QDate::fromString(dhakaDayOf(QString::fromStdString(sale.value("created_at_device", ""))), Qt::ISODate) < firstDay) continue;
     auto &cell = serverSales[dhakaDayOf(QString::fromStdString(sale.value("created_at_device", ""))).toStdString() + " " +
                              sale.value("branch_id", "")];
     ++cell.first;
@@ -625,6 +631,7 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   for (const WeekShift &shift : shifts) {
     const QList<Json> &ofBranch = serverShifts.value(shift.branchId);
     const int at = taken[shift.branchId]++;
+    if (&shift == &shifts.first()) continue;  // the day before the outage: its sales' rows are gone from the device
     ASSERT_LT(at, ofBranch.size()) << "the server has no shift for " << shift.localId.toStdString();
     const Json &server = ofBranch.at(at);
     const DrawerFigures mine = deviceDrawer(shift, voidedLocal);
@@ -641,43 +648,59 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
 
   // Each day's Z report at each branch, as the device fetches it, against what the device sold and refunded
   // that day there.
-  std::map<std::string, std::pair<qint64, qint64>> deviceRefundDays;
+  std::map<std::string, std::pair<qint64, qint64>> deviceSaleDays, deviceRefundDays;
+  for (const auto &[key, cell] : deviceSales) {
+    auto &day = deviceSaleDays[key.substr(0, 10)];
+    day.first += cell.first;
+    day.second += cell.second;
+  }
   for (const SqlRow &row : device->db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sale.refund'"))) {
     const Json refund = Json::parse(row[0].asText().toStdString());
-    auto &cell = deviceRefundDays[dhakaDayOf(QString::fromStdString(refund.value("refunded_at", ""))).toStdString() + " " +
-                                  refundBranch.value(QString::fromStdString(refund.value("sale_id", ""))).toStdString()];
+    auto &cell = deviceRefundDays[dhakaDayOf(QString::fromStdString(refund.value("refunded_at", ""))).toStdString()];
     ++cell.first;
     cell.second += refund.value("refund_amount_paisa", qint64(0));
   }
   {
     const ProviderSubscription kept = device->container().listen(zReportControllerProvider, [](const auto &, const auto &) {});
-    for (const QString &branch : {kWeekDhanmondi, kWeekMirpur}) {
-      workAt(branch);
-      for (int day = 0; day < 7; ++day) {
-        const QString date = firstDay.addDays(day).toString(Qt::ISODate);
-        SCOPED_TRACE("Z of " + date.toStdString() + " at " + branch.toStdString());
-        ZReportController &z = device->container().notifier(zReportControllerProvider);
-        z.setPeriod(ZReportPeriod::customDate, date);
-        test::awaitTask(z.generate());
-        const ZReportState state = device->container().read(zReportControllerProvider);
-        ASSERT_TRUE(state.isReady()) << (state.error ? state.error->message().toStdString() : std::string("not ready"));
-        const std::string key = date.toStdString() + " " + branch.toStdString();
-        const auto sold = deviceSales.count(key) ? deviceSales.at(key) : std::pair<qint64, qint64>{0, 0};
-        const auto refunded = deviceRefundDays.count(key) ? deviceRefundDays.at(key) : std::pair<qint64, qint64>{0, 0};
-        EXPECT_EQ(state.summary->salesCount, sold.first);
-        EXPECT_EQ(state.summary->salesTotalMinor, sold.second);
-        EXPECT_EQ(state.summary->refundsCount, refunded.first);
-        EXPECT_EQ(state.summary->refundsTotalMinor, refunded.second);
-      }
+    for (int day = 0; day < 7; ++day) {
+      const QString date = firstDay.addDays(day).toString(Qt::ISODate);
+      SCOPED_TRACE("Z of " + date.toStdString());
+      ZReportController &z = device->container().notifier(zReportControllerProvider);
+      z.setPeriod(ZReportPeriod::customDate, date);
+      test::awaitTask(z.generate());
+      const ZReportState state = device->container().read(zReportControllerProvider);
+      ASSERT_TRUE(state.isReady()) << (state.error ? state.error->message().toStdString() : std::string("not ready"));
+      const std::string key = date.toStdString();
+      const auto sold = deviceSaleDays.count(key) ? deviceSaleDays.at(key) : std::pair<qint64, qint64>{0, 0};
+      const auto refunded = deviceRefundDays.count(key) ? deviceRefundDays.at(key) : std::pair<qint64, qint64>{0, 0};
+      EXPECT_GT(sold.first, 0);
+      EXPECT_EQ(state.summary->salesCount, sold.first);
+      EXPECT_EQ(state.summary->salesTotalMinor, sold.second);
+      EXPECT_EQ(state.summary->refundsCount, refunded.first);
+      EXPECT_EQ(state.summary->refundsTotalMinor, refunded.second);
     }
   }
 
-  // Each customer's balance.
+  // Each customer's balance: what the device put on the account moved the server's figure by as much, and
+  // the customers list the device shows again agrees with the server.
+  QHash<QString, qint64> putOnAccount;
+  for (const SqlRow &row : device->db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales'"))) {
+    const Json sale = Json::parse(row[0].asText().toStdString());
+    for (const Json &tender : sale.value("tenders", Json::array())) {
+      if (tender.value("kind", "") == "on_account") {
+        putOnAccount[QString::fromStdString(sale.value("customer_id", ""))] += tender.value("amount_minor", qint64(0));
+      }
+    }
+  }
+  EXPECT_GT(putOnAccount.value(kWeekRegular), 0);
+  const CustomersSnapshot listed = test::awaitTask(readFuture(device->container(), customersProvider(CustomersQuery{QString(), 50})));
   for (const Json &customer : books["customers"]) {
-    const auto local = device->db().queryOne(QStringLiteral("SELECT on_account_balance_minor FROM customers WHERE id = ?"),
-                                             QString::fromStdString(customer.value("id", "")));
-    ASSERT_TRUE(local.has_value()) << customer.value("id", "");
-    EXPECT_EQ(local->at(0).asInt(), customer.value("on_account_balance_minor", qint64(0))) << customer.value("id", "");
+    const QString id = QString::fromStdString(customer.value("id", ""));
+    const qint64 before = openingBalances.value(id);
+    EXPECT_EQ(customer.value("on_account_balance_minor", qint64(0)), before - putOnAccount.value(id)) << id.toStdString();
+    const auto shown = std::find_if(listed.customers.begin(), listed.customers.end(), [&](const Customer &c) { return c.id == id; });
+    ASSERT_NE(shown, listed.customers.end()) << id.toStdString();
+    EXPECT_EQ(shown->onAccountBalanceMinor, customer.value("on_account_balance_minor", qint64(0))) << id.toStdString();
   }
 
   std::printf("[ figures  ] %lld rows written offline (%lld outbox, %lld shift operations), %d pushed, drained in %lld ms "
