@@ -7,7 +7,7 @@
 // day. Then the network comes back: the device drains what it wrote and pulls the catalogue, and its books and
 // the server's agree to the paisa and the unit, with nothing sent twice and nothing left waiting.
 //
-// About four minutes at -O0: it runs as its own labelled test (ctest -L road_week); elsewhere it skips.
+// About forty seconds at -O0: it runs as its own labelled test (ctest -L road_week); elsewhere it skips.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
