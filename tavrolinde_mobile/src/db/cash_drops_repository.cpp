@@ -52,7 +52,7 @@ void rekeyCashDropsShift(SqliteDatabase &db, const QString &workspaceId, const Q
   db.execute(QStringLiteral("UPDATE cash_drops SET shift_id = ? WHERE workspace_id = ? AND shift_id = ?"), serverShiftId,
              workspaceId, localShiftId);
   db.execute(QStringLiteral("UPDATE outbox SET payload_json = json_set(payload_json, '$.shift_id', ?) WHERE workspace_id = ?"
-                            " AND kind = 'cash_drop.create' AND status <> 'sent' AND json_valid(payload_json)"
+                            " AND kind IN ('cash_drop.create', 'sales') AND status <> 'sent' AND json_valid(payload_json)"
                             " AND json_extract(payload_json, '$.shift_id') = ?"),
              serverShiftId, workspaceId, localShiftId);
 }

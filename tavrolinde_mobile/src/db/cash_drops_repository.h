@@ -84,8 +84,9 @@ class CashDropsRepository {
 };
 
 // A drawer session opened on the device is known by its local id until the server names it; its drops belong
-// to it whatever it is called. Once the server id is known, the stored drops and their creations still queued
-// (in flight or not: a retry must carry the new id) move from the local id to it. Runs inside the caller's
+// to it whatever it is called, and so do its sales. Once the server id is known, the stored drops and the
+// drops' creations and sales still queued (in flight or not: a retry must carry the new id) move from the
+// local id to it. Runs inside the caller's
 // transaction when there is one.
 void rekeyCashDropsShift(SqliteDatabase &db, const QString &workspaceId, const QString &localShiftId,
                          const QString &serverShiftId);

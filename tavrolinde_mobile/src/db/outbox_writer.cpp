@@ -297,6 +297,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     header["local_sale_no"] = outboxUtf8(sale.localSaleNo);
     header["receipt_note"] = optionalText(sale.receiptNote);
     header["branch_id"] = outboxUtf8(sale.branch->branchId);
+    if (sale.shiftId && !sale.shiftId->isEmpty()) header["shift_id"] = outboxUtf8(*sale.shiftId);
     header["pharmacist_user_id"] = sale.pharmacist ? Json(outboxUtf8(sale.pharmacist->userId)) : Json(nullptr);
     header["pharmacist_grade"] = sale.pharmacist ? Json(gradeLetter(sale.pharmacist->grade)) : Json(nullptr);
     header["customer_id"] = optionalText(sale.cart.customerId);

@@ -113,6 +113,10 @@ struct SaleInput {
   QList<Payment> tenders;
   std::optional<SalePharmacist> pharmacist;
   std::optional<QString> receiptNote;
+  // The drawer shift the sale's cash went into: the server's id, or the device's own while its open is still
+  // queued (the open's replay puts the server's id in its place). A sale that arrives days later is booked
+  // to it, not to whichever shift the branch has open then.
+  std::optional<QString> shiftId;
   QString workspaceId;
 };
 

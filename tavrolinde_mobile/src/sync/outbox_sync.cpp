@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
@@ -123,6 +124,17 @@ std::optional<QString> nonEmptyText(const Json &object, const char *key) {
   auto text = readString(object, key);
   if (text && text->isEmpty()) return std::nullopt;
   return text;
+}
+
+// The shift reconciler's drain on the container, when it is still there and has one. Never throws.
+QCoro::Task<void> replayQueuedShifts(ProviderContainerHandle owner) {
+  std::shared_ptr<ShiftReconciler> reconciler;
+  try {
+    if (ProviderContainer *container = owner.get()) reconciler = container->read(shiftReconcilerProvider);
+  } catch (const std::exception &) {
+    // No store or client (no database or workspace yet): nothing to replay.
+  }
+  if (reconciler) (void)co_await reconciler->drainOnce();
 }
 
 }  // namespace outbox_sync_detail
@@ -360,13 +372,24 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
   SqliteDatabase &db = config.writer->database().connection();
   QList<OutboxRecord> candidates;
   QSet<QString> awaitingOpen;
-  for (OutboxRecord &record : config.writer->sendable(kScanLimit, slug, kWaitingForUser)) {
-    if (awaitingOpen.contains(record.recordKey)) continue;
-    if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
-      awaitingOpen.insert(record.recordKey);
-      continue;
+  const auto pickCandidates = [&] {
+    candidates.clear();
+    awaitingOpen.clear();
+    for (OutboxRecord &record : config.writer->sendable(kScanLimit, slug, kWaitingForUser)) {
+      if (awaitingOpen.contains(record.recordKey)) continue;
+      if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
+        awaitingOpen.insert(record.recordKey);
+        continue;
+      }
+      candidates.append(std::move(record));
     }
-    candidates.append(std::move(record));
+  };
+  pickCandidates();
+  // Rows held for a shift open still queued: the shifts go first (the reconciler replays them in order and
+  // stops at the first it cannot send), then the rows they let go are picked again.
+  if (!awaitingOpen.isEmpty() && config.replayShifts) {
+    co_await config.replayShifts();
+    pickCandidates();
   }
   if (candidates.isEmpty()) co_return 0;
 
@@ -865,6 +888,7 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
     }(purchasing, catalog, receiptIds), QStringLiteral("sync.received_lots_refetch"));
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
+  config.replayShifts = [handle = ref.container().handle()]() { return outbox_sync_detail::replayQueuedShifts(handle); };
   auto sync = std::make_shared<OutboxSync>(std::move(config));
   ref.onDispose([sync] { sync->dispose(); });
   return sync;

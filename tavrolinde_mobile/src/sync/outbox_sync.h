@@ -70,6 +70,10 @@ class OutboxSync {
     std::function<void(const QString &workspace, const QStringList &receiptIds)> onReceiptsFinalized;
     // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
     std::function<void()> afterDrain;
+    // Replays the shifts opened and closed on the device (the shift reconciler's drain): a drain that finds
+    // rows waiting for a queued open calls it before it picks its batch, so the network coming back sends
+    // the shifts and then what waited for them, with nobody opening the shift screen or selling first.
+    std::function<QCoro::Task<void>()> replayShifts;
     TimerFactory *timers = &systemTimerFactory();
     const Clock *clock = &systemClock();
     // None: a random one per instance.

@@ -633,11 +633,23 @@ std::optional<ApiStandin::Caller> ApiStandin::callerOf(const LoopbackHttpRequest
 }
 
 ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) {
-  const std::string access = "at_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
+  // A bearer token shaped as the server's: a JWT whose claims name the user, the workspace, the role and
+  // the expiry, which the program reads to open its saved session when it starts without the network. The
+  // signature is nobody's: the stand-in knows its tokens by their whole text.
+  const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
+  const auto encoded = [](const Json &part) {
+    return QByteArray::fromStdString(part.dump()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+        .toStdString();
+  };
+  const Json claims{{"sub", api_standin_detail::text(user, "id")}, {"virarozi_id", slug.toStdString()},
+                    {"role", api_standin_detail::text(user, "role")}, {"email", api_standin_detail::text(user, "email")},
+                    {"iat", issuedAt}, {"exp", issuedAt + 30 * 86400},
+                    {"jti", QUuid::createUuid().toString(QUuid::Id128).toStdString()}};
+  const std::string access = encoded(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + encoded(claims) + ".standin";
   const std::string refresh = "rt_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
   const Json owner{{"slug", slug.toStdString()}, {"user_id", api_standin_detail::text(user, "id")}};
   state_["tokens"][access] = owner;
-  state_["tokens"][access]["iat"] = QDateTime::currentSecsSinceEpoch();  // the session list shows it
+  state_["tokens"][access]["iat"] = issuedAt;  // the session list shows it
   state_["refresh_tokens"][refresh] = owner;
   save();
   return Json{{"token", access}, {"refresh_token", refresh}};
@@ -1164,12 +1176,26 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
       attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(payload, "manager_pin_hash");
     }
     if (!attested) return refuse("invalid_pin", "The manager PIN is not right");
+    // A refund given at the till while the server was away is of the day and the drawer it was given in: the
+    // shift last opened at the sale's branch before it (a branch has one shift open at a time), else the
+    // sale's own.
+    const QDateTime given = QDateTime::fromString(qtext(payload, "refunded_at"), Qt::ISODateWithMs);
+    const qint64 givenAt = given.isValid() ? given.toSecsSinceEpoch() : now;
+    Json shiftId = sale->value("shift_id", Json());
+    qint64 latestOpen = -1;
+    for (const Json &shift : workspace["shifts"]) {
+      const qint64 opened = integer(shift, "opened_at");
+      if (text(shift, "branch_id") != text(*sale, "branch_id") || opened > givenAt || opened < latestOpen) continue;
+      latestOpen = opened;
+      shiftId = shift["id"];
+    }
     workspace["refunds"].push_back(Json{{"local_id", localId},
                                         {"sale_id", saleId},
                                         {"amount_minor", amount},
                                         {"method", text(payload, "refund_method")},
                                         {"lines", payload.value("lines", Json::array())},
-                                        {"shift_id", sale->value("shift_id", Json())},
+                                        {"shift_id", shiftId},
+                                        {"refunded_at", givenAt},
                                         {"applied_at", now}});
   }
   if (kind.rfind("user.", 0) == 0) {
@@ -1446,7 +1472,7 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
   }
   qint64 refundsCount = 0, refundsTotal = 0, cashRefunds = 0;
   for (const Json &refund : workspace.value("refunds", Json::array())) {
-    if (dhakaDateOfSecs(integer(refund, "applied_at")) != date) continue;
+    if (dhakaDateOfSecs(refund.contains("refunded_at") ? integer(refund, "refunded_at") : integer(refund, "applied_at")) != date) continue;
     ++refundsCount;
     refundsTotal += integer(refund, "amount_minor");
     if (text(refund, "method") == "cash") cashRefunds += integer(refund, "amount_minor");

@@ -27,6 +27,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
@@ -414,7 +415,8 @@ namespace pos_checkout_detail {
 // Steps 8 to 17 of a checkout, with no wait: the tenders, the number, the one transaction, the audit row, the
 // customer's cached balance, the push, and the values the receipt keeps; the till is clear when it returns a
 // stored sale.
-StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool bengali, const Clock &clock) {
+StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool bengali, const Clock &clock,
+                       const std::optional<QString> &shiftId) {
   // 8. The tenders taken.
   PaymentsNotifier &payments = c->notifier(posPaymentsProvider);
   payments.clear();
@@ -489,6 +491,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   input.tenders = c->read(posPaymentsProvider);
   if (pharmacist) input.pharmacist = SalePharmacist{pharmacist->userId, pharmacist->grade};
   input.receiptNote = paid.note;
+  input.shiftId = shiftId;
   input.workspaceId = slug;
   QString localId;
   bool stored = false;
@@ -646,7 +649,8 @@ QCoro::Task<void> PosPayBar::completeSale() {
     co_return;
   }
 
-  // 3. The shift gate.
+  // 3. The shift gate. The shift passed is the one the sale's cash goes into.
+  std::optional<QString> saleShiftId;
   if (c->read(shiftRequiredProvider)) {
     std::optional<Shift> shift;
     try {
@@ -658,6 +662,28 @@ QCoro::Task<void> PosPayBar::completeSale() {
     if (!shift) {
       const bool opened = co_await showOpenShiftPrompt(this, *c);
       if (!view || !opened) co_return;
+      try {
+        shift = co_await readFuture(*c, currentShiftProvider);
+      } catch (...) {
+        shift.reset();
+      }
+      if (!view) co_return;
+    }
+    if (shift) saleShiftId = shift->id;
+  }
+  // A shop that does not ask for a shift still books the sale to the one open at the till: the one shown, or
+  // the one the device opened itself.
+  if (!saleShiftId) {
+    const ShiftLifecycleState shown = c->read(shiftLifecycleControllerProvider);
+    if (shown.kind == ShiftLifecycleKind::ready && shown.shift && shown.shift->isOpen()) saleShiftId = shown.shift->id;
+  }
+  if (!saleShiftId) {
+    try {
+      const std::optional<LocalShift> local = c->read(localShiftStoreProvider)
+                                                  ->currentLocal(branchAtStart->branchId, c->read(shiftWorkspaceSlugProvider));
+      if (local) saleShiftId = shiftFromLocal(*local).id;
+    } catch (const std::exception &) {
+      // No store (the database is not open): the server books the sale to the branch's open shift.
     }
   }
 
@@ -730,7 +756,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
 
   // 8.-17. The sale is stored and the till cleared. What the later waits need lives on the heap, outside the
   // coroutine's frame.
-  const auto stored = std::make_shared<StoreOutcome>(storeSale(c, *paid, bn, clock));
+  const auto stored = std::make_shared<StoreOutcome>(storeSale(c, *paid, bn, clock, saleShiftId));
   if (stored->failure == StoreFailure::placeholderBranch) {
     if (view) showPosNotice(this, noBranchText(bn));
     co_return;

@@ -745,13 +745,13 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   const qint64 drops = 25050 + 12000;
 
   // Back online. The outbox drains first, as the connection's return sets it off: the sales and drops of a
-  // shift whose open is still queued wait for it.
+  // shift whose open is still queued wait for it, so the drain replays the open and then sends the sales
+  // (the drops follow once they carry the server's shift id).
   books.down = false;
   (void)test::awaitTask(sync->drainOnce());
-  EXPECT_FALSE(books.pushedKinds.contains(QStringLiteral("sales")));
-  EXPECT_FALSE(books.pushedKinds.contains(QStringLiteral("cash_drop.create")));
+  EXPECT_TRUE(books.pushedKinds.contains(QStringLiteral("sales")));
 
-  // The cashier opens the shift page to close: the open is replayed, and what waited for it follows.
+  // The cashier opens the shift page to close: the shift the replay opened shows with what went with it.
   rig.closeWindow();
   rig.openShift();
   ASSERT_TRUE(settleWithTime([&] {
