@@ -169,7 +169,10 @@ RoutePage permissionGatedPage(QString permission, QString screenEn, QString scre
                                                    QWidget *parent) -> QWidget * {
     const std::optional<AuthUser> user = container.read(currentUserProvider);
     const bool withinFloor = !floorCoversPage || (user && !isFloorBlocked(permission, user->role));
-    if (withinFloor && holdsPermission(container, permission)) return page(state, container, router, parent);
+    // Rights not known yet (a session opened offline before the server named them) open the page as its menu
+    // entry shows it: the server still refuses what the role may not do, and the counter keeps selling.
+    const bool rightsUnknown = user && !user->permissions;
+    if (withinFloor && (rightsUnknown || holdsPermission(container, permission))) return page(state, container, router, parent);
     return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
   };
 }
