@@ -110,7 +110,7 @@ class WeekDevice {
     qunsetenv("TAVRO_API_ORIGIN");
   }
 
-  road::RoadDriver road() const { return road::RoadDriver(*app_, *container_, 30000); }
+  road::RoadDriver road() const { return road::RoadDriver(*app_, *container_); }
   ProviderContainer &container() { return *container_; }
   QString location() const { return app_->router().location(); }
   bool atHome() const { return app_->router().location().startsWith(QLatin1String("/home")); }
