@@ -35,9 +35,9 @@ inline QString seededProductId(int n) { return QStringLiteral("prd_%1").arg(n, 6
 struct ProductSeed {
   int count = 100000;
   std::function<QString(int n)> id = seededProductId;
-  std::function<SeedColumns(int n)> product;
+  std::function<SeedColumns(int n)> product{};
   int batchesPerProduct = 0;
-  std::function<SeedColumns(int n, int k)> batch;
+  std::function<SeedColumns(int n, int k)> batch{};
 };
 
 namespace bench_products_detail {

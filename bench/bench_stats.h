@@ -1,16 +1,30 @@
-// The percentiles the benches report, in one place so that a "p95_ms" means the same thing in every bench and a
-// bench's figure can be compared with its earlier runs. Each takes its samples by value and sorts its own copy.
+// The figures the benches report, computed one way in one place, so that a "p95_ms" means the same thing in
+// every bench and a bench's figure can be compared with its earlier runs.
+//
+// Every sample counts: a page's first opening is what a person meets first, so it is one of the samples its
+// figure is made of, never reported apart. Each function takes the samples by value and sorts its own copy.
+//
+// A figure with a target prints one line, `NAME: p95 X ms (target < Y ms)` (or s, MB), all of them together
+// when the program ends, so that one reader checks them all (`grep "(target <"`); a figure printed only for comparison (a baseline, the plain
+// statement a faster path is measured against) prints no target, since a target belongs to the path the
+// program runs.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace tavro::bench {
 
-// The sample at position n * fraction of the sorted samples, held to the slowest: for 20 samples the
-// p95 is the slowest, for 40 the second slowest.
+// The sample at position n * fraction of the sorted samples, held to the slowest: for 20 samples the p95 is
+// the slowest, for 40 the second slowest; the median is the upper middle sample for an even count.
 inline double percentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
@@ -18,20 +32,59 @@ inline double percentile(std::vector<double> samples, double fraction) {
 }
 
 inline double p95(std::vector<double> samples) { return percentile(std::move(samples), 0.95); }
-
-// The upper middle sample for an even count.
 inline double median(std::vector<double> samples) { return percentile(std::move(samples), 0.5); }
-
-// The sample at rank fraction * (n - 1) rounded to the nearest, for the benches whose targets were set on this
-// rank, so that their figures stay comparable with their earlier runs: for 20 samples the p95 is the second
-// slowest, so one stray slow run does not decide it. Its p50 and max are the same samples as median and
-// percentile(…, 1.0) give; only the upper percentiles differ.
-inline double roundedRankPercentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
+inline double slowest(const std::vector<double> &samples) {
+  return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
 }
 
-inline double roundedRankP95(std::vector<double> samples) { return roundedRankPercentile(std::move(samples), 0.95); }
+// The median, p95 and max as counters named after the unit ("p50_ms", "p95_ms", "max_ms"), with the
+// number of samples.
+inline void setFigureCounters(benchmark::State &state, const std::vector<double> &samples, const char *unit = "ms") {
+  const std::string suffix = std::string("_") + unit;
+  state.counters["p50" + suffix] = median(samples);
+  state.counters["p95" + suffix] = p95(samples);
+  state.counters["max" + suffix] = slowest(samples);
+  state.counters["samples"] = double(samples.size());
+}
+
+// The target lines, printed together when the program ends, each figure once: a bench without a fixed
+// count of iterations is run a few times while the library finds its count, and only its last run counts.
+struct TargetLines {
+  std::vector<std::string> order;
+  std::map<std::string, std::string> lines;
+};
+inline TargetLines &targetLines();
+inline void printTargetLines() {
+  const TargetLines &all = targetLines();
+  for (const std::string &name : all.order) std::printf("%s\n", all.lines.at(name).c_str());
+  std::fflush(stdout);
+}
+inline TargetLines &targetLines() {
+  // Never freed: the exit handler reads it after the other statics may be gone.
+  static TargetLines *const all = [] {
+    auto *made = new TargetLines;
+    std::atexit(printTargetLines);
+    return made;
+  }();
+  return *all;
+}
+
+// The one line of a figure with a target, and its counters. The p95 over every sample is the figure the
+// target holds; the max is printed beside it.
+inline void reportTarget(benchmark::State &state, const std::string &name, const std::vector<double> &samples,
+                         double target, const char *unit = "ms") {
+  setFigureCounters(state, samples, unit);
+  char line[512];
+  std::snprintf(line, sizeof line, "%s: p95 %.2f %s (target < %g %s), max %.2f %s, %zu samples", name.c_str(),
+                p95(samples), unit, target, unit, slowest(samples), unit, samples.size());
+  TargetLines &all = targetLines();
+  if (!all.lines.count(name)) all.order.push_back(name);
+  all.lines[name] = line;
+}
+
+// A figure printed for comparison only: its counters, no target.
+inline void reportBaseline(benchmark::State &state, const std::vector<double> &samples, const char *unit = "ms") {
+  setFigureCounters(state, samples, unit);
+}
 
 }  // namespace tavro::bench

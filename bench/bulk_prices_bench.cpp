@@ -67,7 +67,8 @@ void BM_BulkPricesStageAndRepaint(benchmark::State &state) {
   QWidget *viewport = editor.screen->list()->viewport();
   qint64 price = 20000;
   for (auto _ : state) {
-    editor.stage(int(price % 6), ++price);
+    ++price;
+    editor.stage(int((price - 1) % 6), price);
     viewport->repaint();
     editor.screen->repaint();
   }

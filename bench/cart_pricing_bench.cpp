@@ -5,6 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stats.h"
+
+#include <chrono>
+#include <vector>
+
 namespace {
 
 using namespace tavro;
@@ -55,7 +60,9 @@ QList<PromotionRule> cartPricingRules() {
 void BM_PriceFiftyLineCartWithPromotions(benchmark::State &state) {
   const Cart base = cartPricingCart();
   const QList<PromotionRule> rules = cartPricingRules();
+  std::vector<double> millis;
   for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
     QList<PromoLineInput> inputs;
     inputs.reserve(base.lines.size());
     for (const CartLine &line : base.lines) {
@@ -74,7 +81,9 @@ void BM_PriceFiftyLineCartWithPromotions(benchmark::State &state) {
                    priced.taxableAmount().minor() + priced.vat().minor() + priced.total().minor();
     for (const CartLine &line : priced.lines) shown += line.lineNet().minor();
     benchmark::DoNotOptimize(shown);
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
+  bench::reportTarget(state, "a 50-line cart priced with 20 promotions", millis, 1);
 }
 BENCHMARK(BM_PriceFiftyLineCartWithPromotions)->Unit(benchmark::kMicrosecond);
 

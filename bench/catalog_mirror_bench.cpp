@@ -1,16 +1,17 @@
 // The catalog mirror's write speed.
 //
-// BM_CatalogProductsPage500: one server page of 500 products stored with the full-text index (ten chunks of
-// 50, one transaction each) into a real database file opened through AppDatabase, re-writing the same ids
-// as a repeated pull does. The target is under 50 ms per page. Argument 0 runs on the connection as the
-// program opens it, argument 1 with synchronous=NORMAL.
+// BM_CatalogProductsPage500: one server page of 500 products stored with the full-text index as the pull
+// stores a page (writeProductsPage: ten chunks of 50, one transaction each, the pending edits read before
+// each, the event loop's turn after each) into a real database file opened through AppDatabase, re-writing
+// the same ids as a repeated pull does. Target: p95 under 50 ms.
 //
 // BM_CatalogFullPull100k: a full pull of 100,000 products (with one batch each) from a loopback catalog
-// server through the real API client, from an empty mirror; reports the wall time and the peak resident
-// memory of the pull itself. The kernel's high-water mark is reset just before the pull starts: the
-// process's lifetime peak also holds whatever the benchmarks before it loaded (the bulk price editor's
-// 10,000 products, say), and so is printed apart, with what the process held as the pull began.
-// Targets: under 20 s and under 64 MB, with every product and batch in the mirror.
+// server through the real API client, from an empty mirror; reports the wall time and the memory of the pull
+// itself: the resident high-water mark over what the process held as the pull began. The kernel's
+// high-water mark is reset just before the pull starts: the process's lifetime peak also holds whatever the
+// benchmarks before it loaded (the bulk price editor's 10,000 products, say), and the program's own code and
+// libraries, which are resident before any pull; both are printed beside it. Targets: under 10 s and under
+// 64 MB, with every product and batch in the mirror.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <variant>
 
 #include "platform/secure_store.h"
@@ -36,6 +38,8 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tests/support/await_task.h"
+
+#include "bench/bench_stats.h"
 
 namespace tavro::catalog_mirror_bench {
 
@@ -154,33 +158,27 @@ void BM_CatalogProductsPage500(benchmark::State &state) {
   QTemporaryDir folder;
   const std::shared_ptr<AppDatabase> database =
       AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
-  SqliteDatabase &db = database->connection();
-  // Argument 1: the connection with synchronous=NORMAL (safe under WAL) instead of the default FULL, which
-  // waits for the disk at every chunk's commit; shows what the setting would buy.
-  if (state.range(0) == 1) db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
   Json page = Json::array();
   for (int n = 1; n <= 500; ++n) page.push_back(benchProduct(n));
-  std::vector<const Json *> items;
-  for (const Json &item : page) items.push_back(&item);
-  const QSet<QString> noPendingEdits;
 
-  double totalMs = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    state.PauseTiming();
+    Json items = page;
+    state.ResumeTiming();
     const auto started = std::chrono::steady_clock::now();
-    int written = 0;
-    for (std::size_t start = 0; start < items.size(); start += kProductsChunkSize) {
-      written += writeProductsChunk(db, items.data() + start, kProductsChunkSize, noPendingEdits).written;
+    const ProductsPageWriteResult written =
+        test::awaitTask(writeProductsPage(database, std::move(items), {}, QStringLiteral("bench-shop")));
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (written.written != 500) {
+      state.SkipWithError("not every product was written");
+      break;
     }
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (written != 500) state.SkipWithError("not every product was written");
   }
-  const double meanMs = state.iterations() ? totalMs / double(state.iterations()) : 0.0;
-  state.counters["page_ms"] = meanMs;
-  std::printf("500-product page stored with its index (synchronous=%s): %.2f ms (target < 50 ms)\n",
-              state.range(0) == 1 ? "NORMAL" : "FULL", meanMs);
+  bench::reportTarget(state, "500-product page stored with its index", samples, 50);
   database->close();
 }
-BENCHMARK(BM_CatalogProductsPage500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogProductsPage500)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatalogFullPull100k(benchmark::State &state) {
   application();
@@ -222,13 +220,13 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     }
     state.counters["products"] = double(rows);
     state.counters["wall_s"] = seconds;
-    state.counters["peak_rss_mb"] = pullPeak;
-    state.counters["growth_mb"] = pullPeak - heldBefore;
-    std::printf("full pull of %lld products and %lld batches: %.2f s wall (target < 20 s), peak RSS of the pull "
-                "%.1f MB (target < 64 MB), %.1f MB over the %.1f MB the process held when it began (its earlier "
-                "peak: %.1f MB)\n",
-                static_cast<long long>(rows), static_cast<long long>(batches), seconds, pullPeak, pullPeak - heldBefore,
-                heldBefore, processPeakBefore);
+    state.counters["peak_growth_mb"] = pullPeak - heldBefore;
+    state.counters["process_peak_mb"] = pullPeak;
+    bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, wall", {seconds}, 10, "s");
+    bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, peak memory of the pull",
+                        {pullPeak - heldBefore}, 64, "MB");
+    std::printf("  (the process held %.1f MB as the pull began and %.1f MB at its peak; its earlier peak: %.1f MB)\n",
+                heldBefore, pullPeak, processPeakBefore);
     database->close();
     state.ResumeTiming();
   }

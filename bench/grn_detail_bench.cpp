@@ -95,7 +95,7 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::roundedRankP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards_made"] = cards;
   if (!wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }

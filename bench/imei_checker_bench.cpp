@@ -1,7 +1,7 @@
 // The IMEI checker's budgets, one frame (16 ms) each: a further page of 20 orders appended to a check history
 // that already shows 2,000 rows when it is scrolled to their end (the scroll asks for the page; its rows built,
 // the list laid out and the frame painted), and a provider report of 300 entries laid out as the result tree and its first screenful
-// painted (p95 over the runs; the process's first report apart).
+// painted (p95 over the runs, the process's first report included).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -117,7 +117,7 @@ void BM_ImeiHistoryAppendPageTo2000Rows(benchmark::State &state) {
     }
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "IMEI check history, a page of 20 appended to 2,000 rows", samples, 16);
 }
 BENCHMARK(BM_ImeiHistoryAppendPageTo2000Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -173,9 +173,14 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     delete scroll;
     return laidOut ? ms : -1;
   };
-  // The process's first report also pays what the checker screen around it has paid before it in the program
-  // (the fonts loaded, their first letters measured): it is reported apart, as first_open_ms.
-  state.counters["first_open_ms"] = showReport();
+  // The process's first report also loads the fonts and measures their first letters: it is the first
+  // report a person meets, and one of the samples.
+  if (const double first = showReport(); first >= 0) {
+    samples.push_back(first);
+  } else {
+    state.SkipWithError("the report was not laid out");
+    return;
+  }
   for (auto _ : state) {
     const double ms = showReport();
     if (ms < 0) {
@@ -184,7 +189,7 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     }
     samples.push_back(ms);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "IMEI provider report of 300 entries laid out and painted", samples, 16);
 }
 BENCHMARK(BM_ImeiResultTree300Entries)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,7 +1,7 @@
 // The cash receipts and promotions pages' budgets: each page built, laid out and painted once from a list
 // already at hand, 100 receipt rows with their method totals and 200 promotion cards. Reported as p95_ms,
-// to the page's first frame; the target is under 16 ms (one frame). settled_p95_ms adds the frames after it;
-// first_open_ms is the process's first opening, before the runs.
+// to the page's first frame over every opening, the process's first included; the target is under 16 ms
+// (one frame). settled_p95_ms adds the frames after it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -142,7 +142,8 @@ double openPage(QStackedWidget *pages, ProviderContainer &container, MakeScreen 
 }
 
 template <class MakeScreen>
-void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> container, MakeScreen make) {
+void measurePage(benchmark::State &state, const char *name, std::unique_ptr<ProviderContainer> container,
+                 MakeScreen make) {
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
   QMainWindow window;
@@ -160,13 +161,23 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
     state.SkipWithError("the window was not shown");
     return;
   }
-  // The process's first page also shapes and measures every text and glyph for the first time, which the
-  // pages opened before it have done in the program: it is opened once before the runs and reported apart.
+  // The process's first opening shapes and measures every text and glyph for the first time: it is the
+  // first sample of the figure, as it is the first opening a person meets.
   double after = 0;
-  state.counters["first_open_ms"] = openPage(pages, *container, make, after);
-  moneyInSettle();
   std::vector<double> samples;
   std::vector<double> settled;
+  {
+    QPointer<QWidget> before = pages->currentWidget();
+    const double firstFrame = openPage(pages, *container, make, after);
+    if (firstFrame < 0) {
+      state.SkipWithError("the page was never painted");
+      return;
+    }
+    samples.push_back(firstFrame);
+    settled.push_back(after);
+    delete before;
+    moneyInSettle();
+  }
   for (auto _ : state) {
     QPointer<QWidget> before = pages->currentWidget();
     const double firstFrame = openPage(pages, *container, make, after);
@@ -181,13 +192,13 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
     moneyInSettle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["settled_p95_ms"] = bench::p95(settled);
+  bench::reportTarget(state, name, samples, 16);
 }
 
 void BM_CashReceiptsHundredRows(benchmark::State &state) {
   const auto [from, to] = currentDhakaMonthRange(QDateTime::currentMSecsSinceEpoch() * 1000);
-  measurePage(state,
+  measurePage(state, "cash receipts page of 100 rows to its first frame",
               std::make_unique<ProviderContainer>(std::vector<Override>{
                   overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
                   overrideWithValue(currentUserProvider, benchOwner()),
@@ -197,7 +208,7 @@ void BM_CashReceiptsHundredRows(benchmark::State &state) {
 BENCHMARK(BM_CashReceiptsHundredRows)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_PromotionsTwoHundredCards(benchmark::State &state) {
-  measurePage(state,
+  measurePage(state, "promotions page of 200 cards to its first frame",
               std::make_unique<ProviderContainer>(std::vector<Override>{
                   overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
                   overrideWithValue(currentUserProvider, benchOwner()),

@@ -143,9 +143,7 @@ void BM_ScanToCartLine(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
+  bench::reportTarget(state, "a scanned code over 100,000 products to its cart line", millis, 5);
   cart.clear();
   delete search;
 }
@@ -184,8 +182,7 @@ void BM_CartLineAddRepaint(benchmark::State &state) {
     state.ResumeTiming();
   }
   if (list->rowCount() != 50) state.SkipWithError("the list does not show the cart");
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  bench::reportTarget(state, "a line added to a 50-line cart and the list painted", millis, 16);
   cart.clear();
   delete list;
 }

@@ -78,9 +78,9 @@ void BM_ProductAddKeystroke(benchmark::State &state) {
     ++step;
   }
   if (name->text().isEmpty() && price->text().isEmpty() && step > 48) state.SkipWithError("nothing was typed");
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::p95(millis);
+  state.counters["max_ms"] = bench::percentile(millis, 1.0);
 }
 BENCHMARK(BM_ProductAddKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

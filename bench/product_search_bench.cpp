@@ -17,6 +17,7 @@
 // counter runs, with its kept answers: the first search after a write, and the same search again.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -31,6 +32,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
@@ -156,7 +160,7 @@ class GeneratedCatalog {
 
 // Runs every typed prefix through `search` once per iteration and reports the spread of single answers.
 template <class Search>
-void measureTypedPrefixes(benchmark::State &state, Search &&search) {
+void measureTypedPrefixes(benchmark::State &state, Search &&search, const char *targetName = nullptr) {
   std::vector<QString> prefixes;
   for (const char *prefix : kTypedPrefixes) prefixes.push_back(QString::fromLatin1(prefix));
   std::vector<double> millis;
@@ -171,10 +175,13 @@ void measureTypedPrefixes(benchmark::State &state, Search &&search) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
+  // A target belongs to the counter's own search; the alternatives are figures to compare it with.
+  if (targetName) {
+    bench::reportTarget(state, targetName, millis, 16);
+  } else {
+    bench::reportBaseline(state, millis);
+  }
 }
 
 // The repository's search, every answer computed afresh (no kept answer of the statement).
@@ -184,7 +191,7 @@ void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
   measureTypedPrefixes(state, [&](const QString &prefix) {
     ProductSearchCache::instance().clear();
     return repository.search(prefix, kCounterSearchLimit);
-  });
+  }, "counter search, 20 typed prefixes over 100,000 products, every answer afresh");
   state.counters["db_MB"] = catalog.fileMegabytes();
 }
 BENCHMARK(BM_ProductSearchTypedPrefixes)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -310,11 +317,10 @@ void BM_CounterSearchAfterWrite(benchmark::State &state) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["db_MB"] = catalog.fileMegabytes();
-  state.SetLabel(warm ? "kept answer" : "first search after a write");
+  bench::reportTarget(state,
+                      warm ? "counter search again, its answer kept" : "counter search, the first after a write",
+                      millis, 16);
 }
 BENCHMARK(BM_CounterSearchAfterWrite)->DenseRange(0, 1)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -377,13 +383,14 @@ class CounterTill {
   qint64 sold_ = 0;
 };
 
-void reportFrameTarget(benchmark::State &state, const std::vector<double> &millis) {
-  const double p95 = bench::roundedRankP95(millis);
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = p95;
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
-  state.SetLabel(state.range(0) == 0 ? QStringLiteral("ranked statement: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString()
-                                     : QStringLiteral("search: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString());
+// Range 0 is the ranked statement alone, printed to compare with: no target. Range 1 is the counter's search.
+void reportFrameTarget(benchmark::State &state, const char *name, const std::vector<double> &millis) {
+  if (state.range(0) == 0) {
+    state.SetLabel("ranked statement, for comparison");
+    bench::reportBaseline(state, millis);
+    return;
+  }
+  bench::reportTarget(state, name, millis, 16);
 }
 
 template <class Work>
@@ -423,10 +430,13 @@ void BM_CounterSearchBetweenSales(benchmark::State &state) {
       millis.push_back(millisOf([&] { benchmark::DoNotOptimize(search(text, kCounterSearchLimit).size()); }));
     }
   }
-  reportFrameTarget(state, millis);
+  reportFrameTarget(state, "counter search between sales", millis);
 }
-// The in-memory index read from the whole table (what the first search after opening the database costs),
-// with the memory it keeps: its own count of bytes and the growth of the process's resident set.
+// The first search after the database opens: the database opened again as at the program's start, the
+// in-memory index built from it a slice at a time between the event loop's other work (as the catalogue
+// pull's start asks for it), then the first search a cashier types. Two figures with the frame's target:
+// the first search, and the longest slice of the build (the longest the event loop waited for it); beside
+// them the build's whole time from the open to the index ready and the memory the index keeps.
 double residentMegabytes() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return 0;
@@ -435,23 +445,44 @@ double residentMegabytes() {
 }
 
 void BM_SearchIndexBuild(benchmark::State &state) {
+  ::tavro::bench::benchApplication();
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
-  const ProductRepository repository = catalog.repository();
+  const QString path = QString::fromUtf8(sqlite3_db_filename(catalog.db().handle(), "main"));
+  std::vector<double> firstSearch, longestSlice, buildMillis;
   double residentGrowth = 0;
+  double indexMegabytes = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    ProductSearchCache::instance().reset();
+    ProductSearchCache &cache = ProductSearchCache::instance();
+    cache.reset();
     const double before = residentMegabytes();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(repository.search(QStringLiteral("n"), kCounterSearchLimit).size());
-    state.PauseTiming();
+    const std::shared_ptr<AppDatabase> opened = AppDatabase::openNow(path);
+    const auto started = std::chrono::steady_clock::now();
+    cache.prepare(opened);
+    while (cache.preparing()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    buildMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    longestSlice.push_back(double(cache.longestSliceMicros()) / 1000.0);
+    const ProductRepository repository(opened, StockBranchScope::unscoped());
+    QList<Product> found;
+    firstSearch.push_back(millisOf([&] { found = repository.search(QStringLiteral("n"), kCounterSearchLimit); }));
     residentGrowth = std::max(residentGrowth, residentMegabytes() - before);
-    state.ResumeTiming();
+    QStringList got, want;
+    for (const Product &p : found) got.append(p.id);
+    for (const Product &p : rankedReference(opened->connection(), QStringLiteral("n"))) want.append(p.id);
+    if (got != want) {
+      state.SkipWithError("the first search differs from the ranked statement");
+      break;
+    }
+    indexMegabytes = double(cache.indexBytes()) / (1024.0 * 1024.0);
+    cache.reset();
+    opened->close();
   }
-  state.counters["index_MB"] = double(ProductSearchCache::instance().indexBytes()) / (1024.0 * 1024.0);
+  state.counters["build_ms"] = bench::median(buildMillis);
+  state.counters["index_MB"] = indexMegabytes;
   state.counters["rss_growth_MB"] = residentGrowth;
+  bench::reportTarget(state, "the longest slice of the search index's build after the database opens", longestSlice, 16);
+  bench::reportTarget(state, "the first counter search after the database opens", firstSearch, 16);
 }
-BENCHMARK(BM_SearchIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchIndexBuild)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_CounterSearchBetweenSales)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -488,7 +519,7 @@ void BM_CounterSearchAfterRenames(benchmark::State &state) {
     }
     state.ResumeTiming();
   }
-  reportFrameTarget(state, millis);
+  reportFrameTarget(state, "counter search after 50 products renamed", millis);
 }
 BENCHMARK(BM_CounterSearchAfterRenames)->DenseRange(0, 1)->Iterations(66)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -514,7 +545,7 @@ void BM_LineSheetKeystrokeBetweenSales(benchmark::State &state) {
       millis.push_back(millisOf([&] { benchmark::DoNotOptimize(keystroke(text).size()); }));
     }
   }
-  reportFrameTarget(state, millis);
+  reportFrameTarget(state, "receipt line sheet keystroke between sales", millis);
 }
 BENCHMARK(BM_LineSheetKeystrokeBetweenSales)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

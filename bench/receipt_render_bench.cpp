@@ -8,6 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stats.h"
+
+#include <chrono>
+#include <vector>
+
 #include "bench/bench_application.h"
 
 namespace {
@@ -39,25 +44,29 @@ tavro::SaleReceiptInput benchSale(const QString &language, int itemLines, bool b
   return in;
 }
 
-void renderReceipt(benchmark::State &state, const tavro::SaleReceiptInput &in) {
+void renderReceipt(benchmark::State &state, const char *name, const tavro::SaleReceiptInput &in) {
   tavro::ScopedRasterRendererOverride canvas(std::make_shared<tavro::CanvasRasterTextRenderer>(24.0));
   qsizetype lines = 0;
+  std::vector<double> millis;
   for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
     const tavro::ReceiptDoc doc = tavro::buildReceipt(in);
     lines = doc.lines.size();
     QByteArray bytes = QCoro::waitFor(tavro::renderEscPos(doc));
     benchmark::DoNotOptimize(bytes);
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
   state.counters["lines"] = double(lines);
+  tavro::bench::reportTarget(state, name, millis, 20);
 }
 
 void BM_ReceiptEnglishThirtyLinesOneBengali(benchmark::State &state) {
-  renderReceipt(state, benchSale(QStringLiteral("en"), 3, true));
+  renderReceipt(state, "a 30-line English receipt with a Bengali line to ESC/POS bytes", benchSale(QStringLiteral("en"), 3, true));
 }
 BENCHMARK(BM_ReceiptEnglishThirtyLinesOneBengali)->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptBengaliFortyLines(benchmark::State &state) {
-  renderReceipt(state, benchSale(QStringLiteral("bn"), 8, false));
+  renderReceipt(state, "a 40-line Bengali receipt to ESC/POS bytes", benchSale(QStringLiteral("bn"), 8, false));
 }
 BENCHMARK(BM_ReceiptBengaliFortyLines)->Unit(benchmark::kMillisecond);
 

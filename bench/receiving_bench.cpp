@@ -133,7 +133,7 @@ void BM_LineSheetKeystroke(benchmark::State &state) {
       millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["p95_ms"] = bench::p95(millis);
 }
 BENCHMARK(BM_LineSheetKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -73,7 +73,7 @@ void BM_PoPickKeystroke(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::roundedRankP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }
@@ -111,7 +111,7 @@ void BM_SupplierAnswerLaidOut(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::roundedRankP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }

@@ -88,7 +88,7 @@ void BM_ReorderStepperPress(benchmark::State &state) {
     plus->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::roundedRankP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ReorderStepperPress)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -109,6 +109,8 @@ void BM_RoadCatalogFirstPull(benchmark::State &state) {
     }
     state.counters["progress_reports"] = double(progress.size());
     state.counters["products/s"] = double(kProducts) / std::max(counter.pullSeconds(), 1e-9);
+    bench::reportTarget(state, "the application's first pull of 100,000 products and their batches, wall",
+                        {counter.pullSeconds()}, 10, "s");
   }
 }
 BENCHMARK(BM_RoadCatalogFirstPull)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -133,10 +135,11 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
+  bench::reportTarget(state,
+                      kept ? "counter search on the pulled catalogue, answers kept"
+                           : "counter search on the pulled catalogue, every answer afresh",
+                      millis, 16);
 }
 BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -186,9 +189,7 @@ void BM_RoadCatalogScan(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
+  bench::reportTarget(state, "a wedge-typed SKU to its cart line on the pulled catalogue", millis, 5);
   cart.clear();
 }
 BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();

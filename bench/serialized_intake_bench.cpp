@@ -149,12 +149,12 @@ void BM_SerializedIntakeKeystroke(benchmark::State &state) {
     state.ResumeTiming();
     ++step;
   }
-  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
-  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
-  state.counters["handled_p50_ms"] = bench::roundedRankPercentile(handled, 0.50);
+  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::p95(millis);
+  state.counters["max_ms"] = bench::percentile(millis, 1.0);
+  state.counters["handled_p50_ms"] = bench::percentile(handled, 0.50);
   std::printf("serialized stock-in, a keystroke over 500 lines and 20,000 units: p95 %.1f ms (target < 16 ms)\n",
-              bench::roundedRankP95(millis));
+              bench::p95(millis));
 }
 BENCHMARK(BM_SerializedIntakeKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

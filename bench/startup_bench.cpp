@@ -153,10 +153,8 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
     tavro::AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")))->close();
     opens.push_back(startupMillis(timer));
   }
-  const double slowest = *std::max_element(totals.begin(), totals.end());
-  state.counters["max_ms"] = slowest;
   state.counters["database_open_ms"] = tavro::bench::median(opens);
-  std::printf("start to first frame with a fresh database: %.0f ms (target < 1000 ms)\n", slowest);
+  tavro::bench::reportTarget(state, "start to first frame with a fresh database", totals, 1000);
   std::printf("  trace (medians): fonts %.0f ms once before the start; theme %.0f ms; root view built at %.0f ms; "
               "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms; "
               "database opened before the first frame: %s\n",

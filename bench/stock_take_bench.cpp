@@ -68,7 +68,7 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
     const StockTake take = *repo.getByLocalId(localId, QStringLiteral("bench-shop"));
     // The bundles each recorded count brings, one more line counted each time.
     for (int i = 0; i < 40; ++i) {
-      repo.updateLineCount(QStringLiteral("bp%1").arg(i * 97, 5, 10, QChar(u'0')), qint64(i), localId, QStringLiteral("bench-shop"));
+      (void)repo.updateLineCount(QStringLiteral("bp%1").arg(i * 97, 5, 10, QChar(u'0')), qint64(i), localId, QStringLiteral("bench-shop"));
       bundles.push_back(StockTakeBundle{take, repo.itemsFor(localId, QStringLiteral("bench-shop"))});
     }
     database->close();
@@ -130,7 +130,7 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   if (fault.isEmpty()) fault = checkShown(last);
   if (fault.isEmpty() && screen->linesView()->endShown() != kLines) fault = QStringLiteral("the last line is not shown at the end");
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
-  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["p95_ms"] = bench::p95(millis);
   state.counters["lines"] = kLines;
 }
 BENCHMARK(BM_StockTakeRecordedCountRedraw)->Unit(benchmark::kMillisecond)->Iterations(40);

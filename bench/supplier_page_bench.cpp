@@ -1,8 +1,8 @@
 // The supplier statement on the real widgets offscreen against a loopback server, and its A4 sheet.
 //
 // BM_SupplierStatementExpand: a statement of 100 entries fetched from the loopback server, from a press of
-// the card's header to the painted list; the target is under 50 ms (median_ms and p95_ms, over the opens
-// after the process's first, which first_open_ms reports).
+// the card's header to the painted list; the target is under 50 ms (p95 over every open, the process's
+// first included).
 // BM_SupplierStatementPdf: the same 100 entries laid out as the A4 statement; the target is under 1 s.
 #include <benchmark/benchmark.h>
 
@@ -42,10 +42,6 @@ Json hundredEntries() {
   return entries;
 }
 
-void report(benchmark::State &state, const std::vector<double> &samples) {
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
-}
 
 void BM_SupplierStatementExpand(benchmark::State &state) {
   AccountRig rig;
@@ -80,13 +76,11 @@ void BM_SupplierStatementExpand(benchmark::State &state) {
     if (timed) timed->ResumeTiming();
     return ms;
   };
-  // The process's first open also pays what the supplier page around the card has paid before it in the
-  // program (the API client's first connection to the server, the fonts' first glyphs): it is reported
-  // apart, as first_open_ms.
-  state.counters["first_open_ms"] = openOnce(nullptr);
-  std::vector<double> samples;
+  // The process's first open also pays the API client's first connection to the server and the fonts' first
+  // glyphs: it is the first open a person meets, and one of the samples.
+  std::vector<double> samples{openOnce(nullptr)};
   for (auto _ : state) samples.push_back(openOnce(&state));
-  report(state, samples);
+  bench::reportTarget(state, "supplier statement of 100 entries opened", samples, 50);
 }
 BENCHMARK(BM_SupplierStatementExpand)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -104,7 +98,7 @@ void BM_SupplierStatementPdf(benchmark::State &state) {
     benchmark::DoNotOptimize(bytes.size());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  report(state, samples);
+  bench::reportTarget(state, "supplier statement of 100 entries as A4", samples, 1000);
 }
 BENCHMARK(BM_SupplierStatementPdf)->Unit(benchmark::kMillisecond)->Iterations(10);
 

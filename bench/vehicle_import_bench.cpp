@@ -56,7 +56,7 @@ void VehicleImportHundredRowXlsxToCheckedRows(benchmark::State &state) {
     if (parsed.error || rows.size() != 100) state.SkipWithError("the rows did not read");
     benchmark::DoNotOptimize(rows);
   }
-  const double p95 = tavro::bench::roundedRankP95(samples);
+  const double p95 = tavro::bench::p95(samples);
   state.counters["p95_ms"] = p95;
   if (p95 >= 50) state.SkipWithError("p95 of a 100-row workbook is 50 ms or more");
 }

@@ -2,9 +2,8 @@
 // frame under 50 ms, and a filter change over 50 claim cards under one frame (16 ms), each the p95 over the
 // runs. The answers come from a loopback server on this machine, so the time includes the two local round
 // trips the screens make, as the shop's staff see it. The claim's first opening in the process also loads
-// the fonts' faces and glyphs, makes the API client's first connection and the date formatter, which the
-// warranty list the claim is opened from has done before it in the program: it is reported apart, as
-// first_open_ms.
+// the fonts' faces and glyphs, makes the API client's first connection and the date formatter: it is the
+// first opening a person meets, and one of the samples.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -116,8 +115,7 @@ void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
     state.SkipWithError(fault);
     return;
   }
-  state.counters["first_open_ms"] = first;
-  std::vector<double> samples;
+  std::vector<double> samples{first};
   for (auto _ : state) {
     double ms = 0;
     if (const char *fault = openClaim(ms)) {
@@ -126,7 +124,7 @@ void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
     }
     samples.push_back(ms);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "warranty claim of 200 events to its first frame", samples, 50);
 }
 BENCHMARK(BM_WarrantyDetail200EventsToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -170,7 +168,7 @@ void BM_WarrantyListFilterChangeOver50Cards(benchmark::State &state) {
     if (screen->claims().size() != 50) state.SkipWithError("the cards did not load");
     if (!showsNamed(window, QStringLiteral("warranty-row-c0"))) state.SkipWithError("the cards were not painted");
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "warranty list filter changed over 50 cards", samples, 16);
 }
 BENCHMARK(BM_WarrantyListFilterChangeOver50Cards)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -2,6 +2,7 @@
 #include "platform/accessibility.h"
 #include "platform/app_links.h"
 #include "tavrolinde_mobile/app_entry.h"
+#include "tavrolinde_mobile/src/app/floor_wiring.h"
 #include "tavrolinde_mobile/src/app/screen_dump.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
@@ -70,6 +71,7 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
     if (argv[i] != nullptr) arguments.append(QString::fromUtf8(argv[i]));
   }
   tavro::PerfReporter::markAppStart();
+  tavro::wireFloors();
 
   // Crash capture first, so that a failure anywhere below is recorded.
   tavro::installCrashHandlers();

@@ -645,7 +645,7 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   ASSERT_TRUE(person.click(QStringLiteral("pos-outbox-indicator")));
   ASSERT_TRUE(person.widget(QStringLiteral("pos-outbox-close")).has_value()) << person.look().raw.right(3000).toStdString();
   keep(QStringLiteral("counter-outbox"), person.look());
-  if (person.look().named(QStringLiteral("pos-outbox-sync-now"))) EXPECT_TRUE(person.click(QStringLiteral("pos-outbox-sync-now")));
+  if (person.look().named(QStringLiteral("pos-outbox-sync-now"))) { EXPECT_TRUE(person.click(QStringLiteral("pos-outbox-sync-now"))); }
   ASSERT_TRUE(person.click(QStringLiteral("pos-outbox-close")));
   QDeadlineTimer credited(kStartMs);
   qint64 owed = owedBefore;

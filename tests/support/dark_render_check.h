@@ -8,10 +8,12 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QRegion>
+#include <QSet>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
@@ -46,6 +48,126 @@ inline QStringList lightBlocksIn(const QImage &shot) {
         for (int x = left; x < left + kSide; ++x) light += QColor(shot.pixel(x, y)).lightnessF() > 0.7 ? 1 : 0;
       }
       if (light >= kSide * kSide * 95 / 100) found.append(QStringLiteral("(%1, %2)").arg(left).arg(top));
+    }
+  }
+  return found;
+}
+
+// A pixel an outline drawn from the toolkit's light defaults leaves on a dark page: light and grey (a focus ring
+// or an accent line has a hue and is meant to be seen).
+inline bool lightGreyPixel(QRgb rgb) {
+  const int high = std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
+  const int low = std::min({qRed(rgb), qGreen(rgb), qBlue(rgb)});
+  return high - low < 40 && QColor(rgb).lightnessF() >= 0.6;
+}
+
+inline bool darkPixel(QRgb rgb) { return QColor(rgb).lightnessF() <= 0.35; }
+
+// Thin light lines on a dark ground: runs of at least `minLength` light grey pixels, one or two pixels thick,
+// with dark pixels three pixels to either side across the run (a frame or rule in the toolkit's light colour
+// around a list or a bar). Text never makes one: its strokes are short and broken between letters.
+inline QStringList thinLightLinesIn(const QImage &shot, int minLength = 48) {
+  QStringList found;
+  const auto scan = [&](bool horizontal) {
+    const int lines = horizontal ? shot.height() : shot.width();
+    const int along = horizontal ? shot.width() : shot.height();
+    const auto at = [&](int line, int step) { return horizontal ? shot.pixel(step, line) : shot.pixel(line, step); };
+    for (int line = 3; line + 3 < lines; ++line) {
+      int start = -1;
+      for (int step = 0; step <= along; ++step) {
+        const bool on = step < along && lightGreyPixel(at(line, step)) &&
+                        (darkPixel(at(line - 3, step)) || darkPixel(at(line - 2, step))) &&
+                        (darkPixel(at(line + 3, step)) || darkPixel(at(line + 2, step)));
+        if (on && start < 0) start = step;
+        if (!on && start >= 0) {
+          if (step - start >= minLength) {
+            found.append(horizontal ? QStringLiteral("row %1, x %2–%3").arg(line).arg(start).arg(step - 1)
+                                    : QStringLiteral("column %1, y %2–%3").arg(line).arg(start).arg(step - 1));
+          }
+          start = -1;
+        }
+      }
+    }
+  };
+  scan(true);
+  scan(false);
+  return found;
+}
+
+// Drop-downs below `root` whose arrow is not drawn whole inside their field: the arrow is the patch of ink (pixels
+// standing out at 3:1 from the field's ground) found near the middle of the field's right-hand 40 pixels, and it
+// is cut, or drawn in a box of its own over the field, when that patch reaches the field's frame or edge. `shot`
+// is the window's grab at the device pixel ratio 1.
+inline QStringList clippedComboArrowsIn(QWidget *window, QWidget *root, const QImage &shot) {
+  QStringList found;
+  for (QComboBox *combo : root->findChildren<QComboBox *>()) {
+    if (!combo->isVisibleTo(window)) continue;
+    const QRect box = QRect(combo->mapTo(window, QPoint(0, 0)), combo->size()) & shot.rect();
+    if (box.width() < 48 || box.height() < 16 || box.size() != combo->size()) continue;
+    const QString name = combo->objectName().isEmpty() ? QStringLiteral("QComboBox") : combo->objectName();
+    // The field's ground: the colour most pixels of its middle row have.
+    QHash<QRgb, int> counts;
+    const int middle = box.center().y();
+    for (int x = box.left() + 4; x < box.right() - 4; ++x) ++counts[shot.pixel(x, middle) | 0xff000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+      if (it.value() > most) {
+        most = it.value();
+        ground = it.key();
+      }
+    }
+    const auto ink = [&](int x, int y) { return renderContrast(shot.pixel(x, y), ground) >= 3.0; };
+    const auto isGround = [&](int x, int y) { return renderContrast(shot.pixel(x, y), ground) < 1.2; };
+    // Inside the frame: the first ground pixels in from the right edge on the middle row, and in from the top and
+    // the bottom a little left of it.
+    int innerRight = box.right();
+    while (innerRight > box.right() - 12 && !isGround(innerRight, middle)) --innerRight;
+    const int column = innerRight - 2;
+    int innerTop = box.top();
+    while (innerTop < middle && !isGround(column, innerTop)) ++innerTop;
+    int innerBottom = box.bottom();
+    while (innerBottom > middle && !isGround(column, innerBottom)) --innerBottom;
+    // The arrow's patch, grown from the ink nearest the middle.
+    QList<QPoint> todo;
+    for (int dy = 0; dy <= 6 && todo.isEmpty(); ++dy) {
+      for (const int y : {middle - dy, middle + dy}) {
+        for (int x = innerRight; x >= std::max(box.left(), innerRight - 40); --x) {
+          if (ink(x, y)) {
+            todo.append(QPoint(x, y));
+            break;
+          }
+        }
+        if (!todo.isEmpty()) break;
+      }
+    }
+    if (todo.isEmpty()) {
+      found.append(QStringLiteral("%1: no arrow drawn").arg(name));
+      continue;
+    }
+    QSet<qint64> seen;
+    QRect patch;
+    while (!todo.isEmpty()) {
+      const QPoint p = todo.takeLast();
+      if (!box.contains(p) || seen.contains(qint64(p.y()) * 100000 + p.x()) || !ink(p.x(), p.y())) continue;
+      seen.insert(qint64(p.y()) * 100000 + p.x());
+      patch |= QRect(p, QSize(1, 1));
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) todo.append(p + QPoint(dx, dy));
+      }
+    }
+    if (patch.right() > innerRight || patch.top() < innerTop || patch.bottom() > innerBottom) {
+      found.append(QStringLiteral("%1 (%2x%3): the arrow's ink at x %4–%5, y %6–%7 reaches the frame (inside: x to %8, y %9–%10)")
+                       .arg(name)
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(patch.left() - box.left())
+                       .arg(patch.right() - box.left())
+                       .arg(patch.top() - box.top())
+                       .arg(patch.bottom() - box.top())
+                       .arg(innerRight - box.left())
+                       .arg(innerTop - box.top())
+                       .arg(innerBottom - box.top()));
     }
   }
   return found;

@@ -3,6 +3,7 @@
 // after a switch to Bengali none of them may be left.
 #pragma once
 
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tests/support/event_loop.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,22 @@ inline QSet<QString> settledTextsIn(QWidget *root, int gapMs = 150) {
       },
       waitDeadlineMs());
   return last;
+}
+
+// What the painted rows below `root` say (their lines and trailing texts), for pages whose texts are painted
+// rather than held by labels; settle the page first (settledTextsIn).
+inline QSet<QString> paintedTextsIn(QWidget *root) {
+  QSet<QString> texts;
+  for (PaintedTextBlock *block : root->findChildren<PaintedTextBlock *>()) {
+    if (!block->isVisibleTo(root)) continue;
+    for (int i = 0; i < block->lineCount(); ++i) {
+      const QString line = block->lineText(i).simplified();
+      if (!line.isEmpty()) texts.insert(line);
+    }
+    const QString trailing = block->trailingText().simplified();
+    if (!trailing.isEmpty()) texts.insert(trailing);
+  }
+  return texts;
 }
 
 // The English texts (shown in English, not in Bengali) still showing after the switch, sorted.

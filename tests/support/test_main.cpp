@@ -3,6 +3,7 @@
 // home alone, not Qt's test mode), so no test and no program a test starts touches the user's own files.
 // A test that crashes says which one it was and where, so that a crash seen once on another machine can be
 // followed without the binary that crashed.
+#include "tavrolinde_mobile/src/app/floor_wiring.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ void reportCrash(int signal) {
 
 int main(int argc, char **argv) {
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
+  tavro::wireFloors();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Pinned font rendering, so raster receipt lines give the same dots on every machine.
   if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", TAVRO_TEST_FONTCONFIG_FILE);

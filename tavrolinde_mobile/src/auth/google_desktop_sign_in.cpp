@@ -191,18 +191,17 @@ bool OAuthServiceWindows::isSupported(OAuthProvider provider) const {
   return provider == OAuthProvider::google && bool(google_);
 }
 
-const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider{
-    QStringLiteral("oauthServiceProvider"), [](Ref &ref) -> std::shared_ptr<OAuthService> {
-      const QString title = ref.watch(desktopWindowTitleProvider);
-      const GoogleOAuthSettings settings = ref.watch(googleOAuthSettingsProvider);
-      if (settings.clientId.isEmpty()) return std::make_shared<OAuthServiceWindows>();
-      GoogleDesktopSignInSetup setup;
-      setup.settings = settings;
-      std::shared_ptr<UrlLauncher> launcher = ref.watch(urlLauncherProvider);
-      setup.openInBrowser = [launcher](const QUrl &url) { return launcher->launch(url); };
-      setup.timers = ref.watch(timerFactoryProvider);
-      const QString appName = title.isEmpty() ? QStringLiteral("Tavrolinde") : title;
-      return std::make_shared<OAuthServiceWindows>([appName, setup] { return googleDesktopLoopbackSignIn(appName, setup); });
-    }};
+std::shared_ptr<OAuthService> desktopOAuthService(Ref &ref) {
+  const QString title = ref.watch(desktopWindowTitleProvider);
+  const GoogleOAuthSettings settings = ref.watch(googleOAuthSettingsProvider);
+  if (settings.clientId.isEmpty()) return std::make_shared<OAuthServiceWindows>();
+  GoogleDesktopSignInSetup setup;
+  setup.settings = settings;
+  std::shared_ptr<UrlLauncher> launcher = ref.watch(urlLauncherProvider);
+  setup.openInBrowser = [launcher](const QUrl &url) { return launcher->launch(url); };
+  setup.timers = ref.watch(timerFactoryProvider);
+  const QString appName = title.isEmpty() ? QStringLiteral("Tavrolinde") : title;
+  return std::make_shared<OAuthServiceWindows>([appName, setup] { return googleDesktopLoopbackSignIn(appName, setup); });
+}
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace tavro {
 
@@ -47,6 +48,11 @@ QString codeChallengeS256(const QString &verifier);
 std::optional<QString> emailFromIdToken(const QString &idToken);
 // The page the browser shows after the redirect; the app name is escaped.
 QByteArray oauthCompletionPage(const QString &appName, bool cancelled);
+
+// oauthServiceProvider's builder (setOAuthServiceBuilder): Google through the browser when a desktop client
+// id is configured, else a service that supports nothing; watches the window title, the Google settings, the
+// link launcher and the timers through `ref`.
+std::shared_ptr<OAuthService> desktopOAuthService(Ref &ref);
 
 // Google only, and only with a function (a configured client id).
 class OAuthServiceWindows final : public OAuthService {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/goods_receipt_input.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
@@ -423,7 +424,7 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
     targets.append(target);
   }
 
-  const QString pinHash = sha256Hex(actingUserId + QLatin1Char(':') + trimText(managerPin));
+  const QString pinHash = pinAttestationHash(actingUserId, trimText(managerPin));
   const QString now = isoUtcNow(clock_);
   const QString finalizeRowId = QStringLiteral("breceipt-finalize-") + localId;
   db().transaction([&] {
@@ -499,7 +500,7 @@ BatchReceiptResult<QString> BatchReceiptsRepository::createViaGrn(const QString 
   for (const BatchReceiptLineInput &line : lines) {
     if (std::optional<BatchReceiptError> error = validateBatchReceiptLine(line)) return Err(*error);
   }
-  const QString pinHash = sha256Hex(actingUserId + QLatin1Char(':') + trimText(managerPin));
+  const QString pinHash = pinAttestationHash(actingUserId, trimText(managerPin));
   const QString grnId = QStringLiteral("grn_") + QUuid::createUuid().toString(QUuid::Id128);
   const QString now = isoUtcNow(clock_);
   db().transaction([&] {
@@ -512,12 +513,13 @@ BatchReceiptResult<QString> BatchReceiptsRepository::createViaGrn(const QString 
     create["lines"] = std::move(grnLines);
     insertOperationOutboxRow(db(), workspaceId, QStringLiteral("grn-create-") + grnId, QStringLiteral("grn.create"),
                              create, now);
-    Json finalize = Json::object();
-    finalize["id"] = jsonText(grnId);
-    finalize["manager_pin_hash"] = jsonText(pinHash);
-    if (!actingUserId.isEmpty()) finalize["manager_user_id"] = jsonText(actingUserId);
+    GoodsReceiptFinalizeInput finalize;
+    finalize.grnId = grnId;
+    finalize.managerPinHash = pinHash;
+    finalize.actorId = actingUserId;
+    finalize.finalizedAt = now;
     insertOperationOutboxRow(db(), workspaceId, QStringLiteral("grn-finalize-") + grnId, QStringLiteral("grn.finalize"),
-                             finalize, now);
+                             finalize.toJson(), now);
   });
   return Ok(grnId);
 }

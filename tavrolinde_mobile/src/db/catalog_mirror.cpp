@@ -21,6 +21,7 @@
 #include <limits>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace tavro {
 
@@ -725,11 +726,20 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
                                            const QSet<QString> &pendingEdits) {
   using namespace catalog_mirror_detail;
   const bool disarmed = productsFtsTriggersDisarmed(db);
+  // With the triggers current the chunk keeps the index in two statements of its own; otherwise (a bulk
+  // load has them disarmed, or an index being repaired) the rows go in as they are and the index follows
+  // as it would.
+  const bool inBulk = !disarmed && productsFtsKeptCurrent(db);
   const QString now = isoUtcNow(systemClock());
   return db.transaction([&] {
     ProductsPageWriteResult result;
-    QStringList indexIds;
-    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertProduct));
+    struct ProductRow {
+      QString id;
+      qint64 changeSecond = 0;
+      std::array<SqlValue, 45> values;
+    };
+    std::vector<ProductRow> rows;
+    rows.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
       const Json &item = *items[i];
       if (!item.is_object()) {
@@ -751,22 +761,32 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
         }
         continue;
       }
-      std::array<SqlValue, 45> row;
+      ProductRow row;
       try {
-        row = productRowOf(item, *id, name, now);
+        row.values = productRowOf(item, *id, name, now);
       } catch (const MalformedCatalogItem &) {
         ++result.skippedMalformed;
         continue;
       }
-      executeWith(insert, row);
+      row.id = *id;
+      row.changeSecond = changeSecond;
+      rows.push_back(std::move(row));
+    }
+    QStringList ids;
+    ids.reserve(qsizetype(rows.size()));
+    for (const ProductRow &row : rows) ids.append(row.id);
+    if (inBulk) beginProductsFtsBulkWrite(db, ids);
+    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertProduct));
+    for (const ProductRow &row : rows) {
+      executeWith(insert, row.values);
       ++result.written;
-      if (disarmed) indexIds.append(*id);
-      if (changeSecond > 0 && isGreaterPair(changeSecond, *id, result.maxWrittenSec, result.maxWrittenId)) {
-        result.maxWrittenSec = changeSecond;
-        result.maxWrittenId = *id;
+      if (row.changeSecond > 0 && isGreaterPair(row.changeSecond, row.id, result.maxWrittenSec, result.maxWrittenId)) {
+        result.maxWrittenSec = row.changeSecond;
+        result.maxWrittenId = row.id;
       }
     }
-    if (disarmed) indexProductsIntoFtsIfDisarmed(db, indexIds);
+    if (inBulk) endProductsFtsBulkWrite(db, ids);
+    if (disarmed) indexProductsIntoFtsIfDisarmed(db, ids);
     return result;
   });
 }

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/pos/line_warranty.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -573,7 +574,7 @@ bool OutboxWriter::requeueWithManagerPin(qint64 rowId, const QString &workspaceI
   if (!row) return false;
   std::optional<Json> payload = parseJson((*row)[0].asText());
   if (!payload || !payload->is_object()) return false;
-  (*payload)["manager_pin_hash"] = utf8FromQString(sha256Hex(userId + QLatin1Char(':') + pin.trimmed()));
+  (*payload)["manager_pin_hash"] = utf8FromQString(pinAttestationHash(userId, pin.trimmed()));
   if (payload->contains("manager_user_id")) (*payload)["manager_user_id"] = utf8FromQString(userId);
   db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 0, status = 'pending', "
                             "attempt_count = 0, last_error = NULL, updated_at = ? WHERE id = ?"),
@@ -659,5 +660,25 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   if (removed) foldWalAfterSecretRemoval(db);
   return turned;
 }
+
+namespace outbox_writer_detail {
+
+OutboxWakeSource &outboxWakeSource() {
+  static OutboxWakeSource source;
+  return source;
+}
+
+}  // namespace outbox_writer_detail
+
+void setOutboxWakeSource(OutboxWakeSource source) { outbox_writer_detail::outboxWakeSource() = std::move(source); }
+
+const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
+    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
+      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      if (!database) throw StateError("OutboxWriter read before DB ready");
+      const OutboxWakeSource &wake = outbox_writer_detail::outboxWakeSource();
+      if (!wake) throw std::logic_error("outboxWriterProvider: no drain wake-up wired (wireFloors)");
+      return std::make_shared<OutboxWriter>(database, wake(ref), *ref.watch(clockProvider));
+    }};
 
 }  // namespace tavro

@@ -219,4 +219,10 @@ class OutboxWriter {
 // before DB ready".
 extern const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider;
 
+// What the shared writer does after each queued write, made from the writer's own Ref. The drain it wakes
+// lives on a floor above the repositories, so that floor hands its wake-up here once at start (the
+// composition root, wireFloors()); a writer built before then is a programming fault.
+using OutboxWakeSource = std::function<OutboxWriter::AfterEnqueue(Ref later)>;
+void setOutboxWakeSource(OutboxWakeSource source);
+
 }  // namespace tavro

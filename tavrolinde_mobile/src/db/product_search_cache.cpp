@@ -6,14 +6,18 @@
 #include "tavrolinde_mobile/src/util/fts_query.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -137,6 +141,13 @@ void ProductSearchIndex::unlink(quint32 slot) {
   }
   totalTokens_ -= doc.tokens;
   doc = Doc{};
+}
+
+void ProductSearchIndex::reserve(qsizetype rows) {
+  if (rows <= 0) return;
+  docs_.reserve(std::size_t(rows));
+  generations_.reserve(std::size_t(rows));
+  slotOf_.reserve(rows);
 }
 
 void ProductSearchIndex::put(const Row &row) {
@@ -371,6 +382,18 @@ struct ProductSearchCache::State {
   QByteArray structure;
   // The version at which the table was last found not to be followable (so it is not asked again).
   std::optional<DatabaseVersion> declinedAt;
+  // The index being built: the rows up to `lastRowid` are in it. Rows this connection changes meanwhile go to
+  // the change log and are read again at the end; a commit of another connection or a schema change, which
+  // the log does not see, starts the build again.
+  struct Build {
+    std::unique_ptr<ProductSearchIndex> index;
+    qint64 lastRowid = 0;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+    qint64 ticket = 0;
+    qint64 sliceMicros = ProductSearchCache::kBuildSliceMicros;
+  };
+  std::optional<Build> build;
 };
 
 ProductSearchCache::ProductSearchCache() : state_(std::make_unique<State>()) {}
@@ -386,14 +409,27 @@ void ProductSearchCache::clear() {
   state_->answersVersion = {-1, -1, -1};
 }
 
-void ProductSearchCache::reset() { *state_ = State{}; }
+void ProductSearchCache::reset() {
+  *state_ = State{};
+  longestSliceMicros_ = 0;
+}
 
 qint64 ProductSearchCache::indexBytes() const { return state_->index ? state_->index->bytes() : 0; }
 
 void ProductSearchCache::rebuildIndex(const std::shared_ptr<AppDatabase> &database) {
+  SqliteDatabase &db = database->connection();
+  beginBuild(database);
+  if (!state_->build) return;
+  while (!readBuildSlice(db, -1)) {
+  }
+  finishBuild(db);
+}
+
+void ProductSearchCache::beginBuild(const std::shared_ptr<AppDatabase> &database) {
   State &state = *state_;
   SqliteDatabase &db = database->connection();
   state.index.reset();
+  state.build.reset();
   state.declinedAt.reset();
   if (!indexFollowsTheTable(db)) {
     state.declinedAt = databaseVersion(db);
@@ -401,12 +437,155 @@ void ProductSearchCache::rebuildIndex(const std::shared_ptr<AppDatabase> &databa
   }
   db.exec(QString::fromUtf8(kChangeLog));
   db.exec(QStringLiteral("DELETE FROM temp.product_search_changes"));
-  auto index = std::make_unique<ProductSearchIndex>(db.handle());
-  readIndexedRows(db.handle(), kRowsSql, [&](const ProductSearchIndex::Row &row) { index->put(row); });
+  State::Build build;
+  build.index = std::make_unique<ProductSearchIndex>(db.handle());
+  if (const auto rows = db.queryOne(QStringLiteral("SELECT count(*) FROM main.products"))) {
+    build.index->reserve(qsizetype(rows->at(0).asInt()));
+  }
+  const DatabaseVersion version = databaseVersion(db);
+  build.dataVersion = std::get<1>(version);
+  build.schemaVersion = std::get<2>(version);
+  build.ticket = ++buildTickets_;
+  state.build = std::move(build);
+}
+
+bool ProductSearchCache::readBuildSlice(SqliteDatabase &db, qint64 budgetMicros) {
+  State::Build &build = *state_->build;
+  // Rows in rowid order, a hundred or so per statement, until the slice's time is spent (no limit below 0):
+  // the time is looked at between statements, so a statement's rows are what a slice may run over by.
+  constexpr int kRowsPerRead = 128;
+  const auto started = std::chrono::steady_clock::now();
+  for (;;) {
+    int read = 0;
+    readIndexedRows(db.handle(),
+                    std::string(kRowsSql) + " WHERE rowid > " + std::to_string(build.lastRowid) +
+                        " ORDER BY rowid LIMIT " + std::to_string(kRowsPerRead),
+                    [&](const ProductSearchIndex::Row &row) {
+                      build.index->put(row);
+                      build.lastRowid = row.rowid;
+                      ++read;
+                    });
+    if (read < kRowsPerRead) return true;
+    if (budgetMicros >= 0 &&
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() >=
+            budgetMicros) {
+      return false;
+    }
+  }
+}
+
+void ProductSearchCache::finishBuild(SqliteDatabase &db) {
+  State &state = *state_;
+  std::unique_ptr<ProductSearchIndex> index = std::move(state.build->index);
+  state.build.reset();
+  // The rows this connection changed while the build read on: those still there are read again (a row read
+  // before it changed holds its old words), the others went.
+  std::vector<qint64> changed;
+  for (const SqlRow &row : db.query(QStringLiteral("SELECT row FROM temp.product_search_changes")))
+    changed.push_back(row.at(0).asInt());
+  if (!changed.empty()) {
+    QSet<qint64> present;
+    readIndexedRows(db.handle(), std::string(kRowsSql) + " WHERE rowid IN (SELECT row FROM temp.product_search_changes)",
+                    [&](const ProductSearchIndex::Row &row) {
+                      index->put(row);
+                      present.insert(row.rowid);
+                    });
+    for (const qint64 rowid : changed) {
+      if (!present.contains(rowid)) index->remove(rowid);
+    }
+    db.exec(QStringLiteral("DELETE FROM temp.product_search_changes"));
+  }
   state.index = std::move(index);
   state.structure = indexStructure(db);
   state.indexVersion = databaseVersion(db);
   ++rebuilds_;
+}
+
+void ProductSearchCache::prepare(const std::shared_ptr<AppDatabase> &database, qint64 sliceMicros) {
+  if (!database || !database->isOpen()) return;
+  State &state = *state_;
+  try {
+    SqliteDatabase &db = database->connection();
+    if (!sameDatabase(state.owner, database)) {
+      reset();
+      state.owner = database;
+    }
+    if (state.build) return;
+    if (state.index) {
+      // An index that can follow what changed is kept; one that would be read again whole is built now.
+      const DatabaseVersion now = databaseVersion(db);
+      if (std::get<2>(now) == std::get<2>(state.indexVersion) && std::get<1>(now) == std::get<1>(state.indexVersion)) {
+        const auto row = db.queryOne(QStringLiteral("SELECT count(*) FROM temp.product_search_changes"));
+        const qsizetype followed = std::max(kMaxFollowedRows, state.index->rowCount() / 10);
+        if (row && row->at(0).asInt() <= followed) return;
+      }
+    }
+    // Inside an open transaction the rows read may yet be rolled back: the first slice starts after it.
+    if (sqlite3_get_autocommit(db.handle()) == 0) {
+      state.index.reset();
+      state.declinedAt.reset();
+    } else {
+      beginBuild(database);
+      if (!state.build) return;
+      state.build->sliceMicros = sliceMicros;
+    }
+  } catch (const std::exception &) {
+    state.index.reset();
+    state.build.reset();
+    return;
+  }
+  scheduleBuildSlice(0);
+}
+
+bool ProductSearchCache::preparing() const { return state_->build.has_value(); }
+
+void ProductSearchCache::scheduleBuildSlice(int delayMs) {
+  QCoreApplication *application = QCoreApplication::instance();
+  if (!application) return;
+  const qint64 ticket = state_->build ? state_->build->ticket : 0;
+  QTimer::singleShot(delayMs, application, [this, ticket] { runBuildSlice(ticket); });
+}
+
+void ProductSearchCache::runBuildSlice(qint64 ticket) {
+  State &state = *state_;
+  // A build begun while a transaction was open (ticket 0) begins at the first slice after it.
+  if (ticket != 0 && (!state.build || state.build->ticket != ticket)) return;
+  if (ticket == 0 && state.build) return;
+  const std::shared_ptr<AppDatabase> database = state.owner.lock();
+  if (!database || !database->isOpen()) {
+    state.build.reset();
+    return;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    SqliteDatabase &db = database->connection();
+    if (sqlite3_get_autocommit(db.handle()) == 0) {
+      scheduleBuildSlice(5);
+      return;
+    }
+    if (ticket == 0) {
+      if (state.index) return;  // a search built it meanwhile
+      beginBuild(database);
+      if (!state.build) return;
+    }
+    const DatabaseVersion now = databaseVersion(db);
+    if (std::get<1>(now) != state.build->dataVersion || std::get<2>(now) != state.build->schemaVersion) {
+      const qint64 sliceMicros = state.build->sliceMicros;
+      beginBuild(database);
+      if (!state.build) return;
+      state.build->sliceMicros = sliceMicros;
+    }
+    const bool complete = readBuildSlice(db, state.build->sliceMicros);
+    if (complete) finishBuild(db);
+    const qint64 spent =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    longestSliceMicros_ = std::max(longestSliceMicros_, spent);
+    if (!complete) scheduleBuildSlice(0);
+  } catch (const std::exception &) {
+    // A connection that cannot keep the change log, or closed under the build: the next search decides.
+    state.build.reset();
+    state.index.reset();
+  }
 }
 
 bool ProductSearchCache::syncIndex(const std::shared_ptr<AppDatabase> &database) {
@@ -415,6 +594,7 @@ bool ProductSearchCache::syncIndex(const std::shared_ptr<AppDatabase> &database)
   } catch (const std::exception &) {
     // A connection that cannot keep the change log (read only, say) is answered by the statement.
     state_->index.reset();
+    state_->build.reset();
     state_->declinedAt = databaseVersion(database->connection());
     return false;
   }
@@ -428,6 +608,17 @@ bool ProductSearchCache::followDatabase(const std::shared_ptr<AppDatabase> &data
   if (!sameDatabase(state.owner, database)) {
     reset();
     state.owner = database;
+  }
+  if (state.build) {
+    // A build under way is finished now rather than begun again: its slices so far are kept.
+    const DatabaseVersion at = databaseVersion(db);
+    if (std::get<1>(at) != state.build->dataVersion || std::get<2>(at) != state.build->schemaVersion) {
+      state.build.reset();
+    } else {
+      while (!readBuildSlice(db, -1)) {
+      }
+      finishBuild(db);
+    }
   }
   const DatabaseVersion now = databaseVersion(db);
   if (!state.index) {

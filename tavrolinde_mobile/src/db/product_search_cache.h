@@ -9,6 +9,11 @@
 // rearmed), the database is another one, or too many rows changed at once. While the index is not kept
 // current by its triggers, or a transaction is open, the statement answers.
 //
+// The index is built a slice at a time between the event loop's other work once the database is there
+// (`prepare`), so that the first search after the program opens, or after a pull replaced the catalogue, finds
+// it built instead of reading the whole table while the cashier waits; a search asked before the build is
+// done finishes it at once, and answers the same either way.
+//
 // Second, for what the in-memory index declines (a typed word that is a phrase to the tokenizer), the
 // statement's recent answers, kept only while the database is exactly as it was when they were computed.
 #pragma once
@@ -36,6 +41,7 @@ struct sqlite3;
 namespace tavro {
 
 class AppDatabase;
+class SqliteDatabase;
 
 // The products' full-text index held in memory, so that the counter's search ranks a one- or two-letter
 // prefix (which matches most of the catalogue) in a few milliseconds instead of walking the whole SQLite
@@ -65,6 +71,9 @@ class ProductSearchIndex {
   ProductSearchIndex(const ProductSearchIndex &) = delete;
   ProductSearchIndex &operator=(const ProductSearchIndex &) = delete;
 
+  // Makes room for this many rows at once, so that a build does not stop to move everything it holds
+  // each time its tables fill.
+  void reserve(qsizetype rows);
   // Adds the row, or replaces the one with its rowid.
   void put(const Row &row);
   void remove(qint64 rowid);
@@ -135,6 +144,20 @@ class ProductSearchCache {
   QList<Product> answer(const std::shared_ptr<AppDatabase> &database, const QString &match, int limit,
                         const std::function<QList<Product>()> &compute);
 
+  // A slice of about four milliseconds at -O2 leaves most of a frame to the rest of the event loop.
+  static constexpr qint64 kBuildSliceMicros = 4000;
+
+  // Starts building the in-memory index of `database` in slices of about `sliceMicros` (at least a few
+  // hundred rows each), each its own turn of the event loop; does nothing while one is under way, or when
+  // the index there can follow the rows that changed. Without an event loop the build waits for the first
+  // search.
+  void prepare(const std::shared_ptr<AppDatabase> &database, qint64 sliceMicros = kBuildSliceMicros);
+  // Whether a build that prepare() started is still under way.
+  bool preparing() const;
+  // The longest slice of those builds since the last reset(), in microseconds (the bench reads it: the
+  // longest the event loop waited for the index).
+  qint64 longestSliceMicros() const { return longestSliceMicros_; }
+
   // Forgets the kept answers; the in-memory index stays.
   void clear();
   // Drops everything kept, the in-memory index too: the workspace's catalogue is gone.
@@ -154,10 +177,19 @@ class ProductSearchCache {
   bool syncIndex(const std::shared_ptr<AppDatabase> &database);
   bool followDatabase(const std::shared_ptr<AppDatabase> &database);
   void rebuildIndex(const std::shared_ptr<AppDatabase> &database);
+  // The build under way: begun (the change log emptied, a fresh index), read on by one slice (true once
+  // every row is in), finished into the index searched.
+  void beginBuild(const std::shared_ptr<AppDatabase> &database);
+  bool readBuildSlice(SqliteDatabase &db, qint64 budgetMicros);
+  void finishBuild(SqliteDatabase &db);
+  void scheduleBuildSlice(int delayMs);
+  void runBuildSlice(qint64 ticket);
 
   std::unique_ptr<State> state_;
   qint64 hits_ = 0;
   qint64 rebuilds_ = 0;
+  qint64 buildTickets_ = 0;  // tells a slice the build it was scheduled for from a later one
+  qint64 longestSliceMicros_ = 0;
 };
 
 }  // namespace tavro

@@ -17,22 +17,28 @@ constexpr const char *kCreateTable =
     "CREATE VIRTUAL TABLE IF NOT EXISTS products_fts USING fts5("
     "name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid', prefix='1 2')";
 
+// Each trigger stands aside while a writer of many rows keeps the index itself (writeProductsInBulk): the
+// index is then kept by one statement per chunk, which FTS5 takes in one go, where a row's trigger makes it
+// write out what it holds every time.
 constexpr const char *kCreateInsertTrigger = R"sql(
-CREATE TRIGGER products_fts_ai AFTER INSERT ON products BEGIN
+CREATE TRIGGER products_fts_ai AFTER INSERT ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(rowid, name, generic_name, manufacturer, storage_location)
   VALUES (new.rowid, new.name, COALESCE(new.generic_name, ''), COALESCE(new.manufacturer, ''),
           COALESCE(new.storage_location, ''));
 END)sql";
 
 constexpr const char *kCreateDeleteTrigger = R"sql(
-CREATE TRIGGER products_fts_ad AFTER DELETE ON products BEGIN
+CREATE TRIGGER products_fts_ad AFTER DELETE ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
   VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
           COALESCE(old.storage_location, ''));
 END)sql";
 
 constexpr const char *kCreateUpdateTrigger = R"sql(
-CREATE TRIGGER products_fts_au AFTER UPDATE ON products BEGIN
+CREATE TRIGGER products_fts_au AFTER UPDATE ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
   VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
           COALESCE(old.storage_location, ''));
@@ -58,12 +64,14 @@ qint64 countOf(SqliteDatabase &db, const QString &sql) {
   return row->at(0).asInt();
 }
 
-// A trigger is current when its stored SQL indexes the shelf location; a missing one is not.
+// A trigger is current when its stored SQL indexes the shelf location and stands aside for a writer of many
+// rows; a missing one is not.
 bool triggerIsCurrent(SqliteDatabase &db, const char *name) {
   const auto row = db.queryOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?"), name);
   if (!row) return false;
   const SqlValue &sql = row->at(0);
-  return sql.type() == SqlType::Text && sql.asText().contains(QStringLiteral("storage_location"));
+  return sql.type() == SqlType::Text && sql.asText().contains(QStringLiteral("storage_location")) &&
+         sql.asText().contains(QString::fromUtf8(kProductsFtsBulkKey));
 }
 
 void dropTriggers(SqliteDatabase &db) {
@@ -148,6 +156,40 @@ bool productsFtsKeptCurrent(SqliteDatabase &db) {
   using namespace products_fts_detail;
   if (!tableExists(db, "products_fts") || productsFtsTriggersDisarmed(db)) return false;
   return std::all_of(kTriggerNames.begin(), kTriggerNames.end(), [&](const char *name) { return triggerIsCurrent(db, name); });
+}
+
+namespace products_fts_detail {
+
+// The entries of the listed products, as the triggers wrote them: taken out ("delete") or put in.
+constexpr const char *kUnindexSelect =
+    "INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location) "
+    "SELECT 'delete', rowid, name, COALESCE(generic_name, ''), COALESCE(manufacturer, ''), "
+    "COALESCE(storage_location, '') FROM products";
+
+void runForIds(SqliteDatabase &db, const char *statementText, const QStringList &productIds) {
+  if (productIds.isEmpty()) return;
+  QString marks;
+  marks.reserve(productIds.size() * 2);
+  for (qsizetype i = 0; i < productIds.size(); ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  SqliteStatement statement =
+      db.prepare(QString::fromUtf8(statementText) + QStringLiteral(" WHERE id IN (%1)").arg(marks));
+  for (qsizetype i = 0; i < productIds.size(); ++i) statement.bindValue(int(i) + 1, SqlValue(productIds.at(i)));
+  while (statement.step()) {
+  }
+}
+
+}  // namespace products_fts_detail
+
+void beginProductsFtsBulkWrite(SqliteDatabase &db, const QStringList &productIds) {
+  using namespace products_fts_detail;
+  db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, '1')"), kProductsFtsBulkKey);
+  runForIds(db, kUnindexSelect, productIds);
+}
+
+void endProductsFtsBulkWrite(SqliteDatabase &db, const QStringList &productIds) {
+  using namespace products_fts_detail;
+  runForIds(db, kFillSelect, productIds);
+  db.execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), kProductsFtsBulkKey);
 }
 
 void indexProductsIntoFtsIfDisarmed(SqliteDatabase &db, const QStringList &productIds) {

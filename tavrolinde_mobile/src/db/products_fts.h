@@ -16,6 +16,8 @@ namespace tavro {
 class SqliteDatabase;
 
 inline constexpr const char *kProductsFtsDisarmedKey = "products_fts_triggers_disarmed";
+// Present in `sync_meta` only inside the transaction of a bulk write (below): the triggers stand aside.
+inline constexpr const char *kProductsFtsBulkKey = "products_fts_written_in_bulk";
 
 // The repair run on every open: replaces an index from before the shelf-location column or the short prefix
 // indexes, creates what is
@@ -35,6 +37,15 @@ bool productsFtsTriggersDisarmed(SqliteDatabase &db);
 // True when the index is kept current row by row: the table and its three current triggers exist and the
 // disarmed flag is not set.
 bool productsFtsKeptCurrent(SqliteDatabase &db);
+
+// A write of many `products` rows in one transaction, with the index kept by two statements instead of the
+// triggers' one per row (FTS5 writes out what it holds at every statement a trigger runs, which made a page
+// of the pull cost several times its rows). Call begin with the ids about to be written, inside the open
+// transaction and with the triggers armed: the triggers stand aside and the index entries of those that
+// exist are taken out; write the rows; then end with the same ids: the rows now there are indexed and the
+// triggers act again. A rollback in between takes all of it back, the standing aside too.
+void beginProductsFtsBulkWrite(SqliteDatabase &db, const QStringList &productIds);
+void endProductsFtsBulkWrite(SqliteDatabase &db, const QStringList &productIds);
 
 // While the triggers are disarmed, indexes the products with these ids at once (one statement), so rows
 // written during a bulk load are found before the final rebuild; otherwise does nothing.

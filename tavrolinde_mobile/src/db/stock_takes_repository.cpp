@@ -243,7 +243,7 @@ StockTakeResult<StockTake> StockTakesRepository::finalize(const QString &finaliz
                      " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"),
       workspaceId, localId);
   const qint64 totalVariance = sum ? sum->at(0).asInt() : 0;
-  const QString pinHash = sha256Hex(finalizedBy + QLatin1Char(':') + trimText(managerPin));
+  const QString pinHash = pinAttestationHash(finalizedBy, trimText(managerPin));
   db().transaction([&] {
     db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', finalized_by = ?, finalized_at = ?,"
                                 " total_variance_paisa = ?, updated_at = ? WHERE workspace_id = ? AND local_id = ?"),

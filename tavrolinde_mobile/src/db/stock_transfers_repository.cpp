@@ -364,7 +364,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
     return Err(error);
   }
   const QString now = isoUtcNow(clock_);
-  const QString pinHash = sha256Hex(sentBy + QLatin1Char(':') + trimText(managerPin));
+  const QString pinHash = pinAttestationHash(sentBy, trimText(managerPin));
   db().transaction([&] {
     db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'sent', sent_by = ?, sent_at = ?, updated_at = ?"
                                 " WHERE workspace_id = ? AND local_id = ?"),

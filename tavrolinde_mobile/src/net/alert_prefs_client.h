@@ -22,7 +22,7 @@ namespace tavro {
 struct AlertPref {
   QString kind;
   QString defaultChannel = QStringLiteral("off");
-  std::optional<QString> channel;  // none when the server gives none
+  std::optional<QString> channel{};  // none when the server gives none
 
   AlertPref withChannel(std::optional<QString> next) const;
   // None without a kind (or an empty one).

@@ -1,5 +1,6 @@
 // The API clients as providers: the active workspace's client, and the one used before or without sign-in.
-// They are defined in state, which knows the active workspace; clients and screens read them from here.
+// Clients and screens read them from here; the active workspace's client is built by the floor that knows the
+// active workspace, which hands its builder here once at start (the composition root, wireFloors()).
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -8,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -23,5 +25,10 @@ extern const Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 // The active workspace's client when there is one; otherwise a client on the default API origin with an
 // empty slug and no onUnauthorized. Never none.
 extern const Provider<std::shared_ptr<ApiClient>> preLoginApiClientProvider;
+
+// Builds apiClientProvider's value inside its evaluation (what it watches, apiClientProvider depends on).
+// Reading apiClientProvider before a builder is set is a programming fault.
+using ActiveApiClientBuilder = std::function<std::shared_ptr<ApiClient>(Ref &ref)>;
+void setActiveApiClientBuilder(ActiveApiClientBuilder builder);
 
 }  // namespace tavro

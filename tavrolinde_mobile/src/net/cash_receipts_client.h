@@ -47,9 +47,9 @@ struct CashReceiptInput {
   qint64 amountMinor = 0;
   QString method;
   qint64 receivedAt = 0;  // epoch seconds; the sheet sends midnight UTC of the chosen day
-  std::optional<QString> reference;
-  std::optional<QString> description;
-  std::optional<QString> branchId;
+  std::optional<QString> reference{};
+  std::optional<QString> description{};
+  std::optional<QString> branchId{};
 
   // All seven keys in order, null where a value is absent.
   Json toBody() const;

@@ -39,11 +39,11 @@ struct Doctor {
 // What the doctor form submits.
 struct DoctorInput {
   QString name;
-  std::optional<QString> phone;
-  std::optional<QString> bmdcRegNo;
-  std::optional<QString> specialty;
-  std::optional<QString> chamber;
-  std::optional<QString> notes;
+  std::optional<QString> phone{};
+  std::optional<QString> bmdcRegNo{};
+  std::optional<QString> specialty{};
+  std::optional<QString> chamber{};
+  std::optional<QString> notes{};
 
   // "name" trimmed, then each other field trimmed, only when it is not blank.
   Json toCreateJson() const;

@@ -93,11 +93,11 @@ using FreeformVariantPairs = QList<QPair<QString, QString>>;
 struct FreeformVariantCombo {
   FreeformVariantPairs pairs;
   qint64 sellingPriceMinor = 0;
-  std::optional<qint64> compareAtPriceMinor;
-  std::optional<QString> barcode;
+  std::optional<qint64> compareAtPriceMinor{};
+  std::optional<QString> barcode{};
   // From the catalogue colourway prefill, when the combination's colour matches a catalogue colour.
-  std::optional<QString> catalogVariantId;
-  std::optional<QString> catalogImageR2Key;
+  std::optional<QString> catalogVariantId{};
+  std::optional<QString> catalogImageR2Key{};
 };
 
 // More combinations than the define-variants sheet builds: a few options with many values multiply into

@@ -10,6 +10,20 @@ void putTextIfFilled(Json &object, const char *key, const std::optional<QString>
 
 }  // namespace goods_receipt_input_detail
 
+Json GoodsReceiptFinalizeInput::toJson() const {
+  Json payload = Json::object();
+  payload["id"] = utf8FromQString(grnId);
+  payload["manager_pin_hash"] = utf8FromQString(managerPinHash);
+  if (!actorId.isEmpty()) payload["manager_user_id"] = utf8FromQString(actorId);
+  payload["finalized_at"] = utf8FromQString(finalizedAt);
+  if (!actorId.isEmpty()) payload["finalized_by"] = utf8FromQString(actorId);
+  if (acceptPoVariance) {
+    payload["accept_po_variance"] = true;
+    if (reviewedReceiptFingerprint) payload["reviewed_receipt_fingerprint"] = utf8FromQString(*reviewedReceiptFingerprint);
+  }
+  return payload;
+}
+
 Json GoodsReceiptUnitInput::toJson() const {
   Json json = Json::object();
   goods_receipt_input_detail::putTextIfFilled(json, "serial_no", serialNo);

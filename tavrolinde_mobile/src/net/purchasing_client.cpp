@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/media_client.h"
+#include "tavrolinde_mobile/src/net/paper_attachment_requests.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
@@ -403,13 +404,6 @@ SupplierInvoiceDetailDto SupplierInvoiceDetailDto::fromJson(const Json &o) {
                                   objectRowsOf<SupplierPaymentDto>(o, "payments")};
 }
 
-GoodsReceiptAttachmentDto GoodsReceiptAttachmentDto::fromJson(const Json &o) {
-  wireText(o, "grn_id");
-  return GoodsReceiptAttachmentDto{pcd::text(o, "id"), pcd::text(o, "filename"),
-                                   pcd::text(o, "content_type", "application/octet-stream"),
-                                   pcd::whole(o, "size_bytes"), pcd::whole(o, "created_at")};
-}
-
 SupplierInvoiceDisputeResultDto SupplierInvoiceDisputeResultDto::fromJson(const Json &o) {
   wireText(o, "status");
   wireBool(o, "changed");
@@ -597,7 +591,7 @@ QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> PurchasingClient
   if (path.isErr()) co_return Err(path.error());
   const ApiResult answer = co_await api_->getJson(path.value());
   if (answer.isErr()) co_return Err(mapPurchasingError(answer.error()));
-  co_return pcd::readOrUnreadable([&] { return attachmentRowsOf<GoodsReceiptAttachmentDto>(answer.value()); });
+  co_return pcd::readOrUnreadable([&] { return paperAttachmentRowsOf(answer.value(), "grn_id"); });
 }
 
 QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploadGrnAttachment(QByteArray bytes,
@@ -607,19 +601,12 @@ QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploa
   const QString prefix = QStringLiteral("Upload failed: ");
   const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", grnId, "/attachments");
   if (path.isErr()) co_return Err(path.error());
-  MultipartForm form;
+  ApiRequest request;
   try {
-    form.addFile(QStringLiteral("file"), fileName, contentType, bytes);
+    request = paperAttachmentUploadRequest(path.value(), fileName, contentType, bytes);
   } catch (const MalformedMediaType &bad) {
     co_return Err(purchasingUnreadableAnswer(bad, prefix));
   }
-  ApiRequest request;
-  request.method = QByteArrayLiteral("POST");
-  request.path = path.value();
-  request.headers.add("Content-Type", form.contentTypeHeader());
-  request.body = form.body();
-  request.sendTimeout = std::chrono::seconds(30);
-  request.receiveTimeout = std::chrono::seconds(30);
   const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(prefix, result));
@@ -627,7 +614,7 @@ QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploa
   if (!answer) {
     co_return Err(PurchasingError(PurchasingErrorKind::unknown, QStringLiteral("Upload response was not JSON")));
   }
-  co_return pcd::readOrUnreadable([&] { return GoodsReceiptAttachmentDto::fromJson(rawAnswerData(*answer)); });
+  co_return pcd::readOrUnreadable([&] { return PaperAttachmentDto::fromJson(rawAnswerData(*answer), "grn_id"); });
 }
 
 QCoro::Task<PurchasingResult<GoodsReceiptAttachmentFile>> PurchasingClient::downloadGrnAttachment(QString grnId,
@@ -652,10 +639,7 @@ QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::deleteGrnAttachm
                                                                                    QString attachmentId) {
   const Result<QString, PurchasingError> path = pcd::attachmentPath(grnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  request.method = QByteArrayLiteral("DELETE");
-  request.path = path.value();
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
+  const HttpResult result = co_await api_->sendBooking(paperAttachmentDeleteRequest(path.value()), IntentKey::fresh());
   if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) {
     co_return Err(pcd::rawFailure(QStringLiteral("Delete failed: "), result));

@@ -14,6 +14,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
+#include "tavrolinde_mobile/src/net/paper_attachment.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -75,14 +76,6 @@ bool isPurchasingFallbackFailure(const AuthApiError &error);
 bool isMockFallbackId(const QString &id);
 // The trimmed text when the value is a text that is not blank, else none (never a fault).
 std::optional<QString> nonEmptyTrimmedText(const Json *value);
-
-// The rows of an attachment list answer: "items", or "attachments" when "items" is absent or null; a value
-// that is not a list gives none.
-template <class Row>
-QList<Row> attachmentRowsOf(const Json &data) {
-  const Json *items = findField(data, "items");
-  return objectRowsOf<Row>(data, items && !items->is_null() ? "items" : "attachments");
-}
 
 template <class T>
 struct PurchasingPage {
@@ -300,16 +293,7 @@ struct SupplierInvoiceDisputeResultDto {
   bool operator==(const SupplierInvoiceDisputeResultDto &) const = default;
 };
 
-struct GoodsReceiptAttachmentDto {
-  QString id;
-  QString filename;
-  QString contentType = QStringLiteral("application/octet-stream");
-  qint64 sizeBytes = 0;
-  qint64 createdAt = 0;
-  bool isImage() const { return contentType.startsWith(QLatin1String("image/")); }
-  static GoodsReceiptAttachmentDto fromJson(const Json &object);
-  bool operator==(const GoodsReceiptAttachmentDto &) const = default;
-};
+using GoodsReceiptAttachmentDto = PaperAttachmentDto;
 
 // A downloaded attachment: its bytes (maybe none) under the file name the caller gave.
 struct GoodsReceiptAttachmentFile {

@@ -47,7 +47,7 @@ enum class SignupPhoneOtpErrorKind {
 
 struct SignupPhoneOtpError {
   SignupPhoneOtpErrorKind kind = SignupPhoneOtpErrorKind::network;
-  QString message;
+  QString message{};
   qint64 retryAfterSeconds = 0;  // resend-too-soon and rate-limited only
 
   QString typeName() const;

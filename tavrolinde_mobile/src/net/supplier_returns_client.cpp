@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/media_client.h"
+#include "tavrolinde_mobile/src/net/paper_attachment_requests.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
@@ -262,14 +263,6 @@ SupplierReturnReopenResult SupplierReturnReopenResult::fromJson(const Json &data
   return SupplierReturnReopenResult{srcd::text(data, "id")};
 }
 
-SupplierReturnAttachmentDto SupplierReturnAttachmentDto::fromJson(const Json &o) {
-  wireText(o, "supplier_return_id");
-  return SupplierReturnAttachmentDto{wireText(o, "id").value_or(QString()), wireText(o, "filename").value_or(QString()),
-                                     wireText(o, "content_type").value_or(QStringLiteral("application/octet-stream")),
-                                     wireWholeNumber(o, "size_bytes").value_or(0),
-                                     wireWholeNumber(o, "created_at").value_or(0)};
-}
-
 QCoro::Task<SupplierReturnsResult<SupplierReturnsPageDto>> SupplierReturnsClient::list(SupplierReturnsListQuery query) {
   ApiCallOptions options;
   options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QString::number(query.limit)}};
@@ -356,7 +349,7 @@ QCoro::Task<Result<QList<SupplierReturnAttachmentDto>, SupplierReturnsError>> Su
   if (path.isErr()) co_return Err(path.error());
   const ApiResult answer = co_await api_->getJson(path.value());
   if (answer.isErr()) co_return Err(mapSupplierReturnsError(answer.error()));
-  co_return srcd::readOrUnreadable([&] { return attachmentRowsOf<SupplierReturnAttachmentDto>(answer.value()); });
+  co_return srcd::readOrUnreadable([&] { return paperAttachmentRowsOf(answer.value(), "supplier_return_id"); });
 }
 
 QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentDto>> SupplierReturnsClient::uploadAttachment(
@@ -364,19 +357,12 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentDto>> SupplierReturnsC
   const QString prefix = QStringLiteral("Upload failed: ");
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/attachments"));
   if (path.isErr()) co_return Err(path.error());
-  MultipartForm form;
+  ApiRequest request;
   try {
-    form.addFile(QStringLiteral("file"), fileName, contentType, bytes);
+    request = paperAttachmentUploadRequest(path.value(), fileName, contentType, bytes);
   } catch (const MalformedMediaType &bad) {
     co_return Err(srcd::unreadable(bad, prefix));
   }
-  ApiRequest request;
-  request.method = QByteArrayLiteral("POST");
-  request.path = path.value();
-  request.headers.add("Content-Type", form.contentTypeHeader());
-  request.body = form.body();
-  request.sendTimeout = std::chrono::seconds(30);
-  request.receiveTimeout = std::chrono::seconds(30);
   const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(srcd::rawFailure(prefix, result));
@@ -384,7 +370,7 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentDto>> SupplierReturnsC
   if (!answer) {
     co_return Err(SupplierReturnsError(SupplierReturnsErrorKind::unknown, QStringLiteral("Upload response was not JSON")));
   }
-  co_return srcd::readOrUnreadable([&] { return SupplierReturnAttachmentDto::fromJson(rawAnswerData(*answer)); });
+  co_return srcd::readOrUnreadable([&] { return PaperAttachmentDto::fromJson(rawAnswerData(*answer), "supplier_return_id"); });
 }
 
 QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentFile>> SupplierReturnsClient::downloadAttachment(
@@ -412,10 +398,7 @@ QCoro::Task<SupplierReturnsResult<std::monostate>> SupplierReturnsClient::delete
                                                                                          QString attachmentId) {
   const Result<QString, SupplierReturnsError> path = srcd::attachmentPath(returnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  request.method = QByteArrayLiteral("DELETE");
-  request.path = path.value();
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
+  const HttpResult result = co_await api_->sendBooking(paperAttachmentDeleteRequest(path.value()), IntentKey::fresh());
   if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) {
     co_return Err(srcd::rawFailure(QStringLiteral("Delete failed: "), result));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/paper_attachment.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -194,16 +195,7 @@ struct SupplierReturnsListQuery {
   int limit = 50;
 };
 
-struct SupplierReturnAttachmentDto {
-  QString id;
-  QString filename;
-  QString contentType = QStringLiteral("application/octet-stream");
-  qint64 sizeBytes = 0;
-  qint64 createdAt = 0;
-  bool isImage() const { return contentType.startsWith(QLatin1String("image/")); }
-  static SupplierReturnAttachmentDto fromJson(const Json &object);
-  bool operator==(const SupplierReturnAttachmentDto &) const = default;
-};
+using SupplierReturnAttachmentDto = PaperAttachmentDto;
 
 struct SupplierReturnAttachmentFile {
   QByteArray bytes;

@@ -22,18 +22,18 @@ std::optional<QDateTime> wireInstant(const Json &object, std::string_view key) {
 // Accepted, not kept: only checked for its kind.
 void checkText(const Json &object, std::string_view key) { (void)wireText(object, key); }
 
-const Json &objectOrEmpty(const Json &data, std::string_view key) {
+const Json &warrantyObjectOrEmpty(const Json &data, std::string_view key) {
   static const Json empty = Json::object();
   const Json *value = asObject(data, key);
   return value && value->is_object() ? *value : empty;
 }
 
-WarrantyError unreadable(const std::exception &fault) {
+WarrantyError warrantyUnreadable(const std::exception &fault) {
   return WarrantyError(WarrantyErrorKind::unknown, QStringLiteral("Unexpected answer: ") + QString::fromUtf8(fault.what()));
 }
 
 // A refusal body: the code and message of "error" (an object or a bare text), else of the body.
-AuthApiError decodeRawError(const Json &body) {
+AuthApiError warrantyDecodeRawError(const Json &body) {
   const Json *error = findField(body, "error");
   QString code = QStringLiteral("unknown");
   const Json *messageFrom = &body;
@@ -153,7 +153,7 @@ WarrantyEventDto WarrantyEventDto::fromJson(const Json &object) {
 
 WarrantyClaimDetailDto WarrantyClaimDetailDto::fromJson(const Json &data) {
   WarrantyClaimDetailDto detail;
-  const Json &claim = objectOrEmpty(data, "claim");
+  const Json &claim = warrantyObjectOrEmpty(data, "claim");
   detail.claim = WarrantyClaimDto::fromJson(claim);
   detail.events = objectRowsOf<WarrantyEventDto>(data, "events");
   detail.customerPhone = wireText(claim, "customer_phone");
@@ -278,10 +278,10 @@ Result<void, WarrantyError> readWarrantyWriteAnswer(const HttpResult &result) {
   const bool success = response.status >= 200 && response.status <= 299;
   if (success) {
     const Json *ok = body ? findField(*body, "ok") : nullptr;
-    if (ok && ok->is_boolean() && !ok->get<bool>()) return Err(WarrantyError::fromApiError(decodeRawError(*body)));
+    if (ok && ok->is_boolean() && !ok->get<bool>()) return Err(WarrantyError::fromApiError(warrantyDecodeRawError(*body)));
     return Ok();
   }
-  if (body) return Err(WarrantyError::fromApiError(decodeRawError(*body)));
+  if (body) return Err(WarrantyError::fromApiError(warrantyDecodeRawError(*body)));
   const int status = response.status;
   if (status == 401) return Err(WarrantyError(WarrantyErrorKind::unauthorized, QStringLiteral("Unauthorized")));
   if (status == 404) return Err(WarrantyError(WarrantyErrorKind::notFound, QStringLiteral("Not found")));
@@ -316,7 +316,7 @@ QCoro::Task<Result<QList<WarrantyClaimDto>, WarrantyError>> WarrantyClient::list
   try {
     co_return Ok(objectRowsOf<WarrantyClaimDto>(answer.value(), "items"));
   } catch (const std::exception &fault) {
-    co_return Err(unreadable(fault));
+    co_return Err(warrantyUnreadable(fault));
   }
 }
 
@@ -326,7 +326,7 @@ QCoro::Task<Result<WarrantySummaryDto, WarrantyError>> WarrantyClient::summary()
   try {
     co_return Ok(WarrantySummaryDto::fromJson(answer.value()));
   } catch (const std::exception &fault) {
-    co_return Err(unreadable(fault));
+    co_return Err(warrantyUnreadable(fault));
   }
 }
 
@@ -338,7 +338,7 @@ QCoro::Task<Result<WarrantyClaimDetailDto, WarrantyError>> WarrantyClient::detai
   try {
     co_return Ok(WarrantyClaimDetailDto::fromJson(answer.value()));
   } catch (const std::exception &fault) {
-    co_return Err(unreadable(fault));
+    co_return Err(warrantyUnreadable(fault));
   }
 }
 
@@ -351,7 +351,7 @@ QCoro::Task<Result<WarrantyLookupDto, WarrantyError>> WarrantyClient::lookup(std
   try {
     co_return Ok(WarrantyLookupDto::fromJson(answer.value()));
   } catch (const std::exception &fault) {
-    co_return Err(unreadable(fault));
+    co_return Err(warrantyUnreadable(fault));
   }
 }
 
@@ -367,7 +367,7 @@ QCoro::Task<Result<WarrantyCreateResultDto, WarrantyError>> WarrantyClient::crea
     checkText(answer.value(), "status");
     co_return Ok(WarrantyCreateResultDto{wireText(answer.value(), "id").value_or(QString())});
   } catch (const std::exception &fault) {
-    co_return Err(unreadable(fault));
+    co_return Err(warrantyUnreadable(fault));
   }
 }
 

@@ -327,8 +327,8 @@ struct Payment {
   PaymentKind kind = PaymentKind::cash;
   Money amount;
   // The cash handed over.
-  std::optional<Money> tendered;
-  std::optional<QString> txnRef;
+  std::optional<Money> tendered{};
+  std::optional<QString> txnRef{};
 
   // For a cash tender with a tendered amount, the change (cart_totals.cpp); otherwise none.
   std::optional<Money> changeDue() const;

@@ -64,10 +64,10 @@ using RoutePage = std::function<QWidget *(const RouterState &, ProviderContainer
 struct Route {
   QString pattern;  // "/home/customers/:id"
   QString name;     // unique
-  RouteArguments arguments;  // none: the page takes no arguments
-  RouteRedirect redirect;    // none: no guard
+  RouteArguments arguments{};  // none: the page takes no arguments
+  RouteRedirect redirect{};    // none: no guard
   bool inShell = false;      // shown inside the home shell
-  RoutePage page;            // none: the placeholder view
+  RoutePage page{};            // none: the placeholder view
 };
 
 // One resolved navigation: the route (nullptr on the error page) and its state.

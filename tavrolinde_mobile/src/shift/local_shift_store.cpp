@@ -284,6 +284,16 @@ bool LocalShiftStore::markRefused(qint64 rowId, const QString &error, bool final
   return failed;
 }
 
+bool LocalShiftStore::hasUnsentDrawerRows(const QString &localId, const QString &serverShiftId, const QString &workspaceId) {
+  if (workspaceId.isEmpty() || (localId.isEmpty() && serverShiftId.isEmpty())) return false;
+  return db()
+      .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending'"
+                               " AND COALESCE(last_error, '') NOT LIKE 'rejected:%' AND kind IN ('sales', 'cash_drop.create')"
+                               " AND json_valid(payload_json) AND json_extract(payload_json, '$.shift_id') IN (?, ?) LIMIT 1"),
+                workspaceId, localId, serverShiftId)
+      .has_value();
+}
+
 bool LocalShiftStore::hasFailedOpen(const QString &localId, const QString &workspaceId) {
   return db()
       .queryOne(QStringLiteral("SELECT 1 FROM shift_ops WHERE workspace_id = ? AND local_id = ? AND kind <> 'close'"
@@ -314,11 +324,19 @@ bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, co
   if (!drop && kind != QLatin1String("sales")) return false;
   const std::optional<Json> payload = parseJson(payloadJson);
   if (!payload || !payload->is_object()) return false;
-  const std::optional<QString> named = readString(*payload, drop ? "shift_id" : "branch_id");
+  // A row waits for the open of the shift it names. A sale that names none waits for any open queued at its
+  // branch; one that names a shift already known to the server does not wait for the branch's next open,
+  // whose replay may itself wait behind the close of the shift that sale belongs to.
+  std::optional<QString> named = readString(*payload, "shift_id");
+  bool byShift = true;
+  if (!drop && (!named || named->isEmpty())) {
+    named = readString(*payload, "branch_id");
+    byShift = false;
+  }
   if (!named || named->isEmpty()) return false;
   return db.queryOne(QStringLiteral("SELECT 1 FROM shift_ops WHERE workspace_id = ? AND kind = 'open' AND status = 'pending'"
                                     " AND %1 = ? LIMIT 1")
-                         .arg(drop ? QStringLiteral("local_id") : QStringLiteral("branch_id")),
+                         .arg(byShift ? QStringLiteral("local_id") : QStringLiteral("branch_id")),
                      workspaceId, *named)
       .has_value();
 }

@@ -27,11 +27,11 @@ struct ActivityLogFilter {
   int limit = 50;  // the page size; never compared
 
   struct Changes {
-    std::optional<AuditSeverity> severity;
-    std::optional<QString> actionType;
-    std::optional<QString> userId;
-    std::optional<qint64> since;
-    std::optional<qint64> until;
+    std::optional<AuditSeverity> severity{};
+    std::optional<QString> actionType{};
+    std::optional<QString> userId{};
+    std::optional<qint64> since{};
+    std::optional<qint64> until{};
     // Each wins over a value given beside it.
     bool clearSeverity = false;
     bool clearActionType = false;
@@ -61,13 +61,13 @@ struct ActivityLogState {
   std::optional<QString> error;  // the last failed load's message
 
   struct Changes {
-    std::optional<QList<AuditLogEntry>> entries;
-    std::optional<QString> nextCursor;
-    std::optional<bool> hasMore;
-    std::optional<bool> isLoading;
-    std::optional<bool> isLoadingMore;
-    std::optional<bool> isMock;
-    std::optional<QString> error;
+    std::optional<QList<AuditLogEntry>> entries{};
+    std::optional<QString> nextCursor{};
+    std::optional<bool> hasMore{};
+    std::optional<bool> isLoading{};
+    std::optional<bool> isLoadingMore{};
+    std::optional<bool> isMock{};
+    std::optional<QString> error{};
     bool clearNextCursor = false;  // wins over nextCursor
     bool clearError = false;       // wins over error
   };

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/api_client_provider.h"
 
-#include "tavrolinde_mobile/src/net/endpoints.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/session_epoch.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -36,45 +36,31 @@ const Provider<std::shared_ptr<api_client_provider_detail::SignalPoster>> signal
 
 }  // namespace api_client_provider_detail
 
-const Provider<QString> defaultApiOriginProvider{QStringLiteral("defaultApiOriginProvider"),
-                                                 [](Ref &) { return apiOrigin(); }};
+std::shared_ptr<ApiClient> activeWorkspaceApiClient(Ref &ref) {
+  const std::optional<Workspace> workspace = ref.watch(activeWorkspaceProvider);
+  if (!activeWorkspaceSlug(workspace)) return nullptr;
 
-const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
-    QStringLiteral("apiClientProvider"), [](Ref &ref) -> std::shared_ptr<ApiClient> {
-      const std::optional<Workspace> workspace = ref.watch(activeWorkspaceProvider);
-      if (!activeWorkspaceSlug(workspace)) return nullptr;
-
-      const std::weak_ptr<api_client_provider_detail::SignalPoster> poster =
-          ref.watch(api_client_provider_detail::signalPosterProvider);
-      Clock *clock = ref.watch(clockProvider);
-      ApiClient::Config config;
-      config.workerUrl = workspace->workerUrl;
-      config.slug = workspace->slug;
-      config.store = ref.watch(secureStoreProvider);
-      config.timers = ref.watch(timerFactoryProvider);
-      config.onUnauthorized = [poster, clock](const QString &slug) {
-        const UnauthorizedSignal signal{slug, clock->nowMillis()};
-        const auto live = poster.lock();
-        if (!live) return;
-        // Listeners never run inside the interceptor or while a provider is being built.
-        // A session begun meanwhile is not the one this request was refused for.
-        const quint64 epoch = sessionEpoch();
-        QTimer::singleShot(0, live.get(), [poster, signal, epoch] {
-          if (sessionEpoch() != epoch) return;
-          if (const auto stillLive = poster.lock()) stillLive->post(signal);
-        });
-      };
-      return std::make_shared<ApiClient>(std::move(config));
-    }};
-
-const Provider<std::shared_ptr<ApiClient>> preLoginApiClientProvider{
-    QStringLiteral("preLoginApiClientProvider"), [](Ref &ref) -> std::shared_ptr<ApiClient> {
-      if (std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider)) return client;
-      ApiClient::Config config;
-      config.workerUrl = ref.watch(defaultApiOriginProvider);
-      config.store = ref.watch(secureStoreProvider);
-      config.timers = ref.watch(timerFactoryProvider);
-      return std::make_shared<ApiClient>(std::move(config));
-    }};
+  const std::weak_ptr<api_client_provider_detail::SignalPoster> poster =
+      ref.watch(api_client_provider_detail::signalPosterProvider);
+  Clock *clock = ref.watch(clockProvider);
+  ApiClient::Config config;
+  config.workerUrl = workspace->workerUrl;
+  config.slug = workspace->slug;
+  config.store = ref.watch(secureStoreProvider);
+  config.timers = ref.watch(timerFactoryProvider);
+  config.onUnauthorized = [poster, clock](const QString &slug) {
+    const UnauthorizedSignal signal{slug, clock->nowMillis()};
+    const auto live = poster.lock();
+    if (!live) return;
+    // Listeners never run inside the interceptor or while a provider is being built.
+    // A session begun meanwhile is not the one this request was refused for.
+    const quint64 epoch = sessionEpoch();
+    QTimer::singleShot(0, live.get(), [poster, signal, epoch] {
+      if (sessionEpoch() != epoch) return;
+      if (const auto stillLive = poster.lock()) stillLive->post(signal);
+    });
+  };
+  return std::make_shared<ApiClient>(std::move(config));
+}
 
 }  // namespace tavro

@@ -14,22 +14,22 @@ namespace tavro {
 struct AuthUser {
   QString id;
   QString email;
-  QString name;
+  QString name{};
   // Base role as its wire name ("owner", "admin", "pharmacist", "supervisor", "cashier", "viewer", ...).
   QString role = QStringLiteral("viewer");
   // The vertical of the operator's workspace, normalised.
   QString businessType = QStringLiteral("virarozi");
   // Granted permission keys ("inventory.manage"); absent when the server sent no list.
-  std::optional<QStringList> permissions;
+  std::optional<QStringList> permissions{};
   // Branch ids the operator is limited to.
-  std::optional<QStringList> branchScope;
-  std::optional<QString> branchGroupId;
-  std::optional<QString> branchGroupName;
+  std::optional<QStringList> branchScope{};
+  std::optional<QString> branchGroupId{};
+  std::optional<QString> branchGroupName{};
   // Display name of a custom role.
-  std::optional<QString> roleName;
+  std::optional<QString> roleName{};
   // Pharmacist licence grade ("A", "B" or "C").
-  std::optional<QString> pharmacistGrade;
-  std::optional<bool> hasPin;
+  std::optional<QString> pharmacistGrade{};
+  std::optional<bool> hasPin{};
 
   // Owners may do everything; anyone else exactly what their list grants (no list grants nothing). Keys
   // are compared whole: no wildcards, no prefixes.

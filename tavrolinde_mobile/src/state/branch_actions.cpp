@@ -113,7 +113,7 @@ QString BranchActionsController::pinHash(const QString &pin) const {
         "BranchActionsController._pinHash called with no signed-in operator — guard the call with "
         "BranchActionMissingActor first");
   }
-  return sha256Hex(*userId + QLatin1Char(':') + pin);
+  return pinAttestationHash(*userId, pin);
 }
 
 QString BranchActionsController::nowIso() const { return isoUtcNow(*container_->read(clockProvider)); }

@@ -52,11 +52,11 @@ struct CartDiscount {
   // Percent: hundredths of a percent (10,000 is 100 %). Fixed: paisa.
   qint64 value = 0;
   CartDiscountScope scope = CartScope{};
-  QString appliedBy;
+  QString appliedBy{};
   bool overrideLogged = false;
-  std::optional<QString> managerPinHash;
-  std::optional<QString> managerUserId;
-  std::optional<QString> reason;
+  std::optional<QString> managerPinHash{};
+  std::optional<QString> managerUserId{};
+  std::optional<QString> reason{};
 
   // The first rule that refuses, or none. `appliedBps` and `capBps` in hundredths of a percent.
   std::optional<CartDiscountError> validate(qint64 appliedBps, qint64 capBps, qint64 scopeTotalPaisa) const;

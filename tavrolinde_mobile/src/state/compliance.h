@@ -144,9 +144,9 @@ struct NcdRegisterFilter {
   static NcdRegisterFilter thisQuarter(const Clock &clock = systemClock());
 
   struct Changes {
-    std::optional<NcdClassValue> ncdClass;
-    std::optional<QString> branchId;
-    std::optional<NcdQuarter> quarter;
+    std::optional<NcdClassValue> ncdClass{};
+    std::optional<QString> branchId{};
+    std::optional<NcdQuarter> quarter{};
     bool clearClass = false;  // wins over a given class
     bool clearBranch = false;
   };

@@ -33,9 +33,9 @@ struct ComplianceAuditFilter {
   static ComplianceAuditFilter lastThirtyDays(const Clock &clock = systemClock());
 
   struct Changes {
-    std::optional<qint64> since;
-    std::optional<qint64> until;
-    std::optional<QString> branchId;
+    std::optional<qint64> since{};
+    std::optional<qint64> until{};
+    std::optional<QString> branchId{};
     bool clearBranch = false;  // wins over a given branch
   };
   ComplianceAuditFilter copyWith(const Changes &changes) const;

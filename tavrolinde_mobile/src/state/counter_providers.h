@@ -55,8 +55,8 @@ struct PosAttachedCustomer {
   QString id;
   // The customer's name in the language active when attached (the phone when the name is empty).
   QString displayName;
-  QString phone;
-  std::optional<QString> email;
+  QString phone{};
+  std::optional<QString> email{};
   // Negative: the customer owes the shop.
   qint64 onAccountBalanceMinor = 0;
   // The credit limit; 0 means no credit.

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/uuid_source.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -29,22 +30,9 @@ CustomerActionError actionError(CustomerActionErrorKind kind) {
   return {CustomerActionErrorKind::writeFailed, QStringLiteral("Outbox write failed")};
 }
 
-std::optional<QString> workspaceSlug(ProviderContainer &container) {
-  const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
-  if (!slug || slug->isEmpty()) return std::nullopt;
-  return slug;
-}
-
-// The signed-in user's id, none when nobody is signed in or the id is empty.
-std::optional<QString> actorId(ProviderContainer &container) {
-  const std::optional<AuthUser> user = container.read(currentUserProvider);
-  if (!user || user->id.isEmpty()) return std::nullopt;
-  return user->id;
-}
-
 Json idOrNull(const std::optional<QString> &id) { return id ? Json(utf8FromQString(*id)) : Json(nullptr); }
 
-QString pinHash(const QString &userId, const QString &pin) { return sha256Hex(userId + QLatin1Char(':') + trimText(pin)); }
+QString pinHash(const QString &userId, const QString &pin) { return pinAttestationHash(userId, trimText(pin)); }
 
 QList<CustomerDrugProfileEntry> drugProfileOf(const Json &customer) {
   QList<CustomerDrugProfileEntry> entries;
@@ -133,7 +121,7 @@ std::optional<CustomerActionError> CustomerActionsController::enqueue(const QStr
 }
 
 CustomerActionResult CustomerActionsController::create(const CustomerInput &input) {
-  const std::optional<QString> slug = cad::workspaceSlug(container_);
+  const std::optional<QString> slug = currentWorkspaceSlug(container_);
   if (!slug) return Err(cad::actionError(CustomerActionErrorKind::noWorkspace));
   const QString tempId = QStringLiteral("cus_tmp_") + container_.read(uuidSourceProvider)->nextV4();
   const QDateTime now = container_.read(clockProvider)->nowUtc();
@@ -142,7 +130,7 @@ CustomerActionResult CustomerActionsController::create(const CustomerInput &inpu
   const Json fields = input.toJson();
   for (const auto &[key, value] : fields.items()) payload[key] = value;
   payload["created_at"] = utf8FromQString(isoUtcTimestamp(now));
-  payload["created_by"] = cad::idOrNull(cad::actorId(container_));
+  payload["created_by"] = cad::idOrNull(currentActorId(container_));
   if (std::optional<CustomerActionError> failed = enqueue(QStringLiteral("customer.create"), payload, *slug)) {
     return Err(std::move(*failed));
   }
@@ -166,7 +154,7 @@ CustomerActionResult CustomerActionsController::create(const CustomerInput &inpu
 CustomerActionResult CustomerActionsController::update(const QString &id, const CustomerInput &input,
                                                        const std::optional<QString> &pin,
                                                        const std::optional<Customer> &previous) {
-  const std::optional<QString> slug = cad::workspaceSlug(container_);
+  const std::optional<QString> slug = currentWorkspaceSlug(container_);
   if (!slug) return Err(cad::actionError(CustomerActionErrorKind::noWorkspace));
   Json fields = Json::object();
   if (!previous || previous->name.value_or(QString()) != input.name) fields["name"] = utf8FromQString(input.name);
@@ -181,7 +169,7 @@ CustomerActionResult CustomerActionsController::update(const QString &id, const 
   if (input.notes && !input.notes->isEmpty()) fields["notes"] = utf8FromQString(*input.notes);
   if (fields.empty()) return Ok(id);
 
-  const std::optional<QString> actor = cad::actorId(container_);
+  const std::optional<QString> actor = currentActorId(container_);
   std::optional<QString> hash;
   if (pin && !trimText(*pin).isEmpty()) {
     if (!actor) return Err(cad::actionError(CustomerActionErrorKind::missingActor));
@@ -231,9 +219,9 @@ CustomerActionResult CustomerActionsController::suspend(const QString &id, const
 CustomerActionResult CustomerActionsController::archiveOrSuspend(bool archive, const QString &id, const QString &pin,
                                                                  const QString &reason) {
   if (trimText(pin).isEmpty()) return Err(cad::actionError(CustomerActionErrorKind::missingPin));
-  const std::optional<QString> slug = cad::workspaceSlug(container_);
+  const std::optional<QString> slug = currentWorkspaceSlug(container_);
   if (!slug) return Err(cad::actionError(CustomerActionErrorKind::noWorkspace));
-  const std::optional<QString> actor = cad::actorId(container_);
+  const std::optional<QString> actor = currentActorId(container_);
   if (!actor) return Err(cad::actionError(CustomerActionErrorKind::missingActor));
   const QDateTime now = container_.read(clockProvider)->nowUtc();
   Json payload = Json::object();

@@ -54,7 +54,7 @@ PurchasingActionResult GrnActionsController::createGoodsReceipt(const GoodsRecei
   if (input.lines.isEmpty()) {
     return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput, QStringLiteral("Add at least one line")));
   }
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = QStringLiteral("grn_tmp_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   Json payload = Json::object();
@@ -62,7 +62,7 @@ PurchasingActionResult GrnActionsController::createGoodsReceipt(const GoodsRecei
   const Json fields = input.toJson();
   for (auto it = fields.begin(); it != fields.end(); ++it) payload[it.key()] = it.value();
   payload["created_at"] = utf8FromQString(isoUtcNow(*ref_.read(clockProvider)));
-  const std::optional<QString> actor = purchasingActorId(ref_);
+  const std::optional<QString> actor = currentActorId(ref_);
   payload["created_by"] = actor ? Json(utf8FromQString(*actor)) : Json(nullptr);
   try {
     ref_.read(outboxWriterProvider)->enqueue(QStringLiteral("grn.create"), payload, *workspace);
@@ -94,15 +94,73 @@ void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &line
   if (mrps.isEmpty()) return;
   for (const auto &[productId, mrp] : mrps) {
     try {
-      ref.read(productActionsControllerProvider)->confirmPackMrp(productId, mrp);
+      const ProductActionResult confirmed = ref.read(productActionsControllerProvider)->confirmPackMrp(productId, mrp);
+      if (confirmed.isErr()) {
+        reportError(QStringLiteral("MRP of %1 not confirmed: %2").arg(productId, confirmed.error().typeName()), QString(), context);
+      }
     } catch (...) {
       reportError(describeException(std::current_exception()), QString(), context);
     }
   }
 }
 
+std::optional<qint64> findRefusedGrnFinalize(const QList<OutboxRecord> &rows, const QString &grnId) {
+  for (const OutboxRecord &row : rows) {
+    if (row.kind != QLatin1String("grn.finalize")) continue;
+    if (!row.lastError || !row.lastError->contains(QLatin1String("po_receipt_variance"))) continue;
+    // The stored payload is the writer's compact JSON of one flat object: its own "id" is the receipt.
+    const std::optional<Json> payload = parseJson(row.payloadJson);
+    if (!payload || !payload->is_object()) continue;
+    if (readString(*payload, "id") == std::optional<QString>(grnId)) return row.id;
+  }
+  return std::nullopt;
+}
+
+std::optional<qint64> GrnActionsController::refusedVarianceFinalize(const QString &grnId) {
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
+  if (!workspace) return std::nullopt;
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    if (!writer) return std::nullopt;
+    return findRefusedGrnFinalize(writer->failedRows(*workspace), grnId);
+  } catch (const std::exception &) {
+    return std::nullopt;  // no gate
+  }
+}
+
+bool GrnActionsController::withdrawRefusedFinalize(qint64 rowId) {
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
+  if (!workspace) return false;
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    return writer && writer->withdrawRefused(rowId, *workspace);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool GrnActionsController::hasPurchasingClient() { return ref_.read(purchasingClientProvider) != nullptr; }
+
+QCoro::Task<std::optional<PurchasingResult<PurchaseOrderDetailDto>>> GrnActionsController::purchaseOrder(QString poId) {
+  const std::shared_ptr<PurchasingClient> client = ref_.read(purchasingClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->getPurchaseOrder(std::move(poId));
+}
+
+QCoro::Task<std::optional<PurchasingResult<std::monostate>>> GrnActionsController::cancelDraft(QString grnId) {
+  const std::shared_ptr<PurchasingClient> client = ref_.read(purchasingClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->cancelGoodsReceipt(std::move(grnId));
+}
+
+QCoro::Task<std::optional<PurchasingResult<QList<GrnSerialUnitRecord>>>> GrnActionsController::serialUnits(QString grnId) {
+  const std::shared_ptr<PurchasingEditClient> client = ref_.read(purchasingEditClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->fetchGrnSerialUnits(std::move(grnId));
+}
+
 bool GrnActionsController::hasQueuedFinalize(const QString &grnId) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return false;
   try {
     const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
@@ -121,7 +179,7 @@ bool GrnActionsController::hasQueuedFinalize(const QString &grnId) {
 }
 
 std::vector<Json> GrnActionsController::withQueuedReceipts(std::vector<Json> serverItems) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return serverItems;
   QList<OutboxRecord> rows;
   try {
@@ -180,27 +238,22 @@ PurchasingActionResult GrnActionsController::finalizeGoodsReceipt(
     const QString &grnId, bool acceptPoVariance, const QString &pin,
     const std::optional<QString> &reviewedReceiptFingerprint) {
   if (trimText(pin).isEmpty()) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   if (hasQueuedFinalize(grnId)) {
     return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput,
                                      QStringLiteral("This stock receipt is already being finalized (queued)")));
   }
-  const std::optional<QString> actor = purchasingActorId(ref_);
+  const std::optional<QString> actor = currentActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
-  Json payload = Json::object();
-  payload["id"] = utf8FromQString(grnId);
-  payload["manager_pin_hash"] = utf8FromQString(purchasingPinHash(*actor, pin));
-  payload["manager_user_id"] = utf8FromQString(*actor);
-  payload["finalized_at"] = utf8FromQString(isoUtcNow(*ref_.read(clockProvider)));
-  payload["finalized_by"] = utf8FromQString(*actor);
-  if (acceptPoVariance) {
-    payload["accept_po_variance"] = true;
-    if (reviewedReceiptFingerprint) {
-      payload["reviewed_receipt_fingerprint"] = utf8FromQString(*reviewedReceiptFingerprint);
-    }
-  }
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("grn.finalize"), payload}}, *workspace, grnId);
+  GoodsReceiptFinalizeInput finalize;
+  finalize.grnId = grnId;
+  finalize.managerPinHash = purchasingPinHash(*actor, pin);
+  finalize.actorId = *actor;
+  finalize.finalizedAt = isoUtcNow(*ref_.read(clockProvider));
+  finalize.acceptPoVariance = acceptPoVariance;
+  finalize.reviewedReceiptFingerprint = reviewedReceiptFingerprint;
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("grn.finalize"), finalize.toJson()}}, *workspace, grnId);
 }
 
 const Provider<std::shared_ptr<GrnActionsController>> grnActionsControllerProvider{

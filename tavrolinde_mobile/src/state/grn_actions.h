@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "tavrolinde_mobile/src/net/goods_receipt_input.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace tavro {
 
@@ -32,6 +36,11 @@ struct GoodsReceiptFormInput {
   QList<GoodsReceiptLineInput> lines;
   Json toJson() const;
 };
+
+// The newest row that is a refused finalize of this receipt: kind "grn.finalize", an error naming
+// "po_receipt_variance", and a payload whose "id" is the receipt id. A payload that cannot be read is no
+// match.
+std::optional<qint64> findRefusedGrnFinalize(const QList<OutboxRecord> &rows, const QString &grnId);
 
 class GrnActionsController {
  public:
@@ -51,6 +60,22 @@ class GrnActionsController {
   // copy is the only one.
   std::vector<Json> withQueuedReceipts(std::vector<Json> serverItems);
 
+  // The refused finalize of this receipt waiting in the outbox for the user (findRefusedGrnFinalize over the
+  // workspace's failed rows); none without a workspace or when the outbox cannot be read.
+  std::optional<qint64> refusedVarianceFinalize(const QString &grnId);
+  // Withdraws that refused row so an accepted finalize can take its place: whether it went (never without a
+  // workspace, nor when the outbox cannot be written).
+  bool withdrawRefusedFinalize(qint64 rowId);
+
+  // Whether the purchasing server can be asked now: the active workspace has a client.
+  bool hasPurchasingClient();
+  // The purchase order a receipt answers, for the variance figures; none without a client (nothing is asked).
+  QCoro::Task<std::optional<PurchasingResult<PurchaseOrderDetailDto>>> purchaseOrder(QString poId);
+  // Cancels a draft receipt on the server; none without a client (nothing is asked).
+  QCoro::Task<std::optional<PurchasingResult<std::monostate>>> cancelDraft(QString grnId);
+  // The serialized units a receipt brought in, for their labels; none without a client (offline).
+  QCoro::Task<std::optional<PurchasingResult<QList<GrnSerialUnitRecord>>>> serialUnits(QString grnId);
+
  private:
   Ref ref_;
 };
@@ -59,8 +84,8 @@ extern const Provider<std::shared_ptr<GrnActionsController>> grnActionsControlle
 
 // Confirms on the products the MRPs that received lines carry, given as (product id, MRP) in line order:
 // MRPs of 0 or less are skipped, a later MRP of a product replaces an earlier one, each product once in the
-// order it first appears. A confirmation that throws is reported under `context` and never undoes the
-// receipt already queued.
+// order it first appears. A confirmation that is refused (a product not on this device) or throws is
+// reported under `context` and never undoes the receipt already queued.
 void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &lineMrps, const QString &context);
 
 inline const StateProvider<int> goodsReceiptAttachmentsBumpProvider{QStringLiteral("goodsReceiptAttachmentsBumpProvider"),

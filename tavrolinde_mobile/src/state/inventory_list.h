@@ -34,33 +34,33 @@ std::optional<NcdClass> ncdClassFromText(const QString &text);
 QString ncdClassText(NcdClass ncdClass);
 
 struct Product {
-  QString id;
-  QString name;
-  QString genericName;
-  QString strength;
-  QString manufacturer;
+  QString id{};
+  QString name{};
+  QString genericName{};
+  QString strength{};
+  QString manufacturer{};
   qint64 pricePaisa = 0;
   qint64 mrpPaisa = 0;
-  std::optional<NcdClass> ncdClass;
+  std::optional<NcdClass> ncdClass{};
   bool isAntibiotic = false;
   bool rxRequired = false;
   qint64 stockOnHand = 0;
-  std::optional<QString> imageUrl;
-  std::optional<qint64> reorderLevel;
-  std::optional<QString> therapeuticClass;
-  std::optional<QString> catalogProductId;
-  std::optional<QString> supershopDepartment;
-  std::optional<QString> supershopCategory;
+  std::optional<QString> imageUrl{};
+  std::optional<qint64> reorderLevel{};
+  std::optional<QString> therapeuticClass{};
+  std::optional<QString> catalogProductId{};
+  std::optional<QString> supershopDepartment{};
+  std::optional<QString> supershopCategory{};
   bool hiddenOnline = false;
   bool looseOnly = false;
   bool listed = true;
   bool recallFlag = false;
-  std::optional<QString> nameBn;
-  std::optional<QString> variantGroupId;
-  std::optional<QString> inventoryMode;
+  std::optional<QString> nameBn{};
+  std::optional<QString> variantGroupId{};
+  std::optional<QString> inventoryMode{};
   bool stockTracked = true;
   std::optional<qint64> promoPriceMinor;
-  std::optional<QString> promoName;
+  std::optional<QString> promoName{};
 
   // The price a customer pays today: the promotional price when it is below a regular price above 0.
   qint64 effectivePricePaisa() const;
@@ -102,29 +102,29 @@ enum class InventoryFilter { all, inStock, lowStock, outOfStock, expiringSoon, e
 // Each field that may be changed by InventoryQuery::copyWith. A FieldValue left out keeps the value, given as
 // none clears it; a plain optional left out (or none) keeps the value.
 struct InventoryQueryChange {
-  FieldValue<QString> q;
-  std::optional<int> page;
-  FieldValue<QString> cursor;
-  std::optional<InventoryStatusScope> statusScope;
-  std::optional<bool> inStock;
-  std::optional<bool> lowStock;
-  FieldValue<bool> hasImage;
-  std::optional<bool> duplicates;
-  std::optional<bool> hiddenOnline;
-  FieldValue<QString> category;
-  FieldValue<QString> productType;
-  FieldValue<QString> catalogSource;
-  FieldValue<QString> deviceCategory;
-  std::optional<bool> uncategorized;
-  FieldValue<QString> manufacturer;
-  FieldValue<qint64> priceMinPaisa;
-  FieldValue<qint64> priceMaxPaisa;
-  FieldValue<QString> branchId;
-  std::optional<bool> rxRequired;
-  std::optional<bool> isAntibiotic;
-  FieldValue<inventory::NcdClass> ncdClass;
-  std::optional<bool> recalled;
-  FieldValue<QString> dosageFormGroup;
+  FieldValue<QString> q{};
+  std::optional<int> page{};
+  FieldValue<QString> cursor{};
+  std::optional<InventoryStatusScope> statusScope{};
+  std::optional<bool> inStock{};
+  std::optional<bool> lowStock{};
+  FieldValue<bool> hasImage{};
+  std::optional<bool> duplicates{};
+  std::optional<bool> hiddenOnline{};
+  FieldValue<QString> category{};
+  FieldValue<QString> productType{};
+  FieldValue<QString> catalogSource{};
+  FieldValue<QString> deviceCategory{};
+  std::optional<bool> uncategorized{};
+  FieldValue<QString> manufacturer{};
+  FieldValue<qint64> priceMinPaisa{};
+  FieldValue<qint64> priceMaxPaisa{};
+  FieldValue<QString> branchId{};
+  std::optional<bool> rxRequired{};
+  std::optional<bool> isAntibiotic{};
+  FieldValue<inventory::NcdClass> ncdClass{};
+  std::optional<bool> recalled{};
+  FieldValue<QString> dosageFormGroup{};
 };
 
 // The list's query. It has no value equality: every query made (default or by copyWith) is a new one, so

@@ -1,5 +1,10 @@
 #include "tavrolinde_mobile/src/state/oauth_service.h"
 
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+
+#include <utility>
+
 namespace tavro {
 
 QString oauthProviderWireName(OAuthProvider provider) {
@@ -12,5 +17,31 @@ OAuthException::OAuthException(QString message, QString code)
       code_(std::move(code)) {}
 
 QString OAuthException::toString() const { return QStringLiteral("OAuthException(%1: %2)").arg(code_, message_); }
+
+namespace oauth_service_hook {
+
+OAuthServiceBuilder &oauthServiceBuilder() {
+  static OAuthServiceBuilder builder;
+  return builder;
+}
+
+}  // namespace oauth_service_hook
+
+void setOAuthServiceBuilder(OAuthServiceBuilder builder) { oauth_service_hook::oauthServiceBuilder() = std::move(builder); }
+
+const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider{
+    QStringLiteral("oauthServiceProvider"), [](Ref &ref) -> std::shared_ptr<OAuthService> {
+      const OAuthServiceBuilder &build = oauth_service_hook::oauthServiceBuilder();
+      if (!build) throw std::logic_error("oauthServiceProvider: no service builder wired (wireFloors)");
+      return build(ref);
+    }};
+
+QCoro::Task<std::optional<Json>> fetchLinkedIdentities(ProviderContainer &container) {
+  const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+  if (!client) co_return std::nullopt;
+  const ApiResult answer = co_await client->getJson(QStringLiteral("/api/auth/oauth/identities"));
+  if (answer.isErr()) co_return std::nullopt;
+  co_return answer.value();
+}
 
 }  // namespace tavro

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,9 +55,18 @@ class OAuthService {
   }
 };
 
-// The service of this platform, defined by the browser sign-in (auth/google_desktop_sign_in.h): Google
+// The service of this platform, built by the browser sign-in (auth/google_desktop_sign_in.h): Google
 // through the browser when a desktop client id is configured, never Apple. Rebuilt when the window title (the
 // app name the browser's completion page shows) changes.
 extern const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider;
+
+// Builds oauthServiceProvider's value inside its evaluation; the browser sign-in, a floor above, hands it here
+// once at start (the composition root, wireFloors()). Reading the provider before then is a programming fault.
+using OAuthServiceBuilder = std::function<std::shared_ptr<OAuthService>(Ref &ref)>;
+void setOAuthServiceBuilder(OAuthServiceBuilder builder);
+
+// The signed-in user's linked outside accounts as the server lists them (GET "/api/auth/oauth/identities");
+// none when nobody is signed in or the list could not be had.
+QCoro::Task<std::optional<Json>> fetchLinkedIdentities(ProviderContainer &container);
 
 }  // namespace tavro

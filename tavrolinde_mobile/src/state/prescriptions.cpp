@@ -38,7 +38,7 @@ struct SamplePrescription {
 
 }  // namespace prescriptions_state_detail
 
-namespace psd = prescriptions_state_detail;
+namespace rxsd = prescriptions_state_detail;
 
 PrescriptionStatus prescriptionStatusFromWire(const std::optional<QString> &wire) {
   if (wire == QLatin1String("validated")) return PrescriptionStatus::validated;
@@ -53,16 +53,16 @@ std::optional<QDateTime> prescriptionTimeFromJson(const Json *value) {
   if (value->is_number_integer() || value->is_number_unsigned()) {
     const std::optional<qint64> millis = readInt(*value);
     if (!millis) throw PrescriptionFormatError("prescription time out of range");
-    return psd::fromMillis(*millis);
+    return rxsd::fromMillis(*millis);
   }
   if (value->is_number_float()) {
     const double real = value->get<double>();
     if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) throw PrescriptionFormatError("prescription time out of range");
-    return psd::fromMillis(qint64(std::trunc(real)));
+    return rxsd::fromMillis(qint64(std::trunc(real)));
   }
   if (value->is_string()) {
     const QString text = readString(*value).value_or(QString());
-    if (const std::optional<qint64> millis = parseDecimalInteger(text); millis && *millis >= 1) return psd::fromMillis(*millis);
+    if (const std::optional<qint64> millis = parseDecimalInteger(text); millis && *millis >= 1) return rxsd::fromMillis(*millis);
     return parseDateTimeText(text);
   }
   return std::nullopt;
@@ -70,13 +70,13 @@ std::optional<QDateTime> prescriptionTimeFromJson(const Json *value) {
 
 Prescription Prescription::fromJson(const Json &object) {
   Prescription prescription;
-  prescription.id = psd::strictText(object, "id").value_or(QString());
-  prescription.doctorName = psd::strictText(object, "doctor_name");
-  prescription.status = prescriptionStatusFromWire(psd::strictText(object, "status"));
+  prescription.id = rxsd::strictText(object, "id").value_or(QString());
+  prescription.doctorName = rxsd::strictText(object, "doctor_name");
+  prescription.status = prescriptionStatusFromWire(rxsd::strictText(object, "status"));
   prescription.createdAt =
       prescriptionTimeFromJson(findField(object, "created_at")).value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime));
   // Read for their checks only: a wrong kind here fails the load as well.
-  for (const char *key : {"customer_id", "validated_by_user_id", "ocr_status"}) psd::strictText(object, key);
+  for (const char *key : {"customer_id", "validated_by_user_id", "ocr_status"}) rxsd::strictText(object, key);
   for (const char *key : {"validated_at", "dispensed_at", "updated_at"}) prescriptionTimeFromJson(findField(object, key));
   return prescription;
 }
@@ -94,7 +94,7 @@ QList<Prescription> parsePrescriptionList(const Json &data) {
 }
 
 QList<Prescription> samplePrescriptions() {
-  static constexpr psd::SamplePrescription kSamples[] = {
+  static constexpr rxsd::SamplePrescription kSamples[] = {
       {"rx_mock_1", "Dr. Farhana Rahman", "pending_review", 1779116200000},
       {"rx_mock_2", "Dr. Kamal Hossain", "validated", 1779015600000},
       {"rx_mock_3", "ডা. শিরিন আক্তার", "pending_review", 1778916900000},
@@ -102,7 +102,7 @@ QList<Prescription> samplePrescriptions() {
       {"rx_mock_5", "Dr. Anisul Haque", "voided", 1778740200000},
   };
   QList<Prescription> list;
-  for (const psd::SamplePrescription &sample : kSamples) {
+  for (const rxsd::SamplePrescription &sample : kSamples) {
     list.append(Prescription{QString::fromLatin1(sample.id), QString::fromUtf8(sample.doctor),
                              prescriptionStatusFromWire(QString::fromLatin1(sample.status)),
                              QDateTime::fromMSecsSinceEpoch(sample.createdMs, Qt::LocalTime)});

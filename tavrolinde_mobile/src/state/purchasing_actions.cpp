@@ -47,7 +47,7 @@ Json createRow(Ref &ref, const QString &tempId, const Json &fields) {
   putText(payload, "client_temp_id", tempId);
   append(payload, fields);
   putText(payload, "created_at", isoUtcNow(*ref.read(clockProvider)));
-  payload["created_by"] = textOrNull(purchasingActorId(ref));
+  payload["created_by"] = textOrNull(currentActorId(ref));
   return payload;
 }
 
@@ -144,20 +144,8 @@ Json SupplierPaymentFormInput::toJson() const {
   return json;
 }
 
-std::optional<QString> purchasingWorkspaceId(Ref &ref) {
-  const std::optional<Workspace> workspace = ref.read(activeWorkspaceProvider);
-  if (!workspace || workspace->slug.isEmpty()) return std::nullopt;
-  return workspace->slug;
-}
-
-std::optional<QString> purchasingActorId(Ref &ref) {
-  const std::optional<AuthUser> user = ref.read(currentUserProvider);
-  if (!user || user->id.isEmpty()) return std::nullopt;
-  return user->id;
-}
-
 QString purchasingPinHash(const QString &userId, const QString &pin) {
-  return sha256Hex(userId + QLatin1Char(':') + trimText(pin));
+  return pinAttestationHash(userId, trimText(pin));
 }
 
 PurchasingActionResult enqueuePurchasingRows(Ref &ref, const QList<std::pair<QString, Json>> &rows,
@@ -175,7 +163,7 @@ PurchasingActionResult enqueuePurchasingRows(Ref &ref, const QList<std::pair<QSt
 
 PurchasingActionResult PurchasingActionsController::createSupplier(const SupplierFormInput &input) {
   if (pad::isBlank(input.name)) return Err(pad::invalid("Supplier name is required"));
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sup_tmp_");
   return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,
@@ -186,7 +174,7 @@ PurchasingActionResult PurchasingActionsController::updateSupplier(const QString
                                                                    const SupplierFormInput &input,
                                                                    const std::optional<QString> &pin,
                                                                    const std::optional<SupplierDto> &current) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const auto differs = [](const std::optional<QString> &a, const std::optional<QString> &b) {
     return a.value_or(QString()) != b.value_or(QString());
@@ -216,14 +204,14 @@ PurchasingActionResult PurchasingActionsController::updateSupplier(const QString
   std::optional<QString> actor;
   if (balanceChanged) {
     if (!pin || pad::isBlank(*pin)) return Err(purchasingMissingPin());
-    actor = purchasingActorId(ref_);
+    actor = currentActorId(ref_);
     if (!actor) return Err(purchasingMissingActor());
   }
   Json payload = Json::object();
   pad::putText(payload, "supplier_id", supplierId);
   payload["fields"] = std::move(fields);
   pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["updated_by"] = pad::textOrNull(purchasingActorId(ref_));
+  payload["updated_by"] = pad::textOrNull(currentActorId(ref_));
   if (balanceChanged) {
     pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, *pin));
     pad::putText(payload, "manager_user_id", *actor);
@@ -233,9 +221,9 @@ PurchasingActionResult PurchasingActionsController::updateSupplier(const QString
 
 PurchasingActionResult PurchasingActionsController::archiveSupplier(const QString &supplierId, const QString &pin) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = purchasingActorId(ref_);
+  const std::optional<QString> actor = currentActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "supplier_id", supplierId);
@@ -253,7 +241,7 @@ PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const Pu
     return Err(pad::invalid("Select a branch"));
   }
   if (input.lines.isEmpty()) return Err(pad::invalid("Add at least one line"));
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString poId = pad::temporaryId("po_");
   const QString stamp = isoUtcNow(*ref_.read(clockProvider));
@@ -262,21 +250,21 @@ PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const Pu
   pad::putText(create, "client_temp_id", pad::temporaryId("po_tmp_"));
   pad::append(create, input.toJson());
   pad::putText(create, "created_at", stamp);
-  create["created_by"] = pad::textOrNull(purchasingActorId(ref_));
+  create["created_by"] = pad::textOrNull(currentActorId(ref_));
   QList<std::pair<QString, Json>> rows = {{QStringLiteral("po.create"), create}};
   // Created and sent in one transaction: an order is never reported sent while its send row is missing.
   if (alsoSend) {
     Json send = Json::object();
     pad::putText(send, "po_id", poId);
     pad::putText(send, "sent_at", stamp);
-    send["sent_by"] = pad::textOrNull(purchasingActorId(ref_));
+    send["sent_by"] = pad::textOrNull(currentActorId(ref_));
     rows.append({QStringLiteral("po.send"), send});
   }
   return enqueuePurchasingRows(ref_, rows, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::submitPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
@@ -285,21 +273,21 @@ PurchasingActionResult PurchasingActionsController::submitPurchaseOrder(const QS
 }
 
 PurchasingActionResult PurchasingActionsController::sendPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
   pad::putText(payload, "sent_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["sent_by"] = pad::textOrNull(purchasingActorId(ref_));
+  payload["sent_by"] = pad::textOrNull(currentActorId(ref_));
   return enqueuePurchasingRows(ref_, {{QStringLiteral("po.send"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::approvePurchaseOrder(const QString &poId, const QString &pin,
                                                                          const std::optional<QString> &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = purchasingActorId(ref_);
+  const std::optional<QString> actor = currentActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
@@ -314,9 +302,9 @@ PurchasingActionResult PurchasingActionsController::rejectPurchaseOrder(const QS
                                                                         const QString &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
   if (pad::isBlank(reason)) return Err(pad::invalid("A rejection reason is required"));
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = purchasingActorId(ref_);
+  const std::optional<QString> actor = currentActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
@@ -328,18 +316,18 @@ PurchasingActionResult PurchasingActionsController::rejectPurchaseOrder(const QS
 }
 
 PurchasingActionResult PurchasingActionsController::cancelPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
   payload["reason"] = "cancelled from mobile";
   pad::putText(payload, "cancelled_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["cancelled_by"] = pad::textOrNull(purchasingActorId(ref_));
+  payload["cancelled_by"] = pad::textOrNull(currentActorId(ref_));
   return enqueuePurchasingRows(ref_, {{QStringLiteral("po.cancel"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::reopenPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
@@ -351,7 +339,7 @@ PurchasingActionResult PurchasingActionsController::createSupplierInvoice(const 
   if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
   if (pad::isBlank(input.invoiceNo)) return Err(pad::invalid("Invoice number is required"));
   if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sin_tmp_");
   return enqueuePurchasingRows(ref_, {{QStringLiteral("invoice.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,
@@ -362,7 +350,7 @@ PurchasingActionResult PurchasingActionsController::createSupplierPayment(const 
   if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
   if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
   if (input.managerPinHash.isEmpty()) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("spm_tmp_");
   return enqueuePurchasingRows(ref_, {{QStringLiteral("payment.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,

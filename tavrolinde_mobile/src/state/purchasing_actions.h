@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -25,14 +26,14 @@ using PurchasingActionResult = Result<QString, PurchasingActionError>;
 // whole seconds since 1970 (UTC).
 struct SupplierFormInput {
   QString name;
-  std::optional<QString> contactName;
-  std::optional<QString> phone;
-  std::optional<QString> email;
-  std::optional<QString> address;
+  std::optional<QString> contactName{};
+  std::optional<QString> phone{};
+  std::optional<QString> email{};
+  std::optional<QString> address{};
   qint64 paymentTermsDays = 0;
   qint64 creditLimitMinor = 0;
   qint64 openingBalanceMinor = 0;  // may be negative
-  std::optional<QString> notes;
+  std::optional<QString> notes{};
   Json toJson() const;
 };
 
@@ -120,10 +121,6 @@ class PurchasingActionsController {
 extern const Provider<std::shared_ptr<PurchasingActionsController>> purchasingActionsControllerProvider;
 
 // The pieces every purchasing write shares.
-// The active workspace's id; none when no workspace is active.
-std::optional<QString> purchasingWorkspaceId(Ref &ref);
-// The signed-in user's id; none when nobody is signed in or the id is empty.
-std::optional<QString> purchasingActorId(Ref &ref);
 // The manager attestation: the SHA-256 of the user's id, ":" and the trimmed PIN, in lower-case hex.
 QString purchasingPinHash(const QString &userId, const QString &pin);
 // Stores the rows in one transaction and bumps the purchasing counter; `id` on success, a write failure

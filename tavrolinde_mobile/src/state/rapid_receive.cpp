@@ -133,7 +133,7 @@ RapidReceiveOutcome RapidReceiveController::finalize() {
   if (lines.isEmpty()) {
     return rrd::rejected(RapidReceiveErrorKind::noLines, QStringLiteral("Scan at least one batch before finalizing."));
   }
-  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return rrd::rejected(RapidReceiveErrorKind::noWorkspace, QStringLiteral("No active workspace."));
   for (const RapidReceiveLine &line : lines) {
     if (std::optional<RapidReceiveRejected> problem = rrd::problemOf(line)) return *problem;

@@ -83,7 +83,7 @@ Json roleBody(const QString &name, const QString &baseRole, const QStringList &p
 
 }  // namespace roles_state_detail
 
-namespace rsd = roles_state_detail;
+namespace rolesd = roles_state_detail;
 
 RoleSummary RoleSummary::fromJson(const Json &object) {
   RoleSummary role;
@@ -111,13 +111,13 @@ QString RoleWriteError::typeName() const {
 }
 
 const FutureProvider<QList<RoleSummary>> rolesListProvider{
-    QStringLiteral("rolesListProvider"), [](Ref ref) { return rsd::loadRoles(std::move(ref)); }, Lifetime::autoDispose};
+    QStringLiteral("rolesListProvider"), [](Ref ref) { return rolesd::loadRoles(std::move(ref)); }, Lifetime::autoDispose};
 
 const Provider<QStringList> permissionCatalogProvider{
     QStringLiteral("permissionCatalogProvider"),
     [](Ref &ref) {
       QSet<QString> keys;
-      for (const RoleSummary &role : rsd::currentRoles(ref)) {
+      for (const RoleSummary &role : rolesd::currentRoles(ref)) {
         for (const QString &key : role.permissions) keys.insert(key);
       }
       QStringList sorted(keys.begin(), keys.end());
@@ -130,7 +130,7 @@ const Provider<QStringList> baseRoleOptionsProvider{
     QStringLiteral("baseRoleOptionsProvider"),
     [](Ref &ref) {
       QStringList options;
-      for (const RoleSummary &role : rsd::currentRoles(ref)) {
+      for (const RoleSummary &role : rolesd::currentRoles(ref)) {
         if (role.isSystem) options << role.baseRole;
       }
       return options;
@@ -151,7 +151,7 @@ const Provider<QMap<QString, QString>> customRoleNamesProvider{
       QMap<QString, QString> names;
       // Not even watched for a user who may not read them: the server would refuse the request anyway.
       if (!ref.watch(canReadRolesCatalogProvider)) return names;
-      for (const RoleSummary &role : rsd::currentRoles(ref)) {
+      for (const RoleSummary &role : rolesd::currentRoles(ref)) {
         const QString name = trimText(role.name);
         if (role.isSystem || role.id.isEmpty() || name.isEmpty()) continue;
         names.insert(role.id, name);
@@ -165,7 +165,7 @@ QCoro::Task<RoleWriteResult> RolesController::create(QString name, QString baseR
   ProviderContainer *container = container_.get();
   const std::shared_ptr<ApiClient> api = container ? container->read(apiClientProvider) : nullptr;
   if (!api) co_return Err(RoleWriteError{RoleWriteErrorKind::noWorkspace, QStringLiteral("No active workspace")});
-  Json body = rsd::roleBody(name, baseRole, permissions);
+  Json body = rolesd::roleBody(name, baseRole, permissions);
   if (const QString trimmed = trimText(description); !trimmed.isEmpty()) body["description"] = jsonText(trimmed);
   const ApiResult answer =
       co_await api->postBooking(QStringLiteral("/api/roles"), std::move(body), intent.value_or(IntentKey::fresh()));
@@ -177,7 +177,7 @@ QCoro::Task<RoleWriteResult> RolesController::create(QString name, QString baseR
 
 QCoro::Task<RoleWriteResult> RolesController::update(QString id, QString name, QString baseRole, QStringList permissions,
                                                      QString description) {
-  Json body = rsd::roleBody(name, baseRole, permissions);
+  Json body = rolesd::roleBody(name, baseRole, permissions);
   body["description"] = jsonText(trimText(description));
   co_return co_await sendRaw(QByteArrayLiteral("PATCH"), std::move(id), std::move(body));
 }
@@ -201,10 +201,10 @@ QCoro::Task<RoleWriteResult> RolesController::sendRaw(QByteArray method, QString
       request.body = dumpJsonBytes(*body);
     }
     const HttpResult result = co_await api->send(std::move(request));
-    if (result.isErr()) co_return Err(rsd::offline(result.error().message));
+    if (result.isErr()) co_return Err(rolesd::offline(result.error().message));
     const HttpResponse &response = result.value();
     if (response.status >= 200 && response.status <= 299) co_return Ok(true);
-    if (const std::optional<QString> message = rsd::refusalMessage(response)) {
+    if (const std::optional<QString> message = rolesd::refusalMessage(response)) {
       co_return Err(RoleWriteError{RoleWriteErrorKind::rejected, *message});
     }
     co_return Err(RoleWriteError{RoleWriteErrorKind::rejected, QStringLiteral("Request failed (%1)").arg(response.status)});
@@ -220,8 +220,8 @@ const Provider<std::shared_ptr<RolesController>> rolesControllerProvider{
 
 std::pair<QString, QString> humanizePermission(const QString &key) {
   const qsizetype dot = key.indexOf(QLatin1Char('.'));
-  if (dot < 0) return {QStringLiteral("General"), rsd::titleCased(key)};
-  return {rsd::titleCased(key.left(dot)), rsd::titleCased(key.mid(dot + 1))};
+  if (dot < 0) return {QStringLiteral("General"), rolesd::titleCased(key)};
+  return {rolesd::titleCased(key.left(dot)), rolesd::titleCased(key.mid(dot + 1))};
 }
 
 QList<std::pair<QString, QStringList>> groupPermissions(const QStringList &keys) {

@@ -210,7 +210,7 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
   payload["refund_method"] = saleUtf8(refundMethodWireText(method));
   payload["lines"] = std::move(lines);
   payload["reason"] = saleUtf8(trimmedReason);
-  payload["manager_pin_hash"] = saleUtf8(sha256Hex(*actorUserId + QLatin1Char(':') + pin));
+  payload["manager_pin_hash"] = saleUtf8(pinAttestationHash(*actorUserId, pin));
   payload["refunded_at"] = saleUtf8(isoUtcNow(*clock_));
   payload["refunded_by"] = saleUtf8(*actorUserId);
   payload["is_full_refund"] = full;
@@ -248,7 +248,7 @@ SaleActionResult SaleActionsController::voidSale(const QString &pin, const QStri
   payload["sale_id"] = saleUtf8(saleId);
   payload["sale_no"] = saleUtf8(saleNo);
   payload["reason"] = saleUtf8(trimmedReason);
-  payload["manager_pin_hash"] = saleUtf8(sha256Hex(*actorUserId + QLatin1Char(':') + pin));
+  payload["manager_pin_hash"] = saleUtf8(pinAttestationHash(*actorUserId, pin));
   payload["voided_at"] = saleUtf8(isoUtcNow(*clock_));
   payload["voided_by"] = saleUtf8(*actorUserId);
   payload["manager_user_id"] = saleUtf8(*actorUserId);

@@ -169,4 +169,12 @@ const FutureProvider<SiteConfig> siteConfigProvider{
     QStringLiteral("siteConfigProvider"),
     [](Ref ref) { return site_config_detail::loadSiteConfig(std::move(ref)); }, Lifetime::autoDispose};
 
+bool canSaveSiteConfig(ProviderContainer &container) { return container.read(apiClientProvider) != nullptr; }
+
+QCoro::Task<std::optional<ApiResult>> saveSiteConfig(ProviderContainer &container, Json fields) {
+  const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
+  if (!api) co_return std::nullopt;
+  co_return co_await api->postJson(QStringLiteral("/api/site-config"), std::move(fields));
+}
+
 }  // namespace tavro

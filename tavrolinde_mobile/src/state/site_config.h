@@ -7,6 +7,7 @@
 // text key is an error. Every successful load also refreshes the cached tenant flags (tenant_flags.h).
 #pragma once
 
+#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/pos/emi_config.h"
 #include "tavrolinde_mobile/src/pos/quick_discount_preset.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <stdexcept>
@@ -75,6 +77,12 @@ SiteConfig fallbackSiteConfig();
 std::optional<qint64> bpsFromPct(const Json &value);
 // The trimmed text, or none when nothing is left.
 std::optional<QString> nullIfBlank(const std::optional<QString> &text);
+
+// Whether the shop's setup can be changed now: the active workspace has an API client (someone is signed in).
+bool canSaveSiteConfig(ProviderContainer &container);
+// Sends changed fields of the shop's setup (POST "/api/site-config") and hands back the server's answer;
+// none without an API client, when nothing is sent.
+QCoro::Task<std::optional<ApiResult>> saveSiteConfig(ProviderContainer &container, Json fields);
 
 // The error value of siteConfigProvider when the server's answer cannot be read.
 class SiteConfigFormatError : public std::runtime_error {

@@ -64,7 +64,7 @@ QCoro::Task<SupplierStatementPage> loadStatement(Ref ref, QString supplierId) {
 
 }  // namespace supplier_account_state_detail
 
-namespace sasd = supplier_account_state_detail;
+namespace supsd = supplier_account_state_detail;
 
 ErrorValue supplierAccountErrorValue(const std::exception_ptr &failure) {
   try {
@@ -89,7 +89,7 @@ ErrorValue supplierAccountErrorValue(const std::exception_ptr &failure) {
 const FutureProviderFamily<SupplierSectionRows<GoodsReceiptSummaryDto>, QString> supplierReceiptsProvider{
     QStringLiteral("supplierReceiptsProvider"),
     [](Ref ref, QString id) {
-      return sasd::loadPurchasingSection<GoodsReceiptSummaryDto>(std::move(ref), std::move(id), "receipts", [](PurchasingClient &c, QString s) {
+      return supsd::loadPurchasingSection<GoodsReceiptSummaryDto>(std::move(ref), std::move(id), "receipts", [](PurchasingClient &c, QString s) {
         return c.listGoodsReceipts(10, std::nullopt, std::move(s));
       });
     },
@@ -98,7 +98,7 @@ const FutureProviderFamily<SupplierSectionRows<GoodsReceiptSummaryDto>, QString>
 const FutureProviderFamily<SupplierSectionRows<SupplierInvoiceSummaryDto>, QString> supplierInvoicesProvider{
     QStringLiteral("supplierInvoicesProvider"),
     [](Ref ref, QString id) {
-      return sasd::loadPurchasingSection<SupplierInvoiceSummaryDto>(std::move(ref), std::move(id), "invoices", [](PurchasingClient &c, QString s) {
+      return supsd::loadPurchasingSection<SupplierInvoiceSummaryDto>(std::move(ref), std::move(id), "invoices", [](PurchasingClient &c, QString s) {
         return c.listSupplierInvoices(std::move(s));
       });
     },
@@ -107,17 +107,17 @@ const FutureProviderFamily<SupplierSectionRows<SupplierInvoiceSummaryDto>, QStri
 const FutureProviderFamily<SupplierSectionRows<SupplierPaymentDto>, QString> supplierPaymentsProvider{
     QStringLiteral("supplierPaymentsProvider"),
     [](Ref ref, QString id) {
-      return sasd::loadPurchasingSection<SupplierPaymentDto>(std::move(ref), std::move(id), "payments", [](PurchasingClient &c, QString s) {
+      return supsd::loadPurchasingSection<SupplierPaymentDto>(std::move(ref), std::move(id), "payments", [](PurchasingClient &c, QString s) {
         return c.listSupplierPayments(std::move(s));
       });
     },
     Lifetime::keepAlive};
 
 const FutureProviderFamily<SupplierSectionRows<SupplierReturnSummaryDto>, QString> supplierReturnsSectionProvider{
-    QStringLiteral("supplierReturnsSectionProvider"), sasd::loadReturnsSection, Lifetime::keepAlive};
+    QStringLiteral("supplierReturnsSectionProvider"), supsd::loadReturnsSection, Lifetime::keepAlive};
 
 const FutureProviderFamily<SupplierStatementPage, QString> supplierStatementProvider{
-    QStringLiteral("supplierStatementProvider"), sasd::loadStatement, Lifetime::keepAlive};
+    QStringLiteral("supplierStatementProvider"), supsd::loadStatement, Lifetime::keepAlive};
 
 const ProviderFamily<std::shared_ptr<SupplierDocShare>, QString> supplierStatementShareProvider{
     QStringLiteral("supplierStatementShareProvider"),

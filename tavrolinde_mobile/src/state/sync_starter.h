@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -32,7 +33,10 @@ class SyncStarter {
   virtual QCoro::Task<void> uploadCrashReports(ProviderContainer &container) = 0;
 };
 
-// The sync of the program; defined by the composition root.
+// The sync of the program, made by the factory the composition root hands here once at start
+// (wireFloors()); reading it before then is a programming fault.
 extern const Provider<std::shared_ptr<SyncStarter>> syncStarterProvider;
+using SyncStarterFactory = std::function<std::shared_ptr<SyncStarter>()>;
+void setSyncStarterFactory(SyncStarterFactory factory);
 
 }  // namespace tavro

@@ -60,7 +60,7 @@ ThemesResult ThemesController::applyTheme(const std::optional<QString> &appliedB
   if (!appliedBy || appliedBy->isEmpty()) {
     return Err(tsd::themesError(ThemesErrorKind::missingActor, "Sign in required to apply a theme"));
   }
-  const QString pinHash = sha256Hex(*appliedBy + QLatin1Char(':') + pin);
+  const QString pinHash = pinAttestationHash(*appliedBy, pin);
   const QString appliedAt = isoUtcTimestamp(clock_->nowUtc());
   Json payload = Json::object();
   payload["theme_id"] = utf8FromQString(themeId.id);

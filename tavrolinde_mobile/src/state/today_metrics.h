@@ -91,22 +91,22 @@ struct MoneyToday {
 };
 
 struct TodayMetrics {
-  SalesRollup sales;
-  CashPosition cash;
+  SalesRollup sales{};
+  CashPosition cash{};
   qint64 lowStockCount = 0;
   qint64 expiringSoonCount = 0;  // lots that expire within 30 days
   qint64 pendingRx = 0;
   // Days left on the shop's licence; none where nothing says (the live document and the offline road).
-  std::optional<qint64> licenseExpiresInDays;
+  std::optional<qint64> licenseExpiresInDays{};
   bool shiftOpen = false;
-  QList<TopSeller> topSellers;
-  std::optional<qint64> profitTodayMinor;  // none: no profit tile
-  QList<TopCashier> topCashiers;
+  QList<TopSeller> topSellers{};
+  std::optional<qint64> profitTodayMinor{};  // none: no profit tile
+  QList<TopCashier> topCashiers{};
   bool isMock = false;    // the built-in sample: "Mock data"
   bool isCached = false;  // computed on the device while offline: "Offline · cached"
   bool financialsRedacted = false;
   bool cashRedacted = false;  // the cash position is not the user's to see: "— — —"
-  std::optional<MoneyToday> moneyToday;
+  std::optional<MoneyToday> moneyToday{};
 
   // Every figure 0, no lists, no marks.
   static TodayMetrics empty();

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/uuid_source.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -33,19 +34,6 @@ UserActionError actionError(UserActionErrorKind kind) {
   return {UserActionErrorKind::writeFailed, QStringLiteral("Outbox write failed")};
 }
 
-std::optional<QString> workspaceSlug(ProviderContainer &container) {
-  const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
-  if (!slug || slug->isEmpty()) return std::nullopt;
-  return slug;
-}
-
-// The signed-in user's id; none when nobody is signed in or the id is empty.
-std::optional<QString> actorId(ProviderContainer &container) {
-  const std::optional<AuthUser> user = container.read(currentUserProvider);
-  if (!user || user->id.isEmpty()) return std::nullopt;
-  return user->id;
-}
-
 Json textOrNull(const std::optional<QString> &text) { return text ? Json(utf8FromQString(*text)) : Json(nullptr); }
 
 // Every caller has refused a missing actor first: getting here without one is a fault in this file.
@@ -54,7 +42,7 @@ QString pinHash(const std::optional<QString> &actor, const QString &pin) {
     throw StateError(
         "UsersActionsController._pinHash called with no signed-in operator — guard the call with UserActionMissingActor first");
   }
-  return sha256Hex(*actor + QLatin1Char(':') + trimText(pin));
+  return pinAttestationHash(*actor, trimText(pin));
 }
 
 // The writer refuses before the database is open, and a failing insert throws: either is a failed write.
@@ -140,7 +128,7 @@ ProviderContainer &UsersActionsController::container() const {
 
 UserActionResult<QString> UsersActionsController::invite(const UserInput &input) {
   ProviderContainer &c = container();
-  const std::optional<QString> slug = uad::workspaceSlug(c);
+  const std::optional<QString> slug = currentWorkspaceSlug(c);
   if (!slug) return Err(uad::actionError(UserActionErrorKind::noWorkspace));
   const QString tempId = QStringLiteral("usr_tmp_") + c.read(uuidSourceProvider)->nextV4().toLower();
   const QDateTime now = c.read(clockProvider)->nowUtc();
@@ -149,7 +137,7 @@ UserActionResult<QString> UsersActionsController::invite(const UserInput &input)
   const Json fields = input.toCreateJson();
   for (const auto &[key, value] : fields.items()) payload[key] = value;
   payload["created_at"] = utf8FromQString(isoUtcTimestamp(now));
-  payload["created_by"] = uad::textOrNull(uad::actorId(c));
+  payload["created_by"] = uad::textOrNull(currentActorId(c));
   if (std::optional<UserActionError> failed = uad::enqueue(c, "user.invite", payload, *slug)) return Err(std::move(*failed));
 
   User user;
@@ -171,7 +159,7 @@ UserActionResult<QString> UsersActionsController::invite(const UserInput &input)
 UserActionResult<QString> UsersActionsController::update(const QString &userId, const UserInput &input,
                                                          const std::optional<User> &loaded) {
   ProviderContainer &c = container();
-  const std::optional<QString> slug = uad::workspaceSlug(c);
+  const std::optional<QString> slug = currentWorkspaceSlug(c);
   if (!slug) return Err(uad::actionError(UserActionErrorKind::noWorkspace));
   Json fields = Json::object();
   if (!loaded || loaded->email != input.email) fields["email"] = utf8FromQString(input.email);
@@ -190,7 +178,7 @@ UserActionResult<QString> UsersActionsController::update(const QString &userId, 
   payload["user_id"] = utf8FromQString(userId);
   payload["fields"] = fields;
   payload["updated_at"] = utf8FromQString(isoUtcTimestamp(now));
-  payload["updated_by"] = uad::textOrNull(uad::actorId(c));
+  payload["updated_by"] = uad::textOrNull(currentActorId(c));
   if (std::optional<UserActionError> failed = uad::enqueue(c, "user.update", payload, *slug)) return Err(std::move(*failed));
 
   mutateUsersCache(c, [&](UsersOverlay &overlay) {
@@ -228,9 +216,9 @@ UserActionResult<QString> UsersActionsController::archiveOrSuspend(bool archive,
   if (trimText(pin).isEmpty()) return Err(uad::actionError(UserActionErrorKind::missingPin));
   if (trimText(reason).isEmpty()) return Err(uad::actionError(UserActionErrorKind::missingReason));
   ProviderContainer &c = container();
-  const std::optional<QString> slug = uad::workspaceSlug(c);
+  const std::optional<QString> slug = currentWorkspaceSlug(c);
   if (!slug) return Err(uad::actionError(UserActionErrorKind::noWorkspace));
-  const std::optional<QString> actor = uad::actorId(c);
+  const std::optional<QString> actor = currentActorId(c);
   if (!actor) return Err(uad::actionError(UserActionErrorKind::missingActor));
   const QDateTime now = c.read(clockProvider)->nowUtc();
   Json payload = Json::object();
@@ -262,9 +250,9 @@ UserActionResult<QString> UsersActionsController::deleteUser(const QString &user
                                                              const std::optional<QString> &reason) {
   if (trimText(pin).isEmpty()) return Err(uad::actionError(UserActionErrorKind::missingPin));
   ProviderContainer &c = container();
-  const std::optional<QString> slug = uad::workspaceSlug(c);
+  const std::optional<QString> slug = currentWorkspaceSlug(c);
   if (!slug) return Err(uad::actionError(UserActionErrorKind::noWorkspace));
-  const std::optional<QString> actor = uad::actorId(c);
+  const std::optional<QString> actor = currentActorId(c);
   if (!actor) return Err(uad::actionError(UserActionErrorKind::missingActor));
   Json payload = Json::object();
   payload["user_id"] = utf8FromQString(userId);
@@ -280,7 +268,7 @@ QCoro::Task<UserActionResult<InviteResendResult>> UsersActionsController::resend
   std::shared_ptr<UsersClient> client;
   {
     ProviderContainer &c = container();
-    if (!uad::workspaceSlug(c)) co_return Err(uad::actionError(UserActionErrorKind::noWorkspace));
+    if (!currentWorkspaceSlug(c)) co_return Err(uad::actionError(UserActionErrorKind::noWorkspace));
     client = uad::signedInClient(c);
   }
   if (!client) co_return Err(uad::actionError(UserActionErrorKind::inviteNeedsConnection));
@@ -306,7 +294,7 @@ QCoro::Task<UserActionResult<QString>> UsersActionsController::resetPin(QString 
   std::shared_ptr<UsersClient> client;
   {
     ProviderContainer &c = container();
-    if (!uad::workspaceSlug(c)) co_return Err(uad::actionError(UserActionErrorKind::noWorkspace));
+    if (!currentWorkspaceSlug(c)) co_return Err(uad::actionError(UserActionErrorKind::noWorkspace));
     client = uad::signedInClient(c);
   }
   if (!client) co_return Err(uad::actionError(UserActionErrorKind::resetPinNeedsConnection));

@@ -54,7 +54,7 @@ enum class UserActionErrorKind {
 
 struct UserActionError {
   UserActionErrorKind kind = UserActionErrorKind::writeFailed;
-  QString message;  // shown as it is
+  QString message{};  // shown as it is
   // inviteRateLimited: whole seconds to wait, when the server said.
   std::optional<qint64> retryAfterSeconds = std::nullopt;
 

@@ -29,7 +29,7 @@ struct Workspace {
   // workspace.
   QString slug;
   // The workspace's API origin, the base of every request made for it.
-  QString workerUrl;
+  QString workerUrl{};
   // Display name of the shop.
   QString name{};
   // Theme preset and language of the workspace; fixed when it is first saved.

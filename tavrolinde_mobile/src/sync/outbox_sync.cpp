@@ -354,6 +354,8 @@ QCoro::Task<int> OutboxSync::drainOnce() {
       throw;
     }
     core->endDrain();
+    // A queued close waits for its shift's sales and drops: once a drain sent rows, the shifts get their turn.
+    if (result > 0 && core->config.replayShifts && !core->disposed) co_await core->config.replayShifts();
     co_return result;
   });
 }
@@ -819,25 +821,19 @@ QCoro::Task<qint64> fetchBackReceivedLots(std::shared_ptr<PurchasingClient> purc
   co_return co_await catalog->refetchStockForProducts(std::move(products));
 }
 
-// Defined with the drain, which each stored row wakes.
-const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
-    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
-      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
-      if (!database) throw StateError("OutboxWriter read before DB ready");
-      Ref later = ref;
-      OutboxWriter::AfterEnqueue afterEnqueue = [later]() mutable {
-        try {
-          later.read(outboxSyncProvider)->scheduleDrain(0);
-        } catch (...) {
-          // No sync now (no workspace, or the writer was rebuilt): the next drain request sends the rows.
-        }
-        try {
-          later.container().update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
-        } catch (...) {
-        }
-      };
-      return std::make_shared<OutboxWriter>(database, std::move(afterEnqueue), *ref.watch(clockProvider));
-    }};
+OutboxWriter::AfterEnqueue outboxDrainWake(Ref later) {
+  return [later]() mutable {
+    try {
+      later.read(outboxSyncProvider)->scheduleDrain(0);
+    } catch (...) {
+      // No sync now (no workspace, or the writer was rebuilt): the next drain request sends the rows.
+    }
+    try {
+      later.container().update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+    } catch (...) {
+    }
+  };
+}
 
 const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("outboxSyncProvider"), [](Ref &ref) {
   OutboxSync::Config config;

@@ -115,6 +115,10 @@ class OutboxSync {
 // either changes. Reading it before the database is open throws like outboxWriterProvider.
 extern const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider;
 
+// The shared outbox writer's wake-up after each queued write (setOutboxWakeSource): asks outboxSyncProvider
+// to drain now and bumps the sync health counter; without a sync (no workspace) the next drain sends the row.
+OutboxWriter::AfterEnqueue outboxDrainWake(Ref later);
+
 class PurchasingClient;
 class TenantCatalogSyncService;
 

@@ -30,6 +30,7 @@ enum class OutcomeKind {
   transient,   // the server is out of reach (or wants a new sign-in): stop for now
   permanent,   // the server refused: keep the row and go on
   held,        // the row cannot be sent as it stands: keep it, and hold back its branch
+  waiting,     // the row must wait for rows of the outbox: keep it untouched, and hold back its branch
 };
 
 struct Outcome {
@@ -128,6 +129,13 @@ QCoro::Task<Outcome> replayClose(std::shared_ptr<State> state, ShiftOp op) {
     shiftId = resolved.id;
   }
 
+  // The server reckons the drawer at the close from what it has booked to the shift: a sale or a drop still
+  // in the outbox would be left out, and a close counted with it would be refused as a drift (or booked
+  // short). The close goes once the outbox has sent them.
+  if (store.hasUnsentDrawerRows(op.localId, *shiftId, state->slug)) {
+    co_return Outcome{OutcomeKind::waiting, QStringLiteral("drawer_rows_unsent")};
+  }
+
   // The queued row is one intent: every replay of it goes under the same key.
   const ShiftResult<ShiftCloseResult> closed = co_await state->client->close(
       *shiftId, *op.closingCountedMinor, op.managerPinHash, op.managerUserId, op.reason,
@@ -175,6 +183,10 @@ QCoro::Task<int> drain(std::shared_ptr<State> state) {
           case OutcomeKind::reconciled:
             store.removeOp(op.id);
             ++count;
+            break;
+          case OutcomeKind::waiting:
+            // Not an attempt: nothing was sent. The branch's later rows assume this one took effect.
+            heldBranches.insert(op.branchId);
             break;
           case OutcomeKind::transient:
             store.markRetry(op.id, outcome.reason);

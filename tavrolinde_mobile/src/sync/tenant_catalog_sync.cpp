@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/server_time_check.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/offline_product_rows.h"
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -299,6 +300,10 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
     }
   }
 
+  // The counter's search index is built from the mirror now, between the pull's other work, so that the
+  // first search after the program opens does not read the whole catalogue while the cashier waits.
+  ProductSearchCache::instance().prepare(s->database);
+
   const qint64 nowMs = s->options.clock->nowMillis();
   if (!force && !switched && hasProducts && syncedAt && nowMs - *syncedAt < kCatalogFreshMillis) {
     s->publish(TenantCatalogSyncDone{true});
@@ -336,6 +341,9 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   const qint64 watermark =
       written.sawSkip && written.minSkipSec > 0 ? std::min(startSecond, written.minSkipSec) : startSecond;
   writeBookkeeping(after, s->options.clock->nowMillis(), products.received, batches.received, s->slug(), watermark);
+  // A pull that changed more rows than the index follows has it built again here, a slice at a time, rather
+  // than in the first search after it.
+  ProductSearchCache::instance().prepare(s->database);
   s->publish(TenantCatalogSyncDone{false});
 }
 

@@ -25,7 +25,7 @@ struct DhakaDateOptions {
   std::optional<QLocale> locale;
   // A date skeleton ("yMMMd", "MMMd", "yMd", "jm", ... the usual named forms, localized for the locale)
   // or an explicit pattern ("dd/MM/yyyy", "d MMM y"). None means "yMMMd" ("Dec 14, 2026").
-  std::optional<QString> pattern;
+  std::optional<QString> pattern{};
 };
 
 // The Dhaka wall-clock date of `instant` as text. An invalid instant gives an empty text.

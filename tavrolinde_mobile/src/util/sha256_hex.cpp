@@ -11,4 +11,8 @@ QString sha256Hex(const QString &text) {
   return QString::fromLatin1(digest.toHex());
 }
 
+QString pinAttestationHash(const QString &userId, const QString &pin) {
+  return sha256Hex(userId + QLatin1Char(':') + pin);
+}
+
 }  // namespace tavro

@@ -9,4 +9,8 @@ namespace tavro {
 // surrogate is replaced by U+FFFD (UTF-8 cannot carry one, and the server hashes the replaced text).
 QString sha256Hex(const QString &text);
 
+// The manager-PIN attestation the server checks: the hex SHA-256 of the user's id, ":" and the PIN as given.
+// The PIN is hashed as passed in; callers that take it from a text field trim it first.
+QString pinAttestationHash(const QString &userId, const QString &pin);
+
 }  // namespace tavro

@@ -9,14 +9,16 @@
 // Nothing here is written to: everything follows the saved workspaces (a change of the list, of the active
 // slug or of the active workspace's business type).
 //
-// Declared here so that rules, clients and repositories can name the vertical; the providers and helpers are
-// defined in state/vertical.cpp, beside the saved workspaces they follow.
+// Rules, clients and repositories name the vertical here. Only the saved workspaces know the active
+// workspace's business type: their floor hands its source here once at start (the composition root,
+// wireFloors()); reading businessTypeProvider before then is a programming fault.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tavro {
@@ -39,6 +41,10 @@ QString privacyEmailFor(BusinessVertical vertical);
 
 // The active workspace's vertical; virarozi with no active workspace (not the build vertical).
 extern const Provider<BusinessVertical> businessTypeProvider;
+// The active workspace's business type text, none without an active workspace, read within the evaluation
+// of the provider that asks (what it watches, that provider depends on).
+using ActiveBusinessTypeSource = std::function<std::optional<QString>(Ref &ref)>;
+void setActiveBusinessTypeSource(ActiveBusinessTypeSource source);
 // The vertical this program was built for: virarozi.
 extern const Provider<BusinessVertical> flavorVerticalProvider;
 

@@ -25,13 +25,13 @@ class GadgetSuggestField final : public QWidget {
 
  public:
   struct Props {
-    QString label;  // empty: no caption
-    QString hint;
+    QString label{};  // empty: no caption
+    QString hint{};
     QStringList options;  // empty: a plain text field
     QString key;          // the inner text field's object name; the list is key + "-suggestions"
     bool enabled = true;
     // Every edit, and a chosen suggestion.
-    std::function<void(const QString &)> onChanged;
+    std::function<void(const QString &)> onChanged{};
   };
 
   GadgetSuggestField(Props props, QWidget *parent = nullptr);

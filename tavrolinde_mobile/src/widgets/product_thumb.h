@@ -25,7 +25,7 @@ class ProductThumb final : public QWidget {
   struct Setup {
     std::optional<QString> imageUrl;
     int side = 48;                 // callers use 34 to 132
-    std::optional<QString> glyph;  // none: by the workspace's business type
+    std::optional<QString> glyph{};  // none: by the workspace's business type
   };
 
   static constexpr int kRadius = 8;

@@ -24,7 +24,7 @@ struct MoneyFormatOptions {
   // "bn_BD" for Bengali digits and "৳"; any other locale shows taka as "Tk ".
   QString locale = QStringLiteral("en_BD");
   // Absent: decimals only when the amount has paisa.
-  std::optional<bool> showDecimal;
+  std::optional<bool> showDecimal{};
   bool showSymbol = true;
 };
 

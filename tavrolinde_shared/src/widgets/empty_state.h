@@ -30,10 +30,10 @@ class EmptyState final : public QWidget {
  public:
   struct Setup {
     QString icon;  // bundled icon name
-    QString title;
-    std::optional<QString> message;
-    std::optional<QString> actionLabel;
-    std::function<void()> action;
+    QString title{};
+    std::optional<QString> message{};
+    std::optional<QString> actionLabel{};
+    std::function<void()> action{};
     EmptyTone tone = EmptyTone::neutral;
   };
 

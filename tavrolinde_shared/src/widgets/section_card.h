@@ -15,7 +15,7 @@ namespace tavro {
 struct SectionCardOptions {
   std::optional<QString> title;
   std::optional<QString> icon;       // a bundled icon name, shown beside the title
-  std::optional<QMargins> padding;   // 16 on every side when none
+  std::optional<QMargins> padding{};   // 16 on every side when none
   bool sunken = false;               // wins over elevated
   bool elevated = false;
 };

@@ -626,7 +626,7 @@ TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInTheProductsBaseU
       // What went back so far: that share of what the sale took, in whole base units.
       EXPECT_EQ(stock(), c.stock - c.taken + std::llround(double(c.taken) * double(refundedKgMilli) / 1500.0)) << kg << " kg";
     }
-    if (c.overRefund) EXPECT_EQ(stock(), c.stock) << "every gram of the line is back, and no more";
+    if (c.overRefund) { EXPECT_EQ(stock(), c.stock) << "every gram of the line is back, and no more"; }
     if (c.voidAfter) {
       const Json voided = push(token, Json::array({record("kg-void", "sale.void",
                                                           manager("usr_demo-supermarket_2", "1357", {{"sale_id", saleId}, {"reason", "scale fault"}}))}));

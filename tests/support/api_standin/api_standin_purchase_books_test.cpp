@@ -186,7 +186,7 @@ TEST_F(ApiStandinPurchaseBooksTest, AReceiptAnInvoiceAndAPaymentMoveOrdersBalanc
   EXPECT_EQ(get(QStringLiteral("/api/purchase-orders/po_000002")).value("status", ""), "partially_received");
   EXPECT_EQ(balanceOf("sup_beximco"), before + 50000 - 20000);
   for (const Json &row : items(QStringLiteral("/api/supplier-invoices"))) {
-    if (row.value("invoice_no", "") == "BX-5521") EXPECT_EQ(row.value("status", ""), "partial");
+    if (row.value("invoice_no", "") == "BX-5521") { EXPECT_EQ(row.value("status", ""), "partial"); }
   }
 }
 

@@ -115,30 +115,72 @@ std::vector<ApiStandin::Json> &ApiStandin::unitsOf(const QString &slug) {
   return slug == loadedCatalog_ ? catalog_.units : catalogs_[slug].units;
 }
 
+namespace api_standin_screens_detail {
+
+// Where each product's rows sit in a list of batches or units, so that a page of products reads its own rows
+// instead of walking the whole list (the bulk workspace has 100,000 of each, and a pull asks for a thousand
+// pages). Kept while the list keeps its storage, its length and its last row (a row taken out and another
+// added moves the last one); a position that no longer names its product has the positions found again.
+struct RowPositions {
+  const ApiStandin::Json *data = nullptr;
+  std::size_t size = 0;
+  std::string lastId;
+  std::unordered_map<std::string, std::vector<std::size_t>> of;
+};
+
+const std::vector<std::size_t> &rowPositionsOf(const std::vector<ApiStandin::Json> &rows, const std::string &product) {
+  static std::unordered_map<const void *, RowPositions> kept;
+  RowPositions &positions = kept[&rows];
+  const auto build = [&] {
+    positions.of.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) positions.of[textOf(rows[i], "product_id")].push_back(i);
+    positions.data = rows.data();
+    positions.size = rows.size();
+    positions.lastId = rows.empty() ? std::string() : textOf(rows.back(), "id");
+  };
+  if (positions.data != rows.data() || positions.size != rows.size() ||
+      (!rows.empty() && textOf(rows.back(), "id") != positions.lastId)) {
+    build();
+  }
+  static const std::vector<std::size_t> none;
+  auto found = positions.of.find(product);
+  if (found == positions.of.end()) return none;
+  for (const std::size_t at : found->second) {
+    if (textOf(rows[at], "product_id") == product) continue;
+    build();
+    found = positions.of.find(product);
+    return found == positions.of.end() ? none : found->second;
+  }
+  return found->second;
+}
+
+}  // namespace api_standin_screens_detail
+
 std::unordered_map<std::string, qint64> ApiStandin::onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                             const QString &branchId) {
   using namespace api_standin_screens_detail;
-  // One walk over the shop's batches and units for a whole page: the bulk workspace has 100,000 of each.
-  std::unordered_map<std::string, bool> serialized;
   std::unordered_map<std::string, qint64> onHand;
-  for (const Json *product : products) {
-    const std::string id = textOf(*product, "id");
-    serialized[id] = textOf(*product, "inventory_mode") == "serialized";
-    onHand[id] = 0;
-  }
   const std::string branch = branchId.toStdString();
   const auto atBranch = [&](const Json &row) {
     return branchId.isEmpty() || !row.contains("branch_id") || textOf(row, "branch_id") == branch;
   };
-  for (const Json &unit : unitsOf(slug)) {
-    const auto found = serialized.find(textOf(unit, "product_id"));
-    if (found == serialized.end() || !found->second || textOf(unit, "status") != "in_stock" || !atBranch(unit)) continue;
-    ++onHand[found->first];
-  }
-  for (const Json &batch : batchesOf(slug)) {
-    const auto found = serialized.find(textOf(batch, "product_id"));
-    if (found == serialized.end() || found->second || !atBranch(batch)) continue;
-    onHand[found->first] += integerOf(batch, "stock_qty");
+  const std::vector<Json> &units = unitsOf(slug);
+  const std::vector<Json> &batches = batchesOf(slug);
+  for (const Json *product : products) {
+    const std::string id = textOf(*product, "id");
+    qint64 &count = onHand[id];
+    count = 0;
+    if (textOf(*product, "inventory_mode") == "serialized") {
+      for (const std::size_t at : rowPositionsOf(units, id)) {
+        const Json &unit = units[at];
+        if (textOf(unit, "status") == "in_stock" && atBranch(unit)) ++count;
+      }
+    } else {
+      for (const std::size_t at : rowPositionsOf(batches, id)) {
+        const Json &batch = batches[at];
+        if (atBranch(batch)) count += integerOf(batch, "stock_qty");
+      }
+    }
   }
   return onHand;
 }
@@ -274,20 +316,34 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
   using namespace api_standin_screens_detail;
   const std::string productId = queryText(request, "product_id").toStdString();
   const std::string branchId = queryText(request, "branch_id").toStdString();
-  std::vector<const Json *> matching;
-  for (const Json &batch : batchesOf(caller.slug)) {
-    if (!productId.empty() && textOf(batch, "product_id") != productId) continue;
-    if (!branchId.empty() && batch.contains("branch_id") && textOf(batch, "branch_id") != branchId) continue;
-    matching.push_back(&batch);
-  }
-  // Only the page's batches are copied and named: the bulk workspace's pull asks for 100,000 of them.
+  // Only the page's batches are copied and named: the bulk workspace's pull asks for 100,000 of them. The
+  // walk stops at the first match after the page (all it needs to know there is more), and the products'
+  // walk once the page's products are found.
   const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
   const std::size_t start = std::size_t(std::max(1, queryInt(request, "page", 1)) - 1) * std::size_t(limit);
+  const auto textIs = [](const Json &row, const char *key, const std::string &text) {
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string() ? found->get_ref<const std::string &>() == text : text.empty();
+  };
+  std::vector<const Json *> matching;
+  for (const Json &batch : batchesOf(caller.slug)) {
+    if (!productId.empty() && !textIs(batch, "product_id", productId)) continue;
+    if (!branchId.empty() && batch.contains("branch_id") && !textIs(batch, "branch_id", branchId)) continue;
+    matching.push_back(&batch);
+    if (matching.size() > start + std::size_t(limit)) break;
+  }
   const std::size_t end = std::min(matching.size(), start + std::size_t(limit));
   std::unordered_map<std::string, const Json *> products;
   for (std::size_t i = start; i < end; ++i) products.emplace(textOf(*matching[i], "product_id"), nullptr);
+  std::size_t unnamed = products.size();
   for (const Json &product : productsOf(caller.slug)) {
-    if (const auto found = products.find(textOf(product, "id")); found != products.end()) found->second = &product;
+    if (unnamed == 0) break;
+    const auto id = product.find("id");
+    if (id == product.end() || !id->is_string()) continue;
+    if (const auto found = products.find(id->get_ref<const std::string &>()); found != products.end() && !found->second) {
+      found->second = &product;
+      --unnamed;
+    }
   }
   Json items = Json::array();
   for (std::size_t i = start; i < end; ++i) {

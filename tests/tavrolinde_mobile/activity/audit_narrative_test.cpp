@@ -80,7 +80,7 @@ TEST(AuditNarrative, EveryTableHasBothLanguagesAndTheVerbsPlaceTheirObjectAlike)
   EXPECT_EQ(auditActionOverrides().size(), 58);
   for (auto it = auditVerbs().begin(); it != auditVerbs().end(); ++it) {
     // An English verb that places its object needs a Bengali one that does too, or the object is lost.
-    if (it->en.contains(QLatin1String("{object}"))) EXPECT_TRUE(it->bn.contains(QLatin1String("{object}"))) << it.key().toStdString();
+    if (it->en.contains(QLatin1String("{object}"))) { EXPECT_TRUE(it->bn.contains(QLatin1String("{object}"))) << it.key().toStdString(); }
   }
 }
 

@@ -345,11 +345,31 @@ TEST_F(BatchReceiptsRepositoryTest, GoodsReceiptQueuesCreateThenFinalizeAndStore
   EXPECT_EQ(keysOf(lines[1]), (QStringList{"product_id", "qty_received", "unit_cost_minor", "units"}));
   EXPECT_EQ(lines[1]["units"], Json::array({Json{{"imei", "356938035643809"}, {"condition_grade", "A"}}}));
   EXPECT_EQ(rows[1].kind, QStringLiteral("grn.finalize"));
-  EXPECT_EQ(rows[1].keys(), (QStringList{"id", "manager_pin_hash"}));  // no acting user id
+  // The same finalize the receipt's own page queues: with no acting user, neither a manager nor a finalizer.
+  EXPECT_EQ(rows[1].keys(), (QStringList{"id", "manager_pin_hash", "finalized_at"}));
   EXPECT_EQ(rows[1].payload["manager_pin_hash"], utf8FromQString(sha256Hex(QStringLiteral(":1234"))));
+  EXPECT_EQ(rows[1].payload["finalized_at"], "2025-03-10T09:30:00.250Z");
   // Only the two outbox rows were added.
   db().execute(QStringLiteral("DELETE FROM outbox"));
   EXPECT_EQ(tablesSnapshot(), before);
+}
+
+// The quick receive queues the receipt's finalize in the one shape every finalize takes: the acting manager
+// attests and is the finalizer, at the time of the queueing.
+TEST_F(BatchReceiptsRepositoryTest, AGoodsReceiptsFinalizeNamesItsManagerAndTime) {
+  const auto grn = repo().createViaGrn(QStringLiteral("br-a"), QStringLiteral("mgr"),
+                                       {line(QStringLiteral("p-napa"), QStringLiteral("N1"), 2)}, QStringLiteral(" 1234 "),
+                                       QStringLiteral("sup-1"), kShop);
+  ASSERT_TRUE(grn.isOk());
+  const auto rows = outbox();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1].kind, QStringLiteral("grn.finalize"));
+  EXPECT_EQ(rows[1].keys(), (QStringList{"id", "manager_pin_hash", "manager_user_id", "finalized_at", "finalized_by"}));
+  EXPECT_EQ(rows[1].payload["id"], utf8FromQString(grn.value()));
+  EXPECT_EQ(rows[1].payload["manager_pin_hash"], utf8FromQString(sha256Hex(QStringLiteral("mgr:1234"))));
+  EXPECT_EQ(rows[1].payload["manager_user_id"], "mgr");
+  EXPECT_EQ(rows[1].payload["finalized_by"], "mgr");
+  EXPECT_EQ(rows[1].payload["finalized_at"], "2025-03-10T09:30:00.250Z");
 }
 
 }  // namespace tavro::batch_receipts_test

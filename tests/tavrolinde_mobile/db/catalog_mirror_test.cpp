@@ -154,6 +154,54 @@ TEST_F(CatalogMirrorTest, AReplacedProductIsFoundByItsNewNameOnlyAlsoWithTrigger
   EXPECT_EQ(matches("Fexo"), 1);
 }
 
+// A page keeps the full-text index itself, chunk by chunk, rather than by a trigger per row: whatever the
+// page holds (new products, products sent again under new names, one id twice, a product held back for its
+// pending edit, a malformed item), the index afterwards holds exactly the rows of the table, and the triggers
+// keep it again for every other write.
+TEST_F(CatalogMirrorTest, APageLeavesTheFullTextIndexExactlyAsTheTableAndTheTriggersKeepingItAfter) {
+  const auto matches = [this](const char *words) {
+    return db()
+        .queryOne(QStringLiteral("SELECT COUNT(*) FROM products_fts WHERE products_fts MATCH ?"), words)
+        ->at(0)
+        .asInt();
+  };
+  // Checks every entry of the index against the row it was made from; throws when one differs.
+  const auto indexMatchesTheTable = [this] {
+    db().exec(QStringLiteral("INSERT INTO products_fts(products_fts, rank) VALUES ('integrity-check', 1)"));
+    return true;
+  };
+  Json first = Json::array();
+  for (int n = 1; n <= 120; ++n) first.push_back(productItem(("p" + std::to_string(n)).c_str(), {{"name", "Seclo " + std::to_string(n)}}));
+  writeProducts(first);
+  ASSERT_TRUE(indexMatchesTheTable());
+  ASSERT_EQ(matches("seclo"), 120);
+
+  Json edit = Json::object();
+  edit["product_id"] = "p7";
+  enqueue(QStringLiteral("product.update"), edit);
+  Json second = Json::array();
+  for (int n = 1; n <= 60; ++n) second.push_back(productItem(("p" + std::to_string(n)).c_str(), {{"name", "Napa " + std::to_string(n)}}));
+  second.push_back(productItem("p3", {{"name", "Fexo 3"}}));  // the same id again, later in the chunk
+  second.push_back(productItem("p200", {{"name", "Napa 200"}}));
+  second.push_back(Json{{"id", "p201"}, {"name", 42}});  // malformed: a number for a name
+  const ProductsPageWriteResult written = writeProducts(second);
+  EXPECT_EQ(written.skippedPendingEdit, 1);
+  EXPECT_EQ(written.skippedMalformed, 1);
+  EXPECT_TRUE(indexMatchesTheTable());
+  EXPECT_EQ(matches("napa"), 59) << "p1-p60 but p3 (renamed again) and p7 (held back), and p200";
+  EXPECT_EQ(matches("seclo"), 60 + 1) << "p61-p120 and the held-back p7";
+  EXPECT_EQ(matches("fexo"), 1);
+  EXPECT_EQ(matches("seclo 7"), 1);
+
+  // Writes of their own go through the triggers again: nothing of the page's standing aside is left.
+  EXPECT_FALSE(readTenantCatalogMeta(db(), QString::fromUtf8(kProductsFtsBulkKey)).has_value());
+  db().execute(QStringLiteral("UPDATE products SET name = 'Zimax 9' WHERE id = 'p9'"));
+  db().execute(QStringLiteral("DELETE FROM products WHERE id = 'p10'"));
+  EXPECT_TRUE(indexMatchesTheTable());
+  EXPECT_EQ(matches("zimax"), 1);
+  EXPECT_EQ(matches("napa"), 57);
+}
+
 TEST_F(CatalogMirrorTest, BatchItemsBecomeRowsAndUnknownProductsAreNotMalformed) {
   writeProducts(Json::array({productItem("p1")}));
   const Json items = Json::array({

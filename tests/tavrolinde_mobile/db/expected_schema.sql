@@ -992,21 +992,24 @@ CREATE TRIGGER product_stock_totals_unit_au AFTER UPDATE OF product_id, status, 
 END;
 
 -- trigger products_fts_ad on products
-CREATE TRIGGER products_fts_ad AFTER DELETE ON products BEGIN
+CREATE TRIGGER products_fts_ad AFTER DELETE ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
   VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
           COALESCE(old.storage_location, ''));
 END;
 
 -- trigger products_fts_ai on products
-CREATE TRIGGER products_fts_ai AFTER INSERT ON products BEGIN
+CREATE TRIGGER products_fts_ai AFTER INSERT ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(rowid, name, generic_name, manufacturer, storage_location)
   VALUES (new.rowid, new.name, COALESCE(new.generic_name, ''), COALESCE(new.manufacturer, ''),
           COALESCE(new.storage_location, ''));
 END;
 
 -- trigger products_fts_au on products
-CREATE TRIGGER products_fts_au AFTER UPDATE ON products BEGIN
+CREATE TRIGGER products_fts_au AFTER UPDATE ON products
+WHEN NOT EXISTS (SELECT 1 FROM sync_meta WHERE key = 'products_fts_written_in_bulk') BEGIN
   INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
   VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
           COALESCE(old.storage_location, ''));

@@ -10,7 +10,9 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
+#include "tests/support/event_loop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -340,6 +342,86 @@ TEST(ProductScanLookupTest, ACodeIsFoundThroughItsIndexesWhateverTheStatisticsSa
   EXPECT_FALSE(none);
   EXPECT_LT(skuSteps, 2000) << "3,400 rows were read";
   EXPECT_LT(missSteps, 2000) << "3,400 rows were read";
+}
+
+// The index is built a slice at a time between the event loop's other work, so that the first search after
+// the database opens finds it ready; what the shop writes while it is being built must be in it all the same.
+// Each slice here reads one batch of rows (a budget of nothing), so that the writes land between slices
+// whatever the machine's speed.
+struct WhileBuilding {
+  const char *what;
+  std::function<void(SearchedShop &)> apply;
+};
+
+TEST(ProductSearchPreparedTest, AnIndexBuiltBetweenEventsAnswersAsTheStatementThroughWritesMadeMeanwhile) {
+  const WhileBuilding cases[] = {
+      {"nothing written", [](SearchedShop &) {}},
+      {"this connection renames a row already read and one not yet read, deletes one, adds some",
+       [](SearchedShop &s) {
+         s.rename(QStringLiteral("prd_1"), QStringLiteral("Quorvex 20 mg Tablet"));
+         s.rename(QStringLiteral("more_2900"), QStringLiteral("Wexalin 10 mg Syrup"));
+         s.db().execute(QStringLiteral("DELETE FROM products WHERE id IN ('prd_2', 'more_2950')"));
+         s.db().execute(QStringLiteral("UPDATE products SET status = 'archived' WHERE id = 'prd_5'"));
+         s.seed(QStringLiteral("late"), 0, 30, 7);
+       }},
+      {"another connection renames a row already read",
+       [](SearchedShop &s) {
+         SqliteDatabase other(s.path());
+         other.execute(QStringLiteral("UPDATE products SET name = 'Nazolin 10 mg Syrup' WHERE id = 'prd_3'"));
+       }},
+      {"the index triggers disarmed and rearmed around a bulk load",
+       [](SearchedShop &s) {
+         dropProductsFtsTriggers(s.db());
+         s.seed(QStringLiteral("bulk"), 0, 200, 13);
+         recreateProductsFtsTriggersAndRebuild(s.db());
+       }},
+  };
+  ProductSearchCache &cache = ProductSearchCache::instance();
+  for (const WhileBuilding &step : cases) {
+    for (const bool searchedBeforeTheEnd : {false, true}) {
+      SCOPED_TRACE(std::string(step.what) + (searchedBeforeTheEnd ? ", searched before the build ended" : ""));
+      SearchedShop shop;
+      shop.seed(QStringLiteral("more"), 400, 2600, 5);
+      cache.reset();
+      cache.prepare(shop.database(), 0);
+      ASSERT_TRUE(cache.preparing());
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();  // one slice: the first rows read
+      step.apply(shop);
+      if (!searchedBeforeTheEnd) {
+        ASSERT_TRUE(test::processEventsUntil([&] { return !cache.preparing(); }));
+      }
+      const ProductRepository repository = shop.repository();
+      for (const char *typedText : kTyped) {
+        const QString typed = QString::fromUtf8(typedText);
+        EXPECT_EQ(rowsOf(repository.search(typed, 40)), rowsOf(shop.statementAnswer(typed, 40))) << typedText;
+      }
+      EXPECT_FALSE(cache.preparing());
+      cache.reset();
+    }
+  }
+}
+
+// The first search after the build answers what a later one does, and reads nothing whole itself.
+TEST(ProductSearchPreparedTest, TheFirstSearchAfterTheBuildAnswersAsALaterOneWithoutReadingTheTable) {
+  SearchedShop shop;
+  shop.seed(QStringLiteral("more"), 400, 2600, 5);
+  ProductSearchCache &cache = ProductSearchCache::instance();
+  cache.reset();
+  cache.prepare(shop.database());
+  ASSERT_TRUE(test::processEventsUntil([&] { return !cache.preparing(); }));
+  const qint64 rebuilds = cache.rebuilds();
+  ASSERT_GT(cache.indexBytes(), 0) << "built before it was asked";
+  const ProductRepository repository = shop.repository();
+  std::vector<std::vector<std::string>> first;
+  for (const char *typed : kTyped) first.push_back(rowsOf(repository.search(QString::fromUtf8(typed), 40)));
+  EXPECT_EQ(cache.rebuilds(), rebuilds) << "the first search read the table again";
+  // A later search, on an index the search itself built.
+  cache.reset();
+  for (std::size_t i = 0; i < std::size(kTyped); ++i) {
+    EXPECT_EQ(rowsOf(repository.search(QString::fromUtf8(kTyped[i]), 40)), first[i]) << kTyped[i];
+  }
+  cache.reset();
 }
 
 }  // namespace tavro::product_search_cache_test

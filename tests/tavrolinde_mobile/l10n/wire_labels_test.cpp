@@ -78,7 +78,7 @@ TEST(WireLabels, NoCodeReadsAsItself) {
       const QString label = method ? wirePaymentMethodLabel(code, bengali) : wireStatusLabel(code, bengali);
       EXPECT_NE(label, code) << raw;
       EXPECT_FALSE(codeShape.match(label).hasMatch()) << raw << " reads " << label.toStdString();
-      if (bengali) EXPECT_TRUE(hasBengaliLetter(label)) << raw << " reads " << label.toStdString();
+      if (bengali) { EXPECT_TRUE(hasBengaliLetter(label)) << raw << " reads " << label.toStdString(); }
     }
   }
 }

@@ -34,7 +34,7 @@ namespace tavro::more_test {
 struct MoreUser {
   QString role = QStringLiteral("owner");
   std::optional<QStringList> permissions;  // none: the role's own
-  std::optional<QString> roleName;
+  std::optional<QString> roleName{};
 };
 
 inline AuthUser makeUser(const MoreUser &spec) {

@@ -234,7 +234,7 @@ TEST(ModuleTileView, BadgesEmphasisRingAndHeight) {
   for (const auto &c : badges) {
     tile->setBadge(c.badge);
     EXPECT_EQ(tile->badgeLabel()->isVisibleTo(tile), *c.shown != 0);
-    if (*c.shown) EXPECT_EQ(tile->badgeLabel()->text(), QString::fromLatin1(c.shown));
+    if (*c.shown) { EXPECT_EQ(tile->badgeLabel()->text(), QString::fromLatin1(c.shown)); }
   }
   tile->setQuery(QStringLiteral("  sAL "));
   EXPECT_EQ(tile->titleLabel()->emphasis(), (std::pair<int, int>{0, 3}));

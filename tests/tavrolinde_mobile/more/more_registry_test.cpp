@@ -108,7 +108,7 @@ TEST(MoreRegistry, VisibilityByUserAndVertical) {
     for (const char *id : {"branches", "settings", "support", "help", "diagnostics", "sessions"}) {
       EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << c.name << ": " << id;
     }
-    if (!c.user) EXPECT_EQ(ids.size(), 6) << c.name;
+    if (!c.user) { EXPECT_EQ(ids.size(), 6) << c.name; }
   }
 }
 

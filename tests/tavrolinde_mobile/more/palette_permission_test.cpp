@@ -112,6 +112,13 @@ TEST(CommandPalette, CommandsFollowVerticalRoleAndPermissions) {
       {"gadget owner", BusinessVertical::gadget, MoreUser{}, {"Used devices", "Add expense"}, {"Prescriptions", "Doctors"}},
       {"motors cashier", BusinessVertical::motors, MoreUser{"cashier", std::optional<QStringList>(QStringList{"inventory.view"})},
        {"Vehicle stock", "New sale"}, {"Prescriptions", "Add product", "Receive stock", "Add expense", "Intake"}},
+      // The shift and its cash drop hold the drawer: a viewer, who may read the reports, is not offered them.
+      {"pharmacy viewer", BusinessVertical::virarozi,
+       MoreUser{"viewer", std::optional<QStringList>(QStringList{"sales.view", "inventory.view", "customers.view", "reports.view"})},
+       {"Shift history", "Z report", "Stock takes"}, {"Shift", "Cash drop", "Add product"}},
+      // Rights not known yet (an offline start) offer the pages, which then open, as the menu does.
+      {"manager whose rights are not known yet", BusinessVertical::virarozi, MoreUser{"supervisor", std::nullopt},
+       {"Shift", "Cash drop", "Z report", "Stock takes"}, {}},
       {"supershop cashier", BusinessVertical::supermarket,
        MoreUser{"cashier", std::optional<QStringList>(QStringList{"inventory.manage"})},
        {"Add product", "Receive stock"}, {"Add expense", "POS quick keys"}},
@@ -163,6 +170,49 @@ TEST(CommandPalette, OpensWithControlKWrapsAndNavigates) {
   ASSERT_NE(palette(fixture), nullptr);
   QTest::keyClick(palette(fixture)->findChild<QLineEdit *>(QStringLiteral("command-palette-search")), Qt::Key_Escape);
   EXPECT_TRUE(fixture.settleUntil([&] { return palette(fixture) == nullptr; }));
+}
+
+// The rows are made anew on every keystroke; one that appears under a pointer that has not moved is not
+// chosen by it, so Enter opens the first match ("POS" opened Quick discounts, the row the pointer rested on).
+TEST(CommandPalette, EnterOpensTheFirstMatchWhateverRowAppearsUnderAStillPointer) {
+  MoreFixture fixture;
+  fixture.router().go(QStringLiteral("/home/today"));
+  fixture.settle();
+  openPalette(fixture);
+  auto *search = fixture.find<QLineEdit>(QStringLiteral("command-palette-search"));
+  ASSERT_NE(search, nullptr);
+  QTest::keyClicks(search, QStringLiteral("pos"));
+  fixture.settle();
+  const auto shown = filterPaletteCommands(paletteCommands(fixture.container, false), QStringLiteral("pos"));
+  ASSERT_GT(shown.size(), 1u);
+  ASSERT_EQ(shown.front()->label, QStringLiteral("POS"));
+  // What Qt sends a row made under the resting pointer: an enter, no movement.
+  QWidget *under = fixture.find(QStringLiteral("command-palette-row-1"));
+  ASSERT_NE(under, nullptr);
+  QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), under->mapToGlobal(QPointF(10, 10)));
+  QApplication::sendEvent(under, &enter);
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(fixture.settleUntil([&] { return fixture.router().location() == QStringLiteral("/home/pos"); }))
+      << fixture.router().location().toStdString();
+}
+
+// Moving the pointer over a row does choose it.
+TEST(CommandPalette, APointerMovedOverARowChoosesIt) {
+  MoreFixture fixture;
+  fixture.router().go(QStringLiteral("/home/today"));
+  fixture.settle();
+  openPalette(fixture);
+  auto *search = fixture.find<QLineEdit>(QStringLiteral("command-palette-search"));
+  ASSERT_NE(search, nullptr);
+  QWidget *row = fixture.find(QStringLiteral("command-palette-row-2"));
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->findChild<QLabel *>(QStringLiteral("command-palette-row-label"))->text(), QStringLiteral("Inventory"));
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 12), row->mapToGlobal(QPointF(12, 12)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(row, &move);
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_TRUE(fixture.settleUntil([&] { return fixture.router().location() == QStringLiteral("/home/inventory"); }))
+      << fixture.router().location().toStdString();
 }
 
 TEST(CommandPalette, ACommandChosenAfterItsOpenerDiedOnlyCloses) {
@@ -228,12 +278,12 @@ TEST(PermissionDenied, ExplainsRoleFloorAndWhomToAsk) {
     MoreFixture fixture(c.vertical, c.user);
     const PermissionDeniedTexts t = permissionDeniedTexts(fixture.container, QString::fromLatin1(c.permission), QStringLiteral("Staff"), false);
     EXPECT_EQ(t.title, QStringLiteral("Staff is not part of your access")) << c.name;
-    if (c.permissionText) EXPECT_EQ(t.permission, QString::fromUtf8(c.permissionText)) << c.name;
+    if (c.permissionText) { EXPECT_EQ(t.permission, QString::fromUtf8(c.permissionText)) << c.name; }
     EXPECT_EQ(t.role, QString::fromUtf8(c.role)) << c.name;
     EXPECT_EQ(t.roleDetail, c.detail ? std::optional<QString>(QString::fromUtf8(*c.detail)) : std::nullopt) << c.name;
     EXPECT_EQ(t.warning, c.warning ? std::optional<QString>(QString::fromUtf8(*c.warning)) : std::nullopt) << c.name;
     EXPECT_TRUE(t.advice.endsWith(QString::fromUtf8(c.adviceEnd))) << c.name << ": " << t.advice.toStdString();
-    if (!c.user) EXPECT_EQ(t.target, QStringLiteral("/home/more")) << c.name;
+    if (!c.user) { EXPECT_EQ(t.target, QStringLiteral("/home/more")) << c.name; }
   }
   MoreFixture fixture;
   const PermissionDeniedTexts bn = permissionDeniedTexts(fixture.container, QStringLiteral("staff.view"), QStringLiteral("কর্মী"), true);

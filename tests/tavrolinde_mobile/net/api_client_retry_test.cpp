@@ -927,9 +927,9 @@ TEST_F(BookingWritesTest, ANewBatchIsKeyedByItsClientRequestId) {
   body.batchNo = QStringLiteral("L1");
   body.stockQty = 5;
   body.clientRequestId = QStringLiteral("req-7");
-  run(client.createBatch(body));
+  (void)run(client.createBatch(body));
   body.clientRequestId = QStringLiteral("req-8");
-  run(client.createBatch(body));
+  (void)run(client.createBatch(body));
   EXPECT_EQ(route.bookings(), 2);
   EXPECT_EQ(route.keys(), (QList<QByteArray>{"req-7", "req-8"}));
 }

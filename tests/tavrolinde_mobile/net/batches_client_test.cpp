@@ -111,7 +111,7 @@ TEST_F(BatchesClientTest, PatchIsSentOnceAndItsAnswersAreDecoded) {
     } else {
       EXPECT_EQ(result.error().message(), c.detail);
     }
-    if (c.error == QLatin1String("BatchesServerError")) EXPECT_EQ(result.error().status(), 500);
+    if (c.error == QLatin1String("BatchesServerError")) { EXPECT_EQ(result.error().status(), 500); }
   }
 
   ApiClient::Config config;

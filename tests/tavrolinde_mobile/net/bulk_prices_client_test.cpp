@@ -28,9 +28,9 @@ class BulkPricesClientTest : public ApiClientFixture {
 
 TEST_F(BulkPricesClientTest, PagesAskThirtyAndLeaveOutABlankSearchAndCursor) {
   server.route("GET", "/api/products/bulk-prices", okData(Json{{"items", Json::array()}}));
-  run(client->fetchPage(QStringLiteral("   "), QString()));
+  (void)run(client->fetchPage(QStringLiteral("   "), QString()));
   EXPECT_EQ(queryOf(server.requests().last()), (QList<QPair<QString, QString>>{{"limit", "30"}}));
-  run(client->fetchPage(QStringLiteral(" napa "), QStringLiteral("c2")));
+  (void)run(client->fetchPage(QStringLiteral(" napa "), QStringLiteral("c2")));
   EXPECT_EQ(queryOf(server.requests().last()),
             (QList<QPair<QString, QString>>{{"limit", "30"}, {"q", "napa"}, {"cursor", "c2"}}));
 }

@@ -77,7 +77,7 @@ TEST(CatalogSpecsReadTest, ACatalogueProductIsReadIntoOneModel) {
   for (const Case &c : cases) {
     const std::optional<CatalogSpecs> own = tenantSpecsFromDetailJson(c.detail);
     EXPECT_EQ(own.has_value(), c.some) << c.name;
-    if (own) EXPECT_FALSE(own->fromCatalog);
+    if (own) { EXPECT_FALSE(own->fromCatalog); }
   }
 }
 

@@ -81,7 +81,7 @@ TEST_F(DeviceCatalogTest, SearchesSendQueryKindAndLimitInOrderAndNeedTwoLetters)
     EXPECT_EQ(hitCount(c.catalogue, QString()), 2);
     EXPECT_EQ(queryKeys(server.requests().last()), (QStringList{"q", "limit"})) << "an empty kind is not sent";
   }
-  run(client->searchLaptopCatalog(QStringLiteral("thinkpad"), std::nullopt, 12));
+  (void)run(client->searchLaptopCatalog(QStringLiteral("thinkpad"), std::nullopt, 12));
   EXPECT_EQ(server.requests().last().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("12"));
 
   const QList<GadgetCatalogSearchItem> gadgets = run(client->searchGadgetCatalog(QStringLiteral("ga"))).value();

@@ -48,7 +48,7 @@ TEST_F(DoctorsClientTest, TheListAsksForOnePageOfTheStatusWithTheTrimmedSearch) 
     EXPECT_EQ(query(i, "page"), QStringLiteral("1"));
     EXPECT_EQ(query(i, "limit"), QStringLiteral("50"));
     EXPECT_EQ(has(i, "q"), cases[i].q.has_value());
-    if (cases[i].q) EXPECT_EQ(query(i, "q"), QLatin1String(*cases[i].q));
+    if (cases[i].q) { EXPECT_EQ(query(i, "q"), QLatin1String(*cases[i].q)); }
   }
 }
 
@@ -243,8 +243,8 @@ TEST_F(DoctorsClientTest, TheReportSendsOnlyTheBoundsAndBranchItHas) {
     for (const auto &[key, value] : server.request(i).query.queryItems()) keys.append(key);
     EXPECT_EQ(keys, cases[i].keys) << i;
     EXPECT_EQ(query(i, "limit"), QStringLiteral("100"));
-    if (cases[i].from) EXPECT_EQ(query(i, "from"), QString::number(*cases[i].from));
-    if (cases[i].to) EXPECT_EQ(query(i, "to"), QString::number(*cases[i].to));
+    if (cases[i].from) { EXPECT_EQ(query(i, "from"), QString::number(*cases[i].from)); }
+    if (cases[i].to) { EXPECT_EQ(query(i, "to"), QString::number(*cases[i].to)); }
   }
 }
 

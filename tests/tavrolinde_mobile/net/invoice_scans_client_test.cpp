@@ -40,8 +40,8 @@ class InvoiceScansClientTest : public PurchasingWireFixture {
 TEST_F(InvoiceScansClientTest, UploadSendsTheFileThenTheSupplierOnlyWhenGiven) {
   server.route(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans"), okData(Json{{"id", "scan_1"}}));
   EXPECT_EQ(upload(QStringLiteral("sup_9")).value(), QStringLiteral("scan_1"));
-  upload(QString());
-  upload();
+  (void)upload(QString());
+  (void)upload();
   ASSERT_EQ(server.requestCount(), 3);
   const QList<test::FormPart> parts = test::formParts(server.request(0));
   ASSERT_EQ(parts.size(), 2);
@@ -97,7 +97,7 @@ TEST_F(InvoiceScansClientTest, RawAnswersMapByEnvelopeCodeThenByStatus) {
       ASSERT_TRUE(result.isErr());
       EXPECT_EQ(result.error().kind(), row.kind);
       EXPECT_EQ(result.error().message(), row.message);
-      if (row.kind == Kind::validation) EXPECT_EQ(result.error().code(), row.code);
+      if (row.kind == Kind::validation) { EXPECT_EQ(result.error().code(), row.code); }
     }
     const QStringList entries = log.messages();
     ASSERT_EQ(entries.size(), row.entries) << entries.join(QStringLiteral(" | ")).toStdString();

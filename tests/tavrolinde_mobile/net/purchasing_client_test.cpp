@@ -27,11 +27,11 @@ TEST_F(PurchasingClientTest, ListsAskForTheirFirstPageWithOnlyTheFiltersGiven) {
     return okData(Json{{"items", Json::array({Json{{"id", "x"}}, 7})}, {"has_more", true}, {"page", 1}});
   });
   const auto suppliers = run(client->listSuppliers(QString()));
-  run(client->listSuppliers(QStringLiteral("meghna")));
-  run(client->listPurchaseOrders(100));
-  run(client->listPurchaseOrders(200, true));
-  run(client->listGoodsReceipts(200, QString(), QString()));
-  run(client->listGoodsReceipts(10, QStringLiteral("draft"), QStringLiteral("sup_1")));
+  (void)run(client->listSuppliers(QStringLiteral("meghna")));
+  (void)run(client->listPurchaseOrders(100));
+  (void)run(client->listPurchaseOrders(200, true));
+  (void)run(client->listGoodsReceipts(200, QString(), QString()));
+  (void)run(client->listGoodsReceipts(10, QStringLiteral("draft"), QStringLiteral("sup_1")));
   using Q = QList<std::pair<QString, QString>>;
   EXPECT_EQ(queryOf(0), (Q{{"page", "1"}, {"limit", "50"}, {"status", "active"}}));
   EXPECT_EQ(queryOf(1), (Q{{"page", "1"}, {"limit", "50"}, {"q", "meghna"}, {"status", "active"}}));

@@ -23,13 +23,13 @@ class PurchasingClientWireTest : public PurchasingWireFixture {
 
 TEST_F(PurchasingClientWireTest, RequestsCarryWhatTheServerReads) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"items", Json::array()}}); });
-  run(client->listSupplierInvoices(QString()));
-  run(client->listSupplierInvoices(QStringLiteral("sup_1")));
-  run(client->listSupplierPayments(QString()));
-  run(client->listSupplierPayments(QStringLiteral("sup_1")));
-  run(client->cancelGoodsReceipt(QStringLiteral("grn_1")));
-  run(client->setSupplierInvoiceDisputed(QStringLiteral("sin_1"), true, QString()));
-  run(client->setSupplierInvoiceDisputed(QStringLiteral("sin_1"), false, QStringLiteral("Short by 2 boxes")));
+  (void)run(client->listSupplierInvoices(QString()));
+  (void)run(client->listSupplierInvoices(QStringLiteral("sup_1")));
+  (void)run(client->listSupplierPayments(QString()));
+  (void)run(client->listSupplierPayments(QStringLiteral("sup_1")));
+  (void)run(client->cancelGoodsReceipt(QStringLiteral("grn_1")));
+  (void)run(client->setSupplierInvoiceDisputed(QStringLiteral("sin_1"), true, QString()));
+  (void)run(client->setSupplierInvoiceDisputed(QStringLiteral("sin_1"), false, QStringLiteral("Short by 2 boxes")));
   ASSERT_EQ(server.requestCount(), 7);
   const Q first{{"page", "1"}, {"limit", "10"}};
   const Q ofSupplier{{"page", "1"}, {"limit", "10"}, {"supplier_id", "sup_1"}};
@@ -230,16 +230,16 @@ TEST_F(PurchasingClientWireTest, ADisputeChangeIsSentOnceAndARefusalStaysTransie
 TEST_F(PurchasingClientWireTest, EveryIdGoesOutAsOneSegmentAndAnEmptyOneIsNeverSent) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"id", "x"}}); });
   const QString id = QStringLiteral("a/b?c");
-  run(client->getSupplier(id));
-  run(client->getPurchaseOrder(id));
-  run(client->getGoodsReceipt(id));
-  run(client->cancelGoodsReceipt(id));
-  run(client->getSupplierInvoice(id));
-  run(client->setSupplierInvoiceDisputed(id, true, QString()));
-  run(client->listGrnAttachments(id));
-  run(client->uploadGrnAttachment(QByteArray("x"), QStringLiteral("image/png"), QStringLiteral("x.png"), id));
-  run(client->downloadGrnAttachment(id, id, QStringLiteral("x.png")));
-  run(client->deleteGrnAttachment(id, id));
+  (void)run(client->getSupplier(id));
+  (void)run(client->getPurchaseOrder(id));
+  (void)run(client->getGoodsReceipt(id));
+  (void)run(client->cancelGoodsReceipt(id));
+  (void)run(client->getSupplierInvoice(id));
+  (void)run(client->setSupplierInvoiceDisputed(id, true, QString()));
+  (void)run(client->listGrnAttachments(id));
+  (void)run(client->uploadGrnAttachment(QByteArray("x"), QStringLiteral("image/png"), QStringLiteral("x.png"), id));
+  (void)run(client->downloadGrnAttachment(id, id, QStringLiteral("x.png")));
+  (void)run(client->deleteGrnAttachment(id, id));
   const QStringList expected = {
       "/api/suppliers/a%2Fb%3Fc",
       "/api/purchase-orders/a%2Fb%3Fc",

@@ -23,11 +23,11 @@ class ReorderClientTest : public PurchasingWireFixture {
 
 TEST_F(ReorderClientTest, QueriesAndTheDraftOrderCarryWhatTheServerReads) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"id", "po_9"}, {"po_no", "PO-9"}}); });
-  run(client->fetchSuggestions(std::nullopt, 30));
-  run(client->fetchSuggestions(QString(), 60));
-  run(client->fetchSuggestions(QStringLiteral("brn_1"), 90));
-  run(client->fetchVelocity(14, QStringLiteral("slow")));
-  run(client->fetchTrends(QStringLiteral("units"), QStringLiteral("week"), 1'747'000'000, 1'749'592'000));
+  (void)run(client->fetchSuggestions(std::nullopt, 30));
+  (void)run(client->fetchSuggestions(QString(), 60));
+  (void)run(client->fetchSuggestions(QStringLiteral("brn_1"), 90));
+  (void)run(client->fetchVelocity(14, QStringLiteral("slow")));
+  (void)run(client->fetchTrends(QStringLiteral("units"), QStringLiteral("week"), 1'747'000'000, 1'749'592'000));
   const auto draft = run(client->createDraftPo(
       QStringLiteral("sup_1"), QStringLiteral("brn_1"),
       {DraftPoLine{QStringLiteral("prd_c"), 30}, DraftPoLine{QStringLiteral("prd_a"), 10},

@@ -159,9 +159,9 @@ TEST_F(SupplierPaymentClientsTest, AnAnswerOfTheWrongKindIsAnUnexpectedAnswerWit
 TEST_F(SupplierPaymentClientsTest, IdsStayOneSegment) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"url", "https://x.example"}}); });
   const QString id = QStringLiteral("a/b?c");
-  run(SupplierPaymentReversalClient(api).reverse(id, QStringLiteral("r"), QStringLiteral("h"), QString(), QStringLiteral("k")));
+  (void)run(SupplierPaymentReversalClient(api).reverse(id, QStringLiteral("r"), QStringLiteral("h"), QString(), QStringLiteral("k")));
   run(SupplierPaymentVoucherClient(api).voucherLink(id));
-  run(SupplierStatementClient(api).statement(id));
+  (void)run(SupplierStatementClient(api).statement(id));
   QStringList sent;
   for (const LoopbackHttpRequest &request : server.requests()) sent.append(request.path);
   EXPECT_EQ(sent, (QStringList{"/api/supplier-payments/a%2Fb%3Fc/reverse", "/api/supplier-payments/a%2Fb%3Fc/voucher-link",

@@ -30,20 +30,20 @@ QStringList keysOf(const Json &object) {
 
 TEST_F(SupplierReturnsClientTest, RequestsCarryOnlyTheFiltersAndKeysGiven) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"id", "sr_1"}}); });
-  run(client->list(SupplierReturnsListQuery{QString(), QString(), QString(), std::nullopt, std::nullopt, std::nullopt}));
-  run(client->list(SupplierReturnsListQuery{QStringLiteral("sup_1"), QStringLiteral("draft"), QStringLiteral("napa"),
+  (void)run(client->list(SupplierReturnsListQuery{QString(), QString(), QString(), std::nullopt, std::nullopt, std::nullopt}));
+  (void)run(client->list(SupplierReturnsListQuery{QStringLiteral("sup_1"), QStringLiteral("draft"), QStringLiteral("napa"),
                                             std::nullopt, qint64(0), qint64(1'748'200'000), 10}));
-  run(client->returnableStock());
-  run(client->create(QStringLiteral("sup_1"),
+  (void)run(client->returnableStock());
+  (void)run(client->create(QStringLiteral("sup_1"),
                      {SupplierReturnCreateLine{QStringLiteral("prd_napa"), QStringLiteral("bat_1"), std::nullopt, 20, 80,
                                                QStringLiteral("expired")},
                       SupplierReturnCreateLine{QStringLiteral("prd_a15"), std::nullopt, QString(), 1, 1'800'000,
                                                QStringLiteral("defective")}}));
-  run(client->finalize(QStringLiteral("sr_1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
-  run(client->credit(QStringLiteral("sr_1"), 250'000, QStringLiteral("hash"), QStringLiteral("usr_1"), QString()));
-  run(client->credit(QStringLiteral("sr_1"), 250'000, QStringLiteral("hash"), QStringLiteral("usr_1"),
+  (void)run(client->finalize(QStringLiteral("sr_1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
+  (void)run(client->credit(QStringLiteral("sr_1"), 250'000, QStringLiteral("hash"), QStringLiteral("usr_1"), QString()));
+  (void)run(client->credit(QStringLiteral("sr_1"), 250'000, QStringLiteral("hash"), QStringLiteral("usr_1"),
                      QStringLiteral("Credit note CN-7")));
-  run(client->reopen(QStringLiteral("sr_1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
+  (void)run(client->reopen(QStringLiteral("sr_1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
   ASSERT_EQ(server.requestCount(), 8);
   EXPECT_EQ(server.request(0).query.queryItems(), (Q{{"page", "1"}, {"limit", "50"}}));
   EXPECT_EQ(server.request(1).query.queryItems(), (Q{{"page", "1"},
@@ -198,13 +198,13 @@ TEST_F(SupplierReturnsClientTest, FilesOfAReturnReadTheirRefusalsWhateverTheStat
 TEST_F(SupplierReturnsClientTest, IdsStayOneSegmentAndAnEmptyOneIsNeverSent) {
   server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json{{"id", "x"}}); });
   const QString id = QStringLiteral("a/b?c");
-  run(client->get(id));
-  run(client->finalize(id, QStringLiteral("h"), QStringLiteral("u")));
-  run(client->credit(id, 1, QStringLiteral("h"), QStringLiteral("u")));
-  run(client->reopen(id, QStringLiteral("h"), QStringLiteral("u")));
-  run(client->listAttachments(id));
-  run(client->downloadAttachment(id, id, QStringLiteral("f")));
-  run(client->deleteAttachment(id, id));
+  (void)run(client->get(id));
+  (void)run(client->finalize(id, QStringLiteral("h"), QStringLiteral("u")));
+  (void)run(client->credit(id, 1, QStringLiteral("h"), QStringLiteral("u")));
+  (void)run(client->reopen(id, QStringLiteral("h"), QStringLiteral("u")));
+  (void)run(client->listAttachments(id));
+  (void)run(client->downloadAttachment(id, id, QStringLiteral("f")));
+  (void)run(client->deleteAttachment(id, id));
   QStringList sent;
   for (const LoopbackHttpRequest &request : server.requests()) sent.append(request.path);
   const QString e = QStringLiteral("/api/supplier-returns/a%2Fb%3Fc");

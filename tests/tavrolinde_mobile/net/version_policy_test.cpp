@@ -229,7 +229,7 @@ TEST_F(VersionPolicyProviders, AVersionThatIsNotAVersionIsIgnored) {
     ProviderContainer container(overrides("1.5.0"));
     const VersionPolicy policy = test::awaitTask(container.future(versionPolicyProvider));
     EXPECT_EQ(policy.status, c.status);
-    if (c.status != VersionPolicyStatus::upToDate) EXPECT_EQ(policy.recommendedVersion, QString::fromUtf8(c.shown));
+    if (c.status != VersionPolicyStatus::upToDate) { EXPECT_EQ(policy.recommendedVersion, QString::fromUtf8(c.shown)); }
   }
 }
 

@@ -3,11 +3,15 @@
 // branch with its float, sells strips of batch lines in cash, drops cash to the safe and closes the shift with
 // the drawer counted; over the week the manager refunds and voids sales of the day before the outage, holds a
 // cart and takes it back, sells on a customer's account, sends stock from Dhanmondi to Mirpur and receives it
-// there, counts a stock take, finalizes a goods receipt, and the program is killed twice in the middle of a
-// day. Then the network comes back: the device drains what it wrote and pulls the catalogue, and its books and
-// the server's agree to the paisa and the unit, with nothing sent twice and nothing left waiting.
+// there, counts a stock take and finalizes a goods receipt. Twice in the middle of a day the program runs in
+// a process of its own on the device's folder, sells, and is killed with SIGKILL, a line in its cart; the
+// next run opens the same files. On the eighth morning a drop is recorded with no one to approve it, and the
+// network comes back while that shift is open: the device drains what it wrote and pulls the catalogue, the
+// owner approves the drop, and the device's books and the server's agree to the paisa and the unit, with
+// nothing sent twice and nothing left waiting. A second, shorter road does the same for the gadget shop's
+// phones, sold unit by unit, one of them bought back offline.
 //
-// About forty seconds at -O0: it runs as its own labelled test (ctest -L road_week); elsewhere it skips.
+// About a minute at -O0: it runs as its own labelled test (ctest -L road_week); elsewhere it skips.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
@@ -35,8 +39,10 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/road/road_child_process.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
@@ -47,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace tavro::road_week_test {
@@ -113,6 +120,7 @@ class WeekDevice {
   road::RoadDriver road() const { return road::RoadDriver(*app_, *container_); }
   ProviderContainer &container() { return *container_; }
   QString location() const { return app_->router().location(); }
+  Router &router() const { return app_->router(); }
   bool atHome() const { return app_->router().location().startsWith(QLatin1String("/home")); }
   Cart cart() { return container_->read(posCartProvider); }
   std::shared_ptr<AppDatabase> database() { return readyAppDatabase(container_->read(appDatabaseProvider)); }
@@ -133,6 +141,88 @@ class WeekDevice {
   std::unique_ptr<QMainWindow> window_;
   TavrolindeApp *app_ = nullptr;
 };
+
+// Scans each code (a product's strip, a unit's IMEI) into the cart and pays through the pay bar; the
+// sale's local id, empty when it was not stored. The clock moves on a few minutes after each sale.
+QString weekSellCodes(WeekDevice &device, test::FakeClock &clock, const QStringList &codes, int strips = 1) {
+  const road::RoadDriver steps = device.road();
+  int lines = device.cart().lineCount();
+  for (const QString &code : codes) {
+    ++lines;  // a second strip of the same lot adds to its line
+    for (int s = 0; s < strips; ++s) {
+      const road::StepResult scanned = steps.scan(code, lines);
+      EXPECT_TRUE(scanned.ok()) << scanned.message();
+      if (!scanned) return {};
+    }
+  }
+  const std::optional<LastCompletedSale> before = device.container().read(lastCompletedSaleProvider);
+  auto *bar = dynamic_cast<PosPayBar *>(device.find("pos-pay-bar"));
+  auto *pay = device.find<QAbstractButton>("pos-pay-button");
+  EXPECT_TRUE(bar && pay && pay->isEnabled()) << "the pay bar is not ready";
+  if (!bar || !pay || !pay->isEnabled()) return {};
+  pay->click();
+  const bool stored = device.road().waitFor([&] {
+    const std::optional<LastCompletedSale> last = device.container().read(lastCompletedSaleProvider);
+    return last && (!before || before->localSaleId != last->localSaleId) && device.cart().lines.isEmpty() &&
+           !bar->isCheckingOut();
+  });
+  EXPECT_TRUE(stored) << "the sale was not stored; the cart holds " << device.cart().lineCount() << " lines";
+  if (!stored) return {};
+  clock.advance(std::chrono::minutes(7));
+  return device.container().read(lastCompletedSaleProvider)->localSaleId;
+}
+QString weekSell(WeekDevice &device, test::FakeClock &clock, const QList<int> &products, int strips = 1) {
+  QStringList codes;
+  for (int n : products) codes.append(weekCode(n));
+  return weekSellCodes(device, clock, codes, strips);
+}
+
+// What the child run of the week's program is told: where the device's files are, the stand-in, the
+// business time it starts at (microseconds), the shift it must find open, and the two products it scans.
+constexpr const char *kWeekChildFolderEnv = "TAVRO_ROAD_WEEK_CHILD_FOLDER";
+constexpr const char *kWeekChildOriginEnv = "TAVRO_ROAD_WEEK_CHILD_ORIGIN";
+constexpr const char *kWeekChildNowEnv = "TAVRO_ROAD_WEEK_CHILD_NOW";
+constexpr const char *kWeekChildShiftEnv = "TAVRO_ROAD_WEEK_CHILD_SHIFT";
+constexpr const char *kWeekChildProductsEnv = "TAVRO_ROAD_WEEK_CHILD_PRODUCTS";
+
+// The week's program in a process of its own, on the week's folder: it opens the saved session, finds the
+// shift open, sells the first product in cash, says so ("sold <local id>", "now <business time>"), scans
+// the second into the cart ("scanned") and waits there for the kill.
+TEST(RoadWeekChild, SellsUntilKilled) {
+  if (qEnvironmentVariableIsEmpty(kWeekChildFolderEnv)) GTEST_SKIP() << "runs only as the child of RoadWeek";
+  const auto fail = [](const QByteArray &why) {
+    road::reportToParent("failed " + why);
+    std::_Exit(3);
+  };
+  test::FakeClock clock{qgetenv(kWeekChildNowEnv).toLongLong()};
+  WeekDevice device(QString::fromUtf8(qgetenv(kWeekChildFolderEnv)), QString::fromUtf8(qgetenv(kWeekChildOriginEnv)), clock);
+  if (!device.road().waitFor([&] { return device.atHome(); })) fail("the saved session does not open: " + device.location().toUtf8());
+  if (const road::StepResult opened = device.road().openCounter(); !opened) fail("no counter: " + opened.error().toUtf8());
+  test::awaitTask(device.container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
+  device.container().notifier(posCartProvider).clear();
+  road_rig::payInCashOfTheAmountDue();
+  const QString shiftId = QString::fromUtf8(qgetenv(kWeekChildShiftEnv));
+  const ProviderSubscription kept = device.container().listen(shiftLifecycleControllerProvider, [](const auto &, const auto &) {});
+  if (!device.road().waitFor([&] {
+        const ShiftLifecycleState state = device.container().read(shiftLifecycleControllerProvider);
+        return state.kind == ShiftLifecycleKind::ready && state.shift && state.shift->id == shiftId;
+      })) {
+    fail("the shift " + shiftId.toUtf8() + " is not open");
+  }
+  const QStringList products = QString::fromUtf8(qgetenv(kWeekChildProductsEnv)).split(QLatin1Char(','));
+  if (products.size() != 2) fail("two products are needed");
+  const QString sold = weekSell(device, clock, {products.at(0).toInt()});
+  if (sold.isEmpty()) fail("the sale was not stored");
+  road::reportToParent("sold " + sold.toUtf8());
+  road::reportToParent("now " + QByteArray::number(clock.nowMicros()));
+  if (const road::StepResult scanned = device.road().scan(weekCode(products.at(1).toInt()), 1); !scanned) {
+    fail("the scan did not add a line: " + scanned.error().toUtf8());
+  }
+  road::reportToParent("scanned");
+  // The kill comes here; a parent that never sends it is not waited for beyond the deadline.
+  test::processEventsUntil([] { return false; }, 5 * test::waitDeadlineMs());
+  fail("not killed");
+}
 
 // A shift as the device worked it.
 struct WeekShift {
@@ -193,33 +283,7 @@ class RoadWeek : public ::testing::Test {
   }
 
   // Scans each product's strip into the cart and pays through the pay bar; the sale's local id.
-  QString sell(const QList<int> &products, int strips = 1) {
-    const road::RoadDriver steps = device->road();
-    int lines = device->cart().lineCount();
-    for (int n : products) {
-      ++lines;  // a second strip of the same lot adds to its line
-      for (int s = 0; s < strips; ++s) {
-        const road::StepResult scanned = steps.scan(weekCode(n), lines);
-        EXPECT_TRUE(scanned.ok()) << scanned.message();
-        if (!scanned) return {};
-      }
-    }
-    const std::optional<LastCompletedSale> before = device->container().read(lastCompletedSaleProvider);
-    auto *bar = dynamic_cast<PosPayBar *>(device->find("pos-pay-bar"));
-    auto *pay = device->find<QAbstractButton>("pos-pay-button");
-    EXPECT_TRUE(bar && pay && pay->isEnabled()) << "the pay bar is not ready";
-    if (!bar || !pay || !pay->isEnabled()) return {};
-    pay->click();
-    const bool stored = device->road().waitFor([&] {
-      const std::optional<LastCompletedSale> last = device->container().read(lastCompletedSaleProvider);
-      return last && (!before || before->localSaleId != last->localSaleId) && device->cart().lines.isEmpty() &&
-             !bar->isCheckingOut();
-    });
-    EXPECT_TRUE(stored) << "the sale was not stored; the cart holds " << device->cart().lineCount() << " lines";
-    if (!stored) return {};
-    clock.advance(std::chrono::minutes(7));
-    return device->container().read(lastCompletedSaleProvider)->localSaleId;
-  }
+  QString sell(const QList<int> &products, int strips = 1) { return weekSell(*device, clock, products, strips); }
 
   QString openShift(qint64 floatTaka) {
     const ProviderSubscription kept = device->container().listen(shiftLifecycleControllerProvider, [](const auto &, const auto &) {});
@@ -238,8 +302,9 @@ class RoadWeek : public ::testing::Test {
   }
 
   // A drop to the safe, recorded as the drop sheet records it.
-  void dropToSafe(qint64 amountMinor) {
-    ASSERT_FALSE(shifts.isEmpty());
+  QString dropToSafe(qint64 amountMinor) {
+    EXPECT_FALSE(shifts.isEmpty());
+    if (shifts.isEmpty()) return {};
     CashDropInput drop;
     drop.amountMinor = amountMinor;
     drop.branchId = shifts.last().branchId;
@@ -255,6 +320,7 @@ class RoadWeek : public ::testing::Test {
     drop.shiftId = shiftId;
     device->container().read(cashDropsRepositoryProvider)->record(drop, kWeekPharmacy);
     clock.advance(std::chrono::minutes(3));
+    return drop.id;
   }
 
   // Closes the shift with the drawer counted at what the device's own rows say it holds.
@@ -372,6 +438,7 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   QString transferId;
   QString sentBatch;  // the Dhanmondi lot the transfer takes from
   int killed = 0;
+  QStringList killedSales;  // the local ids the killed program reported stored
   const QList<int> sellable = [] {
     QList<int> list;
     for (int n = 1; n <= 60; ++n) {
@@ -499,11 +566,30 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
     ASSERT_FALSE(sell(nextProducts(2)).isEmpty());
     dropToSafe(50000);
     if (day == 2 || day == 5) {
-      // The power goes in the middle of the day, a line in the cart; the program starts again on the same
-      // folder, still offline, and the shift is open where it was.
-      ROAD_RIG_STEP(device->road().scan(weekCode(nextProducts(1).first()), 1));
+      // The power goes in the middle of the day: the program, in a process of its own on the device's
+      // folder, sells, has a line in the cart and is killed with SIGKILL. It starts again on the same files,
+      // still offline, and the shift is open where it was.
+      const QList<int> picked = nextProducts(2);
+      device.reset();
+      road::RoadChildProcess child(QStringLiteral("RoadWeekChild.SellsUntilKilled"),
+                                   {{QString::fromLatin1(kWeekChildFolderEnv), deviceFolder},
+                                    {QString::fromLatin1(kWeekChildOriginEnv), standin.origin()},
+                                    {QString::fromLatin1(kWeekChildNowEnv), QString::number(clock.nowMicros())},
+                                    {QString::fromLatin1(kWeekChildShiftEnv), shifts.last().localId},
+                                    {QString::fromLatin1(kWeekChildProductsEnv),
+                                     QString::number(picked.at(0)) + QLatin1Char(',') + QString::number(picked.at(1))}});
+      ASSERT_TRUE(child.waitForLine("scanned", 4 * test::waitDeadlineMs())) << child.output().toStdString();
+      child.hardKill();
+      ASSERT_TRUE(child.killedBySignal()) << child.output().toStdString();
+      const QString soldBeforeKill = child.line("sold ");
+      ASSERT_FALSE(soldBeforeKill.isEmpty()) << child.output().toStdString();
+      killedSales.append(soldBeforeKill);
+      clock.setNowMicros(child.line("now ").toLongLong());
+      clock.advance(std::chrono::minutes(5));
       startDevice();
       ++killed;
+      EXPECT_EQ(device->count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales' AND local_id = '%1'").arg(soldBeforeKill)), 1)
+          << "the sale stored before the kill";
       ASSERT_TRUE(device->road().waitFor([&] { return device->atHome(); })) << "the saved session does not open: " << device->location().toStdString();
       ROAD_RIG_STEP(device->road().openCounter());
       test::awaitTask(device->container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
@@ -546,6 +632,17 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   }
   ASSERT_EQ(killed, 2);
 
+  // The eighth morning at Dhanmondi, still offline: the shift opens and sells, and cash goes to the safe
+  // with no other manager at hand to approve it. The network comes back while this shift is open.
+  clock.setNow(dhakaAt(firstDay.addDays(7), 9));
+  workAt(kWeekDhanmondi);
+  openShift(1700);
+  ASSERT_FALSE(sell(nextProducts(2)).isEmpty());
+  const qint64 lateDropMinor = 40000;
+  const QString lateDrop = dropToSafe(lateDropMinor);
+  ASSERT_FALSE(lateDrop.isEmpty());
+  ASSERT_FALSE(sell(nextProducts(1)).isEmpty());
+
   // The device's books before the network comes back: what it stored is what the server must end with.
   std::map<std::string, qint64> deviceStock;
   for (const SqlRow &row : device->db().query(QStringLiteral(
@@ -583,6 +680,62 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   ASSERT_TRUE(drained) << "the week did not drain";
   test::awaitTask(device->container().read(tenantCatalogDeltaControllerProvider)->tick());
 
+  // The eighth morning's drop waits for its approval on both sides, so the open shift's expected cash agrees
+  // without it; the owner approves it on the shift page now that the server answers, and the expected cash
+  // agrees again with the drop taken off. Then the shift closes, counted at that figure.
+  // The server's shift of the branch opened last, as the device opened them in order.
+  const auto serverShiftOf = [&](const WeekShift &shift) -> std::optional<Json> {
+    std::optional<Json> last;
+    const Json now = standin.books(kWeekPharmacy);
+    for (const Json &known : now["shifts"]) {
+      if (QString::fromStdString(known.value("branch_id", "")) == shift.branchId) last = known;
+    }
+    return last;
+  };
+  qint64 expectedBeforeApproval = 0;
+  {
+    SCOPED_TRACE("the eighth morning's open shift, its drop not approved");
+    shifts.last().closedAt = clock.nowUtc().toSecsSinceEpoch();
+    const DrawerFigures mine = deviceDrawer(shifts.last(), voidedLocal);
+    const std::optional<Json> server = serverShiftOf(shifts.last());
+    ASSERT_TRUE(server.has_value()) << "the server has no shift for " << shifts.last().localId.toStdString();
+    EXPECT_EQ(server->value("status", ""), "open");
+    EXPECT_EQ(mine.drops, 0);
+    EXPECT_EQ(server->value("cash_drop_minor", qint64(-1)), 0);
+    EXPECT_EQ(server->value("cash_sales_minor", qint64(-1)), mine.cashSales);
+    EXPECT_EQ(server->value("expected_cash_minor", qint64(-1)), mine.expected);
+    expectedBeforeApproval = mine.expected;
+  }
+  {
+    const road::RoadDriver steps = device->road();
+    device->router().go(QStringLiteral("/home/reports/shift"));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("shift-cash-out-cta")));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("cash-drop-approve-") + lateDrop));
+    auto *approver = qobject_cast<QComboBox *>(steps.waitForWidget(QStringLiteral("manager-pin-approver")));
+    ASSERT_NE(approver, nullptr) << "the approval asks which manager approves";
+    const int owner = approver->findData(kWeekOwnerId);
+    ASSERT_GE(owner, 0) << "the owner is not offered as the approver";
+    approver->setCurrentIndex(owner);
+    ROAD_RIG_STEP(steps.type(QStringLiteral("cash-drop-pin"), kWeekOwnerPin));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("cash-drop-pin-submit")));
+    ASSERT_NE(steps.waitForWidget(QStringLiteral("cash-drop-approved-") + lateDrop), nullptr)
+        << "the sheet says: " << steps.textOf(QStringLiteral("cash-drop-error")).toStdString() << " "
+        << steps.textOf(QStringLiteral("cash-drop-notice")).toStdString();
+    ROAD_RIG_STEP(steps.click(QStringLiteral("cash-drop-done")));
+  }
+  {
+    SCOPED_TRACE("the eighth morning's open shift, its drop approved");
+    const DrawerFigures mine = deviceDrawer(shifts.last(), voidedLocal);
+    const std::optional<Json> server = serverShiftOf(shifts.last());
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ(mine.drops, lateDropMinor);
+    EXPECT_EQ(mine.expected, expectedBeforeApproval - lateDropMinor);
+    EXPECT_EQ(server->value("cash_drop_minor", qint64(-1)), lateDropMinor);
+    EXPECT_EQ(server->value("expected_cash_minor", qint64(-1)), mine.expected);
+  }
+  clock.setNow(dhakaAt(firstDay.addDays(7), 13));
+  closeShift();
+
   // Nothing pending, nothing sent twice.
   EXPECT_EQ(device->count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status <> 'sent'")), 0);
   QHash<QString, int> applied;
@@ -595,6 +748,10 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   }
   EXPECT_EQ(lost, 0) << "rows the device wrote that the server never booked";
   EXPECT_EQ(doubled, 0);
+  for (const QString &id : killedSales) {
+    EXPECT_TRUE(written.contains(id)) << "the sale the killed program stored was not waiting to be sent: " << id.toStdString();
+    EXPECT_EQ(standin.applyCount(kWeekPharmacy, id), 1) << id.toStdString();
+  }
 
   const Json books = standin.books(kWeekPharmacy);
 
@@ -647,6 +804,9 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   // Each shift's drawer: the server's shifts of a branch in the order the device opened them.
   QHash<QString, QList<Json>> serverShifts;
   for (const Json &shift : books["shifts"]) serverShifts[QString::fromStdString(shift.value("branch_id", ""))].append(shift);
+  // The same shifts as the server stored them at their close: the drawer it reckoned when the close arrived.
+  QHash<QString, QList<Json>> closedShifts;
+  for (const Json &shift : standin.shifts(kWeekPharmacy)) closedShifts[QString::fromStdString(shift.value("branch_id", ""))].append(shift);
   QHash<QString, int> taken;
   for (const WeekShift &shift : shifts) {
     const QList<Json> &ofBranch = serverShifts.value(shift.branchId);
@@ -662,6 +822,10 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
     EXPECT_EQ(server.value("cash_refunds_minor", qint64(-1)), mine.cashRefunds);
     EXPECT_EQ(server.value("cash_drop_minor", qint64(-1)), mine.drops);
     EXPECT_EQ(server.value("expected_cash_minor", qint64(-1)), mine.expected);
+    ASSERT_LT(at, closedShifts.value(shift.branchId).size());
+    const Json &atClose = closedShifts.value(shift.branchId).at(at);
+    EXPECT_EQ(atClose.value("expected_cash_minor", qint64(-1)), mine.expected) << "as the server reckoned it at the close";
+    EXPECT_EQ(atClose.value("closing_counted_minor", qint64(-1)), mine.expected);
   }
   EXPECT_EQ(serverShifts.value(kWeekDhanmondi).size(), taken.value(kWeekDhanmondi));
   EXPECT_EQ(serverShifts.value(kWeekMirpur).size(), taken.value(kWeekMirpur));
@@ -682,7 +846,7 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
   }
   {
     const ProviderSubscription kept = device->container().listen(zReportControllerProvider, [](const auto &, const auto &) {});
-    for (int day = 0; day < 7; ++day) {
+    for (int day = 0; day < 8; ++day) {
       const QString date = firstDay.addDays(day).toString(Qt::ISODate);
       SCOPED_TRACE("Z of " + date.toStdString());
       ZReportController &z = device->container().notifier(zReportControllerProvider);
@@ -727,6 +891,196 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
               "after reconnecting, %d kills, %lld s of wall time\n",
               qint64(written.size()) + shiftOps, qint64(written.size()), shiftOps,
               int(standin.appliedRecords(kWeekPharmacy).size()) - appliedBefore, drainMs, killed, wall.elapsed() / 1000);
+}
+
+
+// A 15-digit IMEI from 14 digits and their Luhn check digit, so the buyback takes it.
+QString weekImei(const QString &fourteen) {
+  int sum = 0;
+  for (int i = 0; i < fourteen.size(); ++i) {
+    int digit = fourteen.at(i).digitValue();
+    if (i % 2 == 1) {
+      digit *= 2;
+      if (digit > 9) digit -= 9;
+    }
+    sum += digit;
+  }
+  return fourteen + QString::number((10 - sum % 10) % 10);
+}
+
+// Two days offline at the demo gadget shop, which holds its phones unit by unit: its owner sells handsets
+// by their IMEI each day, buys a used phone back from a customer on the first offline day and sells that
+// very phone on the second. The pharmacy's week has no serialized stock; the gadget shop's books do, so its
+// shorter road proves the units without a second catalogue in the pharmacy. After the drain and the pull
+// every unit the device or the server holds has the same status on both, each phone sold was booked once,
+// and the bought-back phone is the server's unit under the id the device gave it.
+TEST_F(RoadWeek, TwoDaysOfflineAtTheGadgetShopSellUnitsByImeiAndBuyOneBackWithEveryUnitTheSame) {
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  const QString bashundhara = QStringLiteral("brn_bashundhara");
+  startDevice();
+  {
+    const road::RoadDriver steps = device->road();
+    ROAD_RIG_STEP(steps.signIn(QStringLiteral("owner@demo-gadgets.test"), QStringLiteral("owner-pass-1")));
+    ROAD_RIG_STEP(steps.waitForBranch(bashundhara));
+    ASSERT_TRUE(steps.waitFor([&] {
+      return device->count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(gadgets) &&
+             device->count(QStringLiteral("SELECT COUNT(*) FROM product_units")) > 0;
+    })) << "the catalogue is pulled";
+    ROAD_RIG_STEP(steps.openCounter());
+  }
+  test::awaitTask(device->container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
+  paySheetsInCash();
+  const auto pending = [&] { return device->container().read(outboxWriterProvider)->pendingCount(gadgets); };
+
+  // New handsets of four models, one IMEI each, as the device holds them.
+  QStringList imeis;
+  for (const SqlRow &row : device->db().query(QStringLiteral(
+           "SELECT imei FROM product_units WHERE status = 'in_stock' AND is_draft = 0 AND is_used = 0 AND imei <> '' "
+           "AND product_id IN ('prd_000001', 'prd_000002', 'prd_000004', 'prd_000005') ORDER BY product_id, id"))) {
+    imeis.append(row[0].asText());
+  }
+  ASSERT_GE(imeis.size(), 6);
+
+  // The day before the outage, online.
+  openShift(500);
+  ASSERT_FALSE(weekSellCodes(*device, clock, {imeis.at(0)}).isEmpty());
+  ASSERT_TRUE(device->road().waitFor([&] { return pending() == 0; }, 60000));
+  closeShift();
+  standin.setAway(true);
+  const QDate firstDay = clock.nowUtc().toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Dhaka"))).date().addDays(1);
+
+  // The first day offline: a phone, then two in one sale, then a used phone bought back from a customer.
+  clock.setNow(dhakaAt(firstDay, 10));
+  openShift(500);
+  ASSERT_FALSE(weekSellCodes(*device, clock, {imeis.at(1)}).isEmpty());
+  ASSERT_FALSE(weekSellCodes(*device, clock, {imeis.at(2), imeis.at(5)}).isEmpty());
+  const QString boughtImei = weekImei(QStringLiteral("35209911000042"));
+  {
+    const road::RoadDriver steps = device->road();
+    device->router().go(QStringLiteral("/home/trade-in/new"));
+    ASSERT_NE(steps.waitForWidget(QStringLiteral("tradein-intake-screen")), nullptr) << device->location().toStdString();
+    ROAD_RIG_STEP(steps.click(QStringLiteral("tradein-pick-model-button")));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("tradein-model-search-field"), QStringLiteral("iPhone")));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("tradein-model-option-prd_000003")));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("tradein-device-field"), boughtImei));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("tradein-sell-price-field"), QStringLiteral("52000")));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("tradein-buyback-cost-field"), QStringLiteral("41000")));
+    ROAD_RIG_STEP(steps.type(QStringLiteral("tradein-pin-field"), QStringLiteral("1357")));
+    ROAD_RIG_STEP(steps.click(QStringLiteral("tradein-save-button")));
+    ASSERT_NE(steps.waitForWidget(QStringLiteral("buyback-voucher-dialog")), nullptr) << "the buyback is not recorded";
+    ROAD_RIG_STEP(steps.click(QStringLiteral("buyback-voucher-close")));
+    ROAD_RIG_STEP(steps.openCounter());
+  }
+  const auto bought = device->db().queryOne(
+      QStringLiteral("SELECT id, product_id, status FROM product_units WHERE imei = ?"), boughtImei);
+  ASSERT_TRUE(bought.has_value()) << "the bought phone is not in the device's stock";
+  const QString boughtUnit = bought->at(0).asText();
+  EXPECT_EQ(bought->at(1).asText(), QStringLiteral("prd_000003"));
+  EXPECT_EQ(bought->at(2).asText(), QStringLiteral("in_stock"));
+  clock.setNow(dhakaAt(firstDay, 19));
+  closeShift();
+
+  // The second day offline: the bought-back phone is sold by its IMEI, and one more new one.
+  clock.setNow(dhakaAt(firstDay.addDays(1), 10));
+  openShift(500);
+  ASSERT_FALSE(weekSellCodes(*device, clock, {boughtImei}).isEmpty());
+  ASSERT_FALSE(weekSellCodes(*device, clock, {imeis.at(3)}).isEmpty());
+  clock.setNow(dhakaAt(firstDay.addDays(1), 19));
+  closeShift();
+
+  QSet<QString> written;
+  for (const SqlRow &row : device->db().query(QStringLiteral("SELECT local_id FROM outbox WHERE status <> 'sent'"))) {
+    written.insert(row[0].asText());
+  }
+  const qint64 shiftOps = device->count(QStringLiteral("SELECT COUNT(*) FROM shift_ops"));
+
+  standin.setAway(false);
+  QElapsedTimer drain;
+  drain.start();
+  const bool drained = device->road().waitFor(
+      [&] { return pending() == 0 && device->count(QStringLiteral("SELECT COUNT(*) FROM shift_ops")) == 0; }, 120000);
+  const qint64 drainMs = drain.elapsed();
+  for (const SqlRow &row : device->db().query(QStringLiteral(
+           "SELECT kind, status, attempt_count, last_error FROM outbox WHERE status <> 'sent' LIMIT 8"))) {
+    ADD_FAILURE() << "left " << row[0].asText().toStdString() << " " << row[1].asText().toStdString() << " " << row[2].asInt()
+                  << " " << (row[3].isNull() ? std::string() : row[3].asText().toStdString());
+  }
+  for (const SqlRow &row : device->db().query(QStringLiteral("SELECT kind, status, last_error FROM shift_ops LIMIT 8"))) {
+    ADD_FAILURE() << "shift op left " << row[0].asText().toStdString() << " " << row[1].asText().toStdString() << " "
+                  << (row[2].isNull() ? std::string() : row[2].asText().toStdString());
+  }
+  ASSERT_TRUE(drained) << "the two days did not drain";
+  test::awaitTask(device->container().read(tenantCatalogDeltaControllerProvider)->tick());
+
+  for (const QString &id : written) EXPECT_EQ(standin.applyCount(gadgets, id), 1) << id.toStdString();
+
+  // Every unit, on the device and on the server.
+  const Json books = standin.books(gadgets);
+  std::map<std::string, std::string> serverUnits, deviceUnits;
+  // A unit's status, and whether it is a draft not yet offered for sale.
+  for (const Json &unit : books["units"]) {
+    const std::string id = unit.value("id", "");
+    const std::optional<Json> whole = standin.unit(gadgets, QString::fromStdString(id));
+    serverUnits[id] = unit.value("status", "") + (whole && whole->value("is_draft", false) ? " draft" : "");
+  }
+  for (const SqlRow &row : device->db().query(QStringLiteral("SELECT id, status, is_draft FROM product_units"))) {
+    deviceUnits[row[0].asText().toStdString()] = row[1].asText().toStdString() + (row[2].asInt() ? " draft" : "");
+  }
+  for (const auto &[id, status] : serverUnits) {
+    EXPECT_EQ(deviceUnits.count(id) ? deviceUnits.at(id) : std::string("<none>"), status) << "unit " << id;
+  }
+  for (const auto &[id, status] : deviceUnits) EXPECT_TRUE(serverUnits.count(id)) << "the server has no unit " << id << " (" << status << ")";
+  const QSet<QString> soldImeis{imeis.at(0), imeis.at(1), imeis.at(2), imeis.at(5), imeis.at(3), boughtImei};
+  for (const QString &imei : soldImeis) {
+    const auto unit = device->db().queryOne(QStringLiteral("SELECT id, status FROM product_units WHERE imei = ?"), imei);
+    ASSERT_TRUE(unit.has_value()) << imei.toStdString();
+    EXPECT_EQ(unit->at(1).asText(), QStringLiteral("sold")) << imei.toStdString();
+    const std::optional<Json> onServer = standin.unit(gadgets, unit->at(0).asText());
+    ASSERT_TRUE(onServer.has_value()) << imei.toStdString();
+    EXPECT_EQ(onServer->value("status", ""), "sold") << imei.toStdString();
+    EXPECT_EQ(onServer->value("imei", ""), imei.toStdString());
+  }
+  EXPECT_EQ(device->count(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE imei = '%1' AND status = 'in_stock'").arg(imeis.at(4))), 1);
+  const std::optional<Json> boughtOnServer = standin.unit(gadgets, boughtUnit);
+  ASSERT_TRUE(boughtOnServer.has_value()) << "the buyback never reached the server";
+  EXPECT_EQ(boughtOnServer->value("product_id", ""), "prd_000003");
+  EXPECT_EQ(boughtOnServer->value("branch_id", ""), bashundhara.toStdString());
+  EXPECT_TRUE(boughtOnServer->value("is_used", false));
+
+  // Each phone sold is on one line of one sale the server booked, at the price the device sold it for.
+  QHash<QString, int> linesOfUnit;
+  qint64 serverTotal = 0;
+  for (const Json &sale : standin.sales(gadgets)) {
+    serverTotal += sale.value("total_minor", qint64(0));
+    for (const Json &line : sale.value("lines", Json::array())) ++linesOfUnit[QString::fromStdString(line.value("unit_id", ""))];
+  }
+  qint64 deviceTotal = 0;
+  for (const SqlRow &row : device->db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales'"))) {
+    deviceTotal += Json::parse(row[0].asText().toStdString()).value("total_minor", qint64(0));
+  }
+  EXPECT_EQ(serverTotal, deviceTotal);
+  EXPECT_EQ(linesOfUnit.value(boughtUnit), 1) << "the bought-back phone's sale";
+  for (const QString &imei : soldImeis) {
+    const auto unit = device->db().queryOne(QStringLiteral("SELECT id FROM product_units WHERE imei = ?"), imei);
+    EXPECT_EQ(linesOfUnit.value(unit->at(0).asText()), 1) << imei.toStdString();
+  }
+
+  // Each day's drawer on both sides: the server's shifts in the order the device opened them.
+  ASSERT_EQ(books["shifts"].size(), size_t(shifts.size()));
+  for (int i = 1; i < shifts.size(); ++i) {
+    const WeekShift &shift = shifts.at(i);
+    SCOPED_TRACE("the shift opened at " + QDateTime::fromSecsSinceEpoch(shift.openedAt).toString(Qt::ISODate).toStdString());
+    const Json &server = books["shifts"][size_t(i)];
+    const DrawerFigures mine = deviceDrawer(shift, voidedLocal);
+    EXPECT_GT(mine.cashSales, 0);
+    EXPECT_EQ(server.value("status", ""), "closed");
+    EXPECT_EQ(server.value("cash_sales_minor", qint64(-1)), mine.cashSales);
+    EXPECT_EQ(server.value("expected_cash_minor", qint64(-1)), mine.expected);
+  }
+
+  std::printf("[ figures  ] gadget shop: %lld rows written offline (%lld outbox, %lld shift operations), drained in %lld ms "
+              "after reconnecting\n",
+              qint64(written.size()) + shiftOps, qint64(written.size()), shiftOps, drainMs);
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ TEST(DeepLinks, RecogniseMagicSignInLinksOnlyOnTheEditionsHostsAndSchemes) {
   for (const auto &c : cases) {
     const auto link = parseMagicLoginDeepLink(QUrl(c.uri));
     EXPECT_EQ(link.has_value(), c.magic) << c.uri.toStdString();
-    if (link) EXPECT_EQ(link->token.size(), token.size()) << c.uri.toStdString();
+    if (link) { EXPECT_EQ(link->token.size(), token.size()) << c.uri.toStdString(); }
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(SettingsRowsTest, ACardShowsItsTitleOnlyWhenGivenAndDividesNeighboursOnly
     SettingsSectionCard card(c.title, rows);
     auto *heading = card.findChild<QLabel *>(QStringLiteral("settings-section-title"));
     EXPECT_EQ(heading != nullptr, c.heading) << c.rows;
-    if (heading) EXPECT_EQ(heading->text(), QStringLiteral("ACCOUNT"));
+    if (heading) { EXPECT_EQ(heading->text(), QStringLiteral("ACCOUNT")); }
     EXPECT_EQ(card.findChildren<QWidget *>(QStringLiteral("settings-section-divider")).size(), c.dividers) << c.rows;
   }
 }

@@ -60,7 +60,7 @@ struct Shot {
   bool banners = false;                // a version recommendation and a platform incident as well
   // The workspace's first catalog pull has not completed: this is where it stands. Otherwise the device
   // holds a completed pull.
-  std::optional<TenantCatalogSyncStatus> firstPull;
+  std::optional<TenantCatalogSyncStatus> firstPull{};
 };
 
 // The window with its pop-ups (the workspace menu) painted where they stand.

@@ -306,7 +306,7 @@ TEST(RouterView, APageLeftFromItsOwnButtonIsDeletedOnlyOnceTheClickHasReturned) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(left.isNull());
     EXPECT_TRUE(button.isNull());
-    if (c.shellGoes) EXPECT_TRUE(shell.isNull());
+    if (c.shellGoes) { EXPECT_TRUE(shell.isNull()); }
     ASSERT_NE(view->currentPage(), nullptr);
     EXPECT_TRUE(view->currentPage()->isVisible());
   }

@@ -12,7 +12,9 @@
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>
@@ -352,7 +354,7 @@ TEST_F(BatchReceiveLineSheetTest, QuantityAndExpiryRulesFollowTheVertical) {
     rig->click(QStringLiteral("batch-receive-line-confirm"));
     EXPECT_EQ(sheet->errorText(), c.error);
     EXPECT_EQ(result.has_value(), c.error.isEmpty());
-    if (result) EXPECT_EQ(result->input.expiryDate, kNoExpirySentinelDate);
+    if (result) { EXPECT_EQ(result->input.expiryDate, kNoExpirySentinelDate); }
     result.reset();
   }
   // The quantity field takes 7 digits and nothing but digits.
@@ -542,6 +544,47 @@ TEST(BatchReceiptsListTest, ThreeTabsTheNewestHundredAndAFailedReadThatHeals) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipts-empty")) != nullptr; }));
   screen->tabs()->setCurrentIndex(0);
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-card-rcpt-100")) != nullptr; }));
+}
+
+// A language switched while the list is open, on a tab with a draft and on an empty one: no English text is left
+// where the list has a Bengali one, the tab names turn too, and the tab chosen stays chosen.
+TEST(BatchReceiptsListTest, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    int tab;
+    const char *shown;
+  } cases[] = {{"a draft", 0, "batch-receipt-card-rcpt-1"}, {"nothing finalized", 1, "batch-receipts-empty"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](ReceivingRig &rig, bool bengali) {
+      rig.db().execute(QStringLiteral("INSERT INTO batch_receipts (local_id, workspace_id, status, created_by, created_at, updated_at)"
+                                      " VALUES ('rcpt-1', 'shop', 'draft', 'usr_mgr', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')"));
+      auto *screen = rig.show([&](QWidget *parent) { return new BatchReceiptsScreen(*rig.container, rig.router.get(), parent); }, {}, bengali);
+      screen->tabs()->setCurrentIndex(c.tab);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    ReceivingRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ReceivingRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReceivingRig rig;
+    opened(rig, false);
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    auto *tabs = rig.window()->findChild<QTabBar *>(QStringLiteral("batch-receipts-tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), c.tab);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("খসড়া"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("চূড়ান্ত"));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::batch_receipts_screens_test

@@ -3,7 +3,9 @@
 // label's and button's text stands out from what is behind it at 4.5:1.
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/dark_render_check.h"
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
@@ -16,8 +18,11 @@
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <QColor>
 #include <QImage>
@@ -28,16 +33,101 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+using test::clippedComboArrowsIn;
 using test::lightBlocksIn;
 using test::lowContrastTextsIn;
+using test::thinLightLinesIn;
 
-// No light block in the window's render, and every text below `root` (the window when none) at 4.5:1.
+// No light block and no thin light line in the window's render, every text below `root` (the window when none)
+// at 4.5:1, and every drop-down's arrow whole inside its box.
 void expectNoLightBlock(QWidget *window, QWidget *root = nullptr) {
   const QImage shot = window->grab().toImage();
   const QStringList blocks = lightBlocksIn(shot);
   EXPECT_TRUE(blocks.isEmpty()) << blocks.size() << " light squares, the first at " << blocks.value(0).toStdString();
+  const QStringList lines = thinLightLinesIn(shot);
+  EXPECT_TRUE(lines.isEmpty()) << lines.size() << " thin light lines:\n" << lines.mid(0, 12).join(QLatin1Char('\n')).toStdString();
   const QStringList low = lowContrastTextsIn(window, root ? root : window, shot);
   EXPECT_TRUE(low.isEmpty()) << low.size() << " texts below 4.5:1:\n" << low.join(QLatin1Char('\n')).toStdString();
+  const QStringList arrows = clippedComboArrowsIn(window, root ? root : window, shot);
+  EXPECT_TRUE(arrows.isEmpty()) << arrows.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check itself, on small dark pages that show each fault and its look-alikes: a light outline or rule is
+// found, the theme's border, an accent focus ring and a line of light text are not.
+TEST(DarkRenderCheck, FindsThinLightLinesButNotTheThemesBorderARingOrText) {
+  test::ScreenRig rig;
+  QWidget *page = rig.show([](QWidget *parent) { return new QWidget(parent); }, {480, 240}, false, Brightness::dark);
+  const ViraroziColors &colors = ViraroziColors::of(page);
+  const struct {
+    const char *name;
+    QString style;  // of a 300 x 80 frame, or of a 300 x 2 rule when it names no border
+    bool found;
+  } cases[] = {
+      {"an outline in the toolkit's light grey", QStringLiteral("border: 1px solid #d4d4d4;"), true},
+      {"a two-pixel light rule", QStringLiteral("background: #cfcfcf;"), true},
+      {"the theme's border", QStringLiteral("border: 1px solid %1;").arg(colors.get(ColorToken::border).name()), false},
+      {"an accent focus ring", QStringLiteral("border: 2px solid %1;").arg(colors.get(ColorToken::focusRing).name()), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto *probe = new QWidget(page);
+    probe->setObjectName(QStringLiteral("line-probe"));
+    probe->setAttribute(Qt::WA_StyledBackground);
+    probe->setStyleSheet(QStringLiteral("#line-probe { ") + c.style + QStringLiteral(" }"));
+    probe->setGeometry(40, 60, 300, c.style.startsWith(QLatin1String("border")) ? 80 : 2);
+    probe->show();
+    rig.settle(30);
+    const QStringList lines = thinLightLinesIn(rig.window()->grab().toImage());
+    EXPECT_EQ(!lines.isEmpty(), c.found) << lines.join(QLatin1Char('\n')).toStdString();
+    delete probe;
+  }
+  auto *text = new QLabel(QStringLiteral("Sale S-1042 recorded for Tk 1,250.50, thank you for shopping with us"), page);
+  text->setStyleSheet(QStringLiteral("color: #f4f4f5;"));
+  text->setGeometry(20, 100, 460, 30);
+  text->show();
+  rig.settle(30);
+  EXPECT_TRUE(thinLightLinesIn(rig.window()->grab().toImage()).isEmpty()) << "text is no line";
+}
+
+// A drop-down whose arrow sits in the style's own box over the field's corner, or is pushed past its edge, is
+// found; the theme's drop-down, focused or not, is not.
+TEST(DarkRenderCheck, FindsADropDownArrowCutOrBoxedAtTheEdge) {
+  test::ScreenRig rig;
+  const struct {
+    const char *name;
+    const char *style;
+    bool focused;
+    bool found;
+  } cases[] = {
+      {"the theme's drop-down", "", false, false},
+      {"the theme's drop-down, focused", "", true, false},
+      {"the style's own arrow box", "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 24px;"
+                                   " border: 1px solid #d4d4d4; background: #e4e4e7; }", false, true},
+      {"an arrow wider than its box, at the edge", "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right;"
+                                                  " width: 6px; border: none; } QComboBox::down-arrow { width: 16px; height: 16px; }",
+       false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QComboBox *combo = nullptr;
+    rig.show([&](QWidget *parent) {
+      auto *page = new QWidget(parent);
+      auto *column = new QVBoxLayout(page);
+      column->setContentsMargins(24, 24, 24, 24);
+      combo = new QComboBox(page);
+      combo->setObjectName(QStringLiteral("arrow-probe"));
+      combo->addItems({QStringLiteral("Pathao"), QStringLiteral("Steadfast")});
+      combo->setMinimumHeight(40);
+      combo->setStyleSheet(QString::fromLatin1(c.style));
+      column->addWidget(combo);
+      column->addStretch(1);
+      return page;
+    }, {480, 160}, false, Brightness::dark);
+    if (c.focused) combo->setFocus();
+    rig.settle(60);
+    const QStringList clipped = clippedComboArrowsIn(rig.window(), rig.window(), rig.window()->grab().toImage());
+    EXPECT_EQ(!clipped.isEmpty(), c.found) << clipped.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST(DarkGroundCheck, TheDueBookAndItsCollectSheet) {

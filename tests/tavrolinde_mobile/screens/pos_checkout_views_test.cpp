@@ -696,7 +696,7 @@ TEST(PosCheckoutDialogs, AnOpenWhoseControllerIsRebuiltMidRequestIsDecidedByItsA
     if (withBranch) {
       EXPECT_EQ(opened, std::optional<bool>(true));
       EXPECT_TRUE(kept) << "the shift the prompt called open is kept on the device";
-      if (kept) EXPECT_FALSE(kept->serverShiftId);
+      if (kept) { EXPECT_FALSE(kept->serverShiftId); }
     } else {
       EXPECT_FALSE(opened.has_value()) << "the prompt stays open";
       EXPECT_EQ(rig.text(QStringLiteral("pos-open-shift-error")), QStringLiteral("Offline — opening a shift needs a connection"));

@@ -52,7 +52,7 @@ TEST(PosSellGates, TheClockBlocksOnlyBeyondFiveMinutes) {
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.container->read(serverTimeDeltaProvider).isLoading(); })) << c.what;
     rig.settle();
     EXPECT_EQ(rig.screen->gate(), QString::fromLatin1(c.gate)) << c.what;
-    if (*c.line) EXPECT_EQ(labelText(rig, "pos-clock-line"), QString::fromUtf8(c.line)) << c.what;
+    if (*c.line) { EXPECT_EQ(labelText(rig, "pos-clock-line"), QString::fromUtf8(c.line)) << c.what; }
   }
 }
 
@@ -300,7 +300,7 @@ void expectOneLine(PosSellRig &rig, const char *what, const char *productId, qin
   ASSERT_EQ(cart.lineCount(), 1) << what;
   EXPECT_EQ(cart.lines.first().product.id, QString::fromLatin1(productId)) << what;
   EXPECT_EQ(cart.lines.first().unitPrice.minor(), unitPrice) << what;
-  if (batchId) EXPECT_EQ(cart.lines.first().batch.id, QString::fromLatin1(batchId)) << what;
+  if (batchId) { EXPECT_EQ(cart.lines.first().batch.id, QString::fromLatin1(batchId)) << what; }
 }
 
 void seedBarcoded(PosSellRig &rig) {

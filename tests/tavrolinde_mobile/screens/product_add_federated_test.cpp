@@ -125,7 +125,7 @@ TEST_F(ProductAddFederatedTest, FailedAndClosedCataloguesShowWhatTheOthersFound)
     auto *error = findShown<QLabel>(QStringLiteral("product-add-catalog-search-error-text"));
     const bool errorShown = shown(QStringLiteral("product-add-catalog-search-error"));
     EXPECT_EQ(errorShown, !c.error.isEmpty());
-    if (errorShown) EXPECT_TRUE(error->text().contains(c.error)) << error->text().toStdString();
+    if (errorShown) { EXPECT_TRUE(error->text().contains(c.error)) << error->text().toStdString(); }
     EXPECT_EQ(shown(QStringLiteral("product-add-catalog-search-retry")), c.retry);
   }
 

@@ -31,9 +31,9 @@ TEST_F(ProductAddScreenTest, EachVerticalOpensInItsModeWithItsPills) {
     for (const AddModePill &pill : addModePills(screen->mode(), c.vertical == BusinessVertical::gadget,
                                                 c.vertical == BusinessVertical::supermarket, false)) {
       labels.append(pill.label);
-      if (pill.selected) EXPECT_TRUE(pill.mode == c.mode || pill.mode == AddMode::catalog);
+      if (pill.selected) { EXPECT_TRUE(pill.mode == c.mode || pill.mode == AddMode::catalog); }
     }
-    if (!c.pills.isEmpty()) EXPECT_EQ(labels, c.pills);
+    if (!c.pills.isEmpty()) { EXPECT_EQ(labels, c.pills); }
   }
 }
 

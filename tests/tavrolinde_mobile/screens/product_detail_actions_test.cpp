@@ -122,7 +122,7 @@ TEST(ProductDetailActionsTest, TheControlsFollowTheProductAndTheWindow) {
     QStringList items;
     for (QAction *action : rig.visible<QToolButton>(QStringLiteral("product-detail-overflow"))->menu()->actions()) items.append(action->objectName());
     EXPECT_EQ(items, c.menu);
-    if (!c.addTip.isEmpty()) EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("product-detail-add-batch"))->toolTip(), c.addTip);
+    if (!c.addTip.isEmpty()) { EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("product-detail-add-batch"))->toolTip(), c.addTip); }
   }
 
   // While the product loads: a disabled add and edit, no menu.

@@ -89,7 +89,7 @@ TEST(ProductDetailScreenTest, EachProductGetsTheCardsAndBannersItsRowsCallFor) {
     openPage(rig, QStringLiteral("p1"));
     for (const QString &name : c.shown) EXPECT_NE(rig.visible(name), nullptr) << name.toStdString();
     for (const QString &name : c.hidden) EXPECT_EQ(rig.visible(name), nullptr) << name.toStdString();
-    if (!c.onHand.isEmpty()) EXPECT_EQ(rig.textOf(QStringLiteral("product-detail-on-hand")), c.onHand);
+    if (!c.onHand.isEmpty()) { EXPECT_EQ(rig.textOf(QStringLiteral("product-detail-on-hand")), c.onHand); }
     // A service is never out of stock, even with nothing on hand.
     if (QString::fromLatin1(c.name) == QLatin1String("service")) {
       auto *availability = rig.visible<TokenPill>(QStringLiteral("product-detail-availability"));
@@ -174,7 +174,7 @@ TEST(ProductBatchesSectionTest, CostSummaryAndLotLinesFollowTheSellableLots) {
     EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-stat-margin")), c.margin);
     EXPECT_EQ(rig.visible(QStringLiteral("batch-cost-mixed-note")) != nullptr, c.mixed);
     EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-coverage-note")), c.coverage.value_or(QString()));
-    if (c.price == 0) EXPECT_EQ(rig.visible(QStringLiteral("batch-margin")), nullptr);
+    if (c.price == 0) { EXPECT_EQ(rig.visible(QStringLiteral("batch-margin")), nullptr); }
     if (QString::fromLatin1(c.name) == QLatin1String("a loss")) {
       auto *margin = rig.visible<QLabel>(QStringLiteral("batch-margin"));
       ASSERT_NE(margin, nullptr);

@@ -44,10 +44,10 @@ inline const QString kRigUser = QStringLiteral("usr_mgr");
 struct RigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
   QString role = QStringLiteral("owner");
-  std::optional<QStringList> permissions;
+  std::optional<QStringList> permissions{};
   // The user already has a manager PIN.
   bool hasPin = true;
-  std::vector<Override> extra;
+  std::vector<Override> extra{};
 };
 
 class ReceivingRig : public test::ScreenRig {

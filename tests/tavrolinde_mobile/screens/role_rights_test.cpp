@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+#include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/api_standin/api_standin.h"
@@ -33,9 +34,9 @@ QStringList standinRights(const char *role) {
 // Who may: by base role, or by a permission the role's rights hold.
 struct Who {
   QStringList roles;   // any of these base roles
-  QString permission;  // or, when set, whoever holds it
+  QString permission{};  // or, when set, whoever holds it
   bool everyone = false;
-  QStringList floor;   // when set, the permission counts only under one of these base roles
+  QStringList floor{};   // when set, the permission counts only under one of these base roles
   bool allows(const QString &role, const QStringList &rights) const {
     if (!floor.isEmpty() && !floor.contains(role)) return false;
     return everyone || roles.contains(role) || (!permission.isEmpty() && rights.contains(permission));
@@ -49,6 +50,8 @@ Who needs(const char *permission) { return Who{{}, QString::fromLatin1(permissio
 Who needsUnderOwnerOrAdmin(const char *permission) {
   return Who{{}, QString::fromLatin1(permission), false, {QStringLiteral("owner"), QStringLiteral("admin")}};
 }
+// A permission that opens the page only under the base roles its page names.
+Who needsUnder(const char *permission, QStringList roles) { return Who{{}, QString::fromLatin1(permission), false, std::move(roles)}; }
 
 // The refusal standing in a page's place: the permission explanation, or a page's own "not allowed" panel.
 QWidget *shownRefusal(SettingsFixture &f) {
@@ -57,7 +60,7 @@ QWidget *shownRefusal(SettingsFixture &f) {
     const QString name = widget->objectName();
     if (name == QLatin1String("permission-denied") || name.endsWith(QLatin1String("-not-allowed")) ||
         name.endsWith(QLatin1String("-denied")) || name.endsWith(QLatin1String("-owner-only")) ||
-        name.endsWith(QLatin1String("-no-access"))) {
+        name.endsWith(QLatin1String("-no-access")) || name.endsWith(QLatin1String("-not-permitted"))) {
       return widget;
     }
   }
@@ -106,6 +109,10 @@ const Page kPages[] = {
     {"/home/settings/emi", kOwnerAdmin, BusinessVertical::gadget},
     {"/home/vehicles/bulk-import", needs("inventory.manage"), BusinessVertical::motors},
     {"/home/devices", kOwnerAdmin},
+    // The register of past buyback sellers is kept to the roles that answer for the shop's buying.
+    {"/home/trade-in/sellers",
+     needsUnder("inventory.view", {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("regional_manager")}),
+     BusinessVertical::gadget},
     // The day's close and the shop's reports and tax exports.
     {"/home/reports/z-report", needs("reports.view")},
     {"/home/reports/mushak", needs("reports.view")},
@@ -117,6 +124,20 @@ const Page kPages[] = {
     {"/home/roles/new", needs("roles.manage")},
     {"/home/compliance/licenses/new", needs("compliance.view")},
     {"/home/activity", needs("compliance.view")},
+    // The More hub's server lists, each behind the right its entry asks.
+    {"/home/more/sales", needs("sales.view")},
+    {"/home/more/customers", needs("customers.view")},
+    {"/home/more/suppliers", needs("purchasing.view")},
+    {"/home/more/purchase-orders", needs("purchasing.view")},
+    {"/home/more/goods-receipts", needs("purchasing.view")},
+    {"/home/more/supplier-invoices", needs("purchasing.view")},
+    {"/home/more/supplier-payments", needs("purchasing.view")},
+    {"/home/more/devices", needs("devices.manage")},
+    {"/home/more/activity", needs("compliance.view")},
+    {"/home/more/ncd-register", needs("compliance.view")},
+    {"/home/more/reports", needs("reports.view")},
+    {"/home/more/staff", needs("staff.view")},
+    {"/home/more/branches", kEveryone},
     // Exports, deletion and secrets.
     {"/home/settings/data-export", kOwnerAdmin},
     {"/home/settings/delete-account", kOwner},
@@ -190,41 +211,46 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
   }
 }
 
-// The pages every signed-in role opens: the home pages and the ways around the shell, help and support, and
-// a refund or void, which the counter gives under the PIN of a manager whose role the server checks.
-const char *const kNoRightRoutes[] = {
-    "today", "inventory", "rx", "branches", "branch-detail", "more", "more-list", "settings", "theme-gallery",
-    "help", "support", "support-new", "support-detail", "sale-detail", "sale-void", "sale-refund",
-};
+// The doctors' register and its More hub entry follow one right: a pharmacist whose role was given
+// compliance.view opens both; one whose role was not is neither offered the entry nor shown the register.
+TEST(RoleRights, ThePharmacistsDoctorsEntryAndPagesFollowTheSameRight) {
+  const MoreModule *entry = findMoreModule(QStringLiteral("doctors"));
+  ASSERT_NE(entry, nullptr);
+  for (const bool holds : {true, false}) {
+    SCOPED_TRACE(holds ? "with compliance.view" : "without compliance.view");
+    QStringList rights = standinRights("pharmacist");
+    ASSERT_TRUE(rights.contains(QStringLiteral("compliance.view")));
+    if (!holds) rights.removeAll(QStringLiteral("compliance.view"));
+    PrinterPageFixture f({.user = SettingsUser{QStringLiteral("pharmacist"), rights}});
+    EXPECT_EQ(moreModuleVisible(f.container, *entry), holds);
+    for (const char *location : {"/home/doctors", "/home/doctors/new", "/home/doctors/report"}) {
+      SCOPED_TRACE(location);
+      f.router().go(QStringLiteral("/home/today"));
+      f.settle();
+      f.router().push(QString::fromLatin1(location));
+      f.settle(80);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(f.router().location(), QString::fromLatin1(location));
+      auto *refusal = dynamic_cast<PermissionDeniedView *>(shownRefusal(f));
+      EXPECT_EQ(refusal == nullptr, holds);
+      if (refusal) { EXPECT_EQ(refusal->texts().permission, permissionLabel(QStringLiteral("compliance.view"), false, true)); }
+    }
+  }
+}
 
-// Pages that still open for every role and leave the refusal to the server's answer when the page loads or
-// saves. Each is to be given its right on the device, as the pages above are, and then leaves this list:
-// the walk below fails for a page listed here that refuses a role.
-const char *const kRefusedOnlyByTheServer[] = {
-    // Reading the books: sales, orders, customers and the due book, the reports and their dashboards.
-    "sales", "orders", "order-detail", "customers", "customer-detail", "customer-due-book", "reports", "shift-history",
-    "velocity-reports", "analytics-hub", "report-storefront-analytics", "report-daily-profit", "report-product-profit",
-    "report-cash-position", "report-daily-register", "report-dead-stock", "report-cashier-performance",
-    "report-theft-signals", "report-stock-valuation", "report-expiry", "report-wastage", "report-warranty",
-    "report-profit-by-manufacturer", "report-profit-by-brand", "report-profit-by-supplier", "report-profit-by-category",
-    "report-profit-by-generic", "report-profit-by-dosage-form", "report-profit-by-cashier",
-    // Stock and its records.
-    "storefront-categories", "expiring-soon", "network-stock", "distribution", "distribution-new", "stock-movements",
-    "product-detail", "product-edit", "stock-takes", "stock-take-detail", "stock-transfers", "stock-transfer-detail",
-    "batch-receive", "batch-receive-detail", "labels", "catalog-updates", "serialized-intake", "variant-bulk-stock",
-    "used-stock",
-    // Purchasing.
-    "purchasing", "supplier-new", "supplier-detail", "supplier-edit", "reorder-suggestions", "supplier-returns",
-    "supplier-return-new", "supplier-return-detail", "invoice-scans", "invoice-scan-new", "invoice-scan-detail",
-    "po-new", "po-detail", "grn-new", "grn-detail", "invoice-new", "invoice-detail", "payment-voucher",
-    // Customers' records and the pharmacy's registers.
-    "customer-edit", "rx-server-queue", "rx-server-detail", "compliance", "compliance-audit", "license-docs",
-    "license-doc-detail", "doctors", "doctor-new", "doctor-sales-report", "doctor-detail",
-    // The gadget shop's service desk and the motor dealer's vehicles.
-    "warranty", "warranty-new", "warranty-detail", "trade-in-new", "trade-in-intakes", "trade-in-intake-detail",
-    "trade-in-sellers", "imei-checker", "imei-checker-history", "imei-wallet-history", "vehicles", "vehicle-intake",
-    "vehicle-bookings", "vehicle-leads", "vehicle-test-drives", "vehicle-reports", "vehicle-financing-settings",
-    "vehicle-verification", "vehicle-unit-detail",
+// The pages every signed-in role opens, each for its reason:
+const char *const kNoRightRoutes[] = {
+    // the home pages and the ways around the shell, whose entries every role is shown (the More hub's
+    // lists are walked above, each with its own right);
+    "today", "inventory", "rx", "branches", "branch-detail", "more", "more-list", "settings",
+    // the website's themes, whose apply asks for an owner's or admin's PIN;
+    "theme-gallery",
+    // help and support;
+    "help", "support", "support-new", "support-detail",
+    // a refund or void, which the counter gives under the PIN of a manager whose role the server checks;
+    "sale-detail", "sale-void", "sale-refund",
+    // the compliance desk, which whoever is on duty hands to a drug inspector and inspector mode holds.
+    "compliance",
 };
 
 // The location that opens a route: each path parameter given a sample value.
@@ -272,7 +298,6 @@ TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRe
   const QSet<QString> noRight = [] {
     QSet<QString> names;
     for (const char *name : kNoRightRoutes) names.insert(QString::fromLatin1(name));
-    for (const char *name : kRefusedOnlyByTheServer) names.insert(QString::fromLatin1(name));
     return names;
   }();
   QMap<QString, QString> rightOf;  // route name -> the right its explanation names ("" for none)
@@ -333,6 +358,16 @@ TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRe
         if (auto *explained = dynamic_cast<PermissionDeniedView *>(opened.refusal); explained && !allowed) {
           EXPECT_EQ(explained->texts().permission, permissionLabel(right, false, vertical == BusinessVertical::virarozi));
         }
+      }
+      // The More hub and the sidebar offer no entry to a page the role is refused.
+      for (const MoreModule &module : moreModules()) {
+        if (module.route.isEmpty()) continue;
+        const RouteMatch match = f.router().resolve(module.route);
+        if (!match.route || !here.contains(match.route->name)) continue;
+        const QString right = rightOf.value(match.route->name);
+        if (right.isEmpty() || rights.contains(right)) continue;
+        EXPECT_FALSE(moreModuleVisible(f.container, module))
+            << module.id.toStdString() << " is offered, yet " << module.route.toStdString() << " needs " << right.toStdString();
       }
     }
   }

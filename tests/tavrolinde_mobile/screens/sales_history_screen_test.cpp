@@ -3,7 +3,9 @@
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +200,53 @@ TEST(SalesHistoryScreen, EmptyAndFailedListsShowTheirPanels) {
     panel->actionButton()->click();
     ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_9")) != nullptr; }));
     EXPECT_EQ(rig.listRequests().size(), 2);
+  }
+}
+
+// A language switched while the list is open, on its rows and on a search that found nothing: no English text
+// is left where the page has a Bengali one, the search stays as typed, and nothing is asked of the server again.
+TEST(SalesHistoryScreen, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    const char *search;  // typed after the first page, answered by an empty page
+  } cases[] = {{"rows", ""}, {"search without match", "12"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const QString search = QString::fromLatin1(c.search);
+    const auto opened = [&](SalesHistoryRig &rig, bool bengali) {
+      Json refunded = saleJson(QStringLiteral("sal_1024"), 100000);
+      refunded["refunded_amount_minor"] = 20000;
+      rig.answer(pageJson({refunded, saleJson(QStringLiteral("sal_7"), 50000, "voided")}));
+      rig.open({900, 760}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 2; }));
+      if (!search.isEmpty()) {
+        rig.answer(pageJson({}));
+        QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sales-search-field")), search);
+        rig.timers.advance(std::chrono::milliseconds(300));
+        EXPECT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed<EmptyState>(QStringLiteral("sales-empty-state")).isEmpty(); }));
+      }
+      return test::settledTextsIn(rig.window());
+    };
+    SalesHistoryRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    SalesHistoryRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    SalesHistoryRig rig;
+    opened(rig, false);
+    const qsizetype asked = rig.listRequests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sales-search-field"))->text(), search);
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sales-search-field"))->placeholderText(),
+              QStringLiteral("বিক্রয় নম্বর / ক্যাশিয়ার / গ্রাহক খুঁজুন"));
+    EXPECT_EQ(rig.listRequests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

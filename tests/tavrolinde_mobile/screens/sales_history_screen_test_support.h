@@ -64,7 +64,7 @@ struct RigOptions {
   bool signedIn = true;
   // The signed-in user's role; an owner may do everything.
   QString role = QStringLiteral("owner");
-  std::optional<QStringList> permissions;
+  std::optional<QStringList> permissions{};
 };
 
 class SalesHistoryRig : public test::ScreenRig {

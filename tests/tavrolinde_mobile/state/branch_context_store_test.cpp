@@ -75,8 +75,8 @@ TEST_F(BranchContextStoreTest, OnlyARealBranchWithAReadableGradeIsRestored) {
     putRow(QString::fromUtf8(c.row));
     const std::optional<BranchContext> read = store_->read(QStringLiteral("shop"));
     EXPECT_EQ(read.has_value(), c.grade.has_value()) << c.row;
-    if (read && c.grade) EXPECT_EQ(read->licenseGrade, *c.grade) << c.row;
-    if (read) EXPECT_EQ(read->bin, QString()) << "a mistyped text reads as empty";
+    if (read && c.grade) { EXPECT_EQ(read->licenseGrade, *c.grade) << c.row; }
+    if (read) { EXPECT_EQ(read->bin, QString()) << "a mistyped text reads as empty"; }
   }
 }
 

@@ -57,7 +57,7 @@ TEST(ExpenseCategoryRules, NamesAreNormalisedAndLabelsFallBackInOrder) {
 class ExpenseCategoriesState : public ::testing::Test {
  protected:
   static QList<ExpenseCategory> categories(ExpensesRig &rig) { return test::awaitTask(rig.container->future(expenseCategoriesProvider)); }
-  static ExpenseCategoryMutationResult run(ExpensesRig &rig, QCoro::Task<ExpenseCategoryMutationResult> task) {
+  static ExpenseCategoryMutationResult run(ExpensesRig &/*rig*/, QCoro::Task<ExpenseCategoryMutationResult> task) {
     return test::awaitTask(std::move(task));
   }
   static ExpenseCategoriesController &controller(ExpensesRig &rig) { return *rig.container->read(expenseCategoriesControllerProvider); }

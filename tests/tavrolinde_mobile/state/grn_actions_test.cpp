@@ -3,6 +3,7 @@
 // attachment lists without a workspace.
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
@@ -67,9 +68,9 @@ TEST_F(GrnActionsTest, AReceiptIsStoredWithItsSerializedAndBatchLines) {
   phones.productId = QStringLiteral("prd_2");
   phones.qtyReceived = 3;
   phones.unitCostMinor = 2'000'000;
-  phones.units = {GoodsReceiptUnitInput{{}, QStringLiteral("356938035643809")},
+  phones.units = {GoodsReceiptUnitInput{{}, QStringLiteral("356938035643809"), {}, {}},
                   GoodsReceiptUnitInput{QStringLiteral("SN-2"), {}, QStringLiteral("Black"), QStringLiteral("")},
-                  GoodsReceiptUnitInput{QStringLiteral("SN-3")}};
+                  GoodsReceiptUnitInput{QStringLiteral("SN-3"), {}, {}, {}}};
   const PurchasingActionResult created = actions().createGoodsReceipt(receipt({phones, batchLine("prd_1", std::nullopt)}));
   ASSERT_TRUE(created.isOk());
   EXPECT_TRUE(created.value().startsWith(QLatin1String("grn_tmp_")));
@@ -106,6 +107,23 @@ TEST_F(GrnActionsTest, TheLaterMrpOfAProductIsConfirmedOnce) {
   EXPECT_EQ(updates[0].second["fields"], (Json{{"mrp_minor", 1350}}));
 }
 
+// A line of a product this device does not hold cannot have its MRP confirmed here: the receipt still
+// goes, and the refusal is kept in the crash log rather than lost.
+TEST_F(GrnActionsTest, AnMrpThatCannotBeConfirmedIsReportedAndTheReceiptStands) {
+  QList<ErrorReport> reports;
+  const ErrorReportSink previous = setErrorReportSink([&](const ErrorReport &report) { reports.append(report); });
+  const PurchasingActionResult created =
+      actions().createGoodsReceipt(receipt({batchLine("prd_gone", 1500), batchLine("prd_1", 1250)}));
+  setErrorReportSink(previous);
+  ASSERT_TRUE(created.isOk());
+  EXPECT_EQ(rows("grn.create").size(), 1);
+  EXPECT_EQ(mrpOf("prd_1"), 1250) << "the other line's MRP is confirmed";
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].text.contains(QLatin1String("prd_gone"))) << reports[0].text.toStdString();
+  EXPECT_TRUE(reports[0].text.contains(QLatin1String("ProductNotFoundError"))) << reports[0].text.toStdString();
+  EXPECT_TRUE(reports[0].text.contains(QLatin1String("grn.confirm_mrp"))) << reports[0].text.toStdString();
+}
+
 TEST_F(GrnActionsTest, ChecksComeFirstAndFinalizeSendsTheVarianceOnlyWhenAccepted) {
   EXPECT_EQ(actions().createGoodsReceipt(receipt({batchLine("prd_1", 100)}, kPlaceholderBranchId)).error().message(),
             QStringLiteral("Select a branch"));
@@ -137,6 +155,34 @@ TEST_F(GrnActionsTest, ChecksComeFirstAndFinalizeSendsTheVarianceOnlyWhenAccepte
             QStringLiteral("PurchasingActionMissingPin"));
   EXPECT_EQ(rows("grn.finalize").size(), 3);
   EXPECT_EQ(rows("grn.create").size(), 0);
+}
+
+// The variance gate's rows: a finalize the server refused for a purchase-order variance is found for its own
+// receipt only, and withdrawn only while it stays refused, so an accepted finalize can be queued in its place.
+TEST_F(GrnActionsTest, ARefusedVarianceFinalizeIsFoundForItsReceiptAndWithdrawnOnce) {
+  ASSERT_TRUE(actions().finalizeGoodsReceipt(QStringLiteral("grn_1"), false, QStringLiteral("2468")).isOk());
+  ASSERT_TRUE(actions().finalizeGoodsReceipt(QStringLiteral("grn_2"), false, QStringLiteral("2468")).isOk());
+  EXPECT_EQ(actions().refusedVarianceFinalize(QStringLiteral("grn_1")), std::nullopt) << "waiting to be sent is not refused";
+  till.db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:po_receipt_variance: 3 over' "
+                                   "WHERE kind = 'grn.finalize' AND payload_json LIKE '%grn_1%'"));
+  till.db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:bad_total' "
+                                   "WHERE kind = 'grn.finalize' AND payload_json LIKE '%grn_2%'"));
+
+  const std::optional<qint64> refused = actions().refusedVarianceFinalize(QStringLiteral("grn_1"));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(actions().refusedVarianceFinalize(QStringLiteral("grn_2")), std::nullopt) << "another refusal opens no gate";
+  EXPECT_FALSE(actions().hasQueuedFinalize(QStringLiteral("grn_1"))) << "a refused finalize waits for the user";
+
+  ASSERT_TRUE(actions().withdrawRefusedFinalize(*refused));
+  EXPECT_FALSE(actions().withdrawRefusedFinalize(*refused)) << "withdrawn once";
+  EXPECT_EQ(actions().refusedVarianceFinalize(QStringLiteral("grn_1")), std::nullopt);
+  EXPECT_EQ(rows("grn.finalize").size(), 1) << "only grn_2's row is left";
+  ASSERT_TRUE(actions().finalizeGoodsReceipt(QStringLiteral("grn_1"), true, QStringLiteral("2468"), QStringLiteral("fp")).isOk());
+
+  // Without a workspace there is nothing to look in or withdraw from.
+  till.container->set(tillTestWorkspace, std::nullopt);
+  EXPECT_EQ(actions().refusedVarianceFinalize(QStringLiteral("grn_2")), std::nullopt);
+  EXPECT_FALSE(actions().withdrawRefusedFinalize(*refused + 1));
 }
 
 TEST_F(GrnActionsTest, WithoutAWorkspaceTheAttachmentListsHoldTheTransientError) {

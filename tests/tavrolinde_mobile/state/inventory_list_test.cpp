@@ -157,7 +157,7 @@ TEST(InventoryRecordsTest, ManufacturersMergeWithTheBuiltInOnesByName) {
   EXPECT_EQ(merged[0], (inventory::Manufacturer{QStringLiteral("mfr_acme_labs_bd_ltd_"), QStringLiteral("ACME Labs (BD) Ltd."),
                                                 QStringLiteral("A"), inventory::ManufacturerStatus::functional}));
   for (const inventory::Manufacturer &m : merged) {
-    if (m.name == builtIn[4].name) EXPECT_EQ(m, builtIn[4]) << "the built-in grade and status are kept";
+    if (m.name == builtIn[4].name) { EXPECT_EQ(m, builtIn[4]) << "the built-in grade and status are kept"; }
   }
   EXPECT_EQ(inventory::Manufacturer::fromJson(Json::object()).licenseGrade, QStringLiteral("?"));
 

@@ -39,7 +39,7 @@ BranchContext stationBranch(const QString &id = QStringLiteral("brn_gulshan"), c
 class PrintStationTest : public ApiClientFixture {
  protected:
   struct Setup {
-    std::shared_ptr<Printer> printer;
+    std::shared_ptr<Printer> printer{};
     bool configured = true;
     bool enabled = true;
     bool signedIn = true;
@@ -208,7 +208,7 @@ TEST_F(PrintStationTest, AJobOverItsBoundsIsRefusedWithTheReasonAndOnlyASaleOpen
     EXPECT_TRUE(raw.connections().isEmpty()) << "nothing of a refused job is printed";
     ++index;
     timers.advance(PrintStationService::kPollInterval);
-    if (index < int(std::size(refused))) ASSERT_TRUE(processEventsUntil([&] { return int(fetches().size()) == index + 1; }));
+    if (index < int(std::size(refused))) { ASSERT_TRUE(processEventsUntil([&] { return int(fetches().size()) == index + 1; })); }
   }
   ASSERT_TRUE(settledOn(QStringLiteral("printed sale")));
   ASSERT_TRUE(raw.waitForClosed(PrintStationJob::kMaxCopies + 4));

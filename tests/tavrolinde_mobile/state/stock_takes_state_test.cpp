@@ -106,7 +106,7 @@ TEST_F(StockTakesStateTest, WithoutAWorkspaceListsAreEmptyRecordsAbsentAndAction
   EXPECT_TRUE(awaitTask(till.container->future(stockTransfersProvider(std::nullopt))).isEmpty());
   EXPECT_EQ(awaitTask(till.container->future(stockTakeProvider(created.value().localId))), std::nullopt);
   try {
-    awaitTask(takes().cancel(created.value().localId, QString()));
+    (void)awaitTask(takes().cancel(created.value().localId, QString()));
     ADD_FAILURE() << "expected a failure";
   } catch (const StateError &failure) {
     EXPECT_EQ(QString::fromUtf8(failure.what()),
@@ -114,7 +114,7 @@ TEST_F(StockTakesStateTest, WithoutAWorkspaceListsAreEmptyRecordsAbsentAndAction
                              "stock-take actions."));
   }
   try {
-    awaitTask(transfers().send(QStringLiteral("t1"), QStringLiteral("1234")));
+    (void)awaitTask(transfers().send(QStringLiteral("t1"), QStringLiteral("1234")));
     ADD_FAILURE() << "expected a failure";
   } catch (const StateError &failure) {
     EXPECT_TRUE(QString::fromUtf8(failure.what()).startsWith(QLatin1String("StockTransferActionsController: no active")));
@@ -167,7 +167,7 @@ TEST_F(StockTakesStateTest, ARemovedReceiptLineReloadsOnlyItsReceiptAndAShortPin
 
   till.container->set(tillTestWorkspace, std::nullopt);
   try {
-    awaitTask(receipts.cancel(id, QString()));
+    (void)awaitTask(receipts.cancel(id, QString()));
     ADD_FAILURE() << "expected a failure";
   } catch (const StateError &failure) {
     EXPECT_EQ(QString::fromUtf8(failure.what()),

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/event_loop.h"
@@ -407,6 +408,54 @@ TEST_F(TenantCatalogSyncTest, AClearingInMidPullStopsBeforeTheNextChunkAndWrites
   // The status stays as the cut-short run left it.
   EXPECT_EQ(after, TenantCatalogSyncStatus(TenantCatalogSyncRunning{100, 0}));
   EXPECT_EQ(seen.back(), after);
+}
+
+// The counter sells from what the pull has stored while the next page is still on its way: a search and a
+// scan find the products of the pages written, and not yet the ones to come.
+TEST_F(TenantCatalogSyncTest, TheCounterFindsAndScansWhatThePullStoredWhileItsNextPageWaits) {
+  server.generate(250, 1, 0);
+  const std::shared_ptr<LoopbackHttpGate> gate = LoopbackHttpGate::create();
+  server.setHook([this, gate](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list != List::products || page.page != 2) return std::nullopt;
+    Json data = Json::object();
+    data["items"] = Json(std::vector<Json>(server.products.begin() + 100, server.products.begin() + 200));
+    data["has_more"] = true;
+    Json body = Json::object();
+    body["ok"] = true;
+    body["data"] = std::move(data);
+    return LoopbackHttpResponse::json(200, body).heldBy(gate);
+  });
+  auto outcome = std::make_shared<std::optional<TenantCatalogSyncStatus>>();
+  fireAndForget(
+      [](ProviderContainer *c, std::shared_ptr<std::optional<TenantCatalogSyncStatus>> into) -> QCoro::Task<void> {
+        *into = co_await triggerTenantCatalogSync(*c, true);
+      }(container.get(), outcome),
+      QStringLiteral("test.pull"));
+  ASSERT_TRUE(processEventsUntil([&] { return server.requestCount(List::products) == 2; }));
+  ASSERT_EQ(rowCount("products"), 100);
+
+  const ProductRepository counter(database, StockBranchScope::unscoped());
+  const auto namesOf = [](const QList<Product> &found) {
+    QStringList names;
+    for (const Product &product : found) names.append(product.name);
+    return names;
+  };
+  EXPECT_EQ(namesOf(counter.search(QStringLiteral("product 42"), 40)), QStringList{QStringLiteral("Product 42")});
+  EXPECT_EQ(counter.search(QStringLiteral("para"), 500).size(), 50) << "the odd products of the first page";
+  EXPECT_TRUE(counter.search(QStringLiteral("product 150"), 40).isEmpty());
+  const std::optional<Product> scanned = counter.findByScan(QStringLiteral("BC00000077"));
+  ASSERT_TRUE(scanned.has_value());
+  EXPECT_EQ(scanned->name, QStringLiteral("Product 77"));
+  EXPECT_EQ(counter.findByScan(QStringLiteral("SKU-77"))->id, QStringLiteral("prd_000077"));
+  EXPECT_FALSE(counter.findByScan(QStringLiteral("SKU-150")).has_value());
+  EXPECT_FALSE(outcome->has_value()) << "the pull is still waiting for its page";
+
+  gate->release();
+  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); }));
+  EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(namesOf(counter.search(QStringLiteral("product 150"), 40)), QStringList{QStringLiteral("Product 150")});
+  EXPECT_EQ(counter.search(QStringLiteral("para"), 500).size(), 125);
+  EXPECT_EQ(counter.findByScan(QStringLiteral("SKU-150"))->name, QStringLiteral("Product 150"));
 }
 
 // A pull started on a workspace switch can outlive its container (a session replaced, a test ended): when its

@@ -64,7 +64,7 @@ TEST(PaintedTextBlock, AsksTheHeightsOfTheLabelsItStandsFor) {
         const int expected = wrap ? label->heightForWidth(width) : label->sizeHint().height();
         EXPECT_EQ(block.heightForWidth(width), expected) << text.toStdString() << " wrap " << wrap << " at " << width;
       }
-      if (!wrap) EXPECT_EQ(block.minimumSizeHint().width(), label->minimumSizeHint().width()) << text.toStdString();
+      if (!wrap) { EXPECT_EQ(block.minimumSizeHint().width(), label->minimumSizeHint().width()) << text.toStdString(); }
       delete label;
     }
   }

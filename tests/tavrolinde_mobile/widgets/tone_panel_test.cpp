@@ -104,7 +104,7 @@ TEST(TonePanelPaint, PiecesMakeTheWholeRoundedShapeAtEverySize) {
         }
       }
       EXPECT_LE(worst, 1);
-      if (look.radius > 2) EXPECT_EQ(painted.pixelColor(0, 0), behind) << "a rounded corner leaves its outer pixel alone";
+      if (look.radius > 2) { EXPECT_EQ(painted.pixelColor(0, 0), behind) << "a rounded corner leaves its outer pixel alone"; }
       delete panel;
     }
   }

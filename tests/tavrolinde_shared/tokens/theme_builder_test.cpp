@@ -319,7 +319,7 @@ TEST(ThemeStyleEnter, EnterPressesAFocusedButtonAsSpaceDoes) {
     ASSERT_TRUE(button->hasFocus()) << c.what;
     QTest::keyClick(button, c.key, c.modifiers);
     EXPECT_EQ(window.clicks, c.clicks) << c.what;
-    if (auto *box = qobject_cast<QCheckBox *>(button)) EXPECT_FALSE(box->isChecked()) << c.what;
+    if (auto *box = qobject_cast<QCheckBox *>(button)) { EXPECT_FALSE(box->isChecked()) << c.what; }
   }
 }
 

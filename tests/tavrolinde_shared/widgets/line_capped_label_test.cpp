@@ -59,7 +59,7 @@ TEST(LineCappedLabelTest, BengaliIsCutOnlyBetweenWholeLetters) {
           from = end;
         }
         // A shortened line still fits unless not even one letter does.
-        if (cut && lines.last() != ellipsis) EXPECT_LE(metrics.horizontalAdvance(lines.last()), width) << width;
+        if (cut && lines.last() != ellipsis) { EXPECT_LE(metrics.horizontalAdvance(lines.last()), width) << width; }
       }
       EXPECT_GT(shortened, 0) << "some widths must shorten \"" << text.toStdString() << "\"";
     }

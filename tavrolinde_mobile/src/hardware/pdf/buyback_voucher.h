@@ -32,9 +32,9 @@ struct BuybackVoucherEvidenceImage {
 
 struct BuybackVoucherShop {
   QString shopName;
-  std::optional<QString> bin;
-  std::optional<QString> tin;
-  std::optional<QString> address;
+  std::optional<QString> bin{};
+  std::optional<QString> tin{};
+  std::optional<QString> address{};
 };
 
 struct BuybackVoucherData {

@@ -30,7 +30,7 @@ struct KhataReceiptSnapshot {
   // The shop setting "receipt_show_khata_balance": true unless it is false (also while not loaded).
   bool showBalance = true;
   // The customer whose account was charged; empty when not known.
-  QString customerId;
+  QString customerId{};
 
   // The amount the customer owes after the sale: none while the balance is not known, else the negated
   // balance when below 0, else 0.

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/workspace_domain_preview.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -58,11 +59,8 @@ std::optional<QUrl> supportWhatsAppUrl(const QString &number) {
 namespace help_sheet_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(value, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

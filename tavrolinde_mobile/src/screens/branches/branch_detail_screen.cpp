@@ -370,7 +370,7 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   if (!guard) co_return;
   const QString reason = trimText(pin->reason);
   const BranchActionResult result = container.read(branchActionsControllerProvider)
-                                        ->setDefault(id, sha256Hex(userId + QLatin1Char(':') + pin->pin), userId,
+                                        ->setDefault(id, pinAttestationHash(userId, pin->pin), userId,
                                                      reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
   if (result.isErr()) {
     showDetailNotice(this, result.error().message);

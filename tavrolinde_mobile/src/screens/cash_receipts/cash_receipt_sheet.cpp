@@ -238,7 +238,7 @@ QCoro::Task<void> CashReceiptSheet::submit() {
     const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container, title, std::move(options));
     if (!self || !pin) co_return;
     managerId = user->id;
-    pinHash = sha256Hex(user->id + u':' + pin->pin);
+    pinHash = pinAttestationHash(user->id, pin->pin);
   }
   setSaving(true);
   const std::shared_ptr<CashReceiptsActionsController> actions = container.read(cashReceiptsActionsControllerProvider);

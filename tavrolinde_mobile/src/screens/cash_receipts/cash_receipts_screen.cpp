@@ -30,6 +30,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -76,20 +77,34 @@ CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *pa
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Cash receipts"), QStringLiteral("নগদ জমা")), QString(), {},
-                                          nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Cash receipts"), QStringLiteral("নগদ জমা")), QString(), {}, nullptr, this);
+  outer->addWidget(header);
 
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!canSeeCashReceipts(user ? std::optional<QString>(user->role) : std::nullopt)) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("lock");
-    setup.title = trEnBn(bn, QStringLiteral("You do not have access to cash receipts"),
-                         QStringLiteral("নগদ জমা দেখার অনুমতি আপনার নেই"));
-    setup.message = trEnBn(bn, QStringLiteral("Ask an owner or admin for access."),
-                           QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
-    auto *denied = new EmptyState(setup, this);
-    denied->setObjectName(QStringLiteral("cash-receipts-no-access"));
-    outer->addWidget(denied, 1);
+    const auto denied = [](QWidget *parent, bool inBengali) {
+      EmptyState::Setup setup;
+      setup.icon = QStringLiteral("lock");
+      setup.title = trEnBn(inBengali, QStringLiteral("You do not have access to cash receipts"),
+                           QStringLiteral("নগদ জমা দেখার অনুমতি আপনার নেই"));
+      setup.message = trEnBn(inBengali, QStringLiteral("Ask an owner or admin for access."),
+                             QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
+      auto *panel = new EmptyState(setup, parent);
+      panel->setObjectName(QStringLiteral("cash-receipts-no-access"));
+      return panel;
+    };
+    auto *panel = denied(this, bn);
+    outer->addWidget(panel, 1);
+    watchLocale(this, [this, header, outer, denied, panel = QPointer<QWidget>(panel)]() mutable {
+      const bool now = isBengaliContext(this);
+      header->titleLabel()->setText(trEnBn(now, QStringLiteral("Cash receipts"), QStringLiteral("নগদ জমা")));
+      QWidget *next = denied(this, now);
+      if (panel) {
+        delete outer->replaceWidget(panel, next);
+        panel->deleteLater();
+      }
+      panel = next;
+    });
     return;
   }
 
@@ -117,6 +132,21 @@ CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *pa
     if (lastPage_ && lastPage_->first == filter()) showView(container_.read(cashReceiptsViewProvider(filter())));
   });
   followView();
+  // A language switched while the page is open: its texts, dates, chips and rows turn to it on the range and
+  // purpose chosen, from the page it holds, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Cash receipts"), QStringLiteral("নগদ জমা")));
+    totalCaption_->setLineText(0, trEnBn(now, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")));
+    fromCaption_->setLineText(0, trEnBn(now, QStringLiteral("From"), QStringLiteral("শুরু")));
+    toCaption_->setLineText(0, trEnBn(now, QStringLiteral("To"), QStringLiteral("শেষ")));
+    fab_->setText(trEnBn(now, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")));
+    updateDates();
+    rebuildChips();
+    showView(container_.read(cashReceiptsViewProvider(filter())));
+  });
 }
 
 QWidget *CashReceiptsScreen::buildContent() {
@@ -138,8 +168,9 @@ QWidget *CashReceiptsScreen::buildContent() {
   cardText->setSpacing(4);
   // The page's own texts are painted blocks, as its rows are: a label shaped its text again for each size a
   // layout asked of it.
-  cardText->addWidget(paintedLine(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
-                                  kitFont(kitTextTheme().labelMedium), ColorToken::fgMuted, card));
+  totalCaption_ = paintedLine(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
+                              kitFont(kitTextTheme().labelMedium), ColorToken::fgMuted, card);
+  cardText->addWidget(totalCaption_);
   total_ = paintedLine(expenseMoneyText(0, bn), kitFont(kitTextTheme().headlineSmall, QFont::DemiBold), ColorToken::fg, card);
   total_->setObjectName(QStringLiteral("cash-receipts-total"));
   cardText->addWidget(total_);
@@ -154,8 +185,11 @@ QWidget *CashReceiptsScreen::buildContent() {
   for (const bool from : {true, false}) {
     auto *box = new QVBoxLayout;
     box->setSpacing(4);
-    box->addWidget(paintedLine(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
-                               kitFont(kitTextTheme().labelMedium, 600), ColorToken::fgMuted, holder));
+    PaintedTextBlock *caption =
+        paintedLine(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
+                    kitFont(kitTextTheme().labelMedium, 600), ColorToken::fgMuted, holder);
+    (from ? fromCaption_ : toCaption_) = caption;
+    box->addWidget(caption);
     auto *field = new QPushButton(holder);
     field->setObjectName(from ? QStringLiteral("cash-receipts-from") : QStringLiteral("cash-receipts-to"));
     field->setProperty("variant", QStringLiteral("outlined"));
@@ -394,7 +428,7 @@ QCoro::Task<void> CashReceiptsScreen::confirmDelete(CashReceipt receipt) {
   if (kept == deleteIntents_.end()) kept = deleteIntents_.insert(receipt.id, IntentKey::fresh());
   const IntentKey intent = *kept;
   const std::optional<CashReceiptsError> failure =
-      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id, intent);
+      co_await actions->remove(receipt.id, pinAttestationHash(user->id, pin->pin), user->id, intent);
   if (!self) co_return;
   // Removed or refused is an answer: a later removal is a new intent. A lost answer keeps the key.
   if (!failure || (failure->kind() != CashReceiptsErrorKind::network && failure->kind() != CashReceiptsErrorKind::server)) {

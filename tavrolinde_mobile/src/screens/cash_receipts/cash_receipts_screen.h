@@ -72,6 +72,9 @@ class CashReceiptsScreen final : public QWidget {
   std::optional<std::pair<CashReceiptsFilter, CashReceiptsPage>> lastPage_;
   ProviderWatch *viewWatch_ = nullptr;
   PaintedTextBlock *total_ = nullptr;
+  PaintedTextBlock *totalCaption_ = nullptr;
+  PaintedTextBlock *fromCaption_ = nullptr;
+  PaintedTextBlock *toCaption_ = nullptr;
   QWidget *methods_ = nullptr;
   LabelFlowLayout *methodsLayout_ = nullptr;
   QPushButton *fromField_ = nullptr;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -41,11 +42,8 @@ namespace tavro {
 namespace license_doc_detail_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, ColorToken tone, QWidget *parent, int weight = QFont::Normal) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(value, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -393,7 +391,7 @@ QCoro::Task<void> LicenseDocDetailScreen::confirmDelete() {
   }
   deleting_ = true;
   if (delete_) delete_->setEnabled(false);
-  const QString hash = sha256Hex(user->id + QLatin1Char(':') + pin->pin);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   const LicenseDocsResult<std::monostate> answer = co_await client->remove(id_, hash, user->id);
   if (!self) co_return;
   deleting_ = false;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -45,11 +46,8 @@ namespace license_doc_form_detail {
 constexpr int kNoteMax = 2000;
 
 QLabel *label(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, int weight = QFont::Normal) {
-  auto *shown = new QLabel(text, parent);
-  shown->setTextFormat(Qt::PlainText);
+  QLabel *shown = plainTextLabel(text, style, tone, parent, weight);
   shown->setWordWrap(true);
-  shown->setFont(kitFont(style, weight));
-  bindTextColor(shown, tone);
   return shown;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 
 #include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -31,11 +32,8 @@ namespace register_sheet_detail {
 QDateTime instantOf(qint64 epochMs) { return QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone::utc()); }
 
 QLabel *sheetText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, int weight) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 

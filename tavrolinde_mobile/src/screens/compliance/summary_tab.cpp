@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -27,11 +28,8 @@ namespace summary_tab_detail {
 
 QLabel *text(const QString &content, const TextStyle &style, ColorToken tone, QWidget *parent,
              std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(content, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(content, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
 #include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -60,12 +61,8 @@ QString methodOf(const QComboBox *box) {
 
 QLabel *sheetLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                    std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -342,8 +339,7 @@ QCoro::Task<void> CollectDueSheet::submit() {
     }
     amountMinor = parsed->minor();
   }
-  const std::shared_ptr<CustomerSettlementClient> client = container_.read(customerSettlementClientProvider);
-  if (!client) {
+  if (!canCollectDue(container_)) {
     setError(trEnBn(bn_, QStringLiteral("Sign in to collect a payment."), QStringLiteral("পেমেন্ট নিতে সাইন ইন করুন।")));
     co_return;
   }
@@ -354,14 +350,18 @@ QCoro::Task<void> CollectDueSheet::submit() {
   refresh();
   const bool allowAdvance = allowAdvance_->isChecked();
   const QString notes = trimText(notes_->text());
-  SettlementResultOf<SettlementResult> answer = Err(SettlementError::noClient());
+  DueCollection collection;
+  collection.customerId = customerId_;
+  collection.intent = intent_;
+  collection.allowAdvance = allowAdvance;
+  collection.notes = notes;
   if (split) {
-    QList<SettleTender> tenders;
-    for (const SplitRow &row : rows_) tenders.append(SettleTender{cdsd::methodOf(row.method), splitRowMinor(row)});
-    answer = co_await client->settle(customerId_, intent_, std::move(tenders), allowAdvance, notes);
+    for (const SplitRow &row : rows_) collection.tenders.append(SettleTender{cdsd::methodOf(row.method), splitRowMinor(row)});
   } else {
-    answer = co_await client->settle(customerId_, intent_, *amountMinor, cdsd::methodOf(method_), allowAdvance, notes);
+    collection.amountMinor = amountMinor;
+    collection.method = cdsd::methodOf(method_);
   }
+  const SettlementResultOf<SettlementResult> answer = co_await postDueCollection(container_, std::move(collection));
   // An answer after the sheet closed changes nothing: its caller has already been told "nothing settled".
   if (!self || holder->closed) co_return;
   busy_ = false;

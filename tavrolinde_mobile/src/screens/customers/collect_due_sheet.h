@@ -3,7 +3,7 @@
 // accepts it the sheet shows the settlement number and the new due and offers the payment confirmation.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_mobile/src/state/due_collection.h"
 
 #include <QList>
 #include <QPointer>

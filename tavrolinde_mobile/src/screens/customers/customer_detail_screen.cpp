@@ -215,15 +215,7 @@ QCoro::Task<void> CustomerDetailScreen::collectDue() {
   const std::optional<SettlementResult> result =
       co_await showCollectDueSheet(this, container, id, customer.phone, customerDueMinor(customer), customer.email);
   if (!result || !self) co_return;
-  const QDateTime now = container.read(clockProvider)->nowUtc();
-  mutateCacheW(container, [&](CustomerOverlay &overlay) {
-    const Customer *known = overlay.find(id);
-    if (!known) return;
-    Customer updated = *known;
-    updated.onAccountBalanceMinor = result->balanceAfterMinor;
-    updated.updatedAt = now;
-    overlay.put(updated);
-  });
+  takeCollectedBalance(container, id, *result);
   container.invalidate(customerDetailProvider(id));
   container.invalidate(customerStatementProvider(id));
   if (!self) co_return;

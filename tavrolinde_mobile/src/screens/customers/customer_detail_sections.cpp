@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -26,12 +27,7 @@ namespace customer_detail_sections_detail {
 
 QLabel *detailLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                     std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 QString profileDate(const QDateTime &at, bool bn) {

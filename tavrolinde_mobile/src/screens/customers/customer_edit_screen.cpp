@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -41,11 +42,8 @@ QString loadErrorText(const std::exception_ptr &error, bool bn) {
 }
 
 QLabel *wrapped(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent);
   label->setWordWrap(true);
-  label->setFont(kitFont(style));
-  bindTextColor(label, tone);
   return label;
 }
 

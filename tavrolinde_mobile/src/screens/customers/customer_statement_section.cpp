@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -36,12 +37,7 @@ namespace customer_statement_detail {
 
 QLabel *statementLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                        std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 QString statementDate(const QDateTime &at, bool bn) {

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -47,12 +48,7 @@ constexpr int kRowBatch = 24;
 
 QLabel *dueLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                  std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 QString money(qint64 minor, bool bn) { return customersMoney(minor, bn, false); }
@@ -267,11 +263,21 @@ DueBookScreen::DueBookScreen(ProviderContainer &container, Router *router, QWidg
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("due-book-mock-pill"));
   mockPill_->setVisible(false);
-  outer_->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), QString(), {mockPill_},
-                                           nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), QString(), {mockPill_},
+                                        nullptr, this);
+  outer_->addWidget(header);
   watch(this, container_, customerDueClientProvider,
         [this](const std::shared_ptr<CustomerDueClient> &client) { mockPill_->setVisible(client == nullptr); });
   watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { follow(value); });
+  // A language switched while the book is open: the book is drawn again in it from the report it holds,
+  // nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")));
+    scroll_ = nullptr;
+    follow(container_.read(dueAgingProvider));
+  });
 }
 
 void DueBookScreen::follow(const AsyncValue<DueAgingReport> &value) {
@@ -462,15 +468,7 @@ QCoro::Task<void> DueBookScreen::collect(DueAgingRow row) {
   const std::optional<SettlementResult> result =
       co_await showCollectDueSheet(this, container, row.id, row.phone.value_or(QString()), row.dueMinor);
   if (!result || !self || !shownRow) co_return;
-  const QDateTime now = container.read(clockProvider)->nowUtc();
-  mutateCacheW(container, [&](CustomerOverlay &overlay) {
-    const Customer *known = overlay.find(row.id);
-    if (!known) return;
-    Customer updated = *known;
-    updated.onAccountBalanceMinor = result->balanceAfterMinor;
-    updated.updatedAt = now;
-    overlay.put(updated);
-  });
+  takeCollectedBalance(container, row.id, *result);
   container.invalidate(dueAgingProvider);
   if (!self) co_return;
   showPosNotice(this, trEnBn(bn_, QStringLiteral("Payment recorded · "), QStringLiteral("আদায় হয়েছে · ")) + result->settlementNo);

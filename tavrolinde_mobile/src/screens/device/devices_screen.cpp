@@ -352,7 +352,7 @@ QCoro::Task<void> DevicesScreen::revoke(ManagedDevice device) {
   if (!self || !pin) co_return;
   const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
   if (!client) co_return;
-  const QString hash = sha256Hex(user->id + QLatin1Char(':') + pin->pin);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
   const DevicesResult<bool> revoked = co_await client->revokeDevice(device.id, hash, user->id, reason);
   if (!self) co_return;

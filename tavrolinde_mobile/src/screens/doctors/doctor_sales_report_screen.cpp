@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -37,11 +38,8 @@ constexpr qint64 kDaySeconds = 86'400;
 
 QLabel *cell(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, Qt::Alignment align,
              std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setAlignment(align | Qt::AlignVCenter);
-  bindTextColor(label, tone);
   return label;
 }
 

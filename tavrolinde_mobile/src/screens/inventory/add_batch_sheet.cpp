@@ -554,7 +554,7 @@ void AddBatchSheet::storeStorageLocation() {
   ProductFields fields;
   fields.storageLocation = typed;
   try {
-    container_.read(productActionsControllerProvider)->update(product_.id, fields);
+    (void)container_.read(productActionsControllerProvider)->update(product_.id, fields);
   } catch (...) {
     // The shelf is a convenience: the created batch stands whatever happens to it.
   }

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -38,11 +39,7 @@ const BatchReceiptStatus kReceiptTabStatuses[] = {BatchReceiptStatus::draft, Bat
 
 QLabel *receiptText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                     std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 class BatchReceiptCard final : public TonePanel {
@@ -88,6 +85,8 @@ class BatchReceiptStatusTab final : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     watch(this, container, batchReceiptsProvider(std::optional<BatchReceiptStatus>(status)),
           [this](const AsyncValue<QList<BatchReceipt>> &value) { show(value); });
+    // A language switched while the tab is open: the receipts it holds are drawn again in it.
+    watchLocale(this, [this, &container, status] { show(container.read(batchReceiptsProvider(std::optional<BatchReceiptStatus>(status)))); });
   }
 
  private:
@@ -207,7 +206,8 @@ BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *r
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")), QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")), QString(), {}, nullptr, this);
+  outer->addWidget(header);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("batch-receipts-tabs"));
   tabs_->setExpanding(true);
@@ -245,6 +245,16 @@ BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *r
   bottom->addStretch(1);
   bottom->addWidget(fab);
   outer->addLayout(bottom);
+  // A language switched while the list is open: its title, tabs and button turn to it on the tab chosen (each
+  // tab draws its receipts again itself).
+  watchLocale(this, [this, header, fab] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")));
+    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
+    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
+    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
+    fab->setText(trEnBn(now, QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")));
+  });
 }
 
 BatchReceiptStatus BatchReceiptsScreen::selectedStatus() const { return kReceiptTabStatuses[std::max(0, tabs_->currentIndex())]; }

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
@@ -40,11 +41,8 @@ namespace {
 
 QLabel *newReceiptText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                        std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 

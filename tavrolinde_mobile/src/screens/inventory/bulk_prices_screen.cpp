@@ -381,7 +381,7 @@ QCoro::Task<void> BulkPricesScreen::save() {
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
       this, &container_, trEnBn(bn, QStringLiteral("Confirm the price changes"), QStringLiteral("দাম বদল নিশ্চিত করুন")), options);
   if (!self || !pin) co_return;
-  const QString hash = sha256Hex(user->id + QLatin1Char(':') + pin->pin);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   const BulkPriceResult<BulkPriceSaveResult> answer = co_await container_.notifier(bulkPriceListControllerProvider).saveAll(hash, user->id);
   if (!self) co_return;
   QString message;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 #include "tavrolinde_mobile/src/state/online_stock_writes.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -147,9 +148,10 @@ DistributionScreen::DistributionScreen(ProviderContainer &container, Router *rou
   create->setProperty("variant", QStringLiteral("filled"));
   create->setCursor(Qt::PointingHandCursor);
   connect(create, &QPushButton::clicked, this, [this] { openNew(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Distribution"), QStringLiteral("ডিস্ট্রিবিউশন")),
-                                          trEnBn(bn, QStringLiteral("Move stock between branches."), QStringLiteral("শাখার মধ্যে স্টক সরান।")),
-                                          {create}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Distribution"), QStringLiteral("ডিস্ট্রিবিউশন")),
+                                        trEnBn(bn, QStringLiteral("Move stock between branches."), QStringLiteral("শাখার মধ্যে স্টক সরান।")),
+                                        {create}, back, this);
+  outer->addWidget(header);
   body_ = new QWidget(this);
   bodyLayout_ = new QVBoxLayout(body_);
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +159,18 @@ DistributionScreen::DistributionScreen(ProviderContainer &container, Router *rou
   watch(this, container_, distributionListProvider, [this](const AsyncValue<DistributionSnapshot> &) { render(); });
   // The source labels follow the branch list as it loads.
   watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const AsyncValue<BranchesSnapshot> &) { render(); });
+  // A language switched while the list is open: its texts and the orders it holds turn to it, nothing asked of
+  // the server again.
+  watchLocale(this, [this, back, create, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    back->setAccessibleName(back->toolTip());
+    create->setText(trEnBn(bn_, QStringLiteral("New"), QStringLiteral("নতুন")));
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Distribution"), QStringLiteral("ডিস্ট্রিবিউশন")));
+    header->subtitleLabel()->setText(trEnBn(bn_, QStringLiteral("Move stock between branches."), QStringLiteral("শাখার মধ্যে স্টক সরান।")));
+    render();
+  });
 }
 
 void DistributionScreen::openNew() {
@@ -288,7 +302,7 @@ QCoro::Task<void> DistributionScreen::runPinAction(DistributionOrder order, bool
   const QPointer<DistributionScreen> self(this);
   const bool bn = bn_;
   ProviderContainer &container = container_;
-  const std::optional<QString> userId = attestingUserId(container);
+  const std::optional<QString> userId = currentActorId(container);
   if (!userId) co_return;
   const QString label = finalize ? trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("ফাইনালাইজ"))
                                  : trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
@@ -296,7 +310,7 @@ QCoro::Task<void> DistributionScreen::runPinAction(DistributionOrder order, bool
   if (!self || !pin || pin->isEmpty()) co_return;
   const std::shared_ptr<DistributionClient> client = container.read(distributionClientProvider);
   if (!client) co_return;
-  const QString hash = sha256Hex(*userId + QLatin1Char(':') + *pin);
+  const QString hash = pinAttestationHash(*userId, *pin);
   std::optional<AuthApiError> failure;
   if (finalize) {
     const Result<void, AuthApiError> answer = co_await finalizeDistributionOrder(container, order, hash);

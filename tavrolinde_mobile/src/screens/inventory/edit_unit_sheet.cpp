@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/util/gadget_variant_suggestions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/unit_labels.h"
@@ -54,11 +55,8 @@ std::optional<QString> editUnitTrimOrNull(const std::optional<QString> &text) {
 
 QLabel *editUnitText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                      std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -582,8 +580,7 @@ QCoro::Task<void> EditUnitSheet::remove() {
   }
   removing_ = true;
   refreshBusy();
-  const QString attested = user->id + QLatin1Char(':') + pin->pin;
-  const QString hash = sha256Hex(attested);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   const ProductsResult<QString> answer = co_await removeUnitFromStock(container_, unit_.unit.id, hash, user->id, pin->reason);
   if (!self) co_return;
   removing_ = false;

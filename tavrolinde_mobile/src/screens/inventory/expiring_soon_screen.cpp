@@ -73,8 +73,9 @@ ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *pa
   outer->setSpacing(0);
   const bool hasExpiry = container_.read(hasExpiryProvider);
   QList<QWidget *> actions;
+  QToolButton *reload = nullptr;
   if (hasExpiry) {
-    auto *reload = new QToolButton(this);
+    reload = new QToolButton(this);
     reload->setObjectName(QStringLiteral("expiring-soon-refresh"));
     reload->setProperty("variant", QStringLiteral("icon"));
     reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
@@ -82,20 +83,27 @@ ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *pa
     connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("expiring_soon.refresh")); });
     actions.append(reload);
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Expiring soon"), QStringLiteral("মেয়াদ শেষ হচ্ছে")), QString(),
-                                          actions, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Expiring soon"), QStringLiteral("মেয়াদ শেষ হচ্ছে")), QString(), actions,
+                                        nullptr, this);
+  outer->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(body_, 1);
+  // A language switched while the page is open: its title and the alerts it holds are drawn again in it,
+  // nothing asked of the server again.
+  watchLocale(this, [this, header, reload, hasExpiry] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Expiring soon"), QStringLiteral("মেয়াদ শেষ হচ্ছে")));
+    if (reload) reload->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    if (hasExpiry) {
+      render();
+    } else {
+      showNotApplicable();
+    }
+  });
   if (!hasExpiry) {
-    auto *panel = new EmptyState({QStringLiteral("calendar-x"),
-                                  trEnBn(bn_, QStringLiteral("No expiry alerts"), QStringLiteral("মেয়াদ সতর্কতা প্রযোজ্য নয়")),
-                                  trEnBn(bn_, QStringLiteral("Expiry alerts only apply to perishable stock."),
-                                         QStringLiteral("মেয়াদ সতর্কতা শুধুমাত্র পচনশীল পণ্যের জন্য প্রযোজ্য।")),
-                                  std::nullopt, {}, EmptyTone::neutral},
-                                 this);
-    panel->setObjectName(QStringLiteral("expiring-soon-not-applicable"));
-    body_->addWidget(expiring_soon_detail::topPanel(panel, this));
+    showNotApplicable();
     return;
   }
   auto *f5 = new QAction(this);
@@ -104,6 +112,22 @@ ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *pa
   connect(f5, &QAction::triggered, this, [this] { fireAndForget(refresh(), QStringLiteral("expiring_soon.refresh")); });
   addAction(f5);
   watch(this, container_, expiryAlertsProvider(ExpiryAlertsQuery{}), [this](const auto &) { render(); });
+}
+
+void ExpiringSoonScreen::showNotApplicable() {
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  auto *panel = new EmptyState({QStringLiteral("calendar-x"),
+                                trEnBn(bn_, QStringLiteral("No expiry alerts"), QStringLiteral("মেয়াদ সতর্কতা প্রযোজ্য নয়")),
+                                trEnBn(bn_, QStringLiteral("Expiry alerts only apply to perishable stock."),
+                                       QStringLiteral("মেয়াদ সতর্কতা শুধুমাত্র পচনশীল পণ্যের জন্য প্রযোজ্য।")),
+                                std::nullopt, {}, EmptyTone::neutral},
+                               this);
+  panel->setObjectName(QStringLiteral("expiring-soon-not-applicable"));
+  content_ = expiring_soon_detail::topPanel(panel, this);
+  body_->addWidget(content_);
 }
 
 QCoro::Task<void> ExpiringSoonScreen::refresh() {

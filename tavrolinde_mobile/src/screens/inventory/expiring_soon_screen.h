@@ -38,6 +38,8 @@ class ExpiringSoonScreen final : public QWidget {
 
  private:
   void render();
+  // The page of a business that keeps no expiry dates.
+  void showNotApplicable();
   QWidget *buildRow(const ExpiryAlertRow &alert, QWidget *parent);
 
   ProviderContainer &container_;

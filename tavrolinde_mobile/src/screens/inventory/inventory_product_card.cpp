@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -35,11 +36,7 @@ namespace tavro {
 namespace {
 
 QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);  // names, makers and filter values come from the server
-  label->setFont(kitFont(style));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent);  // names, makers and filter values come from the server
 }
 
 void toneBox(QLabel *label, ColorToken fg, ColorToken bg, int radius) {
@@ -115,7 +112,7 @@ constexpr int kTagRadius = 4;
 
 QString promoPriceOf(const inventory::Product &p, const QString &locale) {
   const bool promo = p.promoPriceMinor && p.pricePaisa >= 1 && *p.promoPriceMinor < p.pricePaisa;
-  return promo ? Money(*p.promoPriceMinor).format({.locale = locale}) : QString();
+  return promo ? Money(*p.promoPriceMinor).format({.locale = locale, .showDecimal = std::nullopt}) : QString();
 }
 
 }  // namespace
@@ -245,9 +242,9 @@ namespace {
 struct ProductCardShape {
   const QString *subtitle = nullptr;
   bool promo = false;
-  QSize check;  // empty outside selection mode
-  QSize pill;
-  QSize price;
+  QSize check{};  // empty outside selection mode
+  QSize pill{};
+  QSize price{};
   const QList<InventoryProductCard::Tag> *tags = nullptr;
 };
 
@@ -429,7 +426,7 @@ void InventoryProductCard::rebuild() {
   const inventory::Product &p = setup_.product;
   const bool bn = isBengaliContext(this);
   const QString locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  const auto taka = [&](qint64 minor) { return Money(minor).format({.locale = locale}); };
+  const auto taka = [&](qint64 minor) { return Money(minor).format({.locale = locale, .showDecimal = std::nullopt}); };
 
   Content next;
   next.name = p.name;
@@ -483,7 +480,7 @@ void InventoryProductCard::rebuild() {
     thumb_ = nullptr;
     thumbUrl_ = url;
     if (!url.isEmpty()) {
-      thumb_ = new ProductThumb(container_, {.imageUrl = url, .side = kCardThumb}, this);
+      thumb_ = new ProductThumb(container_, {.imageUrl = url, .side = kCardThumb, .glyph = std::nullopt}, this);
       thumb_->show();
     }
   }

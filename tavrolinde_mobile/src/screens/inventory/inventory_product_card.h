@@ -80,9 +80,9 @@ class InventoryProductCard final : public QWidget {
     bool isDuplicate = false;
     bool selectionMode = false;
     bool selected = false;
-    std::function<void()> onLongPress;   // outside selection mode: enter it with this product
-    std::function<void()> onToggle;      // in selection mode: select or deselect
-    std::function<void()> onOpenBatches; // a long press in selection mode
+    std::function<void()> onLongPress{};   // outside selection mode: enter it with this product
+    std::function<void()> onToggle{};      // in selection mode: select or deselect
+    std::function<void()> onOpenBatches{}; // a long press in selection mode
   };
 
   // One tag of the tag row; `key` is the stable key with the product id, empty for tags that have none.

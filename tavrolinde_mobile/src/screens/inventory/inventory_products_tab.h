@@ -44,7 +44,7 @@ class InventoryProductsTab final : public QWidget {
     InventoryFilter filter = InventoryFilter::all;
     bool loadingMore = false;
     bool hasMore = false;
-    std::optional<QString> loadMoreError;
+    std::optional<QString> loadMoreError{};
   };
   struct Actions {
     std::function<void(InventoryFilter)> applyFilter;

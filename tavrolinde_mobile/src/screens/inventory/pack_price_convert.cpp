@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/pack_price_conversion.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -19,21 +19,6 @@
 #include <functional>
 
 namespace tavro {
-
-const FutureProvider<qint64> hiddenOnlineCountProvider{
-    QStringLiteral("hiddenOnlineCountProvider"),
-    [](Ref ref) -> QCoro::Task<qint64> {
-      const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-      if (!api) co_return 0;
-      ApiCallOptions options;
-      options.query = {{QStringLiteral("hidden_online"), QStringLiteral("true")},
-                       {QStringLiteral("page"), QStringLiteral("1")},
-                       {QStringLiteral("limit"), QStringLiteral("1")}};
-      const ApiResult answer = co_await api->getJson(QStringLiteral("/api/products"), std::move(options));
-      if (answer.isErr()) co_return 0;
-      co_return readWholeNumber(answer.value(), "total").value_or(0);
-    },
-    Lifetime::autoDispose};
 
 QString packPriceConvertedText(qint64 converted, qint64 skipped, bool bengali) {
   if (bengali) {
@@ -94,14 +79,6 @@ QWidget *confirmContent(const QString &count, bool bengali, ModalRoute<bool> &ro
   return content;
 }
 
-// The key of a conversion whose outcome is not known: the next "Fix all" is the same conversion (the
-// server converts once), until an answer says what happened. A new sign-in or workspace starts afresh.
-const StateProvider<std::optional<IntentKey>> packPriceConvertPendingIntentProvider{
-    QStringLiteral("packPriceConvertPendingIntentProvider"), [](Ref &ref) {
-      (void)ref.watch(apiClientProvider);
-      return std::optional<IntentKey>();
-    }};
-
 }  // namespace pack_price_convert_detail
 
 QCoro::Task<void> confirmAndConvertPackPrices(QWidget *context, ProviderContainer &container, qint64 hiddenCount,
@@ -111,18 +88,9 @@ QCoro::Task<void> confirmAndConvertPackPrices(QWidget *context, ProviderContaine
   ModalContentBuilder<bool> builder = std::bind_front(&pack_price_convert_detail::confirmContent, count, bengali);
   const std::optional<bool> confirmed = co_await showAppModalSheet<bool>(context, std::move(builder));
   if (!confirmed.value_or(false) || !view) co_return;
-  const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
-  if (!api) co_return;
-  Json body = Json::object();
-  body["all"] = true;
-  const auto &pending = pack_price_convert_detail::packPriceConvertPendingIntentProvider;
-  const IntentKey key = container.read(pending).value_or(IntentKey::fresh());
-  container.set(pending, std::optional<IntentKey>(key));
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/products/convert-pack-prices"), body, key);
-  if (answer.isOk() || !(answer.error().isTimeout() || answer.error().isNetwork())) {
-    container.set(pending, std::optional<IntentKey>());
-  }
-  if (!view) co_return;
+  const std::optional<ApiResult> sent = co_await convertAllPackPrices(container);
+  if (!sent || !view) co_return;
+  const ApiResult &answer = *sent;
   AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(view);
   if (answer.isErr()) {
     showAppSnackBarVia(messenger, ViraroziColors::of(view),

@@ -1,7 +1,8 @@
-// Products the server hides from the online shop because their selling price looks like the price of one
-// piece of a pack: their count, and the fix-all that lets the server convert them to per-pack prices.
+// The fix-all for products the server hides from the online shop because their selling price looks like the
+// price of one piece of a pack: a confirmation, the conversion (state/pack_price_conversion.h) and its notice.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/pack_price_conversion.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace tavro {
-
-// Products hidden for a piece-looking price ("/api/products?hidden_online=true", its "total"); 0 without a
-// client, without "total" and on a failed request. Disposed when unwatched.
-extern const FutureProvider<qint64> hiddenOnlineCountProvider;
 
 // "3 product(s) converted" and, with skipped ones, " — 2 need manual review"; in Bengali with its digits.
 QString packPriceConvertedText(qint64 converted, qint64 skipped, bool bengali);

@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -15,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/product_online_detail.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
@@ -184,16 +183,10 @@ bool ProductEditScreen::bengali() const { return isBengaliContext(this); }
 // --- Loading ---
 
 QCoro::Task<void> ProductEditScreen::loadOnlineFields() {
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  if (!api) co_return;
-  const WorkerPath path = WorkerPaths::productDetail(productId_);
-  if (path.isErr()) co_return;
   QPointer<ProductEditScreen> self(this);
-  ApiCallOptions options;
-  options.retry = false;
-  const ApiResult answer = co_await api->getJson(path.value(), std::move(options));
-  if (!self || answer.isErr()) co_return;
-  const Json &data = answer.value();
+  const std::optional<Json> answer = co_await fetchProductOnlineDetail(container_, productId_);
+  if (!self || !answer) co_return;
+  const Json &data = *answer;
   if (const std::optional<qint64> reorder = editJsonInteger(findField(data, "reorder_level"))) {
     loaded_.reorderLevel = *reorder;
     reorder_->setText(QString::number(*reorder));
@@ -715,7 +708,7 @@ QString ProductEditScreen::hashPin(const QString &pin) const {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   // Validation refuses a missing user before a save can get here.
   if (!user || user->id.isEmpty()) throw StateError("manager PIN hashed without a signed-in user");
-  return sha256Hex(user->id + QLatin1Char(':') + pin);
+  return pinAttestationHash(user->id, pin);
 }
 
 // --- Actions ---

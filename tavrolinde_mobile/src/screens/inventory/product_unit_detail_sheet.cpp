@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/unit_labels.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -109,11 +110,8 @@ QString dossierMoney(std::optional<qint64> minor, bool bn) {
 }
 
 QLabel *dossierLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -439,8 +437,7 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
   }
   (purging ? purging_ : removing_) = true;
   rebuild();
-  const QString attested = user->id + QLatin1Char(':') + pin->pin;
-  const QString hash = sha256Hex(attested);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   std::optional<ProductsResult<QString>> sent;
   if (purging) {
     sent = co_await products->purgeUnit(unit_.id, hash, user->id, pin->reason);

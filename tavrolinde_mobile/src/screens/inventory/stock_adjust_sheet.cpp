@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -212,7 +213,7 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   if (!chosen_ || !canSubmit()) co_return;
   const QPointer<StockAdjustSheet> self(this);
   const bool bn = bn_;
-  const std::optional<QString> userId = attestingUserId(container_);
+  const std::optional<QString> userId = currentActorId(container_);
   if (!userId) {
     setError(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
                     QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
@@ -230,7 +231,7 @@ QCoro::Task<void> StockAdjustSheet::submit() {
       this, &container, trEnBn(bn, QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")), options);
   if (!pin || !self || !self->chosen_) co_return;
   const inventory::Batch batch = *chosen_;
-  const QString hash = sha256Hex(*userId + QLatin1Char(':') + pin->pin);
+  const QString hash = pinAttestationHash(*userId, pin->pin);
   const qint64 newQty = wholeQuantity(newQty_->text()).value_or(0);
   const QString reason = trimText(reason_->text());
   const std::optional<qint64> costMinor = takaInputToPaisa(trimText(cost_->text()));

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -25,11 +26,8 @@ namespace tavro {
 
 QLabel *correctionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                        std::optional<int> weight) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -99,12 +97,6 @@ void CorrectionSubmitButton::setBusy(bool busy) {
 void CorrectionSubmitButton::resizeEvent(QResizeEvent *event) {
   QPushButton::resizeEvent(event);
   spinner_->move((width() - spinner_->side()) / 2, (height() - spinner_->side()) / 2);
-}
-
-std::optional<QString> attestingUserId(ProviderContainer &container) {
-  const std::optional<AuthUser> user = container.read(currentUserProvider);
-  if (!user || user->id.isEmpty()) return std::nullopt;
-  return user->id;
 }
 
 void invalidateBatchViews(ProviderContainer &container, const QString &productId) {

@@ -56,9 +56,6 @@ class CorrectionSubmitButton final : public QPushButton {
   ButtonSpinner *spinner_;
 };
 
-// The id of the signed-in user, none when nobody is signed in or the id is empty.
-std::optional<QString> attestingUserId(ProviderContainer &container);
-
 // The batch list, the inventory list and the product's page read again after its batch changed.
 void invalidateBatchViews(ProviderContainer &container, const QString &productId);
 

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,10 +51,11 @@ StockMovementsScreen::StockMovementsScreen(ProviderContainer &container, Router 
   refresh_->setAccessibleName(refresh_->toolTip());
   refresh_->setAutoRaise(true);
   connect(refresh_, &QToolButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("stock-movements-refresh")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock movements"), QStringLiteral("স্টক মুভমেন্ট")),
-                                          trEnBn(bn, QStringLiteral("Every receive, sale, adjustment and transfer."),
-                                                 QStringLiteral("সব গ্রহণ, বিক্রয়, সমন্বয় ও স্থানান্তর।")),
-                                          {refresh_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock movements"), QStringLiteral("স্টক মুভমেন্ট")),
+                                        trEnBn(bn, QStringLiteral("Every receive, sale, adjustment and transfer."),
+                                               QStringLiteral("সব গ্রহণ, বিক্রয়, সমন্বয় ও স্থানান্তর।")),
+                                        {refresh_}, back, this);
+  outer->addWidget(header);
   outer->addWidget(buildChips());
 
   body_ = new QStackedWidget(this);
@@ -92,6 +94,23 @@ StockMovementsScreen::StockMovementsScreen(ProviderContainer &container, Router 
   readBranchNames();
   render();
   fireAndForget(load(), QStringLiteral("stock-movements-load"));
+  // A language switched while the ledger is open: its texts, type chips and rows turn to it on the type
+  // chosen, from the movements it holds, nothing asked of the server again.
+  watchLocale(this, [this, back, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    back->setAccessibleName(back->toolTip());
+    refresh_->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    refresh_->setAccessibleName(refresh_->toolTip());
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Stock movements"), QStringLiteral("স্টক মুভমেন্ট")));
+    header->subtitleLabel()->setText(trEnBn(bn_, QStringLiteral("Every receive, sale, adjustment and transfer."),
+                                            QStringLiteral("সব গ্রহণ, বিক্রয়, সমন্বয় ও স্থানান্তর।")));
+    for (const auto &[kind, chip] : chips_) {
+      chip->setText(kind ? movementKindLabel(*kind, bn_) : trEnBn(bn_, QStringLiteral("All types"), QStringLiteral("সব ধরন")));
+    }
+    render();
+  });
 }
 
 QWidget *StockMovementsScreen::buildChips() {

@@ -98,6 +98,8 @@ class StockOpStatusTab final : public QScrollArea {
   void showError(std::exception_ptr error);
   void showEmpty(const StockOpEmpty &empty);
   void showCards(const std::function<void(QVBoxLayout *column, QWidget *holder)> &addCards);
+  // The title the next failure shows (a language switched while the tab is open).
+  void setErrorTitle(QString title) { errorTitle_ = std::move(title); }
 
  private:
   QVBoxLayout *startPage();

@@ -16,11 +16,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tavro {
 
@@ -104,9 +107,10 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
   back->setAutoRaise(true);
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")),
-                                          trEnBn(bn, QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")),
-                                          {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")),
+                                        trEnBn(bn, QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")),
+                                        {}, back, this);
+  outer->addWidget(header);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("stock-takes-tabs"));
   tabs_->setExpanding(true);
@@ -122,6 +126,8 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
   const auto openNew = [self] {
     if (self) pushLater(self->router_, QStringLiteral("/home/inventory/stock-takes/new"));
   };
+  QList<std::function<void()>> redraws;
+  QList<StockOpStatusTab *> tabPages;
   for (StockTakeStatus status : kTakeTabStatuses) {
     auto *tab = new StockOpStatusTab(QStringLiteral("stock-takes-tab-") + toString(status).section(QChar(u'.'), 1),
                                      trEnBn(bn, QStringLiteral("Could not load stock takes"), QStringLiteral("স্টক টেক লোড করা যায়নি")),
@@ -149,6 +155,8 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
     };
     watch(tab, container_, stockTakesProvider(std::optional<StockTakeStatus>(status)), [redraw](const auto &) { redraw(); });
     watch(tab, container_, branchContextProvider, [redraw](const auto &) { redraw(); });
+    redraws.append(redraw);
+    tabPages.append(tab);
   }
   outer->addWidget(pages_, 1);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
@@ -164,6 +172,23 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
   bottom->addStretch(1);
   bottom->addWidget(fab);
   outer->addLayout(bottom);
+  // A language switched while the list is open: its texts, tabs and cards turn to it on the tab chosen, from
+  // the counts it holds, nothing asked again.
+  watchLocale(this, [this, back, header, fab, redraws, tabPages] {
+    const bool now = isBengaliContext(this);
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")));
+    header->subtitleLabel()->setText(
+        trEnBn(now, QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")));
+    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
+    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
+    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
+    fab->setText(trEnBn(now, QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")));
+    for (StockOpStatusTab *tab : tabPages) {
+      tab->setErrorTitle(trEnBn(now, QStringLiteral("Could not load stock takes"), QStringLiteral("স্টক টেক লোড করা যায়নি")));
+    }
+    for (const std::function<void()> &redraw : redraws) redraw();
+  });
 }
 
 StockTakeStatus StockTakesScreen::selectedStatus() const { return kTakeTabStatuses[std::max(0, tabs_->currentIndex())]; }

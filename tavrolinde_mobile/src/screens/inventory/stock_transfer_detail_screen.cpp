@@ -464,7 +464,7 @@ QCoro::Task<void> StockTransferDetailScreen::receive() {
   if (!self || !pin || busy_) co_return;
   const std::shared_ptr<StockTransferActionsController> actions = container_.read(stockTransferActionsControllerProvider);
   const QString localId = localId_;
-  const QString hash = sha256Hex(*userId + QStringLiteral(":") + pin->pin);
+  const QString hash = pinAttestationHash(*userId, pin->pin);
   const QString manager = *userId;
   const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
   std::function<QCoro::Task<StockTransferResult<StockTransfer>>()> call = [actions, localId, hash, manager, reason] {
@@ -511,7 +511,7 @@ QCoro::Task<void> StockTransferDetailScreen::cancel() {
   }
   const std::shared_ptr<StockTransferActionsController> actions = container_.read(stockTransferActionsControllerProvider);
   const QString localId = localId_;
-  const QString hash = sha256Hex(*userId + QStringLiteral(":") + pin->pin);
+  const QString hash = pinAttestationHash(*userId, pin->pin);
   const QString manager = *userId;
   std::function<QCoro::Task<StockTransferResult<StockTransfer>>()> call = [actions, localId, hash, manager, reason] {
     return actions->cancel(localId, hash, manager, reason);

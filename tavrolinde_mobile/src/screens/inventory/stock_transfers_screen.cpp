@@ -17,11 +17,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tavro {
 
@@ -97,9 +100,10 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
   back->setAutoRaise(true);
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")),
-                                          trEnBn(bn, QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")),
-                                          {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")),
+                                        trEnBn(bn, QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")),
+                                        {}, back, this);
+  outer->addWidget(header);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("stock-transfers-tabs"));
   tabs_->setExpanding(false);
@@ -113,6 +117,8 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
   const auto refreshAction = [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("stock-transfers-refresh"));
   };
+  QList<std::function<void()>> redraws;
+  QList<StockOpStatusTab *> tabPages;
   for (StockTransferStatus status : kTransferTabStatuses) {
     const QString key = QStringLiteral("stock-transfers-tab-") + transferWireStatus(status);
     auto *tab = new StockOpStatusTab(key, trEnBn(bn, QStringLiteral("Could not load transfers"), QStringLiteral("ট্রান্সফার লোড করা যায়নি")),
@@ -146,6 +152,8 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
     watch(tab, container_, stockTransfersProvider(std::optional<StockTransferStatus>(status)), [redraw](const auto &) { redraw(); });
     watch(tab, container_, branchContextProvider, [redraw](const auto &) { redraw(); });
     watch(tab, container_, branchesListProvider(BranchesQuery{}), [redraw](const auto &) { redraw(); });
+    redraws.append(redraw);
+    tabPages.append(tab);
   }
   outer->addWidget(pages_, 1);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
@@ -161,6 +169,24 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
   bottom->addStretch(1);
   bottom->addWidget(fab);
   outer->addLayout(bottom);
+  // A language switched while the list is open: its texts, tabs and cards turn to it on the tab chosen, from
+  // the transfers it holds, nothing asked again.
+  watchLocale(this, [this, back, header, fab, redraws, tabPages] {
+    const bool now = isBengaliContext(this);
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")));
+    header->subtitleLabel()->setText(
+        trEnBn(now, QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")));
+    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
+    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Sent"), QStringLiteral("পাঠানো")));
+    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Received"), QStringLiteral("গৃহীত")));
+    tabs_->setTabText(3, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
+    fab->setText(trEnBn(now, QStringLiteral("New transfer"), QStringLiteral("নতুন ট্রান্সফার")));
+    for (StockOpStatusTab *tab : tabPages) {
+      tab->setErrorTitle(trEnBn(now, QStringLiteral("Could not load transfers"), QStringLiteral("ট্রান্সফার লোড করা যায়নি")));
+    }
+    for (const std::function<void()> &redraw : redraws) redraw();
+  });
 }
 
 StockTransferStatus StockTransfersScreen::selectedStatus() const {

@@ -136,8 +136,7 @@ QCoro::Task<void> UsedStockBulkBar::runWriteOff() {
   }
   const QStringList ids = selection_();
   if (ids.isEmpty()) co_return;
-  const QString attested = user->id + QLatin1Char(':') + pin->pin;
-  const QString hash = sha256Hex(attested);
+  const QString hash = pinAttestationHash(user->id, pin->pin);
   const QString action = QStringLiteral("write_off");
   co_await send(action, ids, hash, user->id, pin->reason);
 }

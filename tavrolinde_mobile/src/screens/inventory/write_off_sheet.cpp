@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -207,7 +208,7 @@ QCoro::Task<void> WriteOffSheet::submit() {
   if (!qty) co_return;
   const QPointer<WriteOffSheet> self(this);
   const bool bn = bn_;
-  const std::optional<QString> userId = attestingUserId(container_);
+  const std::optional<QString> userId = currentActorId(container_);
   if (!userId) {
     setError(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
                     QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
@@ -233,7 +234,7 @@ QCoro::Task<void> WriteOffSheet::submit() {
   request.reason = reason_;
   const QString note = trimText(note_->text());
   if (!note.isEmpty()) request.note = note;
-  request.managerPinHash = sha256Hex(*userId + QLatin1Char(':') + pin->pin);
+  request.managerPinHash = pinAttestationHash(*userId, pin->pin);
   request.managerUserId = *userId;
   busy_ = true;
   setError(std::nullopt);

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
@@ -40,11 +41,8 @@ namespace tavro {
 namespace launcher_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(value, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

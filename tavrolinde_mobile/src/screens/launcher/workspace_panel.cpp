@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/launcher/workspace_panel.h"
 
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -178,11 +179,8 @@ void SavedWorkspaceCard::paintEvent(QPaintEvent *) {
 namespace workspace_panel_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(value, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -29,11 +30,7 @@ namespace tavro {
 namespace switcher_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
-  return label;
+  return plainTextLabel(value, style, color, parent, weight);
 }
 
 // Answers whether the user confirmed forgetting the workspace.

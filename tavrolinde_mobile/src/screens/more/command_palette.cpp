@@ -75,6 +75,7 @@ class CommandRow final : public QWidget {
       : QWidget(parent), index_(index), onHover_(std::move(onHover)), onTap_(std::move(onTap)), icon_(command.icon) {
     setObjectName(QStringLiteral("command-palette-row-") + QString::number(index));
     setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
     setMinimumHeight(44);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
@@ -138,9 +139,12 @@ class CommandRow final : public QWidget {
     painter.setBrush(colors.get(selected_ ? ColorToken::surface : ColorToken::surfaceSunken));
     painter.drawRoundedRect(QRectF(square_->geometry()), 8, 8);
   }
-  void enterEvent(QEnterEvent *event) override {
-    QWidget::enterEvent(event);
-    if (onHover_) onHover_(index_);
+  // The pointer chooses a row by moving over it. The rows are made anew on every keystroke, and Qt tells a row
+  // made under a resting pointer that the pointer entered it: choosing on that made Enter open whatever row
+  // happened to appear under the pointer instead of the first match.
+  void mouseMoveEvent(QMouseEvent *event) override {
+    QWidget::mouseMoveEvent(event);
+    if (!selected_ && onHover_) onHover_(index_);
   }
   void mouseReleaseEvent(QMouseEvent *event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_(index_);
@@ -368,8 +372,8 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
     const char *extra;  // further words it is found by
   };
   static const InnerPage pages[] = {
-      {"clock-history", "Shift", "শিফট", "/home/reports/shift", nullptr, "open shift close shift drawer শিফট খুলুন"},
-      {"cash-stack", "Cash drop", "ক্যাশ ড্রপ", "/home/reports/shift", nullptr, "cash out drawer drop ক্যাশ বের"},
+      {"clock-history", "Shift", "শিফট", "/home/reports/shift", "pos.operate", "open shift close shift drawer শিফট খুলুন"},
+      {"cash-stack", "Cash drop", "ক্যাশ ড্রপ", "/home/reports/shift", "pos.operate", "cash out drawer drop ক্যাশ বের"},
       {"clock-history", "Shift history", "শিফটের ইতিহাস", "/home/reports/shift/history", "reports.view", ""},
       {"receipt", "Z report", "জেড রিপোর্ট", "/home/reports/z-report", "reports.view", "z-report end of day দিন শেষ"},
       {"bar-chart", "Reports", "প্রতিবেদন", "/home/reports", "reports.view", ""},
@@ -382,7 +386,8 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
       {"box-seam", "Distribution", "বিতরণ", "/home/inventory/distribution", "inventory.view", ""},
   };
   for (const InnerPage &inner : pages) {
-    if (inner.right && !container.read(canProvider(QString::fromLatin1(inner.right)))) continue;
+    // As the page's own gate does, rights not known yet (an offline start) leave the page offered.
+    if (inner.right && !container.read(canSeeProvider(QString::fromLatin1(inner.right)))) continue;
     const char *path = inner.path;
     PaletteCommand command = singleLocale(inner.icon, tr(inner.en, inner.bnText), push(path), page);
     command.keywords << QString::fromUtf8(inner.extra).toLower();

@@ -236,7 +236,8 @@ std::vector<MoreModule> buildAdmin() {
             moreViraroziCan("compliance.view")),
       entry("doctors", "person-fill-gear", G::clinical, "/home/doctors", own("Doctors", "ডাক্তার"),
             own("Prescribing-doctor directory and sales.", "প্রেসক্রাইবিং ডাক্তার তালিকা ও বিক্রয়।"),
-            [](Ref &ref) { return moreVirarozi(ref) && roleIn(ref, {"owner", "admin", "pharmacist"}); }),
+            // The register's pages need compliance.view, whose floor is these same roles: the entry follows.
+            [](Ref &ref) { return moreVirarozi(ref) && moreCompliancePii(ref); }),
       entry("catalog-updates", "arrow-down", G::clinical, "/home/catalog-updates", own("Catalog updates", "ক্যাটালগ আপডেট"),
             own("Central MRP corrections and DGDA recalls.", "কেন্দ্রীয় MRP সংশোধন ও DGDA রিকল।"),
             moreViraroziCan("inventory.view")),

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -24,11 +25,8 @@ namespace tavro {
 namespace permission_denied_detail {
 
 QLabel *text(const QString &value, const TextStyle &style, std::optional<int> weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(value, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

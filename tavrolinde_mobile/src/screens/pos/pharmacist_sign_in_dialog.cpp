@@ -54,7 +54,7 @@ void enqueuePharmacistAudit(ProviderContainer &container, const QString &action,
     diff["name"] = utf8FromQString(displayName);
     if (pin) {
       diff["manager_user_id"] = utf8FromQString(userId);
-      diff["manager_pin_hash"] = utf8FromQString(sha256Hex(userId + QLatin1Char(':') + *pin));
+      diff["manager_pin_hash"] = utf8FromQString(pinAttestationHash(userId, *pin));
     }
     Json payload = Json::object();
     payload["action"] = utf8FromQString(action);

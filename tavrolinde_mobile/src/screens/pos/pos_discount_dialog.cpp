@@ -312,7 +312,7 @@ class DiscountDialogView final : public QWidget {
     e.value = takaInputToPaisa(value_->text().trimmed());
     qint64 applied = 0;
     if (e.value && *e.value >= 1) {
-      const CartDiscount probe{kind_, *e.value, scope, QStringLiteral("gate-probe")};
+      const CartDiscount probe{kind_, *e.value, scope, QStringLiteral("gate-probe"), false, std::nullopt, std::nullopt, std::nullopt};
       const qint64 amount = probe.appliedAmountPaisa(lineTotals);
       applied = amount < 1 ? 0 : discountAppliedBps(amount, subtotal);
     }
@@ -334,18 +334,18 @@ class DiscountDialogView final : public QWidget {
     }
     e.noManager = e.needsApproval && !e.manager;
     if (e.value && *e.value >= 1 && !userId.isEmpty()) {
-      CartDiscount discount{kind_, *e.value, scope, userId};
+      CartDiscount discount{kind_, *e.value, scope, userId, false, std::nullopt, std::nullopt, std::nullopt};
       discount.overrideLogged = e.needsApproval;
       if (e.needsApproval) {
         const QString pin = pin_->text().trimmed();
-        if (pin.size() >= 4 && e.manager && !e.manager->isEmpty()) discount.managerPinHash = sha256Hex(*e.manager + QLatin1Char(':') + pin);
+        if (pin.size() >= 4 && e.manager && !e.manager->isEmpty()) discount.managerPinHash = pinAttestationHash(*e.manager, pin);
         discount.managerUserId = e.manager;
         const QString reason = reason_->text().trimmed();
         if (!reason.isEmpty()) discount.reason = reason;
       }
       e.discount = discount;
     }
-    const CartDiscount checked = e.discount.value_or(CartDiscount{kind_, e.value.value_or(0), scope, userId});
+    const CartDiscount checked = e.discount.value_or(CartDiscount{kind_, e.value.value_or(0), scope, userId, false, std::nullopt, std::nullopt, std::nullopt});
     e.refusal = checked.validate(applied, exempt ? std::max(cap, applied) : cap, scopeTotal);
     return e;
   }

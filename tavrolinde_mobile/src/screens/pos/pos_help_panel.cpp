@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -32,11 +33,8 @@ namespace pos_help_panel_detail {
 
 QLabel *helpLabel(const QString &text, const TextStyle &style, ColorToken color, QWidget *parent,
                   std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

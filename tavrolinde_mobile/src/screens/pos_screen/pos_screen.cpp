@@ -2,8 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
-#include "tavrolinde_mobile/src/db/drafts_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
@@ -24,6 +22,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
+#include "tavrolinde_mobile/src/state/till_start.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -462,15 +461,7 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
   }
   if (const auto *done = std::get_if<TenantCatalogSyncDone>(&status); done && !done->fromCache) return false;
   if (hasProducts_) return false;
-  qint64 count = 0;
-  try {
-    // The shared catalogue's reference rows are never sold: only the workspace's own products count.
-    if (const auto row = database->connection().queryOne(
-            QStringLiteral("SELECT COUNT(*) AS c FROM products WHERE is_catalog_ref = 0"))) {
-      count = row->at(0).isNull() ? 0 : row->at(0).asInt();
-    }
-  } catch (const std::exception &) {
-  }
+  const qint64 count = tillOwnProductCount(*database);
   if (count >= 1) {
     // Products alone are no catalogue to sell from: while this workspace's first pull still runs (after a
     // sign-out emptied the mirror, say) its batches may not have come yet, and every scan would read "no
@@ -515,27 +506,7 @@ void PosScreen::maybeHydrateDraft(const std::shared_ptr<AppDatabase> &database) 
   if (!workspace || workspace->slug.isEmpty()) return;
   draftHydrated_ = true;
   hydratedWorkspace_ = workspace->slug;
-  std::optional<DraftSnapshot> snapshot;
-  try {
-    DraftsRepository drafts(database, workspace->slug, *container_.read(clockProvider));
-    const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider);
-    snapshot = drafts.loadActiveSnapshot(
-        [products](const QString &id) {
-          if (const auto product = products->findById(id)) return *product;
-          Product placeholder;
-          placeholder.id = id;
-          placeholder.name = QStringLiteral("(removed)");
-          placeholder.packSize = 1;
-          placeholder.uom = QStringLiteral("tablet");
-          return placeholder;
-        },
-        [products](const QString &id) { return products->batchesFor(id); });
-    // Nothing of it comes back to the till, so no later save replaces it: its banner shows this once and the
-    // draft goes, or every start would show the same lost goods again.
-    if (snapshot && snapshot->cart.lines.isEmpty() && !snapshot->unrestoredLines.isEmpty()) drafts.clear();
-  } catch (const std::exception &failure) {
-    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.draft_restore_failed"));
-  }
+  const std::optional<DraftSnapshot> snapshot = restoreTillDraft(container_, database, workspace->slug);
   if (!snapshot || (snapshot->cart.lines.isEmpty() && snapshot->unrestoredLines.isEmpty())) return;
   QPointer<PosScreen> self(this);
   const DraftSnapshot restored = *snapshot;
@@ -560,19 +531,7 @@ void PosScreen::maybeHydrateDraft(const std::shared_ptr<AppDatabase> &database) 
   });
 }
 
-void PosScreen::persistInFlightDraft() {
-  try {
-    const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-    if (!workspace || workspace->slug.isEmpty()) return;
-    container_.notifier(posCartProvider).flushPendingSave();
-    const Cart cart = container_.read(posCartProvider);
-    const QList<Payment> payments = container_.read(posPaymentsProvider);
-    if (cart.lines.isEmpty() && payments.isEmpty()) return;
-    if (const auto drafts = container_.read(draftsRepositoryProvider)) drafts->save(cart, payments);
-  } catch (...) {
-    // The debounced draft stays the last saved state.
-  }
-}
+void PosScreen::persistInFlightDraft() { saveTillDraftNow(container_); }
 
 void PosScreen::openRoute(const QString &location) {
   if (router_) router_->push(location);

@@ -270,7 +270,6 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
 }
 
 void PromotionFormSheet::buildDiscountSection(QVBoxLayout *column) {
-  const bool bn = bengali_;
   auto *chips = new QWidget(this);
   auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
   const QPointer<PromotionFormSheet> self(this);

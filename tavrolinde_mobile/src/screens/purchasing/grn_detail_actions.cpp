@@ -3,11 +3,9 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/grn_existing_lots.h"
@@ -32,18 +30,6 @@
 #include <exception>
 
 namespace tavro {
-
-std::optional<qint64> findRefusedGrnFinalize(const QList<OutboxRecord> &rows, const QString &grnId) {
-  for (const OutboxRecord &row : rows) {
-    if (row.kind != QLatin1String("grn.finalize")) continue;
-    if (!row.lastError || !row.lastError->contains(QLatin1String("po_receipt_variance"))) continue;
-    // The stored payload is the writer's compact JSON of one flat object: its own "id" is the receipt.
-    const std::optional<Json> payload = parseJson(row.payloadJson);
-    if (!payload || !payload->is_object()) continue;
-    if (readString(*payload, "id") == std::optional<QString>(grnId)) return row.id;
-  }
-  return std::nullopt;
-}
 
 int serialLabelPaperWidthMm(const std::optional<QString> &receiptWidth) {
   return receiptWidth.value_or(QStringLiteral("58mm")).startsWith(QLatin1String("80")) ? 80 : 58;
@@ -99,11 +85,6 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   fireAndForget(refreshVarianceReject(), QStringLiteral("grn-refused-finalize"));
 }
 
-QString GrnDetailActionBar::workspaceSlug() const {
-  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  return workspace ? workspace->slug : QString();
-}
-
 void GrnDetailActionBar::notify(const QString &message) { showGrnSnack(this, message); }
 
 void GrnDetailActionBar::leave() {
@@ -129,16 +110,7 @@ void GrnDetailActionBar::refresh() {
 }
 
 QCoro::Task<void> GrnDetailActionBar::refreshVarianceReject() {
-  const QString slug = workspaceSlug();
-  if (slug.isEmpty()) co_return;
-  std::optional<qint64> found;
-  try {
-    const std::shared_ptr<OutboxWriter> writer = container_.read(outboxWriterProvider);
-    if (!writer) co_return;
-    found = findRefusedGrnFinalize(writer->failedRows(slug), detail_.summary.id);
-  } catch (const std::exception &) {
-    co_return;  // no gate
-  }
+  const std::optional<qint64> found = container_.read(grnActionsControllerProvider)->refusedVarianceFinalize(detail_.summary.id);
   if (found) {
     refusedRowId_ = found;
     refresh();
@@ -154,8 +126,8 @@ QCoro::Task<void> GrnDetailActionBar::refreshVarianceReject() {
 QCoro::Task<void> GrnDetailActionBar::loadVarianceFigures() {
   const std::optional<QString> poId = detail_.summary.poId;
   if (!poId || poId->isEmpty()) co_return;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
+  const std::shared_ptr<GrnActionsController> actions = container_.read(grnActionsControllerProvider);
+  if (!actions->hasPurchasingClient()) {
     figuresUnavailable_ = true;
     refresh();
     co_return;
@@ -164,11 +136,11 @@ QCoro::Task<void> GrnDetailActionBar::loadVarianceFigures() {
   figuresUnavailable_ = false;
   refresh();
   const QPointer<GrnDetailActionBar> self(this);
-  const PurchasingResult<PurchaseOrderDetailDto> order = co_await client->getPurchaseOrder(*poId);
+  const std::optional<PurchasingResult<PurchaseOrderDetailDto>> order = co_await actions->purchaseOrder(*poId);
   if (!self) co_return;
   figuresLoading_ = false;
-  if (order.isOk()) {
-    overLines_ = overReceiptLines(detail_.lines, order.value().lines);
+  if (order && order->isOk()) {
+    overLines_ = overReceiptLines(detail_.lines, order->value().lines);
     figuresUnavailable_ = false;
   } else {
     figuresUnavailable_ = true;
@@ -255,12 +227,11 @@ QCoro::Task<void> GrnDetailActionBar::cancel() {
   question.yesDanger = true;
   const bool yes = co_await askGrnQuestion(this, question);
   if (!yes || !self) co_return;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) co_return;
-  const PurchasingResult<std::monostate> result = co_await client->cancelGoodsReceipt(detail_.summary.id);
-  if (!self) co_return;
-  if (result.isErr()) {
-    notify(humanErrorText(ErrorValue(result.error()), bn));
+  const std::optional<PurchasingResult<std::monostate>> result =
+      co_await container_.read(grnActionsControllerProvider)->cancelDraft(detail_.summary.id);
+  if (!result || !self) co_return;
+  if (result->isErr()) {
+    notify(humanErrorText(ErrorValue(result->error()), bn));
     co_return;
   }
   notify(trEnBn(bn, QStringLiteral("Draft stock receipt cancelled"), QStringLiteral("খসড়া স্টক রসিদ বাতিল হয়েছে")));
@@ -279,14 +250,7 @@ void GrnDetailActionBar::edit() {
 
 bool GrnDetailActionBar::discardVarianceReject() {
   if (!refusedRowId_) return false;
-  const QString slug = workspaceSlug();
-  if (slug.isEmpty()) return false;
-  try {
-    const std::shared_ptr<OutboxWriter> writer = container_.read(outboxWriterProvider);
-    return writer && writer->withdrawRefused(*refusedRowId_, slug);
-  } catch (const std::exception &) {
-    return false;
-  }
+  return container_.read(grnActionsControllerProvider)->withdrawRefusedFinalize(*refusedRowId_);
 }
 
 QCoro::Task<void> GrnDetailActionBar::dismissVariance() {
@@ -344,14 +308,17 @@ QCoro::Task<void> GrnSerialLabelsButton::print() {
       if (button) button->refresh();
     }
   } redraw{self, &guard};
-  const std::shared_ptr<PurchasingEditClient> client = container_.read(purchasingEditClientProvider);
-  if (!client) {
-    showGrnSnack(this, trEnBn(bn, QStringLiteral("Offline — printing labels needs a connection"),
-                              QStringLiteral("অফলাইন — লেবেল প্রিন্টের জন্য সংযোগ প্রয়োজন")));
+  const std::shared_ptr<GrnActionsController> actions = container_.read(grnActionsControllerProvider);
+  const std::optional<PurchasingResult<QList<GrnSerialUnitRecord>>> fetched = co_await actions->serialUnits(grnId_);
+  if (!fetched) {
+    if (self) {
+      showGrnSnack(this, trEnBn(bn, QStringLiteral("Offline — printing labels needs a connection"),
+                                QStringLiteral("অফলাইন — লেবেল প্রিন্টের জন্য সংযোগ প্রয়োজন")));
+    }
     co_return;
   }
-  const PurchasingResult<QList<GrnSerialUnitRecord>> units = co_await client->fetchGrnSerialUnits(grnId_);
   if (!self) co_return;
+  const PurchasingResult<QList<GrnSerialUnitRecord>> &units = *fetched;
   if (units.isErr()) {
     showGrnSnack(this, humanErrorText(ErrorValue(units.error()), bn));
     co_return;

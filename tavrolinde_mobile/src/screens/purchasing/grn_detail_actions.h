@@ -7,9 +7,8 @@
 // again with the acceptance, under a new PIN) or drop the row and fix the lines.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,11 +31,6 @@ class Router;
 struct GrnEditRequest {
   QString grnId;
 };
-
-// The newest row that is a refused finalize of this receipt: kind "grn.finalize", an error naming
-// "po_receipt_variance", and a payload whose "id" is the receipt id. A payload that cannot be read is no
-// match.
-std::optional<qint64> findRefusedGrnFinalize(const QList<OutboxRecord> &rows, const QString &grnId);
 
 // The paper of the serial labels: 80 mm when the receipt width starts with "80", else 58 mm (also when the
 // shop's setup is not loaded).
@@ -75,7 +69,6 @@ class GrnDetailActionBar final : public QWidget {
   void refresh();
   void notify(const QString &message);
   void leave();
-  QString workspaceSlug() const;
 
   ProviderContainer &container_;
   QPointer<Router> router_;

@@ -104,7 +104,8 @@ InvoiceScansScreen::InvoiceScansScreen(ProviderContainer &container, Router *rou
   connect(reload, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("invoice-scans-refresh"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Invoice scans"), QStringLiteral("চালান স্ক্যান")), QString(), {reload}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Invoice scans"), QStringLiteral("চালান স্ক্যান")), QString(), {reload}, back, this);
+  outer->addWidget(header);
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("invoice-scans-body"));
   body_->setWidgetResizable(true);
@@ -127,6 +128,18 @@ InvoiceScansScreen::InvoiceScansScreen(ProviderContainer &container, Router *rou
   outer->addLayout(bottom);
   watch(this, container_, invoiceScansListProvider, [self](const AsyncValue<QList<InvoiceScanSummaryDto>> &value) {
     if (self) self->showList(value);
+  });
+  // A language switched while the list is open: its texts and the scans it holds turn to it, nothing asked of
+  // the server again.
+  watchLocale(this, [this, back, reload, header, fab] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Invoice scans"), QStringLiteral("চালান স্ক্যান")));
+    fab->setText(trEnBn(now, QStringLiteral("Scan invoice"), QStringLiteral("চালান স্ক্যান করুন")));
+    showList(container_.read(invoiceScansListProvider));
   });
 }
 

@@ -298,7 +298,7 @@ QCoro::Task<void> SupplierPaymentNewScreen::save() {
   input.invoiceId = trimmedOrNone(invoice_->text());
   input.reference = trimmedOrNone(reference_->text());
   input.notes = trimmedOrNone(notes_->toPlainText());
-  input.managerPinHash = sha256Hex(user->id + QLatin1Char(':') + *pin);
+  input.managerPinHash = pinAttestationHash(user->id, *pin);
   input.managerUserId = user->id;
   saving_ = true;
   refresh();

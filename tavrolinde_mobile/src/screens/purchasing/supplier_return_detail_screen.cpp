@@ -338,7 +338,7 @@ QCoro::Task<std::optional<SupplierReturnDetailScreen::Attestation>> SupplierRetu
     notify(trEnBn(bengali_, QStringLiteral("Operator unknown"), QStringLiteral("অপারেটর জানা নেই")));
     co_return std::nullopt;
   }
-  co_return Attestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id};
+  co_return Attestation{pinAttestationHash(user->id, pin->pin), user->id};
 }
 
 QCoro::Task<void> SupplierReturnDetailScreen::finalize() {

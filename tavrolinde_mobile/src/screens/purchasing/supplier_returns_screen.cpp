@@ -95,6 +95,14 @@ QToolButton *clearMark(const QString &key, QWidget *parent) {
   return button;
 }
 
+// The banner's second line, under the count of drafts.
+QString returnsBannerHint(bool bn) {
+  return trEnBn(bn,
+                QStringLiteral("Stock hasn't been removed for these yet — open a draft and Finalize it (or discard it) to update your "
+                               "inventory."),
+                QStringLiteral("এগুলোর স্টক এখনো সরানো হয়নি — ইনভেন্টরি আপডেট করতে খসড়াটি খুলে চূড়ান্ত করুন (অথবা বাতিল করুন)।"));
+}
+
 }  // namespace supplier_returns_list_detail
 
 namespace srl = supplier_returns_list_detail;
@@ -151,8 +159,9 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   connect(add, &QToolButton::clicked, this, [self] {
     if (self && self->router_) pushLater(self->router_, self->router_->locationFor(QStringLiteral("supplier-return-new")));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier returns"), QStringLiteral("সরবরাহকারী ফেরত")), QString(),
-                                          {refresh, new HelpAction(QStringLiteral("purchasing"), this), add}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier returns"), QStringLiteral("সরবরাহকারী ফেরত")), QString(),
+                                        {refresh, new HelpAction(QStringLiteral("purchasing"), this), add}, back, this);
+  outer->addWidget(header);
 
   auto *content = new QWidget(this);
   auto *column = new QVBoxLayout(content);
@@ -174,13 +183,11 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
     bannerLine_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("draft-reminder-title"), banner_);
     bannerLine_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
     texts->addWidget(bannerLine_);
-    texts->addWidget(entryText(trEnBn(bn,
-                                      QStringLiteral("Stock hasn't been removed for these yet — open a draft and Finalize it (or discard "
-                                                     "it) to update your inventory."),
-                                      QStringLiteral("এগুলোর স্টক এখনো সরানো হয়নি — ইনভেন্টরি আপডেট করতে খসড়াটি খুলে চূড়ান্ত করুন (অথবা বাতিল করুন)।")),
-                               kitTextTheme().bodySmall, ColorToken::fg, {}, banner_));
+    bannerHint_ = entryText(srl::returnsBannerHint(bn), kitTextTheme().bodySmall, ColorToken::fg, {}, banner_);
+    texts->addWidget(bannerHint_);
     row->addLayout(texts, 1);
-    auto *view = new QPushButton(trEnBn(bn, QStringLiteral("View drafts"), QStringLiteral("খসড়া দেখুন")), banner_);
+    bannerView_ = new QPushButton(trEnBn(bn, QStringLiteral("View drafts"), QStringLiteral("খসড়া দেখুন")), banner_);
+    auto *view = bannerView_;
     view->setObjectName(QStringLiteral("draft-reminder-view"));
     view->setProperty("variant", QStringLiteral("outlined"));
     connect(view, &QPushButton::clicked, this, [self] {
@@ -213,6 +220,8 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
     }, content);
     chip->setObjectName(QStringLiteral("returns-filter-") + status);
     chip->setProperty("status", status);
+    chip->setProperty("en", labels.first);
+    chip->setProperty("bn", labels.second);
     statusChips_.append(chip);
     chips->addWidget(chip);
   }
@@ -305,6 +314,27 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   refreshFilters();
   showBody();
   fireAndForget(load(), QStringLiteral("supplier-returns-load"));
+  // A language switched while the list is open: its texts, chips, banner and rows turn to it with the search,
+  // the filters and the rows as they stand, nothing asked of the server again.
+  watchLocale(this, [this, back, refresh, add, header] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    add->setToolTip(trEnBn(now, QStringLiteral("New return"), QStringLiteral("নতুন ফেরত")));
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier returns"), QStringLiteral("সরবরাহকারী ফেরত")));
+    bannerHint_->setText(srl::returnsBannerHint(now));
+    bannerView_->setText(trEnBn(now, QStringLiteral("View drafts"), QStringLiteral("খসড়া দেখুন")));
+    search_->setPlaceholderText(trEnBn(now, QStringLiteral("Search return # or supplier…"), QStringLiteral("ফেরত নম্বর বা সরবরাহকারী খুঁজুন…")));
+    for (FilterChip *chip : statusChips_) {
+      chip->setText(trEnBn(now, chip->property("en").toString(), chip->property("bn").toString()));
+      chip->updateGeometry();
+    }
+    loadMore_->setText(trEnBn(now, QStringLiteral("Load more"), QStringLiteral("আরও দেখুন")));
+    refreshFilters();
+    showBody();
+  });
 }
 
 SupplierReturnsScreen::~SupplierReturnsScreen() {

@@ -105,6 +105,8 @@ class SupplierReturnsScreen final : public QWidget {
   std::unique_ptr<Timer> debounce_;
   QWidget *banner_ = nullptr;
   QLabel *bannerLine_ = nullptr;
+  QLabel *bannerHint_ = nullptr;
+  QPushButton *bannerView_ = nullptr;
   QLineEdit *search_ = nullptr;
   QList<FilterChip *> statusChips_;
   FilterChip *supplierChip_ = nullptr;

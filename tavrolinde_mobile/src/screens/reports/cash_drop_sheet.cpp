@@ -349,7 +349,7 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   request.reference = drop.reference;
   request.note = drop.note;
   request.managerUserId = pin->approverId;
-  request.managerPinHash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
+  request.managerPinHash = pinAttestationHash(pin->approverId, pin->pin);
   CashDropAttestOutcome outcome = CashDropAttestUnreachable{};
   try {
     outcome = co_await client->attest(request);
@@ -403,7 +403,7 @@ QCoro::Task<void> CashDropSheet::reverse(CashDrop drop) {
   if (!repo) co_return;
   bool reversed = false;
   try {
-    reversed = repo->reverse(drop.id, reason, user, slug_, sha256Hex(user + QLatin1Char(':') + pin->pin), user);
+    reversed = repo->reverse(drop.id, reason, user, slug_, pinAttestationHash(user, pin->pin), user);
   } catch (...) {
     reportUnhandledTaskError(QStringLiteral("cash_drop.reverse"), std::current_exception());
     co_return;

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -22,11 +23,7 @@ namespace tavro {
 
 QLabel *reportsLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                      std::optional<int> weight) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 QString reportsMoney(qint64 minor, bool bn, bool alwaysDecimals) {
@@ -58,6 +55,7 @@ QWidget *reportsPageHeader(const QString &title, Router *router, const QString &
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  watchLocale(back, [back] { back->setToolTip(trEnBn(back, QStringLiteral("Back"), QStringLiteral("ফিরে যান"))); });
   QPointer<Router> target(router);
   QObject::connect(back, &QToolButton::clicked, back, [target, fallback] {
     if (!target) return;

@@ -60,7 +60,8 @@ ShiftHistoryScreen::ShiftHistoryScreen(ProviderContainer &container, Router *rou
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setToolTip(shd::tr(bn_, "Refresh", "রিফ্রেশ"));
   connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
-  outer->addWidget(reportsPageHeader(shd::tr(bn_, "Shift history", "শিফট ইতিহাস"), router, QStringLiteral("/home/reports"), {refresh}, this));
+  QWidget *header = reportsPageHeader(shd::tr(bn_, "Shift history", "শিফট ইতিহাস"), router, QStringLiteral("/home/reports"), {refresh}, this);
+  outer->addWidget(header);
   area_ = new QScrollArea(this);
   area_->setObjectName(QStringLiteral("shift-history-list"));
   area_->setWidgetResizable(true);
@@ -75,6 +76,17 @@ ShiftHistoryScreen::ShiftHistoryScreen(ProviderContainer &container, Router *rou
   addAction(f5);
   render();
   reload();
+  // A language switched while the history is open: its title, tip and the shifts it holds are drawn again in
+  // it, nothing asked of the server again.
+  watchLocale(this, [this, refresh, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    refresh->setToolTip(shd::tr(bn_, "Refresh", "রিফ্রেশ"));
+    if (auto *title = header->findChild<QLabel *>(QStringLiteral("business-page-header-title"))) {
+      title->setText(shd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
+    }
+    render();
+  });
 }
 
 void ShiftHistoryScreen::reload() { fireAndForget(runReload(), QStringLiteral("shift_history.reload")); }

@@ -556,7 +556,7 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       const std::optional<ManagerPinResult> pin =
           co_await showManagerPinDialog(this, &container_, ssd::tr(bn_, "Approve cash drift", "ক্যাশ ড্রিফট অনুমোদন"), options);
       if (!self || !pin) co_return;
-      const QString hash = sha256Hex(pin->approverId + QLatin1Char(':') + pin->pin);
+      const QString hash = pinAttestationHash(pin->approverId, pin->pin);
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
       // The refused close was answered: the attested one is a new intent.
       closeIntent_ = IntentKey::fresh();

@@ -102,8 +102,11 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(reportsPageHeader(mushak ? vesd::tr(bn_, "Mushak export", "মুশক রপ্তানি") : vesd::tr(bn_, "NBR export", "এনবিআর রপ্তানি"),
-                                     router, QStringLiteral("/home/reports"), {}, this));
+  const auto title = [mushak](bool inBengali) {
+    return mushak ? vesd::tr(inBengali, "Mushak export", "মুশক রপ্তানি") : vesd::tr(inBengali, "NBR export", "এনবিআর রপ্তানি");
+  };
+  QWidget *header = reportsPageHeader(title(bn_), router, QStringLiteral("/home/reports"), {}, this);
+  outer->addWidget(header);
   auto *area = new QScrollArea(this);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
@@ -117,12 +120,13 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(0);
 
-  QLabel *intro = reportsLabel(
-      mushak ? vesd::tr(bn_, "Select the month and generate a Mushak 6.3 CSV + PDF for NBR submission.",
-                        "মাস বাছাই করুন এবং এনবিআর জমার জন্য মুশক ৬.৩ CSV + PDF তৈরি করুন।")
-             : vesd::tr(bn_, "Select a fiscal quarter (Jul–Jun) and generate the NBR sales + VAT reconciliation pack.",
-                        "একটি অর্থবছরের ত্রৈমাসিক (জুলাই-জুন) বাছাই করুন এবং এনবিআর বিক্রয় + ভ্যাট রিকনসিলিয়েশন প্যাক তৈরি করুন।"),
-      kitTextTheme().bodyMedium, ColorToken::fgMuted, content);
+  const auto introText = [mushak](bool inBengali) {
+    return mushak ? vesd::tr(inBengali, "Select the month and generate a Mushak 6.3 CSV + PDF for NBR submission.",
+                             "মাস বাছাই করুন এবং এনবিআর জমার জন্য মুশক ৬.৩ CSV + PDF তৈরি করুন।")
+                  : vesd::tr(inBengali, "Select a fiscal quarter (Jul–Jun) and generate the NBR sales + VAT reconciliation pack.",
+                             "একটি অর্থবছরের ত্রৈমাসিক (জুলাই-জুন) বাছাই করুন এবং এনবিআর বিক্রয় + ভ্যাট রিকনসিলিয়েশন প্যাক তৈরি করুন।");
+  };
+  QLabel *intro = reportsLabel(introText(bn_), kitTextTheme().bodyMedium, ColorToken::fgMuted, content);
   intro->setObjectName(prefix() + QStringLiteral("-intro"));
   intro->setWordWrap(true);
   column->addWidget(intro);
@@ -165,6 +169,15 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
 
   const auto &provider = mushak ? mushakExportControllerProvider : nbrExportControllerProvider;
   watch(this, container_, provider, [this](const AsyncValue<ExportState> &value) { render(value); });
+  // A language switched while the page is open: its title, intro, button and the pack it shows turn to it, on
+  // the period chosen, nothing asked of the server again.
+  watchLocale(this, [this, header, intro, title, introText] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    if (auto *label = header->findChild<QLabel *>(QStringLiteral("business-page-header-title"))) label->setText(title(bn_));
+    intro->setText(introText(bn_));
+    render(state());
+  });
 }
 
 QString VatExportScreen::prefix() const { return kind_ == Kind::mushak ? QStringLiteral("mushak") : QStringLiteral("nbr"); }

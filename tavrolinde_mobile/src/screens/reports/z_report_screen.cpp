@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/z_receipt.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -249,18 +250,19 @@ void ZReportScreen::build() {
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);
   ready->addWidget(notes_);
-  notesCounter_ = reportsLabel(QStringLiteral("0/512"), kitTextTheme().labelSmall, ColorToken::fgMuted, readyParts_);
+  const auto counted = [this](qsizetype typed) { return localizedInt(typed, bn_) + QLatin1Char('/') + localizedInt(zsd::kNotesMax, bn_); };
+  notesCounter_ = reportsLabel(counted(0), kitTextTheme().labelSmall, ColorToken::fgMuted, readyParts_);
   notesCounter_->setObjectName(QStringLiteral("z-report-notes-counter"));
   notesCounter_->setAlignment(Qt::AlignRight);
   ready->addWidget(notesCounter_);
-  connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+  connect(notes_, &QPlainTextEdit::textChanged, this, [this, counted] {
     const QString text = notes_->toPlainText();
     if (text.size() > zsd::kNotesMax) {
       QSignalBlocker block(notes_);
       notes_->setPlainText(text.left(zsd::kNotesMax));
       notes_->moveCursor(QTextCursor::End);
     }
-    notesCounter_->setText(QString::number(notes_->toPlainText().size()) + QStringLiteral("/512"));
+    notesCounter_->setText(counted(notes_->toPlainText().size()));
   });
   auto *saveRow = new QHBoxLayout;
   saveRow->addStretch(1);

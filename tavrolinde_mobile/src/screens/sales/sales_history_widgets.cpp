@@ -124,7 +124,10 @@ SalesRangeChips::SalesRangeChips(SalesDateRange selected, std::function<void(Sal
   for (const auto &chip : chips) {
     auto *button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(chip.key));
-    button->setText(trEnBn(parent ? parent : this, QString::fromLatin1(chip.en), QString::fromUtf8(chip.bn)));
+    const QString en = QString::fromLatin1(chip.en);
+    const QString bn = QString::fromUtf8(chip.bn);
+    button->setText(trEnBn(parent ? parent : this, en, bn));
+    watchLocale(button, [button, en, bn] { button->setText(trEnBn(button, en, bn)); });
     button->setFont(kitFont(kitTextTheme().labelLarge));
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("range", int(chip.range));
@@ -188,6 +191,12 @@ SalesSearchField::SalesSearchField(std::function<void(const QString &)> onChange
     onChanged(text);
   });
   connect(clear_, &QToolButton::clicked, this, [this] { field_->clear(); });
+  // A language switched while the list is open: the hint and the tip turn to it, the search as typed.
+  watchLocale(this, [this] {
+    field_->setPlaceholderText(
+        trEnBn(this, QStringLiteral("Search sale no / cashier / customer"), QStringLiteral("বিক্রয় নম্বর / ক্যাশিয়ার / গ্রাহক খুঁজুন")));
+    clear_->setToolTip(trEnBn(this, QStringLiteral("Clear"), QStringLiteral("সাফ")));
+  });
 }
 
 SalesSummaryStrip::SalesSummaryStrip(qint64 revenueMinor, qint64 refundedMinor, int count, const QString &numberLocale,

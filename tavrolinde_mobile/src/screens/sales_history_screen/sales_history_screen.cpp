@@ -134,8 +134,14 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
   filterButton_->setCursor(Qt::PointingHandCursor);
   filterButton_->setToolTip(trEnBn(this, QStringLiteral("Filters"), QStringLiteral("ফিল্টার")));
   connect(filterButton_, &QToolButton::clicked, this, [this] { fireAndForget(openFilterSheet(), QStringLiteral("sales-filter-sheet")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(this, QStringLiteral("Sales"), QStringLiteral("বিক্রয়")), QString(),
-                                          {help, filterButton_}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(this, QStringLiteral("Sales"), QStringLiteral("বিক্রয়")), QString(),
+                                        {help, filterButton_}, nullptr, this);
+  outer->addWidget(header);
+  // The list itself is drawn again on the language change (changeEvent); the header turns with it.
+  watchLocale(this, [this, header] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Sales"), QStringLiteral("বিক্রয়")));
+    filterButton_->setToolTip(trEnBn(this, QStringLiteral("Filters"), QStringLiteral("ফিল্টার")));
+  });
 
   bottom_ = new QWidget(this);
   bottom_->setObjectName(QStringLiteral("sales-app-bar-bottom"));

@@ -1,7 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/business_identity_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/store_logo_preview.h"
@@ -206,8 +204,7 @@ class IdentityEditor final : public SettingsEditorBase {
       tell(host, trEnBn(b, QStringLiteral("Please complete the required business details before saving."), QStringLiteral("সংরক্ষণের আগে আবশ্যক ব্যবসার তথ্যগুলো পূরণ করুন।")));
       co_return;
     }
-    const std::shared_ptr<ApiClient> api = page()->container().read(apiClientProvider);
-    if (!api) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -224,8 +221,9 @@ class IdentityEditor final : public SettingsEditorBase {
     body["address"] = address.toStdString();
     setSaving(true);
     QPointer<IdentityEditor> self(this);
-    const ApiResult answer = co_await api->postJson(QStringLiteral("/api/site-config"), std::move(body));
-    if (!self) co_return;
+    const std::optional<ApiResult> sent = co_await saveSiteConfig(page()->container(), std::move(body));
+    if (!self || !sent) co_return;
+    const ApiResult &answer = *sent;
     if (answer.isErr()) {
       recordSettingsFailure(QStringLiteral("business-identity-save"), answer.error().typeName());
       setSaving(false);

@@ -154,7 +154,7 @@ QCoro::Task<std::optional<ManagerAttestation>> ComplianceCardBase::attest(QStrin
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
       this, &container, trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), options);
   if (!pin || !self) co_return std::nullopt;
-  co_return ManagerAttestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id,
+  co_return ManagerAttestation{pinAttestationHash(user->id, pin->pin), user->id,
                                pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
 }
 

@@ -1,7 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/link_account_row.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -138,12 +136,10 @@ void LinkAccountRows::rebuild() {
 }
 
 QCoro::Task<void> LinkAccountRows::loadLinked() {
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  if (!client) co_return;
   QPointer<LinkAccountRows> self(this);
-  const ApiResult answer = co_await client->getJson(QStringLiteral("/api/auth/oauth/identities"));
-  if (!self || answer.isErr()) co_return;
-  self->linked_ = linkedIdentitiesFrom(answer.value());
+  const std::optional<Json> answer = co_await fetchLinkedIdentities(container_);
+  if (!self || !answer) co_return;
+  self->linked_ = linkedIdentitiesFrom(*answer);
   self->rebuild();
 }
 

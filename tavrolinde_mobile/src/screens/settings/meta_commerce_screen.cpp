@@ -449,7 +449,7 @@ class MetaCommerceBody final : public QWidget {
     const std::optional<ManagerPinResult> pin =
         co_await showManagerPinDialog(this, &container_, trEnBn(bn_, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), options);
     if (!pin || !self || this->*busy) co_return false;
-    change.managerPinHash = sha256Hex(user->id + QLatin1Char(':') + pin->pin);
+    change.managerPinHash = pinAttestationHash(user->id, pin->pin);
     change.managerUserId = user->id;
     this->*busy = true;
     refresh();

@@ -281,7 +281,7 @@ QCoro::Task<void> NotificationsScreen::save() {
   saving_ = true;
   refreshForm();
   // The signed-in owner or admin attests the change with their own PIN.
-  ManagerAttestation attestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id,
+  ManagerAttestation attestation{pinAttestationHash(user->id, pin->pin), user->id,
                                  pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
   const std::shared_ptr<TenantSettingsController> controller = container.read(tenantSettingsControllerProvider);
   const TenantSettingsResult result = co_await controller->saveDigest(recipient_, enabled_, std::move(attestation));

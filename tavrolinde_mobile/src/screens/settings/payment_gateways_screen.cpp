@@ -263,7 +263,7 @@ class GatewayCard final : public QWidget {
     saving_ = true;
     refresh();
     const auto result = co_await client->saveConfig(QString::fromLatin1(spec_.provider), std::move(credentials), enabled_, mode_,
-                                                    std::move(merchantId), sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id);
+                                                    std::move(merchantId), pinAttestationHash(user->id, pin->pin), user->id);
     if (!self) co_return;
     saving_ = false;
     if (result.isErr()) {

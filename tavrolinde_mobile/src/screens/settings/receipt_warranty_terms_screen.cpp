@@ -1,7 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/screens/settings/sale_print_default_section.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
@@ -165,8 +163,7 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
     if (saving() || !dirty() || fallback_) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    const std::shared_ptr<ApiClient> api = page()->container().read(apiClientProvider);
-    if (!api) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -183,8 +180,9 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
     body["sale_print_default"] = salePrint.toStdString();
     setSaving(true);
     QPointer<ReceiptSettingsEditor> self(this);
-    const ApiResult answer = co_await api->postJson(QStringLiteral("/api/site-config"), std::move(body));
-    if (!self) co_return;
+    const std::optional<ApiResult> sent = co_await saveSiteConfig(page()->container(), std::move(body));
+    if (!self || !sent) co_return;
+    const ApiResult &answer = *sent;
     if (answer.isErr()) {
       recordSettingsFailure(QStringLiteral("receipt-warranty-terms-save"), answer.error().typeName());
       setSaving(false);

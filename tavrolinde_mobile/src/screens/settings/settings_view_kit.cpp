@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -54,12 +55,8 @@ QLabel *settingsElidedLabel(const QString &text, const TextStyle &style, std::op
 
 QLabel *settingsLabel(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color,
                       QWidget *parent, bool wrap) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(style, weight));
+  QLabel *label = plainTextLabel(text, style, color, parent, weight);
   label->setWordWrap(wrap);
-  bindTextColor(label, color);
   return label;
 }
 

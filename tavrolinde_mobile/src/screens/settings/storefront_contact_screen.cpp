@@ -245,7 +245,7 @@ class ContactEditor final : public QWidget {
     refresh();
     const QString phone = phone_.edit->text();
     const QString whatsapp = whatsapp_.edit->text();
-    ManagerAttestation attestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id,
+    ManagerAttestation attestation{pinAttestationHash(user->id, pin->pin), user->id,
                                    pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
     const std::shared_ptr<TenantSettingsController> controller = container.read(tenantSettingsControllerProvider);
     const TenantSettingsResult result = co_await controller->setContact(phone, whatsapp, std::move(attestation));

@@ -205,7 +205,7 @@ QCoro::Task<void> TenantToggleCard::toggle(bool current, bool wanted) {
   if (!user) co_return;
   self->busy_ = true;
   self->rebuild();
-  ManagerAttestation attestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id,
+  ManagerAttestation attestation{pinAttestationHash(user->id, pin->pin), user->id,
                                  pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
   const std::shared_ptr<TenantSettingsController> controller = container.read(tenantSettingsControllerProvider);
   const TenantSettingsResult result = co_await sendToggle(*controller, which, wanted, std::move(attestation));

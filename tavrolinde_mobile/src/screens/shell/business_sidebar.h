@@ -43,7 +43,7 @@ struct SyncStatusLook {
   bool retry = false;   // tapping the row starts the first pull again, instead of opening diagnostics
   // While the first pull runs: the products received so far (empty before the first page), shown small before
   // the dot; none otherwise.
-  std::optional<QString> progress;
+  std::optional<QString> progress{};
 };
 SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
                               bool bengali);

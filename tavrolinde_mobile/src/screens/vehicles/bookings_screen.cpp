@@ -382,7 +382,7 @@ QCoro::Task<void> VehicleBookingsScreen::release(VehicleBookingRow booking, QStr
       co_await showManagerPinDialog(this, &container_, trEnBn(bn, QStringLiteral("Release booking"), QStringLiteral("বুকিং ছাড়ুন")), options);
   if (!pin || !self) co_return;
   const QString userId = user->id;
-  const QString pinHash = sha256Hex(userId + QLatin1Char(':') + pin->pin);
+  const QString pinHash = pinAttestationHash(userId, pin->pin);
   const std::shared_ptr<VehicleBookingsRepository> bookings = container_.read(vehicleBookingsRepositoryProvider);
   const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
   if (!bookings || !outbox) co_return;

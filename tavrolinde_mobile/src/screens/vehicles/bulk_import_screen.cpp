@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -30,8 +31,6 @@
 namespace tavro {
 
 namespace bulk_import_screen_detail {
-
-const QString kInventoryManage = QStringLiteral("inventory.manage");
 
 QLabel *importText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
                    std::optional<int> weight = std::nullopt) {

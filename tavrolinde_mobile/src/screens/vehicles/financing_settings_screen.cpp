@@ -313,7 +313,7 @@ QCoro::Task<void> VehicleFinancingSettingsScreen::save() {
   saving_ = true;
   refreshControls();
   const bool wanted = switchOn_;
-  ManagerAttestation attestation{sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id,
+  ManagerAttestation attestation{pinAttestationHash(user->id, pin->pin), user->id,
                                  pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
   const std::shared_ptr<TenantSettingsController> controller = container_.read(tenantSettingsControllerProvider);
   const TenantSettingsResult result = co_await controller->setFinancing(wanted, banks_, std::move(attestation));

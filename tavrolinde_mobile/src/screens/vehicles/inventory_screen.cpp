@@ -45,18 +45,6 @@ const StateProvider<std::optional<QString>> vehicleIntakeResultProvider{
 
 namespace vehicle_inventory_detail {
 
-const QString kInventoryManage = QStringLiteral("inventory.manage");
-
-QToolButton *headerAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setIcon(themedIcon(icon, ColorToken::fg, button));
-  button->setIconSize(QSize(20, 20));
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setAutoRaise(true);
-  return button;
-}
 
 }  // namespace vehicle_inventory_detail
 
@@ -147,7 +135,7 @@ QWidget *VehicleInventoryScreen::buildHeader() {
   const bool bn = bn_;
   const QPointer<VehicleInventoryScreen> self(this);
   QList<QWidget *> actions;
-  sortButton_ = headerAction(QStringLiteral("vehicles-sort-toggle"), QStringLiteral("arrow-down"), QString(), this);
+  sortButton_ = vehicleHeaderAction(QStringLiteral("vehicles-sort-toggle"), QStringLiteral("arrow-down"), QString(), this);
   connect(sortButton_, &QToolButton::clicked, this, [self] {
     if (!self) return;
     self->sortOrder_ = self->sortOrder_ == VehicleUnitSortOrder::newest ? VehicleUnitSortOrder::oldest : VehicleUnitSortOrder::newest;
@@ -155,19 +143,19 @@ QWidget *VehicleInventoryScreen::buildHeader() {
     self->layOutCards();
   });
   actions.append(sortButton_);
-  QToolButton *refresh = headerAction(QStringLiteral("vehicles-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicles-refresh"), QStringLiteral("arrow-clockwise"),
                                       trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
   connect(refresh, &QToolButton::clicked, this, [self] {
     if (self) self->stock_->requestFirstPage();
   });
   actions.append(refresh);
-  QToolButton *reports = headerAction(QStringLiteral("vehicles-nav-reports"), QStringLiteral("bar-chart"),
+  QToolButton *reports = vehicleHeaderAction(QStringLiteral("vehicles-nav-reports"), QStringLiteral("bar-chart"),
                                       trEnBn(bn, QStringLiteral("Reports"), QStringLiteral("রিপোর্ট")), this);
   connect(reports, &QToolButton::clicked, this, [self] {
     if (self) self->open(QStringLiteral("/home/vehicles/reports"), OnReturn::nothing);
   });
   actions.append(reports);
-  bulkImport_ = headerAction(QStringLiteral("vehicles-nav-bulk-import"), QStringLiteral("upload"),
+  bulkImport_ = vehicleHeaderAction(QStringLiteral("vehicles-nav-bulk-import"), QStringLiteral("upload"),
                              trEnBn(bn, QStringLiteral("Bulk import"), QStringLiteral("বাল্ক ইমপোর্ট")), this);
   connect(bulkImport_, &QToolButton::clicked, this, [self] {
     if (self) self->open(QStringLiteral("/home/vehicles/bulk-import"), OnReturn::reload);
@@ -184,7 +172,7 @@ QWidget *VehicleInventoryScreen::buildHeader() {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
     const QString key = QString::fromLatin1(nav.key);
-    QToolButton *button = headerAction(key, QString::fromLatin1(nav.icon), trEnBn(bn, QString::fromUtf8(nav.en), QString::fromUtf8(nav.bn)), holder);
+    QToolButton *button = vehicleHeaderAction(key, QString::fromLatin1(nav.icon), trEnBn(bn, QString::fromUtf8(nav.en), QString::fromUtf8(nav.bn)), holder);
     const QString path = QString::fromLatin1(nav.path);
     connect(button, &QToolButton::clicked, this, [self, path] {
       if (self) self->open(path, OnReturn::refreshAlerts);

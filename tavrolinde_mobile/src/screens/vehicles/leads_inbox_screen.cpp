@@ -53,8 +53,6 @@ namespace tavro {
 
 namespace vehicle_leads_inbox_detail {
 
-const QString kCustomersManage = QStringLiteral("customers.manage");
-const QString kInventoryManage = QStringLiteral("inventory.manage");
 const QString kStaffView = QStringLiteral("staff.view");
 
 QString leadTypeIcon(const QString &type) {

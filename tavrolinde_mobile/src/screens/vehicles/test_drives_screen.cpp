@@ -52,7 +52,6 @@ namespace tavro {
 
 namespace vehicle_test_drives_detail {
 
-const QString kCustomersManage = QStringLiteral("customers.manage");
 
 ColorToken testDriveTone(const QString &status) {
   if (status == QLatin1String("confirmed")) return ColorToken::info;

@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -50,18 +51,6 @@ namespace tavro {
 
 namespace vehicle_unit_detail_detail {
 
-const QString kInventoryManage = QStringLiteral("inventory.manage");
-
-QToolButton *headerAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setIcon(themedIcon(icon, ColorToken::fg, button));
-  button->setIconSize(QSize(20, 20));
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setAutoRaise(true);
-  return button;
-}
 
 // A store provider's value, none while it cannot be read (the database still opening or failed).
 template <class T>
@@ -141,11 +130,11 @@ VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = headerAction(QStringLiteral("vehicle-unit-detail-back"), QStringLiteral("chevron-left"),
+  QToolButton *back = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-back"), QStringLiteral("chevron-left"),
                                    trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")), this);
-  editAction_ = headerAction(QStringLiteral("vehicle-unit-detail-edit"), QStringLiteral("pencil"),
+  editAction_ = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-edit"), QStringLiteral("pencil"),
                              trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা করুন")), this);
-  QToolButton *refresh = headerAction(QStringLiteral("vehicle-unit-detail-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-refresh"), QStringLiteral("arrow-clockwise"),
                                       trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
   header_ = new BusinessPageHeader(title(), QString(), {editAction_, refresh}, back, this);
   header_->setObjectName(QStringLiteral("vehicle-unit-detail-header"));

@@ -41,9 +41,9 @@ struct VehicleSellOutcome {
   // The down payment (when one was taken) and the remainder of a financed sale, or the one method of a
   // plain sale, for the price less the deposit settled. Empty on an outcome made elsewhere: the receipt
   // then prints the whole price as `paymentKind`.
-  QList<Payment> payments;
+  QList<Payment> payments{};
   qint64 depositSettledPaisa = 0;
-  std::optional<QString> productName;
+  std::optional<QString> productName{};
 
   bool operator==(const VehicleSellOutcome &) const = default;
 };

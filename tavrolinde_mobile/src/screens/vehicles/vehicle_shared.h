@@ -16,6 +16,10 @@
 
 namespace tavro {
 
+// The rights the pages ask of the signed-in user before they offer a write.
+inline const QString kInventoryManage = QStringLiteral("inventory.manage");
+inline const QString kCustomersManage = QStringLiteral("customers.manage");
+
 // The code itself for a status outside the table.
 QString vehicleUnitStatusLabel(const QString &code, bool bn);
 // "Lost" for a code outside the table.

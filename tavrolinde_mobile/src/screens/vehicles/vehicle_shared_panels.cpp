@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -96,6 +97,17 @@ QWidget *vehicleNotMotorsNotice(const QString &key, const QString &message, bool
   column->addWidget(new EmptyState(notice, page));
   column->addStretch(2);
   return page;
+}
+
+QToolButton *vehicleHeaderAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setIcon(themedIcon(icon, ColorToken::fg, button));
+  button->setIconSize(QSize(20, 20));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  return button;
 }
 
 }  // namespace tavro

@@ -11,9 +11,13 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace tavro {
+
+// A header's icon button (refresh, sort, a page it leads to), keyed `key`, its tip also its accessible name.
+QToolButton *vehicleHeaderAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent);
 
 // What a list page shows where its rows go.
 enum class VehicleListState { loading, failed, empty, rows };

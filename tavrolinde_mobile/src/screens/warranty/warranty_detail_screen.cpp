@@ -506,7 +506,7 @@ QCoro::Task<void> WarrantyDetailScreen::refund() {
   input.refundMinor = amount->amount;
   input.refundMethod = amount->method;
   input.managerUserId = *user;
-  input.managerPinHash = sha256Hex(*user + QStringLiteral(":") + pin->pin);
+  input.managerPinHash = pinAttestationHash(*user, pin->pin);
   co_await runTransition(std::move(input));
 }
 
@@ -523,7 +523,7 @@ QCoro::Task<void> WarrantyDetailScreen::reject() {
   input.note = pin->reason;
   input.voidReason = pin->reason;
   input.managerUserId = *user;
-  input.managerPinHash = sha256Hex(*user + QStringLiteral(":") + pin->pin);
+  input.managerPinHash = pinAttestationHash(*user, pin->pin);
   co_await runTransition(std::move(input));
 }
 
@@ -548,7 +548,7 @@ QCoro::Task<void> WarrantyDetailScreen::correct() {
   input.serialNo = change->serialNo;
   input.problemDescription = change->problemDescription;
   input.managerUserId = *user;
-  input.managerPinHash = sha256Hex(*user + QStringLiteral(":") + pin->pin);
+  input.managerPinHash = pinAttestationHash(*user, pin->pin);
   busy_ = true;
   renderActions();
   const Result<void, WarrantyError> answer = co_await client->correct(shown.claim.id, std::move(input));

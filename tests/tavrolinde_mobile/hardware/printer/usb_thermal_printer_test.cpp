@@ -217,7 +217,7 @@ TEST(RawSpoolJob, EachRefusalEndsWhatWasStartedAndFreesTheJobsMemory) {
       EXPECT_EQ(spooler.dataType, u"RAW") << c.what;
     }
     const bool wrote = std::find(c.calls.begin(), c.calls.end(), S::write) != c.calls.end();
-    if (wrote && !c.shortWrite && c.raise != S::write) EXPECT_EQ(spooler.written, job) << c.what;
+    if (wrote && !c.shortWrite && c.raise != S::write) { EXPECT_EQ(spooler.written, job) << c.what; }
   }
 }
 

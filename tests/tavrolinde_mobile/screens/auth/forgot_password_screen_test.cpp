@@ -129,7 +129,7 @@ TEST_F(ForgotPasswordTest, ASuccessShowsTheNoticeKeepsTheFieldsAndTheBudgetOnlyW
     sendAndWait();
     EXPECT_FALSE(screen->errorText());
     EXPECT_EQ(budget()->isVisibleTo(window.get()), c.budget.has_value()) << c.answer;
-    if (c.budget) EXPECT_EQ(budget()->text(), *c.budget);
+    if (c.budget) { EXPECT_EQ(budget()->text(), *c.budget); }
     QWidget *notice = AppSnackBarMessenger::of(screen).currentNotice();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->objectName(), QStringLiteral("forgot-password-sent"));

@@ -459,7 +459,7 @@ TEST(BranchDetailRights, WithoutTheBranchRightNothingOnThePageChangesTheBranch) 
     for (const char *key : {"branch-edit-button", "branch-set-default-button", "branch-archive-button"}) {
       EXPECT_EQ(rig.visible(QString::fromLatin1(key)) != nullptr, c.mayEdit) << key;
     }
-    if (!c.mayEdit) EXPECT_TRUE(rig.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”")));
+    if (!c.mayEdit) { EXPECT_TRUE(rig.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”"))); }
     if (QLatin1String(c.who.role) == QLatin1String("cashier")) rig.shoot(QStringLiteral("branch-detail-cashier"), false, Brightness::light);
     EXPECT_EQ(rig.visible(QStringLiteral("branch-detail-no-right")) != nullptr, !c.mayEdit);
 

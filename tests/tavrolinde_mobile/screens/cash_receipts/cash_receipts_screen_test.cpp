@@ -3,7 +3,9 @@
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,62 @@ TEST(CashReceiptsScreenDelete, APressAfterLostAnswersKeepsTheRemovalsKey) {
   rig.enterPin(QStringLiteral("cash-receipt-delete-pin"), QStringLiteral("cash-receipt-delete-confirm"), QStringLiteral("2580"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("DELETE", QStringLiteral("/api/cash-receipts/csr_2")).size() == 1; }));
   EXPECT_NE(rig.sent("DELETE", QStringLiteral("/api/cash-receipts/csr_2"))[0].header("Idempotency-Key"), key);
+}
+
+// A language switched while the page is open, on its rows with a purpose chosen, on an empty range and for a
+// role the page is closed to: no English text (label, button, hint or painted line) is left where the page has
+// a Bengali one, the purpose stays chosen, and nothing is asked of the server again.
+TEST(CashReceiptsScreenLanguage, ALiveSwitchTurnsTheOpenPageBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    const char *role;
+    bool rows;
+  } cases[] = {{"rows, one purpose chosen", "owner", true}, {"empty range", "owner", false}, {"closed to a cashier", "cashier", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const bool open = QLatin1String(c.role) == QLatin1String("owner");
+    const auto opened = [&](ReceiptsRig &rig, bool bengali) {
+      if (c.rows) {
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/cash-receipts"),
+                         pageOf(Json::array({receiptJson("csr_1", "owner_capital", 2'500'000, "bank", utcMidnight(2026, 6, 3), "DBBL-1", "For stock")}),
+                                2'500'000, Json{{"bank", 2'500'000}}, true));
+      }
+      rig.openReceipts({900, 760}, bengali);
+      if (open) {
+        rig.waitReceipts();
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("cash-receipts-chip-owner_capital")); }));
+        if (c.rows) {
+          rig.press(QStringLiteral("cash-receipts-chip-owner_capital"));
+          rig.waitReceipts();
+        }
+      }
+      return test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    };
+    ReceiptsRig english(RigOptions{QString::fromLatin1(c.role)});
+    const QSet<QString> englishTexts = opened(english, false);
+    ReceiptsRig bengali(RigOptions{QString::fromLatin1(c.role)});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReceiptsRig rig(RigOptions{QString::fromLatin1(c.role)});
+    opened(rig, false);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    if (c.rows) {
+      auto *chip = rig.visible<FilterChip>(QStringLiteral("cash-receipts-chip-owner_capital"));
+      ASSERT_NE(chip, nullptr);
+      EXPECT_TRUE(chip->isSelectedChip()) << "the purpose stays chosen";
+      EXPECT_EQ(rig.rowIds(), QStringList{QStringLiteral("csr_1")});
+    }
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(CollectDueSheetTest, AmountsTheFormRefusesAreNeverSent) {
     MoneyRig rig;
     rig.server.route(QStringLiteral("POST"), kSettle, settled("STL-1", 0, 1));
     openSheet(rig, c.due);
-    if (c.due == 0) EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("0"));
+    if (c.due == 0) { EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("0")); }
     c.fill(rig);
     rig.click(QStringLiteral("collect-due-submit"));
     rig.settle(100);

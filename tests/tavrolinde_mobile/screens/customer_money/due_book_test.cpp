@@ -3,8 +3,10 @@
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QPalette>
@@ -231,6 +233,46 @@ TEST(DueBookTest, TheDarkPageGroundIsTheThemesGround) {
   const QColor corner = shot.pixelColor(4, shot.height() - 4);
   EXPECT_LE(std::abs(corner.red() - ground.red()) + std::abs(corner.green() - ground.green()) + std::abs(corner.blue() - ground.blue()), 12)
       << "the ground is " << corner.name().toStdString() << ", the theme's " << ground.name().toStdString();
+}
+
+// A language switched while the book is open, with rows and empty: no English text is left where the book has a
+// Bengali one, and nothing is asked of the server again.
+TEST(DueBookTest, ALanguageSwitchTurnsTheOpenBookBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    qint64 total;
+    Json rows;
+  } cases[] = {{"rows", 250000,
+                Json::array({agingRow("c1", "Rahim", "রহিম", "017", 200000, 12, "d0_30"),
+                             agingRow("c2", std::nullopt, std::nullopt, "01819", 50000, 120, "d90_plus")})},
+               {"paid up", 0, Json::array()}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](MoneyRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), kAging, aging(c.total, qint64(c.rows.size()), c.rows));
+      rig.server.route(QStringLiteral("GET"), kSettings, okData(Json{{"auto_reminders_enabled", true}}));
+      rig.openDueBook({900, 900}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("due-book-total")) != nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    MoneyRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    MoneyRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    MoneyRig rig;
+    opened(rig, false);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

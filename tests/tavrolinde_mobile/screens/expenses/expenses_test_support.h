@@ -25,6 +25,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/stepping_wait.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -79,7 +80,7 @@ class RecordingDialogs final : public MediaDialogs {
 struct RigOptions {
   std::optional<QString> role = QStringLiteral("owner");  // none: nobody signed in
   bool online = true;
-  std::optional<BusinessVertical> vertical;  // none: the workspace's own (a pharmacy)
+  std::optional<BusinessVertical> vertical{};  // none: the workspace's own (a pharmacy)
 };
 
 class ExpensesRig : public test::ScreenRig {
@@ -161,11 +162,8 @@ class ExpensesRig : public test::ScreenRig {
   }
 
   bool settleStepping(const std::function<bool()> &done) {
-    for (int i = 0; i < 30; ++i) {
-      if (settleUntil(done, 300)) return true;
-      timers.advance(std::chrono::milliseconds(500));
-    }
-    return done();
+    return test::settleStepping([this](const std::function<bool()> &until, int ms) { return settleUntil(until, ms); },
+                                [this] { timers.advance(std::chrono::milliseconds(500)); }, done);
   }
   void press(const QString &name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -218,7 +218,7 @@ TEST(ImeiCheckerScreenTest, CheckoutRefusalsAreToldPlainly) {
     readyToPay(rig);
     const int servicesBefore = rig.requests("GET", kServicesPath);
     rig.click(QStringLiteral("imei-pay-and-check"));
-    if (c.triedAgain) ASSERT_TRUE(stepUntilAttempts(rig, [&] { return rig.requests("POST", kCheckoutPath); }, 3));
+    if (c.triedAgain) { ASSERT_TRUE(stepUntilAttempts(rig, [&] { return rig.requests("POST", kCheckoutPath); }, 3)); }
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
     EXPECT_EQ(rig.snackText(), QString::fromUtf8(c.snack));
     rig.settle(60);

@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
@@ -202,6 +204,48 @@ TEST_F(ExpiringSoonTest, Gallery) {
       waitForList();
       ASSERT_TRUE(rig.shoot(QStringLiteral("expiring-soon"), bn, brightness));
     }
+  }
+}
+
+// A language switched while the page is open, with alerts, with none, and for a shop that keeps no expiry dates:
+// no English text is left where the page has a Bengali one, and nothing is asked of the server again.
+TEST(ExpiringSoonLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    BusinessVertical vertical;
+    bool alerts;
+  } cases[] = {{"alerts", BusinessVertical::virarozi, true},
+               {"nothing expiring", BusinessVertical::virarozi, false},
+               {"no expiry dates kept", BusinessVertical::gadget, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](PeripheryRig &rig, bool bengali) {
+      std::vector<Json> alerts;
+      if (c.alerts) alerts = {expiryAlertJson("a1", "Napa 500", 1, utc(2025, 1, 18, 0), "নাপা ৫০০"), expiryAlertJson("a3", "Ace", 2, utc(2025, 3, 1, 0))};
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/expiry-alerts"), expiryAlertsPage(alerts));
+      rig.open<ExpiringSoonScreen>([&rig](QWidget *parent) { return new ExpiringSoonScreen(*rig.container, parent); }, {720, 760}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&rig] { return rig.find(QStringLiteral("expiring-soon-loading")) == nullptr; }));
+      return test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    };
+    PeripheryRig english(RigOptions{.vertical = c.vertical});
+    const QSet<QString> englishTexts = opened(english, false);
+    PeripheryRig bengali(RigOptions{.vertical = c.vertical});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    PeripheryRig rig(RigOptions{.vertical = c.vertical});
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.find(QStringLiteral("expiry-alert-a1")) != nullptr, c.alerts);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

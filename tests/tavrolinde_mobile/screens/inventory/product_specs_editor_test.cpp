@@ -121,7 +121,7 @@ TEST_F(ProductSpecsEditorTest, TitleAndEmptySectionNoticesFollowTheText) {
     title->setText(c.title);
     auto *notice = find<WebsitePageNotice>(QStringLiteral("product-specs-title-warning-0"));
     EXPECT_EQ(notice->isVisibleTo(&host), *c.startsWith != '\0') << c.title.toStdString();
-    if (*c.startsWith) EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.startsWith))) << c.title.toStdString();
+    if (*c.startsWith) { EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.startsWith))) << c.title.toStdString(); }
   }
   title->setText(QStringLiteral("Details"));
   click(QStringLiteral("product-specs-go-to-description-0"));

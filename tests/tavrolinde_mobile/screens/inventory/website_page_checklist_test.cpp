@@ -113,7 +113,7 @@ TEST(WebsitePageChecklistRules, WhichRowsAVerticalGets) {
   // While the catalogue loads, nothing it might supply is decided.
   const QList<ChecklistRowState> pending = checklistRows(QString(), {}, false, false, {}, kGadget, {}, WebsitePageCatalogState::pending());
   for (const ChecklistRowState &row : pending) {
-    if (row.id != ChecklistRowId::photo) EXPECT_EQ(row.source, ChecklistSource::pending) << checklistRowName(row.id).toStdString();
+    if (row.id != ChecklistRowId::photo) { EXPECT_EQ(row.source, ChecklistSource::pending) << checklistRowName(row.id).toStdString(); }
   }
 }
 

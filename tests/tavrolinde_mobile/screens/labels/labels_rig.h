@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -105,7 +106,15 @@ class LabelsRig : public test::ScreenRig {
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<LabelsPrintDialogs>(folder.path());
+    // Signed in as the shop's owner: the labels page is behind the inventory right, which an owner holds.
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      user.emplace();
+      user->id = QStringLiteral("usr_owner");
+      user->role = QStringLiteral("owner");
+    }
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(currentUserProvider, user),
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),

@@ -242,7 +242,7 @@ TEST_F(MarketingTest, ThePreviewCycleShowsSavedLocallyThenSyncedAndSweepsTheScan
     EXPECT_EQ(posPreviewShowsSynced(c.t, c.running), c.synced) << c.t;
     const std::optional<qreal> line = posPreviewScanLine(c.t, c.running);
     ASSERT_EQ(line.has_value(), c.line.has_value()) << c.t;
-    if (line) EXPECT_NEAR(*line, *c.line, 1e-9) << c.t;
+    if (line) { EXPECT_NEAR(*line, *c.line, 1e-9) << c.t; }
   }
   openWindow({600, 600});
   auto *preview = new MarketingPosPreview(marketingCopyFor(BusinessVertical::virarozi), true, false, window.get());

@@ -229,7 +229,7 @@ TEST(NotificationsPanelTest, ABodyShowsAtMostTwoLinesCutWithAnEllipsis) {
     for (const QString &line : lines) EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
     EXPECT_EQ(box.height(), metrics.lineSpacing() * c.lines + 2);
     EXPECT_LE(box.bottom(), tile->height()) << "the body fits in the tile";
-    if (!c.cut) EXPECT_EQ(shown, c.body);
+    if (!c.cut) { EXPECT_EQ(shown, c.body); }
   }
 }
 

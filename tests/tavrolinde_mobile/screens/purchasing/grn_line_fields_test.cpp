@@ -68,7 +68,7 @@ TEST_F(GrnLineFieldsTest, VatChipsOfferTheRoundedSuggestionAndWriteOnce) {
   for (const Case &c : QList<Case>{{0, false, {}}, {2, false, {}}, {3, true, QStringLiteral("Use ৳ 0.01")}, {10000, true, QStringLiteral("Use ৳ 17.40")}}) {
     vat->update(c.goods, false);
     EXPECT_EQ(!vat->suggestedChip()->isHidden(), c.chip) << c.goods;
-    if (c.chip) EXPECT_EQ(vat->suggestedChip()->text(), c.label);
+    if (c.chip) { EXPECT_EQ(vat->suggestedChip()->text(), c.label); }
   }
   EXPECT_EQ(vat->findChild<QLineEdit *>(QStringLiteral("grn-line-vat")), vat->input());
   QTest::mouseClick(vat->suggestedChip(), Qt::LeftButton);

@@ -5,10 +5,12 @@
 
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QKeyEvent>
@@ -108,6 +110,40 @@ TEST_F(InvoiceScanListTest, RowsInTheServersOrderWithTheirChipsAndDates) {
     auto *title = row->findChild<LineCappedLabel *>(QStringLiteral("invoice-scan-row-title"));
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->text().contains(QStringLiteral("isc_"))) << row->objectName().toStdString();
+  }
+}
+
+// A language switched while the list is open, with scans and with none: no English text is left where the list
+// in Bengali has a Bengali one (the list opened in Bengali afterwards is the measure), the chips turn too, and
+// nothing is asked of the server again.
+TEST_F(InvoiceScanListTest, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool scans : {true, false}) {
+    SCOPED_TRACE(scans ? "scans" : "none");
+    setAppLocale(localeOf(AppLanguage::en));
+    answer = scans ? ok(Json{{"items", Json::array({Json{{"id", "isc_e"}, {"status", "extracted"}, {"invoice_no", "SQ-2281"}},
+                                                    Json{{"id", "isc_f"}, {"status", "failed"}}})}})
+                   : ok(Json{{"items", Json::array()}});
+    open();
+    // The list is kept between the two rounds: the empty one comes with a reload.
+    if (!scans) rig.click(QStringLiteral("invoice-scans-refresh"));
+    const QString shown = scans ? QStringLiteral("invoice-scan-row-isc_f") : QStringLiteral("invoice-scans-empty");
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(shown) != nullptr; }));
+    const QSet<QString> englishTexts = test::settledTextsIn(rig.window());
+    const int asked = lists();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    EXPECT_EQ(lists(), asked) << "nothing is asked again";
+    if (scans) { EXPECT_EQ(chipOf(QStringLiteral("isc_f")), invoiceScanStatusChip(QStringLiteral("failed"), true).label); }
+    rig.show([&](QWidget *parent) { return new InvoiceScansScreen(*rig.container, rig.router.get(), parent); }, {}, true);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(shown) != nullptr; }));
+    const QSet<QString> bengaliTexts = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
   }
 }
 

@@ -198,7 +198,7 @@ TEST_F(SalesExportPage, ButtonsFollowTheFilesTheAnswerHolds) {
     EXPECT_EQ(rig->shows(QStringLiteral("sales-export-share-csv")), c.csvButtons) << c.format;
     EXPECT_EQ(rig->shows(QStringLiteral("sales-export-download-pdf")), c.pdfButtons) << c.format;
     EXPECT_EQ(rig->shows(QStringLiteral("sales-export-share-pdf")), c.pdfButtons) << c.format;
-    if (c.error) EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-error-text")), QString::fromLatin1(c.error));
+    if (c.error) { EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-error-text")), QString::fromLatin1(c.error)); }
   }
 }
 

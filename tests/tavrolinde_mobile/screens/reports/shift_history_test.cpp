@@ -2,6 +2,9 @@
 // shift cards' Dhaka date-times.
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
+
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -104,6 +107,43 @@ TEST(ShiftHistoryTexts, TimesAreDhakaDayMonthAndClock) {
   // Past midnight in Dhaka the day moves on.
   EXPECT_EQ(shiftHistoryDhakaDateTime(QDateTime(QDate(2026, 12, 31), QTime(19, 0), Qt::UTC).toSecsSinceEpoch(), false),
             QStringLiteral("01 Jan, 01:00"));
+}
+
+// A language switched while the history is open, with a page of shifts and a further one to load, and with none:
+// no English text is left where the history has a Bengali one, and nothing is asked of the server again.
+TEST(ShiftHistoryLanguage, ALanguageSwitchTurnsTheOpenHistoryBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    int shifts;
+  } cases[] = {{"shifts and more to load", 4}, {"no shifts", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](ReportsRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/shifts"),
+                       okData(Json{{"items", shiftsJson(0, c.shifts)}, {"next_cursor", c.shifts > 0 ? Json("c2") : Json(nullptr)}}));
+      rig.openHistory(bengali);
+      EXPECT_TRUE(rig.waitFor(c.shifts > 0 ? QStringLiteral("shift-history-load-more") : QStringLiteral("shift-history-empty")));
+      return test::settledTextsIn(rig.window());
+    };
+    ReportsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ReportsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReportsRig rig;
+    opened(rig, false);
+    const qsizetype asked = rig.requests("GET", "/api/shifts").size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(int(rig.visibleNamed<QWidget>(QStringLiteral("shift-history-row-")).size()), c.shifts);
+    EXPECT_EQ(rig.requests("GET", "/api/shifts").size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace shift_history_test

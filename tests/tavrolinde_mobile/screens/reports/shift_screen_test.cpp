@@ -111,7 +111,7 @@ TEST_F(ShiftScreenTest, TheFloatGoesOnlyWhenItReadsAboveZero) {
     const Json body = opens[0].bodyJson();
     EXPECT_EQ(body.value("branch_id", std::string()), "brn_1") << c.typed;
     EXPECT_EQ(body.contains("opening_float_minor"), c.sent.has_value()) << c.typed;
-    if (c.sent) EXPECT_EQ(body["opening_float_minor"].get<qint64>(), *c.sent) << c.typed;
+    if (c.sent) { EXPECT_EQ(body["opening_float_minor"].get<qint64>(), *c.sent) << c.typed; }
   }
 }
 
@@ -319,8 +319,8 @@ TEST_F(ShiftScreenTest, TheReconciliationShowsOutflowsOnlyWhenThereAreAnyAndColo
     ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-recon-card"))) << c.text;
     EXPECT_EQ(rig->shows(QStringLiteral("shift-recon-cash-drop")), c.cashOut > 0) << c.text;
     EXPECT_EQ(rig->shows(QStringLiteral("shift-recon-drawer-expense")), c.expense > 0) << c.text;
-    if (c.cashOut > 0) EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-drop")), QStringLiteral("\u2212 Tk 5.00"));
-    if (c.expense > 0) EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-drawer-expense")), QStringLiteral("\u2212 Tk 3.00"));
+    if (c.cashOut > 0) { EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-drop")), QStringLiteral("\u2212 Tk 5.00")); }
+    if (c.expense > 0) { EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-drawer-expense")), QStringLiteral("\u2212 Tk 3.00")); }
     EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-in")), QStringLiteral("+ Tk 205.25")) << c.text;
     EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-cash-refund")), QStringLiteral("\u2212 Tk 7.00")) << c.text;
     EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QString::fromUtf8(c.text));

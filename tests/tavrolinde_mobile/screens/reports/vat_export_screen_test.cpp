@@ -7,6 +7,8 @@
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_area_test_support.h"
 
 #include <QPushButton>
@@ -177,9 +179,9 @@ TEST(VatExportScreens, NbrCardShowsTheBranchAndAZeroReconciliation) {
     EXPECT_EQ(rig.requests("POST", "/api/exports/nbr").at(0).bodyJson(), (Json{{"period", "2025-Q3"}}));
     EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-title")), QStringLiteral("NBR 2025-Q3"));
     EXPECT_EQ(rig.shows(QStringLiteral("export-summary-subtitle")), c.subtitle != nullptr);
-    if (c.subtitle) EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-subtitle")), QString::fromLatin1(c.subtitle)) << "never the fiscal year";
+    if (c.subtitle) { EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-subtitle")), QString::fromLatin1(c.subtitle)) << "never the fiscal year"; }
     EXPECT_EQ(rig.shows(QStringLiteral("export-summary-reconciliation")), c.reconciliation);
-    if (c.reconciliation) EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-reconciliation-value")), reportsMoney(0, false, false));
+    if (c.reconciliation) { EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-reconciliation-value")), reportsMoney(0, false, false)); }
     EXPECT_EQ(fileBytes(rig.exportFolder + QStringLiteral("/tavrolinde_nbr_2025-Q3.csv")), kCsv);
   }
 }
@@ -239,7 +241,50 @@ TEST(VatExportScreens, AFailedShareIsToldInTheLanguageOfThePage) {
     EXPECT_TRUE(rig.shows(QStringLiteral("mushak-result"))) << "the result stays";
     // English stays where the return names its own fields.
     EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-title")), QStringLiteral("Mushak 2026-01"));
-    if (bn) EXPECT_TRUE(rig.textOf(QStringLiteral("export-summary-revenue-value")).startsWith(QStringLiteral("৳")));
+    if (bn) { EXPECT_TRUE(rig.textOf(QStringLiteral("export-summary-revenue-value")).startsWith(QStringLiteral("৳"))); }
+  }
+}
+
+// A language switched while a Mushak or NBR page is open, before and after a pack is made: no English text is
+// left where the page has a Bengali one, the period chosen stays, and nothing is asked of the server again.
+TEST(VatExportScreens, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool mushak;
+    bool generated;
+  } cases[] = {{"Mushak, nothing made", true, false}, {"Mushak with its pack", true, true}, {"NBR with its pack", false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const QString prefix = c.mushak ? QStringLiteral("mushak") : QStringLiteral("nbr");
+    const QString path = c.mushak ? QStringLiteral("/api/exports/mushak") : QStringLiteral("/api/exports/nbr");
+    const auto opened = [&](ReportsAreaRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("POST"), path, okData(vatAnswer(Json{{"fiscal_year", "2025-26"}, {"branch_id", "brn_7"}})));
+      if (c.mushak) rig.open<MushakExportScreen>(bengali);
+      else rig.open<NbrExportScreen>(bengali);
+      if (c.generated) {
+        rig.click(prefix + QStringLiteral("-generate"));
+        EXPECT_TRUE(rig.waitFor(prefix + QStringLiteral("-result")));
+      }
+      return test::settledTextsIn(rig.window());
+    };
+    ReportsAreaRig english(on(QDate(2026, 1, 15)));
+    const QSet<QString> englishTexts = opened(english, false);
+    ReportsAreaRig bengali(on(QDate(2026, 1, 15)));
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReportsAreaRig rig(on(QDate(2026, 1, 15)));
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.shows(prefix + QStringLiteral("-result")), c.generated);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

@@ -351,6 +351,8 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   EXPECT_EQ(rig->visible<QAbstractButton>(QStringLiteral("z-report-print"))->text(), QStringLiteral("মুদ্রণ"));
   EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("z-report-counted-field"))->text(), QStringLiteral("80500"));
   EXPECT_EQ(rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->toPlainText(), QStringLiteral("নোট ছেঁড়া"));
+  // The note's counter counts in the page's digits, as every figure on it does.
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-report-notes-counter")), QStringLiteral("১০/৫১২"));
   EXPECT_EQ(askedDates().size(), 1) << "nothing is asked again";
 
   rig->click(QStringLiteral("z-report-save-count"));

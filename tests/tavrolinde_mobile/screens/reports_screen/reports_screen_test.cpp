@@ -155,7 +155,7 @@ TEST_F(ReportsHome, PagingStopsWhereTheServerSaysAndTheCapIsSaid) {
     EXPECT_EQ(rig.requests("GET", "/api/sales").size(), scenario.requests) << scenario.name;
     EXPECT_EQ(kpi(rig, "reports-kpi-sales"), QString::fromLatin1(scenario.count)) << scenario.name;
     EXPECT_EQ(rig.shows(QStringLiteral("reports-sales-cap-note")), scenario.capped) << scenario.name;
-    if (scenario.capped) EXPECT_EQ(rig.textOf(QStringLiteral("reports-sales-cap-note")), QStringLiteral("Showing the first 2,000 sales"));
+    if (scenario.capped) { EXPECT_EQ(rig.textOf(QStringLiteral("reports-sales-cap-note")), QStringLiteral("Showing the first 2,000 sales")); }
   }
 }
 

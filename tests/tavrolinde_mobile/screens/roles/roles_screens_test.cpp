@@ -344,7 +344,9 @@ TEST_F(RoleEditorTest, CreateSendsNoBlankDescriptionAndShowsWhyARefusalHappened)
   save();
   ASSERT_TRUE(rig.settleStepping([&] { return rig.router->location() == QStringLiteral("/home/roles"); }));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Role created"));
-  EXPECT_GT(int(rig.requests("GET", "/api/roles").size()), listsBefore) << "the list is read again";
+  // The list's reload is a request of its own, which may reach the server after the page has changed.
+  EXPECT_TRUE(rig.settleStepping([&] { return int(rig.requests("GET", "/api/roles").size()) > listsBefore; }))
+      << "the list is read again";
 }
 
 TEST_F(RoleEditorTest, EditSendsTheDescriptionEvenEmptyAndShowsTheServersMessage) {

@@ -272,7 +272,7 @@ TEST_F(TwoFactorTest, EnableRefusalsKeepTheEnrolmentAndOnlyUnexpectedOnesLeaveAB
     EXPECT_EQ(password()->text(), QStringLiteral("secret-pass")) << c.code;
     EXPECT_EQ(badge()->text(), QStringLiteral("Inactive")) << c.code;
     EXPECT_EQ(failures().size(), c.recorded ? 1 : 0) << c.code;
-    if (c.recorded) EXPECT_TRUE(failures().front().contains(QStringLiteral("settings.fail two-factor-enable ")));
+    if (c.recorded) { EXPECT_TRUE(failures().front().contains(QStringLiteral("settings.fail two-factor-enable "))); }
     window.reset();
   }
 }

@@ -122,7 +122,7 @@ TEST_F(VariantBulkStockTest, OnlyStagedQuantitiesAreSentWithTheirCostsReadExactl
     EXPECT_EQ(row["client_row_id"], expected[n].id);
     EXPECT_EQ(row["qty"], 1);
     EXPECT_EQ(row.contains("unit_cost_paisa"), expected[n].cost.has_value());
-    if (expected[n].cost) EXPECT_EQ(row["unit_cost_paisa"], *expected[n].cost);
+    if (expected[n].cost) { EXPECT_EQ(row["unit_cost_paisa"], *expected[n].cost); }
   }
   EXPECT_EQ(snack(), QStringLiteral("0 added · 0 already added · 0 failed"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory"); })) << "closes when nothing failed";

@@ -145,9 +145,9 @@ TEST(IntegrationsConnectedApps, ASingleDisconnectSendsItsIdAndItsFailuresReadAsT
     rig.fixture.click("gpt-disconnect-confirm");
     EXPECT_EQ(rig.snack(), c.shown);
     EXPECT_EQ(rig.lastBody("POST", "/api/gpt/connections/revoke"), (Json{{"family_id", "fam_a"}}));
-    if (c.reloads) EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.count("GET", "/api/gpt/connections") > loads; }));
+    if (c.reloads) { EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.count("GET", "/api/gpt/connections") > loads; })); }
     SettingsFixture::settle(60);
-    if (!c.reloads) EXPECT_EQ(rig.count("GET", "/api/gpt/connections"), loads);
+    if (!c.reloads) { EXPECT_EQ(rig.count("GET", "/api/gpt/connections"), loads); }
   }
 }
 

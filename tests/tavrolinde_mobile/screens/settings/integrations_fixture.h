@@ -76,7 +76,7 @@ struct IntegrationsRig {
     fixture.router().push(QString::fromLatin1(path));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SettingsFixture::settle(60);
-    if (ready) EXPECT_TRUE(fixture.settleUntil([&] { return fixture.shown(ready) != nullptr; })) << ready;
+    if (ready) { EXPECT_TRUE(fixture.settleUntil([&] { return fixture.shown(ready) != nullptr; })) << ready; }
   }
   void openCommerce() { open("/home/settings/facebook", "meta-feed-enabled-switch"); }
 

@@ -74,16 +74,16 @@ class RecordingPrinter final : public Printer {
 };
 
 struct PrinterPageSetup {
-  std::shared_ptr<PosHardware> hardware;  // none: the desktop's own
-  std::shared_ptr<BtAdapter> adapter;     // none: the desktop's
-  std::optional<bool> builtIn;            // the probe's answer; none: the desktop's probe
-  std::function<std::shared_ptr<Printer>()> builtInFactory;
-  std::shared_ptr<Printer> printer;       // replaces the printer chosen from the preferences
+  std::shared_ptr<PosHardware> hardware{};  // none: the desktop's own
+  std::shared_ptr<BtAdapter> adapter{};     // none: the desktop's
+  std::optional<bool> builtIn{};            // the probe's answer; none: the desktop's probe
+  std::function<std::shared_ptr<Printer>()> builtInFactory{};
+  std::shared_ptr<Printer> printer{};       // replaces the printer chosen from the preferences
   bool bengali = false;
   Brightness brightness = Brightness::light;
   QSize size{1180, 900};
   std::optional<SettingsUser> user = SettingsUser{};
-  std::shared_ptr<AppDatabase> database;  // none: the program's own
+  std::shared_ptr<AppDatabase> database{};  // none: the program's own
 };
 
 inline SettingsSetup printerSettingsSetup(const PrinterPageSetup &page) {

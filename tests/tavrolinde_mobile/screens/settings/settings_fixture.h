@@ -45,7 +45,7 @@ using test::LoopbackHttpResponse;
 
 struct SettingsUser {
   QString role = QStringLiteral("owner");
-  std::optional<QStringList> permissions;
+  std::optional<QStringList> permissions{};
   QString name = QStringLiteral("Rahima Khatun");
   QString email = QStringLiteral("rahima@shanti.test");
   std::optional<bool> hasPin = true;
@@ -74,7 +74,7 @@ struct SettingsSetup {
   bool updater = false;  // a supporting fake updater instead of this platform's unsupported one
   bool client = true;    // false: no workspace client (as before a workspace is ready)
   bool realTimers = false;  // the system's timers, for sockets that wait on them (a network printer)
-  std::vector<Override> extra;  // further overrides (hardware, printers) the test's pages need
+  std::vector<Override> extra{};  // further overrides (hardware, printers) the test's pages need
 };
 
 inline std::vector<Override> withExtras(const SettingsSetup &setup, std::vector<Override> base) {

@@ -149,7 +149,7 @@ TEST_F(PhoneStepTest, RefusalsOfTheRequestAndTheCheckActAsTabled) {
     EXPECT_TRUE(shown("signup-otp-error")) << c.name;
     EXPECT_EQ(shown("signup-otp-code"), c.codeRow) << c.name;
     EXPECT_EQ(step->secondsLeft(), c.countdown) << c.name;
-    if (!c.codeRow) EXPECT_EQ(button("signup-otp-send")->isEnabled(), c.countdown == 0) << c.name;
+    if (!c.codeRow) { EXPECT_EQ(button("signup-otp-send")->isEnabled(), c.countdown == 0) << c.name; }
     window.reset();
   }
   open();

@@ -7,8 +7,10 @@
 #include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/distribution_screen.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -75,6 +77,43 @@ TEST(DistributionScreenTest, CardsNameTheirStatusAndSourceAndOnlyDraftsOfferActi
     EXPECT_FALSE(rig.visible(QStringLiteral("dist-cancel-") + QString::fromLatin1(id))) << id;
   }
   EXPECT_EQ(distributionStatusLabel(QStringLiteral("completed"), true), QStringLiteral("সম্পন্ন"));
+}
+
+// A language switched while the list is open, with orders and with none: no English text is left where the list
+// has a Bengali one, and nothing is asked of the server again.
+TEST(DistributionScreenTest, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool orders : {true, false}) {
+    SCOPED_TRACE(orders ? "orders" : "none");
+    const auto opened = [&](ReceivingRig &rig, bool bengali) {
+      serveBranches(rig, {branch("brn_main", "Main Store"), branch("brn_wh", "Central Warehouse", "warehouse")});
+      Json items = Json::array();
+      if (orders) items = Json::array({order("d1", "DN-1", "brn_wh", "draft"), order("d2", "DN-2", "brn_main", "completed")});
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"), okData(Json{{"items", items}}));
+      rig.show([&](QWidget *parent) { return new DistributionScreen(*rig.container, rig.router.get(), parent); }, {}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] {
+        return rig.visible(orders ? QStringLiteral("distribution-card-d2") : QStringLiteral("distribution-empty")) != nullptr;
+      }));
+      return test::settledTextsIn(rig.window());
+    };
+    ReceivingRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ReceivingRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReceivingRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.visible(QStringLiteral("distribution-card-d1")) != nullptr, orders);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(DistributionScreenTest, FinalizeAndCancelPostOnlyThePinHashAndAFailureKeepsTheList) {

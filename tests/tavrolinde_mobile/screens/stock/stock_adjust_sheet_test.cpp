@@ -112,7 +112,7 @@ TEST(StockAdjustSheetTest, OnlyAReadableCostIsSentAndItIsRoundedHalfAwayFromZero
     }));
     const QJsonObject body = c.lastBody(QStringLiteral("/api/batches/b2/adjust"));
     EXPECT_EQ(body.contains(QStringLiteral("cost_minor")), sent.has_value());
-    if (sent) EXPECT_EQ(body.value(QStringLiteral("cost_minor")).toInt(), *sent);
+    if (sent) { EXPECT_EQ(body.value(QStringLiteral("cost_minor")).toInt(), *sent); }
     EXPECT_EQ(body.value(QStringLiteral("new_qty")).toInt(), 0) << "the same quantity is still sent";
     EXPECT_EQ(c.text(QStringLiteral("stock-adjust-error")), QStringLiteral("Quantity unchanged — nothing to adjust."));
     EXPECT_EQ(c.field(QStringLiteral("stock-adjust-cost"))->text(), QString::fromLatin1(typed)) << "the form keeps its values";

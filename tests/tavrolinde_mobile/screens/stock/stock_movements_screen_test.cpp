@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -254,6 +256,42 @@ TEST(StockMovementsScreenTest, TheInspectorIsADialogWideAndASheetNarrowAndOpensT
     ASSERT_TRUE(l.rig.settleUntil([&] { return l.rig.location() != QStringLiteral("/home/inventory/movements"); }));
     EXPECT_EQ(l.rig.location(), QStringLiteral("/home/purchasing/receipts/grn_7"));
     EXPECT_FALSE(l.rig.visible(QStringLiteral("stock-movement-inspector")));
+  }
+}
+
+// A language switched while the ledger is open, with movements and with none: no English text is left where the
+// ledger has a Bengali one, the type chips turn too, and nothing is asked of the server again.
+TEST(StockMovementsScreenTest, ALanguageSwitchTurnsTheOpenLedgerBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool moved : {true, false}) {
+    SCOPED_TRACE(moved ? "movements" : "none");
+    const auto opened = [&](LedgerRig &l, bool bengali) {
+      l.rig.server.route(QStringLiteral("GET"), kPath,
+                         okData(moved ? page({movement("m1", "in", 3), movement("m2", "out", -3)}, true) : page({}, false)));
+      l.screen = l.rig.show([&](QWidget *parent) { return new StockMovementsScreen(*l.rig.container, l.rig.router.get(), std::nullopt, parent); },
+                            {1000, 800}, bengali);
+      EXPECT_TRUE(l.waitIdle());
+      return test::settledTextsIn(l.rig.window()) + test::paintedTextsIn(l.rig.window());
+    };
+    LedgerRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    LedgerRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    LedgerRig l;
+    opened(l, false);
+    const qsizetype asked = l.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(l.rig.window()) + test::paintedTextsIn(l.rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(l.rig.visible<FilterChip>(QStringLiteral("stock-movements-chip-all"))->text(), QStringLiteral("সব ধরন"));
+    EXPECT_EQ(l.ids().size(), moved ? 2 : 0);
+    EXPECT_EQ(l.requests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

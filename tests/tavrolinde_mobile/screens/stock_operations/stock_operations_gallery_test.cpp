@@ -87,8 +87,8 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
             [&takeId](StockOpsRig &rig) {
               takeId = rig.newTake().localId;
               auto actions = rig.container->read(stockTakeActionsControllerProvider);
-              test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId));
-              test::awaitTask(actions->updateCount(QStringLiteral("lot_a2"), 340, takeId));
+              EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId)).isOk());
+              EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a2"), 340, takeId)).isOk());
             });
   shootEach(QStringLiteral("stock-take-finalize-pin"),
             [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
@@ -103,8 +103,8 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
             {900, 800}, [&takeId](StockOpsRig &rig) {
               takeId = rig.newTake().localId;
               auto actions = rig.container->read(stockTakeActionsControllerProvider);
-              test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1210, takeId));
-              test::awaitTask(actions->finalize(takeId, QStringLiteral("1234")));
+              EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1210, takeId)).isOk());
+              EXPECT_TRUE(test::awaitTask(actions->finalize(takeId, QStringLiteral("1234"))).isOk());
             });
 }
 

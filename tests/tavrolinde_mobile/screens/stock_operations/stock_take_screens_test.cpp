@@ -5,7 +5,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QScrollArea>
@@ -244,7 +246,7 @@ class StockTakeLongListTest : public ::testing::Test {
     for (qsizetype i = 0; i < shown.size(); ++i) {
       ids.append(shown[i]->objectName().mid(QStringLiteral("stock-take-line-").size()));
       EXPECT_GE(shown[i]->height(), shown[i]->sizeHint().height()) << ids.last().toStdString();
-      if (i > 0) EXPECT_EQ(shown[i]->y(), shown[i - 1]->geometry().bottom() + 1 + StockTakeLinesView::kSpacing) << ids.last().toStdString();
+      if (i > 0) { EXPECT_EQ(shown[i]->y(), shown[i - 1]->geometry().bottom() + 1 + StockTakeLinesView::kSpacing) << ids.last().toStdString(); }
     }
     const int top = scroll->verticalScrollBar()->value();
     const int bottom = std::min(top + scroll->viewport()->height(), screen->linesView()->height());
@@ -292,7 +294,7 @@ TEST_F(StockTakeLongListTest, ScrollingToTheEndShowsEveryLineOnceInOrder) {
 TEST_F(StockTakeLongListTest, ACountReachesItsTileWhereverTheLineIsAndTheRowsBelowMakeRoom) {
   // A line far down counted from elsewhere (another screen on the same take) shows its count once scrolled to.
   const QString far = order.at(100);
-  test::awaitTask(container().read(stockTakeActionsControllerProvider)->updateCount(far, 3, take.localId));
+  EXPECT_TRUE(test::awaitTask(container().read(stockTakeActionsControllerProvider)->updateCount(far, 3, take.localId)).isOk());
   rig.settle(50);
   // Scrolled down half a view at a time until the line shows, wherever the view's height puts it.
   const int step = scroll->viewport()->height() / 2;
@@ -479,6 +481,52 @@ TEST_F(StockTakesListTest, RetryReloadsEveryTab) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-card-d1")));
   screen->tabs()->setCurrentIndex(1);
   EXPECT_TRUE(rig.waitFor(QStringLiteral("stock-take-card-f1"))) << "the finalized tab reloaded too";
+}
+
+// A language switched while the list is open, on each tab, with takes and empty: no English text is left where
+// the list has a Bengali one, the tab names turn too, and the tab chosen stays chosen.
+TEST_F(StockTakesListTest, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    int tab;
+    bool takes;
+  } cases[] = {{"drafts", 0, true}, {"finalized with a variance", 1, true}, {"no drafts", 0, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](StockOpsRig &on, bool bengali) {
+      if (c.takes) {
+        const QString at = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC).toString(Qt::ISODateWithMs);
+        on.db().execute(QStringLiteral("INSERT INTO stock_takes (workspace_id, local_id, status, total_variance_paisa, created_at, updated_at)"
+                                       " VALUES ('shop', 'take-d1', 'draft', 0, ?, ?), ('shop', 'take-f1', 'finalized', -12550, ?, ?)"),
+                        at, at, at, at);
+      }
+      on.router->go(QStringLiteral("/home/inventory/stock-takes"));
+      auto *screen = on.show([&](QWidget *parent) { return new StockTakesScreen(*on.container, on.router.get(), parent); }, {}, bengali);
+      screen->tabs()->setCurrentIndex(c.tab);
+      return test::settledTextsIn(on.window());
+    };
+    StockOpsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    StockOpsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    StockOpsRig switching;
+    opened(switching, false);
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(switching.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    auto *tabs = switching.window()->findChild<QTabBar *>(QStringLiteral("stock-takes-tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), c.tab);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("খসড়া"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("চূড়ান্ত"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("বাতিল"));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::stock_take_screens_test

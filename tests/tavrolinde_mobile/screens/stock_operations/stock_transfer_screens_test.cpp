@@ -6,7 +6,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QComboBox>
@@ -440,6 +442,49 @@ TEST_F(TransfersListTest, EmptyTabsSayWhatIsMissing) {
   auto *sent = rig.visible<EmptyState>(QStringLiteral("stock-transfers-tab-sent-empty"));
   EXPECT_EQ(sent->setup().title, QStringLiteral("No transfers in transit"));
   EXPECT_EQ(sent->setup().message, QStringLiteral("No sent transfers yet."));
+}
+
+// A language switched while the list is open, on a tab with a transfer and on an empty one: no English text is
+// left where the list has a Bengali one, the tab names turn too, and the tab chosen stays chosen.
+TEST_F(TransfersListTest, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    int tab;
+    const char *shown;
+  } cases[] = {{"a draft", 0, "stock-transfer-card-"}, {"nothing in transit", 1, "stock-transfers-tab-sent-empty"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](StockOpsRig &on, bool bengali) {
+      on.addBranchBatch(QStringLiteral("b1"), QStringLiteral("p1"), 8, QStringLiteral("brn_a"));
+      on.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+      on.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+      on.router->go(QStringLiteral("/home/inventory/transfers"));
+      auto *screen = on.show([&](QWidget *parent) { return new StockTransfersScreen(*on.container, on.router.get(), parent); }, {}, bengali);
+      screen->tabs()->setCurrentIndex(c.tab);
+      EXPECT_TRUE(on.settleUntil([&] { return !on.visibleNamed(QString::fromLatin1(c.shown)).isEmpty(); }));
+      return test::settledTextsIn(on.window());
+    };
+    StockOpsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    StockOpsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    StockOpsRig switching;
+    opened(switching, false);
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(switching.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    auto *tabs = switching.window()->findChild<QTabBar *>(QStringLiteral("stock-transfers-tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), c.tab);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("পাঠানো"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("বাতিল"));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::stock_transfer_screens_test

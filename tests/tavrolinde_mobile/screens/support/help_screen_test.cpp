@@ -212,8 +212,8 @@ TEST(HelpResults, ALongTitleShowsAllItsLinesAtEveryWidthTheWindowTakes) {
     EXPECT_GE(label->height(), needed.height()) << width << " wide: the title is cut";
     const int lines = needed.height() / label->fontMetrics().lineSpacing();
     if (width == 820 && narrowLines == 0) narrowLines = lines;
-    if (width == 820) EXPECT_EQ(lines, narrowLines) << "the narrow layout comes back as it was";
-    if (width == 1400) EXPECT_LT(lines, narrowLines) << "the wide window gives the title fewer lines";
+    if (width == 820) { EXPECT_EQ(lines, narrowLines) << "the narrow layout comes back as it was"; }
+    if (width == 1400) { EXPECT_LT(lines, narrowLines) << "the wide window gives the title fewer lines"; }
   }
   EXPECT_GT(narrowLines, 1) << "the fixture wraps when narrow";
 }

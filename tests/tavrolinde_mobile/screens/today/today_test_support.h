@@ -21,6 +21,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/stepping_wait.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -102,7 +103,7 @@ struct TodayRigOptions {
   const char *role = "owner";
   const char *name = "Rahima Akter";
   const char *email = "rahima@shanti.test";
-  std::optional<QStringList> permissions;
+  std::optional<QStringList> permissions{};
 };
 
 class TodayRig : public test::ScreenRig {
@@ -168,11 +169,8 @@ class TodayRig : public test::ScreenRig {
 
   // Settles until `done`, stepping the fake timers over the client's back-off waits.
   bool settleStepping(const std::function<bool()> &done) {
-    for (int i = 0; i < 30; ++i) {
-      if (settleUntil(done, 300)) return true;
-      timers.advance(std::chrono::milliseconds(500));
-    }
-    return done();
+    return test::settleStepping([this](const std::function<bool()> &until, int ms) { return settleUntil(until, ms); },
+                                [this] { timers.advance(std::chrono::milliseconds(500)); }, done);
   }
   // The figures have arrived (or failed) and the page shows them.
   bool settleLoaded() {

@@ -28,6 +28,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/stepping_wait.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -159,11 +160,8 @@ class StaffRig : public test::ScreenRig {
   }
   // Settles until `done`, stepping the fake timers over the client's back-off waits.
   bool settleStepping(const std::function<bool()> &done) {
-    for (int i = 0; i < 30; ++i) {
-      if (settleUntil(done, 300)) return true;
-      timers.advance(std::chrono::milliseconds(500));
-    }
-    return done();
+    return test::settleStepping([this](const std::function<bool()> &until, int ms) { return settleUntil(until, ms); },
+                                [this] { timers.advance(std::chrono::milliseconds(500)); }, done);
   }
   QString textOf(const QString &name) const {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -181,7 +181,7 @@ TEST(VehicleSellSheet, LocalChecksSendNothingAndKeepTheSheet) {
     booking["buyer_name"] = c.buyer;
     fresh.storeUnit(QStringLiteral("veh_1"));
     auto result = fresh.openSell(on, *fresh.units()->findById(QStringLiteral("veh_1")), fresh.storeBooking(booking));
-    if (c.agreed == 0) EXPECT_EQ(fresh.text(QStringLiteral("vehicle-sell-price")), QStringLiteral("0"));
+    if (c.agreed == 0) { EXPECT_EQ(fresh.text(QStringLiteral("vehicle-sell-price")), QStringLiteral("0")); }
     if (c.financedOnAccount) {
       fresh.visible<QCheckBox>(QStringLiteral("vehicle-sell-financed-toggle"))->click();
       fresh.settle();

@@ -167,7 +167,7 @@ TEST(VehicleShared, ListPanelFollowsTheListsStateUnderItsPagesKey) {
     EXPECT_EQ(panel->objectName(), QString::fromLatin1(c.key));
     auto *notice = panel->findChild<EmptyState *>();
     EXPECT_EQ(notice ? notice->setup().title : QString(), c.title) << c.key;
-    if (notice) EXPECT_EQ(notice->setup().message, c.message) << c.key;
+    if (notice) { EXPECT_EQ(notice->setup().message, c.message) << c.key; }
     auto *retry = panel->findChild<QPushButton *>(QStringLiteral("vehicle-things-retry"));
     EXPECT_EQ(retry != nullptr, c.state == VehicleListState::failed) << c.key;
     if (retry) retry->click();

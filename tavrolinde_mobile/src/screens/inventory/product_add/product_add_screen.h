@@ -51,12 +51,12 @@ class ProductAddScreen final : public QWidget {
   static constexpr int kFederatedDebounceMs = 400;
 
   struct Params {
-    std::optional<QString> initialName;
+    std::optional<QString> initialName{};
     // The caller wants the product's id back instead of the created-product sheet.
     bool adopt = false;
     // The form alone, without the page's app bar (inside another sheet).
     bool embedded = false;
-    ProductAddAdopt::OnAdopted onAdopted;
+    ProductAddAdopt::OnAdopted onAdopted{};
   };
 
   ProductAddScreen(ProviderContainer &container, Router *router, Params params, QWidget *parent = nullptr);

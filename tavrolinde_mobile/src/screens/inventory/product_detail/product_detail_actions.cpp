@@ -291,7 +291,7 @@ QCoro::Task<void> confirmDeleteProduct(ProductDetailActionContext context, QStri
       page, &container, trEnBn(bn, QStringLiteral("Delete product?"), QStringLiteral("পণ্য মুছবেন?")), options);
   if (!pin || !page) co_return;
   const QString userId = user->id;
-  const QString hash = sha256Hex(userId + QLatin1Char(':') + pin->pin);
+  const QString hash = pinAttestationHash(userId, pin->pin);
   const std::shared_ptr<ProductActionsController> actions = container.read(productActionsControllerProvider);
   const ProductsResult<QString> result = co_await actions->hardDelete(productId, hash, userId);
   if (!page) co_return;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -219,11 +220,7 @@ class HeroPicture final : public QWidget {
 
 QLabel *detailText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                    std::optional<int> weight) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 QWidget *detailCard(QWidget *body, QWidget *parent, bool sunken) {

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/product_online_detail.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -110,25 +111,15 @@ ProductWebsitePageSection::~ProductWebsitePageSection() {
 
 QCoro::Task<void> ProductWebsitePageSection::load() {
   QPointer<ProductWebsitePageSection> self(this);
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  const WorkerPath path = WorkerPaths::productDetail(productId_);
-  if (!api || path.isErr()) {
-    loading_ = false;
-    offline_ = true;
-    refresh();
-    co_return;
-  }
-  ApiCallOptions options;
-  options.retry = false;
-  const ApiResult answer = co_await api->getJson(path.value(), options);
+  const std::optional<Json> answer = co_await fetchProductOnlineDetail(container_, productId_);
   if (!self) co_return;
   loading_ = false;
-  if (answer.isErr()) {
+  if (!answer) {
     offline_ = true;
     refresh();
     co_return;
   }
-  applyDetail(answer.value());
+  applyDetail(*answer);
 }
 
 void ProductWebsitePageSection::applyDetail(const Json &detail) {

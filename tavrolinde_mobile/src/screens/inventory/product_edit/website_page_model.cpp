@@ -398,7 +398,7 @@ void PageTextEdit::loadText(const QString &text) {
   lastLength_ = text.size();
 }
 
-void PageTextEdit::onContentsChange(int position, int removed, int added) {
+void PageTextEdit::onContentsChange(int position, int /*removed*/, int added) {
   if (cutting_) return;
   const QString text = toPlainText();
   const qsizetype allowed = std::max<qsizetype>(cap_, lastLength_);

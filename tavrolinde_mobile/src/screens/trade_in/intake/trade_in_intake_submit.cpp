@@ -199,7 +199,7 @@ OJson TradeInIntakeScreen::purchasePayload(const QString &unitId, const std::opt
   OJson payload = OJson::object();
   payload["product_unit_id"] = utf8(unitId);
   payload["fields"] = std::move(fields);
-  payload["manager_pin_hash"] = utf8(sha256Hex(userId + QLatin1Char(':') + text(pin)));
+  payload["manager_pin_hash"] = utf8(pinAttestationHash(userId, text(pin)));
   payload["manager_user_id"] = utf8(userId);
   return payload;
 }

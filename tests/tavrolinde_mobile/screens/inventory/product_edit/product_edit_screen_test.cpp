@@ -301,7 +301,7 @@ TEST(ProductEditScreenTest, PackAndPriceEditsFollowTheVerticalsRules) {
     rig.open(QStringLiteral("p1"));
     EXPECT_EQ(rig.field("product-edit-price")->text(), c.seededPrice);
     c.edit(rig);
-    if (!c.priceAfter.isEmpty()) EXPECT_EQ(rig.field("product-edit-price")->text(), c.priceAfter);
+    if (!c.priceAfter.isEmpty()) { EXPECT_EQ(rig.field("product-edit-price")->text(), c.priceAfter); }
     if (QString::fromLatin1(c.name).startsWith(QLatin1String("10 to 20"))) {
       EXPECT_EQ(rig.textOf(QStringLiteral("product-edit-price-note")), QStringLiteral("Now Tk 2.00 per tablet — the pack price is unchanged"));
     }

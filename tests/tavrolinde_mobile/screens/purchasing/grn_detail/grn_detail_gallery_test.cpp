@@ -75,7 +75,7 @@ QCoro::Task<void> uploadWhileShot(GrnAttachmentsSection *section) {
 }
 
 void refuse(GrnDetailRig &rig) {
-  rig.container->read(grnActionsControllerProvider)->finalizeGoodsReceipt(QStringLiteral("grn_7"), false, QStringLiteral("9999"));
+  EXPECT_TRUE(rig.container->read(grnActionsControllerProvider)->finalizeGoodsReceipt(QStringLiteral("grn_7"), false, QStringLiteral("9999")).isOk());
   rig.pushServer.reject(rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox"))->at(0).asText(), Json{{"reason", "po_receipt_variance"}});
   rig.drain();
 }

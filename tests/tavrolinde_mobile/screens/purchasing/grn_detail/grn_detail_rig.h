@@ -92,7 +92,7 @@ struct GrnRigOptions {
   bool signedIn = true;
   bool withApi = true;
   BusinessVertical vertical = BusinessVertical::virarozi;
-  std::vector<Override> extra;
+  std::vector<Override> extra{};
 };
 
 class GrnDetailRig : public test::ScreenRig {

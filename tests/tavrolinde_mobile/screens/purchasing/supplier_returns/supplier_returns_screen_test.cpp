@@ -4,7 +4,9 @@
 // pages dropped.
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
 
@@ -332,5 +334,39 @@ INSTANTIATE_TEST_SUITE_P(
                       NoWorkspaceCase{BusinessVertical::supermarket, "Send near-expiry or damaged stock back to the supplier"},
                       NoWorkspaceCase{BusinessVertical::gadget, "Return defective or overstock units to the supplier"},
                       NoWorkspaceCase{BusinessVertical::motors, "Send a defective unit back to the supplier"}));
+
+// A language switched while the list is open, with a draft (its reminder showing) and a further page, and with
+// none: no English text is left where the list has a Bengali one, the search stays as typed, and nothing is
+// asked of the server again.
+TEST(SupplierReturnsLanguage, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool returns : {true, false}) {
+    SCOPED_TRACE(returns ? "returns" : "none");
+    const auto opened = [&](ReturnsRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"),
+                       dataAnswer(returns ? page({summary("r1", "draft"), summary("r2", "credited")}, "c2") : page({})));
+      rig.show([&](QWidget *parent) { return new SupplierReturnsScreen(*rig.container, rig.router.get(), parent); }, {}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("returns-loading")) == nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    ReturnsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ReturnsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReturnsRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.visible(QStringLiteral("draft-reminder-banner")) != nullptr, returns);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
+}
 
 }  // namespace tavro::supplier_returns_test

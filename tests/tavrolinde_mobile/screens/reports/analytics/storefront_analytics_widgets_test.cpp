@@ -36,7 +36,7 @@ TEST(StorefrontControls, TheBadgeAgainstThePreviousPeriod) {
     ASSERT_EQ(delta.has_value(), c.shown);
     if (!delta) continue;
     EXPECT_EQ(delta->text, QString::fromUtf8(c.text));
-    if (!delta->dash) EXPECT_EQ(delta->dir, c.dir);
+    if (!delta->dash) { EXPECT_EQ(delta->dir, c.dir); }
     EXPECT_EQ(delta->dash, c.previous == 0.0);
   }
   // Without a previous figure the badge takes no room at all.

@@ -59,7 +59,7 @@ TEST(GlobeGeometry, ParsingSkipsWhatItMayAndFailsOnWhatItMustNot) {
     SCOPED_TRACE(c.name);
     const Result<GlobeGeometry, QString> parsed = parseGlobeGeometry(QByteArray(c.text));
     ASSERT_EQ(parsed.isOk(), c.ok);
-    if (c.ok) EXPECT_EQ(parsed.value().features.size(), c.features);
+    if (c.ok) { EXPECT_EQ(parsed.value().features.size(), c.features); }
   }
 }
 

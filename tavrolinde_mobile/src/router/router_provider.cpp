@@ -1,11 +1,24 @@
 #include "tavrolinde_mobile/src/router/router_provider.h"
 
-#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace tavro {
+
+namespace router_provider_hook {
+
+AppRouteTable &appRouteTable() {
+  static AppRouteTable table;
+  return table;
+}
+
+}  // namespace router_provider_hook
+
+void setAppRouteTable(AppRouteTable table) { router_provider_hook::appRouteTable() = std::move(table); }
 
 void pushRouteBreadcrumb(const Router &router) {
   try {
@@ -24,8 +37,10 @@ QString initialLocation(const QString &launchRoute) {
 
 const Provider<std::shared_ptr<Router>> routerProvider{
     QStringLiteral("routerProvider"), [](Ref &ref) {
+      const AppRouteTable &table = router_provider_hook::appRouteTable();
+      if (!table.build) throw std::logic_error("routerProvider: no route table wired (wireFloors)");
       ProviderContainer &container = ref.container();
-      auto router = std::make_shared<Router>(container, buildAppRoutes(), &appGlobalRedirect);
+      auto router = std::make_shared<Router>(container, table.build(), table.globalRedirect);
       Router *raw = router.get();
       QObject::connect(raw, &Router::changed, raw, [raw] { pushRouteBreadcrumb(*raw); });
       pushRouteBreadcrumb(*raw);

@@ -1,0 +1,27 @@
+#include "tavrolinde_mobile/src/app/floor_wiring.h"
+
+#include "tavrolinde_mobile/src/app/route_tables.h"
+#include "tavrolinde_mobile/src/auth/google_desktop_sign_in.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/state/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/sync_starter.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+
+namespace tavro {
+
+void wireFloors() {
+  setActiveApiClientBuilder(&activeWorkspaceApiClient);
+  setOutboxWakeSource(&outboxDrainWake);
+  setActiveBusinessTypeSource(&activeBusinessTypeOfWorkspaces);
+  setSyncStarterFactory(&makeSyncStarter);
+  setOAuthServiceBuilder(&desktopOAuthService);
+  setAppRouteTable({&buildAppRoutes, &appGlobalRedirect});
+}
+
+}  // namespace tavro

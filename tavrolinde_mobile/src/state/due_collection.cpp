@@ -1,0 +1,34 @@
+#include "tavrolinde_mobile/src/state/due_collection.h"
+
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+namespace tavro {
+
+bool canCollectDue(ProviderContainer &container) { return container.read(customerSettlementClientProvider) != nullptr; }
+
+QCoro::Task<SettlementResultOf<SettlementResult>> postDueCollection(ProviderContainer &container, DueCollection collection) {
+  const std::shared_ptr<CustomerSettlementClient> client = container.read(customerSettlementClientProvider);
+  if (!client) co_return Err(SettlementError::noClient());
+  if (collection.amountMinor) {
+    co_return co_await client->settle(std::move(collection.customerId), std::move(collection.intent), *collection.amountMinor,
+                                      std::move(collection.method), collection.allowAdvance, std::move(collection.notes));
+  }
+  co_return co_await client->settle(std::move(collection.customerId), std::move(collection.intent), std::move(collection.tenders),
+                                    collection.allowAdvance, std::move(collection.notes));
+}
+
+void takeCollectedBalance(ProviderContainer &container, const QString &customerId, const SettlementResult &result) {
+  const QDateTime now = container.read(clockProvider)->nowUtc();
+  mutateCache(container, [&](CustomerOverlay &overlay) {
+    const Customer *known = overlay.find(customerId);
+    if (!known) return;
+    Customer updated = *known;
+    updated.onAccountBalanceMinor = result.balanceAfterMinor;
+    updated.updatedAt = now;
+    overlay.put(updated);
+  });
+}
+
+}  // namespace tavro

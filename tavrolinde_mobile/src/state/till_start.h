@@ -1,0 +1,32 @@
+// What the till reads from and keeps on the device around its screen: whether the workspace has products of
+// its own to sell, and the cart the cashier left (the draft), restored when the till opens and written when
+// the program goes away in the middle of a sale.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+class AppDatabase;
+class ProviderContainer;
+
+// The workspace's own products on the device; the shared catalogue's reference rows are never sold, so they
+// do not count. 0 when the database cannot be read.
+qint64 tillOwnProductCount(AppDatabase &database);
+
+// The workspace's draft rebuilt for the till: a product that is gone comes back as a placeholder named
+// "(removed)", so its line is shown as lost rather than vanishing. A draft of which nothing comes back is
+// deleted once read, or every start would show the same lost goods again. A failure is reported and gives none.
+std::optional<DraftSnapshot> restoreTillDraft(ProviderContainer &container, const std::shared_ptr<AppDatabase> &database,
+                                              const QString &workspaceSlug);
+
+// Writes the till's cart and tenders as the active workspace's draft now (the debounced save flushed first);
+// nothing without a workspace or with an empty sale. A failure leaves the last saved draft.
+void saveTillDraftNow(ProviderContainer &container);
+
+}  // namespace tavro

@@ -1,0 +1,19 @@
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QLabel>
+
+namespace tavro {
+
+QLabel *plainTextLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                       std::optional<int> weight) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+}  // namespace tavro

@@ -1,0 +1,22 @@
+// The label every screen writes its texts with: the text shown exactly as given (a customer named "<b>Rana"
+// reads so, never as markup), in a kit text style, in a colour token that follows the theme.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace tavro {
+
+struct TextStyle;
+
+// `weight` replaces the style's own weight when given.
+QLabel *plainTextLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                       std::optional<int> weight = std::nullopt);
+
+}  // namespace tavro
