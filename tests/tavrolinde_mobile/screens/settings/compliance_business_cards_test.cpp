@@ -174,7 +174,10 @@ TEST_F(ComplianceCards, AGateBeingSavedDisablesAllThreeAndTheDeviceKeepsTheAnswe
   LoopbackHttpResponse held = okData(Json{{"arc_strict_mode", true}});
   held.gate = gate;
   f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/tenants/me"), held);
-  openBusiness(f, "compliance-mode-arc-switch");
+  // The compliance switches show from this device's flags before the shop's settings arrive: count the reads only
+  // once the settings have loaded, or a read still on its way is taken for one the save made.
+  openBusiness(f);
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("compliance-mode-arc-switch") != nullptr; }));
   const int configReads = f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/site-config"));
   const int settingsReads = f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"));
   f.click("compliance-mode-arc-switch");
