@@ -45,7 +45,7 @@ namespace {
 
 constexpr int kNotesMax = 200;
 constexpr int kQtyDigits = 7;
-const BranchesQuery kActiveBranches{};
+const BranchesQuery kTransferBranches{};
 
 void clearBox(QVBoxLayout *box) {
   while (QLayoutItem *item = box->takeAt(0)) {
@@ -265,7 +265,7 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
     rebuildSource();
     updateCreate();
   });
-  watch(this, container_, branchesListProvider(kActiveBranches), [this](const auto &) {
+  watch(this, container_, branchesListProvider(kTransferBranches), [this](const auto &) {
     rebuildDestination();
     updateCreate();
   });
@@ -306,7 +306,7 @@ void StockTransferNewScreen::rebuildSource() {
 }
 
 bool StockTransferNewScreen::noEligibleDestination() const {
-  const AsyncValue<BranchesSnapshot> value = container_.read(branchesListProvider(kActiveBranches));
+  const AsyncValue<BranchesSnapshot> value = container_.read(branchesListProvider(kTransferBranches));
   if (!value.hasValue() || value.isLoading() || value.hasError()) return false;
   for (const Branch &branch : value.value().branches) {
     if (branch.isActive && branch.id != sourceBranchId_.value_or(QString())) return false;
@@ -318,7 +318,7 @@ void StockTransferNewScreen::rebuildDestination() {
   const bool bn = isBengaliContext(this);
   clearBox(destinationBox_);
   QWidget *page = createButton_->parentWidget();
-  const AsyncValue<BranchesSnapshot> value = container_.read(branchesListProvider(kActiveBranches));
+  const AsyncValue<BranchesSnapshot> value = container_.read(branchesListProvider(kTransferBranches));
   if (value.hasError() && !value.isLoading()) {
     auto *field = new QLineEdit(page);
     field->setObjectName(QStringLiteral("stock-transfer-to-field"));

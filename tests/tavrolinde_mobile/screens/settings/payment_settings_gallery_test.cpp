@@ -37,13 +37,13 @@ QByteArray galleryQrPng() {
   return bytes;
 }
 
-Json flat(qint64 paisa) { return {{"kind", "flat"}, {"amount_paisa", paisa}}; }
-Json percent(qint64 bps) { return {{"kind", "percent"}, {"bps", bps}}; }
+Json flatDiscount(qint64 paisa) { return {{"kind", "flat"}, {"amount_paisa", paisa}}; }
+Json percentDiscount(qint64 bps) { return {{"kind", "percent"}, {"bps", bps}}; }
 
 Json galleryShop() {
   return {{"features", {{"delivery", true}, {"cash", true}, {"bkash", true}, {"nagad", false}, {"card", true}, {"on_account", true}}},
           {"require_shift", true},
-          {"pos_quick_discounts", Json::array({flat(5000), percent(1250), flat(10000)})},
+          {"pos_quick_discounts", Json::array({flatDiscount(5000), percentDiscount(1250), flatDiscount(10000)})},
           {"pos_quick_discounts_is_custom", false},
           {"bkash_merchant_msisdn", "01711-555123"},
           {"bkash_qr_image_url", "/qr/bkash.png"},
