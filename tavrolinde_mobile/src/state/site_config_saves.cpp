@@ -26,4 +26,36 @@ QCoro::Task<SiteConfigResult<DeliverySettings>> saveDeliverySettings(ProviderCon
   co_return co_await client->save(std::move(settings));
 }
 
+QCoro::Task<SiteConfigResult<EmiSettings>> saveEmiSettings(ProviderContainer &container, EmiSettings settings) {
+  const std::shared_ptr<EmiSettingsClient> client = container.read(emiSettingsClientProvider);
+  if (!client) co_return Err(siteConfigSignedOut());
+  co_return co_await client->save(std::move(settings));
+}
+
+QCoro::Task<SiteConfigResult<CounterOptions>> saveCounterOptions(ProviderContainer &container, CounterOptions options) {
+  const std::shared_ptr<CounterOptionsClient> client = container.read(counterOptionsClientProvider);
+  if (!client) co_return Err(siteConfigSignedOut());
+  co_return co_await client->save(std::move(options));
+}
+
+QCoro::Task<SiteConfigResult<SalesDefaults>> saveSalesDefaults(ProviderContainer &container, SalesDefaults defaults,
+                                                              bool vatAcknowledged) {
+  const std::shared_ptr<SalesDefaultsClient> client = container.read(salesDefaultsClientProvider);
+  if (!client) co_return Err(siteConfigSignedOut());
+  co_return co_await client->save(std::move(defaults), vatAcknowledged);
+}
+
+QCoro::Task<SiteConfigResult<QuickDiscountsSettings>> saveQuickDiscounts(ProviderContainer &container,
+                                                                         QList<QuickDiscountPreset> presets) {
+  const std::shared_ptr<QuickDiscountsClient> client = container.read(quickDiscountsClientProvider);
+  if (!client) co_return Err(siteConfigSignedOut());
+  co_return co_await client->save(std::move(presets));
+}
+
+QCoro::Task<SiteConfigResult<QuickDiscountsSettings>> resetQuickDiscounts(ProviderContainer &container) {
+  const std::shared_ptr<QuickDiscountsClient> client = container.read(quickDiscountsClientProvider);
+  if (!client) co_return Err(siteConfigSignedOut());
+  co_return co_await client->reset();
+}
+
 }  // namespace tavro

@@ -18,6 +18,11 @@ TEST_F(SiteConfigSavesTest, SignedOutNothingIsSent) {
   const auto refused = [](const auto &result) { return result.isErr() && result.error().isUnauthorized(); };
   EXPECT_TRUE(refused(run(saveStorefrontLocation(*container, StorefrontLocation{"House 12", "", "", std::nullopt, std::nullopt}))));
   EXPECT_TRUE(refused(run(saveDeliverySettings(*container, DeliverySettings{}))));
+  EXPECT_TRUE(refused(run(saveEmiSettings(*container, EmiSettings{}))));
+  EXPECT_TRUE(refused(run(saveCounterOptions(*container, CounterOptions{}))));
+  EXPECT_TRUE(refused(run(saveSalesDefaults(*container, SalesDefaults{}, false))));
+  EXPECT_TRUE(refused(run(saveQuickDiscounts(*container, {}))));
+  EXPECT_TRUE(refused(run(resetQuickDiscounts(*container))));
   EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -50,7 +55,7 @@ TEST_F(SiteConfigSavesTest, AStoredLocationIsLoadedAgainAndARefusedOneIsNot) {
   EXPECT_EQ(siteConfigReads(), 2);
 }
 
-TEST_F(SiteConfigSavesTest, DeliverySettingsComeBackAsStored) {
+TEST_F(SiteConfigSavesTest, EachPartIsPostedAndComesBackAsStored) {
   activate("shop");
   // The server stores what it is sent and answers with it.
   server.route(QStringLiteral("POST"), QStringLiteral("/api/site-config"), [](const test::LoopbackHttpRequest &request) {
@@ -62,9 +67,33 @@ TEST_F(SiteConfigSavesTest, DeliverySettingsComeBackAsStored) {
   delivery.sameDayDeliveryEnabled = true;
   delivery.zones = {DeliveryZone{QStringLiteral("zone_1"), QStringLiteral("Dhanmondi"), QStringLiteral("ধানমন্ডি"), 8000}};
   EXPECT_EQ(run(saveDeliverySettings(*container, delivery)).value(), delivery);
+  const EmiSettings emi{true, {3, 6, 12}, 500000, QStringLiteral("City Bank")};
+  EXPECT_EQ(run(saveEmiSettings(*container, emi)).value(), emi);
+  CounterOptions options;
+  options.bkash = true;
+  options.onAccount = false;
+  options.requireShift = true;
+  EXPECT_EQ(run(saveCounterOptions(*container, options)).value(), options);
+  const SalesDefaults defaults(7.5, 5, 20, QStringLiteral("09:00"), QStringLiteral("21:30"));
+  EXPECT_EQ(run(saveSalesDefaults(*container, defaults, true)).value(), defaults);
+
   const QList<test::LoopbackHttpRequest> posts = requestsTo("POST", "/api/site-config");
-  ASSERT_EQ(posts.size(), 1);
+  ASSERT_EQ(posts.size(), 4);
   EXPECT_EQ(posts[0].bodyJson(), delivery.toSaveJson());
+  EXPECT_EQ(posts[1].bodyJson(), emi.toSaveJson());
+  EXPECT_EQ(posts[2].bodyJson(), options.toSaveJson());
+  EXPECT_EQ(posts[3].bodyJson(), defaults.toSaveJson(true)) << "the VAT change goes acknowledged";
+}
+
+TEST_F(SiteConfigSavesTest, AQuickDiscountsResetDropsTheShopsOwnAndReadsWhatIsServedNow) {
+  activate("shop");
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/site-config"), okData(Json::object()));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"),
+               okData(parsed(R"({"pos_quick_discounts": [], "pos_quick_discounts_is_custom": false})")));
+  const SiteConfigResult<QuickDiscountsSettings> reset = run(resetQuickDiscounts(*container));
+  ASSERT_TRUE(reset.isOk()) << reset.error().message().toStdString();
+  EXPECT_FALSE(reset.value().isCustom);
+  EXPECT_EQ(requestsTo("POST", "/api/site-config").last().bodyJson(), parsed(R"({"pos_quick_discounts": null})"));
 }
 
 }  // namespace
