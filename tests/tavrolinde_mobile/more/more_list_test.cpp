@@ -159,26 +159,8 @@ TEST(MoreListValues, Rows) {
   EXPECT_TRUE(full.archived);
 }
 
-TEST(MoreListScreen, RequestTargetsOfEachList) {
-  const MoreListSpec &suppliers = *findMoreListSpec(QStringLiteral("suppliers"));
+TEST(MoreListScreen, APreselectionIsReadFromTheRouteQuery) {
   const MoreListSpec &orders = *findMoreListSpec(QStringLiteral("purchase-orders"));
-  const MoreListSpec &receipts = *findMoreListSpec(QStringLiteral("goods-receipts"));
-  EXPECT_EQ(workerListUrl(*findMoreListSpec(QStringLiteral("reports")), {}), QStringLiteral("/api/reports?page=1"));
-  EXPECT_EQ(workerListLimit(*findMoreListSpec(QStringLiteral("reports"))), 50);
-  WorkerListQuery q;
-  q.page = 3;
-  q.query = QStringLiteral("Rahim & Sons");
-  q.statusValue = QStringLiteral("active");
-  EXPECT_EQ(workerListUrl(suppliers, q), QStringLiteral("/api/suppliers?limit=50&page=3&q=Rahim%20%26%20Sons&status=active"));
-  q.supplierId = QStringLiteral("sp/1");
-  q.from = QDate(2025, 3, 5);
-  q.to = QDate(2025, 3, 5);
-  // Not searchable, no dates: neither is sent.
-  EXPECT_EQ(workerListUrl(orders, q), QStringLiteral("/api/purchase-orders?limit=50&page=3&status=active&supplier_id=sp%2F1"));
-  // 4 March 18:00 UTC and 5 March 18:00 UTC.
-  EXPECT_EQ(workerListUrl(receipts, q),
-            QStringLiteral("/api/goods-receipts?limit=50&page=3&status=active&supplier_id=sp%2F1&from=1741111200&to=1741197600"));
-
   const auto resolved = [&](const QMap<QString, QString> &query) {
     const auto option = resolveListStatusQuery(orders, query);
     return option ? option->value.value_or(QStringLiteral("all")) + QLatin1Char('@') + option->queryKey : QStringLiteral("none");

@@ -1,11 +1,10 @@
 #include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/launcher/workspace_panel.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/workspace_switch.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -227,57 +226,26 @@ QCoro::Task<void> WorkspaceSwitcherScreen::switchTo(Workspace workspace) {
   QPointer<WorkspaceSwitcherScreen> self(this);
   switching_ = workspace.slug;
   rebuild();
-  const QString loginLocation =
-      QStringLiteral("/login?slug=") + QString::fromLatin1(QUrl::toPercentEncoding(workspace.slug));
-  co_await container_.notifier(workspacesProvider).switchWorkspace(workspace.slug);
+  const WorkspaceSwitchEnd end = co_await switchToSavedWorkspace(container_, workspace.slug);
   if (!self) co_return;
-  std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  if (!client) {
-    goTo(QStringLiteral("/launcher"));
-    co_return;
-  }
-  const std::optional<QString> token = co_await client->readJwt();
-  if (!self) co_return;
-  if (token) {
-    const ApiResult me = co_await client->getJson(QStringLiteral("/api/auth/me"));
-    if (!self) co_return;
-    if (me) {
-      co_await container_.notifier(authNotifierProvider).hydrate();
-      if (!self) co_return;
+  switch (end) {
+    case WorkspaceSwitchEnd::signedIn:
       goTo(container_.read(landingRouteProvider));
-      co_return;
-    }
-    const AuthApiError &error = me.error();
-    if (error.isUnauthorized() || error.isValidation()) {
-      // The server refused the token: it is of no more use.
-      co_await client->clearJwt();
-      if (!self) co_return;
-    } else {
-      // Offline, timed out or the server failing: the token may well still be good, so the till keeps its
-      // sign-in and works from it.
-      co_await container_.notifier(authNotifierProvider).hydrate(false);
-      if (!self) co_return;
-      if (std::holds_alternative<Authenticated>(container_.notifier(authNotifierProvider).state())) {
-        goTo(container_.read(landingRouteProvider));
-        co_return;
-      }
-    }
+      break;
+    case WorkspaceSwitchEnd::noClient:
+      goTo(QStringLiteral("/launcher"));
+      break;
+    case WorkspaceSwitchEnd::needsSignIn:
+      goTo(QStringLiteral("/login?slug=") + QString::fromLatin1(QUrl::toPercentEncoding(workspace.slug)));
+      break;
   }
-  goTo(loginLocation);
 }
 
 QCoro::Task<void> WorkspaceSwitcherScreen::forget(Workspace workspace) {
   QPointer<WorkspaceSwitcherScreen> self(this);
   const bool confirmed = co_await switcher_detail::confirmForget(this, workspace.name.isEmpty() ? workspace.slug : workspace.name);
   if (!self || !confirmed) co_return;
-  const std::optional<Workspace> active = container_.notifier(workspacesProvider).active();
-  if (active && active->slug == workspace.slug) {
-    if (std::shared_ptr<ApiClient> client = container_.read(apiClientProvider)) {
-      co_await client->clearJwt();
-      if (!self) co_return;
-    }
-  }
-  co_await container_.notifier(workspacesProvider).remove(workspace.slug);
+  co_await forgetSavedWorkspace(container_, workspace.slug);
 }
 
 }  // namespace tavro

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
@@ -86,29 +87,20 @@ class CommandRow final : public QWidget {
     row->addWidget(square_);
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
-    label_ = new QLabel(this);
+    label_ = plainTextLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fg, this, QFont::Medium);
     label_->setObjectName(QStringLiteral("command-palette-row-label"));
-    label_->setTextFormat(Qt::PlainText);
-    label_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Medium));
     label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bindTextColor(label_, ColorToken::fg);
     column->addWidget(label_);
     labelText_ = command.label;
     if (!command.description.isEmpty()) {
-      description_ = new QLabel(this);
-      description_->setTextFormat(Qt::PlainText);
-      description_->setFont(kitFont(kitTextTheme().bodySmall));
+      description_ = plainTextLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
       description_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-      bindTextColor(description_, ColorToken::fgMuted);
       descriptionText_ = command.description;
       column->addWidget(description_);
     }
     row->addLayout(column, 1);
-    auto *group = new QLabel(command.group, this);
+    QLabel *group = plainTextLabel(command.group, kitTextTheme().labelSmall, ColorToken::fgSubtle, this);
     group->setObjectName(QStringLiteral("command-palette-row-group"));
-    group->setTextFormat(Qt::PlainText);
-    group->setFont(kitFont(kitTextTheme().labelSmall));
-    bindTextColor(group, ColorToken::fgSubtle);
     row->addWidget(group);
     setSelected(false);
   }

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_screen.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -27,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -35,7 +33,6 @@
 #include <QStackedWidget>
 #include <QTimeZone>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -44,13 +41,6 @@ namespace worker_list_detail {
 
 constexpr int kNearEnd = 320;
 constexpr std::chrono::milliseconds kSearchDebounce{350};
-
-QString encoded(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
-
-// The start of a calendar day in Dhaka, in Unix seconds.
-qint64 dhakaDayStart(QDate day) {
-  return QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - kDhakaOffsetSeconds;
-}
 
 // A row that opens its record when clicked.
 class TappableRow final : public QWidget {
@@ -105,29 +95,6 @@ std::optional<ListStatusOption> resolveListStatusQuery(const MoreListSpec &spec,
     if (it != query.constEnd() && *it == *option.value) return option;
   }
   return std::nullopt;
-}
-
-QString workerListUrl(const MoreListSpec &spec, const WorkerListQuery &q) {
-  using worker_list_detail::encoded;
-  QString url = spec.path + (spec.path.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
-                QStringLiteral("page=") + QString::number(q.page);
-  if (spec.searchable && !q.query.isEmpty()) url += QStringLiteral("&q=") + encoded(q.query);
-  if (q.statusValue) url += QLatin1Char('&') + q.statusKey + QLatin1Char('=') + encoded(*q.statusValue);
-  if (spec.supplierFilter && q.supplierId) url += QStringLiteral("&supplier_id=") + encoded(*q.supplierId);
-  if (spec.dateFilter) {
-    if (q.from) url += QStringLiteral("&from=") + QString::number(worker_list_detail::dhakaDayStart(*q.from));
-    if (q.to) url += QStringLiteral("&to=") + QString::number(worker_list_detail::dhakaDayStart(*q.to) + 86400);
-  }
-  return url;
-}
-
-int workerListLimit(const MoreListSpec &spec) {
-  static const QRegularExpression pattern(QStringLiteral("[?&]limit=(\\d+)"));
-  const QRegularExpressionMatch match = pattern.match(spec.path);
-  if (!match.hasMatch()) return 50;
-  bool ok = false;
-  const int limit = match.captured(1).toInt(&ok);
-  return ok ? limit : 50;
 }
 
 WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router, const MoreListSpec &spec,
@@ -264,9 +231,7 @@ void WorkerListScreen::update(const MoreListSpec &spec, std::optional<ListStatus
 
 void WorkerListScreen::startReload() { fireAndForget(reload(), QStringLiteral("more list reload")); }
 
-QCoro::Task<WorkerListScreen::Page> WorkerListScreen::fetch(int page) {
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  if (!client) throw StateError("no active workspace");
+QCoro::Task<WorkerListPage> WorkerListScreen::fetch(int page) {
   WorkerListQuery q;
   q.page = page;
   q.query = query_;
@@ -275,30 +240,8 @@ QCoro::Task<WorkerListScreen::Page> WorkerListScreen::fetch(int page) {
   if (supplier_) q.supplierId = supplier_->id;
   q.from = from_;
   q.to = to_;
-  const int limit = workerListLimit(*spec_);
-  const ApiResult result = co_await client->getJson(workerListUrl(*spec_, q));
-  if (!result.isOk()) throw result.error();
-  const Json &answer = result.value();
-  Page out;
-  const Json *data = findField(answer, "data");
-  const bool dataIsObject = data && data->is_object();
-  const Json *items = nullptr;
-  if (dataIsObject) {
-    const Json *inner = findField(*data, "items");
-    if (inner && inner->is_array()) items = inner;
-  }
-  if (!items) {
-    const Json *outer = findField(answer, "items");
-    if (outer && outer->is_array()) items = outer;
-  }
-  if (items) {
-    for (const Json &item : *items) {
-      if (item.is_object()) out.items.push_back(item);
-    }
-  }
-  const Json *more = dataIsObject ? findField(*data, "has_more") : findField(answer, "has_more");
-  out.hasMore = more && more->is_boolean() ? more->get<bool>() : int(out.items.size()) >= limit;
-  co_return out;
+  return fetchWorkerListPage(container_, WorkerListSource{spec_->path, spec_->searchable, spec_->supplierFilter, spec_->dateFilter},
+                             std::move(q));
 }
 
 QCoro::Task<void> WorkerListScreen::reload() {
@@ -310,7 +253,7 @@ QCoro::Task<void> WorkerListScreen::reload() {
   loadingMore_ = false;
   error_ = ErrorValue();
   render();
-  std::optional<Page> page;
+  std::optional<WorkerListPage> page;
   ErrorValue failure;
   try {
     page = co_await fetch(1);
@@ -343,7 +286,7 @@ QCoro::Task<void> WorkerListScreen::loadMore() {
   loadingMore_ = true;
   renderRows();
   const int next = page_ + 1;
-  std::optional<Page> page;
+  std::optional<WorkerListPage> page;
   try {
     page = co_await fetch(next);
   } catch (...) {

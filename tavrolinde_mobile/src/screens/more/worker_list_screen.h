@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
+#include "tavrolinde_mobile/src/state/worker_list_page.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
 
 #include <QDate>
@@ -36,20 +37,6 @@ class Timer;
 // that value in the route query; none when the list has no options, the query is empty or nothing
 // matches.
 std::optional<ListStatusOption> resolveListStatusQuery(const MoreListSpec &spec, const QMap<QString, QString> &query);
-
-// The request path of one page (the list's path, the page, then search, status, supplier and dates).
-struct WorkerListQuery {
-  int page = 1;
-  QString query;
-  std::optional<QString> statusValue;
-  QString statusKey = QStringLiteral("status");
-  std::optional<QString> supplierId;
-  std::optional<QDate> from;
-  std::optional<QDate> to;
-};
-QString workerListUrl(const MoreListSpec &spec, const WorkerListQuery &query);
-// The page size: the path's "limit=" value, else 50.
-int workerListLimit(const MoreListSpec &spec);
 
 class WorkerListScreen final : public QWidget {
  public:
@@ -86,12 +73,8 @@ class WorkerListScreen final : public QWidget {
 
  private:
   void placeCreateButton();
-  struct Page {
-    bool hasMore = false;
-    std::vector<Json> items;
-  };
   void seedStatus();
-  QCoro::Task<Page> fetch(int page);
+  QCoro::Task<WorkerListPage> fetch(int page);
   void onSearchChanged();
   void commitSearch();
   void clearSearch();

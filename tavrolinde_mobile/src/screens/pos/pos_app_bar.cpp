@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -96,11 +97,9 @@ QWidget *branchRow(QWidget *parent, const Branch &branch, bool current, const st
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(12, 12, 12, 12);
   line->setSpacing(8);
-  auto *name = new QLabel(branch.name, row);
-  name->setTextFormat(Qt::PlainText);
+  QLabel *name = plainTextLabel(branch.name, kitTextTheme().bodyLarge, current ? ColorToken::accent : ColorToken::fg, row,
+                                current ? 600 : 400);
   name->setWordWrap(true);
-  name->setFont(kitFont(kitTextTheme().bodyLarge, current ? 600 : 400));
-  setTextTone(name, current ? ColorToken::accent : ColorToken::fg);
   line->addWidget(name, 1);
   if (current) {
     auto *mark = new QLabel(row);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -88,21 +89,12 @@ void showPosNotice(QWidget *context, const QString &message, const QString &key)
 }
 
 QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(small ? kitTextTheme().bodySmall : kitTextTheme().bodyMedium));
-  setTextTone(label, muted ? ColorToken::fgMuted : ColorToken::fg);
-  return label;
+  return plainTextLabel(text, small ? kitTextTheme().bodySmall : kitTextTheme().bodyMedium,
+                        muted ? ColorToken::fgMuted : ColorToken::fg, parent);
 }
 
 QLabel *posStyledLabel(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setFont(kitFont(style, weight));
-  setTextTone(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, weight);
 }
 
 void clearPosLayout(QLayout *layout) {

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/state/counter_customer_create.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"
 #include "tavrolinde_mobile/src/state/customers.h"
@@ -317,23 +317,6 @@ class AttachSheetView final : public QWidget {
     return text.arg(said);
   }
 
-  // The server's customer stored with exactly `phone`: none inside when it holds no such customer, none
-  // outside when the lookup failed.
-  static QCoro::Task<std::optional<std::optional<Customer>>> customerWithPhone(std::shared_ptr<ApiClient> api, QString phone,
-                                                                               ApiCallOptions options) {
-    options.query = {{QStringLiteral("q"), phone}};
-    const ApiResult found = co_await api->getJson(QStringLiteral("/api/customers"), std::move(options));
-    if (!found.isOk()) co_return std::nullopt;
-    if (const Json *items = asArray(found.value(), "items")) {
-      for (const Json &item : *items) {
-        if (!item.is_object()) continue;
-        Customer existing = Customer::fromJson(item);
-        if (existing.phone == phone) co_return std::optional<Customer>(std::move(existing));
-      }
-    }
-    co_return std::optional<Customer>();
-  }
-
   void failCreate(const QString &message) {
     submitting_ = false;
     setCreateError(message);
@@ -342,60 +325,31 @@ class AttachSheetView final : public QWidget {
 
   QCoro::Task<void> submitCreate() {
     QPointer<AttachSheetView> self(this);
-    const QString phone = customer_form::normalizeBdPhone(phone_->text());
-    const QString name = name_->text().trimmed();
+    CustomerInput input;
+    input.name = name_->text().trimmed();
+    input.phone = customer_form::normalizeBdPhone(phone_->text());
     const QString email = email_->text().trimmed();
-    const qint64 limit = validateNonNegativePaisa(limit_->text(), bn_).paisa.value_or(0);
-    if (const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider)) {
-      Json body = Json::object();
-      body["phone"] = utf8FromQString(phone);
-      body["name"] = utf8FromQString(name);
-      if (!email.isEmpty()) body["email"] = utf8FromQString(email);
-      if (limit > 0) body["on_account_limit_minor"] = limit;
-      // One attempt: when the link fails the customer is queued on the device instead.
-      const ApiResult created =
-          co_await api->postBooking(QStringLiteral("/api/customers"), body, IntentKey::fresh(), oneAttempt());
-      if (!self) co_return;
-      if (created.isOk()) {
-        const Json *inner = asObject(created.value(), "customer");
-        route_.close(PosCustomerAttachResult{Customer::fromJson(inner ? *inner : created.value()), true});
+    if (!email.isEmpty()) input.email = email;
+    input.onAccountLimitPaisa = validateNonNegativePaisa(limit_->text(), bn_).paisa.value_or(0);
+    const CounterCustomerSave save = co_await createCounterCustomer(container_, input);
+    if (!self) co_return;
+    switch (save.kind) {
+      case CounterCustomerSaveKind::saved:
+        route_.close(PosCustomerAttachResult{save.customer, true});
         co_return;
-      }
-      const AuthApiError &error = created.error();
-      if (error.isValidation() && error.code() == std::optional<QString>(QStringLiteral("phone_taken"))) {
-        const std::optional<std::optional<Customer>> found = co_await customerWithPhone(api, phone, ApiCallOptions{});
-        if (!self) co_return;
-        if (found && *found) {
-          route_.close(PosCustomerAttachResult{**found, true});
-          co_return;
-        }
+      case CounterCustomerSaveKind::phoneTaken:
         failCreate(t("A customer with this phone already exists.", "এই ফোন নম্বরের একজন গ্রাহক ইতিমধ্যে আছেন।"));
         co_return;
-      }
-      if (error.isValidation() && error.code() == std::optional<QString>(QStringLiteral("email_taken"))) {
+      case CounterCustomerSaveKind::emailTaken:
         failCreate(t("A customer with this email already exists.", "এই ইমেইলে ইতিমধ্যে একজন গ্রাহক আছেন।"));
         co_return;
-      }
-      if (!error.isTimeout() && !error.isNetwork()) {
-        failCreate(refusedSaveText(error));
+      case CounterCustomerSaveKind::refused:
+        failCreate(refusedSaveText(*save.refusal));
         co_return;
-      }
-      // No answer: the server may have made the customer all the same. Queued again, it would be a second
-      // customer with the same phone, so the phone is looked up first and a customer found is the one made.
-      const std::optional<std::optional<Customer>> made = co_await customerWithPhone(api, phone, oneAttempt());
-      if (!self) co_return;
-      if (made && *made) {
-        route_.close(PosCustomerAttachResult{**made, true});
-        co_return;
-      }
+      case CounterCustomerSaveKind::unreachable:
+        break;
     }
-    CustomerInput input;
-    input.name = name;
-    input.phone = phone;
-    if (!email.isEmpty()) input.email = email;
-    input.onAccountLimitPaisa = limit;
     const Result<QString, CustomerActionError> queued = container_.read(customerActionsControllerProvider)->create(input);
-    if (!self) co_return;
     if (queued.isErr()) {
       failCreate(t("The customer was not saved on this device (%1). Try Save again; if it fails again, attach nobody and go on "
                    "with the sale.",

@@ -2,7 +2,7 @@
 // live from the server. `applyAttachedCustomer` puts an answered customer on the sale.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/state/customers.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -26,13 +27,10 @@ QWidget *posDialogHeader(QWidget *parent, const QString &icon, ColorToken iconTo
     glyph->setPixmap(themedIcon(icon, iconTone, header).pixmap(side, side));
     column->addWidget(glyph, 0, align);
   }
-  auto *text = new QLabel(title, header);
+  QLabel *text = plainTextLabel(title, kitTextTheme().titleLarge, titleTone, header);
   text->setObjectName(QStringLiteral("pos-dialog-title"));
-  text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
-  text->setFont(kitFont(kitTextTheme().titleLarge));
   if (centred) text->setAlignment(Qt::AlignHCenter);
-  setTextTone(text, titleTone);
   column->addWidget(text);
   return header;
 }
@@ -46,11 +44,8 @@ QPushButton *posDialogButton(QWidget *parent, const QString &text, const QString
 }
 
 QLabel *posDialogText(QWidget *parent, const QString &text, bool muted) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodyMedium, muted ? ColorToken::fgMuted : ColorToken::fg, parent);
   label->setWordWrap(true);
-  label->setFont(kitFont(kitTextTheme().bodyMedium));
-  setTextTone(label, muted ? ColorToken::fgMuted : ColorToken::fg);
   return label;
 }
 

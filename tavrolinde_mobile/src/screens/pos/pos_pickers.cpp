@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -23,11 +24,7 @@ namespace pos_pickers_detail {
 
 // Title and muted subtitle of a picker sheet.
 void addSheetHeader(QVBoxLayout *column, QWidget *parent, const QString &title, const QString &subtitle) {
-  auto *heading = new QLabel(title, parent);
-  heading->setTextFormat(Qt::PlainText);
-  heading->setFont(kitFont(kitTextTheme().titleLarge));
-  bindTextColor(heading, ColorToken::fg);
-  column->addWidget(heading);
+  column->addWidget(plainTextLabel(title, kitTextTheme().titleLarge, ColorToken::fg, parent));
   QLabel *sub = posLabel(parent, subtitle, true);
   sub->setWordWrap(true);
   column->addWidget(sub);

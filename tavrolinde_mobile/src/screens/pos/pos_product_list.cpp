@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -202,13 +203,10 @@ PosProductList::PosProductList(ProviderContainer &container, std::function<void(
   filters->addStretch(1);
   column->addWidget(filterBar_);
 
-  hint_ = new QLabel(this);
+  hint_ = plainTextLabel(QString(), kitTextTheme().bodySmall, ColorToken::warning, this);
   hint_->setObjectName(QStringLiteral("pos-unit-ambiguity-hint"));
-  hint_->setTextFormat(Qt::PlainText);
   hint_->setWordWrap(true);
   hint_->setContentsMargins(14, 0, 14, 0);
-  hint_->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(hint_, ColorToken::warning);
   column->addWidget(hint_);
 
   scroll_ = posScrollArea(this);

@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/counter_options_screen.h"
 
-#include "tavrolinde_mobile/src/net/counter_options_client.h"
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -99,14 +100,13 @@ class CounterOptionsEditor final : public SettingsEditorBase {
     if (saving() || !dirty()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<CounterOptionsClient> client = page()->container().read(counterOptionsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
     setSaving(true);
     QPointer<CounterOptionsEditor> self(this);
-    const SiteConfigResult<CounterOptions> result = co_await client->save(current_);
+    const SiteConfigResult<CounterOptions> result = co_await saveCounterOptions(page()->container(), current_);
     if (!self) co_return;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("counter-options-save"), result.error().typeName());

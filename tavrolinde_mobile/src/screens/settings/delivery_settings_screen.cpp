@@ -1,11 +1,12 @@
 #include "tavrolinde_mobile/src/screens/settings/delivery_settings_screen.h"
 
-#include "tavrolinde_mobile/src/net/delivery_settings_client.h"
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -247,8 +248,7 @@ class DeliveryEditor final : public SettingsEditorBase {
     if (saving() || !dirty() || !pageAllowsSave()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<DeliverySettingsClient> client = page()->container().read(deliverySettingsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -259,7 +259,7 @@ class DeliveryEditor final : public SettingsEditorBase {
     sent.sameDayDeliveryEnabled = sameDay_;
     for (const auto &row : zoneRows_) sent.zones.append(row->toZone());
     QPointer<DeliveryEditor> self(this);
-    const SiteConfigResult<DeliverySettings> result = co_await client->save(sent);
+    const SiteConfigResult<DeliverySettings> result = co_await saveDeliverySettings(page()->container(), sent);
     if (!self) co_return;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("delivery-save"), result.error().typeName());

@@ -1,10 +1,11 @@
 #include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
 
-#include "tavrolinde_mobile/src/net/emi_settings_client.h"
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -118,8 +119,7 @@ class EmiEditor final : public SettingsEditorBase {
     if (saving() || !dirty() || !tenuresOk()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<EmiSettingsClient> client = page()->container().read(emiSettingsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -131,7 +131,7 @@ class EmiEditor final : public SettingsEditorBase {
     sent.minMinor = takaTextToPaisa(min_->text(), kMinCapPaisa);
     sent.providerNote = note_->text().trimmed();
     QPointer<EmiEditor> self(this);
-    const SiteConfigResult<EmiSettings> result = co_await client->save(sent);
+    const SiteConfigResult<EmiSettings> result = co_await saveEmiSettings(page()->container(), sent);
     if (!self) co_return;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("emi-save"), result.error().typeName());

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/notifications_screen.h"
 
-#include "tavrolinde_mobile/src/net/reminder_settings_client.h"
 #include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section.h"
 #include "tavrolinde_mobile/src/screens/settings/notification_switch_card.h"
 #include "tavrolinde_mobile/src/screens/settings/push_notifications_card.h"
@@ -8,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/due_reminder_switch.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -69,15 +69,14 @@ class AutoReminderSection final : public NotificationSwitchCard {
   }
   QCoro::Task<void> toggle(bool shown, bool wanted) {
     if (saving_ || wanted == shown) co_return;
-    const std::shared_ptr<ReminderSettingsClient> client = container_.read(reminderSettingsClientProvider);
-    if (!client) {
+    if (!canSaveDueReminderSwitch(container_)) {
       settingsSnack(this, trEnBn(bn(), QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
     saving_ = true;
     render();
     const QPointer<AutoReminderSection> self(this);
-    const Result<bool, AuthApiError> result = co_await client->save(wanted);
+    const Result<bool, AuthApiError> result = co_await saveDueReminderSwitch(container_, wanted);
     if (!self) co_return;
     saving_ = false;
     if (result.isOk()) {

@@ -1,10 +1,11 @@
 #include "tavrolinde_mobile/src/screens/settings/quick_discounts_screen.h"
 
-#include "tavrolinde_mobile/src/net/quick_discounts_client.h"
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -343,8 +344,7 @@ class QuickDiscountsEditor final : public SettingsEditorBase {
     if (saving() || !dirty() || !allValid()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<QuickDiscountsClient> client = page()->container().read(quickDiscountsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -352,7 +352,7 @@ class QuickDiscountsEditor final : public SettingsEditorBase {
     for (const PresetEditRow &row : rows_) presets.append(*row.toPreset());
     setSaving(true);
     QPointer<QuickDiscountsEditor> self(this);
-    const SiteConfigResult<QuickDiscountsSettings> result = co_await client->save(std::move(presets));
+    const SiteConfigResult<QuickDiscountsSettings> result = co_await saveQuickDiscounts(page()->container(), std::move(presets));
     if (!self) co_return;
     setSaving(false);
     if (result.isErr()) {
@@ -376,13 +376,12 @@ class QuickDiscountsEditor final : public SettingsEditorBase {
     const bool yes = co_await askSettingsConfirm(this, std::move(ask));
     if (!yes || !self || self->saving()) co_return;
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<QuickDiscountsClient> client = page()->container().read(quickDiscountsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
     setSaving(true);
-    const SiteConfigResult<QuickDiscountsSettings> result = co_await client->reset();
+    const SiteConfigResult<QuickDiscountsSettings> result = co_await resetQuickDiscounts(page()->container());
     if (!self) co_return;
     setSaving(false);
     if (result.isErr()) {

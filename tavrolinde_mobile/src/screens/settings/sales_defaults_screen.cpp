@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/sales_defaults_screen.h"
 
-#include "tavrolinde_mobile/src/net/sales_defaults_client.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -161,8 +162,7 @@ class SalesDefaultsEditor final : public SettingsEditorBase {
     if (saving() || !dirty() || !pageAllowsSave()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<SalesDefaultsClient> client = page()->container().read(salesDefaultsClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -171,7 +171,7 @@ class SalesDefaultsEditor final : public SettingsEditorBase {
                              openHour_, closeHour_);
     const bool ack = needsAck() && vatAck_;
     QPointer<SalesDefaultsEditor> self(this);
-    const SiteConfigResult<SalesDefaults> result = co_await client->save(sent, ack);
+    const SiteConfigResult<SalesDefaults> result = co_await saveSalesDefaults(page()->container(), sent, ack);
     if (!self) co_return;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("sales-defaults-save"), result.error().typeName());

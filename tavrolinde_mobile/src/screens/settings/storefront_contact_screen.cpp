@@ -1,12 +1,13 @@
 #include "tavrolinde_mobile/src/screens/settings/storefront_contact_screen.h"
 
-#include "tavrolinde_mobile/src/net/storefront_location_client.h"
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/site_config_saves.h"
 #include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -272,8 +273,7 @@ class ContactEditor final : public QWidget {
     const bool b = bn_;
     const QPointer<QWidget> host(window());
     ProviderContainer &container = page_->container();
-    std::shared_ptr<StorefrontLocationClient> client = container.read(storefrontLocationClientProvider);
-    if (!client) {
+    if (!canSaveSiteConfig(container)) {
       if (host) settingsSnack(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
@@ -281,7 +281,7 @@ class ContactEditor final : public QWidget {
     refresh();
     StorefrontLocation sent{address_.edit->text().trimmed(), area_.edit->text().trimmed(), city_.edit->text().trimmed(), lat(), lng()};
     QPointer<ContactEditor> self(this);
-    const SiteConfigResult<StorefrontLocation> result = co_await client->save(std::move(sent));
+    const SiteConfigResult<StorefrontLocation> result = co_await saveStorefrontLocation(container, std::move(sent));
     if (!self) co_return;
     savingLocation_ = false;
     if (result.isErr()) {
@@ -293,7 +293,6 @@ class ContactEditor final : public QWidget {
     baseLocation_ = result.value();
     showLocation(baseLocation_);
     refresh();
-    container.invalidate(storefrontLocationProvider);
     if (host) settingsSnack(host, trEnBn(b, QStringLiteral("Shop location saved."), QStringLiteral("দোকানের অবস্থান সংরক্ষিত হয়েছে।")));
   }
 
