@@ -6,6 +6,8 @@
 // accessibility rules define (relative luminance, (L1 + 0.05) / (L2 + 0.05)); 4.5 is their floor for text.
 #pragma once
 
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QComboBox>
@@ -173,9 +175,11 @@ inline QStringList clippedComboArrowsIn(QWidget *window, QWidget *root, const QI
   return found;
 }
 
-// The text a label or button draws, or empty when it draws none (an icon-only tool button, a picture).
+// The text a label, button or pill (a status chip) draws, or empty when it draws none (an icon-only tool
+// button, a picture).
 inline QString drawnTextOf(const QWidget *widget) {
   if (const auto *label = qobject_cast<const QLabel *>(widget)) return label->text().trimmed();
+  if (const auto *pill = qobject_cast<const TokenPill *>(widget)) return pill->text().trimmed();
   if (const auto *tool = qobject_cast<const QToolButton *>(widget)) {
     if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return {};
   }

@@ -284,13 +284,21 @@ bool LocalShiftStore::markRefused(qint64 rowId, const QString &error, bool final
   return failed;
 }
 
-bool LocalShiftStore::hasUnsentDrawerRows(const QString &localId, const QString &serverShiftId, const QString &workspaceId) {
+bool LocalShiftStore::hasUnsentDrawerRows(const QString &localId, const QString &serverShiftId, qint64 closedAt,
+                                          const QString &workspaceId) {
   if (workspaceId.isEmpty() || (localId.isEmpty() && serverShiftId.isEmpty())) return false;
+  // Rows are stamped to the millisecond and the close to the second: everything stored within the close's
+  // second counts as given before it. Only rows given before the close can hold it, so a close never waits
+  // for a refund whose sale waits in turn for a later shift's open queued behind this close.
+  const QString givenBefore =
+      closedAt > 0 ? isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(closedAt + 1, QTimeZone::utc())) : QString();
   return db()
       .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending'"
-                               " AND COALESCE(last_error, '') NOT LIKE 'rejected:%' AND kind IN ('sales', 'cash_drop.create')"
-                               " AND json_valid(payload_json) AND json_extract(payload_json, '$.shift_id') IN (?, ?) LIMIT 1"),
-                workspaceId, localId, serverShiftId)
+                               " AND COALESCE(last_error, '') NOT LIKE 'rejected:%' AND ("
+                               "(kind IN ('sales', 'cash_drop.create') AND json_valid(payload_json)"
+                               " AND json_extract(payload_json, '$.shift_id') IN (?, ?))"
+                               " OR (kind IN ('sale.refund', 'sale.void') AND created_at < ?)) LIMIT 1"),
+                workspaceId, localId, serverShiftId, givenBefore)
       .has_value();
 }
 

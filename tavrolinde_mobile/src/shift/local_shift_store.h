@@ -104,10 +104,13 @@ class LocalShiftStore {
   std::optional<QString> localIdForServerShift(const QString &serverShiftId, const QString &workspaceId);
   // Drops the kept server id of a local shift whose close has reached the server.
   void forgetServerShiftId(const QString &localId, const QString &workspaceId);
-  // Whether the outbox still has a sale or a drop of the shift, under its local id or the server's, for the
-  // drain to send (a row refused and left for the user does not count): its close waits for them, or the
-  // server would reckon the drawer without them.
-  bool hasUnsentDrawerRows(const QString &localId, const QString &serverShiftId, const QString &workspaceId);
+  // Whether the outbox still has, for the drain to send (a row refused and left for the user does not count),
+  // a sale or a drop of the shift under its local id or the server's, or a refund or a void given by the time
+  // of the close (`closedAt`, epoch seconds; 0 when it is not known leaves them out): its close waits for
+  // them, or the server would reckon the drawer without them. A refund names no shift: the server books it to
+  // the shift open at its branch when it was given, and a void takes its sale out of its shift's takings.
+  bool hasUnsentDrawerRows(const QString &localId, const QString &serverShiftId, qint64 closedAt,
+                           const QString &workspaceId);
 
   // Up to 50 queued rows of the workspace still to replay (not "failed"), oldest first, after row `afterId`.
   QList<ShiftOp> pending(const QString &workspaceId, qint64 afterId = 0);

@@ -129,10 +129,10 @@ QCoro::Task<Outcome> replayClose(std::shared_ptr<State> state, ShiftOp op) {
     shiftId = resolved.id;
   }
 
-  // The server reckons the drawer at the close from what it has booked to the shift: a sale or a drop still
-  // in the outbox would be left out, and a close counted with it would be refused as a drift (or booked
-  // short). The close goes once the outbox has sent them.
-  if (store.hasUnsentDrawerRows(op.localId, *shiftId, state->slug)) {
+  // The server reckons the drawer at the close from what it has booked to the shift: a sale, a drop, a cash
+  // refund or a void still in the outbox would be left out, and a close counted with it would be refused as a
+  // drift (or booked short). The close goes once the outbox has sent them.
+  if (store.hasUnsentDrawerRows(op.localId, *shiftId, op.createdAt, state->slug)) {
     co_return Outcome{OutcomeKind::waiting, QStringLiteral("drawer_rows_unsent")};
   }
 

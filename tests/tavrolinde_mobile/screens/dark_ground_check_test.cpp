@@ -9,6 +9,7 @@
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
+#include "tests/tavrolinde_mobile/screens/settings/custom_domains_fixture.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 #include "tests/tavrolinde_mobile/screens/notifications/notifications_test_support.h"
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
@@ -182,6 +183,39 @@ TEST(DarkGroundCheck, EverySettingsCategory) {
     f.settle(200);
     expectNoLightBlock(&f.window);
     EXPECT_TRUE(f.shoot(QStringLiteral("dark-check-") + QString::fromLatin1(category)));
+  }
+}
+
+// The custom domains page with a domain in each state, its status chips among them: SSL active, pending
+// validation, failed, claim released.
+TEST(DarkGroundCheck, TheCustomDomainsPageWithEveryStatusChip) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    settings_test::SettingsSetup setup;
+    setup.brightness = Brightness::dark;
+    setup.bengali = bengali;
+    setup.size = {1280, 720};
+    const Json hosts = Json::array({Json{{"hostname", "shop.example.com"}, {"ssl_status", "active"}, {"cf_hostname_id", "cf_1"}},
+                                    settings_test::pendingHost("www.example.com"),
+                                    Json{{"hostname", "old.example.com"}, {"ssl_status", "failed"}, {"cf_hostname_id", "cf_3"}},
+                                    Json{{"hostname", "gone.example.com"}, {"ssl_status", "displaced"}, {"cf_hostname_id", "cf_4"}}});
+    settings_test::CustomDomainsFixture f(setup, hosts);
+    f.openDomains();
+    f.settle(200);
+    expectNoLightBlock(&f.window);
+    // The failed domain's chip and its note, then the released domain, each scrolled into view as a person
+    // would before reading them.
+    for (const char *below : {"domain-status-old.example.com", "domain-dns-failed-note", "domain-status-gone.example.com"}) {
+      SCOPED_TRACE(below);
+      QWidget *shown = f.shown(below);
+      ASSERT_NE(shown, nullptr);
+      for (QScrollArea *scroll : f.window.findChildren<QScrollArea *>()) {
+        if (scroll->isAncestorOf(shown)) scroll->ensureWidgetVisible(shown, 0, 60);
+      }
+      f.settle(200);
+      expectNoLightBlock(&f.window);
+    }
+    EXPECT_TRUE(f.shoot(QStringLiteral("dark-check-domains")));
   }
 }
 

@@ -45,27 +45,32 @@ TEST(InventoryCommandMenuTest, EntriesPerGroupFollowPermissionAndVertical) {
   struct Case {
     const char *name;
     bool mayManage;
+    bool mayRepriceInBulk;
     bool gadget;
     bool supermarket;
     QList<int> counts;
+    const char *firstGroup;
   };
   const QList<Case> cases = {
-      {"pharmacy manager", true, false, false, {2, 4, 2, 3}},
-      {"gadget manager", true, true, false, {3, 4, 2, 6}},
-      {"supermarket without the permission", false, false, true, {2, 2, 2, 3}},
+      {"pharmacy manager", true, true, false, false, {2, 4, 2, 3}, "Receive"},
+      {"gadget manager", true, true, true, false, {3, 4, 2, 6}, "Receive"},
+      {"regional manager, who may not re-price in bulk", true, false, false, false, {2, 4, 2, 2}, "Receive"},
+      // Nothing that adds or sets stock: no receiving at all, so the menu starts with Control.
+      {"supermarket without the permission", false, false, false, true, {2, 2, 1}, "Control"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const QList<InventoryActionGroup> groups = inventoryActionGroups(c.mayManage, c.gadget, c.supermarket, false);
+    const QList<InventoryActionGroup> groups = inventoryActionGroups(c.mayManage, c.mayRepriceInBulk, c.gadget, c.supermarket, false);
     QList<int> counts;
     for (const InventoryActionGroup &group : groups) counts.append(int(group.actions.size()));
     EXPECT_EQ(counts, c.counts);
-    EXPECT_EQ(groups.first().title, QStringLiteral("Receive"));
+    EXPECT_EQ(groups.first().title, QString::fromLatin1(c.firstGroup));
   }
-  const QStringList plain = keysOf(inventoryActionGroups(false, false, true, false));
-  EXPECT_EQ(plain, (QStringList{"rapid-receive", "opening-stock", "stock-takes", "movements", "distribution", "transfers",
-                                "products/new", "import", "categories"}));
-  const QList<InventoryActionGroup> bn = inventoryActionGroups(true, true, false, true);
+  const QStringList plain = keysOf(inventoryActionGroups(false, false, false, true, false));
+  EXPECT_EQ(plain, (QStringList{"stock-takes", "movements", "distribution", "transfers", "categories"}));
+  const QStringList gadgetViewer = keysOf(inventoryActionGroups(false, false, true, false, false));
+  EXPECT_EQ(gadgetViewer, (QStringList{"stock-takes", "movements", "distribution", "transfers", "categories", "used-stock"}));
+  const QList<InventoryActionGroup> bn = inventoryActionGroups(true, true, true, false, true);
   EXPECT_EQ(bn.last().title, QStringLiteral("ক্যাটালগ"));
   EXPECT_EQ(bn.last().actions.last().title, QStringLiteral("সিরিয়াল / IMEI রূপান্তর"));
 }
@@ -155,8 +160,11 @@ TEST(InventoryCommandMenuTest, WithoutAUserTheManageEntriesAreNotOffered) {
   InventoryCommandMenu *menu = m.open(900);
   ASSERT_TRUE(menu);
   const QStringList keys = keysOf(menu->groups());
-  for (const char *key : {"stock-adjust", "write-off", "bulk-prices", "bulk-serialize"}) EXPECT_FALSE(keys.contains(QLatin1String(key))) << key;
-  EXPECT_EQ(keys.size(), 8) << "pharmacy: 2 + 2 + 2 + 2";
+  for (const char *key : {"rapid-receive", "opening-stock", "stock-adjust", "write-off", "products/new", "import", "bulk-prices",
+                          "bulk-serialize"}) {
+    EXPECT_FALSE(keys.contains(QLatin1String(key))) << key;
+  }
+  EXPECT_EQ(keys.size(), 4) << "pharmacy: 0 + 2 + 2 + 0";
 }
 
 TEST(InventoryOperationPanelTest, WideIsA520PanelThatSlidesInAndABarrierClickCloses) {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -109,6 +110,8 @@ const Page kPages[] = {
     {"/home/settings/emi", kOwnerAdmin, BusinessVertical::gadget},
     {"/home/vehicles/bulk-import", needs("inventory.manage"), BusinessVertical::motors},
     {"/home/devices", kOwnerAdmin},
+    // A buyback pays cash out and books the device into stock: it needs the right that adds stock.
+    {"/home/trade-in/new", needs("inventory.manage"), BusinessVertical::gadget},
     // The register of past buyback sellers is kept to the roles that answer for the shop's buying.
     {"/home/trade-in/sellers",
      needsUnder("inventory.view", {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("regional_manager")}),
@@ -377,6 +380,44 @@ TEST(RoleRights, EveryRouteOpensForTheRolesThatHoldItsRightAndIsExplainedToTheRe
     if (!route.inShell || !route.pattern.startsWith(QLatin1String("/home"))) continue;
     if (listedWithItsRights(sampleLocation(route))) continue;
     EXPECT_TRUE(walked.contains(route.name)) << route.name.toStdString() << " opens in no kind of shop";
+  }
+}
+
+// The inventory's Actions menu offers a role only what it may do: every page it offers opens for the role,
+// and the forms it opens in place of a page (adjust, write off) only to a role that may set stock. A viewer is
+// offered the counts, movements and transfers to look at, never the receiving, adding or re-pricing.
+TEST(RoleRights, TheInventoryActionsMenuOffersEachRoleOnlyWhatOpensForIt) {
+  const QStringList inPlace{QStringLiteral("stock-adjust"), QStringLiteral("write-off"), QStringLiteral("bulk-serialize")};
+  for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
+    SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
+    for (const char *role : {"owner", "admin", "manager", "regional_manager", "cashier", "viewer"}) {
+      SCOPED_TRACE(role);
+      const QStringList rights = standinRights(role);
+      PrinterPageFixture f({.user = SettingsUser{QString::fromLatin1(role), rights}});
+      test::activateVertical(f.container, vertical);
+      f.settle();
+      ASSERT_TRUE(openAt(f, QStringLiteral("/home/inventory")).inPlace);
+      InventoryCommandMenu *menu = nullptr;
+      for (auto *found : test::findAllNamed<InventoryCommandMenu>(&f.window, QStringLiteral("inventory-actions-menu"))) {
+        if (found->isVisibleTo(&f.window)) menu = found;
+      }
+      ASSERT_NE(menu, nullptr);
+      QStringList offered;
+      for (const InventoryActionGroup &group : menu->groups()) {
+        for (const InventoryAction &action : group.actions) offered << action.key;
+      }
+      EXPECT_TRUE(offered.contains(QStringLiteral("stock-takes"))) << "every role may count";
+      const bool maySetStock = rights.contains(QStringLiteral("inventory.manage"));
+      for (const QString &key : inPlace.mid(0, 2)) EXPECT_EQ(offered.contains(key), maySetStock) << key.toStdString();
+      for (const QString &key : offered) {
+        if (inPlace.contains(key)) continue;
+        const QString location = QStringLiteral("/home/inventory/") + key;
+        SCOPED_TRACE(location.toStdString());
+        const Opened opened = openAt(f, location);
+        EXPECT_TRUE(opened.inPlace);
+        EXPECT_EQ(opened.refusal, nullptr) << "offered, then refused: " << opened.refusal->objectName().toStdString();
+      }
+    }
   }
 }
 

@@ -2,12 +2,19 @@
 // a due and a receipt, paid a cash expense and had a drop approved by a second manager closes with the
 // server's expected cash, and the close's parts and the Z report's parts each add up to that figure, so the
 // card, the CSV and the printed Z read one number.
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/cash_receipts_client.h"
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/net/z_report_client.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/api_standin/api_standin.h"
@@ -162,6 +169,69 @@ TEST_F(ShiftDrawerStandinTest, TheDrawerTakesInTheDueAndTheReceiptAndPaysOutTheE
   EXPECT_EQ(csvFigure(csv, QStringLiteral("Drawer"), QStringLiteral("Dues collected in cash (paisa)")), 20000);
   EXPECT_EQ(csvFigure(csv, QStringLiteral("Reconciliation"), QStringLiteral("Expected cash (paisa)")), expected);
   EXPECT_EQ(csvFigure(csv, QStringLiteral("Reconciliation"), QStringLiteral("Over/short (paisa)")), 0);
+}
+
+// A shift the server opened, a cash sale pushed while online, then the network gone: a cash refund of that
+// sale is given and the drawer is closed counted with the refund paid out, both waiting on the device. When
+// the network comes back the shift queue is replayed before the outbox's batch (as a drain that finds rows
+// waiting for a queued open does): the close waits for the refund, so the server books the refund to the
+// shift before it reckons the drawer, and its expected cash at the close is the device's to the paisa.
+TEST_F(ShiftDrawerStandinTest, AQueuedCloseWaitsForTheCashRefundGivenInItsShiftAndClosesWithTheDevicesExpectedCash) {
+  ShiftsClient shifts(api);
+  const qint64 opening = 100000;
+  const ShiftResult<Shift> opened = awaitTask(shifts.open(QStringLiteral("brn_dhanmondi"), opening));
+  ASSERT_TRUE(opened.isOk()) << opened.error().message().toStdString();
+  const std::string shiftId = opened.value().id.toStdString();
+  ASSERT_EQ(push(saleRows("sal-r", shiftId, 42050, 42050)).value("rejected_records", Json::array()).size(), 0u);
+  std::string saleServerId;
+  for (const Json &sale : standin->sales(slug)) {
+    if (sale.value("local_id", std::string()) == "sal-r") saleServerId = sale.value("server_id", std::string());
+  }
+  ASSERT_FALSE(saleServerId.empty());
+
+  // Offline: the refund of Tk 120.25 in cash, queued as the sale page queues it, then the close counted.
+  const auto database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  auto writer = std::make_shared<OutboxWriter>(database);
+  const qint64 refund = 12025;
+  const std::string ownerId = "usr_demo-pharmacy_1";
+  const QString refundedAt = isoUtcNow(systemClock());
+  writer->enqueue(QStringLiteral("sale.refund"),
+                  Json{{"sale_id", saleServerId}, {"sale_no", ""}, {"refund_amount_paisa", refund}, {"refund_method", "cash"},
+                       {"lines", Json::array()}, {"reason", "Wrong strength"},
+                       {"manager_pin_hash", sha256Hex(QString::fromStdString(ownerId) + QStringLiteral(":1357")).toStdString()},
+                       {"refunded_at", refundedAt.toStdString()}, {"refunded_by", ownerId}, {"is_full_refund", false},
+                       {"manager_user_id", ownerId}},
+                  slug);
+  auto shiftStore = std::make_shared<LocalShiftStore>(database);
+  const qint64 deviceExpected = opening + 42050 - refund;
+  shiftStore->closeLocal(QStringLiteral("brn_dhanmondi"), deviceExpected, QStringLiteral("local-shift-1"), std::nullopt,
+                         std::nullopt, std::nullopt, slug);
+
+  // Back online: the shift queue first, then the outbox, then the shift queue again.
+  ShiftReconciler reconciler(shiftStore, std::make_shared<ShiftsClient>(api), slug);
+  OutboxSync::Config config;
+  config.writer = writer;
+  config.client = api;
+  config.store = store;
+  config.events = std::make_shared<RejectedEventsController>();
+  config.transport = std::make_shared<HttpTransport>();
+  config.jitterSeed = 7u;
+  OutboxSync outbox(std::move(config));
+  awaitTask(reconciler.drainOnce());
+  EXPECT_EQ(standin->shifts(slug).first().value("status", std::string()), "open") << "the close waits for the refund";
+  awaitTask(outbox.drainOnce());
+  outbox.dispose();
+  EXPECT_EQ(database->connection().queryOne(QStringLiteral("SELECT status FROM outbox"))->at(0).asText(), QStringLiteral("sent"));
+  EXPECT_EQ(awaitTask(reconciler.drainOnce()), 1);
+
+  ASSERT_EQ(standin->refunds(slug).size(), 1);
+  EXPECT_EQ(standin->refunds(slug).first().value("shift_id", std::string()), shiftId) << "booked to the shift it was given in";
+  // The shift as the server stored it when the close arrived: the drawer it reckoned then.
+  const Json atClose = standin->shifts(slug).first();
+  EXPECT_EQ(atClose.value("status", std::string()), "closed");
+  EXPECT_EQ(atClose.value("expected_cash_minor", qint64(-1)), deviceExpected) << "the server reckoned the refund at the close";
+  EXPECT_EQ(atClose.value("closing_counted_minor", qint64(-1)), deviceExpected);
+  database->close();
 }
 
 }  // namespace

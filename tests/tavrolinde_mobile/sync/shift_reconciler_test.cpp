@@ -289,41 +289,52 @@ TEST_F(ShiftReconcilerTest, EachCloseReachesTheShiftOfItsOwnOpen) {
 }
 
 // The server reckons a drawer at its close from what it has booked to the shift, so a close waits while the
-// outbox still has a sale or a drop of its shift to send: untouched (no attempt spent) and with the
-// branch's next open behind it, until those rows went. Rows that are not the drain's to send (sent, failed,
-// refused and left for the user) and rows of another shift hold nothing back.
-TEST_F(ShiftReconcilerTest, ACloseWaitsUntilTheOutboxSentItsShiftsSalesAndDrops) {
+// outbox still has a sale or a drop of its shift to send, or a refund or a void given before the close (the
+// server books a refund to the shift open when it was given, and takes a voided sale out of its shift):
+// untouched (no attempt spent) and with the branch's next open behind it, until those rows went. Rows that
+// are not the drain's to send (sent, failed, refused and left for the user), rows of another shift and a
+// refund given after the close hold nothing back.
+TEST_F(ShiftReconcilerTest, ACloseWaitsUntilTheOutboxSentItsShiftsSalesDropsRefundsAndVoids) {
   struct Case {
     const char *name;
     const char *kind;
     const char *status;
     const char *lastError;  // nullptr: none
-    bool ofThisShift;
+    bool ofThisShift;       // a refund or a void: given before the close
     bool waits;
   };
   const Case cases[] = {
       {"a sale to send", "sales", "pending", nullptr, true, true},
       {"a drop to send", "cash_drop.create", "pending", nullptr, true, true},
+      {"a cash refund to send", "sale.refund", "pending", nullptr, true, true},
+      {"a void to send", "sale.void", "pending", nullptr, true, true},
       {"a sale sent", "sales", "sent", nullptr, true, false},
+      {"a refund sent", "sale.refund", "sent", nullptr, true, false},
       {"a sale given up", "sales", "failed", "rejected:invalid", true, false},
       {"a sale refused and left for the user", "sales", "pending", "rejected:forbidden", true, false},
+      {"a refund refused and left for the user", "sale.refund", "pending", "rejected:forbidden", true, false},
       {"a sale of another shift", "sales", "pending", nullptr, false, false},
+      {"a refund given after the close", "sale.refund", "pending", nullptr, false, false},
   };
   int n = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const QString branch = QStringLiteral("br-%1").arg(++n);
     const QString first = openOffline(branch, 1000);
+    clock.advance(std::chrono::minutes(5));
+    const QDateTime closedAt = clock.nowUtc();
     closeOffline(branch, first, 3000);
     const QString second = openOffline(branch, 2000);
     Json payload = Json::object();
     payload["shift_id"] = utf8FromQString(c.ofThisShift ? first : QStringLiteral("shf_elsewhere"));
     payload["branch_id"] = utf8FromQString(branch);
+    payload["sale_id"] = "sal_1";
+    const QString given = isoUtcTimestamp(closedAt.addSecs(c.ofThisShift ? -60 : 3600));
     const QString rowId = QStringLiteral("row-%1").arg(n);
     db().execute(QStringLiteral("INSERT INTO outbox (workspace_id, local_id, kind, payload_json, status, last_error, created_at,"
-                                " updated_at) VALUES (?, ?, ?, ?, ?, NULLIF(?, ''), '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+                                " updated_at) VALUES (?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?)"),
                  kShopSlug, rowId, QString::fromLatin1(c.kind), qStringFromUtf8(payload.dump()), QString::fromLatin1(c.status),
-                 QString::fromLatin1(c.lastError ? c.lastError : ""));
+                 QString::fromLatin1(c.lastError ? c.lastError : ""), given, given);
     const int opensBefore = requestsTo(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"));
     const QString serverId = QStringLiteral("shf_%1").arg(model.nextId);
     const QString closePath = QStringLiteral("/api/shifts/") + serverId + QStringLiteral("/close");
@@ -331,7 +342,10 @@ TEST_F(ShiftReconcilerTest, ACloseWaitsUntilTheOutboxSentItsShiftsSalesAndDrops)
     EXPECT_EQ(drain(), c.waits ? 1 : 3);
     EXPECT_EQ(requestsTo(QStringLiteral("POST"), closePath), c.waits ? 0 : 1);
     EXPECT_EQ(requestsTo(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), opensBefore + (c.waits ? 1 : 2));
-    if (!c.waits) continue;
+    if (!c.waits) {
+      db().execute(QStringLiteral("DELETE FROM outbox WHERE local_id = ?"), rowId);
+      continue;
+    }
     // The close and the next open wait as they were; the row now names the server's shift.
     EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM shift_ops WHERE branch_id = ? AND attempt_count = 0 AND "
                                            "last_error IS NULL"),
@@ -342,6 +356,7 @@ TEST_F(ShiftReconcilerTest, ACloseWaitsUntilTheOutboxSentItsShiftsSalesAndDrops)
     EXPECT_EQ(drain(), 2);
     EXPECT_EQ(requestsTo(QStringLiteral("POST"), closePath), 1);
     EXPECT_EQ(shiftStore->currentLocal(branch, kShopSlug)->localId, second);
+    db().execute(QStringLiteral("DELETE FROM outbox WHERE local_id = ?"), rowId);
   }
   EXPECT_EQ(rowCount(), 0);
 }

@@ -107,10 +107,10 @@ StatusBadgeLook statusBadgeLook(const ImeiCheckOrderSummary &order, bool bn) {
     return {trEnBn(bn, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), ColorToken::success, ColorToken::successSubtle};
   }
   if (order.checkStatus == ImeiCheckStatus::failed) {
-    return {trEnBn(bn, QStringLiteral("Failed"), QStringLiteral("ব্যর্থ")), ColorToken::danger, ColorToken::dangerSubtle};
+    return {trEnBn(bn, QStringLiteral("Failed"), QStringLiteral("ব্যর্থ")), ColorToken::dangerStrong, ColorToken::dangerSubtle};
   }
   if (order.paymentStatus == ImeiPaymentStatus::paid) {
-    return {trEnBn(bn, QStringLiteral("Processing"), QStringLiteral("চলছে")), ColorToken::info, ColorToken::infoSubtle};
+    return {trEnBn(bn, QStringLiteral("Processing"), QStringLiteral("চলছে")), ColorToken::infoStrong, ColorToken::infoSubtle};
   }
   if (order.paymentStatus == ImeiPaymentStatus::failed || order.paymentStatus == ImeiPaymentStatus::expired) {
     return {trEnBn(bn, QStringLiteral("Incomplete"), QStringLiteral("অসম্পূর্ণ")), ColorToken::warning, ColorToken::warningSubtle};

@@ -161,16 +161,20 @@ std::optional<QString> missingPermissionText(ProviderContainer &container, const
   return text + QLatin1Char(' ') + t.advice;
 }
 
+bool permissionGateOpens(ProviderContainer &container, const QString &permission, bool floorCoversPage) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  const bool withinFloor = !floorCoversPage || (user && !isFloorBlocked(permission, user->role));
+  // Rights not known yet (a session opened offline before the server named them) open the page as its menu
+  // entry shows it: the server still refuses what the role may not do, and the counter keeps selling.
+  const bool rightsUnknown = user && !user->permissions;
+  return withinFloor && (rightsUnknown || holdsPermission(container, permission));
+}
+
 RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page, bool floorCoversPage) {
   return [permission = std::move(permission), screenEn = std::move(screenEn), screenBn = std::move(screenBn),
           page = std::move(page), floorCoversPage](const RouterState &state, ProviderContainer &container, Router &router,
                                                    QWidget *parent) -> QWidget * {
-    const std::optional<AuthUser> user = container.read(currentUserProvider);
-    const bool withinFloor = !floorCoversPage || (user && !isFloorBlocked(permission, user->role));
-    // Rights not known yet (a session opened offline before the server named them) open the page as its menu
-    // entry shows it: the server still refuses what the role may not do, and the counter keeps selling.
-    const bool rightsUnknown = user && !user->permissions;
-    if (withinFloor && (rightsUnknown || holdsPermission(container, permission))) return page(state, container, router, parent);
+    if (permissionGateOpens(container, permission, floorCoversPage)) return page(state, container, router, parent);
     return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
   };
 }

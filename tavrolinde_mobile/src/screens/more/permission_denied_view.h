@@ -28,6 +28,11 @@ bool holdsPermission(ProviderContainer &container, const QString &permission);
 // role's floor when that is what stands in the way, and whom to ask. None when the user holds it.
 std::optional<QString> missingPermissionText(ProviderContainer &container, const QString &permission, bool bengali);
 
+// Whether a page behind `permission` opens for the signed-in user, as permissionGatedPage decides it: the
+// user holds it (within its floor when `floorCoversPage`), or is signed in with rights not known yet. A menu
+// offers an entry to such a page by the same rule, so what it offers opens.
+bool permissionGateOpens(ProviderContainer &container, const QString &permission, bool floorCoversPage = false);
+
 // The route's page, or the permission explanation in its place (named "<screen>" in both languages) for a
 // user who does not hold the permission: a page reached by its address is refused as its menu entry is.
 // `floorCoversPage`: the page is the part of the permission its base-role floor covers (bulk price

@@ -63,8 +63,10 @@ TokenPill *badge(const QString &value, ColorToken foreground, ColorToken backgro
   return pill;
 }
 
+// A danger button's ink is the danger family's strong colour: its own colour is a fill, and as text on a dark
+// card it all but vanishes.
 QPushButton *outlined(const QString &icon, const QString &label, const QString &key, bool danger, QWidget *parent) {
-  auto *button = new QPushButton(themedIcon(icon, danger ? ColorToken::danger : ColorToken::accent, parent), label, parent);
+  auto *button = new QPushButton(themedIcon(icon, danger ? ColorToken::dangerStrong : ColorToken::accent, parent), label, parent);
   button->setObjectName(key);
   button->setProperty("variant", QStringLiteral("outlined"));
   button->setAutoDefault(false);
@@ -72,7 +74,7 @@ QPushButton *outlined(const QString &icon, const QString &label, const QString &
   if (danger) {
     bindStyleSheet(button, [](const ViraroziColors &colors) {
       return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; } QPushButton:disabled { color: %2; border-color: %3; }")
-          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+          .arg(cssColor(colors, ColorToken::dangerStrong), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
     });
   }
   return button;
@@ -408,7 +410,7 @@ QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *pa
       status = cdsd::badge(cdsd::tr2(bn_, "Pending validation", "যাচাই চলছে"), ColorToken::warning, ColorToken::warningSubtle, frame);
       break;
     case DomainSslStatus::failed:
-      status = cdsd::badge(cdsd::tr2(bn_, "Failed", "ব্যর্থ"), ColorToken::danger, ColorToken::dangerSubtle, frame);
+      status = cdsd::badge(cdsd::tr2(bn_, "Failed", "ব্যর্থ"), ColorToken::dangerStrong, ColorToken::dangerSubtle, frame);
       break;
     case DomainSslStatus::displaced:
       status = cdsd::badge(cdsd::tr2(bn_, "Claim released", "দাবি বাতিল"), ColorToken::fgMuted, ColorToken::surfaceSunken, frame);

@@ -206,7 +206,7 @@ DomainDnsSteps::DomainDnsSteps(const DomainDnsStepsInput &input, QWidget *parent
   if (input.failed) {
     QLabel *failed = ddsd::line(trEnBn(bn, QStringLiteral("Validation failed. Fix the record and retry, or remove and re-add."),
                                        QStringLiteral("যাচাই ব্যর্থ। রেকর্ড ঠিক করে আবার চেষ্টা করুন, অথবা সরিয়ে আবার যোগ করুন।")),
-                                500, ColorToken::danger, this);
+                                500, ColorToken::dangerStrong, this);
     failed->setObjectName(QStringLiteral("domain-dns-failed-note"));
     column->addWidget(failed);
   }

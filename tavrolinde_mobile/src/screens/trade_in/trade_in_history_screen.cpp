@@ -218,6 +218,11 @@ TradeInDateField::TradeInDateField(const QString &key, const QString &label, QWi
   });
 }
 
+void TradeInDateField::setLabel(const QString &label) {
+  label_ = label;
+  update();
+}
+
 void TradeInDateField::setValue(std::optional<qint64> epochSeconds) {
   value_ = epochSeconds;
   setAccessibleName(value_ ? historyDhakaDay(*value_).toString(QStringLiteral("yyyy-MM-dd")) : label_);
@@ -356,6 +361,19 @@ TradeInPayoutsFilterBar::TradeInPayoutsFilterBar(TradeInHistoryFilters filters, 
   clearRow->addWidget(clear_);
   column->addLayout(clearRow);
   setFilters(filters_);
+  // A language switched while the bar shows: its hints, tips and labels turn to it, the typed text kept.
+  watchLocale(this, [this, qGo, nidGo] {
+    bn_ = isBengaliContext(this);
+    qCtl_->setPlaceholderText(trEnBn(bn_, QStringLiteral("IMEI, serial, device, or seller name/phone"),
+                                     QStringLiteral("IMEI, সিরিয়াল, ডিভাইস বা বিক্রেতার নাম/ফোন")));
+    qGo->setToolTip(trEnBn(bn_, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+    nidCtl_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Search by NID (exact match)"), QStringLiteral("NID দিয়ে খুঁজুন (সঠিক মিল)")));
+    nidGo->setToolTip(trEnBn(bn_, QStringLiteral("Search NID"), QStringLiteral("NID খুঁজুন")));
+    from_->setLabel(trEnBn(bn_, QStringLiteral("From"), QStringLiteral("থেকে")));
+    to_->setLabel(trEnBn(bn_, QStringLiteral("To"), QStringLiteral("পর্যন্ত")));
+    clear_->setText(trEnBn(bn_, QStringLiteral("Clear filters"), QStringLiteral("ফিল্টার মুছুন")));
+    refreshBranches();
+  });
 }
 
 void TradeInPayoutsFilterBar::setFilters(const TradeInHistoryFilters &filters) {
@@ -471,8 +489,9 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   connect(export_, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->exportCsv(), QStringLiteral("trade_in.export_csv"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")), QString(), {exportHolder},
-                                          back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")), QString(),
+                                        {exportHolder}, back, this);
+  outer->addWidget(header);
 
   content_ = new QWidget(this);
   auto *contentColumn = new QVBoxLayout(content_);
@@ -511,6 +530,22 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   });
   // Kept loaded so a reprint finds the shop header ready.
   watch(this, container_, siteConfigProvider, [](const AsyncValue<SiteConfig> &) {});
+  // A language switched while the page is open: its title, tips and rows (or its empty, error or gadget-only
+  // panel) turn to it, the filters and the rows loaded kept, nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    bengali_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")));
+    back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    export_->setToolTip(trEnBn(bengali_, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")));
+    if (blocked_) showAccess();
+    const TradeInHistoryState &state = container_.read(tradeInListProvider);
+    if (state.items.isEmpty()) {
+      showState(state);
+    } else {
+      shown_ = state.items;
+      list_->showRows(int(shown_.size()), false, state.isLoadingMore);
+    }
+  });
   QTimer::singleShot(0, this, [self] {
     if (self) self->refresh();
   });

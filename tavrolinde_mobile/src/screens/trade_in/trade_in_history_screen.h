@@ -36,6 +36,8 @@ class TradeInDateField final : public QAbstractButton {
 
  public:
   TradeInDateField(const QString &key, const QString &label, QWidget *parent = nullptr);
+  // What the field shows while it has no value.
+  void setLabel(const QString &label);
   void setValue(std::optional<qint64> epochSeconds);
   const std::optional<qint64> &value() const { return value_; }
   QSize sizeHint() const override;

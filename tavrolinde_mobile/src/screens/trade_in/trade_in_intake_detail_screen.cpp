@@ -317,7 +317,8 @@ TradeInIntakeDetailScreen::TradeInIntakeDetailScreen(ProviderContainer &containe
   connect(back, &QToolButton::clicked, this, [self] {
     if (self) popOrGoLater(self->router_, QStringLiteral("/home/trade-in/intakes"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Trade-in intake"), QStringLiteral("ট্রেড-ইন ইনটেক")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Trade-in intake"), QStringLiteral("ট্রেড-ইন ইনটেক")), QString(), {}, back, this);
+  outer->addWidget(header);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("intake-detail-scroll"));
   scroll_->setWidgetResizable(true);
@@ -327,6 +328,18 @@ TradeInIntakeDetailScreen::TradeInIntakeDetailScreen(ProviderContainer &containe
 
   watch(this, container_, isGadgetProvider, [self](const bool &) {
     if (self) self->showAccess();
+  });
+  // A language switched while the page is open: its title and the intake it shows turn to it, nothing asked
+  // of the server again.
+  watchLocale(this, [this, header, back] {
+    bengali_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Trade-in intake"), QStringLiteral("ট্রেড-ইন ইনটেক")));
+    back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    if (blocked_) {
+      showAccess();
+    } else if (body_) {
+      showValue(container_.read(tradeInIntakeDetailProvider(id_)));
+    }
   });
 }
 

@@ -179,8 +179,9 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   connect(back, &QToolButton::clicked, this, [self] {
     if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")), QString(), {},
-                                          back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")), QString(),
+                                        {}, back, this);
+  outer->addWidget(header);
 
   content_ = new QWidget(this);
   auto *contentColumn = new QVBoxLayout(content_);
@@ -260,6 +261,29 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   });
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->container_.notifier(tradeInSellersProvider).refresh(), QStringLiteral("trade-in.sellers-refresh"));
+  });
+  // A language switched while the page is open: its title, hints, tips and rows (or its panel) turn to it,
+  // the search as typed and the rows loaded kept, nothing asked of the server again.
+  watchLocale(this, [this, header, back, searchGo, nidGo] {
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    clear_->setText(trEnBn(now, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+    search_->setPlaceholderText(trEnBn(now, QStringLiteral("Seller name or phone"), QStringLiteral("বিক্রেতার নাম বা ফোন")));
+    searchGo->setToolTip(trEnBn(now, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+    nid_->setPlaceholderText(trEnBn(now, QStringLiteral("Government-ID number (exact match)"), QStringLiteral("এনআইডি (সঠিক মিল)")));
+    nidGo->setToolTip(trEnBn(now, QStringLiteral("Search by NID"), QStringLiteral("এনআইডি দিয়ে খুঁজুন")));
+    if (blocked_) showAccess();
+    const TradeInSellersState state = container_.read(tradeInSellersProvider);
+    shown_.clear();  // every row made again in the new language
+    if (!state.items.isEmpty()) {
+      total_->setText(trEnBn(now, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + QString::number(state.totalCount));
+      shown_ = state.items;
+      list_->showRows(int(shown_.size()), false, state.isLoadingMore);
+    } else {
+      showState(state);
+    }
   });
 }
 

@@ -1,6 +1,8 @@
 // The IMEI checker's small rules as tables: service names, the checkout label, the IMEI error, the typed
 // top-up amount, the payment page check, the history's badges and amounts, and the provider's markup.
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tests/support/dark_render_check.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +75,8 @@ TEST(ImeiCheckerTexts, TypedTopUpAmounts) {
   for (const Case &c : cases) EXPECT_EQ(topupAmountMinor(c.typed, 20000), c.minor) << c.typed.toStdString();
 }
 
-TEST(ImeiCheckerTexts, BadgesTakeTheFirstMatchingRow) {
+// Each badge's text reads at 4.5:1 on its fill in every theme, light and dark.
+TEST(ImeiCheckerTexts, BadgesTakeTheFirstMatchingRowAndReadInEveryTheme) {
   struct Case {
     ImeiPaymentStatus payment;
     ImeiCheckStatus check;
@@ -81,8 +84,8 @@ TEST(ImeiCheckerTexts, BadgesTakeTheFirstMatchingRow) {
     ColorToken foreground;
   } cases[] = {
       {ImeiPaymentStatus::failed, ImeiCheckStatus::success, "Done", ColorToken::success},
-      {ImeiPaymentStatus::paid, ImeiCheckStatus::failed, "Failed", ColorToken::danger},
-      {ImeiPaymentStatus::paid, ImeiCheckStatus::pending, "Processing", ColorToken::info},
+      {ImeiPaymentStatus::paid, ImeiCheckStatus::failed, "Failed", ColorToken::dangerStrong},
+      {ImeiPaymentStatus::paid, ImeiCheckStatus::pending, "Processing", ColorToken::infoStrong},
       {ImeiPaymentStatus::expired, ImeiCheckStatus::pending, "Incomplete", ColorToken::warning},
       {ImeiPaymentStatus::failed, ImeiCheckStatus::unknown, "Incomplete", ColorToken::warning},
       {ImeiPaymentStatus::pending, ImeiCheckStatus::pending, "Awaiting pay", ColorToken::fgMuted},
@@ -95,6 +98,15 @@ TEST(ImeiCheckerTexts, BadgesTakeTheFirstMatchingRow) {
     const StatusBadgeLook look = statusBadgeLook(order, false);
     EXPECT_EQ(look.text, QString::fromLatin1(c.text));
     EXPECT_EQ(look.foreground, c.foreground);
+    for (const QList<Preset> *presets : {&corePresets(), &brandPresets()}) {
+      for (const Preset &preset : *presets) {
+        for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+          const TokenMap &map = *preset.mapFor(brightness);
+          const double ratio = test::renderContrast(tokenColor(map, look.foreground), tokenColor(map, look.fill));
+          EXPECT_GE(ratio, 4.5) << c.text << " in " << preset.slug.toStdString() << (brightness == Brightness::dark ? " dark" : " light");
+        }
+      }
+    }
   }
 }
 

@@ -4,6 +4,10 @@
 // and the rows that open their intake.
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/paged_list_scroll.h"
+#include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
+
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
@@ -232,6 +236,97 @@ TEST(TradeInHistoryExport, AFailedFetchIsToldWithoutItsText) {
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not export CSV"); }));
   EXPECT_TRUE(rig.dialogs->offeredName.isEmpty());
+}
+
+// The trade-in pages, each opened in English, then switched to Bengali while open: no English text is left
+// where the page has a Bengali one (labels, buttons, hints and the painted rows), what was loaded stays, and
+// nothing is asked of the server again.
+template <class Rig>
+void expectFollowsALanguageSwitch(const std::function<void(Rig &, bool bengali)> &open, const std::function<bool(Rig &)> &ready) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto texts = [](Rig &rig) {
+    QSet<QString> all = test::settledTextsIn(rig.window());
+    all.unite(test::paintedTextsIn(rig.window()));
+    return all;
+  };
+  const auto opened = [&](Rig &rig, bool bengali) {
+    open(rig, bengali);
+    EXPECT_TRUE(rig.settleUntil([&] { return ready(rig); }));
+    return texts(rig);
+  };
+  QSet<QString> english, bengali;
+  {
+    Rig rig;
+    english = opened(rig, false);
+  }
+  {
+    Rig rig;
+    bengali = opened(rig, true);
+  }
+  Rig rig;
+  opened(rig, false);
+  const int asked = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  EXPECT_FALSE(test::englishLeftAfterSwitch(english, bengali, english).isEmpty()) << "the page says something in English";
+  const QStringList left = test::englishLeftAfterSwitch(english, bengali, texts(rig));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(ready(rig)) << "what was shown is still there";
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+}
+
+TEST(TradeInLiveLanguage, EveryTradeInPageTurnsBengaliWhileOpen) {
+  const Json row = buybackJson("bb_1", Json{{"imei", "490154203237518"}, {"payout_method", "bank_transfer"}, {"condition_grade", "like_new"},
+                                            {"intake_id", "tin_1"}, {"branch_id", "brn_1"}});
+  const struct {
+    const char *name;
+    std::function<void()> run;
+  } pages[] = {
+      {"buyback history with its rows",
+       [&] {
+         expectFollowsALanguageSwitch<BuybackRig>(
+             [&](BuybackRig &rig, bool bn) {
+               rig.rows = {row};
+               rig.showHistory(bn);
+             },
+             [](BuybackRig &rig) { return rig.visible(QStringLiteral("buyback-row-bb_1")) != nullptr; });
+       }},
+      {"buyback history, empty",
+       [&] {
+         expectFollowsALanguageSwitch<BuybackRig>([](BuybackRig &rig, bool bn) { rig.showHistory(bn); },
+                                                  [](BuybackRig &rig) { return rig.visible(QStringLiteral("payouts-empty")) != nullptr; });
+       }},
+      {"an intake",
+       [&] {
+         expectFollowsALanguageSwitch<BuybackRig>(
+             [](BuybackRig &rig, bool bn) {
+               rig.details["tin_1"] = Json{{"id", "tin_1"}, {"intake_no", "TI-000101"}, {"buyback_no", "BB-000101"},
+                                           {"condition_grade", "like_new"}, {"payout_method", "cash"}, {"payout_minor", 3800000},
+                                           {"customer_name", "রহিম উদ্দিন"}, {"model_name", "Galaxy S21"}};
+               rig.showDetail(QStringLiteral("tin_1"), bn);
+             },
+             [](BuybackRig &rig) { return rig.visible(QStringLiteral("intake-detail-content")) != nullptr; });
+       }},
+      {"the used-device sellers",
+       [&] {
+         expectFollowsALanguageSwitch<TradeInRig>(
+             [](TradeInRig &rig, bool bn) {
+               Json items = Json::array({Json{{"seller_key", "sk_1"}, {"seller_name", "Rahim"}, {"seller_phone", "01711000001"},
+                                              {"intake_count", 2}, {"total_payout_minor", 1250000}, {"last_intake_at", 1765700000}}});
+               rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"),
+                                dataAnswer(Json{{"items", items}, {"totals", Json{{"count", 1}}}}));
+               rig.showSellers(bn);
+             },
+             [](TradeInRig &rig) { return rig.visible(QStringLiteral("seller-row-sk_1")) != nullptr; });
+       }},
+  };
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.name);
+    page.run();
+  }
 }
 
 }  // namespace trade_in_history_screen_test

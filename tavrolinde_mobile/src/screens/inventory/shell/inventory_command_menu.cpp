@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/write_off_sheet.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -86,7 +86,8 @@ QLabel *inventoryGroupHeader(const QString &title, QWidget *parent) {
 
 }  // namespace
 
-QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool isGadget, bool isSupermarket, bool bengali) {
+QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool mayRepriceInBulk, bool isGadget, bool isSupermarket,
+                                                  bool bengali) {
   const bool storefront = isGadget || isSupermarket;
   struct Entry {
     InventoryActionRowSpec spec;
@@ -99,9 +100,9 @@ QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool isGadget,
   };
   const QList<Group> table = {
       {"Receive", "গ্রহণ",
-       {{{"rapid-receive", "lightning", "Rapid receive", "দ্রুত গ্রহণ", "Scan items in quickly.", "দ্রুত স্ক্যান করে পণ্য যোগ করুন।"}, true},
-        {{"opening-stock", "box-seam", "Opening stock entry", "প্রাথমিক স্টক এন্ট্রি", "Record initial stock on hand.", "শুরুর হাতে থাকা স্টক রেকর্ড করুন।"}, true},
-        {{"serialized-intake", "upc-scan", "Serialized stock-in", "সিরিয়ালযুক্ত স্টক এন্ট্রি", "Receive units by IMEI / serial.", "IMEI / সিরিয়াল দিয়ে ইউনিট গ্রহণ করুন।"}, isGadget}}},
+       {{{"rapid-receive", "lightning", "Rapid receive", "দ্রুত গ্রহণ", "Scan items in quickly.", "দ্রুত স্ক্যান করে পণ্য যোগ করুন।"}, mayManage},
+        {{"opening-stock", "box-seam", "Opening stock entry", "প্রাথমিক স্টক এন্ট্রি", "Record initial stock on hand.", "শুরুর হাতে থাকা স্টক রেকর্ড করুন।"}, mayManage},
+        {{"serialized-intake", "upc-scan", "Serialized stock-in", "সিরিয়ালযুক্ত স্টক এন্ট্রি", "Receive units by IMEI / serial.", "IMEI / সিরিয়াল দিয়ে ইউনিট গ্রহণ করুন।"}, isGadget && mayManage}}},
       {"Control", "নিয়ন্ত্রণ",
        {{{"stock-takes", "clipboard", "Stock takes", "স্টক টেক", "Count physical stock and reconcile.", "ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।"}, true},
         {{"stock-adjust", "sliders", "Adjust stock", "স্টক সংশোধন", "Correct a batch quantity with a reason.", "কারণসহ ব্যাচ পরিমাণ সংশোধন করুন।"}, mayManage},
@@ -111,9 +112,9 @@ QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool isGadget,
        {{{"distribution", "diagram-3", "Distribution", "ডিস্ট্রিবিউশন", "Dispatch stock between branches.", "শাখার মধ্যে স্টক পাঠান।"}, true},
         {{"transfers", "arrow-left-right", "Branch transfer", "শাখা ট্রান্সফার", "Move stock between your branches.", "আপনার শাখাগুলোর মধ্যে স্টক সরান।"}, true}}},
       {"Catalog", "ক্যাটালগ",
-       {{{"products/new", "plus-lg", "Add product", "পণ্য যোগ", "Create a single catalog product.", "একটি ক্যাটালগ পণ্য তৈরি করুন।"}, true},
-        {{"import", "file-earmark-text", "Import products", "পণ্য আমদানি", "Bulk import from CSV or Excel.", "CSV বা এক্সেল থেকে একসাথে আমদানি করুন।"}, true},
-        {{"bulk-prices", "tag", "Bulk price editor", "একসাথে দাম সম্পাদনা", "Re-price many products in one batch.", "একসাথে অনেক পণ্যের দাম বদলান।"}, mayManage},
+       {{{"products/new", "plus-lg", "Add product", "পণ্য যোগ", "Create a single catalog product.", "একটি ক্যাটালগ পণ্য তৈরি করুন।"}, mayManage},
+        {{"import", "file-earmark-text", "Import products", "পণ্য আমদানি", "Bulk import from CSV or Excel.", "CSV বা এক্সেল থেকে একসাথে আমদানি করুন।"}, mayManage},
+        {{"bulk-prices", "tag", "Bulk price editor", "একসাথে দাম সম্পাদনা", "Re-price many products in one batch.", "একসাথে অনেক পণ্যের দাম বদলান।"}, mayRepriceInBulk},
         {{"categories", "shop-window", "Storefront categories", "স্টোরফ্রন্ট ক্যাটাগরি", "Rename or merge website departments.", "ওয়েবসাইটের বিভাগগুলো নাম বদলান বা একত্র করুন।"}, storefront},
         {{"used-stock", "arrow-repeat", "Used / preowned stock", "ব্যবহৃত / প্রি-ওউনড স্টক", "Used / pre-owned unit register.", "ব্যবহৃত / পুরোনো ইউনিট রেজিস্টার।"}, isGadget},
         {{"bulk-serialize", "qr-code-scan", "Serial / IMEI conversion", "সিরিয়াল / IMEI রূপান্তর", "Track all phones & laptops by IMEI.", "সব ফোন ও ল্যাপটপ IMEI দিয়ে ট্র্যাক করুন।"}, isGadget && mayManage}}},
@@ -156,10 +157,12 @@ InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router 
 }
 
 QList<InventoryActionGroup> InventoryCommandMenu::groups() const {
-  const std::optional<AuthUser> user = container_.read(currentUserProvider);
-  const bool mayManage = user && user->can(QStringLiteral("inventory.manage"));
+  // An entry is offered where its page or form opens: what adds or sets stock needs inventory.manage, and
+  // bulk price editing is the part of it kept for owners and admins.
+  const QString manage = QStringLiteral("inventory.manage");
   const bool supermarket = !isGadget_ && container_.read(isSupershopProvider);
-  return inventoryActionGroups(mayManage, isGadget_, supermarket, isBengaliContext(this));
+  return inventoryActionGroups(permissionGateOpens(container_, manage), permissionGateOpens(container_, manage, true), isGadget_,
+                               supermarket, isBengaliContext(this));
 }
 
 void InventoryCommandMenu::applyForm() {

@@ -27,9 +27,12 @@ struct InventoryActionGroup {
   QList<InventoryAction> actions;
 };
 
-// The groups with at least one entry: manage-only entries need "inventory.manage"; storefront categories
-// a gadget shop or a supermarket; gadget-only entries a gadget shop.
-QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool isGadget, bool isSupermarket, bool bengali);
+// The groups with at least one entry: every entry that adds or sets stock or products (receiving, opening
+// stock, serialized stock-in, adjust, write-off, add, import, serial conversion) needs `mayManage`, the bulk
+// price editor `mayRepriceInBulk`; storefront categories a gadget shop or a supermarket; gadget-only entries
+// a gadget shop.
+QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool mayRepriceInBulk, bool isGadget, bool isSupermarket,
+                                                  bool bengali);
 
 class InventoryCommandMenu final : public QToolButton {
   Q_OBJECT
