@@ -428,12 +428,11 @@ constexpr RouteRight kRouteRights[] = {
     {"doctor-new", "compliance.view", "New doctor", "নতুন ডাক্তার"},
     {"doctor-detail", "compliance.view", "Doctor", "ডাক্তার"},
     {"doctor-sales-report", "compliance.view", "Sales by doctor", "ডাক্তারভিত্তিক বিক্রয়"},
-    // The gadget shop's service desk, buyback and IMEI checks. Recording a buyback pays cash out and books a
-    // unit into stock, so its form needs the right that adds stock; its history only reads.
+    // The gadget shop's service desk, buyback and IMEI checks.
     {"warranty", "inventory.view", "Warranty / RMA", "ওয়ারেন্টি / আরএমএ"},
     {"warranty-new", "inventory.view", "New warranty claim", "নতুন ওয়ারেন্টি দাবি"},
     {"warranty-detail", "inventory.view", "Warranty claim", "ওয়ারেন্টি দাবি"},
-    {"trade-in-new", "inventory.manage", "Trade-in / buyback", "ট্রেড-ইন / বাইব্যাক"},
+    {"trade-in-new", "inventory.view", "Trade-in / buyback", "ট্রেড-ইন / বাইব্যাক"},
     {"trade-in-intakes", "inventory.view", "Buyback payouts", "বাইব্যাক পরিশোধ"},
     {"trade-in-intake-detail", "inventory.view", "Buyback", "বাইব্যাক"},
     {"trade-in-sellers", "inventory.view", "Used-device sellers", "ব্যবহৃত ডিভাইস বিক্রেতা"},

@@ -82,10 +82,9 @@ TEST(MoreRegistry, VisibilityByUserAndVertical) {
       {"motors viewer of stock", V::motors, MoreUser{"supervisor", perms({"inventory.view"})},
        {"vehicles", "vehicle-bookings", "vehicle-leads", "vehicle-test-drives", "branches"},
        {"vehicle-intake", "rx-server", "doctors", "financing", "expenses"}},
-      // A buyback books stock in and pays cash out: its form is for those who may add stock.
       {"gadget cashier", V::gadget, MoreUser{"cashier", perms({"inventory.view"})},
-       {"used-stock", "trade-in-payouts", "warranty", "labels"}, {"trade-in", "trade-in-sellers", "imei-checker"}},
-      {"gadget regional manager", V::gadget, MoreUser{"regional_manager", perms({"inventory.view", "inventory.manage"})},
+       {"used-stock", "trade-in", "trade-in-payouts", "warranty", "labels"}, {"trade-in-sellers", "imei-checker"}},
+      {"gadget regional manager", V::gadget, MoreUser{"regional_manager", perms({"inventory.view"})},
        {"used-stock", "trade-in", "trade-in-payouts", "trade-in-sellers"}, {}},
       {"supershop owner", V::supermarket, MoreUser{}, {"quick-keys"}, {"rx-server", "warranty", "financing"}},
       {"supershop cashier", V::supermarket, MoreUser{"cashier", perms({"inventory.view"})}, {"labels"}, {"quick-keys"}},

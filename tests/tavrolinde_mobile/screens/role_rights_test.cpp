@@ -110,8 +110,8 @@ const Page kPages[] = {
     {"/home/settings/emi", kOwnerAdmin, BusinessVertical::gadget},
     {"/home/vehicles/bulk-import", needs("inventory.manage"), BusinessVertical::motors},
     {"/home/devices", kOwnerAdmin},
-    // A buyback pays cash out and books the device into stock: it needs the right that adds stock.
-    {"/home/trade-in/new", needs("inventory.manage"), BusinessVertical::gadget},
+    // The buyback form reads stock; its cash-out is authorised by a manager's PIN the server checks.
+    {"/home/trade-in/new", needs("inventory.view"), BusinessVertical::gadget},
     // The register of past buyback sellers is kept to the roles that answer for the shop's buying.
     {"/home/trade-in/sellers",
      needsUnder("inventory.view", {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("regional_manager")}),

@@ -175,7 +175,7 @@ std::vector<MoreModule> buildBusiness() {
             moreGadgetCan("inventory.view")),
       entry("trade-in", "arrow-left-right", G::operations, "/home/trade-in/new",
             own("Trade-in / buyback", "ট্রেড-ইন / বাইব্যাক"),
-            own("Buy back devices from customers.", "কাস্টমারের কাছ থেকে ডিভাইস কিনুন।"), moreGadgetCan("inventory.manage")),
+            own("Buy back devices from customers.", "কাস্টমারের কাছ থেকে ডিভাইস কিনুন।"), moreGadgetCan("inventory.view")),
       entry("trade-in-payouts", "cash-coin", G::operations, "/home/trade-in/intakes", own("Buyback payouts", "বাইব্যাক পরিশোধ"),
             own("Cash paid out for trade-ins.", "ট্রেড-ইনের বিপরীতে পরিশোধিত নগদ।"), moreGadgetCan("inventory.view")),
       entry("trade-in-sellers", "person-vcard", G::operations, "/home/trade-in/sellers",
