@@ -68,6 +68,7 @@ MetaChannelSwitch::MetaChannelSwitch(ProviderContainer &container, QString produ
   watch(this, container_, isNonViraroziProvider, again);
   refresh();
   fireAndForget(load(), QStringLiteral("meta_channel.load"));
+  watchLocale(this, [this] { refresh(); });
 }
 
 void MetaChannelSwitch::refresh() {

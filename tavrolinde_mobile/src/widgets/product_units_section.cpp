@@ -251,6 +251,8 @@ ProductUnitsSection::ProductUnitsSection(ProviderContainer &container, const Pro
   watch(this, container_, activeViraroziIdProvider, [this](const AsyncValue<std::optional<QString>> &tenant) {
     if (tenant.hasValue() && tenant.value()) rebuild();
   });
+  // A language switched while the register shows: its texts turn to it with the filters and page kept.
+  watchLocale(this, [this] { rebuild(); });
 }
 
 void ProductUnitsSection::buildFrame() {

@@ -9,7 +9,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>
@@ -126,6 +128,60 @@ TEST(ProductDetailScreenTest, TilesShowThePiecePriceTheSavingAndTheirColumns) {
   EXPECT_EQ(rig.visible(QStringLiteral("product-detail-compare-at")), nullptr);
   for (const auto &[width, columns] : std::vector<std::pair<int, int>>{{500, 2}, {600, 3}, {1000, 4}, {1200, 4}, {200, 2}}) {
     EXPECT_EQ(productStatsColumns(width), columns) << width;
+  }
+}
+
+// A language switched while the page is open: no English text is left where the page has a Bengali one, a
+// quantity being typed and the place scrolled to stay, and nothing is asked of the server again.
+TEST(ProductDetailScreenTest, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *name;
+    BusinessVertical vertical;
+    std::vector<std::pair<QString, QVariant>> columns;
+    qint64 stock;  // in one lot; negative: no lot
+    QString shown;  // an object name the switched page still shows
+  } cases[] = {
+      {"lots and banners", BusinessVertical::virarozi, {{"form", "tablet"}, {"pack_size", 10}, {"min_license_grade", "B"}}, 7,
+       QStringLiteral("product-detail-loose-only-banner")},
+      {"a gadget with quick stock", BusinessVertical::gadget, {}, 4, QStringLiteral("product-detail-serialize-card")},
+      {"serialized units", BusinessVertical::gadget, {{"inventory_mode", "serialized"}}, -1, QStringLiteral("product-units-section-p1")},
+      {"a service", BusinessVertical::virarozi, {{"stock_tracked", 0}}, -1, QStringLiteral("product-detail-service-no-stock")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool gadgetStock = c.vertical == BusinessVertical::gadget && c.stock >= 0;
+    const auto opened = [&](ReceivingRig &rig, bool bengali) {
+      rig.bindBranch(QStringLiteral("brn_1"), LicenseGrade::c);
+      rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa Extend"), c.columns);
+      if (c.stock >= 0) rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), c.stock, 4000);
+      openPage(rig, QStringLiteral("p1"), {1000, 520}, bengali);
+      if (gadgetStock) rig.click(QStringLiteral("quick-add-stock-p1"));
+      return test::settledTextsIn(rig.window());
+    };
+    ReceivingRig english(RigOptions{.vertical = c.vertical});
+    const QSet<QString> englishTexts = opened(english, false);
+    ReceivingRig bengali(RigOptions{.vertical = c.vertical});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReceivingRig rig(RigOptions{.vertical = c.vertical});
+    opened(rig, false);
+    if (gadgetStock) rig.type(QStringLiteral("quick-add-stock-qty-p1"), QStringLiteral("12"));
+    QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("product-detail-scroll"))->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_NE(rig.visible(c.shown), nullptr);
+    EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("product-detail-scroll"))->verticalScrollBar()->value(), scrolled);
+    if (gadgetStock) EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p1"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

@@ -16,6 +16,8 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -73,7 +75,7 @@ CatalogUpdatesScreen::CatalogUpdatesScreen(ProviderContainer &container, Router 
   back->setObjectName(QStringLiteral("catalog-updates-back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  words_.add(back, QStringLiteral("Back"), QStringLiteral("ফিরে যান"), PageWords::Part::toolTip);
   connect(back, &QToolButton::clicked, this, [this] {
     if (!router_) return;
     if (router_->canPop()) router_->pop();
@@ -86,21 +88,19 @@ CatalogUpdatesScreen::CatalogUpdatesScreen(ProviderContainer &container, Router 
     reload->setObjectName(QStringLiteral("catalog-updates-refresh"));
     reload->setProperty("variant", QStringLiteral("icon"));
     reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
-    reload->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    words_.add(reload, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ"), PageWords::Part::toolTip);
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     actions.append(reload);
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Catalog updates"), QStringLiteral("ক্যাটালগ আপডেট")), QString(), actions,
-                                          back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), actions, back, this);
+  words_.add(header->titleLabel(), QStringLiteral("Catalog updates"), QStringLiteral("ক্যাটালগ আপডেট"));
+  outer->addWidget(header);
+  // A language switched while the page is open: its words and cards turn to it at the place scrolled to,
+  // nothing asked of the server again.
+  watchLocale(this, [this] { retranslate(); });
   if (!pharmacy) {
-    auto *notice = new EmptyState({QStringLiteral("capsule"),
-                                   trEnBn(bn_, QStringLiteral("Available for pharmacy shops only"), QStringLiteral("শুধু ফার্মেসির জন্য")),
-                                   trEnBn(bn_, QStringLiteral("This feature is only available for pharmacy shops."),
-                                          QStringLiteral("এই ফিচারটি শুধুমাত্র ফার্মেসি দোকানের জন্য উপলব্ধ।")),
-                                   std::nullopt, {}, EmptyTone::neutral},
-                                  this);
-    notice->setObjectName(QStringLiteral("catalog-updates-pharmacy-only"));
-    outer->addWidget(notice, 1);
+    notice_ = pharmacyOnlyNotice();
+    outer->addWidget(notice_, 1);
     return;
   }
   chips_ = new QWidget(this);
@@ -109,10 +109,10 @@ CatalogUpdatesScreen::CatalogUpdatesScreen(ProviderContainer &container, Router 
   chipRow->setSpacing(8);
   for (const auto &chip : catalog_updates_detail::kKindChips) {
     const CatalogAlertsFilter filter = chip.filter;
-    auto *button = new FilterChip(bn_ ? QString::fromUtf8(chip.bn) : QString::fromUtf8(chip.en), false, [this, filter] {
+    auto *button = words_.add(new FilterChip(QString(), false, [this, filter] {
       container_.set(catalogAlertsFilterProvider, filter);
       renderChips();
-    }, chips_);
+    }, chips_), QString::fromUtf8(chip.en), QString::fromUtf8(chip.bn));
     button->setObjectName(QString::fromLatin1(chip.key));
     chipRow->addWidget(button);
   }
@@ -139,6 +139,34 @@ CatalogUpdatesScreen::CatalogUpdatesScreen(ProviderContainer &container, Router 
     firstLoadStarted_ = true;
     refresh();
   });
+}
+
+QWidget *CatalogUpdatesScreen::pharmacyOnlyNotice() {
+  auto *notice = new EmptyState({QStringLiteral("capsule"),
+                                 trEnBn(bn_, QStringLiteral("Available for pharmacy shops only"), QStringLiteral("শুধু ফার্মেসির জন্য")),
+                                 trEnBn(bn_, QStringLiteral("This feature is only available for pharmacy shops."),
+                                        QStringLiteral("এই ফিচারটি শুধুমাত্র ফার্মেসি দোকানের জন্য উপলব্ধ।")),
+                                 std::nullopt, {}, EmptyTone::neutral},
+                                this);
+  notice->setObjectName(QStringLiteral("catalog-updates-pharmacy-only"));
+  return notice;
+}
+
+void CatalogUpdatesScreen::retranslate() {
+  bn_ = isBengaliContext(this);
+  words_.apply(bn_);
+  if (notice_) {
+    QWidget *notice = pharmacyOnlyNotice();
+    delete layout()->replaceWidget(notice_, notice);
+    notice_->deleteLater();
+    notice_ = notice;
+    return;
+  }
+  const int place = scrollPlaceOf(scroll_);
+  // Every card made again, not only those a next page would add.
+  shownIds_.clear();
+  render(container_.read(catalogAlertsControllerProvider));
+  restoreScrollPlace(scroll_, place);
 }
 
 CatalogUpdatesScreen::~CatalogUpdatesScreen() {

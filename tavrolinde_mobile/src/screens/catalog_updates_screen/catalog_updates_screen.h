@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,12 +35,16 @@ class CatalogUpdatesScreen final : public QWidget {
   void render(const CatalogAlertsState &state);
   void renderChips();
   void onScroll();
+  void retranslate();
+  QWidget *pharmacyOnlyNotice();
   QWidget *buildCard(const CatalogAlert &alert, QWidget *parent) const;
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool bn_ = false;
   bool firstLoadStarted_ = false;
+  PageWords words_;  // the page's fixed words, set again on a language switch
+  QWidget *notice_ = nullptr;  // outside pharmacies, in place of the list
   QWidget *chips_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QWidget *listWidget_ = nullptr;

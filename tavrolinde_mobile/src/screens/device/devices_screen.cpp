@@ -207,9 +207,10 @@ DevicesScreen::DevicesScreen(ProviderContainer &container, QWidget *parent)
   column->setSpacing(0);
   const bool allowed = canManageDevices(container_.read(currentUserProvider));
   QList<QWidget *> actions;
+  QPushButton *add = nullptr;
   if (allowed) {
-    auto *add = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                                trEnBn(bengali_, QStringLiteral("Add device"), QStringLiteral("ডিভাইস যোগ")), this);
+    add = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                          trEnBn(bengali_, QStringLiteral("Add device"), QStringLiteral("ডিভাইস যোগ")), this);
     add->setObjectName(QStringLiteral("devices-add"));
     add->setProperty("variant", QStringLiteral("filled"));
     add->setAutoDefault(false);
@@ -217,26 +218,43 @@ DevicesScreen::DevicesScreen(ProviderContainer &container, QWidget *parent)
             [this] { fireAndForget(showMintTokenSheet(this, container_), QStringLiteral("devices-mint")); });
     actions << add;
   }
-  column->addWidget(new BusinessPageHeader(trEnBn(bengali_, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")), QString(),
-                                           actions, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bengali_, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")), QString(), actions,
+                                        nullptr, this);
+  column->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 16);
   column->addLayout(body_, 1);
+  // A language switched while the page is open: its words and the devices it shows turn to it, nothing
+  // asked of the server again.
+  watchLocale(this, [this, header, add, allowed] {
+    bengali_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")));
+    if (add) add->setText(trEnBn(bengali_, QStringLiteral("Add device"), QStringLiteral("ডিভাইস যোগ")));
+    if (allowed) {
+      showList(container_.read(devicesListProvider));
+    } else {
+      showDenied();
+    }
+  });
   if (!allowed) {
-    auto *denied = new EmptyState({QStringLiteral("lock"),
-                                   trEnBn(bengali_, QStringLiteral("You cannot manage devices"),
-                                          QStringLiteral("ডিভাইস পরিচালনার অনুমতি নেই")),
-                                   trEnBn(bengali_, QStringLiteral("Ask an owner or admin for access."),
-                                          QStringLiteral("মালিক বা অ্যাডমিনকে অনুমতির জন্য বলুন।")),
-                                   std::nullopt, {}, EmptyTone::neutral},
-                                  this);
-    denied->setObjectName(QStringLiteral("devices-denied"));
-    body_->addWidget(denied);
+    showDenied();
     return;
   }
   auto *f5 = new QShortcut(QKeySequence::Refresh, this);
   connect(f5, &QShortcut::activated, this, [this] { fireAndForget(refresh(), QStringLiteral("devices-refresh")); });
   watch(this, container_, devicesListProvider, [this](const AsyncValue<ManagedDevicesPage> &value) { showList(value); });
+}
+
+void DevicesScreen::showDenied() {
+  delete content_;
+  content_ = new EmptyState({QStringLiteral("lock"),
+                             trEnBn(bengali_, QStringLiteral("You cannot manage devices"), QStringLiteral("ডিভাইস পরিচালনার অনুমতি নেই")),
+                             trEnBn(bengali_, QStringLiteral("Ask an owner or admin for access."),
+                                    QStringLiteral("মালিক বা অ্যাডমিনকে অনুমতির জন্য বলুন।")),
+                             std::nullopt, {}, EmptyTone::neutral},
+                            this);
+  content_->setObjectName(QStringLiteral("devices-denied"));
+  body_->addWidget(content_);
 }
 
 void DevicesScreen::showList(const AsyncValue<ManagedDevicesPage> &value) {

@@ -33,6 +33,7 @@ class DevicesScreen final : public QWidget {
   QCoro::Task<void> refresh();
 
  private:
+  void showDenied();
   void showList(const AsyncValue<ManagedDevicesPage> &value);
   QCoro::Task<void> openActions(ManagedDevice device);
   QCoro::Task<void> rename(ManagedDevice device);

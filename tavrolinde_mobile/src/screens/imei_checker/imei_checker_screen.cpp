@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_mobile/src/util/imei.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -21,6 +22,7 @@
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QGraphicsOpacityEffect>
@@ -57,6 +59,27 @@ QLabel *label(const QString &text, const QFont &font, ColorToken tone, QWidget *
   return made;
 }
 
+QWidget *notGadgetState(bool bn, QWidget *parent) {
+  EmptyState::Setup only;
+  only.icon = QStringLiteral("phone");
+  only.title = trEnBn(bn, QStringLiteral("Gadget shops only"), QStringLiteral("শুধুমাত্র গ্যাজেট দোকানের জন্য"));
+  only.message = trEnBn(bn, QStringLiteral("IMEI Checker is only available for gadget & electronics shops."),
+                        QStringLiteral("আইএমইআই চেকার শুধুমাত্র গ্যাজেট ও ইলেকট্রনিক্স দোকানের জন্য।"));
+  auto *state = new EmptyState(only, parent);
+  state->setObjectName(QStringLiteral("imei-not-gadget"));
+  return state;
+}
+
+QWidget *noServicesState(bool bn, QWidget *parent) {
+  EmptyState::Setup none;
+  none.icon = QStringLiteral("upc-scan");
+  none.title = trEnBn(bn, QStringLiteral("No checks available"), QStringLiteral("কোনো চেক উপলব্ধ নেই"));
+  none.message = trEnBn(bn, QStringLiteral("No IMEI check services are enabled right now."), QStringLiteral("এই মুহূর্তে কোনো আইএমইআই চেক সক্রিয় নেই।"));
+  auto *state = new EmptyState(none, parent);
+  state->setObjectName(QStringLiteral("imei-no-services"));
+  return state;
+}
+
 QToolButton *barButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setObjectName(key);
@@ -91,7 +114,7 @@ class ServiceCard final : public TonePanel {
       left->addWidget(description);
     }
     if (const std::optional<QString> id = leadingServiceId(service.displayName)) {
-      QLabel *number = label(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + *id, kitFont(theme.labelSmall),
+      QLabel *number = label(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + toBengaliDigits(*id, bn), kitFont(theme.labelSmall),
                              ColorToken::fgSubtle, this);
       number->setObjectName(QStringLiteral("imei-service-id"));
       left->addWidget(number);
@@ -184,16 +207,17 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   connect(history, &QToolButton::clicked, this, [this] {
     if (router_) router_->push(QStringLiteral("/home/imei-checker/history"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("IMEI Checker"), QStringLiteral("আইএমইআই চেকার")), QString(),
-                                          {reload, new HelpAction(QStringLiteral("imei"), this), history}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("IMEI Checker"), QStringLiteral("আইএমইআই চেকার")), QString(),
+                                        {reload, new HelpAction(QStringLiteral("imei"), this), history}, back, this);
+  outer->addWidget(header);
+  // The page's fixed words, set again when the language is switched.
+  PageWords words;
+  words.add(header->titleLabel(), QStringLiteral("IMEI Checker"), QStringLiteral("আইএমইআই চেকার"));
+  words.add(back, QStringLiteral("Back"), QStringLiteral("ফিরে যান"), PageWords::Part::toolTip);
+  words.add(reload, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ"), PageWords::Part::toolTip);
+  words.add(history, QStringLiteral("History"), QStringLiteral("ইতিহাস"), PageWords::Part::toolTip);
 
-  EmptyState::Setup only;
-  only.icon = QStringLiteral("phone");
-  only.title = trEnBn(bn, QStringLiteral("Gadget shops only"), QStringLiteral("শুধুমাত্র গ্যাজেট দোকানের জন্য"));
-  only.message = trEnBn(bn, QStringLiteral("IMEI Checker is only available for gadget & electronics shops."),
-                        QStringLiteral("আইএমইআই চেকার শুধুমাত্র গ্যাজেট ও ইলেকট্রনিক্স দোকানের জন্য।"));
-  notGadget_ = new EmptyState(only, this);
-  notGadget_->setObjectName(QStringLiteral("imei-not-gadget"));
+  notGadget_ = icsd::notGadgetState(bn, this);
   outer->addWidget(notGadget_, 1);
 
   auto *scroll = new QScrollArea(this);
@@ -228,11 +252,11 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   heroRow->addWidget(heroIcon, 0, Qt::AlignTop);
   auto *heroText = new QVBoxLayout;
   heroText->setSpacing(4);
-  heroText->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Verify before you buy"), QStringLiteral("কেনার আগে যাচাই করুন")),
-                                  kitFont(theme.titleMedium, QFont::Bold), ColorToken::fg, hero));
-  heroText->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Check carrier lock, warranty, SIM-lock and iCloud status — a small fee per check."),
-                                         QStringLiteral("ক্যারিয়ার লক, ওয়ারেন্টি, সিম-লক ও আইক্লাউড স্ট্যাটাস যাচাই করুন — প্রতি চেকে সামান্য ফি।")),
-                                  kitFont(theme.bodyMedium), ColorToken::fgMuted, hero));
+  heroText->addWidget(words.add(icsd::label(QString(), kitFont(theme.titleMedium, QFont::Bold), ColorToken::fg, hero),
+                                QStringLiteral("Verify before you buy"), QStringLiteral("কেনার আগে যাচাই করুন")));
+  heroText->addWidget(words.add(icsd::label(QString(), kitFont(theme.bodyMedium), ColorToken::fgMuted, hero),
+                                QStringLiteral("Check carrier lock, warranty, SIM-lock and iCloud status — a small fee per check."),
+                                QStringLiteral("ক্যারিয়ার লক, ওয়ারেন্টি, সিম-লক ও আইক্লাউড স্ট্যাটাস যাচাই করুন — প্রতি চেকে সামান্য ফি।")));
   heroRow->addLayout(heroText, 1);
   contentColumn->addWidget(hero);
   contentColumn->addWidget(new ImeiWalletCard(container_, router_, content_));
@@ -245,20 +269,15 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   servicesHost_ = new QVBoxLayout;
   servicesHost_->setSpacing(10);
   choiceColumn->addLayout(servicesHost_);
-  EmptyState::Setup none;
-  none.icon = QStringLiteral("upc-scan");
-  none.title = trEnBn(bn, QStringLiteral("No checks available"), QStringLiteral("কোনো চেক উপলব্ধ নেই"));
-  none.message = trEnBn(bn, QStringLiteral("No IMEI check services are enabled right now."), QStringLiteral("এই মুহূর্তে কোনো আইএমইআই চেক সক্রিয় নেই।"));
-  servicesEmpty_ = new EmptyState(none, choice_);
-  servicesEmpty_->setObjectName(QStringLiteral("imei-no-services"));
+  servicesEmpty_ = icsd::noServicesState(bn, choice_);
   choiceColumn->addWidget(servicesEmpty_);
 
   imeiSection_ = new QWidget(choice_);
   auto *imeiColumn = new QVBoxLayout(imeiSection_);
   imeiColumn->setContentsMargins(0, 6, 0, 0);
   imeiColumn->setSpacing(6);
-  imeiColumn->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Enter the device IMEI"), QStringLiteral("ডিভাইসের আইএমইআই লিখুন")),
-                                    kitFont(theme.titleSmall, QFont::DemiBold), ColorToken::fg, imeiSection_));
+  imeiColumn->addWidget(words.add(icsd::label(QString(), kitFont(theme.titleSmall, QFont::DemiBold), ColorToken::fg, imeiSection_),
+                                  QStringLiteral("Enter the device IMEI"), QStringLiteral("ডিভাইসের আইএমইআই লিখুন")));
   imei_ = new QLineEdit(imeiSection_);
   imei_->setObjectName(QStringLiteral("imei-input"));
   imei_->setPlaceholderText(QStringLiteral("000000000000000"));
@@ -282,9 +301,9 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   imeiCounter_->setWordWrap(false);
   underField->addWidget(imeiCounter_, 0, Qt::AlignTop | Qt::AlignRight);
   imeiColumn->addLayout(underField);
-  imeiColumn->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Dial *#06# on the phone to find its IMEI."),
-                                           QStringLiteral("ফোনের ডায়াল প্যাডে *#06# চেপে আইএমইআই বের করুন।")),
-                                    kitFont(theme.bodySmall), ColorToken::fgMuted, imeiSection_));
+  imeiColumn->addWidget(words.add(icsd::label(QString(), kitFont(theme.bodySmall), ColorToken::fgMuted, imeiSection_),
+                                  QStringLiteral("Dial *#06# on the phone to find its IMEI."),
+                                  QStringLiteral("ফোনের ডায়াল প্যাডে *#06# চেপে আইএমইআই বের করুন।")));
   pay_ = new QPushButton(imeiSection_);
   pay_->setObjectName(QStringLiteral("imei-pay-and-check"));
   pay_->setProperty("variant", QStringLiteral("filled"));
@@ -313,8 +332,8 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   followColumn->setSpacing(12);
   orderHost_ = new QVBoxLayout;
   followColumn->addLayout(orderHost_);
-  auto *again = new QPushButton(themedIcon(QStringLiteral("plus-circle"), ColorToken::accent, this),
-                                trEnBn(bn, QStringLiteral("Run another check"), QStringLiteral("নতুন চেক করুন")), following_);
+  auto *again = words.add(new QPushButton(themedIcon(QStringLiteral("plus-circle"), ColorToken::accent, this), QString(), following_),
+                          QStringLiteral("Run another check"), QStringLiteral("নতুন চেক করুন"));
   again->setObjectName(QStringLiteral("imei-new-check"));
   again->setProperty("variant", QStringLiteral("text"));
   again->setCursor(Qt::PointingHandCursor);
@@ -344,6 +363,21 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
       if (orderId_) startPolling();
     });
   }
+  // A language switched while the page is open: its words, the checks offered and the result turn to it, an
+  // IMEI as typed and the check chosen kept, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    bengali_ = isBengaliContext(this);
+    words.apply(bengali_);
+    QWidget *notGadget = icsd::notGadgetState(bengali_, this);
+    delete layout()->replaceWidget(notGadget_, notGadget);
+    notGadget_->deleteLater();
+    notGadget_ = notGadget;
+    QWidget *none = icsd::noServicesState(bengali_, choice_);
+    delete choice_->layout()->replaceWidget(servicesEmpty_, none);
+    servicesEmpty_->deleteLater();
+    servicesEmpty_ = none;
+    render();
+  });
 }
 
 ImeiCheckerScreen::~ImeiCheckerScreen() { poll_.reset(); }
@@ -421,7 +455,7 @@ void ImeiCheckerScreen::renderChoice() {
 void ImeiCheckerScreen::updateCheckoutControls() {
   const bool bn = bengali_;
   const QString digits = imeiDigits();
-  imeiCounter_->setText(QString::number(digits.size()) + QStringLiteral("/15"));
+  imeiCounter_->setText(localizedInt(digits.size(), bn) + QLatin1Char('/') + localizedInt(15, bn));
   const std::optional<QString> error = imei_checker_detail::imeiFieldError(digits, bn);
   imeiError_->setText(error.value_or(QString()));
   imeiError_->setVisible(error.has_value());

@@ -185,8 +185,9 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
   row->addWidget(disc, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Wallet balance"), QStringLiteral("ওয়ালেট ব্যালেন্স")),
-                                     kitFont(theme.labelMedium), ColorToken::fgMuted, card));
+  QLabel *title = iwcd::walletLabel(trEnBn(bn, QStringLiteral("Wallet balance"), QStringLiteral("ওয়ালেট ব্যালেন্স")),
+                                    kitFont(theme.labelMedium), ColorToken::fgMuted, card);
+  texts->addWidget(title);
   balanceHost_ = new QWidget(card);
   auto *balanceLayout = new QHBoxLayout(balanceHost_);
   balanceLayout->setContentsMargins(0, 0, 0, 0);
@@ -214,10 +215,13 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
   connect(load_, &QPushButton::clicked, this, [this] { fireAndForget(openTopupSheet(), QStringLiteral("imei.topup.sheet")); });
   row->addWidget(load_, 0, Qt::AlignVCenter);
   column->addLayout(row);
-  column->addWidget(iwcd::walletLabel(
-      trEnBn(bn, QStringLiteral("Load money once, run checks without paying each time. If the balance doesn't cover a check, you only pay the difference."),
-             QStringLiteral("একবার টাকা লোড করুন, প্রতিবার পেমেন্ট ছাড়াই চেক চালান। ব্যালেন্সে না কুলালে শুধু বাকিটা দিলেই হবে।")),
-      kitFont(theme.bodySmall), ColorToken::fgMuted, card));
+  const auto note = [](bool inBengali) {
+    return trEnBn(inBengali,
+                  QStringLiteral("Load money once, run checks without paying each time. If the balance doesn't cover a check, you only pay the difference."),
+                  QStringLiteral("একবার টাকা লোড করুন, প্রতিবার পেমেন্ট ছাড়াই চেক চালান। ব্যালেন্সে না কুলালে শুধু বাকিটা দিলেই হবে।"));
+  };
+  QLabel *explained = iwcd::walletLabel(note(bn), kitFont(theme.bodySmall), ColorToken::fgMuted, card);
+  column->addWidget(explained);
 
   poll_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { tick(); });
   watch(this, container_, imeiWalletProvider, [this](const AsyncValue<ImeiWalletSummary> &value) {
@@ -229,6 +233,15 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
     if (state == AppLifecycleState::resumed) resumed();
   }));
   render();
+  // A language switched while the card shows: its words and the balance turn to it, nothing asked again.
+  watchLocale(this, [this, title, history, explained, note] {
+    bengali_ = isBengaliContext(this);
+    title->setText(trEnBn(bengali_, QStringLiteral("Wallet balance"), QStringLiteral("ওয়ালেট ব্যালেন্স")));
+    history->setToolTip(trEnBn(bengali_, QStringLiteral("Wallet history"), QStringLiteral("ওয়ালেট ইতিহাস")));
+    load_->setText(trEnBn(bengali_, QStringLiteral("Load"), QStringLiteral("লোড করুন")));
+    explained->setText(note(bengali_));
+    render();
+  });
 }
 
 ImeiWalletCard::~ImeiWalletCard() { poll_.reset(); }

@@ -43,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -244,8 +245,9 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer &container, Router *r
   auto *actionRow = new QHBoxLayout(actions_);
   actionRow->setContentsMargins(0, 0, 0, 0);
   actionRow->setSpacing(2);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Product detail"), QStringLiteral("পণ্যের বিস্তারিত")), QString(),
-                                          {actions_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Product detail"), QStringLiteral("পণ্যের বিস্তারিত")), QString(),
+                                        {actions_}, back, this);
+  outer->addWidget(header);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("product-detail-scroll"));
   scroll_->setWidgetResizable(true);
@@ -261,6 +263,14 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer &container, Router *r
   watch(this, container_, activeWorkspaceProvider, again);
   watch(this, container_, isGadgetProvider, again);
   rebuild();
+  // A language switched while the page is open: the page is built again in it from what the device holds,
+  // at the place it was scrolled to; the cards that keep their own state follow it themselves.
+  watchLocale(this, [this, header, back] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Product detail"), QStringLiteral("পণ্যের বিস্তারিত")));
+    if (back) back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    scheduleRebuild();
+  });
 }
 
 void ProductDetailScreen::resizeEvent(QResizeEvent *event) {
@@ -315,9 +325,12 @@ void ProductDetailScreen::rebuild() {
   } else {
     page = new ProductDetailSkeleton(scroll_);
   }
+  // A body built again (the product changed, the language switched) opens where the old one was scrolled to.
+  const int scrolled = scroll_->verticalScrollBar()->value();
   QWidget *old = scroll_->takeWidget();
   if (old) old->deleteLater();
   scroll_->setWidget(page);
+  if (scrolled > 0) scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 void ProductDetailScreen::rebuildActions(const AsyncValue<std::optional<ProductWithBatches>> &value) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
@@ -18,6 +19,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/meta_channel_switch.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -31,10 +33,12 @@
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -156,7 +160,8 @@ ProductEditScreen::ProductEditScreen(ProviderContainer &container, Router *route
     back->setToolTip(editPick(bn, "Back", "পেছনে"));
     connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
   }
-  outer->addWidget(new BusinessPageHeader(editPick(bn, "Edit product", "পণ্য সম্পাদনা"), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(editPick(bn, "Edit product", "পণ্য সম্পাদনা"), QString(), {}, back, this);
+  outer->addWidget(header);
   auto *holder = new QWidget(this);
   stack_ = new QStackedLayout(holder);
   outer->addWidget(holder, 1);
@@ -176,6 +181,40 @@ ProductEditScreen::ProductEditScreen(ProviderContainer &container, Router *route
   });
   showProductValue();
   fireAndForget(loadOnlineFields(), QStringLiteral("product_edit.online_fields"));
+  // A language switched while the form is open: its cards are made again in it around the same fields, so
+  // what was typed, the choices made and the place scrolled to stay, and nothing is asked of the server again.
+  watchLocale(this, [this, header, back] {
+    const bool now = bengali();
+    header->titleLabel()->setText(editPick(now, "Edit product", "পণ্য সম্পাদনা"));
+    if (back) back->setToolTip(editPick(now, "Back", "পেছনে"));
+    if (hydrated_) {
+      rebuildForm();
+    } else {
+      showProductValue();
+    }
+  });
+}
+
+void ProductEditScreen::rebuildForm() {
+  QWidget *focused = focusWidget();
+  const int place = scrollPlaceOf(formPage_->findChild<QScrollArea *>(QStringLiteral("premium-form-scroll")));
+  // The fields, the photos, the Facebook switch and the website page outlive the cards that place them.
+  QList<QWidget *> keep{websiteSlot_->parentWidget(), gallery_, channel_};
+  for (QLineEdit *edit : {name_, generic_, manufacturer_, brand_, strength_, form_, compareAt_, reorder_, storage_, barcode_,
+                          pin_, mrpCorrection_, packText_, price_, warranty_, pricePerUom_}) {
+    keep.append(edit);
+  }
+  for (QWidget *widget : keep) {
+    widget->hide();
+    widget->setParent(this);
+  }
+  stack_->removeWidget(formPage_);
+  formPage_->hide();
+  formPage_->deleteLater();
+  buildForm();
+  refresh();
+  restoreScrollPlace(formPage_->findChild<QScrollArea *>(QStringLiteral("premium-form-scroll")), place);
+  if (focused && keep.contains(focused)) focused->setFocus();
 }
 
 bool ProductEditScreen::bengali() const { return isBengaliContext(this); }
@@ -301,6 +340,13 @@ void ProductEditScreen::hydrate(const ProductWithBatches &stored) {
   if (!recallLoaded_) loaded_.recalled = recalled_ = stored.isRecalled;
   loaded_.catalogSource = p.catalogSource;
   hydrated_ = true;
+  const auto changed = [this] { refresh(); };
+  for (QLineEdit *edit : {name_, generic_, manufacturer_, brand_, strength_, form_, compareAt_, reorder_, storage_, barcode_,
+                          pin_, mrpCorrection_, price_, warranty_, pricePerUom_}) {
+    connect(edit, &QLineEdit::textChanged, this, changed);
+  }
+  gallery_ = new ProductImageGallery(container_, productId_, this);
+  channel_ = new MetaChannelSwitch(container_, productId_, this);
   buildForm();
   refresh();
 }
@@ -315,12 +361,6 @@ void ProductEditScreen::buildForm() {
   auto *column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
-  const auto changed = [this] { refresh(); };
-  for (QLineEdit *edit : {name_, generic_, manufacturer_, brand_, strength_, form_, compareAt_, reorder_, storage_, barcode_,
-                          pin_, mrpCorrection_, price_, warranty_, pricePerUom_}) {
-    connect(edit, &QLineEdit::textChanged, this, changed);
-  }
-
   basic_ = new BasicInfoSection(bn, {name_, generic_, manufacturer_, brand_, strength_, form_}, content);
   column->addWidget(basic_);
 
@@ -394,9 +434,9 @@ void ProductEditScreen::buildForm() {
     listed_ = on;
     refresh();
   };
-  statusSection_ = new StatusChannelsSection(container_, productId_, bn, std::move(status), content);
+  statusSection_ = new StatusChannelsSection(channel_, bn, std::move(status), content);
   column->addWidget(statusSection_);
-  media_ = new MediaSection(container_, productId_, bn, content);
+  media_ = new MediaSection(gallery_, bn, content);
   column->addWidget(media_);
   QWidget *slotHost = websiteSlot_->parentWidget();
   slotHost->setParent(content);

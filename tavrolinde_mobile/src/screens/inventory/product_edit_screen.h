@@ -96,6 +96,8 @@ class ProductEditScreen final : public QWidget {
   void showProductValue();
   void hydrate(const ProductWithBatches &loaded);
   void buildForm();
+  // The cards made again (a language switched) around the fields, photos and website page that stay.
+  void rebuildForm();
   // Brings every card, the error box, the save bar and the leave check in line with the values.
   void refresh();
 
@@ -176,6 +178,8 @@ class ProductEditScreen final : public QWidget {
   ComplianceSection *compliance_ = nullptr;
   StatusChannelsSection *statusSection_ = nullptr;
   MediaSection *media_ = nullptr;
+  QWidget *gallery_ = nullptr;  // the photos, made once the product is known
+  QWidget *channel_ = nullptr;  // the Facebook switch, made with the photos
   QVBoxLayout *websiteSlot_ = nullptr;
   ProductAddInlineError *errorBox_ = nullptr;
   AppSaveBar *saveBar_ = nullptr;

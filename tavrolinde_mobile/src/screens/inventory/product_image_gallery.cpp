@@ -80,6 +80,8 @@ ProductImageGallery::ProductImageGallery(ProviderContainer &container, QString p
   content_->setContentsMargins(0, 0, 0, 0);
   refresh();
   fireAndForget(load(), QStringLiteral("product_gallery.load"));
+  // A language switched while the photos show: drawn again in it from what was loaded.
+  watchLocale(this, [this] { refresh(); });
 }
 
 QStringList ProductImageGallery::catalogRefUrls() const {

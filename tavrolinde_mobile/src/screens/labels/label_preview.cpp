@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -66,6 +67,12 @@ void LabelPreview::setLabel(const LabelTemplate &label) {
 void LabelPreview::setData(const LabelData &data) {
   if (data == data_) return;
   data_ = data;
+  update();
+}
+
+void LabelPreview::setMrpCaption(const QString &caption) {
+  if (caption == mrpCaption_) return;
+  mrpCaption_ = caption;
   update();
 }
 
@@ -183,7 +190,7 @@ QStringList labelPrinterTips(bool bn) {
   QStringList lines;
   int number = 1;
   for (const auto &[en, bnText] : tips) {
-    lines.append(QString::number(number++) + QStringLiteral(".  ") + trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)));
+    lines.append(localizedInt(number++, bn) + QStringLiteral(".  ") + trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)));
   }
   return lines;
 }
@@ -203,8 +210,6 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   header_->setObjectName(QStringLiteral("lblprint_setuphelp"));
   header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   header_->setAutoRaise(true);
-  // "&&": a lone "&" would be taken for a keyboard mnemonic and hidden.
-  header_->setText(trEnBn(bn, QStringLiteral("Printer setup && tips"), QStringLiteral("প্রিন্টার সেটআপ ও টিপস")));
   header_->setFont(kitFont(kitTextTheme().titleSmall));
   header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   column->addWidget(header_);
@@ -214,20 +219,17 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   tips->setContentsMargins(4, 0, 4, 4);
   tips->setSpacing(4);
   int index = 0;
-  for (const QString &tip : labelPrinterTips(bn)) {
-    auto *line = new QLabel(tip, body_);
+  for (qsizetype i = 0; i < labelPrinterTips(bn).size(); ++i) {
+    auto *line = new QLabel(body_);
     line->setObjectName(QStringLiteral("lblprint_setuphelp_tip_") + QString::number(++index));
     line->setWordWrap(true);
     line->setFont(kitFont(kitTextTheme().bodySmall));
     bindTextColor(line, ColorToken::fg);
     tips->addWidget(line);
+    tips_.append(line);
   }
-  auto *note = new QLabel(trEnBn(bn,
-                                 QStringLiteral("On Windows / macOS the desktop app can print directly to a USB thermal printer; on "
-                                                "phone/tablet it uses the system print dialog."),
-                                 QStringLiteral("Windows / macOS-এ ডেস্কটপ অ্যাপ সরাসরি USB থার্মাল প্রিন্টারে প্রিন্ট করতে পারে; ফোন/ট্যাবলেটে "
-                                                "সিস্টেমের প্রিন্ট ডায়ালগ ব্যবহার হয়।")),
-                          body_);
+  auto *note = new QLabel(body_);
+  note_ = note;
   note->setObjectName(QStringLiteral("lblprint_setuphelp_note"));
   note->setWordWrap(true);
   note->setFont(kitFont(kitTextTheme().bodySmall));
@@ -236,6 +238,21 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   column->addWidget(body_);
   connect(header_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
   setExpanded(false);
+  retranslate(bn);
+  // A language switched while the card shows keeps it folded or unfolded as it was.
+  watchLocale(this, [this] { retranslate(isBengaliContext(this)); });
+}
+
+void LabelPrinterHelp::retranslate(bool bn) {
+  // "&&": a lone "&" would be taken for a keyboard mnemonic and hidden.
+  header_->setText(trEnBn(bn, QStringLiteral("Printer setup && tips"), QStringLiteral("প্রিন্টার সেটআপ ও টিপস")));
+  const QStringList tips = labelPrinterTips(bn);
+  for (qsizetype i = 0; i < tips_.size() && i < tips.size(); ++i) tips_.at(i)->setText(tips.at(i));
+  note_->setText(trEnBn(bn,
+                        QStringLiteral("On Windows / macOS the desktop app can print directly to a USB thermal printer; on "
+                                       "phone/tablet it uses the system print dialog."),
+                        QStringLiteral("Windows / macOS-এ ডেস্কটপ অ্যাপ সরাসরি USB থার্মাল প্রিন্টারে প্রিন্ট করতে পারে; ফোন/ট্যাবলেটে "
+                                       "সিস্টেমের প্রিন্ট ডায়ালগ ব্যবহার হয়।")));
 }
 
 bool LabelPrinterHelp::isExpanded() const { return !body_->isHidden(); }

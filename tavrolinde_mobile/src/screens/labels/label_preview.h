@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/labels/label_template.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,7 @@ class LabelPreview final : public QWidget {
   void setLabel(const LabelTemplate &label);
   void setData(const LabelData &data);
   void setScale(qreal scale);
+  void setMrpCaption(const QString &caption);
   const LabelTemplate &label() const { return label_; }
   const LabelData &data() const { return data_; }
   qreal scale() const { return scale_; }
@@ -72,8 +74,12 @@ class LabelPrinterHelp final : public QWidget {
   void setExpanded(bool expanded);
 
  private:
+  void retranslate(bool bengali);
+
   QToolButton *header_ = nullptr;
   QWidget *body_ = nullptr;
+  QList<QLabel *> tips_;
+  QLabel *note_ = nullptr;
 };
 
 }  // namespace tavro

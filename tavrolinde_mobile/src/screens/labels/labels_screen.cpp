@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -21,6 +22,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -218,14 +220,15 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
   back->setObjectName(QStringLiteral("labels-back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  words_.add(back, QStringLiteral("Back"), QStringLiteral("ফিরে যান"), PageWords::Part::toolTip);
   connect(back, &QToolButton::clicked, this, [this] {
     if (!router_) return;
     if (router_->canPop()) router_->pop();
     else router_->go(QStringLiteral("/home/more"));
   });
-  column->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Barcode labels"), QStringLiteral("বারকোড লেবেল")), QString(),
-                                           {new HelpAction(QStringLiteral("labels"), main)}, back, main));
+  auto *header = new BusinessPageHeader(QString(), QString(), {new HelpAction(QStringLiteral("labels"), main)}, back, main);
+  words_.add(header->titleLabel(), QStringLiteral("Barcode labels"), QStringLiteral("বারকোড লেবেল"));
+  column->addWidget(header);
 
   body_ = new QStackedWidget(main);
   column->addWidget(body_, 1);
@@ -244,23 +247,13 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
   errorView_ = new QWidget(body_);
   errorView_->setObjectName(QStringLiteral("labels-error"));
   auto *errorColumn = new QVBoxLayout(errorView_);
-  auto *failed = new EmptyState({QStringLiteral("exclamation-triangle"),
-                                 trEnBn(bn_, QStringLiteral("Could not load the label templates"), QStringLiteral("লেবেল টেমপ্লেট লোড করা যায়নি")),
-                                 std::nullopt, trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
-                                 [this] {
-                                   loading_ = true;
-                                   showBody();
-                                   fireAndForget(loadTemplates(), QStringLiteral("labels.retry"));
-                                 },
-                                 EmptyTone::danger},
-                                errorView_);
-  if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("labels-retry"));
+  failed_ = buildFailedState();
   errorMessage_ = mutedLabel(QString(), errorView_);
   errorMessage_->setObjectName(QStringLiteral("labels-error-text"));
   errorMessage_->setAlignment(Qt::AlignCenter);
   errorMessage_->setWordWrap(true);
   errorColumn->addStretch(1);
-  errorColumn->addWidget(failed);
+  errorColumn->addWidget(failed_);
   errorColumn->addWidget(errorMessage_);
   errorColumn->addStretch(1);
   body_->addWidget(errorView_);
@@ -275,7 +268,7 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
   const std::pair<const char *, std::pair<const char *, const char *>> tabs[] = {{"labels-tab-print", {"Print", "প্রিন্ট"}},
                                                                                  {"labels-tab-templates", {"Templates", "টেমপ্লেট"}}};
   for (int index = 0; index < 2; ++index) {
-    auto *tab = new QPushButton(trEnBn(bn_, QString::fromUtf8(tabs[index].second.first), QString::fromUtf8(tabs[index].second.second)), content);
+    auto *tab = words_.add(new QPushButton(content), QString::fromUtf8(tabs[index].second.first), QString::fromUtf8(tabs[index].second.second));
     tab->setObjectName(QString::fromLatin1(tabs[index].first));
     tab->setCheckable(true);
     tab->setProperty("variant", QStringLiteral("outlined"));
@@ -313,6 +306,64 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->loadTemplates(), QStringLiteral("labels.load"));
   });
+  // A language switched while the page is open: its words, results, chosen products and preview turn to it,
+  // with the search, the label texts and copies as typed and the place scrolled to, nothing asked again.
+  watchLocale(this, [this] { retranslate(); });
+}
+
+QWidget *LabelsScreen::buildFailedState() {
+  auto *failed = new EmptyState({QStringLiteral("exclamation-triangle"),
+                                 trEnBn(bn_, QStringLiteral("Could not load the label templates"), QStringLiteral("লেবেল টেমপ্লেট লোড করা যায়নি")),
+                                 std::nullopt, trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
+                                 [this] {
+                                   loading_ = true;
+                                   showBody();
+                                   fireAndForget(loadTemplates(), QStringLiteral("labels.retry"));
+                                 },
+                                 EmptyTone::danger},
+                                errorView_);
+  if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("labels-retry"));
+  return failed;
+}
+
+void LabelsScreen::retranslate() {
+  bn_ = isBengaliContext(this);
+  auto *printTab = findChild<QScrollArea *>(QStringLiteral("labels-print-tab"));
+  const int place = scrollPlaceOf(printTab);
+  words_.apply(bn_);
+  QWidget *failed = buildFailedState();
+  delete errorView_->layout()->replaceWidget(failed_, failed);
+  failed_->deleteLater();
+  failed_ = failed;
+  preview_->setMrpCaption(mrpCaption());
+  renderResults();
+  // The chosen products' blocks are made again with their label texts and copies; the one typed in keeps
+  // the focus.
+  const QString focused = focusWidget() && selectedSection_->isAncestorOf(focusWidget()) ? focusWidget()->objectName() : QString();
+  for (const LabelSelection &entry : std::as_const(selection_)) {
+    if (auto *block = selectedSection_->findChild<QWidget *>(QStringLiteral("lblsel_") + entry.productId)) {
+      QWidget *made = buildSelectionBlock(entry);
+      for (const QString &key : {QStringLiteral("lblname_"), QStringLiteral("lblcopies_")}) {
+        auto *typed = block->findChild<QLineEdit *>(key + entry.productId);
+        auto *field = made->findChild<QLineEdit *>(key + entry.productId);
+        if (!typed || !field) continue;
+        field->setText(typed->text());
+        field->setCursorPosition(typed->cursorPosition());
+        if (typed->objectName() == focused) field->setFocus();
+      }
+      delete selectedLayout_->replaceWidget(block, made);
+      block->hide();
+      block->setObjectName(QString());
+      block->deleteLater();
+    }
+  }
+  if (designer_) {
+    designer_->hide();
+    designer_->deleteLater();
+    designer_ = nullptr;
+  }
+  renderTemplates();
+  restoreScrollPlace(printTab, place);
 }
 
 LabelsScreen::~LabelsScreen() {
@@ -326,13 +377,13 @@ void LabelsScreen::buildPrintTab(QWidget *page) {
   column->addWidget(new LabelPrinterHelp(bn_, page));
   templateBox_ = new QComboBox(page);
   templateBox_->setObjectName(QStringLiteral("lblprint_template"));
-  templateBox_->setAccessibleName(trEnBn(bn_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট")));
-  templateBox_->setToolTip(templateBox_->accessibleName());
+  words_.add(templateBox_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট"), PageWords::Part::accessibleName);
+  words_.add(templateBox_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট"), PageWords::Part::toolTip);
   templateBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(templateBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0 && index < templates_.size()) selectTemplate(templates_[index].id);
   });
-  auto *templateCaption = mutedLabel(templateBox_->accessibleName(), page);
+  auto *templateCaption = words_.add(mutedLabel(QString(), page), QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট"));
   templateCaption->setObjectName(QStringLiteral("lblprint_template_caption"));
   column->addWidget(templateCaption);
   column->addWidget(templateBox_, 0, Qt::AlignLeft);
@@ -341,7 +392,7 @@ void LabelsScreen::buildPrintTab(QWidget *page) {
 
   search_ = new QLineEdit(page);
   search_->setObjectName(QStringLiteral("lblprint_search"));
-  search_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Search products by name / SKU…"), QStringLiteral("নাম / SKU দিয়ে খুঁজুন…")));
+  words_.add(search_, QStringLiteral("Search products by name / SKU…"), QStringLiteral("নাম / SKU দিয়ে খুঁজুন…"), PageWords::Part::placeholder);
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, search_), QLineEdit::LeadingPosition);
   search_->setClearButtonEnabled(true);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { onQueryChanged(text); });
@@ -390,9 +441,8 @@ void LabelsScreen::buildPrintTab(QWidget *page) {
   printButton_->setMinimumHeight(40);
   connect(printButton_, &QPushButton::clicked, this, [this] { fireAndForget(print(), QStringLiteral("labels.print")); });
   column->addWidget(printButton_);
-  auto *note = mutedLabel(trEnBn(bn_, QStringLiteral("Products without a barcode get one automatically."),
-                                 QStringLiteral("বারকোডবিহীন পণ্যে স্বয়ংক্রিয়ভাবে বারকোড যোগ হবে।")),
-                          page, ColorToken::fgSubtle);
+  auto *note = words_.add(mutedLabel(QString(), page, ColorToken::fgSubtle), QStringLiteral("Products without a barcode get one automatically."),
+                          QStringLiteral("বারকোডবিহীন পণ্যে স্বয়ংক্রিয়ভাবে বারকোড যোগ হবে।"));
   note->setObjectName(QStringLiteral("lblprint_note"));
   note->setWordWrap(true);
   column->addWidget(note);
@@ -445,7 +495,7 @@ QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
   previewScroll->setWidget(previewHolder);
   preview->addWidget(previewScroll);
   auto *zoomRow = new QHBoxLayout;
-  auto *zoomCaption = mutedLabel(trEnBn(bn_, QStringLiteral("Zoom"), QStringLiteral("জুম")), previewMode_);
+  auto *zoomCaption = words_.add(mutedLabel(QString(), previewMode_), QStringLiteral("Zoom"), QStringLiteral("জুম"));
   zoomSlider_ = new QSlider(Qt::Horizontal, previewMode_);
   zoomSlider_->setObjectName(QStringLiteral("lblprint_zoom"));
   zoomSlider_->setRange(5, 30);
@@ -463,14 +513,15 @@ QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
   zoomRow->addWidget(zoomSlider_, 1);
   zoomRow->addWidget(zoomValue_);
   preview->addLayout(zoomRow);
-  auto *actual = mutedLabel(trEnBn(bn_, QStringLiteral("Actual size at 100%"), QStringLiteral("১০০%-এ প্রকৃত আকার")), previewMode_, ColorToken::fgSubtle);
+  auto *actual = words_.add(mutedLabel(QString(), previewMode_, ColorToken::fgSubtle), QStringLiteral("Actual size at 100%"),
+                            QStringLiteral("১০০%-এ প্রকৃত আকার"));
   preview->addWidget(actual);
   auto *buttons = new QHBoxLayout;
   adjust_ = new QPushButton(themedIcon(QStringLiteral("grid"), ColorToken::accent, previewMode_), QString(), previewMode_);
   adjust_->setObjectName(QStringLiteral("lblprint_adjust"));
   adjust_->setProperty("variant", QStringLiteral("outlined"));
   connect(adjust_, &QPushButton::clicked, this, [this] { startCustomizing(); });
-  reset_ = new QPushButton(trEnBn(bn_, QStringLiteral("Reset"), QStringLiteral("রিসেট")), previewMode_);
+  reset_ = words_.add(new QPushButton(previewMode_), QStringLiteral("Reset"), QStringLiteral("রিসেট"));
   reset_->setObjectName(QStringLiteral("lblprint_reset"));
   reset_->setProperty("variant", QStringLiteral("text"));
   connect(reset_, &QPushButton::clicked, this, [this] { setOverride(std::nullopt); });
@@ -487,7 +538,7 @@ QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
   designerHost_ = new QVBoxLayout;
   adjust->addLayout(designerHost_);
   auto *adjustButtons = new QHBoxLayout;
-  auto *done = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), adjustMode_);
+  auto *done = words_.add(new QPushButton(adjustMode_), QStringLiteral("Done"), QStringLiteral("সম্পন্ন"));
   done->setObjectName(QStringLiteral("lblprint_done"));
   done->setProperty("variant", QStringLiteral("primary"));
   connect(done, &QPushButton::clicked, this, [this] {
@@ -502,7 +553,7 @@ QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
   savingSpinner->move(12, 12);
   savingSpinner->hide();
   connect(saveAsTemplate_, &QPushButton::clicked, this, [this] { fireAndForget(saveOverrideAsTemplate(), QStringLiteral("labels.save_override")); });
-  auto *discard = new QPushButton(trEnBn(bn_, QStringLiteral("Discard"), QStringLiteral("বাতিল")), adjustMode_);
+  auto *discard = words_.add(new QPushButton(adjustMode_), QStringLiteral("Discard"), QStringLiteral("বাতিল"));
   discard->setObjectName(QStringLiteral("lblprint_discard"));
   discard->setProperty("variant", QStringLiteral("text"));
   connect(discard, &QPushButton::clicked, this, [this] {
@@ -602,8 +653,8 @@ void LabelsScreen::renderTemplates() {
   int current = -1;
   for (int index = 0; index < templates_.size(); ++index) {
     const LabelTemplate &label = templates_[index];
-    templateBox_->addItem(label.name + QStringLiteral(" · ") + QString::number(label.widthMm) +
-                          QStringLiteral("×") + QString::number(label.heightMm) + QStringLiteral("mm"));
+    templateBox_->addItem(label.name + QStringLiteral(" · ") + toBengaliDigits(QString::number(label.widthMm), bn_) +
+                          QStringLiteral("×") + toBengaliDigits(QString::number(label.heightMm), bn_) + QStringLiteral("mm"));
     if (selectedId_ && label.id == *selectedId_) current = index;
   }
   templateBox_->setCurrentIndex(current);
@@ -627,7 +678,8 @@ void LabelsScreen::renderPanel() {
     if (override_) title += QLatin1Char(' ') + trEnBn(bn_, QStringLiteral("· customized"), QStringLiteral("· কাস্টমাইজড"));
     panelTitle_->setText(title);
   }
-  panelSize_->setText(QString::number(label->widthMm) + QStringLiteral(" × ") + QString::number(label->heightMm) + QStringLiteral(" mm"));
+  panelSize_->setText(toBengaliDigits(QString::number(label->widthMm) + QStringLiteral(" × ") + QString::number(label->heightMm), bn_) +
+                      QStringLiteral(" mm"));
   previewMode_->setVisible(!adjusting_);
   adjustMode_->setVisible(adjusting_);
   preview_->setLabel(*effectiveTemplate());
@@ -637,7 +689,7 @@ void LabelsScreen::renderPanel() {
     // As high as the label, with room for the sideways scroll bar a wide label brings.
     scroll->setFixedHeight(preview_->height() + 8 + (preview_->width() > scroll->width() ? scroll->horizontalScrollBar()->sizeHint().height() : 0));
   }
-  zoomValue_->setText(QString::number(std::lround(zoom_ * 100)) + QLatin1Char('%'));
+  zoomValue_->setText(localizedInt(std::lround(zoom_ * 100), bn_) + QLatin1Char('%'));
   zoomSlider_->setToolTip(zoomValue_->text());
   adjust_->setText(override_ ? trEnBn(bn_, QStringLiteral("Edit layout"), QStringLiteral("লেআউট এডিট"))
                              : trEnBn(bn_, QStringLiteral("Adjust layout"), QStringLiteral("লেআউট সাজান")));
@@ -682,11 +734,11 @@ void LabelsScreen::renderPrintButton() {
   if (printing_) {
     printButton_->setText(trEnBn(bn_, QStringLiteral("Preparing…"), QStringLiteral("প্রস্তুত হচ্ছে…")));
   } else {
-    printButton_->setText(bn_ ? QString::number(total) + QStringLiteral("টি লেবেল প্রিন্ট")
+    printButton_->setText(bn_ ? localizedInt(total, true) + QStringLiteral("টি লেবেল প্রিন্ট")
                               : QStringLiteral("Print ") + QString::number(total) + QStringLiteral(" label(s)"));
   }
   selectedSection_->setVisible(!selection_.isEmpty());
-  selectedHeading_->setText(trEnBn(bn_, QStringLiteral("Selected ("), QStringLiteral("নির্বাচিত (")) + QString::number(selection_.size()) +
+  selectedHeading_->setText(trEnBn(bn_, QStringLiteral("Selected ("), QStringLiteral("নির্বাচিত (")) + localizedInt(selection_.size(), bn_) +
                             QLatin1Char(')'));
 }
 
@@ -897,7 +949,7 @@ QCoro::Task<void> LabelsScreen::print() {
     for (const AssignedCode &code : assigned.value()) generated += code.generated ? 1 : 0;
     if (generated > 0) {
       showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                         bengali ? QString::number(generated) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
+                         bengali ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
                                  : QStringLiteral("Generated ") + QString::number(generated) + QStringLiteral(" new barcode(s)."));
     }
     co_await printLabels(*dialogs, *label, items);

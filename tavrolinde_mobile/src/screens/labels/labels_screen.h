@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/labels_client.h"
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
 
 #include <QHash>
 #include <QList>
@@ -100,6 +101,8 @@ class LabelsScreen final : public QWidget {
   void buildPrintTab(QWidget *page);
   void buildTemplatesTab(QWidget *page);
   QWidget *buildPreviewPanel(QWidget *parent);
+  QWidget *buildFailedState();
+  void retranslate();
   void showBody();
   void renderTemplates();
   void renderTemplateCards();
@@ -148,7 +151,9 @@ class LabelsScreen final : public QWidget {
   QStackedWidget *body_ = nullptr;
   QWidget *loadingView_ = nullptr;
   QWidget *errorView_ = nullptr;
+  QWidget *failed_ = nullptr;
   QLabel *errorMessage_ = nullptr;
+  PageWords words_;  // the page's fixed words, set again on a language switch
   QStackedWidget *tabPages_ = nullptr;
   QComboBox *templateBox_ = nullptr;
   QWidget *panel_ = nullptr;

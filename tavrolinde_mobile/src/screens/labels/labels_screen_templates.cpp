@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -63,8 +64,8 @@ void LabelsScreen::buildTemplatesTab(QWidget *page) {
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(0, 4, 0, 16);
   column->setSpacing(10);
-  auto *create = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, page),
-                                 trEnBn(bn_, QStringLiteral("New template"), QStringLiteral("নতুন টেমপ্লেট")), page);
+  auto *create = words_.add(new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, page), QString(), page),
+                            QStringLiteral("New template"), QStringLiteral("নতুন টেমপ্লেট"));
   create->setObjectName(QStringLiteral("lbltpl_new"));
   create->setProperty("variant", QStringLiteral("primary"));
   connect(create, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
@@ -111,7 +112,8 @@ void LabelsScreen::renderTemplateCards() {
     title->setFont(kitFont(kitTextTheme().titleSmall));
     title->setMinimumWidth(1);
     bindTextColor(title, ColorToken::fg);
-    QString subtitle = QString::number(label.widthMm) + QStringLiteral("×") + QString::number(label.heightMm) + QStringLiteral("mm · ") +
+    QString subtitle = toBengaliDigits(QString::number(label.widthMm) + QStringLiteral("×") + QString::number(label.heightMm), bn_) +
+                       QStringLiteral("mm · ") +
                        labelSymbologyDisplayName(label.symbology);
     if (!label.fields.layout.isEmpty()) subtitle += trEnBn(bn_, QStringLiteral(" · custom layout"), QStringLiteral(" · কাস্টম লেআউট"));
     auto *sub = new QLabel(subtitle, card);

@@ -94,8 +94,9 @@ SupportTicketDetailScreen::SupportTicketDetailScreen(ProviderContainer &containe
   statusMenu_->setMenu(new QMenu(statusMenu_));
   edit_->setVisible(false);
   statusMenu_->setVisible(false);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Support"), QStringLiteral("সহায়তা")), QString(), {edit_, statusMenu_},
-                                          settingsBackButton(router_, QStringLiteral("support-detail-back"), this), this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Support"), QStringLiteral("সহায়তা")), QString(), {edit_, statusMenu_},
+                                        settingsBackButton(router_, QStringLiteral("support-detail-back"), this), this);
+  outer->addWidget(header);
 
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("support-thread"));
@@ -146,6 +147,20 @@ SupportTicketDetailScreen::SupportTicketDetailScreen(ProviderContainer &containe
     if (ticket_) showTicket(*ticket_);
   });
   refreshComposer();
+  // A language switched while the ticket is open: the thread is shown again in it with a reply as typed,
+  // nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Support"), QStringLiteral("সহায়তা")));
+    edit_->setToolTip(trEnBn(now, QStringLiteral("Edit ticket"), QStringLiteral("টিকিট সম্পাদনা")));
+    edit_->setAccessibleName(edit_->toolTip());
+    statusMenu_->setToolTip(trEnBn(now, QStringLiteral("Change status"), QStringLiteral("অবস্থা পরিবর্তন")));
+    statusMenu_->setAccessibleName(statusMenu_->toolTip());
+    reply_->setPlaceholderText(trEnBn(now, QStringLiteral("Write a reply…"), QStringLiteral("একটি উত্তর লিখুন…")));
+    sendLabel_->setText(trEnBn(now, QStringLiteral("Send"), QStringLiteral("পাঠান")));
+    send_->setAccessibleName(sendLabel_->text());
+    show(container_.read(supportTicketProvider(ticketId_)));
+  });
 }
 
 void SupportTicketDetailScreen::tell(const QPointer<QWidget> &host, const QString &message) const { settingsSnack(host, message); }

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -99,8 +100,9 @@ SupportTicketsScreen::SupportTicketsScreen(ProviderContainer &container, Router 
   searchToggle_->setAutoRaise(true);
   searchToggle_->setCursor(Qt::PointingHandCursor);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Support"), QStringLiteral("সহায়তা")), QString(), {searchToggle_},
-                                          settingsBackButton(router_, QStringLiteral("support-back"), this), this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Support"), QStringLiteral("সহায়তা")), QString(), {searchToggle_},
+                                        settingsBackButton(router_, QStringLiteral("support-back"), this), this);
+  outer->addWidget(header);
 
   searchRow_ = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow_);
@@ -160,6 +162,23 @@ SupportTicketsScreen::SupportTicketsScreen(ProviderContainer &container, Router 
   bottom->addWidget(add);
   outer->addLayout(bottom);
   followList();
+  // A language switched while the list is open: its texts and tickets turn to it, with the search as typed,
+  // the filter chosen and the place scrolled to, nothing asked of the server again.
+  watchLocale(this, [this, header, add] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Support"), QStringLiteral("সহায়তা")));
+    searchToggle_->setToolTip(trEnBn(now, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+    searchToggle_->setAccessibleName(searchToggle_->toolTip());
+    search_->setPlaceholderText(trEnBn(now, QStringLiteral("Search tickets"), QStringLiteral("টিকিট খুঁজুন")));
+    for (FilterChip *chip : chips_) {
+      const QString status = chip->property("status").toString();
+      chip->setText(status.isEmpty() ? trEnBn(now, QStringLiteral("All"), QStringLiteral("সব")) : supportStatusLabel(now, status));
+    }
+    add->setText(trEnBn(now, QStringLiteral("New ticket"), QStringLiteral("নতুন টিকিট")));
+    const int place = scrollPlaceOf(body_);
+    if (followed_) showList(container_.read(supportTicketsProvider(*followed_)));
+    restoreScrollPlace(body_, place);
+  });
 }
 
 void SupportTicketsScreen::toggleSearch() {

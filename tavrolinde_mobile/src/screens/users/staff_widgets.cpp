@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/state/provider_errors.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QMouseEvent>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QUrl>
+
+#include <exception>
 
 namespace tavro {
 
@@ -250,21 +253,23 @@ ErrorValue staffErrorValue(const std::exception_ptr &error) {
   return ErrorValue(QStringLiteral("unknown"));
 }
 
-QString staffLoadErrorText(const std::exception_ptr &error) {
+QString staffLoadErrorText(const std::exception_ptr &error, bool bn) {
   try {
     std::rethrow_exception(error);
   } catch (const UserDetailError &failure) {
-    return failure.message();
+    // The server's answer says why (an outage is not a missing user); without one the user is not known here.
+    if (!failure.cause()) return trEnBn(bn, QStringLiteral("This user was not found."), QStringLiteral("এই ব্যবহারকারীকে পাওয়া যায়নি।"));
+    return staffLoadErrorText(std::make_exception_ptr(ErrorValue(*failure.cause())), bn);
   } catch (const ProviderException &failure) {
-    return staffLoadErrorText(failure.original());
+    return staffLoadErrorText(failure.original(), bn);
   } catch (const ErrorValue &failure) {
     if (failure.authApi() && !failure.authApi()->message().isEmpty()) return failure.authApi()->message();
-    return humanErrorText(failure, false);
+    return humanErrorText(failure, bn);
   } catch (const std::exception &fault) {
     return QString::fromUtf8(fault.what());
   } catch (...) {
   }
-  return QStringLiteral("Unknown error");
+  return trEnBn(bn, QStringLiteral("Unknown error"), QStringLiteral("অজানা ত্রুটি"));
 }
 
 }  // namespace tavro

@@ -103,7 +103,7 @@ class ErrorValue;
 
 // A failed load as an error value (the API client's error with its details, when it was one).
 ErrorValue staffErrorValue(const std::exception_ptr &error);
-// The plain text of a failed load: the detail's own message, or the error's text.
-QString staffLoadErrorText(const std::exception_ptr &error);
+// The plain text of a failed load in the shop's language: the server's own message, or what the error means.
+QString staffLoadErrorText(const std::exception_ptr &error, bool bn);
 
 }  // namespace tavro

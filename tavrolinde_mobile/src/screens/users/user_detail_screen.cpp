@@ -177,7 +177,8 @@ UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router,
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("user-detail-mock-pill"));
   mockPill_->setVisible(false);
-  column_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")), QString(), {mockPill_}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")), QString(), {mockPill_}, nullptr, this);
+  column_->addWidget(header);
 
   editBar_ = new QWidget(this);
   auto *editLayout = new QHBoxLayout(editBar_);
@@ -192,6 +193,14 @@ UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router,
   editBar_->setVisible(false);
   column_->addWidget(PageBody::form(editBar_, this));
   watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
+  // A language switched while the page is open: the member shown is shown again in it, nothing asked of the
+  // server again.
+  watchLocale(this, [this, header, edit] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")));
+    edit->setText(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+    showUser(container_.read(userDetailProvider(id_)));
+  });
 }
 
 void UserDetailScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
@@ -207,7 +216,7 @@ void UserDetailScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("person");
     setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
-    setup.message = staffLoadErrorText(value.error());
+    setup.message = staffLoadErrorText(value.error(), isBengaliContext(this));
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, this);
     failed->setObjectName(QStringLiteral("user-detail-error"));

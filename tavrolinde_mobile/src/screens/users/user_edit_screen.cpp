@@ -52,7 +52,7 @@ void UserEditScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("person");
     setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
-    setup.message = staffLoadErrorText(value.error());
+    setup.message = staffLoadErrorText(value.error(), isBengaliContext(this));
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, this);
     failed->setObjectName(QStringLiteral("user-edit-error"));

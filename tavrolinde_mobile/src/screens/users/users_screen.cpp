@@ -90,10 +90,22 @@ QWidget *usersLoadingCards(QWidget *parent) {
 
 namespace usd = users_screen_detail;
 
+namespace {
+
+QString usersStatusTabText(UserStatus status, bool bn) {
+  switch (status) {
+    case UserStatus::active: return trEnBn(bn, QStringLiteral("Active"), QStringLiteral("সক্রিয়"));
+    case UserStatus::suspended: return trEnBn(bn, QStringLiteral("Suspended"), QStringLiteral("স্থগিত"));
+    case UserStatus::archived: return trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড"));
+  }
+  return QString();
+}
+
+}  // namespace
+
 UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("users-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -101,25 +113,23 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("users-mock-pill"));
   mockPill_->setVisible(false);
-  searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"),
-                                      trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
+  searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"), QString(), this);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")), QString(),
-                                          {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_}, nullptr, this));
+  header_ = new BusinessPageHeader(QString(), QString(), {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_},
+                                   nullptr, this);
+  outer->addWidget(header_);
 
   searchRow_ = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 4);
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("users-search"));
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")));
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   search_->setFont(kitFont(kitTextTheme().bodyLarge));
   search_->setMinimumHeight(40);
   clearSearch_ = new QToolButton(search_);
   clearSearch_->setObjectName(QStringLiteral("users-search-clear"));
   clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("খোঁজা মুছুন")));
   clearSearch_->setAutoRaise(true);
   clearSearch_->setCursor(Qt::ArrowCursor);
   clearSearch_->setVisible(false);
@@ -137,18 +147,12 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   auto *tabRow = new QHBoxLayout(tabs);
   tabRow->setContentsMargins(16, 10, 16, 4);
   tabRow->setSpacing(8);
-  const struct {
-    UserStatus status;
-    const char *en;
-    const char *bnText;
-  } statuses[] = {{UserStatus::active, "Active", "সক্রিয়"}, {UserStatus::suspended, "Suspended", "স্থগিত"},
-                  {UserStatus::archived, "Archived", "আর্কাইভড"}};
-  for (const auto &[status, en, bnText] : statuses) {
-    QPushButton *tab = usd::usersChip(trEnBn(bn, QString::fromLatin1(en), QString::fromUtf8(bnText)), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
+  for (const UserStatus status : {UserStatus::active, UserStatus::suspended, UserStatus::archived}) {
+    QPushButton *tab = usd::usersChip(QString(), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
     tab->setProperty("status", int(status));
     tabRow->addWidget(tab, 1);
     statusTabs_ << tab;
-    connect(tab, &QPushButton::clicked, this, [this, status = status] { chooseStatus(status); });
+    connect(tab, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
   }
   outer->addWidget(tabs);
 
@@ -166,8 +170,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   for (const UserRole role : staffRoles(!container_.read(isNonViraroziProvider))) choices << role;
   for (const std::optional<UserRole> &role : choices) {
     const QString key = role ? staffRoleLabel(*role) : QStringLiteral("All");
-    const QString label = role ? staffRoleLabel(*role, bn) : trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব"));
-    QPushButton *chip = usd::usersChip(label, QStringLiteral("users-role-chip-") + key, "outlined", chips);
+    QPushButton *chip = usd::usersChip(QString(), QStringLiteral("users-role-chip-") + key, "outlined", chips);
     chip->setProperty("role", role ? int(*role) : -1);
     chipRow->addWidget(chip);
     roleChips_ << chip;
@@ -175,6 +178,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   }
   chipRow->addStretch(1);
   chipScroll->setWidget(chips);
+  retranslate(isBengaliContext(this));
   chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
   outer->addWidget(chipScroll);
 
@@ -185,7 +189,9 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
+  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
+                                 trEnBn(this, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
+  invite_ = invite;
   invite->setObjectName(QStringLiteral("users-invite-fab"));
   invite->setProperty("variant", QStringLiteral("filled"));
   invite->setMinimumHeight(48);
@@ -205,6 +211,26 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
     if (shown_) showList(*shown_);
   });
   followList();
+  // A language switched while the list is open: its texts and cards turn to it, with the search as typed and
+  // the tab and chip chosen, nothing asked of the server again.
+  watchLocale(this, [this] {
+    retranslate(isBengaliContext(this));
+    if (shown_) showList(*shown_);
+  });
+}
+
+void UsersScreen::retranslate(bool bn) {
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")));
+  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+  searchToggle_->setAccessibleName(searchToggle_->toolTip());
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("খোঁজা মুছুন")));
+  for (QPushButton *tab : statusTabs_) tab->setText(usersStatusTabText(UserStatus(tab->property("status").toInt()), bn));
+  for (QPushButton *chip : roleChips_) {
+    const int role = chip->property("role").toInt();
+    chip->setText(role < 0 ? trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব")) : staffRoleLabel(UserRole(role), bn));
+  }
+  if (invite_) invite_->setText(trEnBn(bn, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")));
 }
 
 void UsersScreen::toggleSearch() {

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class ProviderContainer;
 class ProviderWatch;
 class Router;
@@ -52,10 +53,13 @@ class UsersScreen final : public QWidget {
   // answer with its cards).
   void setBody(QWidget *body);
   void refreshChips();
+  void retranslate(bool bn);
   void push(const QString &location);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
+  BusinessPageHeader *header_ = nullptr;
+  QPushButton *invite_ = nullptr;
   StatusPill *mockPill_ = nullptr;
   QToolButton *searchToggle_ = nullptr;
   QWidget *searchRow_ = nullptr;

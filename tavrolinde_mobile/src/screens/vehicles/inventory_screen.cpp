@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -58,14 +59,16 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(buildHeader());
+  header_ = buildHeader();
+  outer->addWidget(header_);
 
   content_ = new QWidget(this);
   auto *column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(new VehicleVerificationBanner(container_, router_, content_));
-  column->addWidget(buildFilterBar());
+  filterBar_ = buildFilterBar();
+  column->addWidget(filterBar_);
   list_ = new QScrollArea(content_);
   list_->setObjectName(QStringLiteral("vehicles-list"));
   list_->setWidgetResizable(true);
@@ -82,10 +85,7 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   column->addWidget(list_, 1);
   outer->addWidget(content_, 1);
 
-  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicles-not-motors"),
-                                      trEnBn(bn_, QStringLiteral("Vehicle inventory is available only for Zephorn (motors) dealerships."),
-                                             QStringLiteral("যানবাহন ইনভেন্টরি শুধুমাত্র Zephorn (motors) ডিলারশিপের জন্য উপলব্ধ।")),
-                                      bn_, this);
+  notMotors_ = buildNotMotors();
   outer->addWidget(notMotors_, 1);
 
   // It floats over the list's bottom right corner (placeFab).
@@ -129,6 +129,38 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
   });
+  // A language switched while the list is open: the header, chips and cards are made again in it with the
+  // filters and order chosen and the place scrolled to, nothing asked of the server again.
+  watchLocale(this, [this] { retranslate(); });
+}
+
+void VehicleInventoryScreen::retranslate() {
+  bn_ = isBengaliContext(this);
+  const int place = scrollPlaceOf(list_);
+  const auto swap = [](QWidget *&slot, QWidget *made) {
+    delete slot->parentWidget()->layout()->replaceWidget(slot, made);
+    slot->hide();
+    slot->deleteLater();
+    slot = made;
+  };
+  navBadges_.clear();
+  swap(header_, buildHeader());
+  chips_.clear();
+  swap(filterBar_, buildFilterBar());
+  swap(notMotors_, buildNotMotors());
+  fab_->setText(trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")));
+  qDeleteAll(cards_);
+  cards_.clear();
+  refreshBadges();
+  showAccess();
+  restoreScrollPlace(list_, place);
+}
+
+QWidget *VehicleInventoryScreen::buildNotMotors() {
+  return vehicleNotMotorsNotice(QStringLiteral("vehicles-not-motors"),
+                                trEnBn(bn_, QStringLiteral("Vehicle inventory is available only for Zephorn (motors) dealerships."),
+                                       QStringLiteral("যানবাহন ইনভেন্টরি শুধুমাত্র Zephorn (motors) ডিলারশিপের জন্য উপলব্ধ।")),
+                                bn_, this);
 }
 
 QWidget *VehicleInventoryScreen::buildHeader() {

@@ -54,6 +54,8 @@ class VehicleInventoryScreen final : public QWidget {
   enum class OnReturn { nothing, refreshAlerts, reload, intake };
 
   QWidget *buildHeader();
+  QWidget *buildNotMotors();
+  void retranslate();
   QWidget *buildFilterBar();
   void showAccess();
   void showStock();
@@ -74,6 +76,8 @@ class VehicleInventoryScreen final : public QWidget {
   VehicleUnitSortOrder sortOrder_ = VehicleUnitSortOrder::newest;
   OnReturn onReturn_ = OnReturn::nothing;
   QString ownLocation_;
+  QWidget *header_ = nullptr;
+  QWidget *filterBar_ = nullptr;
   QWidget *notMotors_ = nullptr;
   QWidget *content_ = nullptr;
   QToolButton *sortButton_ = nullptr;

@@ -182,6 +182,23 @@ VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, R
     self->canManage_ = can;
     if (self->started_) self->rebuild();
   });
+  // A language switched while the page is open: it is drawn again in it from the mirror, at the place it
+  // was scrolled to, nothing asked of the server again.
+  watchLocale(this, [this, back, refresh] {
+    bn_ = isBengaliContext(this);
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    editAction_->setToolTip(trEnBn(bn_, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা করুন")));
+    refresh->setToolTip(trEnBn(bn_, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+    // The sections are made again in the new language; the old ones go once the new ones hold the place.
+    QWidget *old = content_;
+    content_ = nullptr;
+    rebuild();
+    if (old) {
+      contentColumn_->removeWidget(old);
+      old->hide();
+      old->deleteLater();
+    }
+  });
   rebuild();
 }
 

@@ -75,6 +75,7 @@ VehicleVerificationBanner::VehicleVerificationBanner(ProviderContainer &containe
   });
   loadOnce();
   rebuild();
+  watchLocale(this, [this] { rebuild(); });
 }
 
 void VehicleVerificationBanner::loadOnce() {

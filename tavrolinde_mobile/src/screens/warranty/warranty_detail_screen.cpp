@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -186,7 +187,8 @@ WarrantyDetailScreen::WarrantyDetailScreen(ProviderContainer &container, Router 
                               trEnBn(bn, QStringLiteral("Print claim slip"), QStringLiteral("ক্লেইম স্লিপ প্রিন্ট")), this);
   print_->hide();
   connect(print_, &QToolButton::clicked, this, [this] { fireAndForget(printClaimSlip(), QStringLiteral("warranty.slip")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Claim detail"), QStringLiteral("দাবি বিবরণ")), QString(), {print_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Claim detail"), QStringLiteral("দাবি বিবরণ")), QString(), {print_}, back, this);
+  outer->addWidget(header);
 
   body_ = new QWidget(this);
   bodyLayout_ = new QVBoxLayout(body_);
@@ -200,6 +202,17 @@ WarrantyDetailScreen::WarrantyDetailScreen(ProviderContainer &container, Router 
 
   render();
   fireAndForget(load(), QStringLiteral("warranty.detail.load"));
+  // A language switched while the claim is open: it is shown again in it, at the place it was scrolled to,
+  // nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Claim detail"), QStringLiteral("দাবি বিবরণ")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    print_->setToolTip(trEnBn(bn_, QStringLiteral("Print claim slip"), QStringLiteral("ক্লেইম স্লিপ প্রিন্ট")));
+    const int place = scrollPlaceOf(content_);
+    render();
+    restoreScrollPlace(content_, place);
+  });
 }
 
 QCoro::Task<void> WarrantyDetailScreen::load() {
@@ -272,6 +285,7 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   const WarrantyClaimDetailDto &detail = *detail_;
   const WarrantyClaimDto &claim = detail.claim;
   auto *scroll = new QScrollArea(parent);
+  content_ = scroll;
   scroll->setObjectName(QStringLiteral("warranty-detail-content"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);

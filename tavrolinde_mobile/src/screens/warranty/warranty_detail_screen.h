@@ -19,6 +19,7 @@
 #include <optional>
 
 class QToolButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavro {
@@ -67,6 +68,7 @@ class WarrantyDetailScreen final : public QWidget {
 
   QToolButton *print_;
   QWidget *body_;
+  QPointer<QScrollArea> content_;  // the claim's scroll view while one shows
   QVBoxLayout *bodyLayout_;
   QWidget *actions_;
 };

@@ -126,8 +126,9 @@ WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWi
   QToolButton *add = wsd::headerButton(QStringLiteral("warranty-new-button"), QStringLiteral("plus-lg"),
                                        trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")), this);
   connect(add, &QToolButton::clicked, this, [this] { openNew(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Warranty / RMA"), QStringLiteral("ওয়ারেন্টি / আরএমএ")), QString(),
-                                          {refresh, new HelpAction(QStringLiteral("warranty"), this), add}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Warranty / RMA"), QStringLiteral("ওয়ারেন্টি / আরএমএ")), QString(),
+                                        {refresh, new HelpAction(QStringLiteral("warranty"), this), add}, back, this);
+  outer->addWidget(header);
 
   // A column at most 880 wide, centred at the top.
   auto *centre = new QHBoxLayout;
@@ -172,6 +173,19 @@ WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWi
   renderChips();
   render();
   fireAndForget(load(), QStringLiteral("warranty.list.load"));
+  // A language switched while the list is open: its texts and the claims it holds turn to it, at the place it
+  // was scrolled to, nothing asked of the server again.
+  watchLocale(this, [this, header, back, refresh, add] {
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Warranty / RMA"), QStringLiteral("ওয়ারেন্টি / আরএমএ")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    refresh->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    add->setToolTip(trEnBn(bn_, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")));
+    const int scrolled = list_ ? list_->verticalScrollBar()->value() : 0;
+    renderChips();
+    render();
+    if (list_ && list_->isVisibleTo(this)) list_->verticalScrollBar()->setValue(scrolled);
+  });
 }
 
 void WarrantyScreen::keyPressEvent(QKeyEvent *event) {

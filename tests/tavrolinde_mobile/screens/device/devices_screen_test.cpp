@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/escpos_decoder.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 #include "tests/support/find_named.h"
@@ -142,6 +144,40 @@ TEST_F(DevicesScreenTest, TilesAndTheActionsEachStatusOffers) {
     }
     QTest::keyClick(window.overlay(), Qt::Key_Escape);
     ModalWindow::settle();
+  }
+}
+
+// A language switched while the page is open: no English text is left where the page has a Bengali one, for
+// the devices of an owner and the refusal a cashier sees, and nothing is asked of the server again.
+TEST_F(DevicesScreenTest, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  server.route("GET", "/api/devices", Response::json(200, kDevices));
+  for (const char *role : {"owner", "cashier"}) {
+    SCOPED_TRACE(role);
+    signIn(role);
+    const QString shown = QString::fromLatin1(role) == QLatin1String("owner") ? QStringLiteral("device-tile-d5") : QStringLiteral("devices-denied");
+    ModalWindow english(1200, 800);
+    ModalWindow bengali(1200, 800, Brightness::light, true);
+    const auto opened = [&](ModalWindow &host) {
+      auto *screen = new DevicesScreen(*container, host.window());
+      screen->resize(1000, 700);
+      screen->show();
+      EXPECT_TRUE(processEventsUntil([&] { return test::findNamed<QWidget>(host.window(), shown) != nullptr; }));
+      return test::settledTextsIn(host.window());
+    };
+    const QSet<QString> englishTexts = opened(english);
+    const QSet<QString> bengaliTexts = opened(bengali);
+    const int asked = server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(english.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_NE(test::findNamed<QWidget>(english.window(), shown), nullptr);
+    EXPECT_EQ(server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

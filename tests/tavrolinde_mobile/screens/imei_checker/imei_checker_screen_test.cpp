@@ -2,8 +2,10 @@
 // wallet or on the payment page, following the order on the poll, and the failures on the way.
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/booking_route.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLineEdit>
 
@@ -250,6 +252,58 @@ TEST(ImeiCheckerScreenTest, ACheckPaidAgainAfterLostAnswersChargesTheWalletOnce)
   EXPECT_EQ(route.requests(), 4);
   for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
   EXPECT_FALSE(route.keys().first().isEmpty());
+}
+
+// A language switched while the checker is open: no English text is left where the page has a Bengali one,
+// the IMEI as typed and the check chosen stay, the counter reads in Bengali digits and nothing is asked of
+// the server again.
+TEST(ImeiCheckerScreenTest, ALanguageSwitchTurnsTheOpenCheckerBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool gadget;
+    std::optional<QString> order;
+    QString shown;
+  } cases[] = {{"choosing a check", true, std::nullopt, QStringLiteral("imei-service-selected")},
+               {"a settled order", true, QStringLiteral("o1"), QStringLiteral("imei-result-payment-failed")},
+               {"not a gadget shop", false, std::nullopt, QStringLiteral("imei-not-gadget")}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](ImeiRig &rig, bool bengali) {
+      rig.serveBasics(5000);
+      rig.server.route(QStringLiteral("GET"), kOrderPath, okData(orderState("expired", "pending")));
+      rig.openChecker(c.order, bengali);
+      if (c.order) EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-payment-failed")); }));
+      if (c.gadget && !c.order) {
+        rig.chooseService(123);
+        rig.typeImei(QStringLiteral("4901542032"));
+      }
+      return test::settledTextsIn(rig.window());
+    };
+    ImeiRig english(c.gadget);
+    const QSet<QString> englishTexts = opened(english, false);
+    ImeiRig bengali(c.gadget);
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ImeiRig rig(c.gadget);
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(rig.shows(c.shown));
+    if (c.gadget && !c.order) {
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("imei-input"))->text(), QStringLiteral("4901542032"));
+      EXPECT_EQ(rig.textOf(QStringLiteral("imei-input-counter")), QStringLiteral("১০/১৫"));
+      EXPECT_EQ(test::findNamed<QLabel>(rig.visible<QWidget>(QStringLiteral("imei-service-123")), QStringLiteral("imei-service-id"))->text(),
+                QStringLiteral("আইডি ১২৩"));
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(ImeiCheckerScreenTest, OpeningOnASettledOrderFetchesItOnce) {

@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/src/state/catalog_alerts_list.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
 #include <QPushButton>
@@ -57,6 +59,54 @@ TEST_F(CatalogUpdatesTest, OutsidePharmaciesOnlyTheNoticeAndNoRequest) {
   EXPECT_EQ(notice->setup().title, QStringLiteral("Available for pharmacy shops only"));
   EXPECT_EQ(shop.find(QStringLiteral("catalog-alerts-chip-all")), nullptr);
   EXPECT_EQ(shop.server.requestCount(), 0);
+}
+
+// A language switched while the page is open: no English text is left where the page has a Bengali one, the
+// kind chosen and the place scrolled to stay, and nothing is asked of the server again.
+TEST(CatalogUpdatesLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::supermarket}) {
+    const bool pharmacy = vertical == BusinessVertical::virarozi;
+    SCOPED_TRACE(pharmacy ? "a pharmacy" : "a supermarket");
+    const auto opened = [&](PeripheryRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/catalog-alerts"), catalogAlertsPage(catalogAlertsFrom(1, 12), 1, 12));
+      rig.open<CatalogUpdatesScreen>([&rig](QWidget *parent) { return new CatalogUpdatesScreen(*rig.container, rig.router.get(), parent); },
+                                     {600, 520}, bengali);
+      if (pharmacy) {
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("catalog-alert-row-ca12")) != nullptr; }));
+        rig.click(QStringLiteral("catalog-alerts-chip-recall"));
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.server.requestCount() == 2 && rig.find(QStringLiteral("catalog-alert-row-ca12")); }));
+      }
+      rig.settle(100);
+      return test::settledTextsIn(rig.window());
+    };
+    PeripheryRig english(RigOptions{.vertical = vertical});
+    const QSet<QString> englishTexts = opened(english, false);
+    PeripheryRig bengali(RigOptions{.vertical = vertical});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    PeripheryRig rig(RigOptions{.vertical = vertical});
+    opened(rig, false);
+    QScrollBar *bar = pharmacy ? rig.find<QScrollArea>(QStringLiteral("catalog-alerts-list"))->verticalScrollBar() : nullptr;
+    if (bar) {
+      bar->setValue(bar->maximum() / 3);
+      EXPECT_GT(bar->value(), 0) << "the list is taller than its window";
+    }
+    const int scrolled = bar ? bar->value() : 0;
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    if (bar) {
+      EXPECT_TRUE(rig.find<FilterChip>(QStringLiteral("catalog-alerts-chip-recall"))->isSelectedChip());
+      EXPECT_EQ(rig.find<QScrollArea>(QStringLiteral("catalog-alerts-list"))->verticalScrollBar()->value(), scrolled);
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST_F(CatalogUpdatesTest, ChipsSendTheirKinds) {

@@ -144,7 +144,7 @@ TEST(LabelPrinterHelpCard, FiveNumberedTipsInOneLanguage) {
   ASSERT_EQ(en.size(), 5);
   EXPECT_TRUE(en[0].startsWith(QStringLiteral("1.  Install your label printer")));
   EXPECT_TRUE(en[4].startsWith(QStringLiteral("5.  Print one label")));
-  EXPECT_TRUE(labelPrinterTips(true)[1].startsWith(QStringLiteral("2.  কাগজ")));
+  EXPECT_TRUE(labelPrinterTips(true)[1].startsWith(QStringLiteral("২.  কাগজ"))) << "numbered in Bengali digits";
   test::ScreenRig rig;
   auto *help = rig.show([](QWidget *parent) { return new LabelPrinterHelp(true, parent); });
   EXPECT_FALSE(help->isExpanded());
@@ -153,7 +153,7 @@ TEST(LabelPrinterHelpCard, FiveNumberedTipsInOneLanguage) {
   EXPECT_TRUE(help->isExpanded());
   auto *tip = rig.visible<QLabel>(QStringLiteral("lblprint_setuphelp_tip_3"));
   ASSERT_NE(tip, nullptr);
-  EXPECT_TRUE(tip->text().startsWith(QStringLiteral("3.  স্কেল")));
+  EXPECT_TRUE(tip->text().startsWith(QStringLiteral("৩.  স্কেল")));
   EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("lblprint_setuphelp"))->text(), QStringLiteral("প্রিন্টার সেটআপ ও টিপস"));
 }
 

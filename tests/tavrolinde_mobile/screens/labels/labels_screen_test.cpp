@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QComboBox>
@@ -295,8 +297,56 @@ TEST_F(LabelsScreenBengaliGadgetTest, CaptionAndSampleInBengali) {
   found(Json::array({productJson("p1", "Galaxy", {{"name_bn", "গ্যালাক্সি"}})}));
   tick("p1");
   rig.click(QStringLiteral("lblplus_p1"));
-  EXPECT_EQ(caption(), QStringLiteral("2টি লেবেল প্রিন্ট"));
+  EXPECT_EQ(caption(), QStringLiteral("২টি লেবেল প্রিন্ট")) << "a count in Bengali reads in Bengali digits";
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblname_p1"))->text(), QStringLiteral("গ্যালাক্সি"));
+}
+
+// A language switched while the labels page is open: no English text is left where the page has a Bengali
+// one, the search, a label text and copies as typed stay, the counts read in Bengali digits and nothing is
+// asked of the server again.
+TEST(LabelsLanguage, ALanguageSwitchTurnsTheOpenPageBengaliKeepingWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto opened = [](LabelsRig &rig, bool bengali) {
+    rig.routeTemplates(Json::array({templateJson("A", "Shelf", {{"is_default", true}}), templateJson("B", "Drug strip", {{"catalog_source", "drug"}})}));
+    rig.routeProducts(Json::array({productJson("p1", "Napa 500", {{"sku", "NP-500"}}), productJson("p2", "Seclo 20")}));
+    rig.show([&](QWidget *parent) { return new LabelsScreen(*rig.container, rig.router.get(), parent); }, {1000, 700}, bengali);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("labels-loading")) == nullptr; }));
+    rig.type(QStringLiteral("lblprint_search"), QStringLiteral("na"));
+    rig.advance(250);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblrow_p2")) != nullptr; }));
+    rig.click(QStringLiteral("lblrow_p1"));
+    rig.click(QStringLiteral("lblrow_p2"));
+    rig.click(QStringLiteral("lblplus_p1"));
+    rig.settle(60);
+    return test::settledTextsIn(rig.window());
+  };
+  LabelsRig english;
+  const QSet<QString> englishTexts = opened(english, false);
+  LabelsRig bengali;
+  const QSet<QString> bengaliTexts = opened(bengali, true);
+  LabelsRig rig;
+  opened(rig, false);
+  auto *name = rig.visible<QLineEdit>(QStringLiteral("lblname_p2"));
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Backspace);
+  rig.type(QStringLiteral("lblname_p2"), QStringLiteral("Seclo strip"));
+  const int asked = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle(60);
+  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblprint_search"))->text(), QStringLiteral("na"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblname_p2"))->text(), QStringLiteral("Seclo strip"));
+  EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("lblname_p2"))->hasFocus());
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblcopies_p1"))->text(), QStringLiteral("2"));
+  EXPECT_TRUE(rig.visible<QCheckBox>(QStringLiteral("lblrow_p1"))->isChecked());
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("lblprint_print"))->text(), QStringLiteral("৩টি লেবেল প্রিন্ট"));
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("lblprint_selected_heading"))->text(), QStringLiteral("নির্বাচিত (২)"));
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
 }
 
 TEST(LabelsRoute, TheMoreHubsLabelsPageIsTheLabelsScreen) {

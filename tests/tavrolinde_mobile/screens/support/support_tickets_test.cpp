@@ -10,7 +10,9 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -186,6 +188,67 @@ TEST(SupportTicketNew, WithoutAClientTheErrorIsNotSignedInAndTheFormStays) {
   EXPECT_EQ(f.shown<QLineEdit>("support-subject")->text(), QStringLiteral("Scanner"));
   EXPECT_EQ(f.shown<QPlainTextEdit>("support-body")->toPlainText(), QStringLiteral("Beeps twice"));
   EXPECT_TRUE(f.enabled("support-new-save"));
+}
+
+// A language switched while the list or a thread is open: no English text is left where the page has a
+// Bengali one, a search or reply as typed stays and nothing is asked of the server again.
+TEST(SupportLanguage, ALanguageSwitchTurnsTheOpenListAndThreadBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    QString path;
+    const char *ready;
+  } cases[] = {{"the list", QStringLiteral("/home/support"), "support-ticket-tile"},
+               {"a thread", QStringLiteral("/home/support/t1"), "support-ticket-header"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](SupportFixture &f) {
+      f.server.route(QStringLiteral("GET"), kTicketsPath,
+                     okData(Json{{"items", Json::array({ticketRow("t1", "open", "pos"), ticketRow("t2", "resolved", "billing")})}}));
+      f.server.route(QStringLiteral("GET"), ticketPath(QStringLiteral("t1")),
+                     okData(supportTicket("t1", "open", "pos",
+                                          Json::array({supportMessage("m1", "virarozi", "Rahim", "The printer stops"),
+                                                       supportMessage("m2", "platform", nullptr, "Please restart it")}))));
+      f.openPage(c.path);
+      EXPECT_TRUE(f.settleUntil([&] { return !f.shownNamed(QString::fromLatin1(c.ready)).isEmpty(); }));
+      f.settle(60);
+      return test::settledTextsIn(f.app->routerView()->currentPage());
+    };
+    SettingsSetup inBengali;
+    inBengali.bengali = true;
+    SupportFixture english;
+    const QSet<QString> englishTexts = opened(english);
+    SupportFixture bengali(inBengali);
+    const QSet<QString> bengaliTexts = opened(bengali);
+    SupportFixture f;
+    opened(f);
+    const bool list = c.path == QLatin1String("/home/support");
+    if (list) {
+      f.click("support-search-toggle");
+      f.type("support-search", QStringLiteral("Printer"));
+    } else {
+      f.typePlain("support-reply-body", QStringLiteral("still stuck"));
+    }
+    ASSERT_TRUE(f.settleUntil([&] { return !f.shownNamed(QString::fromLatin1(c.ready)).isEmpty(); }));
+    f.settle(60);
+    const int asked = f.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left =
+        test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(f.app->routerView()->currentPage()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_FALSE(f.shownNamed(QString::fromLatin1(c.ready)).isEmpty());
+    if (list) {
+      EXPECT_EQ(f.shown<QLineEdit>("support-search")->text(), QStringLiteral("Printer"));
+    } else {
+      EXPECT_EQ(f.shown<QPlainTextEdit>("support-reply-body")->toPlainText(), QStringLiteral("still stuck"));
+    }
+    EXPECT_EQ(f.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(SupportTicketThread, StatusesOfferTheirTransitionsAndACashierOnlyReplies) {

@@ -187,7 +187,7 @@ TEST(UserEditScreenTest, SaveStaysOffWhileLoadingAndAfterALoadError) {
   failing.openEdit(QStringLiteral("usr_gone"));
   ASSERT_TRUE(failing.settleStepping([&] { return failing.shows(QStringLiteral("user-edit-error")); }));
   EXPECT_EQ(failing.emptyState(QStringLiteral("user-edit-error"))->setup().title, QStringLiteral("Could not load user"));
-  EXPECT_EQ(failing.emptyState(QStringLiteral("user-edit-error"))->setup().message, QStringLiteral("User usr_gone not found"));
+  EXPECT_EQ(failing.emptyState(QStringLiteral("user-edit-error"))->setup().message, QStringLiteral("Not found — it may have been removed."));
   EXPECT_FALSE(failing.enabled(kSave));
 }
 

@@ -211,6 +211,22 @@ QStringList englishTexts(StaffRig &rig, const QStringList &theirs) {
   return english;
 }
 
+// A profile that fails to load says why in the shop's language: an outage reads as one, not as a missing user
+// named in English.
+TEST(UserDetailScreenTest, AFailedLoadSaysWhyInTheShopsLanguage) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    StaffRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_x"), refusal(503, "unavailable", ""));
+    rig.openDetail(QStringLiteral("usr_x"), bengali);
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-detail-error")); }));
+    const QString message = rig.emptyState(QStringLiteral("user-detail-error"))->setup().message.value_or(QString());
+    EXPECT_FALSE(message.contains(QStringLiteral("not found"))) << message.toStdString();
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(hasBengaliLetter(message), bengali) << message.toStdString();
+  }
+}
+
 // In Bengali the staff member's page, the invitation and the edit form are Bengali throughout: the facts,
 // the lifecycle controls, the form's labels, role and grade choices, its checks and its buttons.
 TEST(UserDetailScreenTest, InBengaliTheStaffPagesSpeakBengali) {

@@ -4,7 +4,10 @@
 
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -82,6 +85,74 @@ TEST(UsersScreenTest, InBengaliTheTabsChipsButtonsAndEmptyBodyAreBengali) {
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-invite-fab"))->text(), QStringLiteral("আমন্ত্রণ"));
   EXPECT_EQ(rig.emptyState(QStringLiteral("users-empty"))->setup().title, QStringLiteral("এখনো কোনো ব্যবহারকারী নেই"));
   EXPECT_NE(rig.visible(QStringLiteral("users-role-chip-Cashier")), nullptr) << "the keys stay as they are";
+}
+
+// A language switched while a staff page is open: no English text is left where the page has a Bengali one,
+// the search stays as typed and nothing is asked of the server again.
+TEST(StaffLanguageTest, ALanguageSwitchTurnsTheOpenStaffPagesBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  Json pharmacist = staffJson("usr_ph", "Farzana", "f@shop.bd", "pharmacist");
+  pharmacist["pharmacist_grade"] = "B";
+  pharmacist["has_password"] = true;
+  const struct {
+    const char *page;
+    std::function<void(StaffRig &, bool)> open;
+    QString shown;
+  } cases[] = {
+      {"the list",
+       [](StaffRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                          listOf(Json::array({staffJson("usr_r", "Rahim Uddin", "ru@shop.bd"),
+                                              staffJson("usr_k", "Karim", "karim@shop.bd", "pharmacist", "active")})));
+         rig.openList({900, 760}, bengali);
+         EXPECT_TRUE(rig.waitFor(QStringLiteral("users-card-usr_r")));
+         rig.click(QStringLiteral("users-search-toggle"));
+       },
+       QStringLiteral("users-card-usr_r")},
+      {"a member",
+       [&pharmacist](StaffRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_ph"), okData(Json{{"user", pharmacist}}));
+         rig.openDetail(QStringLiteral("usr_ph"), bengali);
+         EXPECT_TRUE(rig.waitFor(QStringLiteral("user-detail-body")));
+       },
+       QStringLiteral("user-fact-bpc-grade")},
+      {"a member that failed to load",
+       [](StaffRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_x"), refusal(404, "not_found", "No such user"));
+         rig.openDetail(QStringLiteral("usr_x"), bengali);
+         EXPECT_TRUE(rig.waitFor(QStringLiteral("user-detail-error")));
+       },
+       QStringLiteral("user-detail-error")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    StaffRig english;
+    c.open(english, false);
+    const QSet<QString> englishTexts = test::settledTextsIn(english.window());
+    StaffRig bengali;
+    c.open(bengali, true);
+    const QSet<QString> bengaliTexts = test::settledTextsIn(bengali.window());
+    StaffRig rig;
+    c.open(rig, false);
+    auto *search = rig.visible<QLineEdit>(QStringLiteral("users-search"));
+    if (search) rig.type(QStringLiteral("users-search"), QStringLiteral("rahim"));
+    rig.settle(100);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(rig.shows(c.shown));
+    if (search) {
+      EXPECT_EQ(search->text(), QStringLiteral("rahim"));
+      EXPECT_FALSE(rig.shows(QStringLiteral("users-card-usr_k"))) << "the search still applies";
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(UsersScreenTest, ANarrowerSearchKeepsTheCardsOfThoseStillListed) {

@@ -7,10 +7,14 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_sections.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -377,6 +381,59 @@ TEST(VehicleUnitDetailSell, BookingThisUnitOpensTheSheetAtItsAskingPriceAndReloa
   EXPECT_EQ(rows[0].first, QStringLiteral("vehicle_booking.create"));
   EXPECT_EQ(rows[0].second["fields"].value("agreed_price_paisa", qint64(0)), 125006100);
   EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-unit-detail-booking-agreed")), QStringLiteral("Agreed: Tk 1,250,061"));
+}
+
+// A language switched while the page is open: no English text is left where the page has a Bengali one, the
+// place scrolled to stays and nothing is asked of the server again.
+TEST(VehicleUnitDetailLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool known;
+    QString shown;
+  } cases[] = {{"a booked unit with photos", true, QStringLiteral("vehicle-unit-detail-content")},
+               {"a unit that fails to load", false, QStringLiteral("vehicle-unit-detail-failed")}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](UnitDetailRig &rig, bool bengali) {
+      if (c.known) {
+        rig.serveDetail(kUnit, Json{{"status", "booked"}, {"reg_status", "registered"}},
+                        Json::array({serverPhoto(QStringLiteral("ph_1"), 0, true), serverPhoto(QStringLiteral("ph_2"), 1, false)}));
+        rig.storeBooking(Json{{"id", "vbk_1"}, {"vehicle_unit_id", "veh_1"}, {"buyer_name", "Rahim"}, {"buyer_phone", "01711000000"},
+                              {"agreed_price_paisa", 120000000}, {"deposit_paisa", 0}, {"outcome", "pending"},
+                              {"created_at", "2026-12-13T06:00:00.000Z"}});
+      } else {
+        rig.server.route(QStringLiteral("GET"), UnitDetailRig::detailPath(kUnit), refusedAnswer(503, "unavailable", "down"));
+      }
+      rig.open(kUnit, bengali, Brightness::light, {900, 520});
+      EXPECT_TRUE(rig.idle());
+      return test::settledTextsIn(rig.window());
+    };
+    UnitDetailRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    UnitDetailRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    UnitDetailRig rig;
+    opened(rig, false);
+    QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("vehicle-unit-detail-content"))
+                          ? rig.visible<QScrollArea>(QStringLiteral("vehicle-unit-detail-content"))->verticalScrollBar()
+                          : nullptr;
+    if (bar) bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar ? bar->value() : 0;
+    if (c.known) EXPECT_GT(scrolled, 0) << "the page is taller than its window";
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_NE(rig.visible(c.shown), nullptr);
+    if (bar) EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(VehicleUnitDetailRoute, TheRouteOpensThePageOfThePathsUnit) {

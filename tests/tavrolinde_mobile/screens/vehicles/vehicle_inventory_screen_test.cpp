@@ -4,7 +4,10 @@
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +34,43 @@ QString cardText(VehicleRig &rig, const QString &unitId, const char *part) {
   if (!card) return QStringLiteral("<no card>");
   auto *label = card->findChild<QLabel *>(QString::fromLatin1(part));
   return label ? label->text() : QStringLiteral("<none>");
+}
+
+// A language switched while the list is open: no English text is left where the list has a Bengali one, the
+// chosen filter and the place scrolled to stay, and nothing is asked of the server again.
+TEST(VehicleInventory, ALanguageSwitchTurnsTheOpenListBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto opened = [](VehicleRig &rig, bool bengali) {
+    rig.server.route(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), 9)));
+    rig.showStock(bengali, Brightness::light, {1100, 620});
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-unit-u9")) != nullptr; }));
+    rig.click(QStringLiteral("vehicles-filter-class-car"));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2 && rig.visible(QStringLiteral("vehicles-unit-u9")); }));
+    rig.settle(60);
+    return test::settledTextsIn(rig.window());
+  };
+  VehicleRig english;
+  const QSet<QString> englishTexts = opened(english, false);
+  VehicleRig bengali;
+  const QSet<QString> bengaliTexts = opened(bengali, true);
+  VehicleRig rig;
+  opened(rig, false);
+  QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("vehicles-list"))->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0) << "the list is taller than its window";
+  const int asked = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("vehicles-filter-class-car"))->isSelectedChip());
+  EXPECT_NE(rig.visible(QStringLiteral("vehicles-unit-u9")), nullptr);
+  EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("vehicles-list"))->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
 }
 
 TEST(VehicleInventory, TheChipsSendTheirFiltersAndReloadOnEveryTap) {

@@ -5,9 +5,13 @@
 
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace tavro::warranty_test {
 namespace {
@@ -121,6 +125,66 @@ TEST(WarrantyListScreen, CardsShowTheDeviceTheCustomerTheAgeAndTheStatus) {
   EXPECT_EQ(unknown->text(), QStringLiteral("on_hold"));
   EXPECT_EQ(unknown->tone(), ColorToken::fgMuted);
   EXPECT_EQ(rig.visible<QWidget>(QStringLiteral("warranty-row-both"))->findChild<WarrantyStatusPill *>()->tone(), ColorToken::info);
+}
+
+// A language switched while the list or a claim is open: no English text is left where the page has a Bengali
+// one, the place scrolled to stays and nothing is asked of the server again.
+TEST(WarrantyLanguage, ALanguageSwitchTurnsTheOpenPagesBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto seed = [](WarrantyRig &rig) {
+    const char *statuses[] = {"requested", "inspecting", "repairing", "ready", "delivered", "rejected"};
+    for (int i = 0; i < 14; ++i) {
+      const std::string id = "c" + std::to_string(i + 1);
+      rig.claims.push_back(claimJson(id.c_str(), statuses[i % 6],
+                                     Json{{"imei", "356938035643809"}, {"customer_name", i % 2 ? "" : "Rakib"},
+                                          {"opened_at", "2026-12-12T08:00:00Z"}, {"problem_description", "No sound"}}));
+    }
+    rig.events["c3"] = Json::array({Json{{"id", "A"}, {"to_status", "requested"}},
+                                    Json{{"id", "B"}, {"from_status", "requested"}, {"to_status", "inspecting"}},
+                                    Json{{"id", "C"}, {"from_status", "inspecting"}, {"to_status", "repairing"}, {"note", "Part ordered"}}});
+  };
+  const struct {
+    const char *page;
+    std::function<void(WarrantyRig &, bool)> open;
+    QString scroll;
+    QString shown;
+  } cases[] = {
+      {"the list", [](WarrantyRig &rig, bool bengali) { rig.openList(bengali, Brightness::light, {900, 520}); },
+       QStringLiteral("warranty-list"), QStringLiteral("warranty-row-c1")},
+      {"a claim", [](WarrantyRig &rig, bool bengali) { rig.openDetail(QStringLiteral("c3"), bengali, Brightness::light, {900, 480}); },
+       QStringLiteral("warranty-detail-content"), QStringLiteral("warranty-action-advance-ready")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto texts = [](WarrantyRig &rig) { return test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window()); };
+    WarrantyRig english;
+    seed(english);
+    c.open(english, false);
+    const QSet<QString> englishTexts = texts(english);
+    WarrantyRig bengali;
+    seed(bengali);
+    c.open(bengali, true);
+    const QSet<QString> bengaliTexts = texts(bengali);
+    WarrantyRig rig;
+    seed(rig);
+    c.open(rig, false);
+    QScrollBar *bar = rig.visible<QScrollArea>(c.scroll)->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    EXPECT_GT(scrolled, 0) << "the page is taller than its window";
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, texts(rig));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(rig.shows(c.shown));
+    EXPECT_EQ(rig.visible<QScrollArea>(c.scroll)->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 // A filter change shows its claims in the cards the list made before; each card must then look as a card

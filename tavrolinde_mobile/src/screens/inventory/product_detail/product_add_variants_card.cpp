@@ -38,7 +38,6 @@ ProductVariantLink variantLinkForConversion(const QString &groupId, const Freefo
 ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QString productId, QWidget *parent)
     : QWidget(parent), container_(container), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("product-add-variants-card"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *row = new DetailTapArea(this);
   row->setObjectName(QStringLiteral("product-detail-add-variants"));
   auto *line = new QHBoxLayout(row);
@@ -49,13 +48,11 @@ ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QSt
   line->addWidget(glyph, 0, Qt::AlignVCenter);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(detailText(trEnBn(bn, QStringLiteral("Sell as variants"), QStringLiteral("ভ্যারিয়েন্ট হিসেবে বিক্রি করুন")),
-                              kitTextTheme().titleSmall, ColorToken::fg, row, QFont::DemiBold));
-  QLabel *subtitle = detailText(trEnBn(bn, QStringLiteral("Turn this into a variant group (e.g. ANC / Regular) — keeps its stock & page."),
-                                       QStringLiteral("এটিকে ভ্যারিয়েন্ট গ্রুপ বানান (যেমন ANC / Regular) — স্টক ও পেজ থাকবে।")),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, row);
-  subtitle->setWordWrap(true);
-  texts->addWidget(subtitle);
+  title_ = detailText(QString(), kitTextTheme().titleSmall, ColorToken::fg, row, QFont::DemiBold);
+  texts->addWidget(title_);
+  subtitle_ = detailText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, row);
+  subtitle_->setWordWrap(true);
+  texts->addWidget(subtitle_);
   line->addLayout(texts, 1);
   auto *chevron = new QLabel(row);
   chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, row).pixmap(16, 16));
@@ -68,6 +65,15 @@ ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QSt
   const auto update = [this](const auto &) { refresh(); };
   watch(this, container_, isGadgetProvider, update);
   watch(this, container_, productDetailProvider(productId_), update);
+  retranslate();
+  watchLocale(this, [this] { retranslate(); });
+}
+
+void ProductAddVariantsCard::retranslate() {
+  const bool bn = isBengaliContext(this);
+  title_->setText(trEnBn(bn, QStringLiteral("Sell as variants"), QStringLiteral("ভ্যারিয়েন্ট হিসেবে বিক্রি করুন")));
+  subtitle_->setText(trEnBn(bn, QStringLiteral("Turn this into a variant group (e.g. ANC / Regular) — keeps its stock & page."),
+                            QStringLiteral("এটিকে ভ্যারিয়েন্ট গ্রুপ বানান (যেমন ANC / Regular) — স্টক ও পেজ থাকবে।")));
 }
 
 void ProductAddVariantsCard::refresh() {

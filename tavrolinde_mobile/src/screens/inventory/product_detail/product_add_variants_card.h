@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace tavro {
 
 class ProviderContainer;
@@ -43,9 +45,12 @@ class ProductAddVariantsCard final : public QWidget {
 
  private:
   void refresh();
+  void retranslate();
 
   ProviderContainer &container_;
   QString productId_;
+  QLabel *title_ = nullptr;
+  QLabel *subtitle_ = nullptr;
 };
 
 }  // namespace tavro

@@ -173,7 +173,6 @@ QString serializeFailureText(const ProductsError &error, bool bn) {
 ProductSerializeToggleCard::ProductSerializeToggleCard(ProviderContainer &container, QString productId, QWidget *parent)
     : QWidget(parent), container_(container), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("product-detail-serialize-card"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *body = new QWidget(this);
   auto *row = new QHBoxLayout(body);
   row->setContentsMargins(0, 0, 0, 0);
@@ -187,8 +186,8 @@ ProductSerializeToggleCard::ProductSerializeToggleCard(ProviderContainer &contai
   row->addWidget(spinner_, 0, Qt::AlignVCenter);
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(detailText(serializeTr(bn, "Track each unit by IMEI/serial", "প্রতিটি ইউনিট IMEI/সিরিয়ালে ট্র্যাক করুন"),
-                              kitTextTheme().titleSmall, ColorToken::fg, body, QFont::DemiBold));
+  title_ = detailText(QString(), kitTextTheme().titleSmall, ColorToken::fg, body, QFont::DemiBold);
+  lines->addWidget(title_);
   subtitle_ = detailText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, body);
   subtitle_->setObjectName(QStringLiteral("product-detail-serialize-subtitle"));
   subtitle_->setWordWrap(true);
@@ -210,6 +209,7 @@ ProductSerializeToggleCard::ProductSerializeToggleCard(ProviderContainer &contai
   const auto update = [this](const auto &) { refresh(); };
   watch(this, container_, isGadgetProvider, update);
   watch(this, container_, productDetailProvider(productId_), update);
+  watchLocale(this, [this] { refresh(); });
 }
 
 void ProductSerializeToggleCard::refresh() {
@@ -218,6 +218,7 @@ void ProductSerializeToggleCard::refresh() {
   const bool loaded = value.hasValue() && value.value();
   setVisible(container_.read(isGadgetProvider) && loaded && !value.value()->product.isSerialized());
   if (loaded) totalStock_ = value.value()->stockOnHand;
+  title_->setText(serializeTr(bn, "Track each unit by IMEI/serial", "প্রতিটি ইউনিট IMEI/সিরিয়ালে ট্র্যাক করুন"));
   subtitle_->setText(totalStock_ < 1 ? serializeTr(bn, "Turn on per-unit tracking (no stock yet).", "প্রতি ইউনিট ট্র্যাকিং চালু করুন (এখনো স্টক নেই)।")
                                      : serializeTr(bn, "You will enter one IMEI per phone in stock.", "স্টকের প্রতিটি ফোনের জন্য একটি IMEI লিখবেন।"));
   toggle_->setEnabled(!busy_);

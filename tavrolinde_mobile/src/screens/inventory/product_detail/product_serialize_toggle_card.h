@@ -41,6 +41,7 @@ class ProductSerializeToggleCard final : public QWidget {
   qint64 totalStock_ = 0;
   bool busy_ = false;
   QCheckBox *toggle_ = nullptr;
+  QLabel *title_ = nullptr;
   QLabel *subtitle_ = nullptr;
   QLabel *icon_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;

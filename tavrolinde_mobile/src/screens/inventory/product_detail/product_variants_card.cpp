@@ -123,6 +123,12 @@ ProductVariantsCard::ProductVariantsCard(ProviderContainer &container, Router *r
   const auto update = [this](const auto &) { onProductChanged(); };
   watch(this, container_, isGadgetProvider, update);
   watch(this, container_, productDetailProvider(productId_), update);
+  // A language switched while the card shows: its rows are built again in it, a price being typed and the
+  // selection kept, the list not asked for again.
+  watchLocale(this, [this] {
+    priceEditor_->setPlaceholderText(sessionCurrencySymbol(isBengaliContext(this)));
+    if (content_) rebuild();
+  });
 }
 
 void ProductVariantsCard::onProductChanged() {

@@ -39,11 +39,10 @@ QString quickStockLotRef(qint64 nowMillis) {
 QuickAddStock::QuickAddStock(ProviderContainer &container, QString productId, std::function<void()> onAdded, QWidget *parent)
     : QWidget(parent), container_(container), productId_(std::move(productId)), onAdded_(std::move(onAdded)) {
   setObjectName(QStringLiteral("quick-add-stock-box-") + productId_);
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(4);
-  open_ = new QPushButton(trEnBn(bn, QStringLiteral("Add stock"), QStringLiteral("স্টক যোগ করুন")), this);
+  open_ = new QPushButton(this);
   open_->setObjectName(QStringLiteral("quick-add-stock-") + productId_);
   open_->setProperty("variant", QStringLiteral("text"));
   open_->setIcon(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, open_));
@@ -55,13 +54,11 @@ QuickAddStock::QuickAddStock(ProviderContainer &container, QString productId, st
   qty_ = new QLineEdit(row_);
   qty_->setObjectName(QStringLiteral("quick-add-stock-qty-") + productId_);
   qty_->setFixedWidth(76);
-  qty_->setPlaceholderText(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")));
   qty_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
   installTextInputFilter(qty_, digitsInputRule(12));
   row->addWidget(qty_);
   confirm_ = new QToolButton(row_);
   confirm_->setObjectName(QStringLiteral("quick-add-stock-confirm-") + productId_);
-  confirm_->setToolTip(trEnBn(bn, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
   confirm_->setIcon(themedIcon(QStringLiteral("check-lg"), ColorToken::success, confirm_));
   confirm_->setAutoRaise(true);
   auto *confirmBox = new QHBoxLayout(confirm_);
@@ -72,7 +69,6 @@ QuickAddStock::QuickAddStock(ProviderContainer &container, QString productId, st
   row->addWidget(confirm_);
   cancel_ = new QToolButton(row_);
   cancel_->setObjectName(QStringLiteral("quick-add-stock-cancel-") + productId_);
-  cancel_->setToolTip(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
   cancel_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, cancel_));
   cancel_->setAutoRaise(true);
   row->addWidget(cancel_);
@@ -83,7 +79,18 @@ QuickAddStock::QuickAddStock(ProviderContainer &container, QString productId, st
   const auto fire = [this] { fireAndForget(submit(), QStringLiteral("quick-add-stock")); };
   connect(confirm_, &QToolButton::clicked, this, fire);
   connect(qty_, &QLineEdit::returnPressed, this, fire);
+  retranslate();
   refresh();
+  // A language switched while the box is open keeps the quantity as typed.
+  watchLocale(this, [this] { retranslate(); });
+}
+
+void QuickAddStock::retranslate() {
+  const bool bn = isBengaliContext(this);
+  open_->setText(trEnBn(bn, QStringLiteral("Add stock"), QStringLiteral("স্টক যোগ করুন")));
+  qty_->setPlaceholderText(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")));
+  confirm_->setToolTip(trEnBn(bn, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
+  cancel_->setToolTip(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
 }
 
 void QuickAddStock::expand() {

@@ -44,6 +44,7 @@ class QuickAddStock final : public QWidget {
 
  private:
   void refresh();
+  void retranslate();
 
   ProviderContainer &container_;
   QString productId_;

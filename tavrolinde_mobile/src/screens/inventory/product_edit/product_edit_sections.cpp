@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
-#include "tavrolinde_mobile/src/widgets/meta_channel_switch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -501,9 +499,7 @@ void ComplianceSection::setProps(const ComplianceProps &props) {
 
 // --- Status and sales channels ---
 
-StatusChannelsSection::StatusChannelsSection(ProviderContainer &container, const QString &productId, bool bn,
-                                             StatusHandlers handlers, QWidget *parent)
-    : QWidget(parent) {
+StatusChannelsSection::StatusChannelsSection(QWidget *channel, bool bn, StatusHandlers handlers, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("product-edit-status-section"));
   QVBoxLayout *column = editCard(this, trEnBn(bn, QStringLiteral("Status & sales channels"), QStringLiteral("অবস্থা ও বিক্রির মাধ্যম")),
                                  QStringLiteral("globe"));
@@ -535,7 +531,9 @@ StatusChannelsSection::StatusChannelsSection(ProviderContainer &container, const
                        trEnBn(bn, QStringLiteral("Off = POS-only; hidden from the public website."),
                               QStringLiteral("বন্ধ = শুধু পস; সর্বজনীন ওয়েবসাইটে লুকানো।")),
                        column, body, handlers.onListed);
-  column->addWidget(new MetaChannelSwitch(container, productId, body));
+  channel->setParent(body);
+  column->addWidget(channel);
+  channel->show();
 }
 
 void StatusChannelsSection::setValues(const QString &status, bool listed) {
@@ -545,11 +543,12 @@ void StatusChannelsSection::setValues(const QString &status, bool listed) {
 
 // --- Media ---
 
-MediaSection::MediaSection(ProviderContainer &container, const QString &productId, bool bn, QWidget *parent)
-    : QWidget(parent) {
+MediaSection::MediaSection(QWidget *gallery, bool bn, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("product-edit-media-section"));
   QVBoxLayout *column = editCard(this, trEnBn(bn, QStringLiteral("Media"), QStringLiteral("মিডিয়া")), QStringLiteral("images"));
-  column->addWidget(new ProductImageGallery(container, productId, column->parentWidget()));
+  gallery->setParent(column->parentWidget());
+  column->addWidget(gallery);
+  gallery->show();
 }
 
 }  // namespace tavro

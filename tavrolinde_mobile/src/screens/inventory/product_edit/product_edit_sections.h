@@ -30,7 +30,6 @@ namespace tavro {
 class FilterChip;
 class LabelledField;
 class PickField;
-class ProviderContainer;
 
 // --- Basic information ---
 
@@ -274,8 +273,8 @@ struct StatusHandlers {
 // The status chips, "Listed on the website" and the Facebook switch, which saves by itself.
 class StatusChannelsSection final : public QWidget {
  public:
-  StatusChannelsSection(ProviderContainer &container, const QString &productId, bool bn, StatusHandlers handlers,
-                        QWidget *parent = nullptr);
+  // `channel`: the product's Facebook switch, placed under the listing switch (it loads and saves by itself).
+  StatusChannelsSection(QWidget *channel, bool bn, StatusHandlers handlers, QWidget *parent = nullptr);
   void setValues(const QString &status, bool listed);
 
  private:
@@ -285,10 +284,10 @@ class StatusChannelsSection final : public QWidget {
 
 // --- Media ---
 
-// The product's photos, which save by themselves.
+// The product's photos (`gallery`, which loads and saves by itself).
 class MediaSection final : public QWidget {
  public:
-  MediaSection(ProviderContainer &container, const QString &productId, bool bn, QWidget *parent = nullptr);
+  MediaSection(QWidget *gallery, bool bn, QWidget *parent = nullptr);
 };
 
 }  // namespace tavro

@@ -7,9 +7,13 @@
 #include "tavrolinde_shared/src/utils/uom.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace tavro::product_edit_test {
@@ -107,6 +111,54 @@ TEST(ProductEditScreenTest, ACompareAtBelowThePriceBlocksTheSaveAndKeepsEveryTyp
     EXPECT_EQ(rig.snack(), bengali ? QStringLiteral("পণ্য হালনাগাদ হয়েছে") : QStringLiteral("Product updated"));
     EXPECT_EQ(rig.location(), QStringLiteral("/home/inventory/products/p1"));
   }
+}
+
+// A language switched while the form is open: no English text is left where the form has a Bengali one, the
+// typed texts, the field being typed in and the place scrolled to stay, the error under the form reads in the
+// new language, and nothing is asked of the server again.
+TEST(ProductEditScreenTest, ALanguageSwitchTurnsTheOpenFormBengaliKeepingWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto opened = [](EditRig &rig, bool bengali) {
+    rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa"), {{"brand", "Beximco"}, {"form", "tablet"}, {"pack_size", 10}});
+    rig.serveDetail(QStringLiteral("p1"), serverDetail());
+    rig.open(QStringLiteral("p1"), {1000, 620}, bengali);
+    rig.type(QStringLiteral("product-edit-compare-at-price"), QStringLiteral("5"));
+    return test::settledTextsIn(rig.window());
+  };
+  EditRig english;
+  const QSet<QString> englishTexts = opened(english, false);
+  EditRig bengali;
+  const QSet<QString> bengaliTexts = opened(bengali, true);
+  EditRig rig;
+  opened(rig, false);
+  rig.type(QStringLiteral("product-edit-name"), QStringLiteral("Napa Plus"));
+  rig.type(QStringLiteral("product-edit-storage-location"), QStringLiteral("Shelf B2"));
+  QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("premium-form-scroll"))->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0) << "the form is taller than its window";
+  const int asked = rig.server.requestCount();
+  setAppLocale(localeOf(AppLanguage::bn));
+  const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_EQ(rig.field("product-edit-name")->text(), QStringLiteral("Napa Plus"));
+  EXPECT_EQ(rig.field("product-edit-storage-location")->text(), QStringLiteral("Shelf B2"));
+  EXPECT_EQ(rig.field("product-edit-compare-at-price")->text(), QStringLiteral("5"));
+  EXPECT_TRUE(rig.field("product-edit-storage-location")->isVisibleTo(rig.window()));
+  EXPECT_TRUE(rig.field("product-edit-storage-location")->hasFocus());
+  EXPECT_EQ(rig.inlineError(), QStringLiteral("তুলনামূলক দাম বিক্রয়মূল্যের সমান বা বেশি হতে হবে।"));
+  EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("premium-form-scroll"))->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+
+  rig.type(QStringLiteral("product-edit-compare-at-price"), QStringLiteral("120"));
+  rig.save();
+  const QList<Json> updates = rig.updates();
+  ASSERT_EQ(updates.size(), 1);
+  EXPECT_EQ(updates[0], (Json{{"name", "Napa Plus"}, {"compare_at_price_minor", 12000}, {"storage_location", "Shelf B2"}}));
 }
 
 TEST(ProductEditScreenTest, ServerOnlyFieldsHideWhenTheServerAnswersOddlyOrNotAtAll) {

@@ -1,0 +1,33 @@
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace tavro {
+
+int scrollPlaceOf(const QScrollArea *area) { return area ? area->verticalScrollBar()->value() : 0; }
+
+void restoreScrollPlace(QScrollArea *area, int place) {
+  if (!area || place <= 0) return;
+  // Content just made is laid out an event-loop turn later, and until then the bar's range is the old one:
+  // the layouts run now, from the view's own holder down to the content.
+  if (QWidget *holder = area->parentWidget(); holder && holder->layout()) holder->layout()->activate();
+  if (QWidget *content = area->widget(); content && content->layout()) {
+    content->layout()->activate();
+    area->setWidgetResizable(area->widgetResizable());
+  }
+  QScrollBar *bar = area->verticalScrollBar();
+  bar->setValue(place);
+  if (bar->value() == place) return;
+  // Content that fills in as it is reached (rows made lazily) grows the range later: the bar follows it
+  // there, unless the user scrolls first.
+  auto *follow = new QObject(bar);
+  QObject::connect(bar, &QScrollBar::rangeChanged, follow, [bar, place, follow](int, int maximum) {
+    bar->setValue(place);
+    if (maximum >= place) follow->deleteLater();
+  });
+  QObject::connect(bar, &QScrollBar::actionTriggered, follow, [follow](int) { follow->deleteLater(); });
+}
+
+}  // namespace tavro

@@ -1,0 +1,14 @@
+// The place a scroll view was scrolled to, kept across content made again (a language switched, a record
+// shown anew): the view is laid out at once, so the new content's height is known before the bar moves.
+#pragma once
+
+class QScrollArea;
+
+namespace tavro {
+
+// The vertical position of `area`, 0 without one.
+int scrollPlaceOf(const QScrollArea *area);
+// Lays `area` and its content out now and scrolls it to `place`, or as near as the new content allows.
+void restoreScrollPlace(QScrollArea *area, int place);
+
+}  // namespace tavro
