@@ -256,24 +256,12 @@ void UsersScreen::searchEdited(const QString &text) {
 void UsersScreen::chooseStatus(UserStatus status) {
   status_ = status;
   refreshChips();
-  // The custom roles' names come with the roles list, which may answer after the staff.
-  watch(this, container_, customRoleNamesProvider, [this](const QMap<QString, QString> &names) {
-    if (names == roleNames_) return;
-    roleNames_ = names;
-    if (shown_) showList(*shown_);
-  });
   followList();
 }
 
 void UsersScreen::chooseRole(std::optional<UserRole> role) {
   role_ = role;
   refreshChips();
-  // The custom roles' names come with the roles list, which may answer after the staff.
-  watch(this, container_, customRoleNamesProvider, [this](const QMap<QString, QString> &names) {
-    if (names == roleNames_) return;
-    roleNames_ = names;
-    if (shown_) showList(*shown_);
-  });
   followList();
 }
 
