@@ -113,8 +113,9 @@ PhoneHandoffFrame::PhoneHandoffFrame(const QString &keyPrefix, ColorToken backgr
   row->addWidget(qr_, 0, Qt::AlignTop);
   sessionColumn_ = new QVBoxLayout;
   sessionColumn_->setSpacing(6);
-  sessionColumn_->addWidget(handoffLine(trEnBn(bn, QStringLiteral("Scan with the capture phone"), QStringLiteral("ক্যাপচার ফোন দিয়ে স্ক্যান করুন")),
-                                        ColorToken::fg, 14, QFont::DemiBold, keyPrefix + QStringLiteral("-title"), active));
+  title_ = handoffLine(trEnBn(bn, QStringLiteral("Scan with the capture phone"), QStringLiteral("ক্যাপচার ফোন দিয়ে স্ক্যান করুন")), ColorToken::fg, 14,
+                       QFont::DemiBold, keyPrefix + QStringLiteral("-title"), active);
+  sessionColumn_->addWidget(title_);
   countdown_ = handoffLine(QString(), ColorToken::fgMuted, 12, QFont::Normal, keyPrefix + QStringLiteral("-countdown"), active);
   sessionColumn_->addWidget(countdown_);
   stop_ = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::accent, active),
@@ -126,6 +127,13 @@ PhoneHandoffFrame::PhoneHandoffFrame(const QString &keyPrefix, ColorToken backgr
   sessionColumn_->addStretch(1);
   row->addLayout(sessionColumn_, 1);
   views_->addWidget(active);
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    mint_->setText(trEnBn(bengali_, QStringLiteral("Use a phone as the camera"), QStringLiteral("ফোনকে ক্যামেরা হিসেবে ব্যবহার করুন")));
+    title_->setText(trEnBn(bengali_, QStringLiteral("Scan with the capture phone"), QStringLiteral("ক্যাপচার ফোন দিয়ে স্ক্যান করুন")));
+    stop_->setText(trEnBn(bengali_, QStringLiteral("Stop phone capture"), QStringLiteral("ফোন ক্যাপচার বন্ধ করুন")));
+    languageChanged();
+  });
 }
 
 PhoneHandoffFrame::~PhoneHandoffFrame() = default;

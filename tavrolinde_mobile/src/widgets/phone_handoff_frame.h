@@ -39,6 +39,8 @@ class PhoneHandoffFrame : public QFrame {
   // The idle view while there is no `qrPayload`, its mint button busy while `minting` and its hint the host's
   // own or, after a failed mint, the retry text; otherwise the session view with the payload as its QR code.
   void showState(bool minting, bool mintFailed, const QString &idleHint, const std::optional<QString> &qrPayload);
+  // After a language switched while the frame shows: the frame's own texts are told again; the host tells its own.
+  virtual void languageChanged() {}
 
  private:
   QString keyPrefix_;
@@ -48,6 +50,7 @@ class PhoneHandoffFrame : public QFrame {
   ButtonSpinner *mintSpinner_ = nullptr;
   QLabel *idleHint_ = nullptr;
   PhoneHandoffQrView *qr_ = nullptr;
+  QLabel *title_ = nullptr;
   QLabel *countdown_ = nullptr;
   QVBoxLayout *sessionColumn_ = nullptr;
   QPushButton *stop_ = nullptr;

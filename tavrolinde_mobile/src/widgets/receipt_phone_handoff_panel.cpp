@@ -73,6 +73,11 @@ ReceiptPhoneHandoffPanel::~ReceiptPhoneHandoffPanel() {
 
 bool ReceiptPhoneHandoffPanel::isMinting() const { return flags_->minting; }
 
+void ReceiptPhoneHandoffPanel::setIdleHint(const QString &hint) {
+  config_.idleHint = hint;
+  refresh();
+}
+
 void ReceiptPhoneHandoffPanel::stopTimers() {
   pollTimer_.reset();
   clockTimer_.reset();

@@ -68,6 +68,11 @@ class ReceiptPhoneHandoffPanel final : public PhoneHandoffFrame {
   QCoro::Task<void> stop();
   // One poll (skipped while another runs).
   QCoro::Task<void> tick();
+  // The host's hint under the idle button, told again after a language switch.
+  void setIdleHint(const QString &hint);
+
+ protected:
+  void languageChanged() override { refresh(); }
 
  private:
   struct Flags {

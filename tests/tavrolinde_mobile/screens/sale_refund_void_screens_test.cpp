@@ -8,6 +8,8 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 
 #include <QLabel>
@@ -609,6 +611,84 @@ TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
   }
 }
 
+
+// A language switched while a refund or void page is open, in each of its states: no English text is left where
+// the page has a Bengali one, what was typed (reason, PIN, a line's quantity and amount) and the mode stay, and
+// nothing is asked of the server again.
+TEST(SaleActionPages, ALanguageSwitchTurnsTheOpenPageBengaliWithWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool refund;
+    const char *status;
+    qint64 hoursAgo;
+    bool partial;
+    const char *shown;
+  } cases[] = {{"full refund", true, "completed", 1, false, "refund-confirm-button"},
+               {"partial refund, a line over its amount", true, "completed", 1, true, "refund-line-error"},
+               {"already refunded", true, "refunded", 1, false, "refund-already-refunded"},
+               {"void", false, "completed", 1, false, "void-confirm-button"},
+               {"void past its window", false, "completed", 25, false, "void-window-expired-banner"},
+               {"lookup failed", false, nullptr, 1, false, "sale-lookup-error"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](SalesHistoryRig &rig, bool bengali) {
+      if (!c.status) {
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"),
+                           test::LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "server_error"}, {"message", "boom"}}}}));
+        rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), std::nullopt, parent); },
+                 {900, 820}, bengali);
+        EXPECT_TRUE(rig.settleUntil([&] { return shows(rig, c.shown); }));
+        return test::settledTextsIn(rig.window());
+      }
+      Json json = saleJson(QStringLiteral("sal_100"), 60000, c.status, c.hoursAgo);
+      if (c.refund) {
+        rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 25000, 50000), lineJson("ln_2", 1, 10000, 10000)}, {{"cash", 60000}}));
+        openRefund(rig, saleOf(json), QStringLiteral("S-100"), bengali);
+      } else {
+        openVoid(rig, saleOf(json), bengali);
+      }
+      if (std::string(c.status) != "refunded") {
+        if (c.partial) {
+          QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+          EXPECT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_2")) != nullptr; }));
+          QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_2")), QStringLiteral("1"));
+          QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-amount-ln_2")), QStringLiteral("0"));
+        }
+        fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+      }
+      EXPECT_TRUE(rig.settleUntil([&] { return shows(rig, c.shown); }));
+      return test::settledTextsIn(rig.window());
+    };
+    SalesHistoryRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    SalesHistoryRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    SalesHistoryRig rig;
+    opened(rig, false);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    if (c.status && std::string(c.status) != "refunded") {
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("sale-pin-field"))->text(), QStringLiteral("1234"));
+    }
+    if (c.partial) {
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("refund-line-qty-ln_2"))->text(), QStringLiteral("1"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("refund-line-amount-ln_2"))->text(), QStringLiteral("1000"));
+      EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("refund-line-error"))->text(), QStringLiteral("Max amount is ৳১০০"));
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
+}
 
 // Who may pay money back: the role must grant the right and the base role must be allowed to hold it. Anyone
 // else is refused on the page, with the permission named, before a row is queued and the cash handed over.

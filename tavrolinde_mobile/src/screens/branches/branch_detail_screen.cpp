@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -135,10 +136,18 @@ BranchDetailScreen::BranchDetailScreen(ProviderContainer &container, Router *rou
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("branch-detail-mock-pill"));
   mockPill_->setVisible(false);
-  column_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), QString(), {mockPill_},
-                                            nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), QString(), {mockPill_}, nullptr, this);
+  column_->addWidget(header);
   watch(this, container_, branchDetailProvider(branchId_),
         [this](const AsyncValue<BranchDetailSnapshot> &value) { showBranch(value); });
+  // A language switched while the page is open: the branch it holds is shown again in it, where it was
+  // scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Branch"), QStringLiteral("শাখা")));
+    const int scrolled = scrolledOffset(content_);
+    showBranch(container_.read(branchDetailProvider(branchId_)));
+    scrollToOffset(content_, scrolled);
+  });
 }
 
 void BranchDetailScreen::showBranch(const AsyncValue<BranchDetailSnapshot> &value) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -279,6 +280,19 @@ BranchesScreen::BranchesScreen(ProviderContainer &container, Router *router, QWi
     watch(this, container_, branchesListProvider(BranchesQuery{archived}),
           [this, archived](const AsyncValue<BranchesSnapshot> &value) { showList(archived, value); });
   }
+  // A language switched while the page is open: its Bengali texts turn to it and both tabs show their lists
+  // again, each where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, reload] {
+    const bool now = isBengaliContext(this);
+    reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    fab_->setText(trEnBn(now, QStringLiteral("New branch"), QStringLiteral("নতুন শাখা")));
+    for (const bool archived : {false, true}) {
+      QScrollArea *list = lists_[archived ? 1 : 0];
+      const int scrolled = scrolledOffset(list);
+      showList(archived, container_.read(branchesListProvider(BranchesQuery{archived})));
+      scrollToOffset(list, scrolled);
+    }
+  });
 }
 
 void BranchesScreen::selectTab(int index) { tabs_->setCurrentIndex(index); }

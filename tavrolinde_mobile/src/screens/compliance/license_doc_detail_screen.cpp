@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -96,9 +97,8 @@ class ScanPicture final : public QWidget {
 namespace lddd = license_doc_detail_detail;
 
 LicenseFilePreview::LicenseFilePreview(ProviderContainer &container, QString docId, bool hasFile, QWidget *parent)
-    : QWidget(parent), container_(container), docId_(std::move(docId)) {
+    : QWidget(parent), container_(container), docId_(std::move(docId)), hasFile_(hasFile) {
   setObjectName(QStringLiteral("license-file-preview"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
@@ -107,15 +107,17 @@ LicenseFilePreview::LicenseFilePreview(ProviderContainer &container, QString doc
     box->setObjectName(QStringLiteral("license-file-none"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
-    row->addWidget(lddd::text(trEnBn(bn, QStringLiteral("No scan attached"), QStringLiteral("কোনো স্ক্যান সংযুক্ত নেই")),
-                              kitTextTheme().bodyMedium, ColorToken::fgMuted, box));
+    caption_ = lddd::text(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, box);
+    row->addWidget(caption_);
     column_->addWidget(box);
+    retranslate();
+    watchLocale(this, [this] { retranslate(); });
     return;
   }
-  column_->addWidget(lddd::text(trEnBn(bn, QStringLiteral("Attached scan"), QStringLiteral("সংযুক্ত স্ক্যান")), kitTextTheme().labelLarge,
-                                ColorToken::fgMuted, this, QFont::DemiBold));
-  auto *button = new QPushButton(themedIcon(QStringLiteral("image"), ColorToken::accent, this),
-                                 trEnBn(bn, QStringLiteral("View scan"), QStringLiteral("স্ক্যান দেখুন")), this);
+  caption_ = lddd::text(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, this, QFont::DemiBold);
+  column_->addWidget(caption_);
+  auto *button = new QPushButton(themedIcon(QStringLiteral("image"), ColorToken::accent, this), QString(), this);
+  view_ = button;
   button->setObjectName(QStringLiteral("license-file-load"));
   button->setProperty("variant", QStringLiteral("outlined"));
   button->setMinimumHeight(40);
@@ -130,6 +132,25 @@ LicenseFilePreview::LicenseFilePreview(ProviderContainer &container, QString doc
   row->addWidget(button);
   row->addStretch(1);
   showContent(holder);
+  retranslate();
+  watchLocale(this, [this] { retranslate(); });
+}
+
+// What the panel shows, told in the language in force: after a switch the scan it fetched stays.
+void LicenseFilePreview::retranslate() {
+  const bool bn = isBengaliContext(this);
+  if (caption_) {
+    caption_->setText(hasFile_ ? trEnBn(bn, QStringLiteral("Attached scan"), QStringLiteral("সংযুক্ত স্ক্যান"))
+                               : trEnBn(bn, QStringLiteral("No scan attached"), QStringLiteral("কোনো স্ক্যান সংযুক্ত নেই")));
+  }
+  if (view_) view_->setText(trEnBn(bn, QStringLiteral("View scan"), QStringLiteral("স্ক্যান দেখুন")));
+  if (!note_) return;
+  if (note_->objectName() == QStringLiteral("license-file-error-text")) {
+    note_->setText(trEnBn(bn, QStringLiteral("Couldn't load the scan."), QStringLiteral("স্ক্যান লোড করা যায়নি।")));
+  } else {
+    note_->setText(trEnBn(bn, QStringLiteral("PDF scan attached — fetched for preview."),
+                          QStringLiteral("পিডিএফ স্ক্যান সংযুক্ত — ফোনে দেখার জন্য ডাউনলোড করুন।")));
+  }
 }
 
 void LicenseFilePreview::showContent(QWidget *content) {
@@ -169,7 +190,6 @@ QCoro::Task<void> LicenseFilePreview::load() {
 }
 
 void LicenseFilePreview::showFile(const LicenseDocFile &file) {
-  const bool bn = isBengaliContext(this);
   if (file.isImage() && !file.bytes.isEmpty()) {
     QImage image;
     // The bytes end here: only the decoded picture stays, and only while the panel shows it.
@@ -186,11 +206,10 @@ void LicenseFilePreview::showFile(const LicenseDocFile &file) {
   auto *icon = new QLabel(tile);
   icon->setPixmap(themedIcon(QStringLiteral("file-earmark-pdf"), ColorToken::danger, tile).pixmap(32, 32));
   row->addWidget(icon, 0, Qt::AlignTop);
-  row->addWidget(lddd::text(trEnBn(bn, QStringLiteral("PDF scan attached — fetched for preview."),
-                                   QStringLiteral("পিডিএফ স্ক্যান সংযুক্ত — ফোনে দেখার জন্য ডাউনলোড করুন।")),
-                            kitTextTheme().bodyMedium, ColorToken::fg, tile),
-                 1);
+  note_ = lddd::text(QString(), kitTextTheme().bodyMedium, ColorToken::fg, tile);
+  row->addWidget(note_, 1);
   showContent(tile);
+  retranslate();
 }
 
 void LicenseFilePreview::showFailure() {
@@ -198,12 +217,13 @@ void LicenseFilePreview::showFailure() {
   box->setObjectName(QStringLiteral("license-file-error"));
   auto *row = new QHBoxLayout(box);
   row->setContentsMargins(16, 12, 16, 12);
-  QLabel *label = lddd::text(trEnBn(this, QStringLiteral("Couldn't load the scan."), QStringLiteral("স্ক্যান লোড করা যায়নি।")),
-                             kitTextTheme().bodyMedium, ColorToken::danger, box);
+  QLabel *label = lddd::text(QString(), kitTextTheme().bodyMedium, ColorToken::danger, box);
   label->setObjectName(QStringLiteral("license-file-error-text"));
   bindLabelColor(label, ColorToken::danger);
   row->addWidget(label);
+  note_ = label;
   showContent(box);
+  retranslate();
 }
 
 LicenseDocDetailScreen::LicenseDocDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
@@ -224,9 +244,26 @@ LicenseDocDetailScreen::LicenseDocDetailScreen(ProviderContainer &container, Rou
     pushLater(router_, QStringLiteral("/home/compliance/licenses/") + id_ + QStringLiteral("/edit"));
   });
   QToolButton *back = licenseBackButton(router, QStringLiteral("/home/compliance/licenses"), QStringLiteral("license-detail-back"), this);
-  column_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("License document"), QStringLiteral("লাইসেন্স ডকুমেন্ট")),
-                                            QString(), {edit_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("License document"), QStringLiteral("লাইসেন্স ডকুমেন্ট")), QString(),
+                                        {edit_}, back, this);
+  column_->addWidget(header);
   watch(this, container_, licenseDocDetailProvider(id_), [this](const AsyncValue<LicenseDoc> &value) { showDoc(value); });
+  // A language switched while the page is open: the document it holds is told again in it, where it was
+  // scrolled, with the scan it fetched, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("License document"), QStringLiteral("লাইসেন্স ডকুমেন্ট")));
+    edit_->setToolTip(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+    const int scrolled = scrolledOffset(content_);
+    if (shown_) {
+      keptPreview_ = preview_;
+      showContent(buildBody(*shown_));
+      keptPreview_ = nullptr;
+    } else {
+      showDoc(container_.read(licenseDocDetailProvider(id_)));
+    }
+    scrollToOffset(content_, scrolled);
+  });
 }
 
 void LicenseDocDetailScreen::showContent(QWidget *content) {
@@ -337,7 +374,10 @@ QWidget *LicenseDocDetailScreen::buildBody(const LicenseDoc &doc) {
   if (doc.note && !doc.note->isEmpty()) addRow("note", trEnBn(bn, QStringLiteral("Note"), QStringLiteral("নোট")), *doc.note, false);
   column->addWidget(card);
 
-  column->addWidget(new LicenseFilePreview(container_, doc.id.isEmpty() ? id_ : doc.id, doc.hasFile, fields));
+  LicenseFilePreview *preview =
+      keptPreview_ ? keptPreview_.data() : new LicenseFilePreview(container_, doc.id.isEmpty() ? id_ : doc.id, doc.hasFile, fields);
+  column->addWidget(preview);
+  preview_ = preview;
 
   auto *remove = new QPushButton(themedIcon(QStringLiteral("trash3"), ColorToken::dangerFg, fields),
                                  trEnBn(bn, QStringLiteral("Delete document"), QStringLiteral("ডকুমেন্ট মুছুন")), fields);

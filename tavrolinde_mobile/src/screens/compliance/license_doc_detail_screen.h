@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -40,11 +41,17 @@ class LicenseFilePreview final : public QWidget {
   void showContent(QWidget *content);
   void showFile(const LicenseDocFile &file);
   void showFailure();
+  void retranslate();
 
   ProviderContainer &container_;
   QString docId_;
   QVBoxLayout *column_ = nullptr;
   QWidget *content_ = nullptr;
+  // The texts it shows, each while it shows.
+  QPointer<QLabel> caption_;
+  QPointer<QPushButton> view_;
+  QPointer<QLabel> note_;
+  bool hasFile_ = false;
   bool loading_ = false;
   bool started_ = false;
 };
@@ -72,6 +79,9 @@ class LicenseDocDetailScreen final : public QWidget {
   QVBoxLayout *column_ = nullptr;
   QWidget *content_ = nullptr;
   QPointer<QPushButton> delete_;  // rebuilt with the body
+  // The scan panel, kept when the body is told again in another language: a fetched scan is not fetched again.
+  QPointer<LicenseFilePreview> preview_;
+  QPointer<LicenseFilePreview> keptPreview_;
   bool deleting_ = false;
 };
 

@@ -98,6 +98,7 @@ QToolButton *licenseBackButton(Router *router, const QString &fallback, const QS
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
   back->setToolTip(trEnBn(parent, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  watchLocale(back, [back] { back->setToolTip(trEnBn(back, QStringLiteral("Back"), QStringLiteral("ফিরে যান"))); });
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
   QPointer<Router> target(router);

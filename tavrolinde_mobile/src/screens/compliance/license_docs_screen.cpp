@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -105,9 +106,14 @@ LicenseExpiringBanner::LicenseExpiringBanner(QWidget *parent) : QWidget(parent) 
   row->addLayout(lines, 1);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   showFeed(LicenseExpiringFeed{});
+  watchLocale(this, [this] {
+    title_->setText(trEnBn(this, QStringLiteral("License renewal due"), QStringLiteral("লাইসেন্স রিনিউ প্রয়োজন")));
+    showFeed(feed_);
+  });
 }
 
 void LicenseExpiringBanner::showFeed(const LicenseExpiringFeed &feed) {
+  feed_ = feed;
   // A band without documents would warn of nothing: it takes no room.
   setVisible(feed.hasWarnings());
   tone_ = feed.expiredCount > 0 ? ColorToken::danger : ColorToken::warning;
@@ -228,8 +234,9 @@ LicenseDocsScreen::LicenseDocsScreen(ProviderContainer &container, Router *route
   mockPill_->setObjectName(QStringLiteral("license-docs-mock-pill"));
   mockPill_->setVisible(false);
   QToolButton *back = licenseBackButton(router, QStringLiteral("/home/compliance"), QStringLiteral("license-docs-back"), this);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")),
-                                          QString(), {mockPill_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")), QString(),
+                                        {mockPill_}, back, this);
+  outer->addWidget(header);
 
   banner_ = new LicenseExpiringBanner(this);
   outer->addWidget(banner_);
@@ -296,6 +303,18 @@ LicenseDocsScreen::LicenseDocsScreen(ProviderContainer &container, Router *route
     banner_->showFeed(value.hasValue() && !value.hasError() ? value.value() : LicenseExpiringFeed{});
   });
   watch(this, container_, licenseDocsListProvider, [this](const AsyncValue<LicenseDocsSnapshot> &value) { showList(value); });
+  // A language switched while the list is open: its title, chips and rows turn to it with the filter kept and
+  // the list where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")));
+    chips_[0]->setText(trEnBn(now, QStringLiteral("All"), QStringLiteral("সকল")));
+    for (int i = 0; i < licenseDocTypes().size(); ++i) chips_[i + 1]->setText(licenseDocTypeLabel(licenseDocTypes()[i], now));
+    add_->setText(trEnBn(now, QStringLiteral("Add document"), QStringLiteral("যোগ করুন")));
+    const int scrolled = scrolledOffset(body_);
+    showList(container_.read(licenseDocsListProvider));
+    scrollToOffset(body_, scrolled);
+  });
 }
 
 QWidget *LicenseDocsScreen::loadingCards(QWidget *parent) const {

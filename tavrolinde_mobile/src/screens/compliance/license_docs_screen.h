@@ -48,6 +48,7 @@ class LicenseExpiringBanner final : public QWidget {
 
  private:
   ColorToken tone_ = ColorToken::warning;
+  LicenseExpiringFeed feed_;
   QLabel *icon_;
   QLabel *title_;
   QLabel *line_;

@@ -119,7 +119,8 @@ NcdFilterBar::NcdFilterBar(ProviderContainer &container, QWidget *parent) : QWid
   column->addLayout(first);
   auto *classes = new QHBoxLayout;
   classes->setSpacing(8);
-  classes->addWidget(classChip(QStringLiteral("ncd-class-all"), trEnBn(bn, QStringLiteral("All"), QStringLiteral("সকল")), std::nullopt));
+  QPushButton *all = classChip(QStringLiteral("ncd-class-all"), trEnBn(bn, QStringLiteral("All"), QStringLiteral("সকল")), std::nullopt);
+  classes->addWidget(all);
   for (NcdClassValue value : {NcdClassValue::a, NcdClassValue::b, NcdClassValue::c}) {
     const QString letter = ncdClassLetter(value);
     classes->addWidget(classChip(QStringLiteral("ncd-class-") + letter, letter, value));
@@ -133,6 +134,10 @@ NcdFilterBar::NcdFilterBar(ProviderContainer &container, QWidget *parent) : QWid
     showFilter(container_.read(ncdRegisterFilterProvider));
   });
   watch(this, container_, ncdRegisterFilterProvider, [this](const NcdRegisterFilter &filter) { showFilter(filter); });
+  watchLocale(this, [this, all] {
+    all->setText(trEnBn(this, QStringLiteral("All"), QStringLiteral("সকল")));
+    showFilter(container_.read(ncdRegisterFilterProvider));
+  });
 }
 
 QPushButton *NcdFilterBar::classChip(const QString &key, const QString &label, std::optional<NcdClassValue> value) {

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/state/password_check.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -40,6 +41,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tavro {
 
@@ -191,7 +194,6 @@ namespace csd = compliance_screen_detail;
 
 InspectorBanner::InspectorBanner(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("compliance-inspector-banner"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto *band = new TonePanel(ColorToken::infoSubtle, std::nullopt, 0, this);
@@ -204,19 +206,24 @@ InspectorBanner::InspectorBanner(QWidget *parent) : QWidget(parent) {
   row->addWidget(shield, 0, Qt::AlignTop);
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  auto *title = new QLabel(trEnBn(bn, QStringLiteral("Inspector mode"), QStringLiteral("পরিদর্শক মোড")), band);
+  auto *title = new QLabel(band);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   bindTextColor(title, ColorToken::infoStrong);
   lines->addWidget(title);
-  auto *line = new QLabel(trEnBn(bn, QStringLiteral("Read-only regulator view. No actions available, full audit trail preserved."),
-                                 QStringLiteral("রিড-অনলি নিয়ন্ত্রক ভিউ। কোনো কাজ করা যাবে না, সম্পূর্ণ অডিট ট্রেইল রক্ষিত।")),
-                          band);
+  auto *line = new QLabel(band);
   line->setObjectName(QStringLiteral("compliance-inspector-banner-text"));
   line->setWordWrap(true);
   line->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(line, ColorToken::infoStrong);
   lines->addWidget(line);
   row->addLayout(lines, 1);
+  const auto tell = [this, title, line] {
+    title->setText(trEnBn(this, QStringLiteral("Inspector mode"), QStringLiteral("পরিদর্শক মোড")));
+    line->setText(trEnBn(this, QStringLiteral("Read-only regulator view. No actions available, full audit trail preserved."),
+                         QStringLiteral("রিড-অনলি নিয়ন্ত্রক ভিউ। কোনো কাজ করা যাবে না, সম্পূর্ণ অডিট ট্রেইল রক্ষিত।")));
+  };
+  tell();
+  watchLocale(this, tell);
 }
 
 ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router, QWidget *parent)
@@ -252,8 +259,9 @@ ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router,
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("compliance-mock-pill"));
   mockPill_->setVisible(false);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")), QString(),
-                                          {help, inspectorToggle_, exportCsv_, print_, audits, licenses, mockPill_}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")), QString(),
+                                        {help, inspectorToggle_, exportCsv_, print_, audits, licenses, mockPill_}, nullptr, this);
+  outer->addWidget(header);
 
   tabBar_ = new QTabBar(this);
   tabBar_->setObjectName(QStringLiteral("compliance-tabs"));
@@ -261,10 +269,7 @@ ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router,
   tabBar_->setExpanding(false);
   tabBar_->setFixedHeight(48);
   const QStringList keys{QStringLiteral("summary"), QStringLiteral("ncd"), QStringLiteral("antibiotic"), QStringLiteral("rx")};
-  const QStringList labels{trEnBn(bn, QStringLiteral("Summary"), QStringLiteral("সারসংক্ষেপ")),
-                           trEnBn(bn, QStringLiteral("NCD"), QStringLiteral("এনসিডি")),
-                           trEnBn(bn, QStringLiteral("Antibiotic"), QStringLiteral("অ্যান্টিবায়োটিক")),
-                           trEnBn(bn, QStringLiteral("Rx"), QStringLiteral("প্রেসক্রিপশন"))};
+  const QStringList labels = tabLabels(bn);
   for (int i = 0; i < labels.size(); ++i) {
     tabBar_->addTab(labels[i]);
     tabBar_->setTabData(i, keys[i]);
@@ -323,6 +328,37 @@ ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router,
     updateMock();
   });
   updateActions();
+  // A language switched while the page is open: its title, tabs and actions turn to it and every tab shows what
+  // it holds again in it, where it was scrolled, the filters and the inspector mode kept, nothing asked again.
+  watchLocale(this, [this, header, exportCsv = exportCsv_, print = print_, licenses] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")));
+    const QStringList labels = tabLabels(now);
+    for (int i = 0; i < labels.size(); ++i) tabBar_->setTabText(i, labels[i]);
+    const auto tip = [](QToolButton *button, const QString &text) {
+      button->setToolTip(text);
+      button->setAccessibleName(text);
+    };
+    tip(exportCsv, trEnBn(now, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")));
+    tip(print, trEnBn(now, QStringLiteral("Print register"), QStringLiteral("নিবন্ধন প্রিন্ট")));
+    tip(licenses, trEnBn(now, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")));
+    updateActions();
+    const auto again = [](QWidget *body, const std::function<void()> &show) {
+      const int scrolled = scrolledOffset(body);
+      show();
+      scrollToOffset(body, scrolled);
+    };
+    again(summaryTab_, [this] { summaryTab_->showSummary(summary_); });
+    again(ncdTab_, [this] { ncdTab_->showValue(ncd_); });
+    again(antibioticTab_, [this] { antibioticTab_->showValue(antibiotic_); });
+    again(rxTab_, [this] { rxTab_->showValue(rx_); });
+  });
+}
+
+QStringList ComplianceScreen::tabLabels(bool bn) {
+  return {trEnBn(bn, QStringLiteral("Summary"), QStringLiteral("সারসংক্ষেপ")), trEnBn(bn, QStringLiteral("NCD"), QStringLiteral("এনসিডি")),
+          trEnBn(bn, QStringLiteral("Antibiotic"), QStringLiteral("অ্যান্টিবায়োটিক")),
+          trEnBn(bn, QStringLiteral("Rx"), QStringLiteral("প্রেসক্রিপশন"))};
 }
 
 void ComplianceScreen::selectTab(int index) { tabBar_->setCurrentIndex(index); }

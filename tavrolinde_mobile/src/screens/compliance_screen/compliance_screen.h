@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -72,6 +73,7 @@ class ComplianceScreen final : public QWidget {
   void setInspector(bool on);
   void sayHeld();
   void updateActions();
+  static QStringList tabLabels(bool bn);
   void updateMock();
   void push(const QString &location);
   QCoro::Task<void> refreshTab(int index);

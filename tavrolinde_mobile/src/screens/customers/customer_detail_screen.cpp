@@ -55,9 +55,22 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer &container, Router 
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("customer-detail-mock-pill"));
   mockPill_->setVisible(false);
-  outer_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), QString(), {mockPill_},
-                                           nullptr, this));
+  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), QString(), {mockPill_}, nullptr, this);
+  outer_->addWidget(header_);
   watch(this, container_, customerDetailProvider(id_), [this](const AsyncValue<CustomerDetailSnapshot> &value) { follow(value); });
+  // A language switched while the profile is open: its title, cards and buttons turn to it from the customer it
+  // holds (the loyalty card, the statement and Remind follow on their own), nothing asked of the server again.
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    header_->titleLabel()->setText(trEnBn(now, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")));
+    if (collect_) collect_->setText(trEnBn(now, QStringLiteral("Collect due"), QStringLiteral("বাকি আদায়")));
+    if (edit_) edit_->setText(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+    if (snapshot_) {
+      showBody(*snapshot_);
+    } else {
+      follow(container_.read(customerDetailProvider(id_)));
+    }
+  });
 }
 
 void CustomerDetailScreen::replace(QWidget *&slot, QVBoxLayout *layout, int index, QWidget *next) {
@@ -95,6 +108,8 @@ void CustomerDetailScreen::follow(const AsyncValue<CustomerDetailSnapshot> &valu
       bottomHost_->deleteLater();
       bottomHost_ = nullptr;
       bottomBar_ = nullptr;
+      collect_ = nullptr;
+      edit_ = nullptr;
     }
     snapshot_.reset();
   }
@@ -191,6 +206,7 @@ void CustomerDetailScreen::showBody(const CustomerDetailSnapshot &snapshot) {
     column->addWidget(collectRow_);
     auto *edit = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::fg, bottomBar_),
                                  trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), bottomBar_);
+    edit_ = edit;
     edit->setObjectName(QStringLiteral("customer-detail-edit"));
     edit->setProperty("variant", QStringLiteral("outlined"));
     edit->setMinimumHeight(48);

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class CustomerLoyaltyCard;
 class CustomerStatementSection;
 class ProviderContainer;
@@ -45,6 +46,7 @@ class CustomerDetailScreen final : public QWidget {
   QPointer<Router> router_;
   QString id_;
   std::optional<CustomerDetailSnapshot> snapshot_;
+  BusinessPageHeader *header_ = nullptr;
   StatusPill *mockPill_ = nullptr;
   QVBoxLayout *outer_ = nullptr;
   QWidget *state_ = nullptr;
@@ -58,6 +60,7 @@ class CustomerDetailScreen final : public QWidget {
   QWidget *bottomBar_ = nullptr;
   QWidget *collectRow_ = nullptr;
   QPushButton *collect_ = nullptr;
+  QPushButton *edit_ = nullptr;
   SendReminderButton *remind_ = nullptr;
 };
 

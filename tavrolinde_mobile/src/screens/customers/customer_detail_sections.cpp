@@ -270,7 +270,7 @@ QWidget *customerPurchaseHistoryCard(const QList<CustomerDrugProfileEntry> &entr
 }
 
 CustomerLoyaltyCard::CustomerLoyaltyCard(ProviderContainer &container, const QString &customerId, bool isMock, QWidget *parent)
-    : QWidget(parent), isMock_(isMock) {
+    : QWidget(parent), container_(container), customerId_(customerId), isMock_(isMock) {
   setObjectName(QStringLiteral("customer-detail-loyalty"));
   bn_ = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
@@ -280,8 +280,9 @@ CustomerLoyaltyCard::CustomerLoyaltyCard(ProviderContainer &container, const QSt
   auto *column = new QVBoxLayout(panel);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  column->addWidget(cdsec::detailLabel(trEnBn(bn_, QStringLiteral("Loyalty points"), QStringLiteral("লয়্যালটি পয়েন্ট")),
-                                       kitTextTheme().titleSmall, ColorToken::fg, panel, QFont::DemiBold));
+  title_ = cdsec::detailLabel(trEnBn(bn_, QStringLiteral("Loyalty points"), QStringLiteral("লয়্যালটি পয়েন্ট")),
+                              kitTextTheme().titleSmall, ColorToken::fg, panel, QFont::DemiBold);
+  column->addWidget(title_);
   body_ = new QWidget(panel);
   auto *bodyColumn = new QVBoxLayout(body_);
   bodyColumn->setContentsMargins(0, 0, 0, 0);
@@ -294,9 +295,26 @@ CustomerLoyaltyCard::CustomerLoyaltyCard(ProviderContainer &container, const QSt
     offline->setObjectName(QStringLiteral("customer-detail-loyalty-offline"));
     offline->setWordWrap(true);
     bodyColumn->addWidget(offline);
+  } else {
+    watch(this, container, loyaltyAccountProvider(customerId), [this](const AsyncValue<LoyaltyAccount> &value) { follow(value); });
+  }
+  watchLocale(this, [this] { retranslate(); });
+}
+
+// A language switched while the card shows: its title and what it shows turn to it from what it holds.
+void CustomerLoyaltyCard::retranslate() {
+  const bool now = isBengaliContext(this);
+  if (now == bn_) return;
+  bn_ = now;
+  title_->setText(trEnBn(bn_, QStringLiteral("Loyalty points"), QStringLiteral("লয়্যালটি পয়েন্ট")));
+  if (isMock_) {
+    if (auto *offline = findChild<QLabel *>(QStringLiteral("customer-detail-loyalty-offline"))) {
+      offline->setText(trEnBn(bn_, QStringLiteral("Loyalty balance is unavailable offline."),
+                              QStringLiteral("লয়্যালটি ব্যালেন্স অফলাইনে দেখা যায় না।")));
+    }
     return;
   }
-  watch(this, container, loyaltyAccountProvider(customerId), [this](const AsyncValue<LoyaltyAccount> &value) { follow(value); });
+  follow(container_.read(loyaltyAccountProvider(customerId_)));
 }
 
 void CustomerLoyaltyCard::follow(const AsyncValue<LoyaltyAccount> &value) {

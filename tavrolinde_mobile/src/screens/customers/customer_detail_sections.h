@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace tavro {
 
 class ProviderContainer;
@@ -38,9 +40,13 @@ class CustomerLoyaltyCard final : public QWidget {
 
  private:
   void follow(const AsyncValue<LoyaltyAccount> &value);
+  void retranslate();
 
+  ProviderContainer &container_;
+  QString customerId_;
   bool bn_ = false;
   bool isMock_ = false;
+  QLabel *title_ = nullptr;
   QWidget *body_ = nullptr;
 };
 

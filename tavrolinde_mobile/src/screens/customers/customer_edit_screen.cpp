@@ -58,10 +58,21 @@ CustomerEditScreen::CustomerEditScreen(ProviderContainer &container, Router *rou
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  column_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit customer"), QStringLiteral("গ্রাহক সম্পাদনা")),
-                                            QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit customer"), QStringLiteral("গ্রাহক সম্পাদনা")), QString(), {}, nullptr,
+                                        this);
+  column_->addWidget(header);
   detailWatch_ = watch(this, container_, customerDetailProvider(id_),
                        [this](const AsyncValue<CustomerDetailSnapshot> &value) { showCustomer(value); });
+  // A language switched while the form is open: its texts turn to it with every field as typed (the fields and
+  // the lifecycle card follow on their own); before the form, what shows is told again.
+  watchLocale(this, [this, header] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Edit customer"), QStringLiteral("গ্রাহক সম্পাদনা")));
+    if (previous_) {
+      refreshSave();
+    } else {
+      showCustomer(container_.read(customerDetailProvider(id_)));
+    }
+  });
 }
 
 void CustomerEditScreen::showCustomer(const AsyncValue<CustomerDetailSnapshot> &value) {
@@ -133,31 +144,23 @@ QWidget *CustomerEditScreen::buildForm(const Customer &customer) {
 }
 
 QWidget *CustomerEditScreen::dangerSection(QWidget *parent) {
-  const bool bn = isBengaliContext(this);
   auto *card = new TonePanel(ColorToken::surface, ColorToken::dangerSubtle, 12, parent);
   card->setObjectName(QStringLiteral("customer-edit-danger"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  QLabel *title = ced::wrapped(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("লাইফসাইকেল নিয়ন্ত্রণ")),
-                               kitTextTheme().titleSmall, ColorToken::danger, card);
+  QLabel *title = ced::wrapped(QString(), kitTextTheme().titleSmall, ColorToken::danger, card);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(title);
-  column->addWidget(ced::wrapped(
-      trEnBn(bn,
-             QStringLiteral("Suspend pauses new on-account sales. Archive removes the customer from search; outstanding "
-                            "balances remain on the books."),
-             QStringLiteral("স্থগিত করলে নতুন খাতা বিক্রি বন্ধ থাকে। আর্কাইভ করলে গ্রাহক সার্চ থেকে সরে যায়; বকেয়া হিসাবে থেকে যায়।")),
-      kitTextTheme().bodySmall, ColorToken::fgMuted, card));
+  QLabel *line = ced::wrapped(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+  column->addWidget(line);
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  suspend_ = new QPushButton(themedIcon(QStringLiteral("pause-circle"), ColorToken::fg, card),
-                             trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত")), card);
+  suspend_ = new QPushButton(themedIcon(QStringLiteral("pause-circle"), ColorToken::fg, card), QString(), card);
   suspend_->setObjectName(QStringLiteral("customer-edit-suspend"));
   suspend_->setProperty("variant", QStringLiteral("outlined"));
   suspend_->setCursor(Qt::PointingHandCursor);
-  auto *archive = new QPushButton(themedIcon(QStringLiteral("inbox"), ColorToken::danger, card),
-                                  trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), card);
+  auto *archive = new QPushButton(themedIcon(QStringLiteral("inbox"), ColorToken::danger, card), QString(), card);
   archive->setObjectName(QStringLiteral("customer-edit-archive"));
   archive->setProperty("variant", QStringLiteral("outlined"));
   archive->setCursor(Qt::PointingHandCursor);
@@ -172,6 +175,18 @@ QWidget *CustomerEditScreen::dangerSection(QWidget *parent) {
   connect(archive, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->archive(), QStringLiteral("customer-edit-archive"));
   });
+  const auto tell = [card, title, line, suspend = suspend_, archive] {
+    const bool bn = isBengaliContext(card);
+    title->setText(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("লাইফসাইকেল নিয়ন্ত্রণ")));
+    line->setText(trEnBn(bn,
+                         QStringLiteral("Suspend pauses new on-account sales. Archive removes the customer from search; outstanding "
+                                        "balances remain on the books."),
+                         QStringLiteral("স্থগিত করলে নতুন খাতা বিক্রি বন্ধ থাকে। আর্কাইভ করলে গ্রাহক সার্চ থেকে সরে যায়; বকেয়া হিসাবে থেকে যায়।")));
+    suspend->setText(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত")));
+    archive->setText(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")));
+  };
+  tell();
+  watchLocale(card, tell);
   return card;
 }
 

@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
+#include <QList>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
 
 namespace tavro {
 
@@ -71,8 +73,7 @@ QPlainTextEdit *textArea(const QString &key, const QString &hint, int lines, int
   return area;
 }
 
-void addLabelled(QVBoxLayout *column, const QString &label, QWidget *field, QLabel *error,
-                 QLabel *line = nullptr) {
+QLabel *addLabelled(QVBoxLayout *column, const QString &label, QWidget *field, QLabel *error, QLabel *line = nullptr) {
   QWidget *parent = column->parentWidget();
   auto *title = new QLabel(label, parent);
   title->setFont(kitFont(kitTextTheme().labelLarge));
@@ -83,7 +84,15 @@ void addLabelled(QVBoxLayout *column, const QString &label, QWidget *field, QLab
   column->addWidget(field);
   error->setVisible(false);
   column->addWidget(error);
+  return title;
 }
+
+// A text of the form in both languages, and where it goes.
+struct FormText {
+  std::function<void(const QString &)> put;
+  QString en;
+  QString bn;
+};
 
 }  // namespace customer_form_detail
 
@@ -117,7 +126,6 @@ void leaveCustomerForm(Router *router, int times, const QString &fallback) {
 
 CustomerFormFields::CustomerFormFields(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("customer-form-fields"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
@@ -127,45 +135,59 @@ CustomerFormFields::CustomerFormFields(QWidget *parent) : QWidget(parent) {
     return label;
   };
 
-  name_ = cfd::lineField(QStringLiteral("customer-form-name"),
-                         trEnBn(bn, QStringLiteral("Customer full name"), QStringLiteral("গ্রাহকের পূর্ণ নাম")), this);
+  // Each text is set now and again when the language is switched, with what was typed kept.
+  QList<cfd::FormText> texts;
+  const auto label = [&texts](QLabel *shown, const char *en, const char *bengali) {
+    texts.append({[shown](const QString &text) { shown->setText(text); }, QString::fromUtf8(en), QString::fromUtf8(bengali)});
+  };
+  const auto hint = [&texts](auto *field, const char *en, const char *bengali) {
+    texts.append({[field](const QString &text) { field->setPlaceholderText(text); }, QString::fromUtf8(en), QString::fromUtf8(bengali)});
+  };
+
+  name_ = cfd::lineField(QStringLiteral("customer-form-name"), QString(), this);
+  hint(name_, "Customer full name", "গ্রাহকের পূর্ণ নাম");
   nameError_ = error("customer-form-name-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("Name"), QStringLiteral("নাম")), name_, nameError_);
+  label(cfd::addLabelled(column, QString(), name_, nameError_), "Name", "নাম");
 
   phone_ = cfd::lineField(QStringLiteral("customer-form-phone"), QStringLiteral("+8801XXXXXXXXX or 01XXXXXXXXX"), this);
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   installTextInputFilter(phone_, TextInputFilterRule{cfd::phoneCharacter, kPhoneMax});
   phoneError_ = error("customer-form-phone-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), phone_, phoneError_);
+  label(cfd::addLabelled(column, QString(), phone_, phoneError_), "Phone", "ফোন");
 
   email_ = cfd::lineField(QStringLiteral("customer-form-email"), QStringLiteral("name@example.com"), this);
   email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   emailError_ = error("customer-form-email-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("Email (optional)"), QStringLiteral("ইমেইল (ঐচ্ছিক)")), email_, emailError_);
+  label(cfd::addLabelled(column, QString(), email_, emailError_), "Email (optional)", "ইমেইল (ঐচ্ছিক)");
 
-  address_ = cfd::textArea(QStringLiteral("customer-form-address"),
-                           trEnBn(bn, QStringLiteral("House / Road / Area"), QStringLiteral("বাসা / রাস্তা / এলাকা")), 2,
-                           kAddressMax, this);
+  address_ = cfd::textArea(QStringLiteral("customer-form-address"), QString(), 2, kAddressMax, this);
+  hint(address_, "House / Road / Area", "বাসা / রাস্তা / এলাকা");
   addressError_ = error("customer-form-address-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("Address (optional)"), QStringLiteral("ঠিকানা (ঐচ্ছিক)")), address_,
-                   addressError_);
+  label(cfd::addLabelled(column, QString(), address_, addressError_), "Address (optional)", "ঠিকানা (ঐচ্ছিক)");
 
   limit_ = cfd::lineField(QStringLiteral("customer-form-limit"), QStringLiteral("0"), this);
   limit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(limit_, priceInputRule());
   limit_->setText(QStringLiteral("0"));
   limitError_ = error("customer-form-limit-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("On-account limit (BDT)"), QStringLiteral("অন-অ্যাকাউন্ট সীমা (টাকা)")),
-                   limit_, limitError_,
-                   cfd::smallText(trEnBn(bn, QStringLiteral("Maximum unpaid amount allowed on credit."),
-                                         QStringLiteral("বাকিতে সর্বাধিক অপরিশোধিত অর্থ।")),
-                                  ColorToken::fgMuted, this));
+  QLabel *limitLine = cfd::smallText(QString(), ColorToken::fgMuted, this);
+  label(cfd::addLabelled(column, QString(), limit_, limitError_, limitLine), "On-account limit (BDT)", "অন-অ্যাকাউন্ট সীমা (টাকা)");
+  label(limitLine, "Maximum unpaid amount allowed on credit.", "বাকিতে সর্বাধিক অপরিশোধিত অর্থ।");
 
-  notes_ = cfd::textArea(QStringLiteral("customer-form-notes"),
-                         trEnBn(bn, QStringLiteral("Internal notes for staff"), QStringLiteral("কর্মীদের জন্য অভ্যন্তরীণ নোট")),
-                         3, kNotesMax, this);
+  notes_ = cfd::textArea(QStringLiteral("customer-form-notes"), QString(), 3, kNotesMax, this);
+  hint(notes_, "Internal notes for staff", "কর্মীদের জন্য অভ্যন্তরীণ নোট");
   notesError_ = error("customer-form-notes-error");
-  cfd::addLabelled(column, trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, notesError_);
+  label(cfd::addLabelled(column, QString(), notes_, notesError_), "Notes (optional)", "নোট (ঐচ্ছিক)");
+
+  const auto tell = [this, texts] {
+    const bool now = isBengaliContext(this);
+    for (const cfd::FormText &text : texts) text.put(trEnBn(now, text.en, text.bn));
+  };
+  tell();
+  watchLocale(this, [this, tell] {
+    tell();
+    refreshErrors();
+  });
 
   for (QLineEdit *field : {name_, phone_, email_, limit_}) {
     connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });

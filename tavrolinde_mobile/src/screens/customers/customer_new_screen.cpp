@@ -26,8 +26,8 @@ CustomerNewScreen::CustomerNewScreen(ProviderContainer &container, Router *route
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক")),
-                                           QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক")), QString(), {}, nullptr, this);
+  column->addWidget(header);
   fields_ = new CustomerFormFields(this);
   column->addWidget(customerFormScroll(fields_, this), 1);
 
@@ -47,6 +47,14 @@ CustomerNewScreen::CustomerNewScreen(ProviderContainer &container, Router *route
 
   connect(fields_, &CustomerFormFields::changed, this, [this] { refreshSave(); });
   refreshSave();
+  // A language switched while the form is open: its texts turn to it (the fields follow on their own, with
+  // what was typed).
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক")));
+    hint_->setText(trEnBn(now, QStringLiteral("Name and phone are required"), QStringLiteral("নাম ও ফোন প্রয়োজন")));
+    refreshSave();
+  });
   QTimer::singleShot(0, fields_, [fields = QPointer<CustomerFormFields>(fields_)] {
     if (fields) fields->nameField()->setFocus();
   });

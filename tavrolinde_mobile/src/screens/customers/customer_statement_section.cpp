@@ -152,14 +152,11 @@ CustomerStatementSection::CustomerStatementSection(ProviderContainer &container,
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(10);
   auto *heading = new QHBoxLayout;
-  heading->addWidget(csdet::statementLabel(trEnBn(bn_, QStringLiteral("Due statement (khata)"), QStringLiteral("বাকির খাতা")),
-                                           kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold),
-                     1);
+  title_ = csdet::statementLabel(QString(), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold);
+  heading->addWidget(title_, 1);
   print_ = new QToolButton(card);
   print_->setObjectName(QStringLiteral("customer-detail-statement-print"));
   print_->setIcon(themedIcon(QStringLiteral("printer"), ColorToken::fg, card));
-  print_->setToolTip(trEnBn(bn_, QStringLiteral("Print statement"), QStringLiteral("খাতা প্রিন্ট করুন")));
-  print_->setAccessibleName(print_->toolTip());
   print_->setAutoRaise(true);
   print_->setCursor(Qt::PointingHandCursor);
   print_->setVisible(false);
@@ -173,7 +170,23 @@ CustomerStatementSection::CustomerStatementSection(ProviderContainer &container,
   connect(print_, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->printStatement(), QStringLiteral("customers.statement_print"));
   });
+  retranslateHeading();
   watch(this, container_, customerStatementProvider(customerId_), [this](const AsyncValue<StatementPage> &value) { follow(value); });
+  // A language switched while the statement shows: the movements it holds, older pages included, are shown
+  // again in it, nothing asked of the server again.
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    if (now == bn_) return;
+    bn_ = now;
+    retranslateHeading();
+    rebuild();
+  });
+}
+
+void CustomerStatementSection::retranslateHeading() {
+  title_->setText(trEnBn(bn_, QStringLiteral("Due statement (khata)"), QStringLiteral("বাকির খাতা")));
+  print_->setToolTip(trEnBn(bn_, QStringLiteral("Print statement"), QStringLiteral("খাতা প্রিন্ট করুন")));
+  print_->setAccessibleName(print_->toolTip());
 }
 
 void CustomerStatementSection::setCustomer(const Customer &customer) {
@@ -199,11 +212,11 @@ void CustomerStatementSection::follow(const AsyncValue<StatementPage> &value) {
     cursor_ = page_->nextCursor;
     loadingOlder_ = false;
     ++pagingGeneration_;
-    failure_.reset();
+    failure_ = nullptr;
   } else if (value.hasError() && !value.isLoading()) {
-    failure_ = csdet::failureText(value.error(), bn_);
+    failure_ = value.error();
   } else if (!value.isLoading()) {
-    failure_.reset();
+    failure_ = nullptr;
   }
   if (!hadPage && page_) rebuildActions();
   rebuild();
@@ -236,7 +249,7 @@ void CustomerStatementSection::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   if (failure_) {
-    QLabel *line = csdet::statementLabel(*failure_, kitTextTheme().bodySmall, ColorToken::fgMuted, body_);
+    QLabel *line = csdet::statementLabel(csdet::failureText(failure_, bn_), kitTextTheme().bodySmall, ColorToken::fgMuted, body_);
     line->setObjectName(QStringLiteral("customer-detail-statement-offline"));
     line->setWordWrap(true);
     column->addWidget(line);

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -51,6 +52,7 @@ class CustomerStatementSection final : public QWidget {
  private:
   void follow(const AsyncValue<StatementPage> &value);
   void rebuild();
+  void retranslateHeading();
   void rebuildActions();
   QWidget *entryList(QWidget *parent);
 
@@ -59,14 +61,15 @@ class CustomerStatementSection final : public QWidget {
   Customer customer_;
   bool bn_ = false;
   std::optional<StatementPage> page_;
-  // The failure line's text while the provider holds an error.
-  std::optional<QString> failure_;
+  // The provider's error while it holds one; its line is told in the language in force.
+  std::exception_ptr failure_;
   bool loading_ = true;
   QList<StatementEntry> older_;
   std::optional<QString> cursor_;
   bool loadingOlder_ = false;
   // Bumped when the paging restarts, so that an older page asked for before is dropped.
   int pagingGeneration_ = 0;
+  QLabel *title_ = nullptr;
   QToolButton *print_ = nullptr;
   QVBoxLayout *actionsSlot_ = nullptr;
   QWidget *actions_ = nullptr;

@@ -87,6 +87,11 @@ SendReminderButton::SendReminderButton(ProviderContainer &container, QString cus
   });
   refresh();
   fireAndForget(loadLast(), QStringLiteral("customers.last_reminded"));
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    setText(trEnBn(bn_, QStringLiteral("Remind"), QStringLiteral("মনে করান")));
+    refresh();
+  });
 }
 
 void SendReminderButton::refresh() {

@@ -107,6 +107,13 @@ SendStatementActions::SendStatementActions(ProviderContainer &container, QString
   connect(mail_, &QPushButton::clicked, this, [this] { guarded(&SendStatementActions::sendEmail); });
   watch(this, container_, saleShareClientProvider, [this](const auto &) { refreshView(); });
   watch(this, container_, emailQuotaProvider, [this](const auto &) { refreshView(); });
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    whatsApp_->setText(trEnBn(bn_, QStringLiteral("WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ")));
+    sms_->setText(trEnBn(bn_, QStringLiteral("SMS"), QStringLiteral("এসএমএস")));
+    mail_->setText(trEnBn(bn_, QStringLiteral("Email"), QStringLiteral("ইমেইল")));
+    refreshView();
+  });
 }
 
 void SendStatementActions::refreshView() {

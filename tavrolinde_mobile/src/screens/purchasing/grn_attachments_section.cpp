@@ -40,6 +40,11 @@ QString offlineMessage(bool bn) {
   return trEnBn(bn, QStringLiteral("Offline — attachments need a connection"), QStringLiteral("অফলাইন — সংযুক্তির জন্য সংযোগ প্রয়োজন"));
 }
 
+QString grnAttachmentsIdleHint(bool bn) {
+  return trEnBn(bn, QStringLiteral("Scan a QR with any phone — challan and receipt photos land here live."),
+                QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালান/রসিদের ছবি সরাসরি এখানে আসবে।"));
+}
+
 // A coroutine of its own, so that nothing of the panel's callback is needed once the upload is under way.
 QCoro::Task<bool> handoffPhotoToSection(QPointer<GrnAttachmentsSection> section, ReceiptHandoffCapture capture) {
   if (!section) co_return false;
@@ -75,8 +80,7 @@ GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QStri
   column->addLayout(header);
   ReceiptPhoneHandoffPanel::Config handoff;
   handoff.draftId = draftId_;
-  handoff.idleHint = trEnBn(bn, QStringLiteral("Scan a QR with any phone — challan and receipt photos land here live."),
-                            QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালান/রসিদের ছবি সরাসরি এখানে আসবে।"));
+  handoff.idleHint = grnAttachmentsIdleHint(bn);
   handoff.onCapture = [self](ReceiptHandoffCapture capture) { return handoffPhotoToSection(self, std::move(capture)); };
   handoff_ = new ReceiptPhoneHandoffPanel(container_, std::move(handoff), this);
   column->addWidget(handoff_);
@@ -89,6 +93,13 @@ GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QStri
     if (self) self->rebuild();
   });
   rebuild();
+  // A language switched while the section shows: its texts and tiles turn to it, an upload or a phone session
+  // under way going on.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    handoff_->setIdleHint(grnAttachmentsIdleHint(bengali_));
+    rebuild();
+  });
 }
 
 void GrnAttachmentsSection::notify(const QString &message) { showGrnSnack(this, message); }

@@ -83,6 +83,11 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   finalizeQueued_ = container_.read(grnActionsControllerProvider)->hasQueuedFinalize(detail_.summary.id);
   refresh();
   fireAndForget(refreshVarianceReject(), QStringLiteral("grn-refused-finalize"));
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    edit_->setText(trEnBn(bengali_, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+    refresh();
+  });
 }
 
 void GrnDetailActionBar::notify(const QString &message) { showGrnSnack(this, message); }

@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -161,7 +162,8 @@ GrnDetailScreen::GrnDetailScreen(ProviderContainer &container, Router *router, Q
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   const QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")), QString(), {}, back, this);
+  outer->addWidget(header);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   const QPointer<GrnDetailScreen> self(this);
@@ -169,6 +171,36 @@ GrnDetailScreen::GrnDetailScreen(ProviderContainer &container, Router *router, Q
     if (self) self->scheduleRebuild();
   });
   rebuild();
+  // A language switched while the page is open: the receipt it holds is told again in it, where it was
+  // scrolled, the bar keeping its state (it follows on its own), nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    const int scrolled = scrolledOffset(content_);
+    if (shown_) {
+      keptAttachments_ = attachments_;
+      showContent(buildBody(*shown_));
+      keptAttachments_ = nullptr;
+    } else {
+      shownError_ = false;
+      rebuild();
+    }
+    scrollToOffset(content_, scrolled);
+  });
+}
+
+void GrnDetailScreen::showContent(QWidget *page) {
+  if (content_) {
+    stack_->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = page;
+  stack_->addWidget(page);
+  stack_->setCurrentWidget(page);
 }
 
 void GrnDetailScreen::scheduleRebuild() {
@@ -223,19 +255,12 @@ void GrnDetailScreen::rebuild() {
     auto *box = new QVBoxLayout(page);
     box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
   }
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
+  showContent(page);
   if (bar_) {
     bar_->hide();
     bar_->deleteLater();
     bar_ = nullptr;
   }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
   if (bar) {
     bar_ = bar;
     layout()->addWidget(bar);
@@ -406,7 +431,10 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
     box->addWidget(grnDetailLabel(*detail.notes, theme.bodyMedium, ColorToken::fg, QStringLiteral("grn-detail-notes-text"), notes));
     column->addWidget(notes);
   }
-  column->addWidget(new GrnAttachmentsSection(container_, summary.id, body));
+  // The section told again in another language is the one that showed: its uploads and its phone session go on.
+  GrnAttachmentsSection *attachments = keptAttachments_ ? keptAttachments_.data() : new GrnAttachmentsSection(container_, summary.id, body);
+  column->addWidget(attachments);
+  attachments_ = attachments;
   column->addStretch(1);
   const QPointer<GrnDetailScreen> self(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {

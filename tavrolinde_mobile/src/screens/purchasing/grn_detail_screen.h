@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class GrnAttachmentsSection;
 class ProviderContainer;
 class Router;
 
@@ -44,6 +45,7 @@ class GrnDetailScreen final : public QWidget {
  private:
   void scheduleRebuild();
   void rebuild();
+  void showContent(QWidget *page);
   QWidget *buildBody(const GoodsReceiptDetailDto &detail);
   QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
   QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
@@ -60,6 +62,8 @@ class GrnDetailScreen final : public QWidget {
   QWidget *content_ = nullptr;
   QWidget *bar_ = nullptr;
   QScrollArea *scroll_ = nullptr;
+  QPointer<GrnAttachmentsSection> attachments_;
+  QPointer<GrnAttachmentsSection> keptAttachments_;
   QWidget *linesBox_ = nullptr;
   QVBoxLayout *linesColumn_ = nullptr;
   int cardsMade_ = 0;

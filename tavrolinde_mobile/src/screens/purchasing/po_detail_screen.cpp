@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -82,7 +83,8 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   const QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this);
+  outer->addWidget(header);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   const QPointer<PoDetailScreen> self(this);
@@ -99,6 +101,18 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
     changed(staffView);
   });
   rebuild();
+  // A language switched while the page is open: the order it holds is told again in it, where it was scrolled,
+  // nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    const int scrolled = scrolledOffset(content_);
+    rebuild();
+    scrollToOffset(content_, scrolled);
+  });
 }
 
 void PoDetailScreen::scheduleRebuild() {

@@ -89,7 +89,6 @@ ReorderGroupCard::ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWi
   setObjectName(QStringLiteral("reorder-group-") + reorderGroupKey(group_));
   bengali_ = isBengaliContext(parent ? parent : this);
   exact_ = askReorderExactQuantity;
-  const bool bn = bengali_;
   const TextTheme &theme = kitTextTheme();
   for (const ReorderLine &line : group_.lines) {
     if (line.suggestedQty > 0) checked_.insert(line.productId);
@@ -105,13 +104,8 @@ ReorderGroupCard::ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWi
   auto *head = new QHBoxLayout;
   auto *titles = new QVBoxLayout;
   titles->setSpacing(2);
-  QString title = group_.supplierName.value_or(QString());
-  if (!group_.supplierId) {
-    title = trEnBn(bn, QStringLiteral("No known supplier"), QStringLiteral("অজানা সরবরাহকারী"));
-  } else if (title.isEmpty()) {
-    title = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
-  }
-  titles->addWidget(paperLabel(title, theme.titleSmall, ColorToken::fg, QStringLiteral("reorder-group-title"), card, QFont::Bold));
+  title_ = paperLabel(QString(), theme.titleSmall, ColorToken::fg, QStringLiteral("reorder-group-title"), card, QFont::Bold);
+  titles->addWidget(title_);
   subtitle_ = paperLabel({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("reorder-group-subtitle"), card);
   titles->addWidget(subtitle_);
   head->addLayout(titles, 1);
@@ -135,9 +129,8 @@ ReorderGroupCard::ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWi
     expand->setIcon(themedIcon(open ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), ColorToken::fgMuted, expand));
   });
   if (!group_.supplierId) {
-    column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("These items have no supplier history — create a PO manually."),
-                                        QStringLiteral("এই পণ্যগুলোর কোনো সরবরাহকারীর ইতিহাস নেই — PO ম্যানুয়ালি তৈরি করুন।")),
-                                 theme.bodySmall, ColorToken::fgMuted, QStringLiteral("reorder-group-no-supplier"), card));
+    noSupplier_ = paperLabel(QString(), theme.bodySmall, ColorToken::fgMuted, QStringLiteral("reorder-group-no-supplier"), card);
+    column->addWidget(noSupplier_);
   } else {
     draft_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("reorder-draft-") + *group_.supplierId, card);
     draft_->setIcon(themedIcon(QStringLiteral("receipt"), ColorToken::accentFg, draft_));
@@ -153,7 +146,31 @@ ReorderGroupCard::ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWi
     });
     column->addWidget(draft_);
   }
+  tellTitles();
   buildRows();
+  // A language switched while the card shows: its texts and rows turn to it with the ticks and quantities kept.
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    tellTitles();
+    buildRows();
+  });
+}
+
+void ReorderGroupCard::tellTitles() {
+  const bool bn = bengali_;
+  QString title = group_.supplierName.value_or(QString());
+  if (!group_.supplierId) {
+    title = trEnBn(bn, QStringLiteral("No known supplier"), QStringLiteral("অজানা সরবরাহকারী"));
+  } else if (title.isEmpty()) {
+    title = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
+  }
+  title_->setText(title);
+  if (noSupplier_) {
+    noSupplier_->setText(trEnBn(bn, QStringLiteral("These items have no supplier history — create a PO manually."),
+                                QStringLiteral("এই পণ্যগুলোর কোনো সরবরাহকারীর ইতিহাস নেই — PO ম্যানুয়ালি তৈরি করুন।")));
+  }
 }
 
 void ReorderGroupCard::setGroup(ReorderGroup group) {

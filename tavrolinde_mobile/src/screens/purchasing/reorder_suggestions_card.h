@@ -69,6 +69,7 @@ class ReorderGroupCard final : public QWidget {
     QPushButton *value = nullptr;
   };
 
+  void tellTitles();
   void buildRows();
   void addRows(int from, int to);
   void setQuantity(const QString &productId, qint64 qty);
@@ -77,6 +78,8 @@ class ReorderGroupCard final : public QWidget {
   void refreshButton();
 
   ReorderGroup group_;
+  QLabel *title_ = nullptr;
+  QLabel *noSupplier_ = nullptr;
   DraftRequest onDraft_;
   ExactQuantity exact_;
   bool bengali_;

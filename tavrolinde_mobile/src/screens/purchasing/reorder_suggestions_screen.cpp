@@ -58,21 +58,24 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   connect(reload, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("reorder-refresh"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Reorder suggestions"), QStringLiteral("রিঅর্ডার সাজেশন")), QString(), {reload}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Reorder suggestions"), QStringLiteral("রিঅর্ডার সাজেশন")), QString(), {reload}, back, this);
+  outer->addWidget(header);
 
   auto *controls = new QWidget(this);
   auto *controlsColumn = new QVBoxLayout(controls);
   controlsColumn->setContentsMargins(16, 8, 16, 8);
   controlsColumn->setSpacing(6);
-  controlsColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Velocity window"), QStringLiteral("বিক্রয় গতি উইন্ডো")), theme.labelSmall, ColorToken::fgMuted,
-                                       {}, controls, QFont::Bold));
+  QLabel *velocity = paperLabel(trEnBn(bn, QStringLiteral("Velocity window"), QStringLiteral("বিক্রয় গতি উইন্ডো")), theme.labelSmall, ColorToken::fgMuted, {},
+                              controls, QFont::Bold);
+  controlsColumn->addWidget(velocity);
   auto *chipRow = new QHBoxLayout;
   chipRow->setSpacing(8);
   for (const int days : {30, 60, 90}) {
-    auto *chip = new FilterChip(QString::number(days) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), days == query_.days, [self, days] {
+    auto *chip = new FilterChip(daysChipText(days), days == query_.days, [self, days] {
       if (self) self->setDays(days);
     }, controls);
     chip->setObjectName(QStringLiteral("reorder-days-%1").arg(days));
+    chip->setProperty("days", days);
     chipRow->addWidget(chip);
     chips_.append(chip);
   }
@@ -120,6 +123,24 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   });
   showBranches();
   watchQuery();
+  // A language switched while the page is open: its texts turn to it, and the cards tell themselves again with
+  // their ticks and quantities, nothing asked of the server again.
+  watchLocale(this, [this, header, reload, velocity] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Reorder suggestions"), QStringLiteral("রিঅর্ডার সাজেশন")));
+    reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    velocity->setText(trEnBn(now, QStringLiteral("Velocity window"), QStringLiteral("বিক্রয় গতি উইন্ডো")));
+    for (FilterChip *chip : std::as_const(chips_)) chip->setText(daysChipText(chip->property("days").toInt()));
+    branch_->setAccessibleName(trEnBn(now, QStringLiteral("Branch"), QStringLiteral("শাখা")));
+    showBranches();
+    if (message_) showState();
+  });
+}
+
+QString ReorderSuggestionsScreen::daysChipText(int days) const {
+  return QString::number(days) + trEnBn(bengali_, QStringLiteral(" days"), QStringLiteral(" দিন"));
 }
 
 void ReorderSuggestionsScreen::keyPressEvent(QKeyEvent *event) {

@@ -52,6 +52,7 @@ class ReorderSuggestionsScreen final : public QWidget {
   void scheduleShow();
   void showState();
   void showBranches();
+  QString daysChipText(int days) const;
   // The cards of the groups wanted, in server order; `refreshed`: the groups are a new answer.
   void placeCards(bool refreshed);
   void maybeMoreCards();

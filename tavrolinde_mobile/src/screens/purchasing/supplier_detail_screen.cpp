@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -103,7 +104,8 @@ SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router 
   back->setAutoRaise(true);
   const QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), QString(), {}, back, this));
+  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), QString(), {}, back, this);
+  outer->addWidget(header_);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   const QPointer<SupplierDetailScreen> self(this);
@@ -111,6 +113,22 @@ SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router 
     if (self) self->scheduleRebuild();
   });
   rebuild();
+  watchLocale(this, [this] { retranslate(); });
+}
+
+// A language switched while the page is open: the page is told again in it from the supplier it holds, with
+// the statement as open as it was and the body where it was scrolled, nothing asked of the server again.
+void SupplierDetailScreen::retranslate() {
+  const bool now = isBengaliContext(this);
+  if (now == bengali_) return;
+  bengali_ = now;
+  header_->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")));
+  const bool statementOpen = statement_ && statement_->isExpanded();
+  const int scrolled = scrolledOffset(content_);
+  shown_.reset();
+  rebuild();
+  if (statementOpen && statement_) statement_->toggle();
+  scrollToOffset(content_, scrolled);
 }
 
 void SupplierDetailScreen::scheduleRebuild() {
@@ -160,6 +178,7 @@ void SupplierDetailScreen::rebuild() {
     auto *box = new QVBoxLayout(page);
     box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
   }
+  if (!shown_) statement_ = nullptr;
   if (content_) {
     stack_->removeWidget(content_);
     content_->hide();
@@ -270,7 +289,8 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   }
 
   // 4. The statement.
-  column->addWidget(new SupplierStatementSection(container_, supplier.id, bn, supplier.address, content));
+  statement_ = new SupplierStatementSection(container_, supplier.id, bn, supplier.address, content);
+  column->addWidget(statement_);
 
   // 5. Notes.
   if (supplier.notes && !supplier.notes->isEmpty()) {

@@ -14,8 +14,10 @@ class QStackedWidget;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class ProviderContainer;
 class Router;
+class SupplierStatementSection;
 
 class SupplierDetailScreen final : public QWidget {
   Q_OBJECT
@@ -26,6 +28,7 @@ class SupplierDetailScreen final : public QWidget {
  private:
   void scheduleRebuild();
   void rebuild();
+  void retranslate();
   QWidget *buildBody(const SupplierDto &supplier, QWidget *parent);
 
   ProviderContainer &container_;
@@ -34,7 +37,9 @@ class SupplierDetailScreen final : public QWidget {
   bool bengali_;
   bool rebuildPending_ = false;
   std::optional<SupplierDto> shown_;
+  BusinessPageHeader *header_ = nullptr;
   QStackedWidget *stack_ = nullptr;
+  SupplierStatementSection *statement_ = nullptr;
   QWidget *content_ = nullptr;
   QWidget *bar_ = nullptr;
 };

@@ -86,7 +86,7 @@ void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *bod
   // Once the sale is shown the lookup is done; a later answer changes nothing.
   auto done = std::make_shared<bool>(false);
   ProviderContainer *owner = &container;
-  watch(lookup, container, addressedSaleProvider(saleKey),
+  const auto follow = std::make_shared<std::function<void(const AsyncValue<std::optional<Sale>> &)>>(
         [owner, lookup, column, saleKey, show = std::move(show), done](const AsyncValue<std::optional<Sale>> &value) {
           if (*done) return;
           clearSaleActionLayout(column);
@@ -121,6 +121,9 @@ void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *bod
           }
           column->addStretch(1);
         });
+  watch(lookup, container, addressedSaleProvider(saleKey), [follow](const AsyncValue<std::optional<Sale>> &value) { (*follow)(value); });
+  // A language switched while the lookup shows: its failure or not-found text is told again in it.
+  watchLocale(lookup, [owner, saleKey, follow] { (*follow)(owner->read(addressedSaleProvider(saleKey))); });
 }
 
 QString saleActionErrorText(const SaleActionError &error, bool bengali) {
@@ -164,7 +167,7 @@ void leaveAfterSaleAction(ProviderContainer &container, Router *router, QWidget 
   });
 }
 
-QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &title) {
+QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &titleEn, const QString &titleBn) {
   auto *outer = new QVBoxLayout(page);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -182,9 +185,13 @@ QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &t
       });
     });
   }
-  auto *header = new BusinessPageHeader(title, QString(), {}, back, page);
+  auto *header = new BusinessPageHeader(trEnBn(page, titleEn, titleBn), QString(), {}, back, page);
   header->titleLabel()->setTextFormat(Qt::PlainText);
   outer->addWidget(header);
+  watchLocale(header, [header, back, titleEn, titleBn] {
+    header->titleLabel()->setText(trEnBn(header, titleEn, titleBn));
+    if (back) back->setToolTip(trEnBn(header, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  });
   auto *scroll = new QScrollArea(page);
   scroll->setObjectName(QStringLiteral("sale-action-scroll"));
   scroll->setWidgetResizable(true);
@@ -233,32 +240,38 @@ QLabel *saleNotFoundText(QWidget *parent) {
   return label;
 }
 
-QWidget *saleSummaryCard(const Sale &sale, const QString &numberLocale, bool withTime, QWidget *parent) {
-  const bool bn = numberLocale == QLatin1String("bn_BD");
+QWidget *saleSummaryCard(const Sale &sale, bool withTime, QWidget *parent) {
   auto *card = new SaleSummaryCardBox(parent);
   card->setObjectName(QStringLiteral("sale-summary-card"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 12, 16, 12);
   column->setSpacing(4);
-  auto *number = saleActionText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + toBengaliDigits(sale.saleNo, bn),
-                                kitTextTheme().titleMedium, ColorToken::fg, card, QFont::Bold);
+  auto *number = saleActionText(QString(), kitTextTheme().titleMedium, ColorToken::fg, card, QFont::Bold);
   number->setObjectName(QStringLiteral("sale-summary-number"));
   column->addWidget(number);
-  const QString money = salesMoneyText(sale.totalMinor, numberLocale);
+  QLabel *time = nullptr;
   if (withTime) {
-    auto *time = saleActionText(formatDhakaDateTime(sale.createdAt, bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English)),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+    time = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, card);
     time->setObjectName(QStringLiteral("sale-summary-time"));
     column->addWidget(time);
-    auto *total = saleActionText(money, kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::Bold);
-    total->setObjectName(QStringLiteral("sale-summary-total"));
-    column->addWidget(total);
-  } else {
-    auto *total = saleActionText(trEnBn(bn, QStringLiteral("Total "), QStringLiteral("মোট ")) + money, kitTextTheme().bodyMedium,
-                                 ColorToken::fgMuted, card);
-    total->setObjectName(QStringLiteral("sale-summary-total"));
-    column->addWidget(total);
   }
+  auto *total = withTime ? saleActionText(QString(), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::Bold)
+                         : saleActionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, card);
+  total->setObjectName(QStringLiteral("sale-summary-total"));
+  column->addWidget(total);
+  const auto tell = [card, number, time, total, sale] {
+    const bool bn = isBengaliContext(card);
+    number->setText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + toBengaliDigits(sale.saleNo, bn));
+    const QString money = salesMoneyText(sale.totalMinor, salesNumberLocale(card));
+    if (time) {
+      time->setText(formatDhakaDateTime(sale.createdAt, bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English)));
+      total->setText(money);
+    } else {
+      total->setText(trEnBn(bn, QStringLiteral("Total "), QStringLiteral("মোট ")) + money);
+    }
+  };
+  tell();
+  watchLocale(card, tell);
   return card;
 }
 

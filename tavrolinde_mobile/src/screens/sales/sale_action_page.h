@@ -41,12 +41,13 @@ void leaveAfterSaleAction(ProviderContainer &container, Router *router, QWidget 
 void showSaleActionNotice(QWidget *page, const QString &message);
 
 // Fills `page` with the title bar (a back button when there is a page to go back to) and a scrolling body
-// at most 640 pixels wide; returns the body's layout.
-QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &title);
+// at most 640 pixels wide; returns the body's layout. The title follows a language switched while it shows.
+QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &titleEn, const QString &titleBn);
 // "Sale not found in cache. …", muted and centred.
 QLabel *saleNotFoundText(QWidget *parent);
-// "Sale #…", optionally the creation time, then the total (large when `withTime`, else "Total …").
-QWidget *saleSummaryCard(const Sale &sale, const QString &numberLocale, bool withTime, QWidget *parent);
+// "Sale #…", optionally the creation time, then the total (large when `withTime`, else "Total …"), in the
+// language in force, which it follows when switched.
+QWidget *saleSummaryCard(const Sale &sale, bool withTime, QWidget *parent);
 // Full width, at least 48 pixels high, filled in `tone`.
 QPushButton *saleActionConfirmButton(const QString &text, const char *key, ColorToken tone, QWidget *parent);
 

@@ -218,7 +218,8 @@ ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  layout->addWidget(saleActionCaption(trEnBn(parent ? parent : this, QStringLiteral("Reason"), QStringLiteral("কারণ")), this));
+  caption_ = saleActionCaption(QString(), this);
+  layout->addWidget(caption_);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(6);
   for (const QString &preset : presets()) {
@@ -242,8 +243,6 @@ ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)
   field_->setObjectName(QStringLiteral("sale-reason-field"));
   field_->setMaxLength(500);
   field_->setFont(kitFont(kitTextTheme().bodyLarge));
-  field_->setPlaceholderText(trEnBn(parent ? parent : this, QStringLiteral("Tap a chip or type a reason..."),
-                                    QStringLiteral("একটি চিপ ট্যাপ করুন বা কারণ লিখুন...")));
   styleOutlinedField(field_);
   layout->addWidget(field_);
   connect(field_, &QLineEdit::textChanged, this, [this] { restyle(); });
@@ -251,6 +250,13 @@ ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)
     if (onChanged) onChanged(text);
   });
   restyle();
+  retranslate();
+  watchLocale(this, [this] { retranslate(); });
+}
+
+void ReasonPicker::retranslate() {
+  caption_->setText(trEnBn(this, QStringLiteral("Reason"), QStringLiteral("কারণ")));
+  field_->setPlaceholderText(trEnBn(this, QStringLiteral("Tap a chip or type a reason..."), QStringLiteral("একটি চিপ ট্যাপ করুন বা কারণ লিখুন...")));
 }
 
 void ReasonPicker::restyle() {
@@ -269,17 +275,17 @@ void ReasonPicker::restyle() {
 }
 
 PinEntryField::PinEntryField(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent), field_(field) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  layout->addWidget(saleActionCaption(trEnBn(parent ? parent : this, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), this));
+  caption_ = saleActionCaption(QString(), this);
+  layout->addWidget(caption_);
   field->setParent(this);
   field->setObjectName(QStringLiteral("sale-pin-field"));
   field->setEchoMode(QLineEdit::Password);
   field->setMaxLength(kMaxDigits);
   field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-  field->setPlaceholderText(trEnBn(parent ? parent : this, QStringLiteral("4-6 digits"), QStringLiteral("৪-৬ অঙ্ক")));
   field->addAction(themedIcon(QStringLiteral("key"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   // The digits are spaced widely; the hint is not, since spacing would break its Bengali letters apart.
   const auto spaceDigits = [field] {
@@ -295,6 +301,13 @@ PinEntryField::PinEntryField(QLineEdit *field, std::function<void(const QString 
     spaceDigits();
     if (onChanged) onChanged(field->text());
   });
+  retranslate();
+  watchLocale(this, [this] { retranslate(); });
+}
+
+void PinEntryField::retranslate() {
+  caption_->setText(trEnBn(this, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")));
+  field_->setPlaceholderText(trEnBn(this, QStringLiteral("4-6 digits"), QStringLiteral("৪-৬ অঙ্ক")));
 }
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
 // The entry fields the refund and void screens are built from: one line of a partial refund, the reason
 // with its preset chips, and the manager PIN. None of them reads application state; each is given its data
-// and reports through its callback.
+// and reports through its callback. The reason and the PIN follow a language switched while they show.
 #pragma once
 
 #include <QString>
@@ -46,6 +46,7 @@ class LineRefundRow final : public QWidget {
   };
   explicit LineRefundRow(Setup setup, QWidget *parent = nullptr);
 
+  const QString &lineId() const { return setup_.lineId; }
   QLineEdit *quantityField() const { return quantity_; }
   QLineEdit *amountField() const { return amount_; }
 
@@ -68,6 +69,8 @@ class ReasonPicker final : public QWidget {
 
  private:
   void restyle();
+  void retranslate();
+  QLabel *caption_ = nullptr;
   QLineEdit *field_;
   QList<QPushButton *> chips_;
 };
@@ -77,6 +80,11 @@ class PinEntryField final : public QWidget {
  public:
   static constexpr int kMaxDigits = 32;
   PinEntryField(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
+
+ private:
+  void retranslate();
+  QLabel *caption_ = nullptr;
+  QLineEdit *field_ = nullptr;
 };
 
 // A caption above a field, muted and semi-bold.

@@ -22,6 +22,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 namespace tavro {
 
 namespace {
@@ -57,9 +60,37 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
       router_(router),
       saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-refund-screen"));
-  body_ = saleActionPageFrame(this, router_,
-                              trEnBn(this, QStringLiteral("Refund sale "), QStringLiteral("বিক্রয় ফেরত ")) + saleNo_);
+  body_ = saleActionPageFrame(this, router_, QStringLiteral("Refund sale ") + saleNo_, QStringLiteral("বিক্রয় ফেরত ") + saleNo_);
   showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+  watchLocale(this, [this] { retranslate(); });
+}
+
+// A language switched while the page is open: its texts turn to it with the mode, the method picked, the
+// reason, the PIN and every line's quantity and amount as typed, nothing asked of the server again.
+void SaleRefundScreen::retranslate() {
+  if (!sale_) return;  // the lookup tells itself
+  if (!formBuilt_) {
+    if (alreadyRefunded()) buildAlreadyRefunded();
+    return;
+  }
+  const bool bn = isBengaliContext(this);
+  fullSegment_->setText(trEnBn(bn, QStringLiteral("Full refund"), QStringLiteral("পূর্ণ ফেরত")));
+  partialSegment_->setText(trEnBn(bn, QStringLiteral("Partial"), QStringLiteral("আংশিক")));
+  totalCaption_->setText(trEnBn(bn, QStringLiteral("Refund total"), QStringLiteral("ফেরত মোট")));
+  confirm_->setText(trEnBn(bn, QStringLiteral("Confirm refund"), QStringLiteral("ফেরত নিশ্চিত")));
+  QList<std::tuple<QString, QString, QString>> typed;
+  for (const LineRefundRow *row : std::as_const(rows_)) {
+    typed.append({row->lineId(), row->quantityField()->text(), row->amountField()->text()});
+  }
+  rebuildLines();
+  for (const auto &[lineId, quantity, amount] : typed) {
+    for (LineRefundRow *row : std::as_const(rows_)) {
+      if (row->lineId() != lineId) continue;
+      row->quantityField()->setText(quantity);
+      row->amountField()->setText(amount);
+    }
+  }
+  refresh();
 }
 
 void SaleRefundScreen::showSale(const Sale &sale) {
@@ -161,12 +192,11 @@ void SaleRefundScreen::buildForm() {
   reason_ = new QLineEdit;
   pin_ = new QLineEdit;
   const bool bn = isBengaliContext(this);
-  const QString locale = salesNumberLocale(this);
   form_ = new QWidget(this);
   auto *column = new QVBoxLayout(form_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  column->addWidget(saleSummaryCard(*sale_, locale, false, form_));
+  column->addWidget(saleSummaryCard(*sale_, false, form_));
 
   auto *segments = new QHBoxLayout;
   segments->setSpacing(0);
@@ -205,8 +235,9 @@ void SaleRefundScreen::buildForm() {
   totalRow_ = new QWidget(form_);
   auto *totalLayout = new QHBoxLayout(totalRow_);
   totalLayout->setContentsMargins(0, 0, 0, 0);
-  totalLayout->addWidget(saleActionText(trEnBn(bn, QStringLiteral("Refund total"), QStringLiteral("ফেরত মোট")),
-                                        kitTextTheme().titleSmall, ColorToken::fg, totalRow_));
+  totalCaption_ = saleActionText(trEnBn(bn, QStringLiteral("Refund total"), QStringLiteral("ফেরত মোট")), kitTextTheme().titleSmall,
+                                 ColorToken::fg, totalRow_);
+  totalLayout->addWidget(totalCaption_);
   totalLayout->addStretch(1);
   totalValue_ = saleActionText(QString(), kitTextTheme().titleSmall, ColorToken::fg, totalRow_, QFont::Bold);
   totalValue_->setObjectName(QStringLiteral("refund-total"));
@@ -250,6 +281,7 @@ void SaleRefundScreen::setMode(Mode mode) {
 void SaleRefundScreen::rebuildLines() {
   clearSaleActionLayout(lines_->layout());
   entries_.clear();
+  rows_.clear();
   if (mode_ != Mode::partial) return;
   const bool bn = isBengaliContext(this);
   if (detailLoading_) {
@@ -300,7 +332,9 @@ void SaleRefundScreen::rebuildLines() {
       }
       refresh();
     };
-    lines_->layout()->addWidget(new LineRefundRow(std::move(setup), lines_));
+    auto *row = new LineRefundRow(std::move(setup), lines_);
+    rows_.append(row);
+    lines_->layout()->addWidget(row);
   }
 }
 

@@ -44,6 +44,7 @@ class SaleRefundScreen final : public QWidget {
 
  private:
   void showSale(const Sale &sale);
+  void retranslate();
   void detailChanged();
   // The sale's payments, never above its total; none until the detail is in.
   std::optional<qint64> refundableMinor() const;
@@ -89,8 +90,10 @@ class SaleRefundScreen final : public QWidget {
   QLabel *remainderNote_ = nullptr;
   QLabel *pointsNote_ = nullptr;
   QWidget *lines_ = nullptr;
+  QList<LineRefundRow *> rows_;
   QLabel *lineError_ = nullptr;
   QWidget *totalRow_ = nullptr;
+  QLabel *totalCaption_ = nullptr;
   QLabel *totalValue_ = nullptr;
   QWidget *methods_ = nullptr;
   QLabel *blocked_ = nullptr;

@@ -37,12 +37,15 @@ QWidget *voidWindowExpiredBanner(QWidget *parent) {
   auto *glyph = new QLabel(banner);
   glyph->setPixmap(themedPixmap(QStringLiteral("clock"), ColorToken::danger, 18, banner));
   row->addWidget(glyph, 0, Qt::AlignTop);
-  auto *text = saleActionText(
-      trEnBn(parent, QStringLiteral("The void window has passed — a sale can only be voided within 24 hours. Refund it instead."),
-             QStringLiteral("বাতিলের সময়সীমা পার হয়ে গেছে — বিক্রয়ের ২৪ ঘণ্টার মধ্যেই বাতিল করা যায়। এর পরিবর্তে ফেরত দিন।")),
-      kitTextTheme().bodyMedium, ColorToken::danger, banner);
+  auto *text = saleActionText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, banner);
   text->setWordWrap(true);
   row->addWidget(text, 1);
+  const auto tell = [banner, text] {
+    text->setText(trEnBn(banner, QStringLiteral("The void window has passed — a sale can only be voided within 24 hours. Refund it instead."),
+                         QStringLiteral("বাতিলের সময়সীমা পার হয়ে গেছে — বিক্রয়ের ২৪ ঘণ্টার মধ্যেই বাতিল করা যায়। এর পরিবর্তে ফেরত দিন।")));
+  };
+  tell();
+  watchLocale(banner, tell);
   return banner;
 }
 
@@ -55,8 +58,21 @@ SaleVoidScreen::SaleVoidScreen(ProviderContainer &container, Router *router, QSt
       router_(router),
       saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-void-screen"));
-  body_ = saleActionPageFrame(this, router_, trEnBn(this, QStringLiteral("Void sale "), QStringLiteral("বিক্রয় বাতিল ")) + saleNo_);
+  body_ = saleActionPageFrame(this, router_, QStringLiteral("Void sale ") + saleNo_, QStringLiteral("বিক্রয় বাতিল ") + saleNo_);
   showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+  // A language switched while the page is open: its texts turn to it with the reason and PIN as typed.
+  watchLocale(this, [this] {
+    if (!sale_) return;
+    retranslate();
+    refresh();
+  });
+}
+
+void SaleVoidScreen::retranslate() {
+  const bool bn = isBengaliContext(this);
+  confirm_->setText(trEnBn(bn, QStringLiteral("Confirm void"), QStringLiteral("বাতিল নিশ্চিত")));
+  footnote_->setText(trEnBn(bn, QStringLiteral("Mushak rule: the sale number is preserved. Voided sales still appear in tax reports."),
+                            QStringLiteral("মুশক বিধি: বিক্রয় নম্বর অপরিবর্তিত থাকে। বাতিল বিক্রয়ও কর প্রতিবেদনে থাকে।")));
 }
 
 void SaleVoidScreen::showSale(const Sale &sale) {
@@ -70,8 +86,7 @@ void SaleVoidScreen::showSale(const Sale &sale) {
   } else {
     queuedError_ = queued.error();
   }
-  const bool bn = isBengaliContext(this);
-  body->addWidget(saleSummaryCard(*sale_, salesNumberLocale(this), true, this));
+  body->addWidget(saleSummaryCard(*sale_, true, this));
   expired_ = voidWindowExpiredBanner(this);
   body->addWidget(expired_);
   reason_ = new QLineEdit;
@@ -82,17 +97,15 @@ void SaleVoidScreen::showSale(const Sale &sale) {
   blocked_->setObjectName(QStringLiteral("void-blocked-reason"));
   blocked_->setWordWrap(true);
   body->addWidget(blocked_);
-  confirm_ = saleActionConfirmButton(trEnBn(bn, QStringLiteral("Confirm void"), QStringLiteral("বাতিল নিশ্চিত")),
-                                     "void-confirm-button", ColorToken::danger, this);
+  confirm_ = saleActionConfirmButton(QString(), "void-confirm-button", ColorToken::danger, this);
   connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
   body->addWidget(confirm_);
-  auto *footnote = saleActionText(trEnBn(bn, QStringLiteral("Mushak rule: the sale number is preserved. Voided sales still appear in tax reports."),
-                                         QStringLiteral("মুশক বিধি: বিক্রয় নম্বর অপরিবর্তিত থাকে। বাতিল বিক্রয়ও কর প্রতিবেদনে থাকে।")),
-                                  kitTextTheme().bodySmall, ColorToken::fgMuted, this);
-  footnote->setObjectName(QStringLiteral("void-footnote"));
-  footnote->setWordWrap(true);
-  body->addWidget(footnote);
+  footnote_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  footnote_->setObjectName(QStringLiteral("void-footnote"));
+  footnote_->setWordWrap(true);
+  body->addWidget(footnote_);
   body->addStretch(1);
+  retranslate();
   refresh();
 }
 

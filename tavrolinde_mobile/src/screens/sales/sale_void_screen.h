@@ -28,6 +28,7 @@ class SaleVoidScreen final : public QWidget {
 
  private:
   void showSale(const Sale &sale);
+  void retranslate();
   bool windowOpen() const;
   std::optional<QString> blockedReason() const;
   bool canConfirm() const;
@@ -48,6 +49,7 @@ class SaleVoidScreen final : public QWidget {
   QWidget *expired_ = nullptr;
   QLabel *blocked_ = nullptr;
   QPushButton *confirm_ = nullptr;
+  QLabel *footnote_ = nullptr;
 };
 
 }  // namespace tavro

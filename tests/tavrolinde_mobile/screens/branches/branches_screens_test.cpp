@@ -7,7 +7,9 @@
 
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -487,6 +489,58 @@ TEST(BranchDetailSignedOut, SetDefaultAsksForASignIn) {
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Sign in required to perform this action"));
   EXPECT_EQ(rig.visible(QStringLiteral("branch-set-default-pin")), nullptr);
+}
+
+// A language switched while the branch list or a branch is open (and a branch that failed to load, and one the
+// user may not manage): no English text is left where the page has a Bengali one, and nothing is asked of the
+// server again.
+TEST(BranchesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    TeamSignIn who;
+    bool detail;
+    bool fails;
+    const char *shown;
+  } cases[] = {{"list", {}, false, false, "branch-card-brn_none"},
+               {"detail", {}, true, false, "branch-archive-button"},
+               {"detail without the right", {true, "cashier", QStringList{}}, true, false, "branch-detail-no-right"},
+               {"detail that failed", {}, true, true, "branch-detail-error"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](TeamRig &rig, bool bengali) {
+      Json none = branchJson("brn_none", "No address");
+      none["address"] = "";
+      rig.answerBranches(Json::array({branchJson("brn_1", "Dhanmondi"), none}));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_1"),
+                       c.fails ? refusal(500, "server_error", "Down") : okData(Json{{"branch", branchJson("brn_1", "Dhanmondi")}}));
+      if (c.detail) {
+        rig.openBranchDetail(QStringLiteral("brn_1"), bengali);
+      } else {
+        rig.openBranches(bengali);
+      }
+      EXPECT_TRUE(rig.settleStepping([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    TeamRig english(c.who);
+    const QSet<QString> englishTexts = opened(english, false);
+    TeamRig bengali(c.who);
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    TeamRig rig(c.who);
+    opened(rig, false);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tests/support/await_task.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +365,52 @@ TEST(ComplianceRegisters, RowsAndSheetsShowWhatTheEntryHas) {
   rig.click(QStringLiteral("rx-register-row"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<DetailSheet>(QStringLiteral("compliance-detail-sheet")) != nullptr; }));
   EXPECT_EQ(rig.window()->findChild<ModalOverlay *>()->presentation(), ModalPresentation::dialog) << "wide: a dialog";
+}
+
+// A language switched while the compliance page is open, on each tab and in inspector mode: no English text is
+// left where the page has a Bengali one, the tab and the mode stay, and nothing is asked of the server again.
+TEST(ComplianceHome, ALanguageSwitchTurnsTheOpenPageBengaliOnItsTabAndMode) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    int tab;
+    bool inspector;
+  } cases[] = {{"summary", 0, false}, {"NCD register", 1, false}, {"NCD register, inspector mode", 1, true},
+               {"antibiotic register", 2, false}, {"Rx register", 3, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](ComplianceRig &rig, bool bengali) {
+      ComplianceScreen *screen = rig.openHome({900, 760}, bengali);
+      rig.waitLoaded();
+      screen->selectTab(c.tab);
+      if (c.inspector) rig.press(QStringLiteral("compliance-inspector-toggle"));
+      return test::settledTextsIn(rig.window());
+    };
+    ComplianceRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ComplianceRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ComplianceRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    auto *screen = rig.find<ComplianceScreen>(QStringLiteral("compliance-screen"));
+    EXPECT_EQ(rig.find<QTabBar>(QStringLiteral("compliance-tabs"))->currentIndex(), c.tab);
+    EXPECT_EQ(screen->inspectorMode(), c.inspector);
+    if (c.inspector) {
+      EXPECT_EQ(rig.find<QToolButton>(QStringLiteral("compliance-inspector-toggle"))->toolTip(), QStringLiteral("পরিদর্শক মোড বন্ধ"));
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +180,76 @@ TEST(LicenseDocDetail, ADeleteFromAPageOpenedByItsAddressLandsOnTheList) {
   rig.press(QStringLiteral("license-detail-delete"));
   answerPin(rig, QStringLiteral("1234"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/compliance/licenses"); }));
+}
+
+// A language switched while the licence documents or one document are open: the list with a type chosen and its
+// warning band, a document with no scan, with its PDF scan fetched, with a scan that failed, and a document that
+// failed to load. No English text is left where the page has a Bengali one, the chosen type and the fetched scan
+// stay, and nothing is asked of the server again.
+TEST(LicenseDocsLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool list;
+    bool file;
+    std::optional<LoopbackHttpResponse> scan;
+    bool fails;
+    const char *shown;
+  } cases[] = {{"list", true, false, std::nullopt, false, "license-row-d2"},
+               {"no scan", false, false, std::nullopt, false, "license-file-none"},
+               {"PDF scan fetched", false, true, LoopbackHttpResponse::text(200, "%PDF-1.4\n%%EOF", "application/pdf"), false, "license-file-pdf"},
+               {"scan failed", false, true, LoopbackHttpResponse::text(404, "gone"), false, "license-file-error"},
+               {"document failed", false, false, std::nullopt, true, "license-detail-error"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](LicenseDocsRig &rig, bool bengali) {
+      if (c.list) {
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs"),
+                         items(Json::array({doc("d1", "drug_license", "Main", 40), doc("d2", "trade_license", nullptr, -3)})));
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/expiring"),
+                         items(Json::array({doc("d2", "trade_license", nullptr, -3)})));
+        rig.openList({760, 820}, bengali);
+        EXPECT_TRUE(rig.waitFor(QString::fromLatin1(c.shown)));
+        rig.press(QStringLiteral("license-filter-trade_license"));
+      } else {
+        rig.server.route(QStringLiteral("GET"), kDocPath,
+                         c.fails ? refusal(500, "server_error") : okData(doc("d1", "drug_license", "Main", 40, c.file)));
+        if (c.scan) rig.server.route(QStringLiteral("GET"), kDocPath + QStringLiteral("/file"), *c.scan);
+        rig.openDetail(QStringLiteral("d1"), true, {760, 900}, bengali);
+        if (c.scan) {
+          EXPECT_TRUE(rig.waitFor(QStringLiteral("license-file-load")));
+          rig.press(QStringLiteral("license-file-load"));
+        }
+      }
+      EXPECT_TRUE(rig.waitFor(QString::fromLatin1(c.shown)));
+      QSet<QString> texts = test::settledTextsIn(rig.window());
+      texts.unite(test::paintedTextsIn(rig.window()));
+      return texts;
+    };
+    LicenseDocsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    LicenseDocsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    LicenseDocsRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    QSet<QString> switched = test::settledTextsIn(rig.window());
+    switched.unite(test::paintedTextsIn(rig.window()));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    EXPECT_NE(rig.visible(QString::fromLatin1(c.shown)), nullptr) << "what it showed, it shows";
+    if (c.list) {
+      EXPECT_EQ(rig.container->read(licenseDocsFilterProvider), std::optional<LicenseDocType>(LicenseDocType::tradeLicense));
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -144,6 +146,62 @@ TEST(CustomerDetailTest, ASampleCustomerAsksNoLoyaltyAndALoyaltyFailureStaysInIt
     EXPECT_EQ(rig.visible(QStringLiteral("customer-detail-mock-pill")), nullptr);
     EXPECT_EQ(rig.textOf(QStringLiteral("customer-detail-due")), QStringLiteral("Tk 10.00")) << "the rest of the page stands";
     EXPECT_NE(rig.visible(QStringLiteral("customer-detail-statement")), nullptr);
+  }
+}
+
+// A language switched while the profile is open, on a customer who owes (with family, loyalty ledger, purchases
+// and a statement with older pages), a paid-up one and a failed load: no English text is left where the page has a
+// Bengali one, and nothing is asked of the server again.
+TEST(CustomerDetailTest, ALanguageSwitchTurnsTheOpenProfileBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    qint64 balance;
+    bool fails;
+    const char *shown;
+  } cases[] = {{"owing", -600000, false, "customer-send-reminder"},
+               {"paid up", 0, false, "customer-detail-edit"},
+               {"failed", 0, true, "customer-detail-error"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](MoneyRig &rig, bool bengali) {
+      Json customer = customerJson("cus_1", "Anwar", "01711000101", c.balance, 500000);
+      customer["family_groups"] = Json::array({Json{{"group_id", "g1"}, {"role", "head"}}});
+      rig.serveCustomer(customer, statementPage(Json::array({statementEntry("e1", "sale", -600000, -600000, 1735689600, "S-101"),
+                                                             statementEntry("e2", "settlement", 5000, -595000, 1735776000, "", "cash")}),
+                                                "c2"));
+      if (c.fails) rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus_1"), refusal(404, "not_found", "No such customer"));
+      rig.server.route(QStringLiteral("GET"), kLoyalty,
+                       okData(Json{{"points_balance", 120}, {"lifetime_points", 900}, {"ledger", {{"items", ledgerOf(3)}}}}));
+      rig.openDetail(QStringLiteral("cus_1"), {900, 1400}, bengali);
+      EXPECT_TRUE(rig.settleStepping([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; }));
+      if (!c.fails) {
+        EXPECT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("customer-detail-loyalty-balance")) != nullptr; }));
+      }
+      return test::settledTextsIn(rig.window());
+    };
+    MoneyRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    MoneyRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    MoneyRig rig;
+    opened(rig, false);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    if (!c.fails) {
+      EXPECT_EQ(rig.textOf(QStringLiteral("customer-detail-loyalty-balance")), QStringLiteral("120 পয়েন্ট"));
+      EXPECT_NE(rig.visible(QStringLiteral("customer-detail-statement-load-older")), nullptr) << "the statement it showed";
+    }
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -227,6 +228,53 @@ TEST(CustomersDirectoryTest, CardsOpenTheirCustomerAndALongPressOpensTheProfile)
 }
 
 // --- New customer ---------------------------------------------------------------------------------------
+
+// A language switched while the new-customer or the edit form is open, with a name typed badly and a phone typed:
+// no English text is left where the form has a Bengali one (the field's error included), and every field keeps
+// what was typed.
+TEST(CustomerFormsLanguageTest, ALanguageSwitchTurnsTheOpenFormBengaliWithWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "edit" : "new");
+    const auto opened = [&](CustomersRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/c-1"),
+                       okData(Json{{"customer", customerJson("c-1", "Rahim Uddin", "01711222333", -50000, 5000000)}}));
+      if (editing) {
+        rig.openEdit(QStringLiteral("c-1"), bengali);
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-edit-form")) != nullptr; }));
+      } else {
+        rig.openNew(bengali);
+      }
+      rig.visible<QLineEdit>(QStringLiteral("customer-form-name"))->clear();
+      rig.type(QStringLiteral("customer-form-name"), QStringLiteral(" "));
+      rig.visible<QLineEdit>(QStringLiteral("customer-form-phone"))->clear();
+      rig.type(QStringLiteral("customer-form-phone"), QStringLiteral("0171"));
+      rig.visible<QPlainTextEdit>(QStringLiteral("customer-form-notes"))->setPlainText(QStringLiteral("Pays on Fridays"));
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-form-name-error")) != nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    CustomersRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    CustomersRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    CustomersRig rig;
+    opened(rig, false);
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(switched, bengaliTexts) << "the form reads as it does opened in Bengali";
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("customer-form-phone"))->text(), QStringLiteral("0171"));
+    EXPECT_EQ(rig.visible<QPlainTextEdit>(QStringLiteral("customer-form-notes"))->toPlainText(), QStringLiteral("Pays on Fridays"));
+    EXPECT_EQ(rig.visible<QPlainTextEdit>(QStringLiteral("customer-form-notes"))->placeholderText(),
+              QStringLiteral("কর্মীদের জন্য অভ্যন্তরীণ নোট"));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
+}
 
 TEST(CustomerNewScreenTest, SaveWaitsForANameAndAPhoneAndQueuesTheCustomer) {
   CustomersRig rig;

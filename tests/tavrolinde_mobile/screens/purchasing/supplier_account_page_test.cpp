@@ -6,9 +6,13 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
 
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -148,6 +152,68 @@ TEST_F(SupplierPageTest, BengaliTitlesCountInBengaliDigitsWhileTheLedgerKeepsWes
   open(true);
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-invoices-title")), QStringLiteral("চালান (১২)"));
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-ledger-returned-label")), QStringLiteral("ফেরত (1)"));
+}
+
+// A language switched while the supplier page is open, with its statement opened and scrolled down, and after a
+// failed load: no English text is left where the page has a Bengali one, the statement stays open, the body
+// stays where it was scrolled, and nothing is asked of the server again.
+TEST(SupplierPageLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithTheStatementOpen) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed" : "loaded");
+    const auto opened = [&](AccountRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"),
+                       fails ? refusedAnswer(404, "not_found", "No such supplier") : dataAnswer(supplierJson("sup_square", "Square")));
+      for (const char *list : {"/api/goods-receipts", "/api/supplier-invoices", "/api/supplier-payments"}) {
+        rig.server.route(QStringLiteral("GET"), QString::fromLatin1(list), dataAnswer(pageOf(Json::array())));
+      }
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), dataAnswer(Json{{"items", Json::array()}}));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"),
+                       dataAnswer(Json{{"opening_balance_minor", 0},
+                                       {"closing_balance_minor", 250000},
+                                       {"entries", Json::array({Json{{"id", "e1"}, {"type", "invoice"}, {"ref", "INV-7"}, {"delta_minor", 250000},
+                                                                     {"created_at", 1735689600}, {"running_balance_minor", 250000}}})},
+                                       {"truncated", false}}));
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(QStringLiteral("/home/purchasing/suppliers/sup_square"));
+      rig.show([&](QWidget *parent) { return new SupplierDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); },
+               {900, 700}, bengali);
+      if (fails) {
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-detail-error")) != nullptr; }));
+      } else {
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-detail-edit")) != nullptr; }));
+        rig.click(QStringLiteral("supplier-statement-toggle"));
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-body")) != nullptr; }));
+      }
+      QSet<QString> texts = test::settledTextsIn(rig.window());
+      texts.unite(test::paintedTextsIn(rig.window()));
+      return texts;
+    };
+    AccountRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    AccountRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    AccountRig rig;
+    opened(rig, false);
+    auto *body = rig.visible<QScrollArea>(QStringLiteral("supplier-detail-body"));
+    if (body) body->verticalScrollBar()->setValue(240);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    QSet<QString> switched = test::settledTextsIn(rig.window());
+    switched.unite(test::paintedTextsIn(rig.window()));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    if (!fails) {
+      EXPECT_NE(rig.visible(QStringLiteral("supplier-statement-body")), nullptr) << "the statement stays open";
+      EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("supplier-detail-body"))->verticalScrollBar()->value(), 240);
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 class SupplierSectionsTest : public ::testing::Test {

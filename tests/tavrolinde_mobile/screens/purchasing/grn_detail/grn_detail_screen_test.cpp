@@ -7,8 +7,11 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
 
 #include <QCryptographicHash>
@@ -628,6 +631,71 @@ TEST(GrnRefusedFinalize, MatchesTheReceiptsOwnIdOnly) {
   EXPECT_EQ(findRefusedGrnFinalize(rows, QStringLiteral("grn_1")), 3) << "the newest match";
   EXPECT_EQ(findRefusedGrnFinalize(rows, QStringLiteral("grn_2")), 5);
   EXPECT_EQ(findRefusedGrnFinalize(rows, QStringLiteral("grn")), std::nullopt);
+}
+
+// A language switched while a receipt is open, a draft with charges and an attachment, a finalized one and one
+// that failed to load: no English text is left where the page has a Bengali one, the attachments section is the
+// one that showed (an upload or a phone session under way goes on), the body stays where it was scrolled and
+// nothing is asked of the server again.
+TEST(GrnDetailLanguageTest, ALanguageSwitchTurnsTheOpenReceiptBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    const char *status;
+    bool fails;
+  } cases[] = {{"draft", "draft", false}, {"finalized", "finalized", false}, {"failed", "draft", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto opened = [&](GrnDetailRig &rig, bool bengali) {
+      Json receipt = receiptJson(c.status);
+      receipt["shipping_cost_minor"] = 5000;
+      receipt["notes"] = "Two cartons";
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"),
+                       c.fails ? refusedAnswer(404, "not_found", "No such receipt") : dataAnswer(receipt));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"),
+                       dataAnswer(Json{{"items", Json::array({Json{{"id", "att_1"}, {"grn_id", "grn_1"}, {"filename", "challan.pdf"},
+                                                               {"content_type", "application/pdf"}, {"size_bytes", 2048},
+                                                               {"created_at", 1'797'000'000}}})}}));
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(QStringLiteral("/home/purchasing/receipts/grn_1"));
+      rig.show([&](QWidget *parent) { return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_1"), parent); }, {1000, 600},
+               bengali);
+      EXPECT_TRUE(rig.settleUntil([&] {
+        return rig.visible(QString::fromLatin1(c.fails ? "grn-detail-error" : "grn-attachment-att_1")) != nullptr;
+      }));
+      return test::settledTextsIn(rig.window());
+    };
+    // The scroll area around the receipt's body.
+    const auto bodyScroll = [](GrnDetailRig &rig) {
+      QWidget *widget = rig.visible(QStringLiteral("grn-detail-body"));
+      while (widget && !qobject_cast<QScrollArea *>(widget)) widget = widget->parentWidget();
+      return static_cast<QScrollArea *>(widget);
+    };
+    GrnDetailRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    GrnDetailRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    GrnDetailRig rig;
+    opened(rig, false);
+    auto *section = rig.visible<GrnAttachmentsSection>(QStringLiteral("grn-attachments-section"));
+    if (QScrollArea *body = bodyScroll(rig)) body->verticalScrollBar()->setValue(120);
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    if (!c.fails) {
+      EXPECT_EQ(rig.visible<GrnAttachmentsSection>(QStringLiteral("grn-attachments-section")), section) << "the section that showed";
+      ASSERT_NE(bodyScroll(rig), nullptr);
+      EXPECT_EQ(bodyScroll(rig)->verticalScrollBar()->value(), 120);
+    }
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::grn_detail_test
