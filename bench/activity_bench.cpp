@@ -108,7 +108,7 @@ void BM_ActivityListThousandRows(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "activity log of 1,000 entries laid out and painted", samples, 16);
 }
 BENCHMARK(BM_ActivityListThousandRows)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -123,7 +123,7 @@ void BM_BuybackHistoryAppendPageTo5000(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "buyback history page appended to 5,000", samples, 16);
 }
 BENCHMARK(BM_BuybackHistoryAppendPageTo5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

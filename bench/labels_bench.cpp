@@ -85,7 +85,7 @@ void BM_LabelPreviewRepaintZoom3(benchmark::State &state) {
     preview.render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "label preview repainted at zoom 3", samples, 16);
 }
 BENCHMARK(BM_LabelPreviewRepaintZoom3)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -112,7 +112,7 @@ void BM_LabelDesignerDragStep(benchmark::State &state) {
     designer->render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "label designer drag step", samples, 16);
   delete designer;
 }
 BENCHMARK(BM_LabelDesignerDragStep)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -133,7 +133,7 @@ void BM_LineSheetKeystroke(benchmark::State &state) {
       millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  state.counters["p95_ms"] = bench::p95(millis);
+  bench::reportTarget(state, "receipt line sheet keystroke over 100,000 products", millis, 16);
 }
 BENCHMARK(BM_LineSheetKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

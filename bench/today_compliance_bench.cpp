@@ -132,8 +132,7 @@ void BM_TodayOfflineCounts(benchmark::State &state) {
   state.counters["sales_ms"] = medianOf([&] { return todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor; });
   state.counters["low_stock_ms"] = medianOf([&] { return lowStockCount(db, clock); });
   state.counters["expiring_ms"] = medianOf([&] { return expiringSoonCount(db, clock); });
-  state.counters["p95_ms"] = bench::p95(samples);
-  state.counters["median_ms"] = bench::median(samples);
+  bench::reportTarget(state, "today page offline figures over 100,000 products", samples, 50);
   state.counters["low_stock"] = double(expected.lowStock);
   state.counters["expiring"] = double(expected.expiringSoon);
 }
