@@ -66,10 +66,13 @@ void BM_LabelPdfRollOf500(benchmark::State &state) {
   registerBundledFonts();
   const LabelTemplate label = benchTemplate(LabelSymbology::code128);
   const QList<LabelPrintItem> items{LabelPrintItem{benchData(), 500}};
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     const QByteArray bytes = buildLabelPdf(label, items);
     benchmark::DoNotOptimize(bytes.size());
   }
+  bench::reportTarget(state, "label PDF of a roll of 500", samples, 1000);
 }
 BENCHMARK(BM_LabelPdfRollOf500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -156,7 +156,12 @@ void BM_AntibioticAuditCsv50k(benchmark::State &state) {
     row.createdAt = 1'740'000'000'000 + qint64(i) * 60'000;
     rows.append(std::move(row));
   }
-  for (auto _ : state) benchmark::DoNotOptimize(antibioticAuditCsv(rows).size());
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::SampleTimer timed(samples);
+    benchmark::DoNotOptimize(antibioticAuditCsv(rows).size());
+  }
+  bench::reportTarget(state, "antibiotic audit CSV of 50,000 rows", samples, 200);
 }
 BENCHMARK(BM_AntibioticAuditCsv50k)->Unit(benchmark::kMillisecond);
 
