@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 
 namespace {
@@ -36,11 +37,15 @@ void A4InvoiceHundredLinesToPdf(benchmark::State &state) {
   in.languageCode = QStringLiteral("en");
   const tavro::ReceiptA4Invoice invoice = tavro::buildReceiptA4Invoice(in);
   qsizetype size = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    tavro::bench::SampleTimer timed(samples);
     QByteArray bytes = QCoro::waitFor(tavro::renderReceiptA4InvoicePdf(invoice));
+    timed.stop();
     size = bytes.size();
     benchmark::DoNotOptimize(bytes);
   }
+  tavro::bench::reportTarget(state, "A4 invoice of 100 lines to PDF", samples, 300);
   state.counters["bytes"] = double(size);
 }
 BENCHMARK(A4InvoiceHundredLinesToPdf)->Unit(benchmark::kMillisecond);

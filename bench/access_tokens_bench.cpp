@@ -105,8 +105,7 @@ void BM_AccessTokensFirstPaint(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "access tokens page of 1,000 first painted", samples, 100);
   state.counters["cards_made"] = made;
 }
 BENCHMARK(BM_AccessTokensFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -142,8 +141,7 @@ void BM_AccessTokensScrollOnePage(benchmark::State &state) {
     rig.window.repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "access tokens scrolled by one page and painted", samples, 16);
   state.counters["cards_made"] = screen->madeCards();
 }
 BENCHMARK(BM_AccessTokensScrollOnePage)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -61,7 +61,9 @@ QList<AuditLogEntry> thousandEntries() {
 void BM_ActivityNarrativeThousandEntries(benchmark::State &state) {
   const QList<AuditLogEntry> entries = thousandEntries();
   const std::optional<QString> brand = QStringLiteral("Tavrolinde");
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     int changes = 0;
     for (const AuditLogEntry &entry : entries) {
       const AuditNarrative narrative = describeAuditEntry(auditRowOf(entry), false, auditActorLabel(entry, false, brand), brand);
@@ -69,6 +71,7 @@ void BM_ActivityNarrativeThousandEntries(benchmark::State &state) {
     }
     benchmark::DoNotOptimize(changes);
   }
+  bench::reportTarget(state, "audit narrative of 1,000 entries", samples, 50);
 }
 BENCHMARK(BM_ActivityNarrativeThousandEntries)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -108,7 +111,7 @@ void BM_ActivityListThousandRows(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "activity log of 1,000 entries laid out and painted", samples, 16);
 }
 BENCHMARK(BM_ActivityListThousandRows)->Unit(benchmark::kMillisecond)->Iterations(30);
 

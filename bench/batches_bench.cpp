@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -32,10 +33,13 @@ bench::SeededShop &batchShop() {
 
 void BM_BatchesOfflineList(benchmark::State &state) {
   SqliteDatabase &db = batchShop().database->connection();
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     BatchesSnapshot snapshot = cachedBatchesSnapshot(db);
     benchmark::DoNotOptimize(snapshot);
   }
+  bench::reportTarget(state, "first 200 batches by expiry over 300,000", samples, 50);
 }
 BENCHMARK(BM_BatchesOfflineList)->Unit(benchmark::kMillisecond);
 

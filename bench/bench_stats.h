@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,26 @@ inline double median(std::vector<double> samples) { return percentile(std::move(
 inline double slowest(const std::vector<double> &samples) {
   return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
 }
+
+// One sample, in milliseconds, from its making to stop() or the end of its scope: the body of a loop that the
+// library times as a whole (and would report as a mean) gives each run as a sample instead.
+class SampleTimer {
+ public:
+  explicit SampleTimer(std::vector<double> &samples) : samples_(samples), started_(std::chrono::steady_clock::now()) {}
+  SampleTimer(const SampleTimer &) = delete;
+  SampleTimer &operator=(const SampleTimer &) = delete;
+  ~SampleTimer() { stop(); }
+  void stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    samples_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count());
+  }
+
+ private:
+  std::vector<double> &samples_;
+  std::chrono::steady_clock::time_point started_;
+  bool stopped_ = false;
+};
 
 // The median, p95 and max as counters named after the unit ("p50_ms", "p95_ms", "max_ms"), with the
 // number of samples.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
@@ -66,18 +67,22 @@ void BM_BulkPricesStageAndRepaint(benchmark::State &state) {
   Editor editor;
   QWidget *viewport = editor.screen->list()->viewport();
   qint64 price = 20000;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     ++price;
     editor.stage(int((price - 1) % 6), price);
     viewport->repaint();
     editor.screen->repaint();
   }
+  bench::reportTarget(state, "bulk price edit staged over 10,000 products and repainted", samples, 16);
 }
 BENCHMARK(BM_BulkPricesStageAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_BulkPricesSaveRound(benchmark::State &state) {
   Editor editor;
   qint64 price = 30000;
+  std::vector<double> samples;
   for (auto _ : state) {
     if (editor.controller().state().pendingCount() == 0) {
       state.PauseTiming();
@@ -88,11 +93,14 @@ void BM_BulkPricesSaveRound(benchmark::State &state) {
       state.ResumeTiming();
     }
     const qsizetype before = editor.controller().state().pendingCount();
+    bench::SampleTimer timed(samples);
     const BulkPriceResult<BulkPriceSaveResult> saved =
         test::awaitTask(editor.controller().saveAll(QStringLiteral("hash"), QStringLiteral("usr_mgr")));
+    timed.stop();
     benchmark::DoNotOptimize(saved);
     if (saved.isErr() || editor.controller().state().pendingCount() != before - 500) state.SkipWithError("the save did not apply");
   }
+  bench::reportTarget(state, "bulk price save of 500 edits with the reload", samples, 250);
 }
 BENCHMARK(BM_BulkPricesSaveRound)->Unit(benchmark::kMillisecond);
 

@@ -57,13 +57,23 @@ const BuybackVoucherShop kShop{QStringLiteral("Shapla Mobile Gallery"), QStringL
 
 void BM_BuybackThermalFullVoucher(benchmark::State &state) {
   const BuybackVoucherData data = fullVoucher(0);
-  for (auto _ : state) benchmark::DoNotOptimize(buildBuybackVoucherDoc(data, true, kShop, ReceiptWidth::mm80));
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::SampleTimer timed(samples);
+    benchmark::DoNotOptimize(buildBuybackVoucherDoc(data, true, kShop, ReceiptWidth::mm80));
+  }
+  bench::reportTarget(state, "buyback thermal voucher of a full identity check", samples, 20);
 }
 BENCHMARK(BM_BuybackThermalFullVoucher)->Unit(benchmark::kMillisecond);
 
 void BM_BuybackA4VoucherWith13Images(benchmark::State &state) {
   const BuybackVoucherData data = fullVoucher(13);
-  for (auto _ : state) benchmark::DoNotOptimize(test::awaitTask(renderBuybackVoucherA4Pdf(data, true, kShop)));
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::SampleTimer timed(samples);
+    benchmark::DoNotOptimize(test::awaitTask(renderBuybackVoucherA4Pdf(data, true, kShop)));
+  }
+  bench::reportTarget(state, "buyback A4 voucher with 13 pictures", samples, 300);
 }
 BENCHMARK(BM_BuybackA4VoucherWith13Images)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -81,7 +91,12 @@ void BM_BuybackPayoutsCsv100k(benchmark::State &state) {
     row.acquiredAt = QDateTime::fromSecsSinceEpoch(1765700000 - i * 60, Qt::UTC);
     rows.append(row);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(buildTradeInPayoutsCsv(rows).toUtf8());
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::SampleTimer timed(samples);
+    benchmark::DoNotOptimize(buildTradeInPayoutsCsv(rows).toUtf8());
+  }
+  bench::reportTarget(state, "buyback payouts CSV of 100,000 rows", samples, 1000);
 }
 BENCHMARK(BM_BuybackPayoutsCsv100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -123,7 +138,7 @@ void BM_BuybackHistoryAppendPageTo5000(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "buyback history page appended to 5,000", samples, 16);
 }
 BENCHMARK(BM_BuybackHistoryAppendPageTo5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -42,7 +42,8 @@ void BM_PaletteKeystroke(benchmark::State &state) {
     }
   }
   benchmark::DoNotOptimize(shown);
-  state.counters["p95_ms"] = bench::p95(samples);
+  static const char *const kVerticals[] = {"pharmacy", "gadget", "supershop", "motors"};
+  bench::reportTarget(state, std::string("command palette keystroke, ") + kVerticals[vertical], samples, 2);
 }
 BENCHMARK(BM_PaletteKeystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(20);
 

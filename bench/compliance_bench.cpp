@@ -70,7 +70,7 @@ void BM_NcdTabTwoHundredEntriesLaidOut(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "NCD tab of 200 entries laid out", samples, 50);
 }
 BENCHMARK(BM_NcdTabTwoHundredEntriesLaidOut)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -90,7 +90,7 @@ void BM_NcdRegisterPdfTwoHundredBengali(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     bytes = pdf.size();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "NCD register of 200 entries printed in Bengali", samples, 300);
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_NcdRegisterPdfTwoHundredBengali)->Unit(benchmark::kMillisecond)->Iterations(10);

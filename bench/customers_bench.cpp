@@ -80,7 +80,7 @@ void BM_CustomersDeviceSearch(benchmark::State &state) {
     found += hits.size();
     benchmark::DoNotOptimize(hits);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "device's 50,000 customers searched", samples, 20);
   state.counters["hits_per_search"] = samples.empty() ? 0 : double(found) / double(samples.size());
 }
 BENCHMARK(BM_CustomersDeviceSearch)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -126,7 +126,7 @@ void BM_CustomersDirectoryLaidOut(benchmark::State &state) {
     cards = shownCards(&window);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "customer directory of 50 cards laid out", samples, 16);
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_CustomersDirectoryLaidOut)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -81,8 +81,7 @@ void BM_DailyRegisterYear(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "daily register of a year to the first day cards", samples, 100);
 }
 BENCHMARK(BM_DailyRegisterYear)->Unit(benchmark::kMillisecond)->Iterations(20);
 

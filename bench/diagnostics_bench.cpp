@@ -88,7 +88,7 @@ void BM_DiagnosticsRebuildFiftyFailedHundredCrashes(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "diagnostics page rebuilt over 60 failed rows and 120 crashes", samples, 16);
 }
 BENCHMARK(BM_DiagnosticsRebuildFiftyFailedHundredCrashes)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -78,7 +78,7 @@ void BM_DueBookFirstFrame(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "due book of 200 owing customers to the first frame", samples, 50);
   state.counters["rows_built"] = book.screen->builtRows();
 }
 BENCHMARK(BM_DueBookFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -101,7 +101,7 @@ void BM_DueBookScrollStep(benchmark::State &state) {
     benchmark::DoNotOptimize(book.rig.window()->grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "due book scroll step", samples, 16);
   state.counters["rows_built"] = book.screen->builtRows();
 }
 BENCHMARK(BM_DueBookScrollStep)->Unit(benchmark::kMillisecond)->Iterations(200);

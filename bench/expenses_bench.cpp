@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
@@ -69,21 +70,27 @@ void BM_ExpensesViewOver100k(benchmark::State &state) {
                        {"amount_minor", 5'000 + i},
                        {"spent_at", kJanuary + qint64(row) * 400}});
   }
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     repository.mergeServerRows(server, kShop);
     benchmark::DoNotOptimize(repository.list(kShop, month));
     benchmark::DoNotOptimize(repository.sumMinor(kShop, month));
   }
+  bench::reportTarget(state, "expenses month view over 100,000", samples, 50);
 }
 BENCHMARK(BM_ExpensesViewOver100k)->Unit(benchmark::kMillisecond);
 
 void BM_ExpensesCsv500(benchmark::State &state) {
   const QList<Expense> expenses = listed(500);
   const QHash<QString, QString> names{{QStringLiteral("exc_tea"), QStringLiteral("চা-নাস্তা")}};
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     benchmark::DoNotOptimize(
         expensesCsv(expenses, [&names](const Expense &e) { return expenseCategoryLabel(e.category, true, names, e.categoryName); }));
   }
+  bench::reportTarget(state, "expenses CSV of 500", samples, 300);
 }
 BENCHMARK(BM_ExpensesCsv500)->Unit(benchmark::kMillisecond);
 
@@ -96,9 +103,12 @@ void BM_ExpensesPdf500(benchmark::State &state) {
   input.shopName = QStringLiteral("Shapla Pharmacy");
   input.nowMicros = qint64(kJanuary) * 1'000'000;
   input.bengali = true;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     benchmark::DoNotOptimize(QCoro::waitFor(buildExpensesReportPdf(expensesReportLabels(input), expensesReportRows(input))));
   }
+  bench::reportTarget(state, "expenses PDF of 500", samples, 300);
 }
 BENCHMARK(BM_ExpensesPdf500)->Unit(benchmark::kMillisecond);
 

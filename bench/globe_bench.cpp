@@ -34,10 +34,6 @@ QByteArray outlineBytes() {
   return file.readAll();
 }
 
-void report(benchmark::State &state, std::vector<double> samples) {
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
-}
 
 void BM_GlobeFrame(benchmark::State &state) {
   ::tavro::bench::benchApplication();
@@ -78,7 +74,7 @@ void BM_GlobeFrame(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     benchmark::DoNotOptimize(image.constBits());
   }
-  report(state, samples);
+  bench::reportTarget(state, "website globe frame", samples, 8);
 }
 BENCHMARK(BM_GlobeFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -93,7 +89,7 @@ void BM_GlobeGeometryParse(benchmark::State &state) {
     if (parsed.isErr()) state.SkipWithError("the outlines did not parse");
     benchmark::DoNotOptimize(parsed);
   }
-  report(state, samples);
+  bench::reportTarget(state, "website globe outlines parsed", samples, 150);
 }
 BENCHMARK(BM_GlobeGeometryParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 

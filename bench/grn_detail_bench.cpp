@@ -94,8 +94,7 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
     rig.settle(20);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "stock receipt detail of 500 lines first painted", samples, 50);
   state.counters["cards_made"] = cards;
   if (!wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }

@@ -102,8 +102,7 @@ void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["lines"] = double(shop.screen->lines().size());
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "stock receipt form of 500 lines prefilled from an order", samples, 50);
   if (const QString wrong = grnRowsMismatch(shop.screen, shop.rig); !wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }
 BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -130,7 +129,7 @@ void BM_GrnFormShippingKeystroke(benchmark::State &state) {
     shipping->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "stock receipt form shipping keystroke over 500 lines", samples, 16);
 }
 BENCHMARK(BM_GrnFormShippingKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -101,8 +101,7 @@ void BM_HelpCategoryChange(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "help category change over 500 articles", samples, 16);
 }
 BENCHMARK(BM_HelpCategoryChange)->Unit(benchmark::kMillisecond)->Iterations(55);
 
@@ -129,8 +128,7 @@ void BM_HelpArticleMarkup(benchmark::State &state) {
     benchmark::DoNotOptimize(parseHelpArticleMarkup(body));
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "help article markup of 2,000 lines", samples, 20);
 }
 BENCHMARK(BM_HelpArticleMarkup)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -145,8 +143,7 @@ void BM_HelpArticleContentBuilt(benchmark::State &state) {
     benchmark::DoNotOptimize(content.get());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "help article of 2,000 lines built into its labels", samples, 20);
 }
 BENCHMARK(BM_HelpArticleContentBuilt)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
@@ -43,10 +44,15 @@ void BM_InventoryOfflineFirstPage(benchmark::State &state) {
   SqliteDatabase &db = bigShop().database->connection();
   static const std::optional<QString> kSearches[] = {std::nullopt, QStringLiteral("na"), QStringLiteral("seclo")};
   const std::optional<QString> search = kSearches[state.range(0)];
+  static const char *const kNames[] = {"no search", "a two-letter prefix", "a whole word"};
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     InventorySnapshot page = cachedInventoryPage(db, search);
     benchmark::DoNotOptimize(page);
   }
+  bench::reportTarget(state, std::string("inventory offline first page over 100,000 products, ") + kNames[state.range(0)],
+                      samples, 50);
 }
 BENCHMARK(BM_InventoryOfflineFirstPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -69,11 +75,14 @@ void BM_CatalogDumpPage500(benchmark::State &state) {
     page.append(product);
   }
   const QHash<QString, QString> makers = {{QStringLiteral("mfr_1"), QStringLiteral("Meghna")}};
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     for (qsizetype start = 0; start < page.size(); start += 50) {
       writeCatalogReferenceRows(db, page, start, start + 50, makers, QStringLiteral("https://catalog.example"));
     }
   }
+  bench::reportTarget(state, "catalogue dump page of 500 stored", samples, 50);
   recreateProductsFtsTriggersAndRebuild(db);
 }
 BENCHMARK(BM_CatalogDumpPage500)->Unit(benchmark::kMillisecond);
@@ -90,10 +99,13 @@ void BM_InventoryLoadMoreOnto10k(benchmark::State &state) {
   for (int n = 0; n < 10000; ++n) listed.append(product(n));
   QList<inventory::Product> page;
   for (int n = 9990; n < 10040; ++n) page.append(product(n));
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     QList<inventory::Product> next = appendInventoryPage(listed, page);
     benchmark::DoNotOptimize(next);
   }
+  bench::reportTarget(state, "inventory page of 50 appended to 10,000", samples, 16);
 }
 BENCHMARK(BM_InventoryLoadMoreOnto10k)->Unit(benchmark::kMillisecond);
 

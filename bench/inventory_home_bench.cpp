@@ -301,10 +301,9 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
       return;
     }
   }
-  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
   const char *const variants[] = {"offline", "from the server", "the device's own"};
-  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], bench::p95(samples));
+  bench::reportTarget(state, std::string("inventory home query change (") + variants[state.range(0)] + ")", samples, 50);
 }
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
@@ -356,11 +355,10 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     }
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "inventory home filter rebuild over 5,000 products", samples, 16);
   state.counters["rebuild_p95_ms"] = bench::p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
   state.counters["batches"] = double(tab->batches().size());
-  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", bench::p95(samples));
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -85,8 +85,7 @@ void BM_InvoiceScanCartonEdit(benchmark::State &state) {
     typeOne();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
-  state.counters["p50_ms"] = bench::median(samples);
+  bench::reportTarget(state, "invoice scan carton edit over 200 lines", samples, 16);
   state.counters["open_lines"] = pass->openCount();
 }
 BENCHMARK(BM_InvoiceScanCartonEdit)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -118,8 +118,7 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
     }
     lastBottom = card->geometry().bottom();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
-  state.counters["p50_ms"] = bench::median(samples);
+  bench::reportTarget(state, "invoice scan review keystroke over 200 lines", samples, 16);
   state.counters["rows"] = double(screen->rows().size());
 }
 BENCHMARK(BM_InvoiceScanReviewKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -157,8 +156,7 @@ void BM_InvoiceScanDraftSave(benchmark::State &state) {
     state.SkipWithError("the saved draft does not read back");
     return;
   }
-  state.counters["p95_ms"] = bench::p95(samples);
-  state.counters["p50_ms"] = bench::median(samples);
+  bench::reportTarget(state, "invoice scan draft save of 200 lines", samples, 16);
   state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_InvoiceScanDraftSave)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -66,10 +66,13 @@ void BM_LabelPdfRollOf500(benchmark::State &state) {
   registerBundledFonts();
   const LabelTemplate label = benchTemplate(LabelSymbology::code128);
   const QList<LabelPrintItem> items{LabelPrintItem{benchData(), 500}};
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     const QByteArray bytes = buildLabelPdf(label, items);
     benchmark::DoNotOptimize(bytes.size());
   }
+  bench::reportTarget(state, "label PDF of a roll of 500", samples, 1000);
 }
 BENCHMARK(BM_LabelPdfRollOf500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -85,7 +88,7 @@ void BM_LabelPreviewRepaintZoom3(benchmark::State &state) {
     preview.render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "label preview repainted at zoom 3", samples, 16);
 }
 BENCHMARK(BM_LabelPreviewRepaintZoom3)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -112,7 +115,7 @@ void BM_LabelDesignerDragStep(benchmark::State &state) {
     designer->render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "label designer drag step", samples, 16);
   delete designer;
 }
 BENCHMARK(BM_LabelDesignerDragStep)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -81,13 +81,8 @@ void BM_LearnBarcodeKeystroke(benchmark::State &state) {
     QCoreApplication::processEvents();  // the replaced rows are deleted
     state.ResumeTiming();
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
+  bench::reportTarget(state, "learn-barcode sheet keystroke over 100,000 products", samples, 16);
   state.counters["counter_search_p95_ms"] = bench::p95(counter);
-  state.SetLabel(QStringLiteral("keystroke: %1 ms, counter search: %2 ms (target < 16 ms)")
-                     .arg(p95, 0, 'f', 2)
-                     .arg(bench::p95(counter), 0, 'f', 2)
-                     .toStdString());
   for (ModalOverlay *o : rig.window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!o->isClosed()) o->closePanel();
   }

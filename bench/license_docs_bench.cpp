@@ -82,7 +82,7 @@ void BM_LicenseDocsListLaidOut(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "licence documents list of 100 laid out", samples, 30);
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_LicenseDocsListLaidOut)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
@@ -30,15 +31,18 @@ void BM_OpeningStockAddRow(benchmark::State &state) {
   row.batchNo = QStringLiteral("NX-2025-A11");
   row.expiresAt = 1'790'000'000;
   for (int n = 0; n < 2000; ++n) controller.addRow(row);
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     if (controller.state().rows.size() > 2000) {
       controller.removeRow(controller.state().rows.last().clientRowId);
     }
     state.ResumeTiming();
+    bench::SampleTimer timed(samples);
     OpeningStockRow added = controller.addRow(row);
     benchmark::DoNotOptimize(added);
   }
+  bench::reportTarget(state, "opening stock row added to 2,000 and the draft written", samples, 16);
   database->close();
 }
 BENCHMARK(BM_OpeningStockAddRow)->Unit(benchmark::kMillisecond);

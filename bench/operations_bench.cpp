@@ -141,7 +141,7 @@ void BM_CustomerSearch20000P95(benchmark::State &state) {
       samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportBaseline(state, samples);
 }
 BENCHMARK(BM_CustomerSearch20000P95)->Unit(benchmark::kMillisecond);
 

@@ -122,7 +122,7 @@ void BM_OrdersListAppendsAPageTo500(benchmark::State &state) {
     container.reset();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "orders list page appended to 500", samples, 16);
 }
 BENCHMARK(BM_OrdersListAppendsAPageTo500)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -176,7 +176,7 @@ void BM_NotificationsPanelWith200(benchmark::State &state) {
     container.reset();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "notification panel of 200 opened", samples, 16);
 }
 BENCHMARK(BM_NotificationsPanelWith200)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
@@ -50,6 +51,7 @@ void BM_PrintStationTickFiveBengaliJobs(benchmark::State &state) {
   SystemTimerFactory socketTimers;
   auto printer = std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), raw.port(), socketTimers);
   qint64 printed = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < 5; ++i) {
@@ -61,14 +63,17 @@ void BM_PrintStationTickFiveBengaliJobs(benchmark::State &state) {
         QStringLiteral("Bench Pharmacy"), [](const PrintStationStatus &) {}, [] { return openStationDrawer(nullptr); }, &clock,
         &timers);
     state.ResumeTiming();
+    bench::SampleTimer timed(samples);
     service->start();
     while (service->polling()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    timed.stop();
     state.PauseTiming();
     printed += service->status().jobsPrintedThisSession;
     service->dispose();
     state.ResumeTiming();
   }
   state.counters["jobs_per_tick"] = benchmark::Counter(double(printed) / double(state.iterations()));
+  bench::reportTarget(state, "print station tick of five 40-line Bengali receipts", samples, 100);
 }
 BENCHMARK(BM_PrintStationTickFiveBengaliJobs)->Unit(benchmark::kMillisecond);
 

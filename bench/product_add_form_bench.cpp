@@ -78,9 +78,7 @@ void BM_ProductAddKeystroke(benchmark::State &state) {
     ++step;
   }
   if (name->text().isEmpty() && price->text().isEmpty() && step > 48) state.SkipWithError("nothing was typed");
-  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::p95(millis);
-  state.counters["max_ms"] = bench::percentile(millis, 1.0);
+  bench::reportTarget(state, "add-product form keystroke", millis, 16);
 }
 BENCHMARK(BM_ProductAddKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

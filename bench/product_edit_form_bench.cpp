@@ -102,9 +102,7 @@ void BM_ProductEditKeystroke(benchmark::State &state) {
     ++step;
   }
   benchmark::DoNotOptimize(screen->isDirty());
-  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::p95(millis);
-  state.counters["max_ms"] = bench::percentile(millis, 1.0);
+  bench::reportTarget(state, "product edit form keystroke", millis, 16);
 }
 BENCHMARK(BM_ProductEditKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

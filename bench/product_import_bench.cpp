@@ -1,6 +1,7 @@
 // The product import's reading: 10,000-row CSV and XLSX files read to their too-many-rows refusal, and a
 // 500-row file read, coerced and checked for local duplicates against 100,000 products in a real database
 // file. Each is held to under 2 s.
+#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "bench/bench_workbook.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -42,23 +43,29 @@ QByteArray importBenchXlsx(const QString &folder, int rows) {
 
 void ProductImportCsvTenThousandRowsRefused(benchmark::State &state) {
   const QByteArray bytes = importBenchCsv(10000);
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("big.csv"), bytes, false);
     if (parsed.error != QStringLiteral("Too many rows (10000); max 500")) state.SkipWithError("unexpected answer");
     benchmark::DoNotOptimize(parsed);
   }
+  bench::reportTarget(state, "product import CSV of 10,000 rows refused", samples, 2000);
 }
 BENCHMARK(ProductImportCsvTenThousandRowsRefused)->Unit(benchmark::kMillisecond);
 
 void ProductImportXlsxTenThousandRowsRefused(benchmark::State &state) {
   QTemporaryDir folder;
   const QByteArray bytes = importBenchXlsx(folder.path(), 10000);
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("big.xlsx"), bytes, false);
     if (parsed.error != QStringLiteral("Too many rows (10000); max 500")) state.SkipWithError("unexpected answer");
     benchmark::DoNotOptimize(parsed);
   }
   state.counters["file_kb"] = double(bytes.size()) / 1024.0;
+  bench::reportTarget(state, "product import XLSX of 10,000 rows refused", samples, 2000);
 }
 BENCHMARK(ProductImportXlsxTenThousandRowsRefused)->Unit(benchmark::kMillisecond);
 
@@ -76,7 +83,9 @@ void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
   const auto repository = std::make_shared<ProductRepository>(database, StockBranchScope::unscoped());
   const QByteArray bytes = importBenchCsv(500);
   qsizetype duplicates = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("list.csv"), bytes, false);
     const ImportCoercedRows coerced = coerceImportRows(parsed.rows);
     const QStringList found = product_import::findLocalDuplicates(repository, parsed.rows);
@@ -84,6 +93,7 @@ void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
     benchmark::DoNotOptimize(coerced);
   }
   state.counters["duplicates"] = double(duplicates);
+  bench::reportTarget(state, "product import of 500 rows checked against 100,000 products", samples, 2000);
   database->close();
 }
 BENCHMARK(ProductImportFiveHundredRowsAgainstALargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -131,8 +131,7 @@ void BM_QuickKeysTyping(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p95_ms_from_3rd_letter"] = bench::p95(longer);
-  state.counters["median_ms_from_3rd_letter"] = bench::median(longer);
+  bench::reportTarget(state, "quick keys keystroke over 100,000 products, from the third letter", longer, 16);
   state.counters["p95_ms_1_letter"] = bench::p95(short1);
   state.counters["p95_ms_2_letters"] = bench::p95(short2);
   s.search->setText(QStringLiteral("tom"));
@@ -181,9 +180,8 @@ void BM_QuickKeysPinnedRebuild(benchmark::State &state) {
     Shop::settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms_add_to_60"] = bench::p95(adds);
-  state.counters["median_ms_add_to_60"] = bench::median(adds);
-  state.counters["p95_ms_remove_to_59"] = bench::p95(removes);
+  bench::reportTarget(state, "quick key pinned, 60 shown again", adds, 5);
+  bench::reportTarget(state, "quick key taken off, 59 shown again", removes, 5);
 }
 BENCHMARK(BM_QuickKeysPinnedRebuild)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -4,6 +4,7 @@
 // database file (every tenth a catalogue reference row). The target is under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -31,11 +32,15 @@ void BM_RapidReceiveScan(benchmark::State &state) {
   ProviderSubscription keep = container.listen(rapidReceiveControllerProvider, [](const auto &...) {});
   RapidReceiveController &controller = container.notifier(rapidReceiveControllerProvider);
   int n = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     std::optional<RapidReceiveLine> line = controller.onScan(QStringLiteral("890%1").arg((n++ * 7919) % 100000, 10, 10, QLatin1Char('0')));
+    timed.stop();
     benchmark::DoNotOptimize(line);
     if (controller.state().size() >= 200) controller.clear();
   }
+  bench::reportTarget(state, "rapid receive scan to a line over 100,000 products", samples, 5);
 }
 BENCHMARK(BM_RapidReceiveScan)->Unit(benchmark::kMillisecond);
 

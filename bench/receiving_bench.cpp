@@ -87,18 +87,22 @@ void BM_ProductPageFirstPaint(benchmark::State &state) {
       }
     });
   });
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     shop.container().invalidate(productDetailProvider(QStringLiteral("p1")));
     auto *page = new ProductDetailScreen(shop.container(), nullptr, QStringLiteral("p1"), &shop.window());
     shop.window().setCentralWidget(page);
     while (!page->findChild<QWidget *>(QStringLiteral("product-batches-section"))) QCoreApplication::processEvents();
     QImage painted = shop.window().grab().toImage();
+    timed.stop();
     benchmark::DoNotOptimize(painted);
     state.PauseTiming();
     shop.window().setCentralWidget(new QWidget);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
+  bench::reportTarget(state, "product page with 500 lots first painted", samples, 50);
 }
 BENCHMARK(BM_ProductPageFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -133,7 +137,7 @@ void BM_LineSheetKeystroke(benchmark::State &state) {
       millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  state.counters["p95_ms"] = bench::p95(millis);
+  bench::reportTarget(state, "receipt line sheet keystroke over 100,000 products", millis, 16);
 }
 BENCHMARK(BM_LineSheetKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

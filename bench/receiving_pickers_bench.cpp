@@ -73,7 +73,7 @@ void BM_PoPickKeystroke(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "purchase-order sheet keystroke over 100 orders", samples, 16);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }
@@ -111,7 +111,7 @@ void BM_SupplierAnswerLaidOut(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "supplier sheet page of 50 laid out", samples, 16);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }

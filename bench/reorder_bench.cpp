@@ -72,7 +72,7 @@ void BM_ReorderFirstFrame(benchmark::State &state) {
     shop.rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
+  bench::reportTarget(state, "reorder suggestions of 50 groups to the first frame", samples, 50);
 }
 BENCHMARK(BM_ReorderFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -88,7 +88,7 @@ void BM_ReorderStepperPress(benchmark::State &state) {
     plus->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "reorder stepper press", samples, 16);
 }
 BENCHMARK(BM_ReorderStepperPress)->Unit(benchmark::kMillisecond)->Iterations(60);
 

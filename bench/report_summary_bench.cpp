@@ -82,7 +82,7 @@ void BM_ReportSummaryTenPages(benchmark::State &state) {
     benchmark::DoNotOptimize(summary.totalPaisa);
     if (summary.transactionCount != 2000) state.SkipWithError("the ten pages were not all read");
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "report summary of ten pages of 200 sales", samples, 200);
 }
 BENCHMARK(BM_ReportSummaryTenPages)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -102,7 +102,7 @@ void BM_ReportsHomeBusyWeek(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "reports home over a busy week to its key figures painted", samples, 250);
 }
 BENCHMARK(BM_ReportsHomeBusyWeek)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -76,7 +76,7 @@ void BM_RoleEditorTickRepainted(benchmark::State &state) {
     benchmark::DoNotOptimize(window.grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "role editor permission ticked among 200", samples, 16);
   state.counters["ticked"] = double(screen->ticked().size());
 }
 BENCHMARK(BM_RoleEditorTickRepainted)->Unit(benchmark::kMillisecond)->Iterations(80);

@@ -65,7 +65,7 @@ void BM_RxRecentOverThreeWorkspaces(benchmark::State &state) {
     listed = recent.size();
     benchmark::DoNotOptimize(recent);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "prescription recent list over 10,000", samples, 16);
   state.counters["listed"] = double(listed);
   database->close();
 }
@@ -110,7 +110,7 @@ void BM_RxScreenRebuiltWith100Cards(benchmark::State &state) {
     }
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "prescription log rebuilt with 100 cards", samples, 16);
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_RxScreenRebuiltWith100Cards)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
@@ -109,14 +110,17 @@ qint64 benchNowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 void BM_SalesFirstPagePainted(benchmark::State &state) {
   SalesBenchRig rig;
   const Json answer = salesAnswer(50, benchNowSeconds());
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     rig.clear();
     rig.settle();
     state.ResumeTiming();
+    bench::SampleTimer timed(samples);
     rig.load(answer);
     rig.paint();
   }
+  bench::reportTarget(state, "sales first page of 50 painted", samples, 50);
 }
 BENCHMARK(BM_SalesFirstPagePainted)->Unit(benchmark::kMillisecond);
 
@@ -125,14 +129,18 @@ void BM_SalesRangeChipRebuild(benchmark::State &state) {
   rig.load(salesAnswer(5000, benchNowSeconds()));
   rig.settle();
   bool wide = false;
+  std::vector<double> samples;
   for (auto _ : state) {
     wide = !wide;
+    bench::SampleTimer timed(samples);
     rig.chip(wide ? "sales-range-last7d" : "sales-range-today")->click();
     rig.layOut();
+    timed.stop();
     state.PauseTiming();
     rig.settle();
     state.ResumeTiming();
   }
+  bench::reportTarget(state, "sales range chip over 5,000 sales", samples, 16);
 }
 BENCHMARK(BM_SalesRangeChipRebuild)->Unit(benchmark::kMillisecond);
 
@@ -143,6 +151,7 @@ void BM_SalesScrollOnePage(benchmark::State &state) {
   rig.settle();
   QScrollBar *bar = rig.bar();
   const int page = rig.viewport()->height();
+  std::vector<double> samples;
   for (auto _ : state) {
     int next = bar->value() + page;
     if (next >= bar->maximum() - 400) {
@@ -152,12 +161,15 @@ void BM_SalesScrollOnePage(benchmark::State &state) {
       state.ResumeTiming();
       next = page;
     }
+    bench::SampleTimer timed(samples);
     bar->setValue(next);
     rig.paint();
+    timed.stop();
     state.PauseTiming();
     rig.settle();
     state.ResumeTiming();
   }
+  bench::reportTarget(state, "sales scrolled by one page over 5,000", samples, 16);
 }
 BENCHMARK(BM_SalesScrollOnePage)->Unit(benchmark::kMillisecond);
 

@@ -149,12 +149,8 @@ void BM_SerializedIntakeKeystroke(benchmark::State &state) {
     state.ResumeTiming();
     ++step;
   }
-  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::p95(millis);
-  state.counters["max_ms"] = bench::percentile(millis, 1.0);
+  bench::reportTarget(state, "serialized stock-in keystroke over 500 lines and 20,000 units", millis, 16);
   state.counters["handled_p50_ms"] = bench::percentile(handled, 0.50);
-  std::printf("serialized stock-in, a keystroke over 500 lines and 20,000 units: p95 %.1f ms (target < 16 ms)\n",
-              bench::p95(millis));
 }
 BENCHMARK(BM_SerializedIntakeKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

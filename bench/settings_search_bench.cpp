@@ -71,7 +71,7 @@ void BM_SettingsSearchKeystroke(benchmark::State &state) {
     settleSettingsBench();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "settings search keystroke", samples, 16);
   search->setText(typed.last());
   emit search->textEdited(typed.last());
   state.counters["results_sign"] = double(workspace->results().size());

@@ -1,6 +1,6 @@
 // One keystroke in the SMS template editor over a 1,000-character Bengali body: the body counted into its
 // parts, the wording that is sent chosen, and the live preview filled with the sample details (target: under
-// 1 ms). Reported as the median and p95 of the keystrokes, each one character longer than the last.
+// 1 ms). Reported as the p95 and max of the keystrokes, each one character longer than the last.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ void BM_SmsTemplateKeystroke(benchmark::State &state) {
   const QStringList placeholders{QStringLiteral("customer_name"), QStringLiteral("virarozi_name"),
                                  QStringLiteral("due_amount"), QStringLiteral("order_no")};
   const QHash<QString, QString> samples = smsPreviewSampleValuesFor(QStringLiteral("bn"), false);
-  std::vector<double> nanos;
+  std::vector<double> millis;
   qsizetype length = 900;
   for (auto _ : state) {
     // The field as it stands after this keystroke.
@@ -40,14 +40,11 @@ void BM_SmsTemplateKeystroke(benchmark::State &state) {
     timer.start();
     const SmsSegmentInfo info = smsSegmentInfo(typed);
     const QString preview = interpolatePreview(effectiveBody(standard, typed, true), samples, placeholders);
-    nanos.push_back(double(timer.nsecsElapsed()));
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     benchmark::DoNotOptimize(info);
     benchmark::DoNotOptimize(preview);
   }
-  if (!nanos.empty()) {
-    state.counters["median_us"] = bench::median(nanos) / 1000.0;
-    state.counters["p95_us"] = bench::p95(nanos) / 1000.0;
-  }
+  bench::reportTarget(state, "SMS template keystroke over a 1,000-character Bengali body", millis, 1);
 }
 BENCHMARK(BM_SmsTemplateKeystroke)->Iterations(2000);
 

@@ -86,8 +86,7 @@ void BM_SmsTemplateCardKeystroke(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "SMS template card keystroke over a full Bengali body", samples, 16);
   state.counters["length"] = double(field->toPlainText().size());
 }
 BENCHMARK(BM_SmsTemplateCardKeystroke)->Unit(benchmark::kMillisecond)->Iterations(200);

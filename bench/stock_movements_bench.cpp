@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -54,6 +55,7 @@ void BM_LedgerAppendPage(benchmark::State &state) {
   QList<StockMovement> page;
   for (int i = 4990; i < 5040; ++i) page.append(benchMovement(i));
   const QHash<QString, QString> names{{QStringLiteral("brn_main"), QStringLiteral("ধানমন্ডি শাখা")}};
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     ledger.replace(loaded);
@@ -61,11 +63,13 @@ void BM_LedgerAppendPage(benchmark::State &state) {
     rows->setFooter(true, true);
     QCoreApplication::processEvents();
     state.ResumeTiming();
+    bench::SampleTimer timed(samples);
     ledger.append(page);
     rows->extendRows();
     rows->setFooter(true, false);
     QCoreApplication::processEvents();
   }
+  bench::reportTarget(state, "stock ledger page of 50 appended to 5,000", samples, 16);
   state.counters["rows"] = double(ledger.items().size());
 }
 BENCHMARK(BM_LedgerAppendPage)->Unit(benchmark::kMillisecond);

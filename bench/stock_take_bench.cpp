@@ -130,7 +130,7 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   if (fault.isEmpty()) fault = checkShown(last);
   if (fault.isEmpty() && screen->linesView()->endShown() != kLines) fault = QStringLiteral("the last line is not shown at the end");
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
-  state.counters["p95_ms"] = bench::p95(millis);
+  bench::reportTarget(state, "stock take count recorded on 5,000 lines, redrawn", millis, 16);
   state.counters["lines"] = kLines;
 }
 BENCHMARK(BM_StockTakeRecordedCountRedraw)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -79,8 +79,7 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "supplier returns page appended to 1,000", samples, 16);
 }
 BENCHMARK(BM_SupplierReturnsAppendPage)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -124,8 +123,7 @@ void BM_SupplierReturnQuantityKeystroke(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     digit = digit % 9 + 1;
   }
-  state.counters["median_ms"] = bench::median(samples);
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "supplier return quantity keystroke over 1,000 lines", samples, 16);
   state.counters["total_minor"] = double(screen->totalMinor());
 }
 BENCHMARK(BM_SupplierReturnQuantityKeystroke)->Unit(benchmark::kMillisecond)->Iterations(30);

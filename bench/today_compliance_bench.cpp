@@ -132,8 +132,7 @@ void BM_TodayOfflineCounts(benchmark::State &state) {
   state.counters["sales_ms"] = medianOf([&] { return todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor; });
   state.counters["low_stock_ms"] = medianOf([&] { return lowStockCount(db, clock); });
   state.counters["expiring_ms"] = medianOf([&] { return expiringSoonCount(db, clock); });
-  state.counters["p95_ms"] = bench::p95(samples);
-  state.counters["median_ms"] = bench::median(samples);
+  bench::reportTarget(state, "today page offline figures over 100,000 products", samples, 50);
   state.counters["low_stock"] = double(expected.lowStock);
   state.counters["expiring"] = double(expected.expiringSoon);
 }
@@ -157,7 +156,12 @@ void BM_AntibioticAuditCsv50k(benchmark::State &state) {
     row.createdAt = 1'740'000'000'000 + qint64(i) * 60'000;
     rows.append(std::move(row));
   }
-  for (auto _ : state) benchmark::DoNotOptimize(antibioticAuditCsv(rows).size());
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::SampleTimer timed(samples);
+    benchmark::DoNotOptimize(antibioticAuditCsv(rows).size());
+  }
+  bench::reportTarget(state, "antibiotic audit CSV of 50,000 rows", samples, 200);
 }
 BENCHMARK(BM_AntibioticAuditCsv50k)->Unit(benchmark::kMillisecond);
 

@@ -98,7 +98,7 @@ void BM_TodayFirstPaint(benchmark::State &state) {
     settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "today page first paint", samples, 50);
   held.close();
 }
 BENCHMARK(BM_TodayFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -128,7 +128,7 @@ void BM_TodayBranchChange(benchmark::State &state) {
     settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "today page branch change", samples, 16);
 }
 BENCHMARK(BM_TodayBranchChange)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -4,6 +4,7 @@
 // is one frame (16 ms) at the 95th percentile, as for the counter.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_model_views.h"
@@ -30,20 +31,26 @@ void BM_TradeInModelPickerKeystroke(benchmark::State &state) {
   // The first search of a freshly built catalogue reads it from disk; the counter's figure below is taken warm.
   benchmark::DoNotOptimize(serializedModelsMatching(repository, kPrefixes[0]));
   std::size_t next = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     QList<Product> found = serializedModelsMatching(repository, kPrefixes[next++ % std::size(kPrefixes)]);
     benchmark::DoNotOptimize(found);
   }
+  bench::reportTarget(state, "buyback model picker keystroke over 100,000 products", samples, 16);
 }
 BENCHMARK(BM_TradeInModelPickerKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_TradeInCounterSearchSameCatalogue(benchmark::State &state) {
   ProductRepository repository(gadgetShop().database, StockBranchScope::unscoped());
   std::size_t next = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     QList<Product> found = repository.search(kPrefixes[next++ % std::size(kPrefixes)], 30);
     benchmark::DoNotOptimize(found);
   }
+  bench::reportTarget(state, "counter search of the buyback prefixes over the same catalogue", samples, 16);
 }
 BENCHMARK(BM_TradeInCounterSearchSameCatalogue)->Unit(benchmark::kMillisecond);
 

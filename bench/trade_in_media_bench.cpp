@@ -1,6 +1,7 @@
 // A buyback's 100 MB consent video: its digest read from the file piece by piece, and its upload
 // from the file to a loopback server that throws the bytes away. Reports the time and how far resident
-// memory rose above what the process held before (a video held whole would add its own size).
+// memory rose above what the process held before (a video held whole would add its own size, so the memory's
+// target is half of it; the times have no target and are printed beside it).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/trade_in_media_client.h"
 #include "tests/support/await_task.h"
+
+#include "bench/bench_stats.h"
 
 namespace tavro::trade_in_media_bench {
 
@@ -101,16 +104,19 @@ void BM_ConsentVideoDigest100MB(benchmark::State &state) {
   application();
   QTemporaryDir folder;
   const QString path = writeVideo(folder);
+  std::vector<double> seconds;
+  std::vector<double> growth;
   for (auto _ : state) {
     const double before = statusMegabytes("VmRSS:");
     resetResidentHighWater();
     const auto start = std::chrono::steady_clock::now();
     const QString digest = test::awaitTask(sha256HexOfFileStreamed(path));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(digest);
-    state.counters["digest_s"] = seconds;
-    state.counters["growth_mb"] = statusMegabytes("VmHWM:") - before;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    growth.push_back(statusMegabytes("VmHWM:") - before);
+    if (digest.size() != 64) state.SkipWithError("no digest");
   }
+  bench::reportBaseline(state, seconds, "s");
+  bench::reportTarget(state, "100 MB consent video hashed from its file, memory", growth, 50, "MB");
 }
 BENCHMARK(BM_ConsentVideoDigest100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -128,15 +134,19 @@ void BM_ConsentVideoUpload100MB(benchmark::State &state) {
   video.kind = QStringLiteral("consent_video");
   video.filePath = path;
   video.contentType = QStringLiteral("video/webm");
+  std::vector<double> seconds;
+  std::vector<double> growth;
   for (auto _ : state) {
     const double before = statusMegabytes("VmRSS:");
     resetResidentHighWater();
     const auto start = std::chrono::steady_clock::now();
     const bool accepted = test::awaitTask(client.uploadOne(QStringLiteral("tin_bench"), video));
-    state.counters["accepted"] = accepted ? 1 : 0;
-    state.counters["upload_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["growth_mb"] = statusMegabytes("VmHWM:") - before;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    growth.push_back(statusMegabytes("VmHWM:") - before);
+    if (!accepted) state.SkipWithError("the upload was not accepted");
   }
+  bench::reportBaseline(state, seconds, "s");
+  bench::reportTarget(state, "100 MB consent video uploaded from its file, memory", growth, 50, "MB");
 }
 BENCHMARK(BM_ConsentVideoUpload100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -81,7 +81,7 @@ void BM_TradeInModelSearchResultsApplied(benchmark::State &state) {
     ++run;
     state.ResumeTiming();
   }
-  if (!samples.empty()) state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "buyback model search answers applied and painted", samples, 16);
 }
 BENCHMARK(BM_TradeInModelSearchResultsApplied)->Unit(benchmark::kMillisecond)->Iterations(40);
 

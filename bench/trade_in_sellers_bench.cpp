@@ -63,7 +63,7 @@ void BM_TradeInSellersAppendPageTo2000(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "sellers registry page appended to 2,000", samples, 16);
 }
 BENCHMARK(BM_TradeInSellersAppendPageTo2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
@@ -50,13 +51,16 @@ void BM_UsedStockSearchKeystroke(benchmark::State &state) {
   const QStringList steps{QStringLiteral("b"), QStringLiteral("bl"), QStringLiteral("bla"), QStringLiteral("blac"),
                           QStringLiteral("black"), QStringLiteral("blac"), QStringLiteral("bla"), QStringLiteral("bl"), QString()};
   qsizetype step = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     field->setText(steps.at(step++ % steps.size()));
     QCoreApplication::processEvents();
     // The event loop deletes the rows a rebuild let go of each turn; processEvents alone never does, and the
     // hidden rows would pile up and slow every later step.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  bench::reportTarget(state, "used stock search keystroke over 500 devices", samples, 16);
   (void)screen;
 }
 BENCHMARK(BM_UsedStockSearchKeystroke)->Unit(benchmark::kMillisecond);
@@ -70,12 +74,15 @@ void BM_UnitsRegisterChipChange(benchmark::State &state) {
   ProductUnitsSection *section =
       rig.show([&](QWidget *parent) { return new ProductUnitsSection(*rig.container, product, {}, parent); }, {1000, 2400});
   bool sold = false;
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     section->setState(sold ? QStringLiteral("sold") : QStringLiteral("in_stock"));
     sold = !sold;
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  bench::reportTarget(state, "units register state chip over 20,000 units", samples, 16);
 }
 BENCHMARK(BM_UnitsRegisterChipChange)->Unit(benchmark::kMillisecond);
 

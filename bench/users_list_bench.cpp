@@ -79,7 +79,7 @@ void BM_UsersListRecomputeAfterBump(benchmark::State &state) {
     benchmark::DoNotOptimize(shown.size());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "staff list recomputed over a 500-row outbox", samples, 2);
 }
 BENCHMARK(BM_UsersListRecomputeAfterBump)->Iterations(400)->Unit(benchmark::kMillisecond);
 

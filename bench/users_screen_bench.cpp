@@ -110,7 +110,7 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "staff search keystroke laid out", samples, 16);
   state.counters["built_p95_ms"] = bench::p95(answers);
   state.counters["layout_p95_ms"] = bench::p95(layouts);
   state.counters["keystrokes"] = double(samples.size());

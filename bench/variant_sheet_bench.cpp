@@ -159,11 +159,7 @@ void BM_VariantSheetValueAdded(benchmark::State &state) {
     state.ResumeTiming();
     ++step;
   }
-  state.counters["p50_ms"] = bench::percentile(millis, 0.50);
-  state.counters["p95_ms"] = bench::p95(millis);
-  state.counters["max_ms"] = bench::percentile(millis, 1.0);
-  std::printf("variant sheet, a value added at 100 combinations: p95 %.1f ms (target < 16 ms)\n",
-              bench::p95(millis));
+  bench::reportTarget(state, "variant sheet, a value added at 100 combinations", millis, 16);
 }
 BENCHMARK(BM_VariantSheetValueAdded)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -219,9 +215,7 @@ void BM_VariantSheetOpenNear1000(benchmark::State &state) {
     window.close();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(millis);
-  std::printf("variant sheet opened at 1,000 combinations: p95 %.1f ms (target < 100 ms)\n",
-              bench::p95(millis));
+  bench::reportTarget(state, "variant sheet opened at 1,000 combinations", millis, 100);
 }
 BENCHMARK(BM_VariantSheetOpenNear1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -95,9 +95,7 @@ void BM_VehicleBookingsPageApplied(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (list.rows().size() != 30 || list.titleOf(list.rows().constFirst()).isEmpty()) state.SkipWithError("short page");
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("bookings page of 30 with titles: p95 %.3f ms (target < 16 ms)\n", p95);
+  bench::reportTarget(state, "bookings page of 30 with titles", samples, 16);
 }
 BENCHMARK(BM_VehicleBookingsPageApplied)->Unit(benchmark::kMillisecond);
 

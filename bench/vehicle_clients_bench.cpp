@@ -29,9 +29,7 @@ void timeEach(benchmark::State &state, const char *what, double targetMs, Work w
     work();
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("%s: p95 %.3f ms (target < %.0f ms)\n", what, p95, targetMs);
+  bench::reportTarget(state, what, samples, targetMs);
 }
 
 // A dealer's spreadsheet: every column filled, prices with spaces, a few cells that are no integers.

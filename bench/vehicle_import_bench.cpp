@@ -56,30 +56,27 @@ void VehicleImportHundredRowXlsxToCheckedRows(benchmark::State &state) {
     if (parsed.error || rows.size() != 100) state.SkipWithError("the rows did not read");
     benchmark::DoNotOptimize(rows);
   }
-  const double p95 = tavro::bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  if (p95 >= 50) state.SkipWithError("p95 of a 100-row workbook is 50 ms or more");
+  tavro::bench::reportTarget(state, "vehicle import of a 100-row XLSX to checked rows", samples, 50);
 }
 BENCHMARK(VehicleImportHundredRowXlsxToCheckedRows)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void VehicleImportFiveThousandRowWorkbookRefused(benchmark::State &state) {
   QTemporaryDir folder;
   const QByteArray bytes = bench::benchWorkbook(folder.path(), vehicleSheet(5000));
-  double slowest = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     ImportTable table(kVehicleImportMaxRows);
     readWorkbookTable(bytes, table);
     const VehicleImportParsed parsed = vehicleRowsFromTable(table, false);
-    slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     if (parsed.error != QStringLiteral("Too many rows (5000); max 100") || table.dataRows().size() != kVehicleImportMaxRows + 1) {
       state.SkipWithError("the workbook was not refused as it should be");
     }
     benchmark::DoNotOptimize(parsed);
   }
-  state.counters["slowest_ms"] = slowest;
-  if (slowest >= 500) state.SkipWithError("refusing a 5,000-row workbook took 500 ms or more");
+  tavro::bench::reportTarget(state, "vehicle import of a 5,000-row workbook refused", samples, 500);
 }
 BENCHMARK(VehicleImportFiveThousandRowWorkbookRefused)->Unit(benchmark::kMillisecond)->Iterations(5);
 

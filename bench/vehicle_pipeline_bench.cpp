@@ -93,9 +93,7 @@ void measure(benchmark::State &state, const char *what, Read read) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (rows != 30 && rows != VehicleTestDrivesRepository::kListLimit) state.SkipWithError("short page");
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("%s: p95 %.3f ms (target < 5 ms)\n", what, p95);
+  bench::reportTarget(state, what, samples, 5);
 }
 
 void BM_VehicleLeadsPage(benchmark::State &state) {

@@ -132,9 +132,7 @@ void BM_VehicleLeadsPageApplied(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (list.rows().size() != 30 || !list.rows().constFirst().belowFloor) state.SkipWithError("short page or no floor hint");
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("leads page of 30 over %d leads with floor hints: p95 %.3f ms (target < 16 ms)\n", kLeads, p95);
+  bench::reportTarget(state, "leads page of 30 over " + std::to_string(kLeads) + " leads with floor hints", samples, 16);
 }
 BENCHMARK(BM_VehicleLeadsPageApplied)->Unit(benchmark::kMillisecond);
 
@@ -169,9 +167,7 @@ void BM_VehicleLeadsPageShown(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (body->list()->rows().size() != 30 || !body->findChild<VehicleLeadCard *>()) state.SkipWithError("short page or no card");
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("leads page of 30 applied to a shown tab, cards made and painted: p95 %.3f ms (target < 16 ms)\n", p95);
+  bench::reportTarget(state, "leads page of 30 applied to a shown tab, cards made and painted", samples, 16);
 }
 BENCHMARK(BM_VehicleLeadsPageShown)->Unit(benchmark::kMillisecond);
 
@@ -199,9 +195,8 @@ void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (body->rows().size() != kDrives) state.SkipWithError("short tab");
   }
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("upcoming tab of %d drives with unit and lead lookups redrawn: p95 %.3f ms (target < 16 ms)\n", kDrives, p95);
+  bench::reportTarget(state, "upcoming tab of " + std::to_string(kDrives) + " drives with unit and lead lookups redrawn",
+                      samples, 16);
 }
 BENCHMARK(BM_VehicleTestDrivesUpcomingRedrawn)->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ void BM_VehicleStockAgingAppendPage100(benchmark::State &state) {
     samples.push_back(timer.nsecsElapsed() / 1e6);
     if (tab->units().size() != before + 30) state.SkipWithError("the page was not appended");
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "stock ageing page of 30 appended to 3,000", samples, 16);
   state.counters["rows_held"] = double(tab->units().size());
 }
 BENCHMARK(BM_VehicleStockAgingAppendPage100)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -112,7 +112,7 @@ void BM_VehicleStockAgingCsv10000Rows(benchmark::State &state) {
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, "stock ageing CSV of 10,000 rows", samples, 50);
   state.counters["bytes"] = double(size);
 }
 BENCHMARK(BM_VehicleStockAgingCsv10000Rows)->Unit(benchmark::kMillisecond)->Iterations(20);

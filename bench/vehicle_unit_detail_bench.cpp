@@ -152,9 +152,8 @@ UnitStore &unitDetailBenchStore() {
 }
 
 void reportP95(benchmark::State &state, const std::vector<double> &samples, const char *what) {
-  const double p95 = bench::p95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("unit page %s (30 photos, 7 papers, 5 queued photos of 3 MB, a booking): p95 %.3f ms (target < 16 ms)\n", what, p95);
+  bench::reportTarget(state, std::string("unit page ") + what + " (30 photos, 7 papers, 5 queued photos of 3 MB, a booking)",
+                      samples, 16);
 }
 
 void BM_VehicleUnitDetailRebuild(benchmark::State &state) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 #include "tavrolinde_mobile/src/state/z_receipt.h"
@@ -145,7 +146,9 @@ void BM_ZReportDayOf5000Sales(benchmark::State &state) {
   config.store = store;
   auto client = std::make_shared<ZReportClient>(std::make_shared<ApiClient>(config));
   auto printer = std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), sink.port(), systemTimerFactory());
+  std::vector<double> samples;
   for (auto _ : state) {
+    bench::SampleTimer timed(samples);
     auto report = std::make_shared<ZReportController>(client, QStringLiteral("shop"), store);
     QCoro::waitFor(report->generate());
     if (!report->state().isReady()) {
@@ -160,6 +163,7 @@ void BM_ZReportDayOf5000Sales(benchmark::State &state) {
       return;
     }
   }
+  bench::reportTarget(state, "Z report of a day of 5,000 sales generated and printed", samples, 1000);
   state.counters["bytes_printed"] = double(sink.received());
 }
 BENCHMARK(BM_ZReportDayOf5000Sales)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -45,7 +45,7 @@ ZReportSummary bigReport() {
 }
 
 template <class Body>
-void timeP95(benchmark::State &state, Body body) {
+void timeP95(benchmark::State &state, const char *what, Body body) {
   std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -53,7 +53,7 @@ void timeP95(benchmark::State &state, Body body) {
     body();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = bench::p95(samples);
+  bench::reportTarget(state, what, samples, 20);
 }
 
 void BM_ZReportCardLaidOut(benchmark::State &state) {
@@ -64,7 +64,7 @@ void BM_ZReportCardLaidOut(benchmark::State &state) {
   applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
   window.resize(900, 1200);
   window.show();
-  timeP95(state, [&] {
+  timeP95(state, "Z report card laid out", [&] {
     auto *card = new ZReportCard(report, adjustment, QStringLiteral("Shapla Pharmacy"), QStringLiteral("Rahim"), false, &window);
     window.setCentralWidget(card);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -76,7 +76,7 @@ BENCHMARK(BM_ZReportCardLaidOut)->Unit(benchmark::kMillisecond)->Iterations(30);
 void BM_ZReportCsv(benchmark::State &state) {
   const ZReportSummary report = bigReport();
   const ZReportCashAdjustment adjustment{197500000, QStringLiteral("Two notes torn")};
-  timeP95(state, [&] {
+  timeP95(state, "Z report CSV", [&] {
     benchmark::DoNotOptimize(buildZReportCsv(report, adjustment, QStringLiteral("Shapla Pharmacy"), QStringLiteral("Rahim"), false));
   });
 }

@@ -102,8 +102,14 @@ void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
   // it replaces, or the external-content index keeps words of a row that no longer exists.
   // secure_delete: what is deleted or rewritten (an outbox row's PIN once it was sent) is overwritten on the
   // disk, not left in free space for anyone who copies the file.
+  // temp_store in memory: a statement that fires triggers (every products row the pull writes) keeps the
+  // pages it changes in a statement journal, which past 64 KiB went to a new file in /var/tmp and was
+  // written there page by page for each row, about nine writes in ten of a full pull; the copies of the
+  // pages (a sale's PIN among them) no longer land in files outside the shop's folder either.
+  // wal_autocheckpoint of 8,000 pages (32 MB of log) rather than 1,000: the pages a pull rewrites at every
+  // commit (the indexes' last leaves) are copied into the file once per checkpoint, not eight times.
   db.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA recursive_triggers = ON; "
-                         "PRAGMA secure_delete = ON;"));
+                         "PRAGMA secure_delete = ON; PRAGMA temp_store = MEMORY; PRAGMA wal_autocheckpoint = 8000;"));
   // Every step below only makes what is missing, so one lost to a power cut is made again at the next open:
   // their commits (some fifty on a fresh file) need not each wait for the disk before the first screen.
   const SqliteRelaxedSync relaxed(db);

@@ -98,7 +98,7 @@ std::optional<Json> decodeResponseJson(const HttpResponse &response) {
 
 ApiResult readEnvelope(const HttpResponse &response) {
   using namespace api_envelope_detail;
-  const std::optional<Json> body = decodeResponseJson(response);
+  std::optional<Json> body = decodeResponseJson(response);
   if (!body || !body->is_object()) {
     return Err(AuthApiError::server(500, std::nullopt, QStringLiteral("Response was not JSON")));
   }
@@ -113,9 +113,10 @@ ApiResult readEnvelope(const HttpResponse &response) {
     return Err(AuthApiError::validation(code, message, topLevelDetails(*body)));
   }
 
-  const Json *data = findField(*body, "data");
-  if (data && data->is_object()) return Ok(*data);
-  return Ok(*body);
+  // Moved out of the parsed answer, not copied: a catalogue page is a few hundred kilobytes of values.
+  const auto data = body->find("data");
+  if (data != body->end() && data->is_object()) return Ok(std::move(*data));
+  return Ok(std::move(*body));
 }
 
 AuthApiError mapErrorResponse(const HttpResponse &response) {
