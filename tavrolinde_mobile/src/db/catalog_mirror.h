@@ -47,7 +47,7 @@ inline constexpr const char *kCatalogProductsCursorIdKey = "tenant_catalog_produ
 QStringList tenantCatalogMetaKeys();
 
 // Products are written in chunks of this many, one transaction each.
-inline constexpr int kProductsChunkSize = 100;
+inline constexpr int kProductsChunkSize = 50;
 
 // --- Coercions of server values (shared with the offline product rows) ---------------------------------
 
