@@ -179,7 +179,7 @@ TEST(ProductDetailScreenTest, ALanguageSwitchTurnsTheOpenPageBengali) {
     EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
     EXPECT_NE(rig.visible(c.shown), nullptr);
     EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("product-detail-scroll"))->verticalScrollBar()->value(), scrolled);
-    if (gadgetStock) EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p1"))->text(), QStringLiteral("12"));
+    if (gadgetStock) { EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p1"))->text(), QStringLiteral("12")); }
     EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }

@@ -276,7 +276,7 @@ TEST(ImeiCheckerScreenTest, ALanguageSwitchTurnsTheOpenCheckerBengali) {
       rig.serveBasics(5000);
       rig.server.route(QStringLiteral("GET"), kOrderPath, okData(orderState("expired", "pending")));
       rig.openChecker(c.order, bengali);
-      if (c.order) EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-payment-failed")); }));
+      if (c.order) { EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-payment-failed")); })); }
       if (c.gadget && !c.order) {
         rig.chooseService(123);
         rig.typeImei(QStringLiteral("4901542032"));

@@ -423,14 +423,14 @@ TEST(VehicleUnitDetailLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
                           : nullptr;
     if (bar) bar->setValue(bar->maximum() / 2);
     const int scrolled = bar ? bar->value() : 0;
-    if (c.known) EXPECT_GT(scrolled, 0) << "the page is taller than its window";
+    if (c.known) { EXPECT_GT(scrolled, 0) << "the page is taller than its window"; }
     const int asked = rig.server.requestCount();
     setAppLocale(localeOf(AppLanguage::bn));
     const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(rig.window()));
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
     EXPECT_NE(rig.visible(c.shown), nullptr);
-    if (bar) EXPECT_EQ(bar->value(), scrolled);
+    if (bar) { EXPECT_EQ(bar->value(), scrolled); }
     EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }
