@@ -6,6 +6,12 @@
 
 namespace tavro {
 
+QScrollArea *scrollAreaOf(QWidget *body) {
+  if (!body) return nullptr;
+  if (auto *area = qobject_cast<QScrollArea *>(body)) return area;
+  return body->findChild<QScrollArea *>();
+}
+
 int scrollPlaceOf(const QScrollArea *area) { return area ? area->verticalScrollBar()->value() : 0; }
 
 void restoreScrollPlace(QScrollArea *area, int place) {

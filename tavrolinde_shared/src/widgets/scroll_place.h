@@ -3,9 +3,12 @@
 #pragma once
 
 class QScrollArea;
+class QWidget;
 
 namespace tavro {
 
+// The scroll area of a page body: `body` itself when it is one, else the first one below it; null without.
+QScrollArea *scrollAreaOf(QWidget *body);
 // The vertical position of `area`, 0 without one.
 int scrollPlaceOf(const QScrollArea *area);
 // Lays `area` and its content out now and scrolls it to `place`, or as near as the new content allows.

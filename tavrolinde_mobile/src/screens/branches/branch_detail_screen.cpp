@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -144,9 +144,9 @@ BranchDetailScreen::BranchDetailScreen(ProviderContainer &container, Router *rou
   // scrolled, nothing asked of the server again.
   watchLocale(this, [this, header] {
     header->titleLabel()->setText(trEnBn(this, QStringLiteral("Branch"), QStringLiteral("শাখা")));
-    const int scrolled = scrolledOffset(content_);
+    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
     showBranch(container_.read(branchDetailProvider(branchId_)));
-    scrollToOffset(content_, scrolled);
+    restoreScrollPlace(scrollAreaOf(content_), scrolled);
   });
 }
 

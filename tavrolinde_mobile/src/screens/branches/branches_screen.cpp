@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -288,9 +288,9 @@ BranchesScreen::BranchesScreen(ProviderContainer &container, Router *router, QWi
     fab_->setText(trEnBn(now, QStringLiteral("New branch"), QStringLiteral("নতুন শাখা")));
     for (const bool archived : {false, true}) {
       QScrollArea *list = lists_[archived ? 1 : 0];
-      const int scrolled = scrolledOffset(list);
+      const int scrolled = scrollPlaceOf(scrollAreaOf(list));
       showList(archived, container_.read(branchesListProvider(BranchesQuery{archived})));
-      scrollToOffset(list, scrolled);
+      restoreScrollPlace(scrollAreaOf(list), scrolled);
     }
   });
 }

@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -254,7 +254,7 @@ LicenseDocDetailScreen::LicenseDocDetailScreen(ProviderContainer &container, Rou
     const bool now = isBengaliContext(this);
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("License document"), QStringLiteral("লাইসেন্স ডকুমেন্ট")));
     edit_->setToolTip(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
-    const int scrolled = scrolledOffset(content_);
+    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
     if (shown_) {
       keptPreview_ = preview_;
       showContent(buildBody(*shown_));
@@ -262,7 +262,7 @@ LicenseDocDetailScreen::LicenseDocDetailScreen(ProviderContainer &container, Rou
     } else {
       showDoc(container_.read(licenseDocDetailProvider(id_)));
     }
-    scrollToOffset(content_, scrolled);
+    restoreScrollPlace(scrollAreaOf(content_), scrolled);
   });
 }
 

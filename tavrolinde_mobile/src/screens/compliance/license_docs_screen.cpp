@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -311,9 +311,9 @@ LicenseDocsScreen::LicenseDocsScreen(ProviderContainer &container, Router *route
     chips_[0]->setText(trEnBn(now, QStringLiteral("All"), QStringLiteral("সকল")));
     for (int i = 0; i < licenseDocTypes().size(); ++i) chips_[i + 1]->setText(licenseDocTypeLabel(licenseDocTypes()[i], now));
     add_->setText(trEnBn(now, QStringLiteral("Add document"), QStringLiteral("যোগ করুন")));
-    const int scrolled = scrolledOffset(body_);
+    const int scrolled = scrollPlaceOf(scrollAreaOf(body_));
     showList(container_.read(licenseDocsListProvider));
-    scrollToOffset(body_, scrolled);
+    restoreScrollPlace(scrollAreaOf(body_), scrolled);
   });
 }
 

@@ -14,7 +14,7 @@
 #include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/state/password_check.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -344,9 +344,9 @@ ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router,
     tip(licenses, trEnBn(now, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")));
     updateActions();
     const auto again = [](QWidget *body, const std::function<void()> &show) {
-      const int scrolled = scrolledOffset(body);
+      const int scrolled = scrollPlaceOf(scrollAreaOf(body));
       show();
-      scrollToOffset(body, scrolled);
+      restoreScrollPlace(scrollAreaOf(body), scrolled);
     };
     again(summaryTab_, [this] { summaryTab_->showSummary(summary_); });
     again(ncdTab_, [this] { ncdTab_->showValue(ncd_); });

@@ -16,7 +16,7 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -179,7 +179,7 @@ GrnDetailScreen::GrnDetailScreen(ProviderContainer &container, Router *router, Q
     bengali_ = now;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")));
     back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    const int scrolled = scrolledOffset(content_);
+    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
     if (shown_) {
       keptAttachments_ = attachments_;
       showContent(buildBody(*shown_));
@@ -188,7 +188,7 @@ GrnDetailScreen::GrnDetailScreen(ProviderContainer &container, Router *router, Q
       shownError_ = false;
       rebuild();
     }
-    scrollToOffset(content_, scrolled);
+    restoreScrollPlace(scrollAreaOf(content_), scrolled);
   });
 }
 

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -109,9 +109,9 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
     bengali_ = now;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")));
     back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    const int scrolled = scrolledOffset(content_);
+    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
     rebuild();
-    scrollToOffset(content_, scrolled);
+    restoreScrollPlace(scrollAreaOf(content_), scrolled);
   });
 }
 

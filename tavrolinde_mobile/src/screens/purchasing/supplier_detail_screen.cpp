@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/widgets/scroll_offset.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -124,11 +124,11 @@ void SupplierDetailScreen::retranslate() {
   bengali_ = now;
   header_->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")));
   const bool statementOpen = statement_ && statement_->isExpanded();
-  const int scrolled = scrolledOffset(content_);
+  const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
   shown_.reset();
   rebuild();
   if (statementOpen && statement_) statement_->toggle();
-  scrollToOffset(content_, scrolled);
+  restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
 void SupplierDetailScreen::scheduleRebuild() {
