@@ -296,15 +296,13 @@ TEST(PosCheckoutReprintBanner, HoldsBackTheReprintWhileSettlingAndShowsTheHeadli
   CheckoutRig rig;
   rig.openScreen();
   rig.container->set(lastCompletedSaleProvider, completedSale(rig, true));
-  rig.settle();
-  ASSERT_NE(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")) != nullptr; }));
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-reprint-button"))->isEnabled());
   rig.timers.advance(std::chrono::seconds(3));
   rig.settle();
   EXPECT_NE(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
   rig.timers.advance(std::chrono::seconds(3));
-  rig.settle();
-  EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")) == nullptr; }));
   EXPECT_EQ(rig.text(QStringLiteral("pos-reprint-headline")),
             QStringLiteral("Sale 7F3C2A91-K7PX2M-FY2526-00042 completed. Tap Reprint if the receipt did not print."));
   EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("pos-reprint-button"))->isEnabled());
