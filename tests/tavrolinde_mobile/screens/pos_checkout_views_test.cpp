@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 
+#include "tests/support/background_answer.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QLineEdit>
@@ -295,15 +296,13 @@ TEST(PosCheckoutReprintBanner, HoldsBackTheReprintWhileSettlingAndShowsTheHeadli
   CheckoutRig rig;
   rig.openScreen();
   rig.container->set(lastCompletedSaleProvider, completedSale(rig, true));
-  rig.settle();
-  ASSERT_NE(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")) != nullptr; }));
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-reprint-button"))->isEnabled());
   rig.timers.advance(std::chrono::seconds(3));
   rig.settle();
   EXPECT_NE(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
   rig.timers.advance(std::chrono::seconds(3));
-  rig.settle();
-  EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-banner-settling")) == nullptr; }));
   EXPECT_EQ(rig.text(QStringLiteral("pos-reprint-headline")),
             QStringLiteral("Sale 7F3C2A91-K7PX2M-FY2526-00042 completed. Tap Reprint if the receipt did not print."));
   EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("pos-reprint-button"))->isEnabled());
@@ -538,10 +537,7 @@ TEST(PosCheckoutDialogs, HardBlockListsFindingsAndAnswersOnlyRemoveAsYes) {
   };
   for (const Case &c : {Case{"pos-hard-block-remove", true}, Case{"pos-hard-block-close", false}, Case{"escape", false}}) {
     SCOPED_TRACE(c.how);
-    std::optional<bool> answer;
-    fireAndForget([](QWidget *context, QList<ComplianceBlock> blocks, std::optional<bool> *out) -> QCoro::Task<void> {
-      *out = co_await showHardBlockDialog(context, blocks);
-    }(rig.screen, blocks, &answer), QStringLiteral("test"));
+    const auto answer = test::answerInBackground(showHardBlockDialog(rig.screen, blocks));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-hard-block-dialog")));
     EXPECT_EQ(rig.countOf(QStringLiteral("pos-hard-block-finding")), 2);
     EXPECT_EQ(rig.countOf(QStringLiteral("pos-hard-block-citation")), 1) << "an empty citation shows no line";
@@ -560,11 +556,8 @@ TEST(PosCheckoutDialogs, OverrideNeedsFourPinCharactersAndAThreeCharacterReason)
   rig.openScreen();
   rig.container->set(pharmacistSessionProvider,
                      PharmacistSession{QStringLiteral("u-ph"), QStringLiteral("Dr. Nasreen Akter"), QStringLiteral("pharmacist"), LicenseGrade::a});
-  std::optional<std::optional<LoggedOverrideResult>> answer;
-  fireAndForget([](QWidget *context, ProviderContainer *container, std::optional<std::optional<LoggedOverrideResult>> *out)
-                    -> QCoro::Task<void> {
-    *out = co_await showLoggedOverrideDialog(context, *container, finding(0, QStringLiteral("Seclo"), QString(), false));
-  }(rig.screen, rig.container.get(), &answer), QStringLiteral("test"));
+  const auto answer =
+      test::answerInBackground(showLoggedOverrideDialog(rig.screen, *rig.container, finding(0, QStringLiteral("Seclo"), QString(), false)));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-override-dialog")));
   auto *reason = rig.find<QPlainTextEdit>(QStringLiteral("pos-override-reason"));
   auto *pin = rig.find<QLineEdit>(QStringLiteral("pos-override-pin"));
@@ -592,27 +585,18 @@ TEST(PosCheckoutDialogs, OverrideNeedsFourPinCharactersAndAThreeCharacterReason)
 TEST(PosCheckoutDialogs, MrpRecheckShowsOneRowPerKeyAndOpensNothingForNoItems) {
   CheckoutRig rig;
   rig.openScreen();
-  bool done = false;
-  fireAndForget([](QWidget *context, bool *out) -> QCoro::Task<void> {
-    co_await showMrpRecheckDialog(context, {});
-    *out = true;
-  }(rig.screen, &done), QStringLiteral("test"));
-  rig.settle();
-  EXPECT_TRUE(done);
+  const auto none = test::answerInBackground(showMrpRecheckDialog(rig.screen, {}));
+  EXPECT_TRUE(rig.settleUntil([&] { return none.has_value(); }));
   EXPECT_EQ(rig.find<QWidget>(QStringLiteral("mrp-recheck-dialog")), nullptr);
 
-  done = false;
   const QList<MrpRecheckItem> items{{QStringLiteral("a"), QStringLiteral("Napa")}, {QStringLiteral("a"), QStringLiteral("Napa")},
                                     {QStringLiteral("b"), QStringLiteral("Seclo")}};
-  fireAndForget([](QWidget *context, QList<MrpRecheckItem> items, bool *out) -> QCoro::Task<void> {
-    co_await showMrpRecheckDialog(context, items);
-    *out = true;
-  }(rig.screen, items, &done), QStringLiteral("test"));
+  const auto done = test::answerInBackground(showMrpRecheckDialog(rig.screen, items));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("mrp-recheck-dialog")));
   EXPECT_EQ(rig.countOf(QStringLiteral("mrp-recheck-row-a")), 1);
   EXPECT_EQ(rig.countOf(QStringLiteral("mrp-recheck-row-b")), 1);
   rig.click(QStringLiteral("mrp-recheck-continue"));
-  EXPECT_TRUE(rig.settleUntil([&] { return done; }));
+  EXPECT_TRUE(rig.settleUntil([&] { return done.has_value(); }));
 }
 
 TEST(PosCheckoutDialogs, OpenShiftSendsTheFloatInPaisaAndWordsAnOfflineRefusal) {
@@ -622,21 +606,17 @@ TEST(PosCheckoutDialogs, OpenShiftSendsTheFloatInPaisaAndWordsAnOfflineRefusal) 
   http.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"), okData(shift));
   http.route(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"), okData(Json{{"shift", nullptr}}));
   rig.openScreen();
-  const auto open = [&](std::optional<bool> *out) {
-    fireAndForget([](QWidget *context, ProviderContainer *container, std::optional<bool> *out) -> QCoro::Task<void> {
-      *out = co_await showOpenShiftPrompt(context, *container);
-    }(rig.screen, rig.container.get(), out), QStringLiteral("test"));
-    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
-  };
-  std::optional<bool> cancelled;
-  open(&cancelled);
+  // The last prompt is left open when the test ends: its wait then answers into the heap, not into this test.
+  const auto open = [&] { return test::answerInBackground(showOpenShiftPrompt(rig.screen, *rig.container)); };
+  const auto cancelled = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
   rig.click(QStringLiteral("pos-open-shift-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return cancelled.has_value(); }));
   EXPECT_FALSE(*cancelled);
   EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), 0);
 
-  std::optional<bool> opened;
-  open(&opened);
+  const auto opened = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
   auto *field = rig.find<QLineEdit>(QStringLiteral("pos-open-shift-float-field"));
   field->setFocus();
   QTest::keyClicks(field, QStringLiteral("1a5b0.5x"));
@@ -652,8 +632,8 @@ TEST(PosCheckoutDialogs, OpenShiftSendsTheFloatInPaisaAndWordsAnOfflineRefusal) 
   rig.container->set(branchContextProvider, std::nullopt);
   http.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"), test::LoopbackHttpResponse::json(503, "{}"));
   rig.settle();
-  std::optional<bool> offline;
-  open(&offline);
+  const auto offline = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
   rig.click(QStringLiteral("pos-open-shift-submit"));
   // The client's retries run on the fake timers.
   for (int second = 0; second < 60 && rig.text(QStringLiteral("pos-open-shift-error")).isEmpty(); ++second) {
@@ -678,23 +658,20 @@ TEST(PosCheckoutDialogs, AnOpenWhoseControllerIsRebuiltMidRequestIsDecidedByItsA
     http.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"), test::LoopbackHttpResponse::json(503, "{}").withDelay(200));
     if (!withBranch) rig.container->set(branchContextProvider, std::nullopt);
     rig.openScreen();
-    std::optional<bool> opened;
-    fireAndForget([](QWidget *context, ProviderContainer *container, std::optional<bool> *out) -> QCoro::Task<void> {
-      *out = co_await showOpenShiftPrompt(context, *container);
-    }(rig.screen, rig.container.get(), &opened), QStringLiteral("test"));
+    const auto opened = test::answerInBackground(showOpenShiftPrompt(rig.screen, *rig.container));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
     rig.click(QStringLiteral("pos-open-shift-submit"));
     ASSERT_TRUE(rig.settleUntil([&] { return http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")) == 1; }));
     rig.container->invalidate(shiftsClientProvider);
     rig.settle();
-    for (int second = 0; second < 60 && !opened && rig.text(QStringLiteral("pos-open-shift-error")).isEmpty(); ++second) {
+    for (int second = 0; second < 60 && !opened.has_value() && rig.text(QStringLiteral("pos-open-shift-error")).isEmpty(); ++second) {
       rig.timers.advance(std::chrono::seconds(1));
       rig.settle(30);
     }
     const std::optional<LocalShift> kept =
         rig.container->read(localShiftStoreProvider)->currentLocal(realBranch().branchId, QString::fromLatin1(CheckoutRig::kSlug));
     if (withBranch) {
-      EXPECT_EQ(opened, std::optional<bool>(true));
+      EXPECT_EQ(opened.sofar(), std::optional<bool>(true));
       EXPECT_TRUE(kept) << "the shift the prompt called open is kept on the device";
       if (kept) { EXPECT_FALSE(kept->serverShiftId); }
     } else {

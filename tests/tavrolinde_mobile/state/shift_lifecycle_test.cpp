@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
-#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/background_answer.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
@@ -256,10 +256,7 @@ TEST_F(ShiftLifecycleTest, ACloseWhoseControllerIsRebuiltMidRequestIsDecidedByIt
   ASSERT_TRUE(processEventsUntil([&] { return container.read(shiftLifecycleControllerProvider).kind == ShiftLifecycleKind::ready; }));
   server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/shf_7/close"),
                errorCode(403, "manager_pin_required", "A manager must approve this close").withDelay(200));
-  std::optional<std::optional<ShiftError>> answer;
-  fireAndForget([](ShiftLifecycleController *shifts, std::optional<std::optional<ShiftError>> *out) -> QCoro::Task<void> {
-    *out = co_await shifts->close(1000, QStringLiteral("shf_7"));
-  }(&container.notifier(shiftLifecycleControllerProvider), &answer), QStringLiteral("test"));
+  const auto answer = answerInBackground(container.notifier(shiftLifecycleControllerProvider).close(1000, QStringLiteral("shf_7")));
   ASSERT_TRUE(processEventsUntil([&] { return requestsEndingWith("/close") == 1; }));
   container.invalidate(shiftLifecycleControllerProvider);
   ASSERT_TRUE(processEventsUntil([&] { return answer.has_value(); }));

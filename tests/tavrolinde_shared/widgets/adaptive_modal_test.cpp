@@ -1,6 +1,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/background_answer.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
 #include "tests/support/find_named.h"
 
@@ -116,6 +117,30 @@ TEST(AdaptiveModalTest, DismissalGivesNoResult) {
     ASSERT_NE(window.overlay(), nullptr);
     c.dismiss(window);
     EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+  }
+}
+
+// A panel still open when its window goes, and one whose close was queued just before: the wait ends on a later
+// turn of the event loop, after whatever opened the panel has ended, never inside the window's destruction.
+// So an answer its opener keeps must outlive the opener (a test keeps its own with test::answerInBackground).
+TEST(AdaptiveModalTest, APanelWhoseWindowGoesEndsItsWaitOnALaterTurn) {
+  struct Case {
+    const char *name;
+    bool pickFirst;
+    std::optional<QString> answer;
+  };
+  for (const Case &c : {Case{"left open", false, std::nullopt}, Case{"picked, then the window went", true, QStringLiteral("picked")}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<test::BackgroundAnswer<std::optional<QString>>> answer;
+    {
+      SheetWindow window(1000, 800);
+      answer.emplace(test::answerInBackground(showAppModalSheet<QString>(window.window(), sized(200))));
+      if (c.pickFirst) clickPick(window.overlay());
+      EXPECT_FALSE(answer->has_value()) << "the content's own click handler does not resume the wait";
+    }
+    EXPECT_FALSE(answer->has_value()) << "the window's destruction does not resume the wait";
+    ASSERT_TRUE(test::processEventsUntil([&] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, c.answer);
   }
 }
 

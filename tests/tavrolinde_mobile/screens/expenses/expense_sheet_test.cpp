@@ -147,7 +147,7 @@ TEST_F(ExpenseSheetTest, AnEditShowsTheStoredValuesAndKeepsWhatItCannotName) {
   // A day picked in the calendar is stored as its midnight in UTC and reopens as that day.
   rig.nextPick = QDate(2026, 5, 31);
   rig.press(QStringLiteral("expense-sheet-date"));
-  rig.settle(40);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.pickerAsked.isEmpty(); }));
   ASSERT_EQ(rig.pickerAsked.size(), 1);
   EXPECT_EQ(std::get<0>(rig.pickerAsked[0]), QDate(2026, 5, 20));
   EXPECT_EQ(std::get<2>(rig.pickerAsked[0]), QDate(2027, 6, 10)) << "up to a year and a day ahead";

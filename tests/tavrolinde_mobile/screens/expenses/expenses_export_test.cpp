@@ -119,7 +119,7 @@ class ExpensesExports : public ::testing::Test {
   static ExpensesScreen *openWithOne(ExpensesRig &rig) {
     rig.addExpense("rent", 150'050, utcMidnight(2026, 6, 5), "bkash", QStringLiteral("June rent"));
     ExpensesScreen *screen = rig.openScreen();
-    rig.waitLoaded();
+    EXPECT_TRUE(rig.waitLoaded());
     return screen;
   }
 };
@@ -146,8 +146,7 @@ TEST_F(ExpensesExports, TheCsvLandsInTheDocumentsFolderWithItsPathShownAndCopied
   qputenv("HOME", notAFolder.toUtf8());
   rig.press(QStringLiteral("expenses-export-csv"));
   qputenv("HOME", rig.systemTemp.path().toUtf8());
-  rig.settle(60);
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Copied CSV to clipboard"); })) << rig.snackText().toStdString();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n"));
 }
@@ -161,7 +160,7 @@ TEST_F(ExpensesExports, BothFilesReadBackToTheTotalTheScreenShows) {
   rig.addExpense("utility", 1'234'567, utcMidnight(2026, 6, 10), "bkash", QStringLiteral("বিদ্যুৎ বিল, জুন"));
   rig.addExpense("other", -2'550, utcMidnight(2026, 6, 8), "cash", QStringLiteral("-refund of a wrong bill"));
   ExpensesScreen *screen = rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   const QString total = rig.textOf(QStringLiteral("expenses-total"));
   ASSERT_EQ(total, QStringLiteral("Tk 57,320.17"));
 
@@ -209,7 +208,6 @@ TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
   rig.dialogs->savePath = out;
   rig.press(QStringLiteral("expenses-export-pdf"));
   ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out); }));
-  rig.settle(60);
   EXPECT_EQ(rig.dialogs->offeredNames, QStringList{QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf")});
   QFile file(out);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -223,7 +221,7 @@ TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
 
   // An empty range still makes its report; a save that fails says so.
   screen->setCategoryFilter(QStringLiteral("exc_gone"));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   QFile::remove(out);
   test::awaitTask(screen->exportPdf());
   ASSERT_TRUE(QFileInfo::exists(out));
@@ -235,8 +233,7 @@ TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
   EXPECT_TRUE(emptyText.contains(QStringLiteral("0 entries")));
   rig.dialogs->savePath = QStringLiteral("/dev/null/nowhere/out.pdf");
   test::awaitTask(screen->exportPdf());
-  rig.settle(60);
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Could not create the PDF."));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not create the PDF."); })) << rig.snackText().toStdString();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(ExpensesGallery, RendersTheScreenInItsStates) {
         ExpensesRig rig;
         seed(rig);
         rig.openScreen({900, 760}, bn, brightness);
-        rig.waitLoaded();
+        ASSERT_TRUE(rig.waitLoaded());
         ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-chip-exc_gen")); }));
         ASSERT_EQ(rig.tileIds().size(), 4);
         ASSERT_TRUE(rig.shoot(QStringLiteral("expenses-screen"), bn, brightness));
@@ -43,7 +43,7 @@ TEST(ExpensesGallery, RendersTheScreenInItsStates) {
       {
         ExpensesRig rig;
         rig.openScreen({900, 760}, bn, brightness);
-        rig.waitLoaded();
+        ASSERT_TRUE(rig.waitLoaded());
         ASSERT_TRUE(rig.shows(QStringLiteral("expenses-empty")));
         ASSERT_TRUE(rig.shoot(QStringLiteral("expenses-screen-empty"), bn, brightness));
       }
@@ -62,7 +62,7 @@ TEST(ExpensesGallery, RendersTheSheets) {
       ExpensesRig rig;
       seed(rig);
       rig.openScreen({900, 760}, bn, brightness);
-      rig.waitLoaded();
+      ASSERT_TRUE(rig.waitLoaded());
       ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-chip-exc_gen")); }));
       rig.press(QStringLiteral("expenses-add"));
       ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));

@@ -45,7 +45,7 @@ TEST(ExpensesScreenList, ChipsRangeTotalAndTilesFollowTheView) {
   rig.addExpense("exc_tea", 35'050, utcMidnight(2026, 6, 16), "cash");
   rig.addExpense("utility", 1'000, utcMidnight(2026, 5, 31), "cash");  // last month
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(chipTexts(rig), (QStringList{"All", "Rent", "Utility", "Internet & phone", "Salary", "Food & refreshments", "Transport",
                                          "Marketing", "Maintenance", "Supplies", "Other", "Tea & snacks"}));
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("expenses-chip-all"))->isSelectedChip());
@@ -61,7 +61,7 @@ TEST(ExpensesScreenList, ChipsRangeTotalAndTilesFollowTheView) {
   // "To" the 15th covers the 15th and no later.
   rig.nextPick = QDate(2026, 6, 15);
   rig.press(QStringLiteral("expenses-to"));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-to")), QStringLiteral("15 Jun 2026"));
   EXPECT_EQ(rig.tileIds(), QStringList{rent});
   auto asked = rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses"));
@@ -69,7 +69,7 @@ TEST(ExpensesScreenList, ChipsRangeTotalAndTilesFollowTheView) {
 
   // A chip filters; the selected one stays selected when tapped again.
   rig.press(QStringLiteral("expenses-chip-utility"));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("expenses-chip-utility"))->isSelectedChip());
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses")).last().query.queryItemValue(QStringLiteral("category")),
             QStringLiteral("utility"));
@@ -87,7 +87,7 @@ TEST(ExpensesScreenList, ADeletedRowGoesAndTheLastOneLeavesTheEmptyPanel) {
   ExpensesRig rig;
   const QString id = rig.addExpense("salary", 2'200'000, utcMidnight(2026, 6, 3));
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   ASSERT_EQ(rig.tileIds(), QStringList{id});
   rig.press(QStringLiteral("expense-delete-") + id);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-delete-confirm")); }));
@@ -96,7 +96,8 @@ TEST(ExpensesScreenList, ADeletedRowGoesAndTheLastOneLeavesTheEmptyPanel) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Delete this expense?")));
   EXPECT_TRUE(texts.contains(QStringLiteral("This removes it from the list and the total. It cannot be undone.")));
   rig.press(QStringLiteral("expense-delete-confirm"));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.tileIds().isEmpty(); })) << "the deleted expense leaves the list";
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_TRUE(rig.tileIds().isEmpty());
   EXPECT_TRUE(rig.shows(QStringLiteral("expenses-empty")));
   EXPECT_FALSE(rig.shows(QStringLiteral("expenses-add")));
@@ -115,7 +116,7 @@ TEST(ExpensesScreenList, SixHundredRowsShowFiveHundredAndTheTotalOfAll) {
     }
   });
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(rig.tileIds().size(), 500);
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-total")), QStringLiteral("Tk 600.00"));
 }
@@ -130,20 +131,21 @@ TEST(ExpensesScreenList, ExportsWaitForARangesFirstLoadButNotForItsReload) {
   EXPECT_TRUE(rig.shows(QStringLiteral("expenses-loading")));
   EXPECT_FALSE(rig.enabled(QStringLiteral("expenses-export-csv")));
   EXPECT_FALSE(rig.enabled(QStringLiteral("expenses-export-pdf")));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-csv")));
   // A reload of the same range keeps its rows and its exports.
   rig.container->set(expensesRefreshProvider, rig.container->read(expensesRefreshProvider) + 1);
-  rig.settle(60);
-  EXPECT_TRUE(rig.container->read(expensesViewProvider(rig.visible<ExpensesScreen>(QStringLiteral("expenses-screen"))->filter())).isLoading());
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.container->read(expensesViewProvider(rig.visible<ExpensesScreen>(QStringLiteral("expenses-screen"))->filter())).isLoading();
+  }));
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-csv")));
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-pdf")));
   EXPECT_EQ(rig.tileIds().size(), 1);
   // Another range starts from nothing.
   rig.press(QStringLiteral("expenses-chip-rent"));
-  rig.settle(60);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-loading")); }));
   EXPECT_FALSE(rig.enabled(QStringLiteral("expenses-export-csv")));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-csv")));
 }
 
@@ -162,7 +164,7 @@ TEST(ExpensesScreenCategories, TheSheetManagesCategoriesAndClosingItReloadsBoth)
                    items(Json::array({Json{{"id", "exp_tea"}, {"category", "exc_tea"}, {"category_name", "Tea (old)"},
                                            {"amount_minor", 5'000}, {"spent_at", utcMidnight(2026, 6, 2)}}})));
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-title-exp_tea")), QStringLiteral("Tea"));
   rig.press(QStringLiteral("expenses-manage-categories"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-row-exc_fuel")); }));
@@ -179,7 +181,6 @@ TEST(ExpensesScreenCategories, TheSheetManagesCategoriesAndClosingItReloadsBoth)
   rig.visible<QLineEdit>(QStringLiteral("expense-category-add-field"))->setText(QStringLiteral("  Tea\t\tand   snacks "));
   rig.press(QStringLiteral("expense-category-add-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return !sheet->errorText().isEmpty(); }));
-  rig.settle(40);
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/expense-categories")).last().bodyJson(),
             (Json{{"name", "Tea and snacks"}}));
   EXPECT_EQ(sheet->errorText(), QStringLiteral("A category with that name already exists."));
@@ -187,11 +188,10 @@ TEST(ExpensesScreenCategories, TheSheetManagesCategoriesAndClosingItReloadsBoth)
 
   // One row in edit mode at a time.
   rig.press(QStringLiteral("expense-category-edit-exc_tea"));
-  rig.settle(40);
-  EXPECT_TRUE(rig.shows(QStringLiteral("expense-category-rename-exc_tea")));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-rename-exc_tea")); }));
   EXPECT_TRUE(sheet->errorText().isEmpty());
   rig.press(QStringLiteral("expense-category-edit-exc_fuel"));
-  rig.settle(40);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-rename-exc_fuel")); }));
   EXPECT_FALSE(rig.shows(QStringLiteral("expense-category-rename-exc_tea")));
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-category-rename-exc_fuel")), QStringLiteral("Generator fuel"));
   rig.press(QStringLiteral("expense-category-cancel-exc_fuel"));
@@ -219,7 +219,7 @@ TEST(ExpensesScreenCategories, TheSheetManagesCategoriesAndClosingItReloadsBoth)
 TEST(ExpensesScreenSheet, AnExpenseAddedFromTheScreenShowsAtOnce) {
   ExpensesRig rig(RigOptions{QStringLiteral("owner"), false});
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   auto *empty = rig.visible<EmptyState>(QStringLiteral("expenses-empty"));
   ASSERT_TRUE(empty);
   empty->setup().action();
@@ -240,14 +240,14 @@ TEST(ExpensesScreenList, TheRefreshButtonReloadsTheList) {
     SCOPED_TRACE(bengali ? "bn" : "en");
     ExpensesRig rig;
     rig.openScreen({900, 760}, bengali);
-    rig.waitLoaded();
+    ASSERT_TRUE(rig.waitLoaded());
     auto *refresh = rig.visible<QAbstractButton>(QStringLiteral("expenses-refresh"));
     ASSERT_NE(refresh, nullptr) << "no refresh button in the header";
     EXPECT_EQ(refresh->toolTip(), bengali ? QStringLiteral("রিফ্রেশ") : QStringLiteral("Refresh"));
     const int fetches = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses"));
     rig.press(QStringLiteral("expenses-refresh"));
     EXPECT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses")) > fetches; }));
-    rig.waitLoaded();
+    ASSERT_TRUE(rig.waitLoaded());
     EXPECT_TRUE(rig.visible<EmptyState>(QStringLiteral("expenses-empty"))) << "the reloaded list shows again";
   }
 }
@@ -263,16 +263,15 @@ TEST(ExpensesScreenLanguage, ALiveSwitchTurnsThePageAndItsPdfBengali) {
   ExpensesRig rig;
   const QString id = rig.addExpense("rent", 150'050, utcMidnight(2026, 6, 5), "bkash", QStringLiteral("June rent"));
   rig.openScreen();
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   rig.press(QStringLiteral("expenses-chip-rent"));
-  rig.waitLoaded();
+  ASSERT_TRUE(rig.waitLoaded());
   ASSERT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Expenses"));
   ASSERT_EQ(rig.tileIds(), QStringList{id});
   const int fetches = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses"));
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
-  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("খরচ"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("খরচ"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-total")), expenseMoneyText(150'050, true));
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-from")), expenseDayLabel(QDate(2026, 6, 1), true));
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-chip-all")), QStringLiteral("সব"));
@@ -298,8 +297,7 @@ TEST(ExpensesScreenLanguage, ALiveSwitchTurnsThePageAndItsPdfBengali) {
 
   // And back: the page follows every switch.
   setAppLocale(localeOf(AppLanguage::en));
-  rig.settle(60);
-  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Expenses"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("Expenses"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-title-") + id), QStringLiteral("Rent"));
 }
 

@@ -196,10 +196,20 @@ class ExpensesRig : public test::ScreenRig {
     }
     return ids;
   }
-  // Waits until the list shows something other than the loading ring.
-  void waitLoaded() {
-    settleStepping([&] { return !shows(QStringLiteral("expenses-loading")); });
-    settle(40);
+  // Waits until the screen's range has loaded and the list shows what it loaded: its rows, the empty state or
+  // the failure. A change that is still on its way (a dialog's answer, a write before the reload) is not
+  // seen here: wait for what it changes first.
+  [[nodiscard]] bool waitLoaded() {
+    return settleStepping([&] {
+      const auto *screen = visible<ExpensesScreen>(QStringLiteral("expenses-screen"));
+      if (!screen) return false;
+      const AsyncValue<ExpensesView> value = container->read(expensesViewProvider(screen->filter()));
+      if (value.isLoading()) return false;
+      if (value.hasError()) return shows(QStringLiteral("expenses-error"));
+      if (!value.hasValue()) return false;
+      const qsizetype rows = value.value().items.size();
+      return rows == 0 ? shows(QStringLiteral("expenses-empty")) : tileIds().size() == rows;
+    });
   }
 
   QTemporaryDir dbFolder;

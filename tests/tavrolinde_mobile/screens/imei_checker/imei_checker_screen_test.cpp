@@ -137,7 +137,8 @@ TEST(ImeiCheckerScreenTest, ATickWhileAFetchRunsIsSkippedSoAnOldAnswerCannotCome
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-success")); }));
   rig.tickPoll(2, kOrderPath);
   EXPECT_EQ(rig.requests("GET", kOrderPath), 2);
-  rig.settle(100);
+  // The wallet is read again once the check is paid for.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kWalletPath) > walletReads; }));
   EXPECT_EQ(rig.requests("GET", kWalletPath), walletReads + 1);
 }
 

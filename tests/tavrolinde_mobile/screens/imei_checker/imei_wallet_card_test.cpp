@@ -125,7 +125,7 @@ TEST(ImeiWalletCardTest, APaidTopUpIsToldAndTheBalanceRefreshedOnce) {
   EXPECT_GE(rig.requests("GET", kTopupT1), 3);
   EXPECT_FALSE(card(rig)->confirming());
   rig.tickPoll(3, kTopupT1);
-  rig.settle(100);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kWalletPath) > walletReads; }));
   EXPECT_EQ(rig.requests("GET", kWalletPath), walletReads + 1);
   EXPECT_EQ(card(rig)->pendingTopupId(), std::nullopt);
 }
@@ -141,7 +141,7 @@ TEST(ImeiWalletCardTest, APendingTopUpGivesUpAfterThirtySecondsAndAFailedOneSays
     rig.tickPoll(15, kTopupT1);
     EXPECT_EQ(rig.requests("GET", kTopupT1), 15);
     EXPECT_EQ(rig.snackText(), QStringLiteral("Payment confirmation hasn't arrived yet — the balance updates once it does."));
-    rig.settle(100);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kWalletPath) > walletReads; }));
     EXPECT_EQ(rig.requests("GET", kWalletPath), walletReads + 1);
     EXPECT_FALSE(card(rig)->confirming());
   }

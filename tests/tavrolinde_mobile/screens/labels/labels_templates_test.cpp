@@ -133,10 +133,9 @@ TEST_F(LabelsTemplatesTest, SystemTemplatesAreInertOthersEditAndDeleteAfterTheQu
   rig.click(QStringLiteral("lbltpl_delete_own"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_confirm")) != nullptr; }));
   rig.click(QStringLiteral("lbltpl_delete_confirm"));
-  ASSERT_TRUE(rig.settleUntil([&] { return templateLoads() == 2; }));
-  rig.settle(40);
+  // The list read again after the delete shows without the deleted card.
+  ASSERT_TRUE(rig.settleUntil([&] { return templateLoads() == 2 && screen->templates().size() == 1; }));
   EXPECT_EQ(rig.requests("DELETE", "/api/labels/templates/own").size(), 1);
-  EXPECT_EQ(screen->templates().size(), 1);
   EXPECT_EQ(rig.visible(QStringLiteral("lbltpl_card_own")), nullptr);
   EXPECT_EQ(rig.snackText(), QString()) << "a delete shows no message";
 }

@@ -223,8 +223,7 @@ TEST_F(PaymentSignedOutTest, WithoutAUserNothingIsWritten) {
   open();
   setText(QStringLiteral("payment-new-amount"), QStringLiteral("100"));
   rig.click(QStringLiteral("payment-new-save"));
-  rig.settle(20);
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Sign in required to record a payment."));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Sign in required to record a payment."); })) << rig.snackText().toStdString();
   EXPECT_TRUE(rig.outboxRows().isEmpty());
 }
 

@@ -356,8 +356,7 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   EXPECT_EQ(askedDates().size(), 1) << "nothing is asked again";
 
   rig->click(QStringLiteral("z-report-save-count"));
-  rig->settle(60);
-  EXPECT_EQ(rig->snackText(), QStringLiteral("ড্রয়ার গণনা সংরক্ষিত"));
+  EXPECT_TRUE(rig->settleUntil([&] { return rig->snackText() == QStringLiteral("ড্রয়ার গণনা সংরক্ষিত"); })) << rig->snackText().toStdString();
   ASSERT_TRUE(state().adjustment);
   EXPECT_EQ(*state().adjustment, (ZReportCashAdjustment{8050000, QStringLiteral("নোট ছেঁড়া")}));
   EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), reportsMoney(8050000, true, false));

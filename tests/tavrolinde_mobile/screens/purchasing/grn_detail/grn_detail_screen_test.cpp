@@ -246,8 +246,7 @@ TEST_F(GrnDetailScreenTest, NoSignedInUserOrADismissedPinQueuesNothing) {
     signedOut.show([&](QWidget *parent) { return new GrnDetailScreen(*signedOut.container, signedOut.router.get(), QStringLiteral("grn_1"), parent); });
     ASSERT_TRUE(signedOut.settleUntil([&] { return signedOut.visible(QStringLiteral("grn-detail-finalize")) != nullptr; }));
     signedOut.click(QStringLiteral("grn-detail-finalize"));
-    signedOut.settle(60);
-    EXPECT_EQ(signedOut.snack(), QStringLiteral("Sign in required to perform this action"));
+    EXPECT_TRUE(signedOut.settleUntil([&] { return signedOut.snack() == QStringLiteral("Sign in required to perform this action"); })) << signedOut.snack().toStdString();
     EXPECT_EQ(signedOut.visible(QStringLiteral("grn-finalize-pin-field")), nullptr);
     EXPECT_EQ(signedOut.outboxCount(), 0);
   }
@@ -378,8 +377,7 @@ TEST_F(GrnDetailScreenTest, AnOrderThatCannotBeReadBlocksAcceptingButNotFixing) 
 
   // Fixing drops the refused row; the gate goes and Finalize comes back.
   rig.click(QStringLiteral("grn-po-variance-fix"));
-  rig.settle(60);
-  EXPECT_EQ(rig.snack(), QStringLiteral("The refused finalize was cancelled. Fix the lines, then press Finalize again."));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snack() == QStringLiteral("The refused finalize was cancelled. Fix the lines, then press Finalize again."); })) << rig.snack().toStdString();
   EXPECT_EQ(rig.outboxCount(), 0);
   EXPECT_EQ(rig.visible(QStringLiteral("grn-po-variance-gate")), nullptr);
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("grn-detail-finalize"))->isEnabled());
@@ -402,8 +400,7 @@ TEST_F(GrnDetailScreenTest, ARowThatCannotBeDeletedStillLetsTheUserFixTheLines) 
   EXPECT_EQ(rig.snack(), QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics, then finalize again."));
   EXPECT_EQ(rig.outboxCount(), 0) << "nothing queued over a refusal that could not be withdrawn";
   rig.click(QStringLiteral("grn-po-variance-fix"));
-  rig.settle(60);
-  EXPECT_EQ(rig.snack(), QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics before editing the lines."));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snack() == QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics before editing the lines."); })) << rig.snack().toStdString();
   EXPECT_EQ(rig.visible(QStringLiteral("grn-po-variance-gate")), nullptr);
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("grn-detail-finalize"))->isEnabled());
 }
