@@ -58,6 +58,18 @@ class SampleTimer {
   bool stopped_ = false;
 };
 
+// Runs `work` once for each iteration of the library's loop and gives back each run as a sample, in
+// milliseconds.
+template <class Work>
+std::vector<double> sampleEachRun(benchmark::State &state, Work &&work) {
+  std::vector<double> samples;
+  for (auto _ : state) {
+    SampleTimer sample(samples);
+    work();
+  }
+  return samples;
+}
+
 // The median, p95 and max as counters named after the unit ("p50_ms", "p95_ms", "max_ms"), with the
 // number of samples.
 inline void setFigureCounters(benchmark::State &state, const std::vector<double> &samples, const char *unit = "ms") {

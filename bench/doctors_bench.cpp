@@ -3,9 +3,10 @@
 // list's page size): the loading placeholders, the list provider's answer, the overlay merged over it and
 // the cards of the answer put in place. The fifty doctors come from the overlay of doctors saved here, which
 // stands over every list whatever its search, so that no server's time is counted; as when typing on
-// narrows a list, the answer's doctors are those already shown. Reported as p95_ms; the target is under
-// 16 ms (one frame). BM_DoctorsAnswerAllNew times the other end: the list answering with all fifty doctors
-// changed (a new registration number each), so that every card is built anew.
+// narrows a list, the answer's doctors are those already shown. BM_DoctorsAnswerAllNew times the other end:
+// the list answering with all fifty doctors changed (a new registration number each), so that every card is
+// built anew. Both targets are 16 ms (one frame, the p95 of every answer); each stops with an error when the
+// answer did not stand as 50 cards.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -53,7 +54,7 @@ void putFiftyDoctors(ProviderContainer &container, int round) {
   });
 }
 
-void runDoctorsAnswer(benchmark::State &state, bool renewEachRound) {
+void runDoctorsAnswer(benchmark::State &state, bool renewEachRound, const char *name) {
   registerBundledFonts();
   ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
   putFiftyDoctors(container, 0);
@@ -93,14 +94,19 @@ void runDoctorsAnswer(benchmark::State &state, bool renewEachRound) {
     cards = shownCards(&window);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = cards;
+  if (cards != 50) state.SkipWithError("the answer does not stand as 50 doctor cards");
+  bench::reportTarget(state, name, samples, 16);
 }
 
-void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) { runDoctorsAnswer(state, false); }
+void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) {
+  runDoctorsAnswer(state, false, "doctors search answered as 50 cards, laid out and painted");
+}
 BENCHMARK(BM_DoctorsSearchAnswerLaidOut)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-void BM_DoctorsAnswerAllNew(benchmark::State &state) { runDoctorsAnswer(state, true); }
+void BM_DoctorsAnswerAllNew(benchmark::State &state) {
+  runDoctorsAnswer(state, true, "doctors answer of 50 changed doctors, every card made anew and painted");
+}
 BENCHMARK(BM_DoctorsAnswerAllNew)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace tavro::doctors_bench

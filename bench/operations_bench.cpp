@@ -1,10 +1,10 @@
 // The offline operations over a real database file: a stock take over a 5,000-batch mirror (create, read its
 // lines, finalize), sending and cancelling a 500-line transfer, listing and totalling 100,000 expenses, and
-// the customer cache search over 20,000 customers (reported as the p95 of a set of typed queries).
+// the customer cache search over 20,000 customers. Each run (each typed query of the search) is a sample: the
+// median, p95 and max are reported, without a target.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -50,7 +50,9 @@ void BM_StockTakeCreate5000(benchmark::State &state) {
   BenchDatabase bench;
   bench.addMirror(5000);
   StockTakesRepository takes(bench.database);
-  for (auto _ : state) benchmark::DoNotOptimize(takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] {
+    benchmark::DoNotOptimize(takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop));
+  }));
 }
 BENCHMARK(BM_StockTakeCreate5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -59,7 +61,7 @@ void BM_StockTakeItemsFor5000(benchmark::State &state) {
   bench.addMirror(5000);
   StockTakesRepository takes(bench.database);
   const QString id = takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop).value().localId;
-  for (auto _ : state) benchmark::DoNotOptimize(takes.itemsFor(id, kShop));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { benchmark::DoNotOptimize(takes.itemsFor(id, kShop)); }));
 }
 BENCHMARK(BM_StockTakeItemsFor5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -67,12 +69,15 @@ void BM_StockTakeFinalize5000(benchmark::State &state) {
   BenchDatabase bench;
   bench.addMirror(5000);
   StockTakesRepository takes(bench.database);
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     const QString id = takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop).value().localId;
     state.ResumeTiming();
+    bench::SampleTimer sample(samples);
     benchmark::DoNotOptimize(takes.finalize(QStringLiteral("m"), id, QStringLiteral("1234"), kShop));
   }
+  bench::setFigureCounters(state, samples);
 }
 BENCHMARK(BM_StockTakeFinalize5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -82,6 +87,7 @@ void BM_TransferSendAndCancel500(benchmark::State &state) {
   StockTransfersRepository transfers(bench.database);
   QList<StockTransferDraftItem> lines;
   for (int i = 0; i < 500; ++i) lines.append({QStringLiteral("b-%1-%2").arg(i / 10).arg(i % 10), QStringLiteral("p-%1").arg(i / 10), 1});
+  std::vector<double> samples;
   for (auto _ : state) {
     state.PauseTiming();
     const QString id =
@@ -89,10 +95,12 @@ void BM_TransferSendAndCancel500(benchmark::State &state) {
             .value()
             .localId;
     state.ResumeTiming();
+    bench::SampleTimer sample(samples);
     benchmark::DoNotOptimize(transfers.send(id, QStringLiteral("1234"), QStringLiteral("m"), kShop));
     benchmark::DoNotOptimize(
         transfers.cancel(QStringLiteral("u"), id, QStringLiteral("h"), QStringLiteral("m"), std::nullopt, kShop));
   }
+  bench::setFigureCounters(state, samples);
 }
 BENCHMARK(BM_TransferSendAndCancel500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -109,10 +117,10 @@ void BM_ExpensesListAndSum100000(benchmark::State &state) {
   });
   ExpensesRepository expenses(bench.database);
   const ExpenseFilter month{1700000000, 1700000000 + 30 * 86400, std::nullopt};
-  for (auto _ : state) {
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] {
     benchmark::DoNotOptimize(expenses.list(kShop, month));
     benchmark::DoNotOptimize(expenses.sumMinor(kShop, month));
-  }
+  }));
 }
 BENCHMARK(BM_ExpensesListAndSum100000)->Unit(benchmark::kMillisecond);
 
@@ -135,13 +143,11 @@ void BM_CustomerSearch20000P95(benchmark::State &state) {
   std::vector<double> samples;
   for (auto _ : state) {
     for (const QString &query : queries) {
-      QElapsedTimer timer;
-      timer.start();
+      bench::SampleTimer sample(samples);
       benchmark::DoNotOptimize(customers.search(kShop, query));
-      samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  bench::reportBaseline(state, samples);
+  bench::setFigureCounters(state, samples);
 }
 BENCHMARK(BM_CustomerSearch20000P95)->Unit(benchmark::kMillisecond);
 

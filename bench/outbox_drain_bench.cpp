@@ -3,7 +3,8 @@
 // that accepts every record; it reports rows per second of the drain and of the writing.
 // BM_OutboxBacklogDrainPauses opens such a file again, as the program does after it was killed, and lets the
 // drain timer push the backlog: it reports how long the first push took to go and the longest pause between
-// two pushes (batch after batch: far under the timer's pace of a batch every 0.8 s or more, 700 ms at most).
+// two pushes (batch after batch: far under the timer's pace of a batch every 0.8 s or more). The longest
+// pause of each run is its sample, so that the target line holds the worst pause: under 700 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "bench/bench_stats.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -124,6 +128,7 @@ void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
   application();
   BenchPushServer server;
   double firstPushMs = 0, longestPauseMs = 0, pushes = 0;
+  std::vector<double> longestPauses;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
@@ -161,9 +166,12 @@ void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
     if (writer->pendingCount(QStringLiteral("shop-a")) > 0) state.SkipWithError("the backlog did not drain within 600 s");
     if (!server.pushedAtMs.isEmpty()) {
       firstPushMs = std::max(firstPushMs, double(server.pushedAtMs.first()));
+      double runPause = 0;
       for (qsizetype i = 1; i < server.pushedAtMs.size(); ++i) {
-        longestPauseMs = std::max(longestPauseMs, double(server.pushedAtMs.at(i) - server.pushedAtMs.at(i - 1)));
+        runPause = std::max(runPause, double(server.pushedAtMs.at(i) - server.pushedAtMs.at(i - 1)));
       }
+      longestPauses.push_back(runPause);
+      longestPauseMs = std::max(longestPauseMs, runPause);
       pushes += double(server.pushedAtMs.size());
     }
     server.clock.invalidate();
@@ -174,6 +182,7 @@ void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
   state.counters["first_push_ms"] = firstPushMs;
   state.counters["longest_pause_ms"] = longestPauseMs;
   state.counters["pushes"] = pushes;
+  bench::reportTarget(state, "the longest pause between two pushes of a killed program's backlog", longestPauses, 700);
 }
 BENCHMARK(BM_OutboxBacklogDrainPauses)->Unit(benchmark::kMillisecond)->Iterations(1);
 

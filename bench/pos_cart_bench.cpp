@@ -1,5 +1,7 @@
 // The cart state's operations on a 50-line cart with 20 promotions in force and the draft save armed (the
-// debounce timer is started on every change and never fires here): each stays far below a frame.
+// debounce timer is started on every change and never fires here): each stays far below a frame. Each
+// operation is a sample; the median, p95 and max are reported, without a target.
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -62,29 +64,31 @@ struct BenchCart {
 
 void BM_CartAddLineMerge(benchmark::State &state) {
   BenchCart bench;
-  for (auto _ : state) benchmark::DoNotOptimize(bench.cart->addLine(bench.products[25], bench.batches[25], {1000000}));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] {
+    benchmark::DoNotOptimize(bench.cart->addLine(bench.products[25], bench.batches[25], {1000000}));
+  }));
 }
 BENCHMARK(BM_CartAddLineMerge)->Unit(benchmark::kMicrosecond);
 
 void BM_CartSetQty(benchmark::State &state) {
   BenchCart bench;
   qint64 qty = 1;
-  for (auto _ : state) bench.cart->setQty(25, 1 + (qty++ % 9));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { bench.cart->setQty(25, 1 + (qty++ % 9)); }));
 }
 BENCHMARK(BM_CartSetQty)->Unit(benchmark::kMicrosecond);
 
 void BM_CartToggleLoose(benchmark::State &state) {
   BenchCart bench;
-  for (auto _ : state) benchmark::DoNotOptimize(bench.cart->toggleLoose(25, true));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { benchmark::DoNotOptimize(bench.cart->toggleLoose(25, true)); }));
 }
 BENCHMARK(BM_CartToggleLoose)->Unit(benchmark::kMicrosecond);
 
 void BM_CartSetLineUom(benchmark::State &state) {
   BenchCart bench;
   bool strip = false;
-  for (auto _ : state) {
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] {
     bench.cart->setLineUom(25, (strip = !strip) ? QStringLiteral("strip") : QStringLiteral("box"));
-  }
+  }));
 }
 BENCHMARK(BM_CartSetLineUom)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // One keystroke in the SMS template editor over a 1,000-character Bengali body: the body counted into its
 // parts, the wording that is sent chosen, and the live preview filled with the sample details (target: under
-// 1 ms). Reported as the p95 and max of the keystrokes, each one character longer than the last.
+// 1 ms). Reported as the p95 and max of the keystrokes, each one character longer than the last. Its parts
+// beside it, the counting and the preview alone, report their median, p95 and max without a target.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -50,24 +51,24 @@ BENCHMARK(BM_SmsTemplateKeystroke)->Iterations(2000);
 
 void BM_SmsSegmentInfoBengali1000(benchmark::State &state) {
   const QString body = bengaliBody();
-  for (auto _ : state) benchmark::DoNotOptimize(smsSegmentInfo(body));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { benchmark::DoNotOptimize(smsSegmentInfo(body)); }));
 }
-BENCHMARK(BM_SmsSegmentInfoBengali1000);
+BENCHMARK(BM_SmsSegmentInfoBengali1000)->Iterations(20000);
 
 // The longest walk: 999 GSM letters before the one Bengali letter that switches the body to UCS-2.
 void BM_SmsSegmentInfoGsmThenBengali1000(benchmark::State &state) {
   const QString body = QString(999, QLatin1Char('a')) + QStringLiteral("ক");
-  for (auto _ : state) benchmark::DoNotOptimize(smsSegmentInfo(body));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { benchmark::DoNotOptimize(smsSegmentInfo(body)); }));
 }
-BENCHMARK(BM_SmsSegmentInfoGsmThenBengali1000);
+BENCHMARK(BM_SmsSegmentInfoGsmThenBengali1000)->Iterations(20000);
 
 void BM_SmsInterpolatePreviewBengali1000(benchmark::State &state) {
   const QString body = bengaliBody();
   const QStringList placeholders{QStringLiteral("customer_name"), QStringLiteral("virarozi_name"),
                                  QStringLiteral("due_amount"), QStringLiteral("order_no")};
   const QHash<QString, QString> samples = smsPreviewSampleValuesFor(QStringLiteral("bn"), false);
-  for (auto _ : state) benchmark::DoNotOptimize(interpolatePreview(body, samples, placeholders));
+  bench::setFigureCounters(state, bench::sampleEachRun(state, [&] { benchmark::DoNotOptimize(interpolatePreview(body, samples, placeholders)); }));
 }
-BENCHMARK(BM_SmsInterpolatePreviewBengali1000);
+BENCHMARK(BM_SmsInterpolatePreviewBengali1000)->Iterations(20000);
 
 }  // namespace tavro::sms_segments_bench

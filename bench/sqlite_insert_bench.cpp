@@ -1,7 +1,9 @@
 // How fast the SQLite wrapper inserts rows into a real database file (WAL, default synchronous setting):
 // a prepared statement reused inside one transaction per batch, the same through the per-call statement
-// cache, and row by row in autocommit, where every row is its own committed transaction. Rates are per
+// cache, and row by row in autocommit, where every row is its own committed transaction. Each run of a batch
+// is a sample (its median, p95 and max, without a target); the rate is the rows of the median run per
 // wall-clock second: waiting for the disk is the point of the contrast.
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 
 #include <QDir>
@@ -57,41 +59,39 @@ class InsertFixture {
   qint64 next_ = 0;
 };
 
-void setRowRate(benchmark::State &state, int rowsPerIteration) {
-  state.counters["rows/s"] =
-      benchmark::Counter(double(state.iterations()) * rowsPerIteration, benchmark::Counter::kIsRate);
+void reportBatches(benchmark::State &state, const std::vector<double> &millis, int rowsPerBatch) {
+  bench::setFigureCounters(state, millis);
+  const double median = bench::median(millis);
+  state.counters["rows/s"] = median > 0 ? rowsPerBatch * 1000.0 / median : 0;
 }
 
 void BM_PreparedInsertBatchInOneTransaction(benchmark::State &state) {
   InsertFixture fixture;
   auto insert = fixture.db().prepare(kInsertSql);
-  for (auto _ : state) {
+  reportBatches(state, bench::sampleEachRun(state, [&] {
     fixture.db().transaction([&] {
       for (int i = 0; i < kBatchRows; ++i) fixture.insertNext(insert);
     });
-  }
-  setRowRate(state, kBatchRows);
+  }), kBatchRows);
 }
 BENCHMARK(BM_PreparedInsertBatchInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CachedExecuteBatchInOneTransaction(benchmark::State &state) {
   InsertFixture fixture;
-  for (auto _ : state) {
+  reportBatches(state, bench::sampleEachRun(state, [&] {
     fixture.db().transaction([&] {
       for (int i = 0; i < kBatchRows; ++i) fixture.insertNextThroughCache();
     });
-  }
-  setRowRate(state, kBatchRows);
+  }), kBatchRows);
 }
 BENCHMARK(BM_CachedExecuteBatchInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreparedInsertRowByRowAutocommit(benchmark::State &state) {
   InsertFixture fixture;
   auto insert = fixture.db().prepare(kInsertSql);
-  for (auto _ : state) {
+  reportBatches(state, bench::sampleEachRun(state, [&] {
     for (int i = 0; i < kAutocommitRows; ++i) fixture.insertNext(insert);
-  }
-  setRowRate(state, kAutocommitRows);
+  }), kAutocommitRows);
 }
 BENCHMARK(BM_PreparedInsertRowByRowAutocommit)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <coroutine>
@@ -189,6 +190,29 @@ QString placeholders(qsizetype count) {
   return text;
 }
 
+// Writes the rows through `insertInto` (an INSERT up to its VALUES) a hundred rows a statement, in their
+// order, each row with the statement's conflict handling and triggers as a statement of its own would
+// write it. A statement whose rows fire triggers opens a statement journal and copies into it every page it
+// changes; a statement per row paid for that at every row of a page.
+template <std::size_t N>
+void insertRows(SqliteDatabase &db, const char *insertInto, const std::vector<std::array<SqlValue, N>> &rows) {
+  constexpr std::size_t kRowsPerStatement = 100;
+  const QString row = QLatin1Char('(') + placeholders(qsizetype(N)) + QLatin1Char(')');
+  for (std::size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
+    const std::size_t count = std::min(kRowsPerStatement, rows.size() - start);
+    QString sql = QString::fromUtf8(insertInto) + QStringLiteral(" VALUES ") + row;
+    for (std::size_t i = 1; i < count; ++i) sql += QLatin1Char(',') + row;
+    SqliteStatement statement = db.prepare(sql);
+    statement.reset();
+    int index = 1;
+    for (std::size_t i = start; i < start + count; ++i) {
+      for (const SqlValue &value : rows[i]) statement.bindValue(index++, value);
+    }
+    while (statement.step()) {
+    }
+  }
+}
+
 // ---- products ----
 
 constexpr const char *kInsertProduct =
@@ -279,10 +303,9 @@ bool isGreaterPair(qint64 second, const QString &id, qint64 heldSecond, const QS
 
 // ---- batches ----
 
-constexpr const char *kInsertBatch =
+constexpr const char *kInsertBatches =
     "INSERT OR REPLACE INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, is_recalled, "
-    "is_sample, is_cold_chain, is_no_expiry, branch_id, received_at, updated_at) "
-    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "is_sample, is_cold_chain, is_no_expiry, branch_id, received_at, updated_at)";
 
 std::array<SqlValue, 13> batchRowOf(const Json &item, const QString &id, const QString &productId,
                                     const QString &batchNo, const QString &expiry, const QString &now) {
@@ -501,11 +524,11 @@ void settleReceiptBatches(SqliteDatabase &db, const QStringList &batchIds, const
 
 // ---- product units ----
 
-constexpr const char *kInsertUnit =
+constexpr const char *kInsertUnits =
     "INSERT OR REPLACE INTO product_units (workspace_id, id, product_id, status, serial_no, imei, "
     "selling_price_minor, cost_minor, condition_grade, battery_health_pct, color, storage, attrs_json, "
     "cosmetic_notes, variant_label, photos_r2_keys_json, is_used, is_draft, warranty_days, image_url, branch_id, "
-    "received_at, sold_at, updated_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "received_at, sold_at, updated_at)";
 
 // Places in the units row of the columns a travelling unit keeps from the device.
 constexpr std::size_t kUnitDraftColumn = 17;
@@ -866,7 +889,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
     CatalogPageWriteResult page;
     QStringList writtenIds;
     const QHash<QString, qint64> keptFigures = figuresOfBatchesInDoubt(db, workspaceId, basis);
-    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertBatch));
+    std::vector<std::array<SqlValue, 13>> rows;
     for (const Json &item : items) {
       if (!item.is_object()) {
         ++page.skippedMalformed;
@@ -896,10 +919,11 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
         ++page.skippedMalformed;
         continue;
       }
-      executeWith(insert, row);
+      rows.push_back(std::move(row));
       ++page.written;
       writtenIds.append(*id);
     }
+    insertRows(db, kInsertBatches, rows);
     settleReceiptBatches(db, writtenIds, workspaceId);
     reapplyPendingMovements(db, writtenIds, workspaceId, basis.unsentRowsJson);
     for (const QString &id : writtenIds) {
@@ -929,7 +953,7 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
     CatalogPageWriteResult page;
     const QHash<QString, std::pair<SqlValue, SqlValue>> travelling =
         unitsMovedByUnsentTransfers(db, workspaceId, basis.unsentRowsJson);
-    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertUnit));
+    std::vector<std::array<SqlValue, 24>> rows;
     for (const Json &item : items) {
       if (!item.is_object()) {
         ++page.skippedMalformed;
@@ -954,9 +978,10 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
         row[kUnitBranchColumn] = moved->first;
         row[kUnitDraftColumn] = moved->second;
       }
-      executeWith(insert, row);
+      rows.push_back(std::move(row));
       ++page.written;
     }
+    insertRows(db, kInsertUnits, rows);
     return page;
   });
 }

@@ -312,22 +312,21 @@ bool indexFollowsTheTable(SqliteDatabase &db) {
 }
 
 // This connection's record of the products rows written since the index last read them (a trigger's body
-// names its tables unqualified; the temporary table is found first).
+// names its tables unqualified; the temporary table is found first). A row already recorded is ignored by
+// its key (or replaced by itself, when the writing statement's own conflict clause takes the place of the
+// trigger's, as the pull's OR REPLACE does): an insert that selected from its own table, as a NOT EXISTS
+// guard does, copied that select into a scratch table first, at every row a pull writes.
 constexpr const char *kChangeLog = R"sql(
 CREATE TEMP TABLE IF NOT EXISTS product_search_changes (row INTEGER PRIMARY KEY);
 CREATE TEMP TRIGGER IF NOT EXISTS product_search_changes_ai AFTER INSERT ON main.products BEGIN
-  INSERT INTO product_search_changes (row) SELECT new.rowid
-    WHERE NOT EXISTS (SELECT 1 FROM product_search_changes WHERE row = new.rowid);
+  INSERT OR IGNORE INTO product_search_changes (row) VALUES (new.rowid);
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS product_search_changes_ad AFTER DELETE ON main.products BEGIN
-  INSERT INTO product_search_changes (row) SELECT old.rowid
-    WHERE NOT EXISTS (SELECT 1 FROM product_search_changes WHERE row = old.rowid);
+  INSERT OR IGNORE INTO product_search_changes (row) VALUES (old.rowid);
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS product_search_changes_au AFTER UPDATE ON main.products BEGIN
-  INSERT INTO product_search_changes (row) SELECT old.rowid
-    WHERE NOT EXISTS (SELECT 1 FROM product_search_changes WHERE row = old.rowid);
-  INSERT INTO product_search_changes (row) SELECT new.rowid
-    WHERE NOT EXISTS (SELECT 1 FROM product_search_changes WHERE row = new.rowid);
+  INSERT OR IGNORE INTO product_search_changes (row) VALUES (old.rowid);
+  INSERT OR IGNORE INTO product_search_changes (row) VALUES (new.rowid);
 END;
 )sql";
 

@@ -224,6 +224,37 @@ TEST_F(CatalogMirrorTest, BatchItemsBecomeRowsAndUnknownProductsAreNotMalformed)
   EXPECT_EQ(cell("batches", "stock_qty", QStringLiteral("b2")), SqlValue(qint64(0)));
 }
 
+// A page longer than one statement's rows: each row keeps its own values across the statements, a batch sent
+// twice keeps its later copy, and the product's stock counts every lot once.
+TEST_F(CatalogMirrorTest, ALongBatchesPageStoresEveryRowInOrder) {
+  writeProducts(Json::array({productItem("p1"), productItem("p2")}));
+  Json items = Json::array();
+  // Batch b5 goes from p2 (row 5) to p1 (row 150).
+  qint64 expectedStock[2] = {0, 0};
+  for (int n = 0; n < 250; ++n) {
+    const int qty = n == 150 ? 7 : 1 + n % 4;
+    items.push_back(Json{{"id", n == 150 ? "b5" : "b" + std::to_string(n)}, {"product_id", n % 2 ? "p2" : "p1"},
+                         {"batch_no", "L" + std::to_string(n)}, {"expiry_date", "2027-01-31"}, {"stock_qty", qty}});
+    if (n != 5) expectedStock[n % 2] += qty;
+  }
+  const CatalogPageWriteResult result = writeBatchesPage(db(), items, QStringLiteral("city-pharma"));
+  EXPECT_EQ(result.written, 250);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM batches"))->at(0).asInt(), 249);
+  for (const int n : {0, 99, 100, 101, 199, 200, 249}) {
+    const QString id = QStringLiteral("b%1").arg(n);
+    EXPECT_EQ(cell("batches", "batch_no", id), SqlValue(QStringLiteral("L%1").arg(n))) << n;
+    EXPECT_EQ(cell("batches", "stock_qty", id), SqlValue(qint64(1 + n % 4))) << n;
+    EXPECT_EQ(cell("batches", "product_id", id), SqlValue(n % 2 ? "p2" : "p1")) << n;
+  }
+  EXPECT_EQ(cell("batches", "batch_no", QStringLiteral("b5")), SqlValue("L150"));
+  EXPECT_EQ(cell("batches", "product_id", QStringLiteral("b5")), SqlValue("p1"));
+  for (const int p : {0, 1}) {
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM product_stock_totals WHERE product_id = ?"),
+                            QStringLiteral("p%1").arg(p + 1))->at(0).asInt(),
+              expectedStock[p]) << p;
+  }
+}
+
 TEST_F(CatalogMirrorTest, ClearingRemovesRowsAndKeysAndAFailedSignOutClearingIsRecorded) {
   writeProducts(Json::array({productItem("p1")}));
   for (const QString &key : tenantCatalogMetaKeys()) {
