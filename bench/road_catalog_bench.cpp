@@ -14,8 +14,8 @@
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 

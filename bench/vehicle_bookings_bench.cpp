@@ -18,12 +18,12 @@
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 
 namespace tavro::vehicle_bookings_bench {
 

@@ -123,19 +123,6 @@ QString toString(BatchReceiptStatus status) {
   return QStringLiteral("BatchReceiptStatus.") + batch_receipts_detail::statusText(status);
 }
 
-Json GrnUnitInput::toJson() const {
-  Json out = Json::object();
-  const auto nonEmpty = [&out](const char *key, const std::optional<QString> &value) {
-    if (value && !value->isEmpty()) out[key] = jsonText(*value);
-  };
-  nonEmpty("serial_no", serialNo);
-  nonEmpty("imei", imei);
-  nonEmpty("color", color);
-  nonEmpty("storage", storage);
-  if (conditionGrade) out["condition_grade"] = jsonText(*conditionGrade);
-  return out;
-}
-
 Json BatchReceiptLineInput::toJson() const {
   Json out = Json::object();
   out["product_id"] = jsonText(productId);

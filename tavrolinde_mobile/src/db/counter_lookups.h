@@ -92,9 +92,4 @@ class CounterLookups {
   const Clock &clock_;
 };
 
-// The lookups over the open database, scoped to the current branch context; rebuilt when either changes.
-// Reading it while the database is still opening or failed to open throws (the container's
-// ProviderException around StateError "CounterLookups read before DB ready").
-extern const Provider<std::shared_ptr<CounterLookups>> counterLookupsProvider;
-
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -661,23 +662,14 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   return turned;
 }
 
-namespace outbox_writer_detail {
-
-OutboxWakeSource &outboxWakeSource() {
-  static OutboxWakeSource source;
-  return source;
-}
-
-}  // namespace outbox_writer_detail
-
-void setOutboxWakeSource(OutboxWakeSource source) { outbox_writer_detail::outboxWakeSource() = std::move(source); }
+void setOutboxWakeSource(OutboxWakeSource source) { FloorHook<OutboxWakeSource>::set(std::move(source)); }
 
 const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
     QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
       const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
       if (!database) throw StateError("OutboxWriter read before DB ready");
-      const OutboxWakeSource &wake = outbox_writer_detail::outboxWakeSource();
-      if (!wake) throw std::logic_error("outboxWriterProvider: no drain wake-up wired (wireFloors)");
+      const OutboxWakeSource &wake =
+          FloorHook<OutboxWakeSource>::wired("outboxWriterProvider: no drain wake-up wired (wireFloors)");
       return std::make_shared<OutboxWriter>(database, wake(ref), *ref.watch(clockProvider));
     }};
 

@@ -123,9 +123,6 @@ struct UsedStockUnit {
 QList<UsedStockUnit> listUsedStockUnits(const std::shared_ptr<AppDatabase> &database, const QString &workspaceId,
                                        const Clock &clock, UsedStockFilter filter);
 
-// The used units of the active workspace for a filter; empty without a workspace.
-extern const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider;
-
 // The stock of each product of a variant group: pooled products (first) sum their batches, serialized ones
 // count their in-stock, non-draft units of the workspace. A blank group id runs no statement.
 QHash<QString, qint64> variantGroupStockByProduct(SqliteDatabase &db, const QString &variantGroupId,

@@ -2,23 +2,14 @@
 
 #include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace tavro {
 
-namespace api_client_provider_hook {
-
-ActiveApiClientBuilder &activeApiClientBuilder() {
-  static ActiveApiClientBuilder builder;
-  return builder;
-}
-
-}  // namespace api_client_provider_hook
-
 void setActiveApiClientBuilder(ActiveApiClientBuilder builder) {
-  api_client_provider_hook::activeApiClientBuilder() = std::move(builder);
+  FloorHook<ActiveApiClientBuilder>::set(std::move(builder));
 }
 
 const Provider<QString> defaultApiOriginProvider{QStringLiteral("defaultApiOriginProvider"),
@@ -26,9 +17,7 @@ const Provider<QString> defaultApiOriginProvider{QStringLiteral("defaultApiOrigi
 
 const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
     QStringLiteral("apiClientProvider"), [](Ref &ref) -> std::shared_ptr<ApiClient> {
-      const ActiveApiClientBuilder &build = api_client_provider_hook::activeApiClientBuilder();
-      if (!build) throw std::logic_error("apiClientProvider: no client builder wired (wireFloors)");
-      return build(ref);
+      return FloorHook<ActiveApiClientBuilder>::wired("apiClientProvider: no client builder wired (wireFloors)")(ref);
     }};
 
 const Provider<std::shared_ptr<ApiClient>> preLoginApiClientProvider{

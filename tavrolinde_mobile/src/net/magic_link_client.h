@@ -54,8 +54,4 @@ class MagicLinkClient {
   QString slug_;
 };
 
-// On the active workspace's client with its slug; without one, on the signed-out client with no slug.
-// Never none.
-extern const Provider<std::shared_ptr<MagicLinkClient>> magicLinkClientProvider;
-
 }  // namespace tavro

@@ -75,8 +75,5 @@ class EmailQuotaNotifier final : public StateNotifier<std::optional<EmailQuota>>
 
 // None without an API client.
 extern const Provider<std::shared_ptr<SaleShareClient>> saleShareClientProvider;
-// Made again when the client or the user's "sales.view" permission changes; without the permission its
-// notifier has no client.
-extern const StateNotifierProvider<EmailQuotaNotifier> emailQuotaProvider;
 
 }  // namespace tavro

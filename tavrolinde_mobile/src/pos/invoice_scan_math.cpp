@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/pos/invoice_scan_math.h"
 
 #include "tavrolinde_mobile/src/pos/grn_pack_math.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -204,6 +205,19 @@ GrnUnitInput GrnUnitInput::fromCode(const QString &code, const std::optional<QSt
   unit.storage = kept(storage);
   unit.conditionGrade = conditionGrade;
   return unit;
+}
+
+Json GrnUnitInput::toJson() const {
+  Json out = Json::object();
+  const auto nonEmpty = [&out](const char *key, const std::optional<QString> &value) {
+    if (value && !value->isEmpty()) out[key] = jsonText(*value);
+  };
+  nonEmpty("serial_no", serialNo);
+  nonEmpty("imei", imei);
+  nonEmpty("color", color);
+  nonEmpty("storage", storage);
+  if (conditionGrade) out["condition_grade"] = jsonText(*conditionGrade);
+  return out;
 }
 
 }  // namespace tavro

@@ -3,22 +3,13 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace tavro {
 
-namespace router_provider_hook {
-
-AppRouteTable &appRouteTable() {
-  static AppRouteTable table;
-  return table;
-}
-
-}  // namespace router_provider_hook
-
-void setAppRouteTable(AppRouteTable table) { router_provider_hook::appRouteTable() = std::move(table); }
+void setAppRouteTable(AppRouteTable table) { FloorHook<AppRouteTable>::set(std::move(table)); }
 
 void pushRouteBreadcrumb(const Router &router) {
   try {
@@ -37,8 +28,7 @@ QString initialLocation(const QString &launchRoute) {
 
 const Provider<std::shared_ptr<Router>> routerProvider{
     QStringLiteral("routerProvider"), [](Ref &ref) {
-      const AppRouteTable &table = router_provider_hook::appRouteTable();
-      if (!table.build) throw std::logic_error("routerProvider: no route table wired (wireFloors)");
+      const AppRouteTable &table = FloorHook<AppRouteTable>::wired("routerProvider: no route table wired (wireFloors)");
       ProviderContainer &container = ref.container();
       auto router = std::make_shared<Router>(container, table.build(), table.globalRedirect);
       Router *raw = router.get();

@@ -21,6 +21,8 @@ extern const Provider<std::shared_ptr<Router>> routerProvider;
 struct AppRouteTable {
   std::function<std::vector<Route>()> build;
   RouteRedirect globalRedirect;
+
+  explicit operator bool() const { return static_cast<bool>(build); }
 };
 void setAppRouteTable(AppRouteTable table);
 

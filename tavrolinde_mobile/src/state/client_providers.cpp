@@ -1,6 +1,4 @@
-// The providers of the feature clients that follow the active workspace or the signed-in user's rights.
-#include "tavrolinde_mobile/src/net/magic_link_client.h"
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
+#include "tavrolinde_mobile/src/state/client_providers.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"

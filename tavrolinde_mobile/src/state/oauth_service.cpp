@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 
 #include <utility>
 
@@ -18,22 +19,11 @@ OAuthException::OAuthException(QString message, QString code)
 
 QString OAuthException::toString() const { return QStringLiteral("OAuthException(%1: %2)").arg(code_, message_); }
 
-namespace oauth_service_hook {
-
-OAuthServiceBuilder &oauthServiceBuilder() {
-  static OAuthServiceBuilder builder;
-  return builder;
-}
-
-}  // namespace oauth_service_hook
-
-void setOAuthServiceBuilder(OAuthServiceBuilder builder) { oauth_service_hook::oauthServiceBuilder() = std::move(builder); }
+void setOAuthServiceBuilder(OAuthServiceBuilder builder) { FloorHook<OAuthServiceBuilder>::set(std::move(builder)); }
 
 const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider{
     QStringLiteral("oauthServiceProvider"), [](Ref &ref) -> std::shared_ptr<OAuthService> {
-      const OAuthServiceBuilder &build = oauth_service_hook::oauthServiceBuilder();
-      if (!build) throw std::logic_error("oauthServiceProvider: no service builder wired (wireFloors)");
-      return build(ref);
+      return FloorHook<OAuthServiceBuilder>::wired("oauthServiceProvider: no service builder wired (wireFloors)")(ref);
     }};
 
 QCoro::Task<std::optional<Json>> fetchLinkedIdentities(ProviderContainer &container) {

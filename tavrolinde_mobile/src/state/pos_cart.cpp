@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
@@ -9,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"

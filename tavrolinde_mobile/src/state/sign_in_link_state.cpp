@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/magic_link_client.h"
 #include "tavrolinde_mobile/src/net/passkey_client.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/client_providers.h"
 
 namespace tavro {
 

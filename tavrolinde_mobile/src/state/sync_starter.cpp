@@ -1,26 +1,16 @@
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 
-#include <stdexcept>
+#include "tavrolinde_mobile/src/util/floor_hook.h"
+
 #include <utility>
 
 namespace tavro {
 
-namespace sync_starter_hook {
-
-SyncStarterFactory &syncStarterFactory() {
-  static SyncStarterFactory factory;
-  return factory;
-}
-
-}  // namespace sync_starter_hook
-
-void setSyncStarterFactory(SyncStarterFactory factory) { sync_starter_hook::syncStarterFactory() = std::move(factory); }
+void setSyncStarterFactory(SyncStarterFactory factory) { FloorHook<SyncStarterFactory>::set(std::move(factory)); }
 
 const Provider<std::shared_ptr<SyncStarter>> syncStarterProvider{
     QStringLiteral("syncStarterProvider"), [](Ref &) -> std::shared_ptr<SyncStarter> {
-      const SyncStarterFactory &make = sync_starter_hook::syncStarterFactory();
-      if (!make) throw std::logic_error("syncStarterProvider: no sync starter wired (wireFloors)");
-      return make();
+      return FloorHook<SyncStarterFactory>::wired("syncStarterProvider: no sync starter wired (wireFloors)")();
     }};
 
 }  // namespace tavro

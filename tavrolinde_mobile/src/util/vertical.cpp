@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace tavro {
@@ -30,21 +30,15 @@ const VerticalRow &rowOf(BusinessVertical vertical) {
   return kVerticalRows[index < std::size(kVerticalRows) ? index : 0];
 }
 
-ActiveBusinessTypeSource &activeBusinessTypeSource() {
-  static ActiveBusinessTypeSource source;
-  return source;
-}
-
 std::optional<QString> activeBusinessType(Ref &ref) {
-  const ActiveBusinessTypeSource &source = activeBusinessTypeSource();
-  if (!source) throw std::logic_error("businessTypeProvider: no business type source wired (wireFloors)");
-  return source(ref);
+  return FloorHook<ActiveBusinessTypeSource>::wired(
+      "businessTypeProvider: no business type source wired (wireFloors)")(ref);
 }
 
 }  // namespace vertical_detail
 
 void setActiveBusinessTypeSource(ActiveBusinessTypeSource source) {
-  vertical_detail::activeBusinessTypeSource() = std::move(source);
+  FloorHook<ActiveBusinessTypeSource>::set(std::move(source));
 }
 
 QString businessVerticalWireName(BusinessVertical vertical) {

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"

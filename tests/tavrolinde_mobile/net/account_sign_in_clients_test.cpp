@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/magic_link_client.h"
 #include "tavrolinde_mobile/src/net/passkey_client.h"
 #include "tavrolinde_mobile/src/net/two_factor_client.h"
+#include "tavrolinde_mobile/src/state/client_providers.h"
 
 #include "tests/tavrolinde_mobile/net/pre_login_test_support.h"
 

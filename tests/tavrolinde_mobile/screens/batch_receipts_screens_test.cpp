@@ -2,12 +2,12 @@
 // line sheet, a new receipt's two paths (a local draft, or a goods receipt for serialized lines), the
 // receipt's finalize, cancel and line removal, and the list by status.
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -1,10 +1,10 @@
 // The quick-add and learn-barcode sheets driven by their keys: the quick-add against a loopback server
 // standing in for the product create (bodies recorded; refusals, a stall), the learn sheet over a real
 // database file with its full-text index and outbox.
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/support/await_task.h"

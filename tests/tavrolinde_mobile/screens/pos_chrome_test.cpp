@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/sync_server_fixture.h"
 

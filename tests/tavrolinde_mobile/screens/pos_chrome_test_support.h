@@ -6,11 +6,11 @@
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/await_task.h"
 

@@ -7,10 +7,10 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_pickers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPushButton>

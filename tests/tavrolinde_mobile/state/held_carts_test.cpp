@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::held_carts_test {

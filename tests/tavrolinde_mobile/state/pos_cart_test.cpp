@@ -6,11 +6,11 @@
 
 #include <QTimeZone>
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::pos_cart_test {

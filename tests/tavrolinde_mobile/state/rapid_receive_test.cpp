@@ -3,8 +3,8 @@
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"

@@ -3,6 +3,7 @@
 // minute after each accept, the human check leaving the state idle, failures told by their reason, and the
 // passkey answers that send nothing.
 #include "tavrolinde_mobile/src/net/magic_link_client.h"
+#include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 
 #include "tests/tavrolinde_mobile/net/pre_login_test_support.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/state/till_start.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 #include <gtest/gtest.h>

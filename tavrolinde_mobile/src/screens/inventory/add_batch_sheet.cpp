@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/last_cost_prefill.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown.h"
@@ -13,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"

@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
 
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

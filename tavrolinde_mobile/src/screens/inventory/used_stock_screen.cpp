@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

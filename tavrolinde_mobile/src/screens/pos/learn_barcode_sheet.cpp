@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_sheet_actions.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_add_flow.h"
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -11,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 

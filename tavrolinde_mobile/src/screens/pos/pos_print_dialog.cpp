@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
@@ -13,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
@@ -15,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/email_prompt.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

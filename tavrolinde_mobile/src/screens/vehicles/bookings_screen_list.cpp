@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>

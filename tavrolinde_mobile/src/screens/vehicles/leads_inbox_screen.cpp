@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -18,6 +17,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

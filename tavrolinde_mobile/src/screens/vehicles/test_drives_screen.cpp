@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
@@ -19,6 +18,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

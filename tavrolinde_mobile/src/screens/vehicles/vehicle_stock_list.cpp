@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>

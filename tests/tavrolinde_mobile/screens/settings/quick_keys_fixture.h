@@ -5,7 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/payment_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/catalog_client.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -17,6 +16,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

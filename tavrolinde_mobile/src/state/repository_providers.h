@@ -1,6 +1,5 @@
-// The counter's repositories over the open database, as providers. Each is rebuilt when the database, the
-// active workspace or (for products) the till's branch changes.
-// They are defined in state, which knows the active workspace and the till's branch.
+// The counter's repositories and lookups over the open database, as providers. Each is rebuilt when the
+// database, the active workspace or (for products and the lookups) the till's branch changes.
 //
 // Two kinds: productRepositoryProvider throws a StateError ("ProductRepository read before DB ready") while
 // the database is loading or failed; the unit and draft repositories are none until the database is open and
@@ -9,6 +8,7 @@
 
 #include <memory>
 
+#include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
@@ -25,6 +25,14 @@ namespace tavro {
 extern const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider;
 extern const Provider<std::shared_ptr<ProductUnitRepository>> productUnitRepositoryProvider;
 extern const Provider<std::shared_ptr<DraftsRepository>> draftsRepositoryProvider;
+
+// The lookups over the open database, scoped to the current branch context; rebuilt when either changes.
+// Reading it while the database is still opening or failed to open throws (the container's
+// ProviderException around StateError "CounterLookups read before DB ready").
+extern const Provider<std::shared_ptr<CounterLookups>> counterLookupsProvider;
+
+// The used units of the active workspace for a filter; empty without a workspace.
+extern const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider;
 
 // The motors vertical's repositories: none until the database is open and a workspace with a slug is active
 // (callers then work online only, or show nothing).
