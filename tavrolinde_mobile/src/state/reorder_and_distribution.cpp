@@ -1,6 +1,9 @@
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_shared/src/utils/clock.h"
 
 namespace tavro {
 
@@ -25,5 +28,24 @@ const FutureProvider<DistributionSnapshot> distributionListProvider{
       co_return DistributionSnapshot{page.value().items, false};
     },
     Lifetime::autoDispose};
+
+std::optional<QList<DistributionBatchRow>> distributableBatches(ProviderContainer &container) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(container.read(appDatabaseProvider));
+  if (!database) return std::nullopt;
+  const QString today = container.read(clockProvider)->nowUtc().toString(Qt::ISODate).left(10);
+  return eligibleDistributionBatches(database->connection(), today);
+}
+
+bool canCreateDistributionDraft(ProviderContainer &container) { return container.read(distributionClientProvider) != nullptr; }
+
+QCoro::Task<Result<DistributionCreateResult, AuthApiError>> createDistributionDraft(ProviderContainer &container, QString fromBranchId,
+                                                                                    QList<DistributionLineInput> lines,
+                                                                                    std::optional<QString> notes) {
+  const std::shared_ptr<DistributionClient> client = container.read(distributionClientProvider);
+  if (!client) co_return Err(AuthApiError::unauthorized(QStringLiteral("Not signed in")));
+  Result<DistributionCreateResult, AuthApiError> answer = co_await client->create(std::move(fromBranchId), std::move(lines), std::move(notes));
+  if (answer.isOk()) container.invalidate(distributionListProvider);
+  co_return answer;
+}
 
 }  // namespace tavro

@@ -1,7 +1,8 @@
 // Two small online read models: the reorder suggestions for a branch and a sales window, and the recent
-// distribution orders of a warehouse branch.
+// distribution orders of a warehouse branch, with the new distribution draft that list shows.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/distribution_batches.h"
 #include "tavrolinde_mobile/src/net/distribution_client.h"
 #include "tavrolinde_mobile/src/net/reorder_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -9,6 +10,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <stdexcept>
@@ -46,5 +48,17 @@ struct DistributionSnapshot {
 extern const FutureProviderFamily<ReorderSuggestions, ReorderQuery> reorderSuggestionsProvider;
 // Without a workspace an empty, flagged list; a failed read fails it with an ApiErrorException.
 extern const FutureProvider<DistributionSnapshot> distributionListProvider;
+
+// The device's batches a new distribution may send as of the clock's UTC day; none while the database is not
+// open yet.
+std::optional<QList<DistributionBatchRow>> distributableBatches(ProviderContainer &container);
+
+// Whether a distribution draft can be made now: a workspace is signed in (it is made on the server only).
+bool canCreateDistributionDraft(ProviderContainer &container);
+// Makes a draft moving `lines` out of the warehouse branch `fromBranchId`, then reads the distribution list
+// again. Unauthorised without a workspace, nothing sent.
+QCoro::Task<Result<DistributionCreateResult, AuthApiError>> createDistributionDraft(ProviderContainer &container, QString fromBranchId,
+                                                                                    QList<DistributionLineInput> lines,
+                                                                                    std::optional<QString> notes);
 
 }  // namespace tavro

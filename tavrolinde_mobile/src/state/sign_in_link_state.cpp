@@ -47,6 +47,12 @@ QCoro::Task<MagicLinkRequestResult> MagicLinkController::requestLink(QString ema
   co_return MagicLinkRequestResult::failed;
 }
 
+QCoro::Task<MagicConsumeOutcome> MagicLinkController::consumeLink(QString token, std::optional<QString> totp) {
+  const std::shared_ptr<MagicLinkClient> client = ref_.read(magicLinkClientProvider);
+  if (!client) co_return MagicConsumeOutcome::of(MagicConsumeKind::error);
+  co_return co_await client->consume(std::move(token), std::move(totp));
+}
+
 QCoro::Task<std::optional<QString>> MagicLinkController::readPendingSlug() const {
   const std::shared_ptr<SecureStore> store = store_;
   try {

@@ -5,6 +5,7 @@
 // list never leaves its initial state.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/magic_link_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/state_notifier.h"
 
@@ -51,6 +52,9 @@ class MagicLinkController final : public StateNotifier<MagicLinkState> {
   // for a minute.
   QCoro::Task<MagicLinkRequestResult> requestLink(QString email, std::optional<QString> slug = std::nullopt,
                                                   std::optional<QString> turnstileToken = std::nullopt);
+  // Signs in with an opened link's token, and with the authenticator's code when the first answer asked for
+  // it. The outcome is the server's; adopting the session it carries is the caller's.
+  QCoro::Task<MagicConsumeOutcome> consumeLink(QString token, std::optional<QString> totp = std::nullopt);
   // The workspace a pending link was requested for; none also when the store fails.
   QCoro::Task<std::optional<QString>> readPendingSlug() const;
   // A failure of the store is ignored.

@@ -1,5 +1,6 @@
 // The reorder suggestions and the distribution list against a workspace on a loopback server: the lenient
-// reading of the suggestions, the query sent, shared members, faults, and the missing workspace.
+// reading of the suggestions, the query sent, shared members, faults, and the missing workspace; a new
+// distribution draft sent and the list read again once it is made.
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 
 #include "tavrolinde_mobile/src/util/wire_fields.h"
@@ -107,6 +108,50 @@ TEST(DistributionListTest, WithoutAWorkspaceTheListIsFlaggedAndSuggestionsFail) 
   ASSERT_EQ(listed.orders.size(), 1);
   EXPECT_EQ(listed.orders[0].status, QStringLiteral("draft"));
   EXPECT_EQ(f.server.requestCount(), 1);
+}
+
+TEST(DistributionDraftTest, ADraftIsSentSignedInOnlyAndAMadeOneReadsTheListAgain) {
+  BranchesServer f;
+  DistributionLineInput line;
+  line.batchId = QStringLiteral("bat_1");
+  line.toBranchId = QStringLiteral("brn_2");
+  line.qty = 12;
+  EXPECT_FALSE(canCreateDistributionDraft(f.container));
+  const auto signedOut = awaitTask(createDistributionDraft(f.container, QStringLiteral("brn_wh"), {line}, std::nullopt));
+  ASSERT_TRUE(signedOut.isErr());
+  EXPECT_TRUE(signedOut.error().isUnauthorized());
+  EXPECT_EQ(f.server.requestCount(), 0);
+
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"), answer(Json{{"items", Json::array()}}));
+  f.signIn();
+  ASSERT_TRUE(canCreateDistributionDraft(f.container));
+  auto keep = f.container.listen(distributionListProvider, [](const auto &...) {});
+  awaitTask(f.container.future(distributionListProvider));
+  const auto listsBefore = [&f] {
+    int n = 0;
+    for (int i = 0; i < f.server.requestCount(); ++i) n += f.server.request(i).method == QStringLiteral("GET");
+    return n;
+  };
+  ASSERT_EQ(listsBefore(), 1);
+
+  f.server.route(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders"),
+                 test::LoopbackHttpResponse::json(400, Json{{"ok", false}, {"error", Json{{"code", "insufficient_stock"}, {"message", "Not enough"}}}}));
+  const auto refused = awaitTask(createDistributionDraft(f.container, QStringLiteral("brn_wh"), {line}, QStringLiteral("Weekly")));
+  ASSERT_TRUE(refused.isErr());
+  EXPECT_EQ(refused.error().code(), std::optional<QString>(QStringLiteral("insufficient_stock")));
+  awaitTask(f.container.future(distributionListProvider));
+  EXPECT_EQ(listsBefore(), 1) << "a refused draft leaves the list as it is";
+
+  f.server.route(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders"), answer(Json{{"id", "do_9"}, {"distribution_no", "DO-9"}}));
+  const auto made = awaitTask(createDistributionDraft(f.container, QStringLiteral("brn_wh"), {line}, QStringLiteral("Weekly")));
+  ASSERT_TRUE(made.isOk()) << made.error().message().toStdString();
+  EXPECT_EQ(made.value(), (DistributionCreateResult{QStringLiteral("do_9"), QStringLiteral("DO-9")}));
+  const test::LoopbackHttpRequest &sent = f.server.request(f.server.requestCount() - 1);
+  EXPECT_EQ(sent.bodyJson()["from_branch_id"], "brn_wh");
+  EXPECT_EQ(sent.bodyJson()["notes"], "Weekly");
+  EXPECT_EQ(sent.bodyJson()["lines"][0]["batch_id"], "bat_1");
+  awaitTask(f.container.future(distributionListProvider));
+  EXPECT_EQ(listsBefore(), 2);
 }
 
 }  // namespace tavro::reorder_and_distribution_test

@@ -69,6 +69,26 @@ TEST_F(SignInLinkControllersTest, AHumanCheckAFailureAndNoClientAreToldApart) {
   EXPECT_EQ(server.requestCount(), 2);
 }
 
+TEST_F(SignInLinkControllersTest, AnOpenedLinkIsRedeemedWithItsTokenAndThenTheCode) {
+  auto container = containerWith(std::make_shared<MagicLinkClient>(makeClient(), QStringLiteral("shop")));
+  MagicLinkController &links = container->notifier(magicLinkControllerProvider);
+  server.enqueue("POST", "/api/auth/magic-link/consume", errorCode(401, "2fa_required"));
+  EXPECT_EQ(run(links.consumeLink(QStringLiteral("tok-1"))).kind, MagicConsumeKind::twoFactorRequired);
+  server.enqueue("POST", "/api/auth/magic-link/consume", okData(Json::object({{"access_token", "a-1"}})));
+  const MagicConsumeOutcome signedIn = run(links.consumeLink(QStringLiteral("tok-1"), QStringLiteral("123456")));
+  ASSERT_EQ(signedIn.kind, MagicConsumeKind::success) << signedIn.message.toStdString();
+  EXPECT_EQ(signedIn.data["access_token"], "a-1");
+  ASSERT_EQ(server.requestCount(), 2);
+  EXPECT_EQ(server.request(0).bodyJson()["token"], "tok-1");
+  EXPECT_FALSE(server.request(0).bodyJson().contains("totp"));
+  EXPECT_EQ(server.request(1).bodyJson()["totp"], "123456");
+  EXPECT_EQ(server.request(1).bodyJson()["virarozi"], "shop");
+
+  auto none = containerWith(nullptr);
+  EXPECT_EQ(run(none->notifier(magicLinkControllerProvider).consumeLink(QStringLiteral("tok-2"))).kind, MagicConsumeKind::error);
+  EXPECT_EQ(server.requestCount(), 2);
+}
+
 TEST_F(SignInLinkControllersTest, PasskeysAreNotAvailableAndSendNothing) {
   auto container = containerWith(std::make_shared<MagicLinkClient>(makeClient(), QStringLiteral("shop")));
   const std::shared_ptr<PasskeyLoginController> passkeys = container->read(passkeyLoginControllerProvider);

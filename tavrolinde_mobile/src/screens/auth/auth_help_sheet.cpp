@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
 
-#include "tavrolinde_mobile/src/net/public_support_client.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/signed_out_requests.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -293,8 +293,7 @@ bool AuthHelpSheet::canSubmit() const {
 
 QCoro::Task<void> AuthHelpSheet::fetchContact() {
   QPointer<AuthHelpSheet> self(this);
-  std::shared_ptr<PublicSupportClient> client = container_.read(publicSupportClientProvider(openingSlug_));
-  const SupportContact contact = co_await client->fetchContact();
+  const SupportContact contact = co_await fetchPublicSupportContact(container_, openingSlug_);
   if (!self) co_return;
   contact_ = contact;
   showContact();
@@ -320,9 +319,9 @@ QCoro::Task<void> AuthHelpSheet::submit() {
   error_.reset();
   refresh();
   const QString slug = slug_->text().trimmed();
-  std::shared_ptr<PublicSupportClient> client = container_.read(publicSupportClientProvider(slug));
-  const PublicSupportResult result = co_await client->submit(businessType_, email_->text().trimmed(), phone_->text().trimmed(),
-                                                             kind_, message_->toPlainText().trimmed(), slug);
+  const PublicSupportResult result =
+      co_await submitPublicSupportRequest(container_, slug, businessType_, email_->text().trimmed(), phone_->text().trimmed(),
+                                          kind_, message_->toPlainText().trimmed());
   if (!self) co_return;
   sending_ = false;
   if (result) {

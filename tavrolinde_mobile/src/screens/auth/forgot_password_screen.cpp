@@ -2,10 +2,10 @@
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
-#include "tavrolinde_mobile/src/net/forgot_password_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/state/signed_out_requests.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
@@ -204,9 +204,7 @@ QCoro::Task<void> ForgotPasswordScreen::submit() {
   sending_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<ForgotPasswordClient> client = container_.read(forgotPasswordClientProvider(slug));
-  ForgotPasswordResult answer = Err(ForgotPasswordError{ForgotPasswordErrorKind::server, QString(), std::nullopt});
-  if (client) answer = co_await client->requestReset(email, slug);
+  const ForgotPasswordResult answer = co_await requestPasswordReset(container_, email, slug);
   if (!self) co_return;
   sending_ = false;
   if (answer.isOk()) {

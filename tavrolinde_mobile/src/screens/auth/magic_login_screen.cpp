@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
-#include "tavrolinde_mobile/src/net/magic_link_client.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
@@ -298,8 +297,7 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
   busy_ = true;
   if (!code) phase_ = Phase::consuming;
   refresh();
-  const std::shared_ptr<MagicLinkClient> client = container_.read(magicLinkClientProvider);
-  const MagicConsumeOutcome outcome = co_await client->consume(*token_, code);
+  const MagicConsumeOutcome outcome = co_await container_.notifier(magicLinkControllerProvider).consumeLink(*token_, code);
   if (!self) co_return;
   switch (outcome.kind) {
     case MagicConsumeKind::success: {

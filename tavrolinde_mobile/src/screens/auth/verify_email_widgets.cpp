@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 
-#include "tavrolinde_mobile/src/net/resend_verification_client.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/signed_out_requests.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -110,14 +110,13 @@ ResendVerificationAction::~ResendVerificationAction() = default;
 
 QCoro::Task<void> ResendVerificationAction::resend() {
   if (sending_ || cooldown_ >= 1) co_return;
-  std::shared_ptr<ResendVerificationClient> client = container_.read(resendVerificationClientProvider(slug_));
-  if (!client) co_return;
+  if (!canResendVerification(container_, slug_)) co_return;
   QPointer<ResendVerificationAction> self(this);
   sending_ = true;
   message_.reset();
   messageIsError_ = false;
   refresh();
-  const ResendVerificationResult result = co_await client->resend();
+  const ResendVerificationResult result = co_await resendVerification(container_, slug_);
   if (!self) co_return;
   sending_ = false;
   if (result) {

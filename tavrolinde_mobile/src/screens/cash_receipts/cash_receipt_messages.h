@@ -2,7 +2,7 @@
 // can act on by their own texts, anything else by the error's message.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/cash_receipts_client.h"
+#include "tavrolinde_mobile/src/state/cash_receipts.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // the manager's PIN; everything else does not. It closes with true after a save and false on Cancel.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/cash_receipts_client.h"
+#include "tavrolinde_mobile/src/state/cash_receipts.h"
 
 #include <QDate>
 #include <QList>

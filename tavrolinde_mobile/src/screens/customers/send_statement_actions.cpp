@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
 
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/client_providers.h"
+#include "tavrolinde_mobile/src/state/customer_statement_send.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/email_prompt.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -106,7 +106,7 @@ SendStatementActions::SendStatementActions(ProviderContainer &container, QString
   connect(whatsApp_, &QPushButton::clicked, this, [this] { guarded(&SendStatementActions::sendWhatsApp); });
   connect(sms_, &QPushButton::clicked, this, [this] { guarded(&SendStatementActions::sendSms); });
   connect(mail_, &QPushButton::clicked, this, [this] { guarded(&SendStatementActions::sendEmail); });
-  watch(this, container_, saleShareClientProvider, [this](const auto &) { refreshView(); });
+  watch(this, container_, customerStatementSendableProvider, [this](const auto &) { refreshView(); });
   watch(this, container_, emailQuotaProvider, [this](const auto &) { refreshView(); });
   watchLocale(this, [this] {
     bn_ = isBengaliContext(this);
@@ -118,7 +118,7 @@ SendStatementActions::SendStatementActions(ProviderContainer &container, QString
 }
 
 void SendStatementActions::refreshView() {
-  const bool signedIn = container_.read(saleShareClientProvider) != nullptr;
+  const bool signedIn = container_.read(customerStatementSendableProvider);
   buttons_->setVisible(signedIn);
   for (QPushButton *button : {whatsApp_, sms_, mail_}) button->setEnabled(!busy_);
   const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
@@ -158,8 +158,7 @@ QCoro::Task<void> SendStatementActions::sendSms() { return sendChannel(QStringLi
 QCoro::Task<void> SendStatementActions::sendEmail() { return sendChannel(QStringLiteral("email")); }
 
 QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
-  const std::shared_ptr<SaleShareClient> client = container_.read(saleShareClientProvider);
-  if (!client) co_return;
+  if (!container_.read(customerStatementSendableProvider)) co_return;
   QPointer<SendStatementActions> self(this);
   const bool email = channel == QLatin1String("email");
   std::optional<QString> address;
@@ -175,12 +174,10 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
       if (!self || !address) co_return;
     }
   }
-  const ApiResult answer = co_await client->sendStatement(customerId_, channel, address, paidMinor_);
+  const Result<bool, AuthApiError> answer = co_await sendCustomerStatement(container_, customerId_, channel, address, paidMinor_);
   if (!self) co_return;
   if (answer.isOk()) {
-    if (email) container_.notifier(emailQuotaProvider).consume();
-    const bool logOnly = readBool(answer.value(), "log_only").value_or(false);
-    showPosNotice(this, logOnly ? trEnBn(bn_, QStringLiteral("Logged (no SMS gateway configured)."),
+    showPosNotice(this, answer.value() ? trEnBn(bn_, QStringLiteral("Logged (no SMS gateway configured)."),
                                          QStringLiteral("লগ হয়েছে (এসএমএস গেটওয়ে নেই)।"))
                                 : trEnBn(bn_, QStringLiteral("Sent."), QStringLiteral("পাঠানো হয়েছে।")));
     co_return;
@@ -188,17 +185,12 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
   const AuthApiError &error = answer.error();
   const std::optional<QString> code =
       error.kind() == AuthApiErrorKind::validation ? error.code() : std::optional<QString>();
-  if (email && code == QStringLiteral("rate_limited")) {
-    fireAndForget(container_.notifier(emailQuotaProvider).refresh(), QStringLiteral("email_quota.refresh"));
-  }
   showPosNotice(this, refusalText(code, bn_));
 }
 
 QCoro::Task<void> SendStatementActions::sendWhatsApp() {
-  const std::shared_ptr<SaleShareClient> client = container_.read(saleShareClientProvider);
   QPointer<SendStatementActions> self(this);
-  std::optional<QString> link;
-  if (client) link = co_await client->statementLink(customerId_);
+  const std::optional<QString> link = co_await customerStatementLink(container_, customerId_);
   if (!self) co_return;
   if (!link) {
     showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not fetch the link — check the connection."),

@@ -1,12 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
 
-#include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/net/distribution_client.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
@@ -16,7 +13,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -456,13 +452,12 @@ void DistributionNewScreen::setError(std::optional<QString> error) {
 
 QCoro::Task<void> DistributionNewScreen::addLine() {
   const QPointer<DistributionNewScreen> self(this);
-  const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
-  if (!database) co_return;
-  const QString today = container_.read(clockProvider)->nowUtc().toString(Qt::ISODate).left(10);
+  const std::optional<QList<DistributionBatchRow>> eligible = distributableBatches(container_);
+  if (!eligible) co_return;
   QSet<QString> onLines;
   for (const DistributionDraftLine &line : lines_) onLines.insert(line.batchId);
   QList<DistributionBatchRow> rows;
-  for (const DistributionBatchRow &row : eligibleDistributionBatches(database->connection(), today)) {
+  for (const DistributionBatchRow &row : *eligible) {
     if (!onLines.contains(row.batchId)) rows.append(row);
   }
   const bool bn = bn_;
@@ -533,8 +528,7 @@ QCoro::Task<void> DistributionNewScreen::create(QString source) {
     setError(*problem);
     co_return;
   }
-  const std::shared_ptr<DistributionClient> client = container_.read(distributionClientProvider);
-  if (!client) {
+  if (!canCreateDistributionDraft(container_)) {
     setError(trEnBn(bn, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
@@ -552,14 +546,13 @@ QCoro::Task<void> DistributionNewScreen::create(QString source) {
   const QString notes = trimText(notes_->toPlainText());
   const std::optional<QString> sentNotes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes);
   ProviderContainer &container = container_;
-  const Result<DistributionCreateResult, AuthApiError> answer = co_await client->create(source, inputs, sentNotes);
+  const Result<DistributionCreateResult, AuthApiError> answer = co_await createDistributionDraft(container, source, inputs, sentNotes);
   if (!self) co_return;
   if (answer.isErr()) {
     saving_ = false;
     setError(humanErrorText(ErrorValue(answer.error()), bn));
     co_return;
   }
-  container.invalidate(distributionListProvider);
   const QString message = bn ? QStringLiteral("বিতরণ খসড়া তৈরি হয়েছে (") + answer.value().distributionNo + QLatin1Char(')')
                              : QStringLiteral("Distribution draft created (") + answer.value().distributionNo + QLatin1Char(')');
   showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
