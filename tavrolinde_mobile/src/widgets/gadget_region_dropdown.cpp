@@ -26,6 +26,12 @@ GadgetRegionDropdown::GadgetRegionDropdown(std::optional<QString> region, OnChan
   column->addWidget(label.isEmpty() ? static_cast<QWidget *>(combo_) : entryCaptioned(label, combo_, this));
   setRegion(region);
   setChoosable(true);
+  // A language switched while it shows: its choices turn to it, the one chosen kept (a caption is its owner's).
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    combo_->setItemText(0, trEnBn(now, QStringLiteral("Not set"), QStringLiteral("নির্ধারিত নয়")));
+    for (int i = 1; i < combo_->count(); ++i) combo_->setItemText(i, gadgetRegionLabel(combo_->itemData(i).toString(), now));
+  });
   connect(combo_, &QComboBox::activated, this, [this](int index) {
     if (!onChanged_) return;
     const QVariant code = combo_->itemData(index);

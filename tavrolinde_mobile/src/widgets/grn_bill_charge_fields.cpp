@@ -44,7 +44,7 @@ QWidget *billChargeSumBox(const QString &key, const QString &caption, const QStr
   auto *layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  layout->addWidget(entryText(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, box));
+  layout->addWidget(entryText(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, key + QStringLiteral("-caption"), box));
   auto *frame = new QWidget(box);
   frame->setObjectName(key + QStringLiteral("-frame"));
   frame->setAttribute(Qt::WA_StyledBackground);
@@ -57,7 +57,7 @@ QWidget *billChargeSumBox(const QString &key, const QString &caption, const QStr
   *value = entryText({}, kitTextTheme().bodyLarge, ColorToken::fg, key + QStringLiteral("-value"), frame);
   inner->addWidget(*value);
   layout->addWidget(frame);
-  layout->addWidget(entryText(help, kitTextTheme().bodySmall, ColorToken::fgMuted, {}, box));
+  layout->addWidget(entryText(help, kitTextTheme().bodySmall, ColorToken::fgMuted, key + QStringLiteral("-help"), box));
   return box;
 }
 
@@ -172,6 +172,26 @@ GrnBillChargeFields::GrnBillChargeFields(const GrnBillChargeInputs &inputs, QWid
   layout->addWidget(apply_, 0, Qt::AlignLeft);
   layout->addWidget(share_);
   refresh();
+  // A language switched while the fields show: their words turn to it with the amounts as typed.
+  watchLocale(this, [this] {
+    const bool now = isBengaliContext(this);
+    const QString lines = trEnBn(now, QStringLiteral("Summed from the lines"), QStringLiteral("লাইনগুলো থেকে যোগ করা"));
+    const auto recaption = [](QWidget *captioned, const QString &caption) {
+      captioned->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
+      captioned->layout()->itemAt(1)->widget()->setAccessibleName(caption);
+    };
+    recaption(vatEditable_, trEnBn(now, QStringLiteral("VAT (optional)"), QStringLiteral("ভ্যাট (ঐচ্ছিক)")));
+    recaption(discount_->parentWidget(), trEnBn(now, QStringLiteral("Discount (optional)"), QStringLiteral("ডিসকাউন্ট (ঐচ্ছিক)")));
+    for (QWidget *box : {vatFromLines_, discountFromLines_}) {
+      const bool vat = box == vatFromLines_;
+      box->findChild<QLabel *>(box->objectName() + QStringLiteral("-caption"))
+          ->setText(vat ? trEnBn(now, QStringLiteral("VAT"), QStringLiteral("ভ্যাট")) : trEnBn(now, QStringLiteral("Discount"), QStringLiteral("ডিসকাউন্ট")));
+      box->findChild<QLabel *>(box->objectName() + QStringLiteral("-help"))->setText(lines);
+    }
+    discountError_->setText(trEnBn(now, QStringLiteral("Discount cannot exceed the receipt total"), QStringLiteral("ডিসকাউন্ট মোট অঙ্কের চেয়ে বেশি হতে পারে না")));
+    discountHint_->setText(trEnBn(now, QStringLiteral("Enter the Taka amount, not the percent."), QStringLiteral("শতাংশ নয়, টাকার অঙ্ক লিখুন।")));
+    refresh();
+  });
 }
 
 void GrnBillChargeFields::setInputs(const GrnBillChargeInputs &inputs) {

@@ -160,6 +160,12 @@ void DateFilterField::setValue(std::optional<qint64> value) {
   update();
 }
 
+void DateFilterField::setPlaceholder(const QString &placeholder) {
+  placeholder_ = placeholder;
+  updateGeometry();
+  update();
+}
+
 QString DateFilterField::shownText() const { return value_ ? dateFilterText(dateFilterDay(*value_)) : placeholder_; }
 
 QSize DateFilterField::sizeHint() const {

@@ -64,6 +64,8 @@ class DateFilterField final : public QWidget {
   std::optional<qint64> value() const { return value_; }
   // The value changes only through the owner (the change action reports the user's choice).
   void setValue(std::optional<qint64> value);
+  // What shows while no day is set (a language switched: the owner passes the words in the new one).
+  void setPlaceholder(const QString &placeholder);
   // The text shown now: the day, or the placeholder.
   QString shownText() const;
   bool showsPlaceholder() const { return !value_.has_value(); }

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -62,13 +63,8 @@ QLabel *activityLabel(const QString &text, const TextStyle &style, ColorToken to
 
 ActivityDetailSheet::ActivityDetailSheet(AuditLogEntry entry, bool privileged, std::optional<QString> brand,
                                          DraggableSheetController *scroll, std::function<void()> onClose, QWidget *parent)
-    : QWidget(parent), entry_(std::move(entry)), onClose_(std::move(onClose)) {
+    : QWidget(parent), entry_(std::move(entry)), privileged_(privileged), brand_(std::move(brand)), onClose_(std::move(onClose)) {
   setObjectName(QStringLiteral("activity-detail-sheet"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  const QString actor = auditActorLabel(entry_, bn, brand);
-  const AuditNarrative narrative = describeAuditEntry(auditRowOf(entry_), bn, actor, brand);
-  pretty_ = auditPrettyDiff(entry_, bn);
-
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 8, 12, 0);
   outer->setSpacing(6);
@@ -82,18 +78,17 @@ ActivityDetailSheet::ActivityDetailSheet(AuditLogEntry entry, bool privileged, s
 
   auto *head = new QHBoxLayout;
   head->setSpacing(8);
-  QLabel *title = activityLabel(narrative.title, kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
-  title->setObjectName(QStringLiteral("activity-detail-title"));
-  head->addWidget(title, 1);
-  auto *close = new QToolButton(this);
-  close->setObjectName(QStringLiteral("activity-detail-close"));
-  close->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  close->setAutoRaise(true);
-  close->setToolTip(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
-  connect(close, &QToolButton::clicked, this, [this] {
+  title_ = activityLabel(QString(), kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
+  title_->setObjectName(QStringLiteral("activity-detail-title"));
+  head->addWidget(title_, 1);
+  close_ = new QToolButton(this);
+  close_->setObjectName(QStringLiteral("activity-detail-close"));
+  close_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+  close_->setAutoRaise(true);
+  connect(close_, &QToolButton::clicked, this, [this] {
     if (onClose_) onClose_();
   });
-  head->addWidget(close, 0, Qt::AlignTop);
+  head->addWidget(close_, 0, Qt::AlignTop);
   outer->addLayout(head);
   auto *divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
@@ -103,21 +98,42 @@ ActivityDetailSheet::ActivityDetailSheet(AuditLogEntry entry, bool privileged, s
   });
   outer->addWidget(divider);
 
-  auto *area = new QScrollArea(this);
-  area->setObjectName(QStringLiteral("activity-detail-scroll"));
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *body = new QWidget(area);
+  area_ = new QScrollArea(this);
+  area_->setObjectName(QStringLiteral("activity-detail-scroll"));
+  area_->setWidgetResizable(true);
+  area_->setFrameShape(QFrame::NoFrame);
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area_->setStyleSheet(QStringLiteral("#activity-detail-scroll, #activity-detail-body { background: transparent; }"));
+  area_->viewport()->setAutoFillBackground(false);
+  outer->addWidget(area_, 1);
+  if (scroll) scroll->attach(area_);
+  fill(isBengaliContext(parent ? parent : this));
+  // A language switched while the sheet is open: the entry is told again in it, the raw record as open as it
+  // was and the body where it was scrolled.
+  watchLocale(this, [this] {
+    const int place = scrollPlaceOf(area_);
+    fill(isBengaliContext(this));
+    restoreScrollPlace(area_, place);
+  });
+}
+
+void ActivityDetailSheet::fill(bool bn) {
+  const QString actor = auditActorLabel(entry_, bn, brand_);
+  const AuditNarrative narrative = describeAuditEntry(auditRowOf(entry_), bn, actor, brand_);
+  pretty_ = auditPrettyDiff(entry_, bn);
+  title_->setText(narrative.title);
+  close_->setToolTip(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  if (QWidget *old = area_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  toggle_ = nullptr;
+  raw_ = nullptr;
+  auto *body = new QWidget(area_);
   body->setObjectName(QStringLiteral("activity-detail-body"));
-  area->setStyleSheet(QStringLiteral("#activity-detail-scroll, #activity-detail-body { background: transparent; }"));
-  area->viewport()->setAutoFillBackground(false);
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 8, 8, 20);
   column->setSpacing(8);
-  area->setWidget(body);
-  outer->addWidget(area, 1);
-  if (scroll) scroll->attach(area);
 
   QLabel *sentence = activityLabel(narrative.sentence, kitTextTheme().bodyLarge, ColorToken::fg, body);
   sentence->setObjectName(QStringLiteral("activity-detail-sentence"));
@@ -153,7 +169,7 @@ ActivityDetailSheet::ActivityDetailSheet(AuditLogEntry entry, bool privileged, s
   const QString dash = QStringLiteral("—");
   const QString target = narrative.target ? narrative.target->label + QStringLiteral(" · ") + narrative.target->fullId.value_or(dash) : dash;
   addRow("target", trEnBn(bn, QStringLiteral("Target"), QStringLiteral("লক্ষ্য")), target, true);
-  if (privileged && entry_.ip && !entry_.ip->isEmpty()) addRow("ip", trEnBn(bn, QStringLiteral("IP"), QStringLiteral("আইপি")), *entry_.ip, true);
+  if (privileged_ && entry_.ip && !entry_.ip->isEmpty()) addRow("ip", trEnBn(bn, QStringLiteral("IP"), QStringLiteral("আইপি")), *entry_.ip, true);
   if (entry_.deviceId && !entry_.deviceId->isEmpty()) {
     addRow("device", trEnBn(bn, QStringLiteral("Device"), QStringLiteral("ডিভাইস")), *entry_.deviceId, true);
   }
@@ -229,8 +245,9 @@ ActivityDetailSheet::ActivityDetailSheet(AuditLogEntry entry, bool privileged, s
     box->setVisible(false);
   }
   column->addStretch(1);
+  area_->setWidget(body);
   if (toggle_) {
-    expanded_ = true;  // flipped to the closed state below, which also sets the button's text
+    expanded_ = !expanded_;  // flipped back below, which also sets the button's text
     toggleRaw();
   }
 }

@@ -16,6 +16,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QToolButton;
 
 namespace tavro {
 
@@ -37,11 +39,18 @@ class ActivityDetailSheet final : public QWidget {
   QSize sizeHint() const override;
 
  private:
+  // Makes the body (everything below the title) in the language given.
+  void fill(bool bn);
   void toggleRaw();
 
   AuditLogEntry entry_;
+  bool privileged_ = false;
+  std::optional<QString> brand_;
   QString pretty_;
   bool expanded_ = false;
+  QLabel *title_ = nullptr;
+  QToolButton *close_ = nullptr;
+  QScrollArea *area_ = nullptr;
   QPushButton *toggle_ = nullptr;
   QLabel *raw_ = nullptr;
   std::function<void()> onClose_;

@@ -180,6 +180,22 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
   column->addWidget(clear_, 0, Qt::AlignRight);
 
   watch(this, container_, activityLogFilterProvider, [this](const ActivityLogFilter &filter) { show(filter); });
+  // A language switched while the bar shows: its words turn to it with the user id as typed and the filter
+  // as chosen.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    severity_->setToolTip(afd::severityLabel(std::nullopt, now));
+    for (int i = 0; i < 4; ++i) severity_->setItemText(i, afd::severityLabel(afd::kSeverities[i], now));
+    user_->setPlaceholderText(trEnBn(now, QStringLiteral("Filter by user id"), QStringLiteral("ব্যবহারকারী আইডি দিয়ে ফিল্টার")));
+    chips_.first()->setText(trEnBn(now, QStringLiteral("All"), QStringLiteral("সব")));
+    for (qsizetype i = 1; i < chips_.size(); ++i) chips_[i]->setText(chipLabelForActionType(activityActionTypes().at(i - 1), now));
+    for (FilterChip *chip : chips_) chip->updateGeometry();
+    from_->setPlaceholder(trEnBn(now, QStringLiteral("From"), QStringLiteral("থেকে")));
+    to_->setPlaceholder(trEnBn(now, QStringLiteral("To"), QStringLiteral("পর্যন্ত")));
+    clear_->setText(trEnBn(now, QStringLiteral("Clear filters"), QStringLiteral("ফিল্টার মুছুন")));
+  });
 }
 
 void ActivityFilterBar::write(const ActivityLogFilter &next) {

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tavro {
 
@@ -65,6 +68,11 @@ QList<qsizetype> blocksOf(const QList<ActivityListItem> &items) {
   return starts;
 }
 
+QString mockStripText(bool bn) {
+  return trEnBn(bn, QStringLiteral("Showing cached / mock results — worker unreachable."),
+                QStringLiteral("ক্যাশ করা / নমুনা ফলাফল দেখানো হচ্ছে — সার্ভারে পৌঁছানো যাচ্ছে না।"));
+}
+
 }  // namespace activity_screen_detail
 
 namespace asd = activity_screen_detail;
@@ -94,17 +102,16 @@ ActivityLogScreen::ActivityLogScreen(ProviderContainer &container, Router *route
   QToolButton *exportCsvButton = asd::iconButton(QStringLiteral("activity-export-csv"), QStringLiteral("download"),
                                                  trEnBn(bn, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")), this);
   connect(exportCsvButton, &QToolButton::clicked, this, [this] { exportCsv(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Activity"), QStringLiteral("কার্যক্রম")), QString(),
-                                          {reload, exportCsvButton}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Activity"), QStringLiteral("কার্যক্রম")), QString(),
+                                        {reload, exportCsvButton}, back, this);
+  outer->addWidget(header);
   outer->addWidget(new ActivityFilterBar(container_, this));
   mockStrip_ = new QWidget(this);
   mockStrip_->setObjectName(QStringLiteral("activity-mock-strip"));
   auto *stripRow = new QHBoxLayout(mockStrip_);
   stripRow->setContentsMargins(16, 6, 16, 2);
-  stripRow->addWidget(peripheryTintedBox(QStringLiteral("activity-mock-strip-box"),
-                                         trEnBn(bn, QStringLiteral("Showing cached / mock results — worker unreachable."),
-                                                QStringLiteral("ক্যাশ করা / নমুনা ফলাফল দেখানো হচ্ছে — সার্ভারে পৌঁছানো যাচ্ছে না।")),
-                                         ColorToken::info, ColorToken::infoSubtle, mockStrip_, QStringLiteral("info-circle")));
+  stripRow->addWidget(peripheryTintedBox(QStringLiteral("activity-mock-strip-box"), asd::mockStripText(bn), ColorToken::info,
+                                         ColorToken::infoSubtle, mockStrip_, QStringLiteral("info-circle")));
   mockStrip_->setVisible(false);
   outer->addWidget(mockStrip_);
 
@@ -127,6 +134,25 @@ ActivityLogScreen::ActivityLogScreen(ProviderContainer &container, Router *route
     if (!alive || firstLoadStarted_) return;
     firstLoadStarted_ = true;
     fireAndForget(refresh(), QStringLiteral("activity.first_load"));
+  });
+  // A language switched while the log is open: its texts and the entries it holds are told again in it, where
+  // the list was scrolled, nothing asked of the server again (the filter bar follows on its own).
+  watchLocale(this, [this, header, back, reload, exportCsvButton] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    const bool now = bengali_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Activity"), QStringLiteral("কার্যক্রম")));
+    for (const auto &[button, en, bengali] : {std::tuple{back, "Back", "ফিরে যান"}, std::tuple{reload, "Refresh", "রিফ্রেশ"},
+                                              std::tuple{exportCsvButton, "Export CSV", "CSV রপ্তানি"}}) {
+      const QString tip = trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali));
+      button->setToolTip(tip);
+      button->setAccessibleName(tip);
+    }
+    if (auto *strip = mockStrip_->findChild<QLabel *>(QStringLiteral("activity-mock-strip-box-text"))) strip->setText(asd::mockStripText(now));
+    const int place = scrollPlaceOf(scroll_);
+    showingList_ = false;  // the day headers and rows are made again in the new language
+    render(container_.read(activityLogControllerProvider));
+    restoreScrollPlace(scroll_, place);
   });
 }
 

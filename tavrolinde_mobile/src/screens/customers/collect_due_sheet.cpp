@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tavro {
 
@@ -66,13 +68,24 @@ QLabel *sheetLabel(const QString &text, const TextStyle &style, ColorToken tone,
   return label;
 }
 
+QString amountHint(bool bn) {
+  return bn ? QStringLiteral("পরিমাণ (টাকা)") : QStringLiteral("Amount (") + sessionCurrencySymbol(false) + QLatin1Char(')');
+}
+
 QLineEdit *amountField(bool bn, QWidget *parent) {
   auto *field = new QLineEdit(parent);
   installTextInputFilter(field, priceInputRule());
   field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  field->setPlaceholderText(bn ? QStringLiteral("পরিমাণ (টাকা)") : QStringLiteral("Amount (") + sessionCurrencySymbol(false) + QLatin1Char(')'));
+  field->setPlaceholderText(amountHint(bn));
   field->setMinimumHeight(40);
   return field;
+}
+
+// The method names of a single tender's list in a language, the choice kept.
+void nameMethods(QComboBox *box, bool bn) {
+  for (int i = 0; i < box->count() && i < int(std::size(kMethods)); ++i) {
+    box->setItemText(i, bn ? QString::fromUtf8(kMethods[i].bengali) : QString::fromUtf8(kMethods[i].english));
+  }
 }
 
 }  // namespace collect_due_detail
@@ -105,9 +118,23 @@ CollectDueSheet::CollectDueSheet(ProviderContainer &container, QString customerI
   column_->setSpacing(12);
   buildForm();
   refresh();
+  // A language switched while the sheet is open: its words, the error showing and the figures turn to it with
+  // every amount, method, note and tick as typed, and a payment recorded stays recorded.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    for (const auto &put : tellers_) put(bn_);
+    if (errorWords_) error_->setText(trEnBn(bn_, errorWords_->first, errorWords_->second));
+    refresh();
+  });
   QTimer::singleShot(0, amount_, [field = QPointer<QLineEdit>(amount_)] {
     if (field) field->setFocus();
   });
+}
+
+void CollectDueSheet::say(std::function<void(bool)> put) {
+  put(bn_);
+  tellers_.push_back(std::move(put));
 }
 
 void CollectDueSheet::buildForm() {
@@ -116,13 +143,16 @@ void CollectDueSheet::buildForm() {
   auto *column = new QVBoxLayout(form_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  column->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Collect due"), QStringLiteral("বাকি আদায়")),
-                                     kitTextTheme().titleMedium, ColorToken::fg, form_, QFont::DemiBold));
-  QLabel *outstanding = cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Outstanding"), QStringLiteral("বকেয়া")) + QStringLiteral(": ") +
-                                             customersMoney(std::max<qint64>(dueMinor_, 0), bn_, false),
-                                         kitTextTheme().bodyMedium, ColorToken::fgMuted, form_);
+  QLabel *title = cdsd::sheetLabel(QString(), kitTextTheme().titleMedium, ColorToken::fg, form_, QFont::DemiBold);
+  column->addWidget(title);
+  QLabel *outstanding = cdsd::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, form_);
   outstanding->setObjectName(QStringLiteral("collect-due-outstanding"));
   column->addWidget(outstanding);
+  say([this, title, outstanding](bool bn) {
+    title->setText(trEnBn(bn, QStringLiteral("Collect due"), QStringLiteral("বাকি আদায়")));
+    outstanding->setText(trEnBn(bn, QStringLiteral("Outstanding"), QStringLiteral("বকেয়া")) + QStringLiteral(": ") +
+                         customersMoney(std::max<qint64>(dueMinor_, 0), bn, false));
+  });
 
   splitToggle_ = new QPushButton(themedIcon(QStringLiteral("arrow-left-right"), ColorToken::accent, form_), QString(), form_);
   splitToggle_->setObjectName(QStringLiteral("collect-due-split-toggle"));
@@ -146,10 +176,15 @@ void CollectDueSheet::buildForm() {
   amountError_ = cdsd::sheetLabel(QString(), kitTextTheme().bodySmall, ColorToken::danger, single_);
   amountError_->setObjectName(QStringLiteral("collect-due-amount-error"));
   singleColumn->addWidget(amountError_);
-  singleColumn->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), kitTextTheme().labelMedium,
-                                           ColorToken::fgMuted, single_));
+  QLabel *methodLabel = cdsd::sheetLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, single_);
+  singleColumn->addWidget(methodLabel);
   method_ = cdsd::methodList(bn_, QStringLiteral("cash"), single_);
   method_->setObjectName(QStringLiteral("collect-due-method"));
+  say([this, methodLabel](bool bn) {
+    amount_->setPlaceholderText(cdsd::amountHint(bn));
+    methodLabel->setText(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")));
+    cdsd::nameMethods(method_, bn);
+  });
   singleColumn->addWidget(method_);
   column->addWidget(single_);
   connect(amount_, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -161,8 +196,7 @@ void CollectDueSheet::buildForm() {
   rowsColumn_ = new QVBoxLayout;
   rowsColumn_->setSpacing(8);
   splitColumn->addLayout(rowsColumn_);
-  addRow_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, splitView_),
-                            trEnBn(bn_, QStringLiteral("Add tender"), QStringLiteral("আরেকটি পদ্ধতি যোগ করুন")), splitView_);
+  addRow_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, splitView_), QString(), splitView_);
   addRow_->setObjectName(QStringLiteral("collect-due-split-add"));
   addRow_->setProperty("variant", QStringLiteral("text"));
   addRow_->setAutoDefault(false);
@@ -180,22 +214,19 @@ void CollectDueSheet::buildForm() {
   notes_ = new QLineEdit(form_);
   notes_->setObjectName(QStringLiteral("collect-due-notes"));
   notes_->setMaxLength(200);
-  notes_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")));
   notes_->setMinimumHeight(40);
   column->addWidget(notes_);
 
   auto *advanceRow = new QHBoxLayout;
   auto *advanceText = new QVBoxLayout;
   advanceText->setSpacing(2);
-  advanceText->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Allow advance"), QStringLiteral("অগ্রিম অনুমতি")),
-                                          kitTextTheme().bodyMedium, ColorToken::fg, form_, QFont::DemiBold));
-  advanceText->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Accept more than the due as customer credit."),
-                                                 QStringLiteral("বকেয়ার চেয়ে বেশি গ্রাহক ক্রেডিট হিসেবে নিন।")),
-                                          kitTextTheme().bodySmall, ColorToken::fgMuted, form_));
+  QLabel *advance = cdsd::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fg, form_, QFont::DemiBold);
+  advanceText->addWidget(advance);
+  QLabel *advanceLine = cdsd::sheetLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, form_);
+  advanceText->addWidget(advanceLine);
   advanceRow->addLayout(advanceText, 1);
   allowAdvance_ = new QCheckBox(form_);
   allowAdvance_->setObjectName(QStringLiteral("collect-due-allow-advance"));
-  allowAdvance_->setAccessibleName(trEnBn(bn_, QStringLiteral("Allow advance"), QStringLiteral("অগ্রিম অনুমতি")));
   advanceRow->addWidget(allowAdvance_, 0, Qt::AlignVCenter);
   column->addLayout(advanceRow);
 
@@ -204,8 +235,16 @@ void CollectDueSheet::buildForm() {
   error_->setVisible(false);
   column->addWidget(error_);
 
-  submit_ = new QPushButton(themedIcon(QStringLiteral("check2"), ColorToken::accentFg, form_),
-                            trEnBn(bn_, QStringLiteral("Record payment"), QStringLiteral("পেমেন্ট রেকর্ড করুন")), form_);
+  submit_ = new QPushButton(themedIcon(QStringLiteral("check2"), ColorToken::accentFg, form_), QString(), form_);
+  say([this, advance, advanceLine](bool bn) {
+    addRow_->setText(trEnBn(bn, QStringLiteral("Add tender"), QStringLiteral("আরেকটি পদ্ধতি যোগ করুন")));
+    notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")));
+    advance->setText(trEnBn(bn, QStringLiteral("Allow advance"), QStringLiteral("অগ্রিম অনুমতি")));
+    advanceLine->setText(trEnBn(bn, QStringLiteral("Accept more than the due as customer credit."),
+                                QStringLiteral("বকেয়ার চেয়ে বেশি গ্রাহক ক্রেডিট হিসেবে নিন।")));
+    allowAdvance_->setAccessibleName(advance->text());
+    submit_->setText(trEnBn(bn, QStringLiteral("Record payment"), QStringLiteral("পেমেন্ট রেকর্ড করুন")));
+  });
   submit_->setObjectName(QStringLiteral("collect-due-submit"));
   submit_->setProperty("variant", QStringLiteral("filled"));
   submit_->setMinimumHeight(48);
@@ -237,6 +276,12 @@ void CollectDueSheet::addSplitRow(const QString &method, const QString &amount) 
   auto *remove = new QToolButton(row.widget);
   remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::fgMuted, row.widget));
   remove->setToolTip(trEnBn(bn_, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  // A row removed takes its words with it.
+  watchLocale(row.widget, [field = row.amount, remove] {
+    const bool bn = isBengaliContext(remove);
+    field->setPlaceholderText(cdsd::amountHint(bn));
+    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  });
   remove->setAutoRaise(true);
   line->addWidget(row.method, 2);
   line->addWidget(row.amount, 3);
@@ -291,9 +336,10 @@ bool CollectDueSheet::splitRowsValid() const {
   return true;
 }
 
-void CollectDueSheet::setError(std::optional<QString> error) {
-  error_->setText(error.value_or(QString()));
-  error_->setVisible(error.has_value());
+void CollectDueSheet::setError(std::optional<std::pair<QString, QString>> error) {
+  errorWords_ = std::move(error);
+  error_->setText(errorWords_ ? trEnBn(bn_, errorWords_->first, errorWords_->second) : QString());
+  error_->setVisible(errorWords_.has_value());
 }
 
 void CollectDueSheet::refresh() {
@@ -328,19 +374,19 @@ QCoro::Task<void> CollectDueSheet::submit() {
   std::optional<qint64> amountMinor;
   if (split) {
     if (!splitRowsValid()) {
-      setError(trEnBn(bn_, QStringLiteral("Enter a valid amount for every tender."), QStringLiteral("প্রতিটি পদ্ধতির জন্য সঠিক পরিমাণ লিখুন।")));
+      setError(std::pair{QStringLiteral("Enter a valid amount for every tender."), QStringLiteral("প্রতিটি পদ্ধতির জন্য সঠিক পরিমাণ লিখুন।")});
       co_return;
     }
   } else {
     const std::optional<Money> parsed = parseMoney(amount_->text());
     if (!parsed || parsed->minor() < 1) {
-      setError(trEnBn(bn_, QStringLiteral("Enter a valid amount."), QStringLiteral("সঠিক পরিমাণ লিখুন।")));
+      setError(std::pair{QStringLiteral("Enter a valid amount."), QStringLiteral("সঠিক পরিমাণ লিখুন।")});
       co_return;
     }
     amountMinor = parsed->minor();
   }
   if (!canCollectDue(container_)) {
-    setError(trEnBn(bn_, QStringLiteral("Sign in to collect a payment."), QStringLiteral("পেমেন্ট নিতে সাইন ইন করুন।")));
+    setError(std::pair{QStringLiteral("Sign in to collect a payment."), QStringLiteral("পেমেন্ট নিতে সাইন ইন করুন।")});
     co_return;
   }
   const QPointer<CollectDueSheet> self(this);
@@ -378,19 +424,18 @@ QCoro::Task<void> CollectDueSheet::submit() {
   switch (error.kind()) {
     case SettlementErrorKind::offline:
       // The request left: the server may have recorded the payment. Sending again is safe (same key).
-      setError(trEnBn(bn_, QStringLiteral("We could not confirm this payment — it may have been recorded. Check the customer's "
-                                          "balance; collecting again records it only once."),
-                      QStringLiteral("এই পেমেন্ট নিশ্চিত করা যায়নি — এটি রেকর্ড হয়ে থাকতে পারে। গ্রাহকের ব্যালান্স দেখুন; "
-                                     "আবার আদায় করলে একবারই রেকর্ড হবে।")));
+      setError(std::pair{QStringLiteral("We could not confirm this payment — it may have been recorded. Check the customer's "
+                                        "balance; collecting again records it only once."),
+                         QStringLiteral("এই পেমেন্ট নিশ্চিত করা যায়নি — এটি রেকর্ড হয়ে থাকতে পারে। গ্রাহকের ব্যালান্স দেখুন; "
+                                        "আবার আদায় করলে একবারই রেকর্ড হবে।")});
       break;
     case SettlementErrorKind::overpayment:
-      setError(trEnBn(bn_,
-                      QStringLiteral("Amount is more than the outstanding due. Turn on “Allow advance” to accept the surplus as credit."),
-                      QStringLiteral("পরিমাণ বকেয়ার চেয়ে বেশি। উদ্বৃত্ত ক্রেডিট হিসেবে নিতে “অগ্রিম অনুমতি” চালু করুন।")));
+      setError(std::pair{QStringLiteral("Amount is more than the outstanding due. Turn on “Allow advance” to accept the surplus as credit."),
+                         QStringLiteral("পরিমাণ বকেয়ার চেয়ে বেশি। উদ্বৃত্ত ক্রেডিট হিসেবে নিতে “অগ্রিম অনুমতি” চালু করুন।")});
       allowAdvance_->setChecked(false);
       break;
     case SettlementErrorKind::rejected:
-      setError(trEnBn(bn_, QStringLiteral("Settlement failed: "), QStringLiteral("আদায় ব্যর্থ: ")) + error.message());
+      setError(std::pair{QStringLiteral("Settlement failed: ") + error.message(), QStringLiteral("আদায় ব্যর্থ: ") + error.message()});
       break;
     case SettlementErrorKind::noClient:
       setError(std::nullopt);
@@ -403,6 +448,8 @@ void CollectDueSheet::showSuccess() {
   form_->hide();
   form_->deleteLater();
   rows_.clear();
+  tellers_.clear();  // the form's words go with it
+  errorWords_.reset();
   const SettlementResult result = *result_;
   const qint64 newDue = result.balanceAfterMinor < 0 ? -result.balanceAfterMinor : 0;
   auto *done = new QWidget(this);
@@ -410,23 +457,26 @@ void CollectDueSheet::showSuccess() {
   auto *column = new QVBoxLayout(done);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  QLabel *title = cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Payment recorded"), QStringLiteral("পেমেন্ট রেকর্ড হয়েছে")),
-                                   kitTextTheme().titleMedium, ColorToken::success, done, QFont::DemiBold);
+  QLabel *title = cdsd::sheetLabel(QString(), kitTextTheme().titleMedium, ColorToken::success, done, QFont::DemiBold);
   title->setObjectName(QStringLiteral("collect-due-success"));
   column->addWidget(title);
-  QLabel *line = cdsd::sheetLabel(result.settlementNo + QStringLiteral(" · ") +
-                                      trEnBn(bn_, QStringLiteral("New due"), QStringLiteral("নতুন বাকি")) + QStringLiteral(": ") +
-                                      customersMoney(newDue, bn_, false),
-                                  kitTextTheme().bodyLarge, ColorToken::fg, done);
+  QLabel *line = cdsd::sheetLabel(QString(), kitTextTheme().bodyLarge, ColorToken::fg, done);
   line->setObjectName(QStringLiteral("collect-due-success-line"));
   column->addWidget(line);
-  column->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Send the customer a payment confirmation (optional):"),
-                                            QStringLiteral("গ্রাহককে পেমেন্ট নিশ্চিতকরণ পাঠান (ঐচ্ছিক):")),
-                                     kitTextTheme().bodyMedium, ColorToken::fgMuted, done));
+  QLabel *send = cdsd::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, done);
+  column->addWidget(send);
   std::optional<QString> phone;
   if (!phone_.isEmpty()) phone = phone_;
   column->addWidget(new SendStatementActions(container_, customerId_, newDue, phone, email_, result.amountMinor, done));
-  auto *finish = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), done);
+  auto *finish = new QPushButton(done);
+  say([title, line, send, finish, number = result.settlementNo, newDue](bool bn) {
+    title->setText(trEnBn(bn, QStringLiteral("Payment recorded"), QStringLiteral("পেমেন্ট রেকর্ড হয়েছে")));
+    line->setText(number + QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("New due"), QStringLiteral("নতুন বাকি")) + QStringLiteral(": ") +
+                  customersMoney(newDue, bn, false));
+    send->setText(trEnBn(bn, QStringLiteral("Send the customer a payment confirmation (optional):"),
+                         QStringLiteral("গ্রাহককে পেমেন্ট নিশ্চিতকরণ পাঠান (ঐচ্ছিক):")));
+    finish->setText(trEnBn(bn, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")));
+  });
   finish->setObjectName(QStringLiteral("collect-due-done"));
   finish->setProperty("variant", QStringLiteral("filled"));
   finish->setMinimumHeight(48);

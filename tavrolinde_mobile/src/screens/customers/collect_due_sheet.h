@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -66,7 +68,9 @@ class CollectDueSheet final : public QWidget {
   qint64 splitRowMinor(const SplitRow &row) const;
   qint64 splitTotalMinor() const;
   bool splitRowsValid() const;
-  void setError(std::optional<QString> error);
+  void setError(std::optional<std::pair<QString, QString>> error);  // in English and in Bengali
+  // Sets a part's words now and again in a language switched while the sheet is open.
+  void say(std::function<void(bool bn)> put);
 
   ProviderContainer &container_;
   QString customerId_;
@@ -99,6 +103,8 @@ class CollectDueSheet final : public QWidget {
   QLabel *error_ = nullptr;
   QPushButton *submit_ = nullptr;
   ButtonSpinner *submitSpinner_ = nullptr;
+  std::optional<std::pair<QString, QString>> errorWords_;  // the error showing
+  std::vector<std::function<void(bool bn)>> tellers_;
 };
 
 // Opens the sheet over `context` and waits for it to close: the result "Done" handed back, or on any other

@@ -153,7 +153,6 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   bengali_ = isBengaliContext(parent ? parent : this);
   hasExpiry_ = container_.read(hasExpiryProvider);
   loadingEdit_ = isEdit();
-  const bool bn = bengali_;
   const QPointer<GrnNewScreen> self(this);
   const auto figuresChanged = [self] {
     if (self) self->refresh();
@@ -172,9 +171,8 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
       if (self) self->leave(false);
     });
   }
-  outer->addWidget(new BusinessPageHeader(isEdit() ? trEnBn(bn, QStringLiteral("Edit stock receipt"), QStringLiteral("স্টক রসিদ সম্পাদনা"))
-                                                   : trEnBn(bn, QStringLiteral("New stock receipt"), QStringLiteral("নতুন স্টক গ্রহণ")),
-                                          QString(), {}, back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(pageHeader);
   body_ = new QStackedWidget(this);
   body_->addWidget(pickSheetSpinner(QStringLiteral("grn-new-loading"), body_));
   auto *scroll = new QScrollArea(body_);
@@ -197,20 +195,17 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   po_->setObjectName(QStringLiteral("grn-new-po"));
   column->addWidget(po_);
   prefillHint_ = formLine12(QStringLiteral("grn-new-po-prefill-hint"), ColorToken::fgMuted, form);
-  prefillHint_->setText(trEnBn(bn, QStringLiteral("Lines prefilled from this PO — remaining qty, cost, and poLineId included."),
-                               QStringLiteral("লাইন এই ক্রয় অর্ডার থেকে পূরণ হয়েছে — বাকি পরিমাণ, দর এবং poLineId সহ।")));
   column->addWidget(prefillHint_);
 
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("grn-new-notes"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  QWidget *notesBox = entryCaptioned(QString(), notes_, form);
+  column->addWidget(notesBox);
 
   shipping_ = new QLineEdit(form);
   shipping_->setObjectName(QStringLiteral("grn-new-shipping-cost"));
-  shipping_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
   shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(shipping_, priceInputRule());
   setEntryPrefix(shipping_, sessionCurrencySymbol() + QLatin1Char(' '));
@@ -219,8 +214,8 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   auto *shippingColumn = new QVBoxLayout(shippingBox);
   shippingColumn->setContentsMargins(0, 0, 0, 0);
   shippingColumn->setSpacing(4);
-  shippingColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Shipping cost (optional)"), QStringLiteral("শিপিং খরচ (ঐচ্ছিক)")),
-                                           shipping_, shippingBox));
+  QWidget *shippingCaptioned = entryCaptioned(QString(), shipping_, shippingBox);
+  shippingColumn->addWidget(shippingCaptioned);
   shippingErrorLabel_ = formLine12(QStringLiteral("grn-new-shipping-cost-error"), ColorToken::danger, shippingBox);
   shippingErrorLabel_->hide();
   shippingColumn->addWidget(shippingErrorLabel_);
@@ -228,10 +223,9 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
 
   invoiceNo_ = new QLineEdit(form);
   invoiceNo_->setObjectName(QStringLiteral("grn-new-supplier-invoice-no"));
-  invoiceNo_->setPlaceholderText(trEnBn(bn, QStringLiteral("Challan / invoice number"), QStringLiteral("চালান/ইনভয়েস নম্বর")));
   invoiceNo_->setMaxLength(64);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Supplier invoice no (optional)"), QStringLiteral("সরবরাহকারীর চালান নম্বর (ঐচ্ছিক)")),
-                                   invoiceNo_, form));
+  QWidget *invoiceBox = entryCaptioned(QString(), invoiceNo_, form);
+  column->addWidget(invoiceBox);
 
   charges_ = new GrnBillChargeFields({}, form);
   connect(charges_->vatInput(), &QLineEdit::textChanged, this, figuresChanged);
@@ -245,8 +239,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   linesHeader_ = entryText({}, kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("grn-new-lines-header"), form);
   linesHeader_->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   header->addWidget(linesHeader_, 1);
-  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form),
-                                  trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), form);
+  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
   addLine->setObjectName(QStringLiteral("grn-new-add-line"));
   addLine->setProperty("variant", QStringLiteral("outlined"));
   connect(addLine, &QPushButton::clicked, this, [self] {
@@ -270,18 +263,20 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   auto *totalsColumn = new QVBoxLayout(totals_);
   totalsColumn->setContentsMargins(14, 12, 14, 12);
   totalsColumn->setSpacing(6);
-  totalsEmpty_ = entryText(trEnBn(bn, QStringLiteral("Add lines to see the total"), QStringLiteral("মোট দেখতে লাইন যোগ করুন")),
-                          kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-new-total-awaiting-lines"), totals_);
+  totalsEmpty_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-new-total-awaiting-lines"), totals_);
   totalsColumn->addWidget(totalsEmpty_);
   totalsRows_ = new QWidget(totals_);
   auto *rows = new QVBoxLayout(totalsRows_);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(6);
-  const auto totalsRow = [&](const QString &caption, const QString &key, ColorToken tone, QLabel **captionOut) {
+  // Each caption with its words in both languages, told again when the language is switched.
+  QList<std::tuple<QLabel *, const char *, const char *>> captions;
+  const auto totalsRow = [&](const char *en, const char *bengali, const QString &key, ColorToken tone, QLabel **captionOut) {
     auto *row = new QWidget(totalsRows_);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    QLabel *label = entryText(caption, kitTextTheme().bodyMedium, tone, {}, row);
+    QLabel *label = entryText({}, kitTextTheme().bodyMedium, tone, {}, row);
+    captions.append({label, en, bengali});
     line->addWidget(label, 1);
     QLabel *value = entryText({}, kitTextTheme().bodyMedium, tone, key, row);
     value->setWordWrap(false);
@@ -291,14 +286,10 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
     if (captionOut) *captionOut = label;
     return std::pair<QWidget *, QLabel *>{row, value};
   };
-  goodsValue_ = totalsRow(trEnBn(bn, QStringLiteral("Goods total"), QStringLiteral("পণ্যের মোট")), QStringLiteral("grn-new-goods-total"),
-                          ColorToken::fg, &goodsCaption_).second;
-  chargeRows_.append(totalsRow(trEnBn(bn, QStringLiteral("Shipping"), QStringLiteral("শিপিং")), QStringLiteral("grn-new-total-shipping"),
-                               ColorToken::fgMuted, nullptr));
-  chargeRows_.append(totalsRow(trEnBn(bn, QStringLiteral("VAT"), QStringLiteral("ভ্যাট")), QStringLiteral("grn-new-total-vat"),
-                               ColorToken::fgMuted, nullptr));
-  chargeRows_.append(totalsRow(trEnBn(bn, QStringLiteral("Discount"), QStringLiteral("ডিসকাউন্ট")), QStringLiteral("grn-new-total-discount"),
-                               ColorToken::fgMuted, nullptr));
+  goodsValue_ = totalsRow("Goods total", "পণ্যের মোট", QStringLiteral("grn-new-goods-total"), ColorToken::fg, &goodsCaption_).second;
+  chargeRows_.append(totalsRow("Shipping", "শিপিং", QStringLiteral("grn-new-total-shipping"), ColorToken::fgMuted, nullptr));
+  chargeRows_.append(totalsRow("VAT", "ভ্যাট", QStringLiteral("grn-new-total-vat"), ColorToken::fgMuted, nullptr));
+  chargeRows_.append(totalsRow("Discount", "ডিসকাউন্ট", QStringLiteral("grn-new-total-discount"), ColorToken::fgMuted, nullptr));
   auto *divider = new QFrame(totalsRows_);
   divider->setObjectName(QStringLiteral("grn-new-totals-divider"));
   divider->setFixedHeight(1);
@@ -308,7 +299,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   rows->addWidget(divider);
   QLabel *grandCaption = nullptr;
   std::tie(grandRow_, grandValue_) =
-      totalsRow(trEnBn(bn, QStringLiteral("Grand total"), QStringLiteral("সর্বমোট")), QStringLiteral("grn-new-grand-total"), ColorToken::fg, &grandCaption);
+      totalsRow("Grand total", "সর্বমোট", QStringLiteral("grn-new-grand-total"), ColorToken::fg, &grandCaption);
   grandCaption->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
   grandValue_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
   totalsColumn->addWidget(totalsRows_);
@@ -340,8 +331,39 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   bar->addWidget(save_);
   outer->addLayout(bar);
 
+  // The form's own words, now and again in a language switched while it is open: every field keeps what was
+  // typed or picked, the lines and the attachments stay (the charges and the attachments follow on their own).
+  const auto tell = [this, pageHeader, back, notesBox, shippingCaptioned, invoiceBox, addLine, captions] {
+    const bool now = bengali_;
+    pageHeader->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit stock receipt"), QStringLiteral("স্টক রসিদ সম্পাদনা"))
+                                           : trEnBn(now, QStringLiteral("New stock receipt"), QStringLiteral("নতুন স্টক গ্রহণ")));
+    if (back) back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    prefillHint_->setText(trEnBn(now, QStringLiteral("Lines prefilled from this PO — remaining qty, cost, and poLineId included."),
+                                 QStringLiteral("লাইন এই ক্রয় অর্ডার থেকে পূরণ হয়েছে — বাকি পরিমাণ, দর এবং poLineId সহ।")));
+    notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+    shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
+    invoiceNo_->setPlaceholderText(trEnBn(now, QStringLiteral("Challan / invoice number"), QStringLiteral("চালান/ইনভয়েস নম্বর")));
+    for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
+                                           std::tuple{shippingCaptioned, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"},
+                                           std::tuple{invoiceBox, "Supplier invoice no (optional)", "সরবরাহকারীর চালান নম্বর (ঐচ্ছিক)"}}) {
+      const QString caption = trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali));
+      box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
+      box->layout()->itemAt(1)->widget()->setAccessibleName(caption);
+    }
+    addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
+    totalsEmpty_->setText(trEnBn(now, QStringLiteral("Add lines to see the total"), QStringLiteral("মোট দেখতে লাইন যোগ করুন")));
+    for (const auto &[label, en, bengali] : captions) label->setText(trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+  };
+  tell();
   rebuildLines();
   refresh();
+  watchLocale(this, [this, tell] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    tell();
+    rebuildLines();
+    refresh();
+  });
   QTimer::singleShot(0, this, [self] {
     if (self) self->start();
   });

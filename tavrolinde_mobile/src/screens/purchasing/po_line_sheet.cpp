@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -84,7 +85,6 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
   bengali_ = isBengaliContext(parent ? parent : this);
   pharmacy_ = !container_.read(isNonViraroziProvider);
   gadget_ = container_.read(isGadgetProvider);
-  const bool bn = bengali_;
   const QPointer<PoLineSheet> self(this);
   const auto rebuild = [self] {
     if (self) self->refresh();
@@ -94,8 +94,8 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), theme.titleLarge, ColorToken::fg,
-                              QStringLiteral("po-line-sheet-title"), this));
+  QLabel *title = entryText({}, theme.titleLarge, ColorToken::fg, QStringLiteral("po-line-sheet-title"), this);
+  column->addWidget(title);
   product_ = new PickField({}, this);
   product_->setObjectName(QStringLiteral("po-line-product-id"));
   column->addWidget(product_);
@@ -137,18 +137,26 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
   vat_->setInputMethodHints(Qt::ImhDigitsOnly);
   installTextInputFilter(vat_, digitsInputRule(-1));
   vat_->setText(pharmacy_ ? QStringLiteral("1740") : QStringLiteral("0"));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("VAT rate (bps, e.g. 500 = 5%)"), QStringLiteral("ভ্যাট হার (bps, যেমন ৫০০ = ৫%)")), vat_, this));
+  QWidget *vatBox = entryCaptioned(QString(), vat_, this);
+  column->addWidget(vatBox);
+  say([title, vatBox, vat = vat_](bool bn) {
+    title->setText(trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
+    const QString caption = trEnBn(bn, QStringLiteral("VAT rate (bps, e.g. 500 = 5%)"), QStringLiteral("ভ্যাট হার (bps, যেমন ৫০০ = ৫%)"));
+    vatBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
+    vat->setAccessibleName(caption);
+  });
   if (pharmacy_) {
-    column->addWidget(entryText(trEnBn(bn, QStringLiteral("BD medicines are usually 1740 bps (17.4%)"),
-                                       QStringLiteral("বাংলাদেশে ওষুধে সাধারণত 1740 bps (১৭.৪%)")),
-                                theme.bodySmall, ColorToken::fgMuted, QStringLiteral("po-line-vat-hint"), this));
+    QLabel *vatHint = entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("po-line-vat-hint"), this);
+    column->addWidget(vatHint);
+    say([vatHint](bool bn) {
+      vatHint->setText(trEnBn(bn, QStringLiteral("BD medicines are usually 1740 bps (17.4%)"), QStringLiteral("বাংলাদেশে ওষুধে সাধারণত 1740 bps (১৭.৪%)")));
+    });
   }
 
   if (gadget_) {
     auto *header = new QHBoxLayout;
-    header->addWidget(entryText(trEnBn(bn, QStringLiteral("Colour / variant split (optional)"), QStringLiteral("রঙ / ভ্যারিয়েন্ট ভাগ (ঐচ্ছিক)")),
-                                theme.titleSmall, ColorToken::fg, {}, this),
-                      1);
+    QLabel *split = entryText({}, theme.titleSmall, ColorToken::fg, {}, this);
+    header->addWidget(split, 1);
     sum_ = entryText({}, theme.labelLarge, ColorToken::success, QStringLiteral("po-line-variant-sum"), this);
     sum_->setWordWrap(false);
     header->addWidget(sum_);
@@ -156,8 +164,11 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(10);
     column->addLayout(rowsColumn_);
-    auto *addColour = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this),
-                                      trEnBn(bn, QStringLiteral("Add colour"), QStringLiteral("রঙ যোগ করুন")), this);
+    auto *addColour = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this), QString(), this);
+    say([split, addColour](bool bn) {
+      split->setText(trEnBn(bn, QStringLiteral("Colour / variant split (optional)"), QStringLiteral("রঙ / ভ্যারিয়েন্ট ভাগ (ঐচ্ছিক)")));
+      addColour->setText(trEnBn(bn, QStringLiteral("Add colour"), QStringLiteral("রঙ যোগ করুন")));
+    });
     addColour->setObjectName(QStringLiteral("po-line-variant-add"));
     addColour->setProperty("variant", QStringLiteral("text"));
     connect(addColour, &QPushButton::clicked, this, [self] {
@@ -168,7 +179,8 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
     column->addWidget(sumWarning_);
   }
 
-  add_ = new QPushButton(trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
+  add_ = new QPushButton(this);
+  say([add = add_](bool bn) { add->setText(trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন"))); });
   add_->setObjectName(QStringLiteral("po-line-sheet-add"));
   add_->setProperty("variant", QStringLiteral("filled"));
   add_->setFixedHeight(48);
@@ -177,6 +189,19 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
   });
   column->addWidget(add_);
   refresh();
+  // A language switched while the sheet is open: its words turn to it with the product, figures and colour
+  // rows as typed.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    for (const auto &put : tellers_) put(bengali_);
+    refresh();
+  });
+}
+
+void PoLineSheet::say(std::function<void(bool)> put) {
+  put(bengali_);
+  tellers_.push_back(std::move(put));
 }
 
 void PoLineSheet::applyProduct(const OrderProductHit &hit) {
@@ -218,7 +243,6 @@ void PoLineSheet::addColourRow() {
   auto *top = new QHBoxLayout;
   top->setSpacing(8);
   GadgetSuggestField::Props colour;
-  colour.hint = trEnBn(bn, QStringLiteral("Colour (e.g. Graphite)"), QStringLiteral("রঙ (যেমন কালো)"));
   colour.options = {QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Blue"), QStringLiteral("Silver"),
                     QStringLiteral("Gold"), QStringLiteral("Gray"), QStringLiteral("Green"), QStringLiteral("Red"),
                     QStringLiteral("Purple"), QStringLiteral("Pink"), QStringLiteral("Titanium")};
@@ -227,7 +251,6 @@ void PoLineSheet::addColourRow() {
   row.value = new GadgetSuggestField(colour, row.box);
   top->addWidget(row.value, 1);
   row.qty = poSheetInput(QStringLiteral("po-line-variant-qty-%1").arg(i), row.box);
-  row.qty->setPlaceholderText(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("সংখ্যা")));
   row.qty->setInputMethodHints(Qt::ImhDigitsOnly);
   installTextInputFilter(row.qty, digitsInputRule(7));
   row.qty->setFixedWidth(84);
@@ -237,7 +260,6 @@ void PoLineSheet::addColourRow() {
   remove->setObjectName(QStringLiteral("po-line-variant-remove-%1").arg(i));
   remove->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, remove));
   remove->setAutoRaise(true);
-  remove->setToolTip(trEnBn(bn, QStringLiteral("Remove row"), QStringLiteral("সারি মুছুন")));
   const QPointer<QWidget> box(row.box);
   connect(remove, &QToolButton::clicked, this, [self, box] {
     QTimer::singleShot(0, self, [self, box] {
@@ -249,7 +271,6 @@ void PoLineSheet::addColourRow() {
   auto *bottom = new QHBoxLayout;
   bottom->setSpacing(8);
   GadgetSuggestField::Props storage;
-  storage.hint = trEnBn(bn, QStringLiteral("Storage"), QStringLiteral("স্টোরেজ"));
   storage.options = {QStringLiteral("64GB"), QStringLiteral("128GB"), QStringLiteral("256GB"), QStringLiteral("512GB"),
                      QStringLiteral("1TB"), QStringLiteral("2TB")};
   storage.key = QStringLiteral("po-line-variant-storage-%1").arg(i);
@@ -257,7 +278,6 @@ void PoLineSheet::addColourRow() {
   row.storage = new GadgetSuggestField(storage, row.box);
   bottom->addWidget(row.storage, 1);
   GadgetSuggestField::Props ram;
-  ram.hint = trEnBn(bn, QStringLiteral("RAM"), QStringLiteral("র্যাম"));
   ram.options = {QStringLiteral("2GB"), QStringLiteral("3GB"), QStringLiteral("4GB"), QStringLiteral("6GB"),
                  QStringLiteral("8GB"), QStringLiteral("12GB"), QStringLiteral("16GB"), QStringLiteral("24GB"),
                  QStringLiteral("32GB"), QStringLiteral("48GB"), QStringLiteral("64GB"), QStringLiteral("128GB")};
@@ -278,6 +298,17 @@ void PoLineSheet::addColourRow() {
   bottom->addWidget(row.region, 1);
   column->addLayout(bottom);
   rowsColumn_->addWidget(row.box);
+  // The row's hints, now and again in a language switched while it shows; they go with the row.
+  const auto tell = [value = row.value, qty = row.qty, remove, storage = row.storage, ram = row.ram, region = row.region](bool now) {
+    value->lineEdit()->setPlaceholderText(trEnBn(now, QStringLiteral("Colour (e.g. Graphite)"), QStringLiteral("রঙ (যেমন কালো)")));
+    qty->setPlaceholderText(trEnBn(now, QStringLiteral("Qty"), QStringLiteral("সংখ্যা")));
+    remove->setToolTip(trEnBn(now, QStringLiteral("Remove row"), QStringLiteral("সারি মুছুন")));
+    storage->lineEdit()->setPlaceholderText(trEnBn(now, QStringLiteral("Storage"), QStringLiteral("স্টোরেজ")));
+    ram->lineEdit()->setPlaceholderText(trEnBn(now, QStringLiteral("RAM"), QStringLiteral("র্যাম")));
+    if (auto *caption = region->findChild<QLabel *>()) caption->setText(trEnBn(now, QStringLiteral("Region"), QStringLiteral("রিজিয়ন")));
+  };
+  tell(bn);
+  watchLocale(row.box, [box = row.box, tell] { tell(isBengaliContext(box)); });
   rows_.append(row);
   refresh();
 }
@@ -375,7 +406,7 @@ void PoLineSheet::refresh() {
 
   if (gadget_) {
     const std::optional<qint64> qty = poLineQty(qty_->text());
-    const QString ratio = QString::number(variantSum()) + QLatin1Char('/') + QString::number(qty.value_or(0));
+    const QString ratio = localizedInt(variantSum(), bn) + QLatin1Char('/') + localizedInt(qty.value_or(0), bn);
     const bool ok = variantSumOk();
     sum_->setText(ratio);
     sum_->setVisible(!rows_.isEmpty());

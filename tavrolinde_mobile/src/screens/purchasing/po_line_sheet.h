@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,8 @@ class PoLineSheet final : public QWidget {
   QList<PoColourRowText> colourRows() const;
 
  private:
+  // Sets a part's words now and again in a language switched while the sheet is open.
+  void say(std::function<void(bool bn)> put);
   struct ColourRow {
     QWidget *box = nullptr;
     GadgetSuggestField *value = nullptr;
@@ -102,6 +105,7 @@ class PoLineSheet final : public QWidget {
   QVBoxLayout *rowsColumn_ = nullptr;
   QLabel *sumWarning_ = nullptr;
   QPushButton *add_ = nullptr;
+  std::vector<std::function<void(bool bn)>> tellers_;  // each puts one part's words in a language
 };
 
 // Opens the sheet with scrolling content; the finished line, or none when dismissed.

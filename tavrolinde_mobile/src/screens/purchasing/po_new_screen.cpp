@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/branch_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <tuple>
 
 namespace tavro {
 
@@ -55,7 +57,6 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     : QWidget(parent), container_(container), router_(router), editing_(std::move(editing)) {
   setObjectName(QStringLiteral("po-new-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
   const QPointer<PoNewScreen> self(this);
   datePicker_ = showDatePickerPanel;
   linePicker_ = [&container](QWidget *context) { return showPoLineSheet(context, container); };
@@ -73,9 +74,8 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
       if (self && self->router_ && self->router_->canPop()) self->router_->pop();
     });
   }
-  outer->addWidget(new BusinessPageHeader(isEdit() ? trEnBn(bn, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
-                                                   : trEnBn(bn, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")),
-                                          QString(), {}, back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(pageHeader);
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -97,20 +97,20 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   column->addWidget(expected_);
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("po-new-notes"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  QWidget *notesBox = entryCaptioned(QString(), notes_, form);
+  column->addWidget(notesBox);
   shipping_ = new QLineEdit(form);
   shipping_->setObjectName(QStringLiteral("po-new-shipping-cost"));
-  shipping_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
   shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(shipping_, priceInputRule());
   setEntryPrefix(shipping_, sessionCurrencySymbol() + QLatin1Char(' '));
   connect(shipping_, &QLineEdit::textChanged, this, [self] {
     if (self) self->refresh();
   });
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Shipping cost (optional)"), QStringLiteral("শিপিং খরচ (ঐচ্ছিক)")), shipping_, form));
+  QWidget *shippingBox = entryCaptioned(QString(), shipping_, form);
+  column->addWidget(shippingBox);
   shippingError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
   shippingError_->hide();
   column->addWidget(shippingError_);
@@ -118,8 +118,7 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   auto *header = new QHBoxLayout;
   linesHeader_ = paperLabel({}, theme.titleMedium, ColorToken::fg, QStringLiteral("po-new-lines-header"), form, QFont::DemiBold);
   header->addWidget(linesHeader_, 1);
-  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form),
-                                  trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), form);
+  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
   addLine->setObjectName(QStringLiteral("po-new-add-line"));
   addLine->setProperty("variant", QStringLiteral("text"));
   connect(addLine, &QPushButton::clicked, this, [self] {
@@ -134,7 +133,8 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   subtotalBox->setObjectName(QStringLiteral("po-new-subtotal-box"));
   auto *subtotalRow = new QHBoxLayout(subtotalBox);
   subtotalRow->setContentsMargins(14, 12, 14, 12);
-  subtotalRow->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")), theme.bodyMedium, ColorToken::fg, {}, subtotalBox), 1);
+  QLabel *subtotalCaption = paperLabel({}, theme.bodyMedium, ColorToken::fg, {}, subtotalBox);
+  subtotalRow->addWidget(subtotalCaption, 1);
   subtotal_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, QStringLiteral("po-new-subtotal"), subtotalBox, QFont::Bold);
   subtotal_->setWordWrap(false);
   subtotalRow->addWidget(subtotal_);
@@ -179,8 +179,34 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
       lines_.append(line);
     }
   }
+  // The form's own words, now and again in a language switched while it is open: every field keeps what was
+  // typed or picked and the lines stay.
+  const auto tell = [this, pageHeader, back, notesBox, shippingBox, addLine, subtotalCaption] {
+    const bool now = bengali_;
+    pageHeader->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
+                                           : trEnBn(now, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")));
+    if (back) back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+    shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
+    for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
+                                           std::tuple{shippingBox, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
+      const QString caption = trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali));
+      box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
+      box->layout()->itemAt(1)->widget()->setAccessibleName(caption);
+    }
+    addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
+    subtotalCaption->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
+  };
+  tell();
   rebuildLines();
   refresh();
+  watchLocale(this, [this, tell] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    tell();
+    rebuildLines();
+    refresh();
+  });
   QTimer::singleShot(0, this, [self] {
     if (self) self->start();
   });
@@ -396,7 +422,7 @@ void PoNewScreen::rebuildLines() {
     }
     delete item;
   }
-  linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + QString::number(lines_.size()) + QLatin1Char(')'));
+  linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + localizedInt(lines_.size(), bn) + QLatin1Char(')'));
   const TextTheme &theme = kitTextTheme();
   if (lines_.isEmpty()) {
     auto *hint = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 12, host);

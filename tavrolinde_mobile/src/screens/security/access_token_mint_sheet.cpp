@@ -101,19 +101,23 @@ QCheckBox *tickRow(const QString &key, const QString &title, QLabel **subtitle, 
   return box;
 }
 
-TokenPill *accessChip(bool acts, bool bengali, QWidget *parent) {
+TokenPill *accessChip(bool acts, QWidget *parent) {
   auto *chip = new TokenPill(parent);
   chip->setLook(acts ? TokenPill::Look{QString(), ColorToken::warningStrong, ColorToken::warningSubtle}
                      : TokenPill::Look{QString(), ColorToken::fgMuted, ColorToken::surfaceSunken});
-  chip->setText(acts ? trEnBn(bengali, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা"))
-                     : trEnBn(bengali, QStringLiteral("Look only"), QStringLiteral("শুধু দেখা")));
   return chip;
 }
 
-QLabel *heading(const QString &text, QWidget *parent) {
-  QLabel *label = authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, parent);
-  label->setText(text);
-  return label;
+QString accessChipText(bool acts, bool bengali) {
+  return acts ? trEnBn(bengali, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা")) : trEnBn(bengali, QStringLiteral("Look only"), QStringLiteral("শুধু দেখা"));
+}
+
+QLabel *heading(QWidget *parent) { return authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, parent); }
+
+// The title of a tick row (its label's text and its box's accessible name).
+void retitle(QCheckBox *box, const QString &title) {
+  box->setAccessibleName(title);
+  if (auto *label = box->parentWidget()->findChild<QLabel *>(box->objectName() + QStringLiteral("-label"))) label->setText(title);
 }
 
 }  // namespace access_token_mint_detail
@@ -130,7 +134,11 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
       onSubmit_(std::move(onSubmit)) {
   using namespace atmd;
   setObjectName(QStringLiteral("access-token-mint-sheet"));
-  const bool bn = bengali;
+  // Each text is set now and again in a language switched while the sheet is open.
+  const auto say = [this](std::function<void(bool)> put) {
+    put(bengali_);
+    tellers_.push_back(std::move(put));
+  };
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(10);
@@ -138,25 +146,29 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
   title->setObjectName(QStringLiteral("access-token-mint-title"));
   const QString oldName = replacing_ ? replacing_->name : QString();
-  title->setText(replaceWording_ ? (bn ? QStringLiteral("“%1” বদলে নিন").arg(oldName) : QStringLiteral("Replace “%1”").arg(oldName))
-                                 : trEnBn(bn, QStringLiteral("Create an access token"), QStringLiteral("একটি অ্যাক্সেস টোকেন বানান")));
   column->addWidget(title);
   QLabel *subtitle = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, this);
   subtitle->setObjectName(QStringLiteral("access-token-mint-subtitle"));
-  subtitle->setText(
-      replaceWording_
-          ? (bn ? QStringLiteral("নতুন টোকেনটি “%1”-এর জায়গা নেবে। নতুনটি তৈরি হওয়ার সাথে সাথেই পুরোনোটি কাজ করা বন্ধ করবে।").arg(oldName)
-                : QStringLiteral("The new token takes the place of “%1”. The old one stops working the moment the new one is created.").arg(oldName))
-          : trEnBn(bn, QStringLiteral("Name it after the tool that will use it, so you can tell later which one to cancel."),
-                   QStringLiteral("যে টুল এটি ব্যবহার করবে তার নামে নাম দিন, যাতে পরে বুঝতে পারেন কোনটি বাতিল করবেন।")));
+  say([this, title, subtitle, oldName](bool bn) {
+    title->setText(replaceWording_ ? (bn ? QStringLiteral("“%1” বদলে নিন").arg(oldName) : QStringLiteral("Replace “%1”").arg(oldName))
+                                   : trEnBn(bn, QStringLiteral("Create an access token"), QStringLiteral("একটি অ্যাক্সেস টোকেন বানান")));
+    subtitle->setText(
+        replaceWording_
+            ? (bn ? QStringLiteral("নতুন টোকেনটি “%1”-এর জায়গা নেবে। নতুনটি তৈরি হওয়ার সাথে সাথেই পুরোনোটি কাজ করা বন্ধ করবে।").arg(oldName)
+                  : QStringLiteral("The new token takes the place of “%1”. The old one stops working the moment the new one is created.").arg(oldName))
+            : trEnBn(bn, QStringLiteral("Name it after the tool that will use it, so you can tell later which one to cancel."),
+                     QStringLiteral("যে টুল এটি ব্যবহার করবে তার নামে নাম দিন, যাতে পরে বুঝতে পারেন কোনটি বাতিল করবেন।")));
+  });
   column->addWidget(subtitle);
 
   QLabel *nameLabel = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, this);
-  nameLabel->setText(trEnBn(bn, QStringLiteral("What is it for?"), QStringLiteral("এটি কীসের জন্য?")));
   column->addWidget(nameLabel);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("access-token-name"));
-  name_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Sales assistant"), QStringLiteral("যেমন: বিক্রয় সহকারী")));
+  say([nameLabel, name = name_](bool bn) {
+    nameLabel->setText(trEnBn(bn, QStringLiteral("What is it for?"), QStringLiteral("এটি কীসের জন্য?")));
+    name->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Sales assistant"), QStringLiteral("যেমন: বিক্রয় সহকারী")));
+  });
   name_->setMaxLength(kMaxNameLength);  // UTF-16 code units, as the server counts
   name_->setMinimumHeight(44);
   nameLabel->setBuddy(name_);
@@ -165,7 +177,9 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   column->addWidget(name_);
 
   column->addSpacing(6);
-  column->addWidget(heading(trEnBn(bn, QStringLiteral("What should it be able to do?"), QStringLiteral("এটি কী কী করতে পারবে?")), this));
+  QLabel *able = heading(this);
+  say([able](bool bn) { able->setText(trEnBn(bn, QStringLiteral("What should it be able to do?"), QStringLiteral("এটি কী কী করতে পারবে?"))); });
+  column->addWidget(able);
 
   presets_ = new QWidget(this);
   presets_->setObjectName(QStringLiteral("access-token-presets"));
@@ -185,7 +199,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
     rowColumn->setSpacing(2);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    auto *radio = new QRadioButton(bn ? u(text.labelBn) : u(text.labelEn), row);
+    auto *radio = new QRadioButton(row);
     radio->setObjectName(QStringLiteral("access-token-preset-") + id);
     radio->setChecked(id == presetId_);
     group->addButton(radio);
@@ -195,12 +209,17 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
       refresh();
     });
     top->addWidget(radio);
-    top->addWidget(accessChip(acts, bn, row), 0, Qt::AlignVCenter);
+    TokenPill *chip = accessChip(acts, row);
+    top->addWidget(chip, 0, Qt::AlignVCenter);
     top->addStretch(1);
     rowColumn->addLayout(top);
     QLabel *description = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
     description->setObjectName(QStringLiteral("access-token-preset-") + id + QStringLiteral("-description"));
-    description->setText(bn ? u(text.descriptionBn) : u(text.descriptionEn));
+    say([radio, chip, acts, description, text](bool bn) {
+      radio->setText(bn ? u(text.labelBn) : u(text.labelEn));
+      chip->setText(accessChipText(acts, bn));
+      description->setText(bn ? u(text.descriptionBn) : u(text.descriptionEn));
+    });
     description->setContentsMargins(26, 0, 0, 0);
     description->installEventFilter(new ToggleOnClick(radio, description));
     rowColumn->addWidget(description);
@@ -211,15 +230,18 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   if (gadgetOrMotors) {
     QLabel *note = authLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, this);
     note->setObjectName(QStringLiteral("access-token-repairs-note"));
-    note->setText(trEnBn(bn,
-                         QStringLiteral("Anything that can see your stock can also read your repair and warranty records, including the "
-                                        "customer's name and phone. There is no narrower setting for that yet."),
-                         QStringLiteral("যা আপনার স্টক দেখতে পারে, তা মেরামত ও ওয়ারেন্টির তথ্যও পড়তে পারে — কাস্টমারের নাম ও ফোন নম্বরসহ। এর চেয়ে সংকীর্ণ "
-                                        "কোনো সেটিং এখনো নেই।")));
+    say([note](bool bn) {
+      note->setText(trEnBn(bn,
+                           QStringLiteral("Anything that can see your stock can also read your repair and warranty records, including the "
+                                          "customer's name and phone. There is no narrower setting for that yet."),
+                           QStringLiteral("যা আপনার স্টক দেখতে পারে, তা মেরামত ও ওয়ারেন্টির তথ্যও পড়তে পারে — কাস্টমারের নাম ও ফোন নম্বরসহ। এর চেয়ে সংকীর্ণ "
+                                          "কোনো সেটিং এখনো নেই।")));
+    });
     column->addWidget(note);
   }
 
-  auto *advanced = new QPushButton(trEnBn(bn, QStringLiteral("Pick one by one"), QStringLiteral("এক এক করে বেছে নিন")), this);
+  auto *advanced = new QPushButton(this);
+  say([advanced](bool bn) { advanced->setText(trEnBn(bn, QStringLiteral("Pick one by one"), QStringLiteral("এক এক করে বেছে নিন"))); });
   advanced->setObjectName(QStringLiteral("access-token-advanced-toggle"));
   advanced->setProperty("variant", QStringLiteral("text"));
   advanced->setAutoDefault(false);
@@ -236,25 +258,30 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   customColumn->setContentsMargins(0, 0, 0, 0);
   customColumn->setSpacing(6);
   QLabel *customNote = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, customBox_);
-  customNote->setText(trEnBn(bn,
-                             QStringLiteral("For when none of the choices above fits. Nothing is ticked to begin with — add only what the "
-                                            "tool really needs."),
-                             QStringLiteral("উপরের কোনোটিই ঠিক না হলে এটি ব্যবহার করুন। শুরুতে কিছুই টিক দেওয়া থাকে না — টুলটির যা সত্যিই দরকার শুধু তাই যোগ করুন।")));
+  say([customNote](bool bn) {
+    customNote->setText(trEnBn(bn,
+                               QStringLiteral("For when none of the choices above fits. Nothing is ticked to begin with — add only what the "
+                                              "tool really needs."),
+                               QStringLiteral("উপরের কোনোটিই ঠিক না হলে এটি ব্যবহার করুন। শুরুতে কিছুই টিক দেওয়া থাকে না — টুলটির যা সত্যিই দরকার শুধু তাই যোগ করুন।")));
+  });
   customColumn->addWidget(customNote);
   QLabel *writeSubtitle = nullptr;
-  QCheckBox *write = tickRow(QStringLiteral("access-token-mode-write"), trEnBn(bn, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা")),
-                             &writeSubtitle, customColumn, customBox_);
-  writeSubtitle->setText(trEnBn(bn,
-                                QStringLiteral("It can also act — but only on the things you tick below, and only the ones that do not need "
-                                               "the extra consent tick."),
-                                QStringLiteral("এটি কাজও করতে পারবে — তবে শুধু নিচে টিক দেওয়া বিষয়গুলোতে, আর যেগুলোর জন্য বাড়তি সম্মতির টিক লাগে না সেগুলোতে।")));
+  QCheckBox *write = tickRow(QStringLiteral("access-token-mode-write"), QString(), &writeSubtitle, customColumn, customBox_);
+  say([write, writeSubtitle](bool bn) {
+    retitle(write, accessChipText(true, bn));
+    writeSubtitle->setText(trEnBn(bn,
+                                  QStringLiteral("It can also act — but only on the things you tick below, and only the ones that do not need "
+                                                 "the extra consent tick."),
+                                  QStringLiteral("এটি কাজও করতে পারবে — তবে শুধু নিচে টিক দেওয়া বিষয়গুলোতে, আর যেগুলোর জন্য বাড়তি সম্মতির টিক লাগে না সেগুলোতে।")));
+  });
   connect(write, &QCheckBox::toggled, this, [this](bool on) {
     customWrite_ = on;
     refresh();
   });
   for (const QString &key : accessTokenGrantKeys()) {
     if (key == QLatin1String(kCostPricePermission)) continue;
-    QCheckBox *box = tickRow(QStringLiteral("access-token-perm-") + key, permissionLabel(key, bn, pharmacy), nullptr, customColumn, customBox_);
+    QCheckBox *box = tickRow(QStringLiteral("access-token-perm-") + key, QString(), nullptr, customColumn, customBox_);
+    say([box, key, pharmacy](bool bn) { retitle(box, permissionLabel(key, bn, pharmacy)); });
     connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
       if (on) {
         customSet_.insert(key);
@@ -266,33 +293,34 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   }
   grantError_ = authLabel(kitTextTheme().bodySmall, 600, ColorToken::danger, customBox_);
   grantError_->setObjectName(QStringLiteral("access-token-grant-error"));
-  grantError_->setText(trEnBn(bn, QStringLiteral("Tick at least one thing it can do."), QStringLiteral("অন্তত একটি কাজ টিক দিন।")));
+  say([error = grantError_](bool bn) {
+    error->setText(trEnBn(bn, QStringLiteral("Tick at least one thing it can do."), QStringLiteral("অন্তত একটি কাজ টিক দিন।")));
+  });
   customColumn->addWidget(grantError_);
   column->addWidget(customBox_);
 
-  QCheckBox *money = tickRow(QStringLiteral("access-token-money"),
-                             trEnBn(bn, QStringLiteral("Let it see cost prices and profit"), QStringLiteral("ক্রয়মূল্য ও লাভ দেখতে দিন")),
-                             &moneySubtitle_, column, this);
+  QCheckBox *money = tickRow(QStringLiteral("access-token-money"), QString(), &moneySubtitle_, column, this);
   connect(money, &QCheckBox::toggled, this, [this](bool on) {
     costPrices_ = on;
     refresh();
   });
-  QCheckBox *sensitive = tickRow(QStringLiteral("access-token-sensitive"),
-                                 trEnBn(bn, QStringLiteral("Let it change records that already exist, without asking you first"),
-                                        QStringLiteral("আগে থেকেই আছে এমন তথ্য আপনাকে না জিজ্ঞেস করে বদলাতে দিন")),
-                                 &sensitiveSubtitle_, column, this);
+  QCheckBox *sensitive = tickRow(QStringLiteral("access-token-sensitive"), QString(), &sensitiveSubtitle_, column, this);
+  say([money, sensitive](bool bn) {
+    retitle(money, trEnBn(bn, QStringLiteral("Let it see cost prices and profit"), QStringLiteral("ক্রয়মূল্য ও লাভ দেখতে দিন")));
+    retitle(sensitive, trEnBn(bn, QStringLiteral("Let it change records that already exist, without asking you first"),
+                              QStringLiteral("আগে থেকেই আছে এমন তথ্য আপনাকে না জিজ্ঞেস করে বদলাতে দিন")));
+  });
   connect(sensitive, &QCheckBox::toggled, this, [this](bool on) {
     consequential_ = on;
     refresh();
   });
 
   column->addSpacing(6);
-  column->addWidget(heading(trEnBn(bn, QStringLiteral("Stops working after"), QStringLiteral("কাজ বন্ধ হবে")), this));
+  QLabel *stops = heading(this);
+  column->addWidget(stops);
   auto *ttl = new QComboBox(this);
   ttl->setObjectName(QStringLiteral("access-token-ttl"));
-  ttl->addItem(trEnBn(bn, QStringLiteral("90 days"), QStringLiteral("৯০ দিন")), 90);
-  ttl->addItem(trEnBn(bn, QStringLiteral("180 days"), QStringLiteral("১৮০ দিন")), 180);
-  ttl->addItem(trEnBn(bn, QStringLiteral("1 year"), QStringLiteral("১ বছর")), 365);
+  for (const int days : {90, 180, 365}) ttl->addItem(QString(), days);
   ttl->setMinimumHeight(40);
   connect(ttl, &QComboBox::currentIndexChanged, this, [this, ttl](int index) {
     const QVariant days = ttl->itemData(index);
@@ -300,15 +328,21 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   });
   column->addWidget(ttl);
   QLabel *ttlNote = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
-  ttlNote->setText(trEnBn(bn,
-                          QStringLiteral("Every token stops working on its own. Make a new one when this runs out — that way a forgotten "
-                                         "token cannot stay open forever."),
-                          QStringLiteral("প্রতিটি টোকেন নিজে থেকেই বন্ধ হয়ে যায়। শেষ হলে নতুন একটি বানাবেন — তাহলে ভুলে যাওয়া টোকেন চিরকাল খোলা থাকে না।")));
+  say([stops, ttl, ttlNote](bool bn) {
+    stops->setText(trEnBn(bn, QStringLiteral("Stops working after"), QStringLiteral("কাজ বন্ধ হবে")));
+    ttl->setItemText(0, trEnBn(bn, QStringLiteral("90 days"), QStringLiteral("৯০ দিন")));
+    ttl->setItemText(1, trEnBn(bn, QStringLiteral("180 days"), QStringLiteral("১৮০ দিন")));
+    ttl->setItemText(2, trEnBn(bn, QStringLiteral("1 year"), QStringLiteral("১ বছর")));
+    ttlNote->setText(trEnBn(bn,
+                            QStringLiteral("Every token stops working on its own. Make a new one when this runs out — that way a forgotten "
+                                           "token cannot stay open forever."),
+                            QStringLiteral("প্রতিটি টোকেন নিজে থেকেই বন্ধ হয়ে যায়। শেষ হলে নতুন একটি বানাবেন — তাহলে ভুলে যাওয়া টোকেন চিরকাল খোলা থাকে না।")));
+  });
   column->addWidget(ttlNote);
 
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  auto *cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("access-token-create-cancel"));
   cancel->setProperty("variant", QStringLiteral("outlined"));
   cancel->setAutoDefault(false);
@@ -316,9 +350,12 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   connect(cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] {
     if (onCancel) onCancel();
   });
-  submit_ = new QPushButton(replaceWording_ ? trEnBn(bn, QStringLiteral("Replace token"), QStringLiteral("টোকেন বদলে নিন"))
-                                            : trEnBn(bn, QStringLiteral("Create token"), QStringLiteral("টোকেন বানান")),
-                            this);
+  submit_ = new QPushButton(this);
+  say([this, cancel](bool bn) {
+    cancel->setText(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+    submit_->setText(replaceWording_ ? trEnBn(bn, QStringLiteral("Replace token"), QStringLiteral("টোকেন বদলে নিন"))
+                                     : trEnBn(bn, QStringLiteral("Create token"), QStringLiteral("টোকেন বানান")));
+  });
   submit_->setObjectName(QStringLiteral("access-token-create-submit"));
   submit_->setAutoDefault(false);
   submit_->setMinimumHeight(44);
@@ -329,6 +366,13 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   column->addSpacing(4);
   column->addLayout(buttons);
   refresh();
+  // A language switched while the sheet is open: its words turn to it with the name as typed and every
+  // choice and tick kept.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    for (const auto &put : tellers_) put(bengali_);
+    refresh();
+  });
 }
 
 AccessTokenGrant AccessTokenMintSheet::grant() const {

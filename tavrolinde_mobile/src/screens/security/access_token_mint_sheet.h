@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
@@ -70,6 +71,7 @@ class AccessTokenMintSheet final : public QWidget {
   QLabel *moneySubtitle_;
   QLabel *sensitiveSubtitle_;
   QPushButton *submit_;
+  std::vector<std::function<void(bool bn)>> tellers_;  // each puts one part's words in a language
 };
 
 // Opens the sheet over `context`'s window; `replacing` is the token the new one takes the place of.

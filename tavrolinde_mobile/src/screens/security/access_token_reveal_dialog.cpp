@@ -72,17 +72,12 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   titleRow->addWidget(icon, 0, Qt::AlignTop);
   QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
   title->setObjectName(QStringLiteral("access-token-reveal-title"));
-  title->setText(trEnBn(bengali, QStringLiteral("Copy it now — you won't see it again"), QStringLiteral("এখনই কপি করুন — আর দেখা যাবে না")));
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
   const QString name = minted.accessToken.name;
   QLabel *paragraph = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
   paragraph->setObjectName(QStringLiteral("access-token-reveal-text"));
-  paragraph->setText(bengali ? QStringLiteral("“%1”-এ এখনই বসিয়ে দিন। আমরা এর কোনো কপি রাখি না, তাই হারিয়ে গেলে এটি বাতিল করে নতুন একটি বানাতে হবে।").arg(name)
-                             : QStringLiteral("Paste this into “%1” straight away. We keep no copy of it, so if you lose it you will have to "
-                                              "cancel this token and create another.")
-                                   .arg(name));
   column->addWidget(paragraph);
 
   auto *box = new QFrame(content);
@@ -98,51 +93,52 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   boxColumn->addWidget(tokenLabel);
   column->addWidget(box);
 
-  auto *copy = new QPushButton(themedIcon(QStringLiteral("clipboard"), ColorToken::accent, content),
-                               trEnBn(bengali, QStringLiteral("Copy"), QStringLiteral("কপি করুন")), content);
+  auto *copy = new QPushButton(themedIcon(QStringLiteral("clipboard"), ColorToken::accent, content), QString(), content);
   copy->setObjectName(QStringLiteral("access-token-copy"));
   copy->setProperty("variant", QStringLiteral("outlined"));
   copy->setAutoDefault(false);
   copy->setMinimumHeight(44);
   const QString secret = minted.token;
   QPointer<QPushButton> copyButton(copy);
-  QObject::connect(copy, &QPushButton::clicked, content, [copyButton, secret, bengali] {
+  const auto copied = std::make_shared<bool>(false);
+  const auto copyText = [copy, copied](bool bn) {
+    copy->setText(*copied ? trEnBn(bn, QStringLiteral("Copied"), QStringLiteral("কপি হয়েছে")) : trEnBn(bn, QStringLiteral("Copy"), QStringLiteral("কপি করুন")));
+  };
+  QObject::connect(copy, &QPushButton::clicked, content, [copyButton, secret, copied, copyText] {
     copySecretToClipboard(secret);
     if (!copyButton) return;
-    copyButton->setText(trEnBn(bengali, QStringLiteral("Copied"), QStringLiteral("কপি হয়েছে")));
-    showAuthNotice(copyButton, trEnBn(bengali, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")),
-                   QStringLiteral("access-token-notice"));
+    *copied = true;
+    const bool bn = isBengaliContext(copyButton);
+    copyText(bn);
+    showAuthNotice(copyButton, trEnBn(bn, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")), QStringLiteral("access-token-notice"));
   });
   column->addWidget(copy);
 
+  QLabel *label = nullptr;
+  QLabel *note = nullptr;
   if (!minted.mcpEndpoint.isEmpty()) {
-    QLabel *label = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fg, content);
+    label = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fg, content);
     label->setObjectName(QStringLiteral("access-token-endpoint-label"));
-    label->setText(trEnBn(bengali, QStringLiteral("Address for the tool"), QStringLiteral("টুলের জন্য ঠিকানা")));
     column->addWidget(label);
     column->addWidget(selectableMono(minted.mcpEndpoint, "access-token-endpoint", ColorToken::fgMuted, content));
-    QLabel *note = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
+    note = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
     note->setObjectName(QStringLiteral("access-token-endpoint-note"));
-    note->setText(trEnBn(bengali, QStringLiteral("Your tool needs this address as well as the token above."),
-                         QStringLiteral("টোকেনের সাথে এই ঠিকানাটিও আপনার টুলে দিতে হবে।")));
     column->addWidget(note);
   }
+  QLabel *clamp = nullptr;
   if (minted.ttlClamped) {
-    QLabel *clamp = authLabel(kitTextTheme().bodySmall, 500, ColorToken::info, content);
+    clamp = authLabel(kitTextTheme().bodySmall, 500, ColorToken::info, content);
     clamp->setObjectName(QStringLiteral("access-token-ttl-clamped"));
-    clamp->setText(trEnBn(bengali, QStringLiteral("We shortened the expiry to the longest we allow, 1 year."),
-                          QStringLiteral("মেয়াদ কমিয়ে আমাদের সর্বোচ্চ সীমা ১ বছর করা হয়েছে।")));
     column->addWidget(clamp);
   }
 
-  auto *ack = new QCheckBox(trEnBn(bengali, QStringLiteral("I've saved it somewhere safe"), QStringLiteral("আমি এটি নিরাপদ জায়গায় রেখে দিয়েছি")),
-                            content);
+  auto *ack = new QCheckBox(content);
   ack->setObjectName(QStringLiteral("access-token-ack"));
   column->addWidget(ack);
 
   auto *actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto *done = new QPushButton(trEnBn(bengali, QStringLiteral("Done"), QStringLiteral("হয়ে গেছে")), content);
+  auto *done = new QPushButton(content);
   done->setObjectName(QStringLiteral("access-token-reveal-done"));
   done->setAutoDefault(false);
   done->setMinimumHeight(44);
@@ -154,6 +150,29 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   });
   actions->addWidget(done);
   column->addLayout(actions);
+
+  // The words, now and again in a language switched while the dialog is open (the tick and the secret stay).
+  const auto tell = [title, paragraph, name, copyText, label, note, clamp, ack, done](bool bn) {
+    title->setText(trEnBn(bn, QStringLiteral("Copy it now — you won't see it again"), QStringLiteral("এখনই কপি করুন — আর দেখা যাবে না")));
+    paragraph->setText(bn ? QStringLiteral("“%1”-এ এখনই বসিয়ে দিন। আমরা এর কোনো কপি রাখি না, তাই হারিয়ে গেলে এটি বাতিল করে নতুন একটি বানাতে হবে।").arg(name)
+                          : QStringLiteral("Paste this into “%1” straight away. We keep no copy of it, so if you lose it you will have to "
+                                           "cancel this token and create another.")
+                                .arg(name));
+    copyText(bn);
+    if (label) label->setText(trEnBn(bn, QStringLiteral("Address for the tool"), QStringLiteral("টুলের জন্য ঠিকানা")));
+    if (note) {
+      note->setText(trEnBn(bn, QStringLiteral("Your tool needs this address as well as the token above."),
+                           QStringLiteral("টোকেনের সাথে এই ঠিকানাটিও আপনার টুলে দিতে হবে।")));
+    }
+    if (clamp) {
+      clamp->setText(trEnBn(bn, QStringLiteral("We shortened the expiry to the longest we allow, 1 year."),
+                            QStringLiteral("মেয়াদ কমিয়ে আমাদের সর্বোচ্চ সীমা ১ বছর করা হয়েছে।")));
+    }
+    ack->setText(trEnBn(bn, QStringLiteral("I've saved it somewhere safe"), QStringLiteral("আমি এটি নিরাপদ জায়গায় রেখে দিয়েছি")));
+    done->setText(trEnBn(bn, QStringLiteral("Done"), QStringLiteral("হয়ে গেছে")));
+  };
+  tell(bengali);
+  watchLocale(content, [content, tell] { tell(isBengaliContext(content)); });
   return content;
 }
 

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -243,8 +244,9 @@ AccessTokensScreen::AccessTokensScreen(ProviderContainer &container, Router *rou
   reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
   reload->setAccessibleName(reload->toolTip());
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("access_tokens.refresh")); });
-  column->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Access tokens"), QStringLiteral("অ্যাক্সেস টোকেন")), QString(),
-                                           {reload}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Access tokens"), QStringLiteral("অ্যাক্সেস টোকেন")), QString(), {reload},
+                                        back, this);
+  column->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 8);
   column->addLayout(body_, 1);
@@ -254,16 +256,34 @@ AccessTokensScreen::AccessTokensScreen(ProviderContainer &container, Router *rou
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] { goBack(); });
 
+  // A language switched while the page is open: it is shown again in it from the list it holds, where it
+  // was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, back, reload] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Access tokens"), QStringLiteral("অ্যাক্সেস টোকেন")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    back->setAccessibleName(back->toolTip());
+    reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    reload->setAccessibleName(reload->toolTip());
+    if (denied_) {
+      showDenied();
+      return;
+    }
+    const int place = scrollPlaceOf(scroll_);
+    const AsyncValue<AccessTokenPage> value = container_.read(accessTokensProvider);
+    if (value.hasValue() && !value.hasError()) {
+      showList(value.value());
+    } else {
+      render(value);
+    }
+    restoreScrollPlace(scroll_, place);
+  });
+
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   const QString manage = QStringLiteral("settings.manage");
   if (!container_.read(canSeeProvider(manage))) {
-    auto *denied = new EmptyState({QStringLiteral("shield-lock"), trEnBn(bn, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই")),
-                                   trEnBn(bn, QStringLiteral("Seeing access tokens needs permission to change business settings."),
-                                          QStringLiteral("অ্যাক্সেস টোকেন দেখতে ব্যবসার সেটিংস পরিবর্তনের অনুমতি লাগে।")),
-                                   std::nullopt, {}, EmptyTone::info},
-                                  this);
-    denied->setObjectName(QStringLiteral("access-tokens-denied"));
-    setContent(atsd::centred(denied, this));
+    denied_ = true;
+    showDenied();
     reload->hide();
     return;
   }
@@ -273,6 +293,17 @@ AccessTokensScreen::AccessTokensScreen(ProviderContainer &container, Router *rou
   connect(f5, &QShortcut::activated, this, [this] { fireAndForget(refresh(), QStringLiteral("access_tokens.refresh")); });
   watch(this, container_, accessTokensProvider, [this](const AsyncValue<AccessTokenPage> &value) { render(value); });
   if (!content_) render(AsyncValue<AccessTokenPage>::loading());
+}
+
+void AccessTokensScreen::showDenied() {
+  const bool bn = isBengaliContext(this);
+  auto *denied = new EmptyState({QStringLiteral("shield-lock"), trEnBn(bn, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই")),
+                                 trEnBn(bn, QStringLiteral("Seeing access tokens needs permission to change business settings."),
+                                        QStringLiteral("অ্যাক্সেস টোকেন দেখতে ব্যবসার সেটিংস পরিবর্তনের অনুমতি লাগে।")),
+                                 std::nullopt, {}, EmptyTone::info},
+                                this);
+  denied->setObjectName(QStringLiteral("access-tokens-denied"));
+  setContent(atsd::centred(denied, this));
 }
 
 void AccessTokensScreen::goBack() {

@@ -59,6 +59,7 @@ class AccessTokensScreen final : public QWidget {
     bool revokingShown = false;
   };
 
+  void showDenied();
   void render(const AsyncValue<AccessTokenPage> &value);
   void setContent(QWidget *content);
   void showList(const AccessTokenPage &page);
@@ -71,6 +72,7 @@ class AccessTokensScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool owner_ = false;
+  bool denied_ = false;  // the user may not see the tokens
   bool minting_ = false;
   QSet<QString> revoking_;
   QList<AccessToken> shown_;

@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -127,8 +128,9 @@ ActiveSessionsScreen::ActiveSessionsScreen(ProviderContainer &container, Router 
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setToolTip(trEnBn(bengali, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
   connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
-  column->addWidget(new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Active sessions"), QStringLiteral("সক্রিয় সেশন")),
-                                           QString(), {refresh}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Active sessions"), QStringLiteral("সক্রিয় সেশন")), QString(),
+                                        {refresh}, nullptr, this);
+  column->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 8);
   column->addLayout(body_, 1);
@@ -150,6 +152,17 @@ ActiveSessionsScreen::ActiveSessionsScreen(ProviderContainer &container, Router 
   connect(f5, &QShortcut::activated, this, [this] { reload(); });
   watch(this, container_, activeSessionsControllerProvider, [this](const ActiveSessionsState &state) { render(state); });
   QTimer::singleShot(0, this, [this] { reload(); });
+  // A language switched while the page is open: the sessions it holds are shown again in it, where the list
+  // was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, refresh, others] {
+    const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Active sessions"), QStringLiteral("সক্রিয় সেশন")));
+    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    others->setText(trEnBn(now, QStringLiteral("Sign out all other sessions"), QStringLiteral("অন্য সব সেশন সাইন আউট করুন")));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    render(container_.read(activeSessionsControllerProvider));
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void ActiveSessionsScreen::reload() {

@@ -95,8 +95,9 @@ TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Two-factor authentication"), QStringLiteral("দ্বি-স্তর নিরাপত্তা")),
-                                           QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Two-factor authentication"), QStringLiteral("দ্বি-স্তর নিরাপত্তা")),
+                                        QString(), {}, nullptr, this);
+  column->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 8);
   column->addLayout(body_, 1);
@@ -106,7 +107,6 @@ TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) 
   codeColumn->setContentsMargins(0, 0, 0, 0);
   codeColumn->setSpacing(4);
   QLabel *codeLabel = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, codeBox_);
-  codeLabel->setText(trEnBn(bengali, QStringLiteral("6-digit code"), QStringLiteral("৬-অঙ্কের কোড")));
   code_ = new QLineEdit(codeBox_);
   code_->setObjectName(QStringLiteral("two-factor-code-field"));
   code_->setPlaceholderText(QStringLiteral("000000"));
@@ -120,15 +120,28 @@ TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) 
   codeBox_->hide();
 
   PasswordTextFieldOptions options;
-  options.labelText = trEnBn(bengali, QStringLiteral("Confirm your password"), QStringLiteral("আপনার পাসওয়ার্ড নিশ্চিত করুন"));
-  options.supportingText = trEnBn(bengali, QStringLiteral("For security, confirm your account password to turn on two-factor."),
-                                  QStringLiteral("নিরাপত্তার জন্য দ্বি-স্তর চালু করতে আপনার অ্যাকাউন্টের পাসওয়ার্ড নিশ্চিত করুন।"));
   options.fieldKey = QStringLiteral("two-factor-password-field");
   password_ = new PasswordTextField(options, this);
   password_->field()->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   password_->hide();
 
+  // The texts of the inputs kept across renders, now and again when the language is switched.
+  const auto tellInputs = [this, codeLabel] {
+    const bool bn = isBengaliContext(this);
+    codeLabel->setText(trEnBn(bn, QStringLiteral("6-digit code"), QStringLiteral("৬-অঙ্কের কোড")));
+    password_->setLabelText(trEnBn(bn, QStringLiteral("Confirm your password"), QStringLiteral("আপনার পাসওয়ার্ড নিশ্চিত করুন")));
+    password_->setSupportingText(trEnBn(bn, QStringLiteral("For security, confirm your account password to turn on two-factor."),
+                                        QStringLiteral("নিরাপত্তার জন্য দ্বি-স্তর চালু করতে আপনার অ্যাকাউন্টের পাসওয়ার্ড নিশ্চিত করুন।")));
+  };
+  tellInputs();
   render();
+  // A language switched while the page is open: it is drawn again in it from the state it holds, with the
+  // code and the password as typed, nothing asked of the server again.
+  watchLocale(this, [this, header, tellInputs] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Two-factor authentication"), QStringLiteral("দ্বি-স্তর নিরাপত্তা")));
+    tellInputs();
+    render();
+  });
   QTimer::singleShot(0, this, [this] { fireAndForget(loadStatus(), QStringLiteral("two_factor.load")); });
 }
 
@@ -165,7 +178,7 @@ QCoro::Task<void> TwoFactorScreen::startEnroll() {
     code_->clear();
   } else {
     recordSettingsFailure(QStringLiteral("two-factor-init"), answer.error().typeName());
-    inlineError_ = answer.error().message();
+    inlineError_ = TwoFactorWords{answer.error().message(), answer.error().message()};
   }
   render();
 }
@@ -177,8 +190,8 @@ QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
   if (!client || !pendingSecret_ || busy_) co_return;
   const QString code = code_->text().trimmed();
   if (!isSixDigitCode(code)) {
-    inlineError_ = trEnBn(bengali, QStringLiteral("Enter the 6-digit code from your authenticator app."),
-                          QStringLiteral("অথেনটিকেটর অ্যাপের ৬-অঙ্কের কোডটি লিখুন।"));
+    inlineError_ = TwoFactorWords{QStringLiteral("Enter the 6-digit code from your authenticator app."),
+                                  QStringLiteral("অথেনটিকেটর অ্যাপের ৬-অঙ্কের কোডটি লিখুন।")};
     render();
     co_return;
   }
@@ -204,12 +217,12 @@ QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
   const bool reauth = isTwoFactorReauthRequired(error);
   if (!expected && !reauth) recordSettingsFailure(QStringLiteral("two-factor-enable"), error.typeName());
   if (reauth) {
-    inlineError_ = trEnBn(bengali, QStringLiteral("Confirm your account password above (or sign out and back in) to enable two-factor."),
-                          QStringLiteral("দ্বি-স্তর চালু করতে উপরে আপনার অ্যাকাউন্টের পাসওয়ার্ড নিশ্চিত করুন (অথবা সাইন আউট করে আবার সাইন ইন করুন)।"));
+    inlineError_ = TwoFactorWords{QStringLiteral("Confirm your account password above (or sign out and back in) to enable two-factor."),
+                                  QStringLiteral("দ্বি-স্তর চালু করতে উপরে আপনার অ্যাকাউন্টের পাসওয়ার্ড নিশ্চিত করুন (অথবা সাইন আউট করে আবার সাইন ইন করুন)।")};
   } else if (expected) {
     inlineError_ = wrongCodeCopy();
   } else {
-    inlineError_ = error.message();
+    inlineError_ = TwoFactorWords{error.message(), error.message()};
   }
   render();
 }
@@ -221,7 +234,7 @@ QCoro::Task<void> TwoFactorScreen::disable() {
   if (!client || busy_) co_return;
   const QString code = code_->text().trimmed();
   if (!isSixDigitCode(code)) {
-    inlineError_ = trEnBn(bengali, QStringLiteral("Enter your current 6-digit code first."), QStringLiteral("আগে আপনার বর্তমান ৬-অঙ্কের কোডটি লিখুন।"));
+    inlineError_ = TwoFactorWords{QStringLiteral("Enter your current 6-digit code first."), QStringLiteral("আগে আপনার বর্তমান ৬-অঙ্কের কোডটি লিখুন।")};
     render();
     co_return;
   }
@@ -243,7 +256,7 @@ QCoro::Task<void> TwoFactorScreen::disable() {
   }
   const bool expected = isExpectedTwoFactorRejection(answer.error());
   if (!expected) recordSettingsFailure(QStringLiteral("two-factor-disable"), answer.error().typeName());
-  inlineError_ = expected ? wrongCodeCopy() : answer.error().message();
+  inlineError_ = expected ? wrongCodeCopy() : TwoFactorWords{answer.error().message(), answer.error().message()};
   render();
 }
 
@@ -292,9 +305,8 @@ void TwoFactorScreen::copy(const QString &text, const QString &notice) {
   showAuthNotice(this, notice, QStringLiteral("two-factor-notice"));
 }
 
-QString TwoFactorScreen::wrongCodeCopy() const {
-  return trEnBn(isBengaliContext(this), QStringLiteral("That code did not match. Try the next one your app shows."),
-                QStringLiteral("কোড মেলেনি। অ্যাপের পরবর্তী কোডটি চেষ্টা করুন।"));
+TwoFactorWords TwoFactorScreen::wrongCodeCopy() {
+  return {QStringLiteral("That code did not match. Try the next one your app shows."), QStringLiteral("কোড মেলেনি। অ্যাপের পরবর্তী কোডটি চেষ্টা করুন।")};
 }
 
 void TwoFactorScreen::submitCode() {
@@ -372,7 +384,7 @@ void TwoFactorScreen::render() {
     if (inlineError_) {
       QLabel *error = authLabel(kitTextTheme().bodyMedium, 500, ColorToken::danger, list);
       error->setObjectName(QStringLiteral("two-factor-inline-error"));
-      error->setText(*inlineError_);
+      error->setText(trEnBn(bengali, inlineError_->en, inlineError_->bn));
       rows->addWidget(error);
     }
     rows->addStretch(1);

@@ -22,6 +22,12 @@ class ProviderContainer;
 class PasswordTextField;
 class AuthApiError;
 
+// A text the page shows in both languages (a server's message is the same in both).
+struct TwoFactorWords {
+  QString en;
+  QString bn;
+};
+
 // Exactly six characters, each '0' to '9'.
 bool isSixDigitCode(const QString &text);
 
@@ -40,7 +46,7 @@ class TwoFactorScreen final : public QWidget {
  private:
   QCoro::Task<bool> confirmDisable();
   void copy(const QString &text, const QString &notice);
-  QString wrongCodeCopy() const;
+  static TwoFactorWords wrongCodeCopy();
   void render();
   QWidget *statusCard(QWidget *parent);
   QWidget *enableSection(QWidget *parent);
@@ -54,7 +60,7 @@ class TwoFactorScreen final : public QWidget {
   std::optional<QString> pendingSecret_;
   std::optional<QString> pendingLink_;
   bool busy_ = false;
-  std::optional<QString> inlineError_;
+  std::optional<TwoFactorWords> inlineError_;
 
   QVBoxLayout *body_;
   QWidget *content_ = nullptr;

@@ -5,6 +5,11 @@
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/activity/activity_log_rows.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
+
+#include <QComboBox>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -211,6 +216,99 @@ TEST(ActivityLogScreen, BengaliSwitchesEveryFixedTextAndTheNarrative) {
   EXPECT_EQ(rig.textOf(QStringLiteral("activity-filter-clear")), QStringLiteral("<none>")) << "nothing filtered";
   EXPECT_EQ(rig.textOf(QStringLiteral("activity-end")), QStringLiteral("কার্যক্রমের তালিকা শেষ"));
   EXPECT_EQ(rig.textOf(QStringLiteral("activity-day-header")), QStringLiteral("আজ"));
+}
+
+// What the log says: its labels and buttons, the painted rows, the painted date fields' hints and the severity
+// choices.
+QSet<QString> logTexts(ActivityRig &rig) {
+  QSet<QString> texts = test::settledTextsIn(rig.window());
+  for (auto *row : rig.window()->findChildren<ActivityRow *>()) {
+    if (!row->isVisibleTo(rig.window())) continue;
+    texts << row->title() << row->subtitle() << row->severityText() << row->timeText();
+    if (row->note()) texts << *row->note();
+  }
+  // The date field is no QObject class of its own: found by its key.
+  for (const char *key : {"activity-filter-from", "activity-filter-to"}) {
+    if (auto *field = dynamic_cast<DateFilterField *>(rig.visible(QString::fromLatin1(key)))) texts << field->shownText();
+  }
+  if (auto *severity = rig.visible<QComboBox>(QStringLiteral("activity-filter-severity"))) {
+    for (int i = 0; i < severity->count(); ++i) texts << severity->itemText(i);
+  }
+  return texts;
+}
+
+// A language switched while the log, its samples, its error, its empty state or an entry's sheet is open: no
+// English text is left where the page has a Bengali one, a user id being typed and the place scrolled to stay,
+// the raw record stays open, and nothing is asked of the server again.
+TEST(ActivityLogLanguage, ALanguageSwitchTurnsTheOpenLogBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const qint64 at = localSeconds(QDate(2026, 6, 9), QTime(5, 0));
+  std::vector<Json> many;
+  for (int i = 0; i < 30; ++i) {
+    many.push_back(entryJson("e" + std::to_string(i), i % 3 ? "sale.completed" : "sale.voided", at - i * 3600,
+                             Json{{"diff_json", R"({"status":{"from":"open","to":"void"}})"}}));
+  }
+  const struct {
+    const char *page;
+    std::optional<QString> role;
+    LoopbackHttpResponse answer;
+    const char *shown;
+    bool scrolls;
+    bool sheet;
+  } cases[] = {
+      {"the list", QStringLiteral("owner"), okData(pageJson(many, nullptr, false)), "activity-row-e0", true, false},
+      {"the samples", std::nullopt, okData(pageJson({})), "activity-mock-strip", false, false},
+      {"an error", QStringLiteral("owner"), LoopbackHttpResponse::json(500, Json{{"ok", false}}), "activity-retry", false, false},
+      {"nothing yet", QStringLiteral("owner"), okData(pageJson({}, nullptr, false)), "activity-empty", false, false},
+      {"an entry's sheet", QStringLiteral("owner"), okData(pageJson(many, nullptr, false)), "activity-detail-toggle-diff", false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](ActivityRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), c.answer);
+      rig.openScreen({900, 700}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QString::fromLatin1(c.shown)) || c.sheet; }));
+      if (c.sheet) {
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-row-e0")); }));
+        QTest::mouseClick(rig.visible(QStringLiteral("activity-row-e0")), Qt::LeftButton);
+        EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-detail-toggle-diff")); }));
+        rig.press(QStringLiteral("activity-detail-toggle-diff"));
+      }
+      return logTexts(rig);
+    };
+    ActivityRig english(RigOptions{c.role});
+    const QSet<QString> englishTexts = opened(english, false);
+    ActivityRig bengali(RigOptions{c.role});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ActivityRig rig(RigOptions{c.role});
+    opened(rig, false);
+    auto *user = rig.visible<QLineEdit>(QStringLiteral("activity-filter-user"));
+    ASSERT_NE(user, nullptr);
+    QTest::keyClicks(user, QStringLiteral("usr_ca"));
+    QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("activity-list"))->verticalScrollBar();
+    if (c.scrolls) {
+      bar->setValue(bar->maximum() / 2);
+      EXPECT_GT(bar->value(), 0) << "the list is taller than its window";
+    }
+    const int scrolled = bar->value();
+    const qsizetype asked = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = logTexts(rig);
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(rig.shows(QString::fromLatin1(c.shown)));
+    EXPECT_EQ(user->text(), QStringLiteral("usr_ca")) << "the id being typed stays";
+    EXPECT_EQ(bar->value(), scrolled);
+    if (c.sheet) {
+      EXPECT_EQ(rig.textOf(QStringLiteral("activity-detail-toggle-diff")), QStringLiteral("লুকান")) << "the raw record stays open";
+    }
+    EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

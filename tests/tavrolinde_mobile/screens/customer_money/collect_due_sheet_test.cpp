@@ -6,6 +6,8 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tests/support/booking_route.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,6 +321,82 @@ TEST(CollectDueSheetTest, AnAnswerAfterTheSheetClosedIsDropped) {
   late.gate->release();
   rig.settle(300);
   EXPECT_FALSE(run->result.has_value());
+}
+
+// A language switched while the sheet is open, on one tender with a refusal showing, on a split, and after a
+// payment was recorded: no English text is left where the sheet has a Bengali one, the method, amounts and note
+// stay as typed, and nothing is sent again.
+TEST(CollectDueSheetTest, ALanguageSwitchTurnsTheOpenSheetBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *view;
+    LoopbackHttpResponse answer;
+    std::function<void(MoneyRig &)> fill;
+    const char *shown;
+    const char *typed;
+    const char *text;
+  } cases[] = {
+      {"one tender, refused", refusal(403, "forbidden", "Cashiers cannot settle"),
+       [](MoneyRig &rig) {
+         rig.visible<QComboBox>(QStringLiteral("collect-due-method"))->setCurrentIndex(3);
+         rig.setText(QStringLiteral("collect-due-notes"), QStringLiteral("paid at the counter"));
+         rig.click(QStringLiteral("collect-due-submit"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+       },
+       "collect-due-error", "collect-due-notes", "paid at the counter"},
+      {"split over two tenders", settled("STL-1", 0, 125050),
+       [](MoneyRig &rig) {
+         rig.click(QStringLiteral("collect-due-split-toggle"));
+         rig.click(QStringLiteral("collect-due-split-add"));
+         rig.setText(QStringLiteral("collect-due-split-amount-1"), QStringLiteral("250.50"));
+       },
+       "collect-due-split-remove-1", "collect-due-split-amount-1", "250.50"},
+      {"recorded", settled("STL-77", -1000, 124050),
+       [](MoneyRig &rig) {
+         rig.click(QStringLiteral("collect-due-submit"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-done")) != nullptr; }));
+       },
+       "collect-due-done", nullptr, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.view);
+    const auto texts = [](MoneyRig &rig) {
+      QSet<QString> shown = test::settledTextsIn(rig.window());
+      if (auto *method = rig.visible<QComboBox>(QStringLiteral("collect-due-method"))) {
+        for (int i = 0; i < method->count(); ++i) shown << method->itemText(i);
+      }
+      return shown;
+    };
+    const auto opened = [&](MoneyRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("POST"), kSettle, c.answer);
+      openSheet(rig, 125050, bengali);
+      c.fill(rig);
+      return texts(rig);
+    };
+    MoneyRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    MoneyRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    MoneyRig rig;
+    opened(rig, false);
+    const qsizetype sent = rig.server.requests().size();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, texts(rig));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_NE(rig.visible(QString::fromLatin1(c.shown)), nullptr);
+    if (c.typed) {
+      EXPECT_EQ(rig.visible<QLineEdit>(QString::fromLatin1(c.typed))->text(), QString::fromUtf8(c.text)) << "what was typed stays";
+    }
+    if (auto *method = rig.visible<QComboBox>(QStringLiteral("collect-due-method"))) {
+      EXPECT_EQ(method->currentData().toString(), QStringLiteral("card")) << "the method chosen stays";
+    }
+    EXPECT_EQ(rig.server.requests().size(), sent) << "nothing is sent again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

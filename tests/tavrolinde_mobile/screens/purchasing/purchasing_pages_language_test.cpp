@@ -1,8 +1,12 @@
 // The purchasing pages opened in English and switched to Bengali while they show, over a loopback server as the
 // cloud API: the reorder suggestions (with a quantity stepped and a tick taken off) and a purchase order, each
-// also in its failed state. None of them may keep an English text the page has in Bengali, lose what the user
+// also in its failed state, the new purchase order form with its fields filled and a line added, and its line
+// sheet (a gadget shop's with a colour row). None of them may keep an English text the page has in Bengali, lose what the user
 // changed, or ask the server again.
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
 
@@ -11,6 +15,10 @@
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,7 +61,58 @@ struct PageCase {
   // What the user changes before the switch, and what must still hold after it.
   std::function<void(PaperRig &rig)> change;
   std::function<void(PaperRig &rig)> kept;
+  PaperRigOptions options = {};
 };
+
+void openNewOrder(PaperRig &rig, bool bengali) {
+  rig.bindBranch(QStringLiteral("brn_gulshan"), QStringLiteral("Gulshan"));
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/orders/new"));
+  auto *form = rig.show([&](QWidget *parent) { return new PoNewScreen(*rig.container, rig.router.get(), std::nullopt, parent); }, {1000, 800},
+                        bengali);
+  form->setSupplier(QStringLiteral("sup_square"), QStringLiteral("Square Pharmaceuticals"));
+  PurchaseOrderLineInput line;
+  line.productId = QStringLiteral("prd_1");
+  line.productName = QStringLiteral("Napa 500");
+  line.qtyOrdered = 3;
+  line.unitCostMinor = 1250;
+  form->addLine(line);
+}
+
+void openNewReceipt(PaperRig &rig, bool bengali) {
+  rig.bindBranch(QStringLiteral("brn_gulshan"), QStringLiteral("Gulshan"));
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/receipts/new"));
+  auto *form = rig.show([&](QWidget *parent) { return new GrnNewScreen(*rig.container, rig.router.get(), GrnNewArguments{}, parent); },
+                        {1000, 800}, bengali);
+  form->setSupplier(QStringLiteral("sup_square"), QStringLiteral("Square Pharmaceuticals"));
+  GoodsReceiptLineInput line;
+  line.productId = QStringLiteral("prd_1");
+  line.productName = QStringLiteral("Napa 500");
+  line.batchNo = QStringLiteral("B-77");
+  line.expiryDate = 1'830'000'000;
+  line.qtyReceived = 5;
+  line.unitCostMinor = 1000;
+  form->addLine(line);
+}
+
+void openLineSheet(PaperRig &rig, bool bengali) {
+  auto *sheet = rig.show([&](QWidget *parent) { return new PoLineSheet(*rig.container, [](PurchaseOrderLineInput) {}, parent); }, {1000, 800},
+                         bengali);
+  OrderProductHit hit;
+  hit.id = QStringLiteral("prd_1");
+  hit.name = QStringLiteral("Galaxy A15");
+  sheet->applyProduct(hit);
+}
+
+// Types `text` at the end of the field named `key`.
+void typeAtEnd(PaperRig &rig, const char *key, const QString &text) {
+  auto *field = rig.visible<QLineEdit>(QString::fromLatin1(key));
+  ASSERT_NE(field, nullptr) << key;
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, text);
+}
 
 void openReorder(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
@@ -104,6 +163,40 @@ TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhat
       {"purchase order that failed",
        [](PaperRig &rig, bool bengali) { openOrder(rig, bengali, refusedAnswer(404, "not_found", "No such order")); },
        "po-detail-error", nothing, nothing},
+      {"new purchase order", openNewOrder, "po-new-line-0",
+       [](PaperRig &rig) {
+         rig.visible<QPlainTextEdit>(QStringLiteral("po-new-notes"))->setPlainText(QStringLiteral("Deliver before noon"));
+         typeAtEnd(rig, "po-new-shipping-cost", QStringLiteral("12.345"));
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QPlainTextEdit>(QStringLiteral("po-new-notes"))->toPlainText(), QStringLiteral("Deliver before noon"));
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("po-new-shipping-cost"))->text(), QStringLiteral("12.345"));
+         EXPECT_TRUE(rig.visible(QStringLiteral("po-new-shipping-cost-error"))) << "the refusal is told again";
+         EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("po-new-lines-header"))->text(), QStringLiteral("লাইন (১)"));
+       }},
+      {"new stock receipt", openNewReceipt, "grn-new-save",
+       [](PaperRig &rig) { typeAtEnd(rig, "grn-new-supplier-invoice-no", QStringLiteral("CH-12")); },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-new-supplier-invoice-no"))->text(), QStringLiteral("CH-12"));
+         EXPECT_TRUE(rig.visible(QStringLiteral("grn-new-goods-total")));
+       }},
+      {"a line sheet", openLineSheet, "po-line-sheet-add",
+       [](PaperRig &rig) { typeAtEnd(rig, "po-line-unit-cost", QStringLiteral("12.50")); },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("po-line-unit-cost"))->text(), QStringLiteral("12.50"));
+         EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("po-line-sheet-add"))->isEnabled());
+       }},
+      {"a gadget shop's line sheet with a colour row", openLineSheet, "po-line-variant-add",
+       [](PaperRig &rig) {
+         rig.click(QStringLiteral("po-line-variant-add"));
+         typeAtEnd(rig, "po-line-variant-value-0", QStringLiteral("Blue"));
+         typeAtEnd(rig, "po-line-variant-qty-0", QStringLiteral("2"));
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("po-line-variant-qty-0"))->text(), QStringLiteral("2"));
+         EXPECT_TRUE(rig.visible(QStringLiteral("po-line-variant-sum-warning"))) << "2 of 1 is told again";
+       },
+       PaperRigOptions::shop(BusinessVertical::gadget)},
   };
   for (const PageCase &c : cases) {
     SCOPED_TRACE(c.page);
@@ -113,11 +206,11 @@ TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhat
       c.change(rig);
       return test::settledTextsIn(rig.window());
     };
-    PaperRig english;
+    PaperRig english(c.options);
     const QSet<QString> englishTexts = opened(english, false);
-    PaperRig bengali;
+    PaperRig bengali(c.options);
     const QSet<QString> bengaliTexts = opened(bengali, true);
-    PaperRig rig;
+    PaperRig rig(c.options);
     opened(rig, false);
     const qsizetype asked = rig.server.requests().size();
     setAppLocale(localeOf(AppLanguage::bn));

@@ -3,7 +3,14 @@
 // that only Done closes.
 #include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/live_language_check.h"
 
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
@@ -272,6 +279,181 @@ TEST_F(AccessTokenSheetsTest, WithoutAnEndpointOrAClampTheirLinesAreLeftOut) {
   widget<QCheckBox>("access-token-ack")->click();
   widget<QAbstractButton>("access-token-reveal-done")->click();
   EXPECT_TRUE(test::processEventsUntil([&] { return shown.done(); }));
+}
+
+// A language switched while a security page, the mint sheet or the reveal dialog is open: no English text is
+// left where the page has a Bengali one (a two-factor code refused on the device included), what was typed
+// stays, and nothing is asked of the server again.
+TEST_F(AccessTokenSheetsTest, ALanguageSwitchTurnsEverySecurityPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  using auth_flow_test::errorCode;
+  using auth_flow_test::okData;
+  using auth_flow_test::parsed;
+  AuthUser owner;
+  owner.id = QStringLiteral("usr_1");
+  owner.email = QStringLiteral("owner@shanti.test");
+  owner.role = QStringLiteral("owner");
+  auth().setAuthState(Authenticated{*workspaces().active(), owner});
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"),
+               okData(Json{{"access_tokens", Json::array({Json{{"id", "tok_till"}, {"name", "Till bot"}, {"prefix", "tvl_7Hq2"},
+                                                               {"scopes", "mcp.read mcp.write"},
+                                                               {"permissions", Json::array({"customers.manage", "reports.view"})},
+                                                               {"expires_at", "2027-02-10T04:00:00Z"}, {"last_used_at", nullptr},
+                                                               {"status", "active"}}})},
+                           {"has_more", true}}));
+  const auto sessions = [this] {
+    Json data{{"sessions", Json::array()}};
+    for (const bool current : {true, false}) {
+      data["sessions"].push_back(Json{{"iat", current ? 1 : 2}, {"ip", current ? "103.15.42.7" : ""},
+                                      {"user_agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) Chrome/120.0.0.0 Safari/537.36"},
+                                      {"created_at", clock.nowUtc().addSecs(-3 * 3600).toString(Qt::ISODateWithMs).toStdString()},
+                                      {"current", current}});
+    }
+    server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"), okData(data));
+  };
+  const auto place = [this](QWidget *page, QSize size) {
+    page->resize(size);
+    window->show();
+  };
+  const auto shows = [this](const char *key) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *widget : window->findChildren<QWidget *>(QString::fromLatin1(key))) {
+      if (widget->isVisibleTo(window.get())) return true;
+    }
+    return false;
+  };
+  // Waits for the button of that name to show and be enabled, clicks it and lets the click land.
+  const auto click = [this](const char *key) {
+    QAbstractButton *button = nullptr;
+    EXPECT_TRUE(test::processEventsUntil([&] {
+      button = nullptr;
+      for (QAbstractButton *each : window->findChildren<QAbstractButton *>(QString::fromLatin1(key))) {
+        if (each->isVisibleTo(window.get()) && each->isEnabled()) button = each;
+      }
+      return button != nullptr;
+    })) << key;
+    if (button) button->click();
+    drainEvents();
+  };
+  const auto texts = [this] {
+    QSet<QString> shown = test::settledTextsIn(window.get());
+    for (auto *pill : window->findChildren<TokenPill *>()) {
+      if (pill->isVisibleTo(window.get()) && !pill->text().isEmpty()) shown << pill->text().simplified();
+    }
+    for (auto *box : window->findChildren<QComboBox *>()) {
+      for (int i = 0; box->isVisibleTo(window.get()) && i < box->count(); ++i) shown << box->itemText(i);
+    }
+    return shown;
+  };
+  std::optional<Running<std::optional<AccessTokenMintRequest>>> mint;
+  std::optional<Running<bool>> reveal;
+  const struct {
+    const char *page;
+    std::function<void()> open;  // in the window just made, with what the case types
+    const char *typed;
+    QString text;
+    const char *shown;
+    std::function<void()> close;
+  } cases[] = {
+      {"two-factor, enrolling with a code too short",
+       [&] {
+         server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), okData(parsed(R"({"user": {"id": "u1"}, "two_factor_enabled": false})")));
+         server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"),
+                        okData(Json{{"secret", "JBSWY3DPEHPK3PXP"}, {"otpauth_url", "otpauth://totp/Tavrolinde:owner?secret=JBSWY3DPEHPK3PXP"}}));
+         place(new TwoFactorScreen(*container, window.get()), {720, 900});
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("two-factor-enable-button"); }));
+         click("two-factor-enable-button");
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("two-factor-code-field"); }));
+         QTest::keyClicks(find<QLineEdit>("two-factor-code-field"), QStringLiteral("123"));
+         QTest::keyClicks(find<QLineEdit>("two-factor-password-field"), QStringLiteral("secret"));
+         click("two-factor-verify-button");
+       },
+       "two-factor-code-field", QStringLiteral("123"), "two-factor-inline-error", {}},
+      {"two-factor, on",
+       [&] {
+         server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), okData(parsed(R"({"user": {"id": "u1"}, "two_factor_enabled": true})")));
+         place(new TwoFactorScreen(*container, window.get()), {720, 900});
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("two-factor-code-field"); }));
+         QTest::keyClicks(find<QLineEdit>("two-factor-code-field"), QStringLiteral("12"));
+       },
+       "two-factor-code-field", QStringLiteral("12"), "two-factor-disable-button", {}},
+      {"two-factor, failed to load",
+       [&] {
+         server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), errorCode(500, "boom", "Server exploded"));
+         place(new TwoFactorScreen(*container, window.get()), {720, 900});
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("two-factor-retry"); }));
+       },
+       nullptr, QString(), "two-factor-retry", {}},
+      {"active sessions",
+       [&] {
+         sessions();
+         place(new ActiveSessionsScreen(*container, *router, window.get()), {900, 700});
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("session-revoke-2"); }));
+       },
+       nullptr, QString(), "sessions-revoke-others", {}},
+      {"access tokens",
+       [&] {
+         place(new AccessTokensScreen(*container, router.get(), window.get()), {900, 900});
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("access-token-create"); }));
+       },
+       nullptr, QString(), "access-tokens-more", {}},
+      {"the mint sheet, picking one by one",
+       [&] {
+         mint.emplace(startTask(showAccessTokenMintSheet(window.get(), *container)));
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("access-token-name"); }));
+         QTest::keyClicks(find<QLineEdit>("access-token-name"), QStringLiteral("Till bot"));
+         click("access-token-advanced-toggle");
+       },
+       "access-token-name", QStringLiteral("Till bot"), "access-token-grant-error",
+       [&] {
+         click("access-token-create-cancel");
+         EXPECT_TRUE(test::processEventsUntil([&] { return mint->done(); }));
+       }},
+      {"the reveal dialog, copied",
+       [&] {
+         reveal.emplace(startTask([](QWidget *context, MintedAccessToken value) -> QCoro::Task<bool> {
+           co_await showAccessTokenReveal(context, std::move(value));
+           co_return true;
+         }(window.get(), minted("https://mcp.example/shanti", true))));
+         ASSERT_TRUE(test::processEventsUntil([&] { return shows("access-token-copy"); }));
+         click("access-token-copy");
+         AppSnackBarMessenger::of(window.get()).hideCurrent();
+       },
+       nullptr, QString(), "access-token-ttl-clamped",
+       [&] {
+         click("access-token-ack");
+         click("access-token-reveal-done");
+         EXPECT_TRUE(test::processEventsUntil([&] { return reveal->done(); }));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](bool bengali) {
+      openWindow({900, 1000}, bengali);
+      c.open();
+      return texts();
+    };
+    const QSet<QString> englishTexts = opened(false);
+    if (c.close) c.close();
+    const QSet<QString> bengaliTexts = opened(true);
+    if (c.close) c.close();
+    opened(false);
+    const qsizetype asked = server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, texts());
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(shows(c.shown));
+    if (c.typed) {
+      EXPECT_EQ(find<QLineEdit>(c.typed)->text(), c.text) << "what was typed stays";
+    }
+    EXPECT_EQ(server.requestCount(), asked) << "nothing is asked again";
+    if (c.close) c.close();
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace
