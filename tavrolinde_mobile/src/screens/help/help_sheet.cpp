@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDebug>
@@ -114,8 +115,7 @@ HelpSheet::HelpSheet(ProviderContainer &container, QString topic, bool bengali, 
   auto *icon = new QLabel(this);
   icon->setPixmap(themedPixmap(QStringLiteral("question-circle"), ColorToken::accent, 22, parent ? parent : this));
   header->addWidget(icon);
-  QLabel *title = hsd::sheetLabel(trEnBn(bengali_, QStringLiteral("Help"), QStringLiteral("সাহায্য")), kitTextTheme().titleLarge, 700,
-                                  ColorToken::fg, this);
+  QLabel *title = hsd::sheetLabel(QString(), kitTextTheme().titleLarge, 700, ColorToken::fg, this);
   title->setObjectName(QStringLiteral("help-sheet-title"));
   title->setWordWrap(false);
   header->addWidget(title, 1);
@@ -123,11 +123,13 @@ HelpSheet::HelpSheet(ProviderContainer &container, QString topic, bool bengali, 
                                PillSegment{QStringLiteral("bn"), QStringLiteral("বাংলা"), QStringLiteral("বাংলা"), std::nullopt}},
                               true, std::nullopt, this);
   toggle_->setObjectName(QStringLiteral("help-sheet-language"));
-  toggle_->setAccessibleName(trEnBn(bengali_, QStringLiteral("Reading language"), QStringLiteral("পড়ার ভাষা")));
   toggle_->buttons().at(0)->setObjectName(QStringLiteral("help-sheet-language-en"));
   toggle_->buttons().at(1)->setObjectName(QStringLiteral("help-sheet-language-bn"));
   toggle_->setSelected(language_);
-  toggle_->setOnSelected([this](const QString &language) { setReadingLanguage(language); });
+  toggle_->setOnSelected([this](const QString &language) {
+    readingChosen_ = true;
+    setReadingLanguage(language);
+  });
   header->addWidget(toggle_);
   outer->addLayout(header);
 
@@ -138,9 +140,27 @@ HelpSheet::HelpSheet(ProviderContainer &container, QString topic, bool bengali, 
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   body_->viewport()->setAutoFillBackground(false);
   outer->addWidget(body_, 1);
+  const auto tell = [this, title] {
+    title->setText(trEnBn(bengali_, QStringLiteral("Help"), QStringLiteral("সাহায্য")));
+    toggle_->setAccessibleName(trEnBn(bengali_, QStringLiteral("Reading language"), QStringLiteral("পড়ার ভাষা")));
+  };
+  tell();
   rebuild();
   // Started right away: the first answer lands on a sheet that is already shown.
   fireAndForget(load(), QStringLiteral("help.load"));
+  // The program's language switched while the sheet is open: its own texts turn to it, and so does the
+  // reading language unless one was picked here; what was loaded is shown again where it was scrolled.
+  watchLocale(this, [this, tell] {
+    bengali_ = isBengaliContext(this);
+    tell();
+    const int place = scrollPlaceOf(body_);
+    if (!readingChosen_) {
+      language_ = bengali_ ? QStringLiteral("bn") : QStringLiteral("en");
+      toggle_->setSelected(language_);
+    }
+    rebuild();
+    restoreScrollPlace(body_, place);
+  });
 }
 
 void HelpSheet::setReadingLanguage(const QString &language) {

@@ -35,7 +35,8 @@ class HelpSheet final : public QWidget {
   Q_OBJECT
 
  public:
-  // `bengali`: the program's language, for the sheet's own texts; the reading language starts there too.
+  // `bengali`: the program's language, for the sheet's own texts; the reading language starts there too, and
+  // follows a switch of the program's language until one is picked on the sheet.
   HelpSheet(ProviderContainer &container, QString topic, bool bengali, QWidget *parent = nullptr);
 
   const QString &topic() const { return topic_; }
@@ -63,6 +64,7 @@ class HelpSheet final : public QWidget {
   QString topic_;
   bool bengali_;
   QString language_;
+  bool readingChosen_ = false;  // a reading language picked on the sheet stays through a language switch
   bool loading_ = true;
   bool error_ = false;
   std::optional<HelpConfig> config_;

@@ -19,12 +19,14 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/capped_lines.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -272,17 +274,15 @@ void ImeiHistoryRow::mouseReleaseEvent(QMouseEvent *event) {
   }
 }
 
-ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key, const QString &title,
-                                             QString fallbackRoute, QWidget *parent)
+ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key,
+                                             std::pair<QString, QString> title, QString fallbackRoute, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), bengali_(isBengaliContext(parent ? parent : this)), key_(key),
       scroll_(new QScrollArea(this)), rows_(new QWidget), rowsLayout_(new QVBoxLayout(rows_)) {
   setObjectName(key + QStringLiteral("-screen"));
-  const bool bn = bengali_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = ihsd::barButton(key + QStringLiteral("-back"), QStringLiteral("arrow-left"),
-                                      trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), this);
+  QToolButton *back = ihsd::barButton(key + QStringLiteral("-back"), QStringLiteral("arrow-left"), QString(), this);
   connect(back, &QToolButton::clicked, this, [this, fallbackRoute] {
     if (!router_) return;
     if (router_->canPop()) {
@@ -291,10 +291,10 @@ ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Route
       router_->go(fallbackRoute.isEmpty() ? container_.read(landingRouteProvider) : fallbackRoute);
     }
   });
-  QToolButton *reload = ihsd::barButton(key + QStringLiteral("-refresh"), QStringLiteral("arrow-clockwise"),
-                                        trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")), this);
+  QToolButton *reload = ihsd::barButton(key + QStringLiteral("-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   connect(reload, &QToolButton::clicked, this, [this] { startRefresh(); });
-  outer->addWidget(new BusinessPageHeader(title, QString(), {reload}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {reload}, back, this);
+  outer->addWidget(header);
   scroll_->setObjectName(key + QStringLiteral("-list"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -312,6 +312,21 @@ ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Route
   outer->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
   connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { onScroll(); });
+  const auto tell = [this, header, back, reload, title = std::move(title)] {
+    header->titleLabel()->setText(trEnBn(bengali_, title.first, title.second));
+    back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    reload->setToolTip(trEnBn(bengali_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  };
+  tell();
+  // A language switched while the page is open: its texts and the rows it holds turn to it where the list was
+  // scrolled, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bengali_ = isBengaliContext(this);
+    tell();
+    const int place = scrollPlaceOf(scroll_);
+    redraw();
+    restoreScrollPlace(scroll_, place);
+  });
 }
 
 void ImeiHistoryScreenBase::keyPressEvent(QKeyEvent *event) {
@@ -375,8 +390,8 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
     } else {
       EmptyState::Setup none;
       none.icon = QStringLiteral("clock-history");
-      none.title = emptyTitle_;
-      none.message = emptyMessage_;
+      none.title = trEnBn(bn, emptyTitle_.first, emptyTitle_.second);
+      none.message = trEnBn(bn, emptyMessage_.first, emptyMessage_.second);
       panel(none, key_ + QStringLiteral("-empty"));
     }
     return;
@@ -429,11 +444,10 @@ void ImeiHistoryScreenBase::onScroll() {
 // --- the check history ------------------------------------------------------------------------------------
 
 ImeiCheckerHistoryScreen::ImeiCheckerHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : ImeiHistoryScreenBase(container, router, QStringLiteral("imei-history"),
-                            trEnBn(isBengaliContext(parent), QStringLiteral("Check history"), QStringLiteral("চেক ইতিহাস")),
+    : ImeiHistoryScreenBase(container, router, QStringLiteral("imei-history"), {QStringLiteral("Check history"), QStringLiteral("চেক ইতিহাস")},
                             QString(), parent) {
-  emptyTitle_ = trEnBn(bengali_, QStringLiteral("No checks yet"), QStringLiteral("এখনো কোনো চেক নেই"));
-  emptyMessage_ = trEnBn(bengali_, QStringLiteral("IMEI checks you run will appear here."), QStringLiteral("আপনার করা আইএমইআই চেক এখানে দেখা যাবে।"));
+  emptyTitle_ = {QStringLiteral("No checks yet"), QStringLiteral("এখনো কোনো চেক নেই")};
+  emptyMessage_ = {QStringLiteral("IMEI checks you run will appear here."), QStringLiteral("আপনার করা আইএমইআই চেক এখানে দেখা যাবে।")};
   watch(this, container_, isGadgetProvider, [this](bool gadget) {
     gadget_ = gadget;
     show(state_.isLoading, state_.isLoadingMore, state_.error, true);
@@ -479,11 +493,10 @@ QWidget *ImeiCheckerHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *par
 
 ImeiWalletHistoryScreen::ImeiWalletHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : ImeiHistoryScreenBase(container, router, QStringLiteral("imei-wallet-history"),
-                            trEnBn(isBengaliContext(parent), QStringLiteral("Wallet history"), QStringLiteral("ওয়ালেট ইতিহাস")),
-                            QStringLiteral("/home/imei-checker"), parent) {
-  emptyTitle_ = trEnBn(bengali_, QStringLiteral("No wallet activity yet"), QStringLiteral("এখনো কোনো লেনদেন নেই"));
-  emptyMessage_ = trEnBn(bengali_, QStringLiteral("Top-ups, check payments and refunds will show up here."),
-                         QStringLiteral("টপ-আপ, চেকের পেমেন্ট ও রিফান্ড এখানে দেখা যাবে।"));
+                            {QStringLiteral("Wallet history"), QStringLiteral("ওয়ালেট ইতিহাস")}, QStringLiteral("/home/imei-checker"), parent) {
+  emptyTitle_ = {QStringLiteral("No wallet activity yet"), QStringLiteral("এখনো কোনো লেনদেন নেই")};
+  emptyMessage_ = {QStringLiteral("Top-ups, check payments and refunds will show up here."),
+                   QStringLiteral("টপ-আপ, চেকের পেমেন্ট ও রিফান্ড এখানে দেখা যাবে।")};
   watch(this, container_, isGadgetProvider, [this](bool gadget) {
     gadget_ = gadget;
     show(state_.isLoading, state_.isLoadingMore, state_.error, true);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -98,8 +99,9 @@ class ImeiHistoryScreenBase : public QWidget {
   int rowCount() const { return rendered_; }
 
  protected:
-  // `fallbackRoute`: where back leads when there is nothing to pop (empty: the landing route).
-  ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key, const QString &title,
+  // `title` in English and Bengali; `fallbackRoute`: where back leads when there is nothing to pop (empty: the
+  // landing route).
+  ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key, std::pair<QString, QString> title,
                         QString fallbackRoute, QWidget *parent);
   void keyPressEvent(QKeyEvent *event) override;
 
@@ -108,6 +110,8 @@ class ImeiHistoryScreenBase : public QWidget {
   // Builds one row of the item at `index`, with the rule above it when it is not the first.
   virtual QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) = 0;
   virtual int itemCount() const = 0;
+  // Shows the controller's state again from its first row (a language switched).
+  virtual void redraw() = 0;
 
   // Shows the body for the controller's state: rows appended in place when only new items came.
   void show(bool loading, bool loadingMore, const std::optional<QString> &error, bool sameLeadingRows);
@@ -118,8 +122,8 @@ class ImeiHistoryScreenBase : public QWidget {
   bool bengali_;
   bool gadget_ = true;
   QString key_;
-  QString emptyTitle_;
-  QString emptyMessage_;
+  std::pair<QString, QString> emptyTitle_;    // in English and Bengali
+  std::pair<QString, QString> emptyMessage_;
 
  private:
   void clearBody();
@@ -145,6 +149,7 @@ class ImeiCheckerHistoryScreen final : public ImeiHistoryScreenBase {
   void startLoadMore() override;
   QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) override;
   int itemCount() const override { return int(state_.items.size()); }
+  void redraw() override { show(state_.isLoading, state_.isLoadingMore, state_.error, false); }
 
   ImeiCheckerHistoryState state_;
 };
@@ -160,6 +165,7 @@ class ImeiWalletHistoryScreen final : public ImeiHistoryScreenBase {
   void startLoadMore() override;
   QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) override;
   int itemCount() const override { return int(state_.items.size()); }
+  void redraw() override { show(state_.isLoading, state_.isLoadingMore, state_.error, false); }
 
   ImeiWalletHistoryState state_;
 };

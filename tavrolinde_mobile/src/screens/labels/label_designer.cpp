@@ -254,8 +254,8 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  auto *arrange = new QPushButton(themedIcon(QStringLiteral("grid"), ColorToken::accent, this),
-                                  trEnBn(bn_, QStringLiteral("Auto-arrange fields"), QStringLiteral("ফিল্ড অটো-সাজাও")), this);
+  auto *arrange = new QPushButton(themedIcon(QStringLiteral("grid"), ColorToken::accent, this), QString(), this);
+  told([arrange](bool bn) { arrange->setText(trEnBn(bn, QStringLiteral("Auto-arrange fields"), QStringLiteral("ফিল্ড অটো-সাজাও"))); });
   arrange->setObjectName(QStringLiteral("lbldesign_autoarrange"));
   arrange->setProperty("variant", QStringLiteral("outlined"));
   connect(arrange, &QPushButton::clicked, this, [this] {
@@ -285,22 +285,22 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   auto *controls = new QHBoxLayout(textControls_);
   controls->setContentsMargins(0, 0, 0, 0);
   controls->setSpacing(4);
-  const auto small = [this](const char *key, const QString &text, const QString &tip) {
+  const auto small = [this](const char *key, const QString &text, const QString &tipEn, const QString &tipBn) {
     auto *button = new QPushButton(text, textControls_);
     button->setObjectName(QString::fromLatin1(key));
     button->setProperty("variant", QStringLiteral("outlined"));
-    button->setToolTip(tip);
+    told([button, tipEn, tipBn](bool bn) { button->setToolTip(trEnBn(bn, tipEn, tipBn)); });
     button->setFixedHeight(30);
     button->setMinimumWidth(34);
     return button;
   };
-  auto *down = small("lbldesign_font_down", QStringLiteral("A−"), trEnBn(bn_, QStringLiteral("Smaller"), QStringLiteral("ছোট")));
+  auto *down = small("lbldesign_font_down", QStringLiteral("A−"), QStringLiteral("Smaller"), QStringLiteral("ছোট"));
   fontSize_ = new QLabel(textControls_);
   fontSize_->setObjectName(QStringLiteral("lbldesign_font_size"));
   fontSize_->setMinimumWidth(36);
   fontSize_->setAlignment(Qt::AlignCenter);
   bindTextColor(fontSize_, ColorToken::fg);
-  auto *up = small("lbldesign_font_up", QStringLiteral("A+"), trEnBn(bn_, QStringLiteral("Larger"), QStringLiteral("বড়")));
+  auto *up = small("lbldesign_font_up", QStringLiteral("A+"), QStringLiteral("Larger"), QStringLiteral("বড়"));
   controls->addWidget(down);
   controls->addWidget(fontSize_);
   controls->addWidget(up);
@@ -309,7 +309,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   for (const auto &[value, names] : aligns) {
     const QString align = QString::fromLatin1(value);
     auto *button = small("", align == QLatin1String("left") ? QStringLiteral("⇤") : align == QLatin1String("right") ? QStringLiteral("⇥") : QStringLiteral("↔"),
-                         trEnBn(bn_, QString::fromUtf8(names.first), QString::fromUtf8(names.second)));
+                         QString::fromUtf8(names.first), QString::fromUtf8(names.second));
     button->setObjectName(QStringLiteral("lbldesign_align_") + align);
     button->setCheckable(true);
     controls->addWidget(button);
@@ -319,7 +319,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
       updateElement(*selected_, elements_[*selected_].copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, align));
     });
   }
-  bold_ = small("lbldesign_bold", QStringLiteral("B"), trEnBn(bn_, QStringLiteral("Bold"), QStringLiteral("বোল্ড")));
+  bold_ = small("lbldesign_bold", QStringLiteral("B"), QStringLiteral("Bold"), QStringLiteral("বোল্ড"));
   bold_->setCheckable(true);
   controls->addWidget(bold_);
   row->addWidget(textControls_);
@@ -327,7 +327,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, remove));
   remove->setObjectName(QStringLiteral("lbldesign_remove"));
   remove->setProperty("variant", QStringLiteral("icon"));
-  remove->setToolTip(trEnBn(bn_, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  told([remove](bool bn) { remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান"))); });
   row->addWidget(remove);
   column->addWidget(properties_);
   for (const auto &[button, step] : {std::pair{down, -1}, std::pair{up, 1}}) {
@@ -346,6 +346,18 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
     if (selected_) removeElement(*selected_);
   });
   setElements(elements_);
+  // A language switched while the designer shows: its buttons, tips, palette and the selected element's name
+  // turn to it with the layout and the selection kept.
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    for (const auto &put : std::as_const(tellers_)) put(bn_);
+    refreshProperties();
+  });
+}
+
+void LabelDesigner::told(std::function<void(bool bengali)> put) {
+  put(bn_);
+  tellers_.append(std::move(put));
 }
 
 void LabelDesigner::buildPalette(QWidget *host) {
@@ -358,7 +370,8 @@ void LabelDesigner::buildPalette(QWidget *host) {
       if (meta.group == group.group && allowed_.contains(meta.key)) keys.append(meta.key);
     }
     if (keys.isEmpty()) continue;
-    auto *title = new QLabel(trEnBn(bn_, group.titleEn, group.titleBn), host);
+    auto *title = new QLabel(host);
+    told([title, group](bool bn) { title->setText(trEnBn(bn, group.titleEn, group.titleBn)); });
     title->setObjectName(QStringLiteral("lbldesign_group_") + group.titleEn);
     title->setFont(kitFont(kitTextTheme().labelLarge));
     bindTextColor(title, ColorToken::fg);
@@ -369,8 +382,10 @@ void LabelDesigner::buildPalette(QWidget *host) {
       QFont font = kitFont(kitTextTheme().bodySmall);
       font.setPointSizeF(11 * 0.75);
       hint->setFont(font);
-      hint->setText(trEnBn(bn_, group.hintEn, group.hintBn));
-      hint->setToolTip(hint->text());
+      told([hint, group](bool bn) {
+        hint->setText(trEnBn(bn, group.hintEn, group.hintBn));
+        hint->setToolTip(hint->text());
+      });
       hint->setMinimumWidth(1);
       bindTextColor(hint, ColorToken::fgSubtle);
       column->addWidget(hint);
@@ -380,7 +395,8 @@ void LabelDesigner::buildPalette(QWidget *host) {
     for (const QString &key : keys) {
       auto *chip = new QPushButton(themedIcon(key == QLatin1String("code") ? QStringLiteral("qr-code") : QStringLiteral("plus-lg"),
                                               ColorToken::accent, chips),
-                                   labelFieldName(key, bn_), chips);
+                                   QString(), chips);
+      told([chip, key](bool bn) { chip->setText(labelFieldName(key, bn)); });
       chip->setObjectName(QStringLiteral("lbldesign_add_") + key);
       chip->setProperty("variant", QStringLiteral("outlined"));
       chip->setIconSize(QSize(14, 14));

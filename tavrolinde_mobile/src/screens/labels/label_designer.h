@@ -66,6 +66,8 @@ class LabelDesigner final : public QWidget {
 
  private:
   void buildPalette(QWidget *host);
+  // Puts a text in the language now in force, and again whenever the language is switched.
+  void told(std::function<void(bool bengali)> put);
   void refreshProperties();
 
   qint64 widthMm_;
@@ -73,6 +75,7 @@ class LabelDesigner final : public QWidget {
   QList<LabelElement> elements_;
   Changed onChanged_;
   bool bn_;
+  QList<std::function<void(bool)>> tellers_;
   QSet<QString> allowed_;
   std::function<void()> onAutoArrange_;
   std::optional<int> selected_;

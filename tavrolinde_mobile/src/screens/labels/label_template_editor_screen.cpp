@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace tavro {
 
@@ -75,7 +76,16 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
     layout_ = edited_->fields.layout;
     fields_ = edited_->fields.fields;
   }
-  const auto tr = [this](const char *en, const char *bnText) { return trEnBn(bn_, QString::fromUtf8(en), QString::fromUtf8(bnText)); };
+  // Each text is put in the language now in force, and again whenever the language is switched.
+  QList<std::function<void(bool)>> tellers;
+  const auto told = [&tellers](auto put, const char *en, const char *bnText) {
+    tellers.append([put, en = QString::fromUtf8(en), bnText = QString::fromUtf8(bnText)](bool bn) { put(trEnBn(bn, en, bnText)); });
+  };
+  const auto caption = [&](const char *en, const char *bnText, QWidget *parent) {
+    QLabel *label = editorCaption(QString(), parent);
+    told([label](const QString &text) { label->setText(text); }, en, bnText);
+    return label;
+  };
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -83,10 +93,12 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   back->setObjectName(QStringLiteral("lbltpl_back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(tr("Back", "ফিরে যান"));
+  told([back](const QString &text) { back->setToolTip(text); }, "Back", "ফিরে যান");
   connect(back, &QToolButton::clicked, this, [this] { emit closed(false); });
-  outer->addWidget(new BusinessPageHeader(edited_ ? tr("Edit label template", "লেবেল টেমপ্লেট এডিট") : tr("New label template", "নতুন লেবেল টেমপ্লেট"),
-                                          QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  told([title = header->titleLabel()](const QString &text) { title->setText(text); }, edited_ ? "Edit label template" : "New label template",
+       edited_ ? "লেবেল টেমপ্লেট এডিট" : "নতুন লেবেল টেমপ্লেট");
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -100,7 +112,7 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(8);
 
-  column->addWidget(editorCaption(tr("Template name", "টেমপ্লেটের নাম"), page));
+  column->addWidget(caption("Template name", "টেমপ্লেটের নাম", page));
   name_ = new QLineEdit(edited_ ? edited_->name : QString(), page);
   name_->setObjectName(QStringLiteral("lbltpl_name"));
   connect(name_, &QLineEdit::textChanged, this, [this] { render(); });
@@ -108,9 +120,9 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
 
   auto *sizes = new QHBoxLayout;
   sizes->setSpacing(12);
-  const auto sizeField = [&](const char *key, const QString &caption, qint64 start, qint64 low, qint64 high, qint64 *target) {
+  const auto sizeField = [&](const char *key, const char *en, const char *bnText, qint64 start, qint64 low, qint64 high, qint64 *target) {
     auto *box = new QVBoxLayout;
-    box->addWidget(editorCaption(caption, page));
+    box->addWidget(caption(en, bnText, page));
     auto *field = new QLineEdit(QString::number(start), page);
     field->setObjectName(QString::fromLatin1(key));
     field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -125,18 +137,20 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
     box->addWidget(field);
     sizes->addLayout(box, 1);
   };
-  sizeField("lbltpl_width", tr("Width (mm)", "প্রস্থ (মিমি)"), widthMm_, 10, 210, &widthMm_);
-  sizeField("lbltpl_height", tr("Height (mm)", "উচ্চতা (মিমি)"), heightMm_, 10, 297, &heightMm_);
+  sizeField("lbltpl_width", "Width (mm)", "প্রস্থ (মিমি)", widthMm_, 10, 210, &widthMm_);
+  sizeField("lbltpl_height", "Height (mm)", "উচ্চতা (মিমি)", heightMm_, 10, 297, &heightMm_);
   column->addLayout(sizes);
 
   auto *choices = new QHBoxLayout;
   choices->setSpacing(12);
   auto *mediaBox = new QVBoxLayout;
-  mediaBox->addWidget(editorCaption(tr("Media", "মিডিয়া"), page));
+  mediaBox->addWidget(caption("Media", "মিডিয়া", page));
   auto *media = new QComboBox(page);
   media->setObjectName(QStringLiteral("lbltpl_media"));
-  media->addItem(tr("Thermal roll", "থার্মাল রোল"));
-  media->addItem(tr("A4 sheet", "A4 শিট"));
+  media->addItem(QString());
+  media->addItem(QString());
+  told([media](const QString &text) { media->setItemText(0, text); }, "Thermal roll", "থার্মাল রোল");
+  told([media](const QString &text) { media->setItemText(1, text); }, "A4 sheet", "A4 শিট");
   media->setCurrentIndex(media_ == LabelMedia::sheet ? 1 : 0);
   connect(media, &QComboBox::activated, this, [this](int index) {
     media_ = index == 1 ? LabelMedia::sheet : LabelMedia::roll;
@@ -145,7 +159,7 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   mediaBox->addWidget(media);
   choices->addLayout(mediaBox, 1);
   auto *symbologyBox = new QVBoxLayout;
-  symbologyBox->addWidget(editorCaption(tr("Symbology", "সিম্বোলজি"), page));
+  symbologyBox->addWidget(caption("Symbology", "সিম্বোলজি", page));
   auto *symbology = new QComboBox(page);
   symbology->setObjectName(QStringLiteral("lbltpl_symbology"));
   for (LabelSymbology value : {LabelSymbology::code128, LabelSymbology::ean13, LabelSymbology::qr}) symbology->addItem(labelSymbologyDisplayName(value));
@@ -159,7 +173,8 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   choices->addLayout(symbologyBox, 1);
   column->addLayout(choices);
 
-  auto *isDefault = new QCheckBox(tr("Default template", "ডিফল্ট টেমপ্লেট"), page);
+  auto *isDefault = new QCheckBox(page);
+  told([isDefault](const QString &text) { isDefault->setText(text); }, "Default template", "ডিফল্ট টেমপ্লেট");
   isDefault->setObjectName(QStringLiteral("lbltpl_default"));
   isDefault->setChecked(isDefault_);
   connect(isDefault, &QCheckBox::toggled, this, [this](bool on) {
@@ -168,25 +183,27 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   });
   column->addWidget(isDefault);
 
-  column->addWidget(editorCaption(tr("Fields to show", "দেখানোর ফিল্ড"), page));
+  column->addWidget(caption("Fields to show", "দেখানোর ফিল্ড", page));
   auto *chipHost = new QWidget(page);
   auto *chipFlow = new LabelFlowLayout(6, 6, chipHost);
   for (const QString &key : labelEditorFieldKeys(allowed_)) {
-    auto *chip = new FilterChip(labelFieldName(key, bn_), fields_.contains(key), [this, key] { toggleField(key); }, chipHost);
+    auto *chip = new FilterChip(QString(), fields_.contains(key), [this, key] { toggleField(key); }, chipHost);
+    tellers.append([chip, key](bool bn) { chip->setText(labelFieldName(key, bn)); });
     chip->setObjectName(QStringLiteral("lbltpl_field_") + key);
     chipFlow->addWidget(chip);
     chips_.append(chip);
   }
   column->addWidget(chipHost);
 
-  column->addWidget(editorCaption(tr("Preview", "প্রিভিউ"), page));
+  column->addWidget(caption("Preview", "প্রিভিউ", page));
   preview_ = new LabelPreview(previewTemplate(), labelSampleData(), 4, QStringLiteral("MRP"), page);
   preview_->setObjectName(QStringLiteral("lbltpl_preview"));
   column->addWidget(preview_, 0, Qt::AlignLeft);
 
   auto *designRow = new QHBoxLayout;
-  designRow->addWidget(editorCaption(tr("Design layout (drag & drop)", "লেআউট ডিজাইন (টেনে সাজান)"), page), 1);
-  clear_ = new QPushButton(tr("Clear (auto-stack)", "ক্লিয়ার (অটো-স্ট্যাক)"), page);
+  designRow->addWidget(caption("Design layout (drag & drop)", "লেআউট ডিজাইন (টেনে সাজান)", page), 1);
+  clear_ = new QPushButton(page);
+  told([clear = clear_](const QString &text) { clear->setText(text); }, "Clear (auto-stack)", "ক্লিয়ার (অটো-স্ট্যাক)");
   clear_->setObjectName(QStringLiteral("lbltpl_clear_layout"));
   clear_->setProperty("variant", QStringLiteral("text"));
   connect(clear_, &QPushButton::clicked, this, [this] { replaceLayout({}); });
@@ -197,9 +214,9 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
       page);
   designer_->setObjectName(QStringLiteral("lbltpl_designer"));
   column->addWidget(designer_);
-  auto *note = new QLabel(tr("Empty = the fields auto-stack. Add + drag elements for a custom layout.",
-                             "খালি রাখলে ফিল্ডগুলো অটো-স্ট্যাক হবে; কাস্টম লেআউটে টেনে সাজান।"),
-                          page);
+  auto *note = new QLabel(page);
+  told([note](const QString &text) { note->setText(text); }, "Empty = the fields auto-stack. Add + drag elements for a custom layout.",
+       "খালি রাখলে ফিল্ডগুলো অটো-স্ট্যাক হবে; কাস্টম লেআউটে টেনে সাজান।");
   note->setWordWrap(true);
   note->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(note, ColorToken::fgSubtle);
@@ -222,7 +239,18 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   connect(saveButton_, &QPushButton::clicked, this, [this] { fireAndForget(save(), QStringLiteral("labels.template_save")); });
   column->addWidget(saveButton_);
   column->addStretch(1);
+  const auto tell = [this, tellers] {
+    for (const auto &put : tellers) put(bn_);
+  };
+  tell();
   render();
+  // A language switched while the editor is open: its texts turn to it with the name, sizes, choices, fields
+  // and layout as they were (the designer follows on its own).
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    render();
+  });
 }
 
 LabelTemplate LabelTemplateEditorScreen::previewTemplate() const {

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/responsive.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -99,13 +100,11 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   clearButton_ = new QToolButton(this);
   clearButton_->setObjectName(QStringLiteral("ai-clear"));
   clearButton_->setIcon(themedIcon(QStringLiteral("trash3"), ColorToken::fg, this));
-  clearButton_->setToolTip(trEnBn(bn, QStringLiteral("Clear conversation"), QStringLiteral("কথোপকথন মুছুন")));
-  clearButton_->setAccessibleName(clearButton_->toolTip());
   clearButton_->setAutoRaise(true);
   clearButton_->setCursor(Qt::PointingHandCursor);
   clearButton_->setVisible(false);
   connect(clearButton_, &QToolButton::clicked, this, [this] { clearConversation(); });
-  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Help"), QStringLiteral("সাহায্য")), QString(), {clearButton_},
+  header_ = new BusinessPageHeader(QString(), QString(), {clearButton_},
                                    settingsBackButton(router_, QStringLiteral("help-back"), this), this);
   outer->addWidget(header_);
 
@@ -121,7 +120,7 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   outer->addLayout(body, 1);
   QWidget *left = leftScroll_->widget();
 
-  auto *intro = new QLabel(trEnBn(bn, QStringLiteral("Guides and answers for running your shop."), QStringLiteral("আপনার দোকান চালানোর গাইড ও উত্তর।")), left);
+  auto *intro = new QLabel(left);
   intro->setObjectName(QStringLiteral("help-intro"));
   intro->setWordWrap(true);
   intro->setFont(kitFont(kitTextTheme().bodyMedium));
@@ -144,15 +143,12 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   searchLayout->setContentsMargins(0, 0, 0, 0);
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("help-search"));
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search help articles"), QStringLiteral("সহায়িকা নিবন্ধ খুঁজুন")));
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   search_->setFont(kitFont(kitTextTheme().bodyLarge));
   search_->setMinimumHeight(44);
   searchClear_ = new QToolButton(search_);
   searchClear_->setObjectName(QStringLiteral("help-search-clear"));
   searchClear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  searchClear_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("সার্চ মুছুন")));
-  searchClear_->setAccessibleName(searchClear_->toolTip());
   searchClear_->setAutoRaise(true);
   searchClear_->setCursor(Qt::ArrowCursor);
   searchClear_->setVisible(false);
@@ -178,7 +174,7 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   connect(assistant_->questionField(), &QPlainTextEdit::textChanged, this, [this] { refreshSendButton(); });
 
   int at = 0;
-  for (QWidget *part : {intro_, contactCard_, searchRow_, articlesHolder_}) leftColumn_->insertWidget(at++, part);
+  for (QWidget *part : {static_cast<QWidget *>(intro_), contactCard_, searchRow_, articlesHolder_}) leftColumn_->insertWidget(at++, part);
 
   // Control+K and Command+K, from anywhere on the page: watched application-wide because the key is
   // claimed twice otherwise, by the shell's command palette (an ambiguous shortcut fires neither) and by
@@ -192,6 +188,27 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   applyLayout(true);
   followArticles();
   refreshAssistant();
+  tellTexts();
+  // A language switched while the page is open: its texts, the articles and the conversation turn to it with
+  // the search and the question as typed, the category chosen and the place scrolled to, nothing asked again.
+  watchLocale(this, [this] {
+    tellTexts();
+    const int place = scrollPlaceOf(leftScroll_);
+    showArticles();
+    refreshAssistant();
+    restoreScrollPlace(leftScroll_, place);
+  });
+}
+
+void HelpScreen::tellTexts() {
+  const bool bn = isBengaliContext(this);
+  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Help"), QStringLiteral("সাহায্য")));
+  clearButton_->setToolTip(trEnBn(bn, QStringLiteral("Clear conversation"), QStringLiteral("কথোপকথন মুছুন")));
+  clearButton_->setAccessibleName(clearButton_->toolTip());
+  intro_->setText(trEnBn(bn, QStringLiteral("Guides and answers for running your shop."), QStringLiteral("আপনার দোকান চালানোর গাইড ও উত্তর।")));
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search help articles"), QStringLiteral("সহায়িকা নিবন্ধ খুঁজুন")));
+  searchClear_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("সার্চ মুছুন")));
+  searchClear_->setAccessibleName(searchClear_->toolTip());
 }
 
 HelpScreen::~HelpScreen() = default;

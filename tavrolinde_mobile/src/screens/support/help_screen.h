@@ -25,6 +25,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class HelpArticleList;
 class HelpAssistantPanel;
 class HelpCategoryBar;
@@ -76,6 +77,8 @@ class HelpScreen final : public QWidget {
   void chooseCategory(std::optional<QString> category);
   QList<HelpArticle> filteredArticles(const QList<HelpArticle> &all) const;
   void applyLayout(bool force = false);
+  // The page's own texts in the language in force.
+  void tellTexts();
   void refreshAssistant();
   void refreshSendButton();
   void clearConversation();
@@ -95,8 +98,8 @@ class HelpScreen final : public QWidget {
   ProviderWatch *articlesWatch_ = nullptr;
 
   QToolButton *clearButton_ = nullptr;
-  QWidget *header_ = nullptr;
-  QWidget *intro_ = nullptr;
+  BusinessPageHeader *header_ = nullptr;
+  QLabel *intro_ = nullptr;
   QWidget *contactCard_ = nullptr;
   QWidget *searchRow_ = nullptr;
   QLineEdit *search_ = nullptr;

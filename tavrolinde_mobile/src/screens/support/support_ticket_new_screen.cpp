@@ -71,12 +71,12 @@ QLabel *supportCounterLabel(QWidget *parent) {
 SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("support-ticket-new-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New ticket"), QStringLiteral("নতুন টিকিট")), QString(), QList<QWidget *>{},
-                                          settingsBackButton(router_, QStringLiteral("support-new-back"), this), this));
+  auto *header = new BusinessPageHeader(QString(), QString(), QList<QWidget *>{}, settingsBackButton(router_, QStringLiteral("support-new-back"), this),
+                                        this);
+  outer->addWidget(header);
 
   auto *scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("support-new-body"));
@@ -91,29 +91,30 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
 
-  column->addWidget(supportFieldLabel(trEnBn(bn, QStringLiteral("Subject"), QStringLiteral("বিষয়")), form));
+  QLabel *subjectLabel = supportFieldLabel(QString(), form);
+  column->addWidget(subjectLabel);
   subject_ = new QLineEdit(form);
   subject_->setObjectName(QStringLiteral("support-subject"));
-  subject_->setPlaceholderText(trEnBn(bn, QStringLiteral("Briefly describe the issue"), QStringLiteral("সংক্ষেপে সমস্যাটি বর্ণনা করুন")));
   subject_->setMaxLength(kSubjectMax);
   subject_->setMinimumHeight(44);
   column->addWidget(subject_);
   subjectCounter_ = supportCounterLabel(form);
   column->addWidget(subjectCounter_);
 
-  column->addWidget(supportFieldLabel(trEnBn(bn, QStringLiteral("Category"), QStringLiteral("বিভাগ")), form));
+  QLabel *categoryLabel = supportFieldLabel(QString(), form);
+  column->addWidget(categoryLabel);
   category_ = new QComboBox(form);
   category_->setObjectName(QStringLiteral("support-category"));
   category_->setMinimumHeight(44);
-  for (const QString &wire : supportCategories()) category_->addItem(supportCategoryLabel(bn, wire), wire);
+  for (const QString &wire : supportCategories()) category_->addItem(QString(), wire);
   category_->setCurrentIndex(int(supportCategories().indexOf(QStringLiteral("other"))));
   column->addWidget(category_);
   column->addSpacing(10);
 
-  column->addWidget(supportFieldLabel(trEnBn(bn, QStringLiteral("Message"), QStringLiteral("বার্তা")), form));
+  QLabel *messageLabel = supportFieldLabel(QString(), form);
+  column->addWidget(messageLabel);
   message_ = new QPlainTextEdit(form);
   message_->setObjectName(QStringLiteral("support-body"));
-  message_->setPlaceholderText(trEnBn(bn, QStringLiteral("Tell us what's happening"), QStringLiteral("কী ঘটছে আমাদের জানান")));
   message_->setTabChangesFocus(true);
   const int line = QFontMetrics(message_->font()).lineSpacing();
   message_->setMinimumHeight(line * 5 + 16);
@@ -131,8 +132,6 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
   save_ = save.button;
   saveLabel_ = save.label;
   spinner_ = save.spinner;
-  saveLabel_->setText(trEnBn(bn, QStringLiteral("Submit ticket"), QStringLiteral("টিকিট জমা দিন")));
-  save_->setAccessibleName(saveLabel_->text());
   auto *bottom = new QHBoxLayout;
   bottom->setContentsMargins(16, 8, 16, 16);
   bottom->addWidget(save_);
@@ -144,6 +143,22 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
   connect(save_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("support-ticket-create")); });
   connect(subject_, &QLineEdit::returnPressed, message_, [this] { message_->setFocus(); });
   refresh();
+  const auto tell = [this, header, subjectLabel, categoryLabel, messageLabel] {
+    const bool bn = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn, QStringLiteral("New ticket"), QStringLiteral("নতুন টিকিট")));
+    subjectLabel->setText(trEnBn(bn, QStringLiteral("Subject"), QStringLiteral("বিষয়")));
+    subject_->setPlaceholderText(trEnBn(bn, QStringLiteral("Briefly describe the issue"), QStringLiteral("সংক্ষেপে সমস্যাটি বর্ণনা করুন")));
+    categoryLabel->setText(trEnBn(bn, QStringLiteral("Category"), QStringLiteral("বিভাগ")));
+    for (int i = 0; i < category_->count(); ++i) category_->setItemText(i, supportCategoryLabel(bn, category_->itemData(i).toString()));
+    messageLabel->setText(trEnBn(bn, QStringLiteral("Message"), QStringLiteral("বার্তা")));
+    message_->setPlaceholderText(trEnBn(bn, QStringLiteral("Tell us what's happening"), QStringLiteral("কী ঘটছে আমাদের জানান")));
+    saveLabel_->setText(trEnBn(bn, QStringLiteral("Submit ticket"), QStringLiteral("টিকিট জমা দিন")));
+    save_->setAccessibleName(saveLabel_->text());
+  };
+  tell();
+  // A language switched while the form is open: its texts turn to it with the subject, category and message
+  // as they were.
+  watchLocale(this, tell);
 }
 
 bool SupportTicketNewScreen::isValid() const {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace tavro {
 
 namespace staff_form_detail {
@@ -46,6 +48,13 @@ QPushButton *choicePill(const QString &text, const QString &key, QWidget *parent
   return button;
 }
 
+// Puts a text of the form in the language it is told (now and after a language switch).
+using StaffFormTeller = std::function<void(bool bengali)>;
+
+StaffFormTeller staffToldText(QLabel *label, const char *en, const char *bn) {
+  return [label, en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) { label->setText(trEnBn(bengali, en, bn)); };
+}
+
 std::optional<QString> trimmedOrNone(const QString &text) {
   const QString trimmed = trimText(text);
   return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -67,11 +76,13 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   const auto key = [this](const char *name) { return prefix_ + QString::fromLatin1(name); };
-  const bool bn = isBengaliContext(parent ? parent : this);
-  bengali_ = bn;
-  const auto labelled = [&](const QString &label, QLineEdit *field, QLabel *error) {
+  bengali_ = isBengaliContext(parent ? parent : this);
+  QList<sfd::StaffFormTeller> tellers;
+  const auto labelled = [&](const char *en, const char *bn, QLineEdit *field, QLabel *error) {
     column->addSpacing(4);
-    column->addWidget(sfd::staffFormText(label, kitTextTheme().labelLarge, ColorToken::fgMuted, this));
+    QLabel *label = sfd::staffFormText(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, this);
+    tellers.append(sfd::staffToldText(label, en, bn));
+    column->addWidget(label);
     column->addWidget(field);
     if (error) {
       error->setVisible(false);
@@ -87,16 +98,17 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   email_ = sfd::staffLineField(key("email"), invite_ ? QStringLiteral("rahim@example.com") : QString(), this);
   email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   if (invite_) emailError_ = errorLabel("email-error");
-  labelled(trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), email_, emailError_);
+  labelled("Email", "ইমেইল", email_, emailError_);
   name_ = sfd::staffLineField(key("name"), QString(), this);
   if (invite_) nameError_ = errorLabel("name-error");
-  labelled(trEnBn(bn, QStringLiteral("Full name"), QStringLiteral("পুরো নাম")), name_, nameError_);
+  labelled("Full name", "পুরো নাম", name_, nameError_);
   phone_ = sfd::staffLineField(key("phone"), invite_ ? QStringLiteral("+8801XXXXXXXXX") : QString(), this);
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  labelled(trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)")), phone_, nullptr);
+  labelled("Phone (optional)", "ফোন (ঐচ্ছিক)", phone_, nullptr);
 
   column->addSpacing(8);
-  QLabel *roleTitle = sfd::staffFormText(trEnBn(bn, QStringLiteral("Role"), QStringLiteral("রোল")), kitTextTheme().titleSmall, ColorToken::fg, this);
+  QLabel *roleTitle = sfd::staffFormText(QString(), kitTextTheme().titleSmall, ColorToken::fg, this);
+  tellers.append(sfd::staffToldText(roleTitle, "Role", "রোল"));
   roleTitle->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(roleTitle);
   auto *roles = new QWidget(this);
@@ -104,26 +116,29 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   roleGrid_->setContentsMargins(0, 0, 0, 0);
   roleGrid_->setSpacing(8);
   for (const UserRole role : staffRoles(true)) {
-    QPushButton *button = sfd::choicePill(staffRoleLabel(role, bn), key("role-") + wireName(role), roles);
+    QPushButton *button = sfd::choicePill(QString(), key("role-") + wireName(role), roles);
+    tellers.append([button, role](bool bn) { button->setText(staffRoleLabel(role, bn)); });
     roleButtons_.insert(role, button);
     connect(button, &QPushButton::clicked, this, [this, role] { chooseRole(role); });
   }
   column->addWidget(roles);
 
   branch_ = sfd::staffLineField(key("branch"), invite_ ? QStringLiteral("brn_main") : QString(), this);
-  labelled(trEnBn(bn, QStringLiteral("Branch id (optional)"), QStringLiteral("শাখার আইডি (ঐচ্ছিক)")), branch_, nullptr);
+  labelled("Branch id (optional)", "শাখার আইডি (ঐচ্ছিক)", branch_, nullptr);
 
   pharmacist_ = new QWidget(this);
   auto *pharmacistColumn = new QVBoxLayout(pharmacist_);
   pharmacistColumn->setContentsMargins(0, 8, 0, 0);
   pharmacistColumn->setSpacing(6);
-  QLabel *licence = sfd::staffFormText(trEnBn(bn, QStringLiteral("Pharmacist license"), QStringLiteral("ফার্মাসিস্ট লাইসেন্স")), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
+  QLabel *licence = sfd::staffFormText(QString(), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
+  tellers.append(sfd::staffToldText(licence, "Pharmacist license", "ফার্মাসিস্ট লাইসেন্স"));
   licence->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   pharmacistColumn->addWidget(licence);
   auto *grades = new QHBoxLayout;
   grades->setSpacing(8);
   for (const PharmacistGrade grade : {PharmacistGrade::a, PharmacistGrade::b, PharmacistGrade::c}) {
-    QPushButton *button = sfd::choicePill(staffGradeLabel(grade, bn), key("grade-") + pharmacistGradeLetter(grade), pharmacist_);
+    QPushButton *button = sfd::choicePill(QString(), key("grade-") + pharmacistGradeLetter(grade), pharmacist_);
+    tellers.append([button, grade](bool bn) { button->setText(staffGradeLabel(grade, bn)); });
     gradeButtons_.insert(grade, button);
     grades->addWidget(button, 1);
     connect(button, &QPushButton::clicked, this, [this, grade] {
@@ -133,8 +148,9 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   }
   pharmacistColumn->addLayout(grades);
   pharmacistColumn->addSpacing(4);
-  pharmacistColumn->addWidget(
-      sfd::staffFormText(trEnBn(bn, QStringLiteral("BPC registration number"), QStringLiteral("বিপিসি নিবন্ধন নম্বর")), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_));
+  QLabel *regNoLabel = sfd::staffFormText(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_);
+  tellers.append(sfd::staffToldText(regNoLabel, "BPC registration number", "বিপিসি নিবন্ধন নম্বর"));
+  pharmacistColumn->addWidget(regNoLabel);
   regNo_ = sfd::staffLineField(key("reg-no"), QString(), pharmacist_);
   pharmacistColumn->addWidget(regNo_);
   if (invite_) {
@@ -142,10 +158,11 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
     regNoError_->setParent(pharmacist_);
     regNoError_->setVisible(false);
     pharmacistColumn->addWidget(regNoError_);
-    pharmacistColumn->addWidget(sfd::staffFormText(
-        trEnBn(bn, QStringLiteral("Pharmacist accounts must carry a BPC grade + reg number before they can sign NCD Rx validations."),
-               QStringLiteral("এনসিডি প্রেসক্রিপশন যাচাইয়ে সই করার আগে ফার্মাসিস্টের অ্যাকাউন্টে বিপিসি গ্রেড ও নিবন্ধন নম্বর থাকতে হবে।")),
-        kitTextTheme().bodySmall, ColorToken::fgMuted, pharmacist_));
+    QLabel *rule = sfd::staffFormText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, pharmacist_);
+    tellers.append(sfd::staffToldText(
+        rule, "Pharmacist accounts must carry a BPC grade + reg number before they can sign NCD Rx validations.",
+        "এনসিডি প্রেসক্রিপশন যাচাইয়ে সই করার আগে ফার্মাসিস্টের অ্যাকাউন্টে বিপিসি গ্রেড ও নিবন্ধন নম্বর থাকতে হবে।"));
+    pharmacistColumn->addWidget(rule);
   }
   column->addWidget(pharmacist_);
 
@@ -155,7 +172,18 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   connect(email_, &QLineEdit::textEdited, this, [this] { emailEdited_ = true; });
   connect(name_, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
   connect(regNo_, &QLineEdit::textEdited, this, [this] { regNoEdited_ = true; });
+  const auto tell = [this, tellers] {
+    for (const sfd::StaffFormTeller &teller : tellers) teller(bengali_);
+  };
+  tell();
   refresh();
+  // A language switched while the form is open: its labels, choices and the errors showing turn to it with
+  // every field as typed and the role and grade chosen.
+  watchLocale(this, [this, tell] {
+    bengali_ = isBengaliContext(this);
+    tell();
+    refresh();
+  });
 }
 
 bool StaffFormFields::isValid() const {

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -27,13 +28,25 @@ UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QSt
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  column_->addWidget(new BusinessPageHeader(trEnBn(isBengaliContext(parent ? parent : this), QStringLiteral("Edit user"), QStringLiteral("ব্যবহারকারী সম্পাদনা")), QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  column_->addWidget(header);
   // The button is there from the start, disabled until the account has filled the form.
   saveBar_ = new AppSaveBar({}, this);
   auto *bar = PageBody::form(saveBar_, this);
   column_->addWidget(bar);
   refreshButton();
   watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
+  const auto tell = [this, header] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Edit user"), QStringLiteral("ব্যবহারকারী সম্পাদনা")));
+    refreshButton();
+  };
+  tell();
+  // A language switched while the form is open: the title and Save turn to it (the fields follow on their own,
+  // with what was typed); before the form, what shows is told again.
+  watchLocale(this, [this, tell] {
+    tell();
+    if (!loaded_) showUser(container_.read(userDetailProvider(id_)));
+  });
 }
 
 void UserEditScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {

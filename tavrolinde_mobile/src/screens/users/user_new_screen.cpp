@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -22,13 +23,21 @@ UserNewScreen::UserNewScreen(ProviderContainer &container, Router *router, QWidg
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new BusinessPageHeader(trEnBn(isBengaliContext(parent ? parent : this), QStringLiteral("Invite user"), QStringLiteral("ব্যবহারকারী আমন্ত্রণ")), QString(), {}, nullptr, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  column->addWidget(header);
   fields_ = new StaffFormFields(QStringLiteral("user-new-"), true, !container_.read(isNonViraroziProvider), this);
   column->addWidget(customerFormScroll(fields_, this), 1);
   saveBar_ = new AppSaveBar({}, this);
   column->addWidget(PageBody::form(saveBar_, this));
   connect(fields_, &StaffFormFields::changed, this, [this] { refreshButton(); });
-  refreshButton();
+  const auto tell = [this, header] {
+    header->titleLabel()->setText(trEnBn(this, QStringLiteral("Invite user"), QStringLiteral("ব্যবহারকারী আমন্ত্রণ")));
+    refreshButton();
+  };
+  tell();
+  // A language switched while the form is open: the title and Send invite turn to it (the fields follow on
+  // their own, with what was typed).
+  watchLocale(this, tell);
 }
 
 void UserNewScreen::refreshButton() {

@@ -31,6 +31,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -69,6 +70,15 @@ QString bookingLocaleName(bool bn) { return bn ? QStringLiteral("bn") : QStringL
 struct ReleaseChoice {
   const char *value, *en, *bn;
 };
+struct OutcomeChip {
+  const char *value, *en, *bn;
+};
+constexpr OutcomeChip kOutcomeChips[] = {{"", "All", "সব"},
+                                         {"pending", "Pending", "অপেক্ষমাণ"},
+                                         {"completed", "Completed", "সম্পন্ন"},
+                                         {"walked_deposit_kept", "Walked", "চলে গেছে"},
+                                         {"released", "Released", "ছাড়া"}};
+
 constexpr ReleaseChoice kReleaseChoices[] = {
     {"walked_deposit_kept", "Walked (keep deposit)", "চলে গেছে (জমা রাখা হয়েছে)"},
     {"walked_deposit_refunded", "Walked (refund deposit)", "চলে গেছে (জমা ফেরত)"},
@@ -182,7 +192,6 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   setObjectName(QStringLiteral("vehicle-bookings-screen"));
   setFocusPolicy(Qt::StrongFocus);
   bn_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bn_;
   list_ = new VehicleBookingsList(container_, this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -191,10 +200,8 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   refresh->setObjectName(QStringLiteral("vehicle-bookings-refresh"));
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setIconSize(QSize(20, 20));
-  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-  refresh->setAccessibleName(refresh->toolTip());
   refresh->setAutoRaise(true);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Bookings"), QStringLiteral("বুকিং")), QString(), {refresh}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-bookings-header"));
   outer->addWidget(header);
 
@@ -217,15 +224,34 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-booking-fab-new"), trEnBn(bn, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")), content_);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-booking-fab-new"), QString(), content_);
   column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-bookings-not-motors"),
-                                      trEnBn(bn, QStringLiteral("Bookings are motors-vertical only."),
-                                             QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                      bn, this);
+  notMotors_ = buildNotMotors();
   outer->addWidget(notMotors_, 1);
+  const auto tell = [this, header, refresh] {
+    const bool now = bn_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Bookings"), QStringLiteral("বুকিং")));
+    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+    refresh->setAccessibleName(refresh->toolTip());
+    fab_->setText(trEnBn(now, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")));
+    for (qsizetype i = 0; i < chips_.size(); ++i) {
+      chips_.at(i).first->setText(trEnBn(now, QString::fromUtf8(kOutcomeChips[i].en), QString::fromUtf8(kOutcomeChips[i].bn)));
+    }
+  };
+  tell();
+  // A language switched while the list is open: its texts and the bookings it holds turn to it with the
+  // outcome chosen and the place scrolled to, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    replaceVehiclePanel(notMotors_, buildNotMotors());
+    showAccess();
+    const int place = scrollPlaceOf(scroll_);
+    showRows();
+    restoreScrollPlace(scroll_, place);
+  });
 
   const QPointer<VehicleBookingsScreen> self(this);
   connect(refresh, &QToolButton::clicked, this, [self] {
@@ -256,8 +282,13 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   }
 }
 
+QWidget *VehicleBookingsScreen::buildNotMotors() {
+  return vehicleNotMotorsNotice(QStringLiteral("vehicle-bookings-not-motors"),
+                                trEnBn(bn_, QStringLiteral("Bookings are motors-vertical only."), QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                bn_, this);
+}
+
 QWidget *VehicleBookingsScreen::buildChips() {
-  const bool bn = bn_;
   const QPointer<VehicleBookingsScreen> self(this);
   auto *scroll = new QScrollArea(content_);
   scroll->setObjectName(QStringLiteral("vehicle-bookings-filter-bar"));
@@ -269,13 +300,9 @@ QWidget *VehicleBookingsScreen::buildChips() {
   auto *row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 6, 16, 8);
   row->setSpacing(8);
-  struct Chip {
-    const char *value, *en, *bn;
-  };
-  for (const Chip &chip : {Chip{"", "All", "সব"}, Chip{"pending", "Pending", "অপেক্ষমাণ"}, Chip{"completed", "Completed", "সম্পন্ন"},
-                           Chip{"walked_deposit_kept", "Walked", "চলে গেছে"}, Chip{"released", "Released", "ছাড়া"}}) {
+  for (const OutcomeChip &chip : kOutcomeChips) {
     const QString value = QString::fromLatin1(chip.value);
-    auto *button = new FilterChip(trEnBn(bn, QString::fromUtf8(chip.en), QString::fromUtf8(chip.bn)), value.isEmpty(), [self, value] {
+    auto *button = new FilterChip(QString(), value.isEmpty(), [self, value] {
       if (!self) return;
       self->list_->setOutcomeFilter(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     }, bar);
@@ -306,7 +333,12 @@ void VehicleBookingsScreen::showRows() {
     panel_ = nullptr;
   }
   rowsHolder_->setUpdatesEnabled(false);
-  qDeleteAll(rows_);
+  // Those replaced go once this turn has returned: their release menus are windows of their own, which a
+  // language switch may be walking through.
+  for (VehicleBookingRowWidget *gone : std::as_const(rows_)) {
+    gone->hide();
+    gone->deleteLater();
+  }
   rows_.clear();
   VehicleListPanelSetup panel;
   panel.key = QStringLiteral("vehicle-bookings");

@@ -75,6 +75,7 @@ class VehicleBookingsScreen final : public QWidget {
 
  private:
   QWidget *buildChips();
+  QWidget *buildNotMotors();
   void showAccess();
   void showRows();
   void onScrolled();

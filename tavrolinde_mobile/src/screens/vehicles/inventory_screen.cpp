@@ -137,17 +137,11 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
 void VehicleInventoryScreen::retranslate() {
   bn_ = isBengaliContext(this);
   const int place = scrollPlaceOf(list_);
-  const auto swap = [](QWidget *&slot, QWidget *made) {
-    delete slot->parentWidget()->layout()->replaceWidget(slot, made);
-    slot->hide();
-    slot->deleteLater();
-    slot = made;
-  };
   navBadges_.clear();
-  swap(header_, buildHeader());
+  replaceVehiclePanel(header_, buildHeader());
   chips_.clear();
-  swap(filterBar_, buildFilterBar());
-  swap(notMotors_, buildNotMotors());
+  replaceVehiclePanel(filterBar_, buildFilterBar());
+  replaceVehiclePanel(notMotors_, buildNotMotors());
   fab_->setText(trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")));
   qDeleteAll(cards_);
   cards_.clear();

@@ -27,6 +27,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -366,6 +367,17 @@ QWidget *VehicleLeadsTabBody::placeCard(int index) {
 void VehicleLeadsTabBody::setStaff(QList<User> staff) {
   setup_.staff = std::move(staff);
   // Every card names assignees and offers "Assign to..." by the staff list: all are made again.
+  remakeCards();
+}
+
+void VehicleLeadsTabBody::retranslate() {
+  bn_ = isBengaliContext(this);
+  const int place = scrollPlaceOf(scroll_);
+  remakeCards();
+  restoreScrollPlace(scroll_, place);
+}
+
+void VehicleLeadsTabBody::remakeCards() {
   for (VehicleLeadCard *card : std::as_const(cards_)) {
     card->hide();
     card->deleteLater();
@@ -443,7 +455,6 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   setObjectName(QStringLiteral("vehicle-leads-screen"));
   setFocusPolicy(Qt::StrongFocus);
   bn_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bn_;
   const QPointer<VehicleLeadsInboxScreen> self(this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -452,11 +463,9 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   refresh->setObjectName(QStringLiteral("vehicle-leads-refresh"));
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setIconSize(QSize(20, 20));
-  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-  refresh->setAccessibleName(refresh->toolTip());
   refresh->setAutoRaise(true);
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")), QString(), {refresh}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-leads-header"));
   outer->addWidget(header);
 
@@ -465,7 +474,7 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   QList<VehicleTab> tabs;
-  for (const QString &status : statuses()) tabs.append({vehicleLeadStatusLabel(status, bn), QStringLiteral("vehicle-leads-tab-") + status});
+  for (const QString &status : statuses()) tabs.append({QString(), QStringLiteral("vehicle-leads-tab-") + status});
   column->addWidget(vehicleTabStrip(QStringLiteral("vehicle-leads-tabs"), tabs, [self](int position) {
     if (self) self->selectTab(position);
   }, tabs_, content_));
@@ -490,15 +499,31 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
 
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-lead-fab-new"), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")), content_);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-lead-fab-new"), QString(), content_);
   column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-leads-not-motors"),
-                                      trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."),
-                                             QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                      bn, this);
+  notMotors_ = buildNotMotors();
   outer->addWidget(notMotors_, 1);
+  const auto tell = [this, header, refresh] {
+    const bool now = bn_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")));
+    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+    refresh->setAccessibleName(refresh->toolTip());
+    for (qsizetype i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setText(vehicleLeadStatusLabel(statuses().at(i), now));
+    fab_->setText(trEnBn(now, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")));
+  };
+  tell();
+  // A language switched while the inbox is open: its texts, the assignee entries and the leads it holds turn
+  // to it on the tab and filter chosen, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    rebuildFilter();
+    replaceVehiclePanel(notMotors_, buildNotMotors());
+    showAccess();
+    if (body_) body_->retranslate();
+  });
 
   connect(refresh, &QToolButton::clicked, this, [self] {
     if (self && self->body_) self->body_->list()->requestFirstPage();
@@ -522,6 +547,13 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
     });
   }
   fireAndForget(loadStaff(), QStringLiteral("vehicles.leads-staff"));
+}
+
+QWidget *VehicleLeadsInboxScreen::buildNotMotors() {
+  return vehicleNotMotorsNotice(QStringLiteral("vehicle-leads-not-motors"),
+                                trEnBn(bn_, QStringLiteral("The leads inbox is motors-vertical only."),
+                                       QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                bn_, this);
 }
 
 void VehicleLeadsInboxScreen::showAccess() {

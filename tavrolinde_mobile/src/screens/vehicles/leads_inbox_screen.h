@@ -85,6 +85,8 @@ class VehicleLeadsTabBody final : public QWidget {
   bool canBook() const { return setup_.canBook; }
   // The staff list arrived after the body was made: the cards are drawn again with it.
   void setStaff(QList<User> staff);
+  // The cards made again in the language now in force, where the list was scrolled.
+  void retranslate();
   QCoro::Task<void> assignToMe(VehicleLeadRow lead);
   QCoro::Task<void> assignTo(VehicleLeadRow lead);
   QCoro::Task<void> transition(VehicleLeadRow lead, QString status);
@@ -92,6 +94,7 @@ class VehicleLeadsTabBody final : public QWidget {
 
  private:
   void showRows();
+  void remakeCards();
   // Puts the card of shown row `index` (kept from the last redraw or made) and the rule above it into the column.
   QWidget *placeCard(int index);
   void onScrolled();
@@ -132,6 +135,7 @@ class VehicleLeadsInboxScreen final : public QWidget {
   QMenu *filterMenu() const { return filterMenu_; }
 
  private:
+  QWidget *buildNotMotors();
   void showAccess();
   void rebuildBody();
   void rebuildFilter();

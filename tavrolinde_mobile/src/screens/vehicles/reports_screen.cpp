@@ -25,8 +25,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace tavro {
 
+namespace {
+
+struct VehicleReportTabName {
+  const char *en, *bn, *key;
+};
+constexpr VehicleReportTabName kVehicleReportTabs[] = {{"Summary", "সারসংক্ষেপ", "vehicle-reports-tab-summary"},
+                                                       {"Stock aging", "মজুদের বয়স", "vehicle-reports-tab-stock-aging"},
+                                                       {"Deposits held", "জমা রাখা", "vehicle-reports-tab-deposits"},
+                                                       {"Lead conversion", "লিড কনভার্শন", "vehicle-reports-tab-lead-conversion"},
+                                                       {"Documents", "কাগজপত্র", "vehicle-reports-tab-documents"}};
+
+}  // namespace
 
 VehicleReportsScreen::VehicleReportsScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
@@ -41,15 +55,33 @@ VehicleReportsScreen::VehicleReportsScreen(ProviderContainer &container, Router 
   refresh->setIconSize(QSize(20, 20));
   refresh->setAutoRaise(true);
   refresh->setMinimumSize(40, 40);
-  refresh->setToolTip(trEnBn(bn_, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
   const QPointer<VehicleReportsScreen> self(this);
   connect(refresh, &QToolButton::clicked, this, [self] {
     if (self && self->tab_) self->tab_->refresh();
   });
-  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Vehicle reports"), QStringLiteral("যানবাহন রিপোর্ট")), QString(), {refresh},
-                                        settingsBackButton(router, QStringLiteral("vehicle-reports-back"), this), this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, settingsBackButton(router, QStringLiteral("vehicle-reports-back"), this), this);
   header->setObjectName(QStringLiteral("vehicle-reports-header"));
   outer_->addWidget(header);
+  const auto tell = [this, header, refresh] {
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Vehicle reports"), QStringLiteral("যানবাহন রিপোর্ট")));
+    refresh->setToolTip(trEnBn(bn_, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+  };
+  tell();
+  // A language switched while the page is open: its texts and the tab shown turn to it from the report the
+  // tab holds, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    if (!motors_) {
+      shownOnce_ = false;
+      showVertical(motors_);
+      return;
+    }
+    for (int i = 0; i < tabButtons_.size(); ++i) {
+      tabButtons_.at(i)->setText(trEnBn(bn_, QString::fromUtf8(kVehicleReportTabs[i].en), QString::fromUtf8(kVehicleReportTabs[i].bn)));
+    }
+    if (tab_) tab_->retranslate();
+  });
   watch(this, container_, isMotorsProvider, [self](const bool &motors) {
     if (self) self->showVertical(motors);
   });
@@ -97,13 +129,8 @@ void VehicleReportsScreen::showVertical(bool motors) {
   auto *line = new QHBoxLayout(strip);
   line->setContentsMargins(8, 0, 8, 0);
   line->setSpacing(0);
-  const struct {
-    const char *en, *bn, *key;
-  } tabs[kTabCount] = {{"Summary", "সারসংক্ষেপ", "vehicle-reports-tab-summary"},
-                       {"Stock aging", "মজুদের বয়স", "vehicle-reports-tab-stock-aging"},
-                       {"Deposits held", "জমা রাখা", "vehicle-reports-tab-deposits"},
-                       {"Lead conversion", "লিড কনভার্শন", "vehicle-reports-tab-lead-conversion"},
-                       {"Documents", "কাগজপত্র", "vehicle-reports-tab-documents"}};
+  static_assert(std::size(kVehicleReportTabs) == kTabCount);
+  const auto &tabs = kVehicleReportTabs;
   const QPointer<VehicleReportsScreen> self(this);
   for (int i = 0; i < kTabCount; ++i) {
     auto *button = new VehicleTabButton(trEnBn(bn_, QString::fromUtf8(tabs[i].en), QString::fromUtf8(tabs[i].bn)), strip);

@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -275,6 +276,15 @@ void VehicleTestDriveTabBody::redraw() {
   list_->show();
 }
 
+void VehicleTestDriveTabBody::retranslate() {
+  bn_ = isBengaliContext(this);
+  const int place = scrollPlaceOf(scroll_);
+  qDeleteAll(rows_);
+  rows_.clear();
+  redraw();
+  restoreScrollPlace(scroll_, place);
+}
+
 QCoro::Task<void> VehicleTestDriveTabBody::refresh() {
   const QPointer<VehicleTestDriveTabBody> self(this);
   loading_ = true;
@@ -475,7 +485,6 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("vehicle-test-drives-screen"));
   bn_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bn_;
   const QPointer<VehicleTestDrivesScreen> self(this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -484,11 +493,9 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   refresh->setObjectName(QStringLiteral("vehicle-test-drive-refresh"));
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setIconSize(QSize(20, 20));
-  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-  refresh->setAccessibleName(refresh->toolTip());
   refresh->setAutoRaise(true);
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Test drives"), QStringLiteral("টেস্ট ড্রাইভ")), QString(), {refresh}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-test-drives-header"));
   outer->addWidget(header);
 
@@ -497,10 +504,7 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   QList<VehicleTab> strip;
-  for (const QString &tab : tabs()) {
-    strip.append({tab == QLatin1String("upcoming") ? trEnBn(bn, QStringLiteral("Upcoming"), QStringLiteral("আসন্ন")) : vehicleTestDriveStatusLabel(tab, bn),
-                  QStringLiteral("vehicle-test-drive-tab-") + tab});
-  }
+  for (const QString &tab : tabs()) strip.append({QString(), QStringLiteral("vehicle-test-drive-tab-") + tab});
   column->addWidget(vehicleTabStrip(QStringLiteral("vehicle-test-drive-tabs"), strip, [self](int index) {
     if (self) self->selectTab(index);
   }, tabButtons_, content_));
@@ -508,15 +512,34 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   bodyColumn_ = new QVBoxLayout(bodyHolder);
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-test-drive-fab-new"), trEnBn(bn, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")), content_);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-test-drive-fab-new"), QString(), content_);
   column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-test-drives-not-motors"),
-                                      trEnBn(bn, QStringLiteral("Test drives are motors-vertical only."),
-                                             QStringLiteral("টেস্ট ড্রাইভ শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                      bn, this);
+  notMotors_ = buildNotMotors();
   outer->addWidget(notMotors_, 1);
+  const auto tell = [this, header, refresh] {
+    const bool now = bn_;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Test drives"), QStringLiteral("টেস্ট ড্রাইভ")));
+    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+    refresh->setAccessibleName(refresh->toolTip());
+    for (qsizetype i = 0; i < tabButtons_.size(); ++i) {
+      const QString &tab = tabs().at(i);
+      tabButtons_.at(i)->setText(tab == QLatin1String("upcoming") ? trEnBn(now, QStringLiteral("Upcoming"), QStringLiteral("আসন্ন"))
+                                                                   : vehicleTestDriveStatusLabel(tab, now));
+    }
+    fab_->setText(trEnBn(now, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")));
+  };
+  tell();
+  // A language switched while the page is open: its texts and the drives of the tab shown turn to it, where
+  // the tab was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    replaceVehiclePanel(notMotors_, buildNotMotors());
+    showAccess();
+    if (body_) body_->retranslate();
+  });
 
   connect(refresh, &QToolButton::clicked, this, [self] {
     if (self && self->body_) fireAndForget(self->body_->refresh(), QStringLiteral("vehicles.test-drives-refresh"));
@@ -536,6 +559,13 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
       if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
     });
   }
+}
+
+QWidget *VehicleTestDrivesScreen::buildNotMotors() {
+  return vehicleNotMotorsNotice(QStringLiteral("vehicle-test-drives-not-motors"),
+                                trEnBn(bn_, QStringLiteral("Test drives are motors-vertical only."),
+                                       QStringLiteral("টেস্ট ড্রাইভ শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                bn_, this);
 }
 
 void VehicleTestDrivesScreen::showAccess() {

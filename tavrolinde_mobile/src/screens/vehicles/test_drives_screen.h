@@ -77,6 +77,8 @@ class VehicleTestDriveTabBody final : public QWidget {
   QList<TestDriveBookingRow> rows() const;
   // Reads the mirror again and draws it.
   void redraw();
+  // The rows made again in the language now in force, where the tab was scrolled.
+  void retranslate();
   QCoro::Task<void> refresh();
   void setStatus(const TestDriveBookingRow &drive, const QString &status);
   QCoro::Task<void> counterPropose(TestDriveBookingRow drive);
@@ -149,6 +151,7 @@ class VehicleTestDrivesScreen final : public QWidget {
   int index() const { return index_; }
 
  private:
+  QWidget *buildNotMotors();
   void showAccess();
   void selectTab(int index);
   void rebuildBody();

@@ -110,4 +110,11 @@ QToolButton *vehicleHeaderAction(const QString &key, const QString &icon, const 
   return button;
 }
 
+void replaceVehiclePanel(QWidget *&slot, QWidget *made) {
+  delete slot->parentWidget()->layout()->replaceWidget(slot, made);
+  slot->hide();
+  slot->deleteLater();
+  slot = made;
+}
+
 }  // namespace tavro

@@ -51,4 +51,8 @@ QHBoxLayout *vehicleNewButtonRow(QPushButton *button);
 // notice with `message` (already in the screen's language), a third of the way down.
 QWidget *vehicleNotMotorsNotice(const QString &key, const QString &message, bool bn, QWidget *parent);
 
+// Puts `made` where `slot` sits in its parent's layout (a part made again in another language) and lets the
+// one it replaces go; `slot` then names `made`.
+void replaceVehiclePanel(QWidget *&slot, QWidget *made);
+
 }  // namespace tavro

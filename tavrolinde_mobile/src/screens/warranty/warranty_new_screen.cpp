@@ -33,22 +33,34 @@ namespace tavro {
 
 namespace warranty_new_screen_detail {
 
-QCheckBox *switchRow(QVBoxLayout *into, const QString &title, const QString &subtitle, const QString &key, QWidget *parent) {
+// Puts a text of the form in the language it is told (now and after a language switch).
+using FormTeller = std::function<void(bool bengali)>;
+
+FormTeller toldLabel(QLabel *label, const char *en, const char *bn) {
+  return [label, en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) { label->setText(trEnBn(bengali, en, bn)); };
+}
+
+// `subtitleEn` empty: none.
+QCheckBox *switchRow(QVBoxLayout *into, const char *titleEn, const char *titleBn, const char *subtitleEn, const char *subtitleBn,
+                     const QString &key, QWidget *parent, QList<FormTeller> &tellers) {
   auto *row = new QWidget(parent);
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 4, 0, 4);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(warrantyLabel(title, 14, ColorToken::fg, row));
-  if (!subtitle.isEmpty()) {
-    QLabel *sub = warrantyLabel(subtitle, 12, ColorToken::fgMuted, row);
+  QLabel *title = warrantyLabel(QString(), 14, ColorToken::fg, row);
+  texts->addWidget(title);
+  tellers.append(toldLabel(title, titleEn, titleBn));
+  if (*subtitleEn) {
+    QLabel *sub = warrantyLabel(QString(), 12, ColorToken::fgMuted, row);
     sub->setWordWrap(true);
     texts->addWidget(sub);
+    tellers.append(toldLabel(sub, subtitleEn, subtitleBn));
   }
   line->addLayout(texts, 1);
   auto *box = new QCheckBox(row);
   box->setObjectName(key);
-  box->setAccessibleName(title);
+  tellers.append([box, title](bool) { box->setAccessibleName(title->text()); });
   line->addWidget(box, 0, Qt::AlignVCenter);
   into->addWidget(row);
   return box;
@@ -61,7 +73,7 @@ namespace wnsd = warranty_new_screen_detail;
 WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), bn_(isBengaliContext(parent ? parent : this)) {
   setObjectName(QStringLiteral("warranty-new-screen"));
-  const bool bn = bn_;
+  QList<wnsd::FormTeller> tellers;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -71,7 +83,7 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setIconSize({20, 20});
   back->setMinimumSize(40, 40);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  tellers.append([back](bool bn) { back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান"))); });
   connect(back, &QToolButton::clicked, this, [this] {
     if (!router_) return;
     if (router_->canPop()) {
@@ -80,7 +92,9 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
       router_->go(container_.read(landingRouteProvider));
     }
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  tellers.append(wnsd::toldLabel(header->titleLabel(), "New claim", "নতুন দাবি"));
 
   auto *scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("warranty-new-body"));
@@ -99,22 +113,26 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
   scroll->setWidget(page);
   outer->addWidget(scroll, 1);
 
-  column->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Device"), QStringLiteral("ডিভাইস")), 16, ColorToken::fg, content, QFont::Bold));
+  QLabel *deviceHeading = warrantyLabel(QString(), 16, ColorToken::fg, content, QFont::Bold);
+  column->addWidget(deviceHeading);
+  tellers.append(wnsd::toldLabel(deviceHeading, "Device", "ডিভাইস"));
   column->addSpacing(8);
   auto *deviceRow = new QHBoxLayout;
   deviceRow->setSpacing(8);
   auto *deviceColumn = new QVBoxLayout;
   deviceColumn->setSpacing(2);
-  deviceColumn->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Serial / IMEI"), QStringLiteral("সিরিয়াল / আইএমইআই")), 12,
-                                        ColorToken::fgMuted, content));
+  QLabel *deviceLabel = warrantyLabel(QString(), 12, ColorToken::fgMuted, content);
+  deviceColumn->addWidget(deviceLabel);
+  tellers.append(wnsd::toldLabel(deviceLabel, "Serial / IMEI", "সিরিয়াল / আইএমইআই"));
   device_ = new QLineEdit(content);
   device_->setObjectName(QStringLiteral("warranty-device-field"));
-  device_->setAccessibleName(trEnBn(bn, QStringLiteral("Serial / IMEI"), QStringLiteral("সিরিয়াল / আইএমইআই")));
+  tellers.append([field = device_, deviceLabel](bool) { field->setAccessibleName(deviceLabel->text()); });
   deviceColumn->addWidget(device_);
-  deviceColumn->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("14–16 digits = IMEI"), QStringLiteral("১৪–১৬ অঙ্ক = আইএমইআই")), 12,
-                                        ColorToken::fgMuted, content));
+  QLabel *deviceHint = warrantyLabel(QString(), 12, ColorToken::fgMuted, content);
+  deviceColumn->addWidget(deviceHint);
+  tellers.append(wnsd::toldLabel(deviceHint, "14–16 digits = IMEI", "১৪–১৬ অঙ্ক = আইএমইআই"));
   deviceRow->addLayout(deviceColumn, 1);
-  lookupButton_ = new QPushButton(trEnBn(bn, QStringLiteral("Look up"), QStringLiteral("খুঁজুন")), content);
+  lookupButton_ = new QPushButton(content);
   lookupButton_->setObjectName(QStringLiteral("warranty-lookup-button"));
   lookupButton_->setProperty("variant", QStringLiteral("outlined"));
   lookupButton_->setMinimumSize(96, 36);
@@ -151,30 +169,26 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
   column->addWidget(lookupHolder_);
 
   column->addSpacing(20);
-  column->addWidget(pickerRow(trEnBn(bn, QStringLiteral("Intake channel"), QStringLiteral("গ্রহণ মাধ্যম")), warrantyIntakeChannels(),
-                              [bn](const QString &value) { return warrantyClaimIntakeChannelLabel(value, bn); },
-                              QStringLiteral("warranty-channel"), &channel_));
+  column->addWidget(pickerRow({QStringLiteral("Intake channel"), QStringLiteral("গ্রহণ মাধ্যম")}, warrantyIntakeChannels(),
+                              warrantyClaimIntakeChannelLabel, QStringLiteral("warranty-channel"), &channel_, tellers));
   column->addSpacing(12);
-  column->addWidget(pickerRow(trEnBn(bn, QStringLiteral("Warrantor"), QStringLiteral("ওয়ারেন্টর")), warrantyWarrantors(),
-                              [bn](const QString &value) { return warrantyClaimWarrantorLabel(value, bn); },
-                              QStringLiteral("warranty-warrantor"), &warrantor_));
+  column->addWidget(pickerRow({QStringLiteral("Warrantor"), QStringLiteral("ওয়ারেন্টর")}, warrantyWarrantors(), warrantyClaimWarrantorLabel,
+                              QStringLiteral("warranty-warrantor"), &warrantor_, tellers));
   column->addSpacing(12);
   saleBranchRow_ = new QWidget(content);
   auto *saleBranchLayout = new QVBoxLayout(saleBranchRow_);
   saleBranchLayout->setContentsMargins(0, 0, 0, 0);
-  useSaleBranch_ = wnsd::switchRow(saleBranchLayout, trEnBn(bn, QStringLiteral("Service at sale branch"), QStringLiteral("বিক্রয় শাখায় সার্ভিস")),
-                                   trEnBn(bn, QStringLiteral("Off uses the current branch"), QStringLiteral("বন্ধ করলে বর্তমান শাখা ব্যবহার হবে")),
-                                   QStringLiteral("warranty-use-sale-branch"), saleBranchRow_);
+  useSaleBranch_ = wnsd::switchRow(saleBranchLayout, "Service at sale branch", "বিক্রয় শাখায় সার্ভিস", "Off uses the current branch",
+                                   "বন্ধ করলে বর্তমান শাখা ব্যবহার হবে", QStringLiteral("warranty-use-sale-branch"), saleBranchRow_, tellers);
   useSaleBranch_->setChecked(true);
   saleBranchRow_->hide();
   column->addWidget(saleBranchRow_);
-  requiresBox_ = wnsd::switchRow(column, trEnBn(bn, QStringLiteral("Box required"), QStringLiteral("বাক্স প্রয়োজন")), QString(),
-                                 QStringLiteral("warranty-requires-box"), content);
-  boxPresent_ = wnsd::switchRow(column, trEnBn(bn, QStringLiteral("Box present"), QStringLiteral("বাক্স আছে")), QString(),
-                                QStringLiteral("warranty-box-present"), content);
+  requiresBox_ = wnsd::switchRow(column, "Box required", "বাক্স প্রয়োজন", "", "", QStringLiteral("warranty-requires-box"), content, tellers);
+  boxPresent_ = wnsd::switchRow(column, "Box present", "বাক্স আছে", "", "", QStringLiteral("warranty-box-present"), content, tellers);
   column->addSpacing(12);
-  column->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Problem description"), QStringLiteral("সমস্যার বিবরণ")), 12, ColorToken::fgMuted,
-                                  content));
+  QLabel *problemLabel = warrantyLabel(QString(), 12, ColorToken::fgMuted, content);
+  column->addWidget(problemLabel);
+  tellers.append(wnsd::toldLabel(problemLabel, "Problem description", "সমস্যার বিবরণ"));
   column->addSpacing(4);
   problem_ = new QPlainTextEdit(content);
   problem_->setObjectName(QStringLiteral("warranty-problem-field"));
@@ -197,7 +211,19 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
 
   // Focused once the screen shows, so a scanner's first digits land in the field.
   QTimer::singleShot(0, device_, [field = device_] { field->setFocus(); });
+  const auto tell = [this, tellers] {
+    for (const wnsd::FormTeller &teller : tellers) teller(bn_);
+  };
+  tell();
   refresh();
+  // A language switched while the form is open: its texts and the lookup's panel turn to it with the device,
+  // the choices and the problem as typed and the sale looked up kept, nothing asked of the server again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    refresh();
+    renderLookup();
+  });
 }
 
 std::optional<QString> WarrantyNewScreen::imei() const {
@@ -212,20 +238,24 @@ std::optional<QString> WarrantyNewScreen::serial() const {
   return text;
 }
 
-QWidget *WarrantyNewScreen::pickerRow(const QString &label, const QStringList &values, std::function<QString(const QString &)> labelOf,
-                                      const QString &keyPrefix, QString *target) {
+QWidget *WarrantyNewScreen::pickerRow(const std::pair<QString, QString> &label, const QStringList &values,
+                                      QString (*labelOf)(const QString &, bool), const QString &keyPrefix, QString *target,
+                                      QList<std::function<void(bool)>> &tellers) {
   auto *row = new QWidget(this);
   auto *column = new QVBoxLayout(row);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(warrantyLabel(label, 12, ColorToken::fgMuted, row));
+  QLabel *title = warrantyLabel(QString(), 12, ColorToken::fgMuted, row);
+  column->addWidget(title);
+  tellers.append([title, label](bool bn) { title->setText(trEnBn(bn, label.first, label.second)); });
   auto *flow = new WarrantyFlow(false, row);
   QList<FilterChip *> mine;
   for (const QString &value : values) {
-    auto *chip = new FilterChip(labelOf(value), value == *target, nullptr, flow);
+    auto *chip = new FilterChip(QString(), value == *target, nullptr, flow);
     chip->setObjectName(keyPrefix + QStringLiteral("-") + value);
     flow->add(chip);
     mine.append(chip);
+    tellers.append([chip, value, labelOf](bool bn) { chip->setText(labelOf(value, bn)); });
   }
   for (FilterChip *chip : mine) {
     const QString value = chip->objectName().mid(keyPrefix.size() + 1);

@@ -11,12 +11,14 @@
 
 #include "tavrolinde_mobile/src/net/warranty_client.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QLineEdit;
@@ -47,8 +49,9 @@ class WarrantyNewScreen final : public QWidget {
  private:
   void refresh();
   void renderLookup();
-  QWidget *pickerRow(const QString &label, const QStringList &values, std::function<QString(const QString &)> labelOf,
-                     const QString &keyPrefix, QString *target);
+  // The row's label in English and Bengali; `tellers` gets what puts its texts in a language.
+  QWidget *pickerRow(const std::pair<QString, QString> &label, const QStringList &values, QString (*labelOf)(const QString &, bool),
+                     const QString &keyPrefix, QString *target, QList<std::function<void(bool)>> &tellers);
   std::optional<QString> serviceBranchId() const;
 
   ProviderContainer &container_;

@@ -6,13 +6,17 @@
 
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tests/support/live_language_check.h"
 
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <functional>
 
 namespace tavro::imei_checker_test {
 namespace {
@@ -364,6 +368,94 @@ TEST(ImeiHistoryScreens, NotAGadgetShopOnBoth) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-history-not-gadget")); }));
   rig.show([&](QWidget *parent) { return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent); });
   EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-not-gadget")); }));
+}
+
+// What the history pages say: their labels and buttons, and what their painted rows hold.
+QSet<QString> historyTexts(QWidget *root) {
+  QSet<QString> texts = test::settledTextsIn(root);
+  for (ImeiHistoryRow *row : root->findChildren<ImeiHistoryRow *>()) {
+    if (!row->isVisibleTo(root)) continue;
+    for (const QString &text : {row->title(), row->subtitle(), row->endText(), row->badgeText()}) {
+      if (!text.isEmpty()) texts.insert(text);
+    }
+  }
+  return texts;
+}
+
+// A language switched while either history is open (rows taller than the window, an empty one, a failed one,
+// outside a gadget shop): no English text is left where the page has a Bengali one, its painted rows read as
+// they do opened in Bengali, the list stays where it was scrolled and nothing is asked of the server again.
+TEST(ImeiHistoryScreens, ALanguageSwitchTurnsTheOpenHistoryBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const QString orders = QStringLiteral("/api/gadget/imei-checker/orders");
+  const QString wallet = QStringLiteral("/api/gadget/imei-checker/wallet/history");
+  Json checks = Json::array();
+  Json entries = Json::array();
+  const char *reasons[] = {"topup", "charge", "refund"};
+  for (int i = 0; i < 12; ++i) {
+    checks.push_back(orderRow("o" + std::to_string(i), i % 2 ? "paid" : "expired", i % 3 ? "success" : "pending", 1765700000 + i * 60));
+    entries.push_back(Json{{"id", "e" + std::to_string(i)}, {"delta_minor", i % 2 ? -15000 : 50000}, {"reason", reasons[i % 3]}, {"created_at", 1765700000}});
+  }
+  const struct {
+    const char *page;
+    bool gadget;
+    QString path;
+    LoopbackHttpResponse answer;
+    bool wallet;
+    const char *shown;
+    bool scrolls;
+  } cases[] = {
+      {"checks", true, orders, okData(Json{{"items", checks}, {"has_more", false}}), false, "imei-order-o11", true},
+      {"wallet", true, wallet, okData(Json{{"items", entries}, {"has_more", false}}), true, "imei-wallet-entry-e11", true},
+      {"no checks", true, orders, okData(Json{{"items", Json::array()}, {"has_more", false}}), false, "imei-history-empty", false},
+      {"a failed wallet", true, wallet, refusal(500, "internal", "Down"), true, "imei-wallet-history-error", false},
+      {"not a gadget shop", false, wallet, okData(Json{{"items", Json::array()}}), true, "imei-wallet-history-not-gadget", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](ImeiRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), c.path, c.answer);
+      rig.show(
+          [&](QWidget *parent) -> QWidget * {
+            if (c.wallet) return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent);
+            return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent);
+          },
+          {700, 420}, bengali);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QString::fromLatin1(c.shown)); }));
+      rig.settle(60);
+      return historyTexts(rig.window());
+    };
+    ImeiRig english(c.gadget);
+    const QSet<QString> englishTexts = opened(english, false);
+    ImeiRig bengali(c.gadget);
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ImeiRig rig(c.gadget);
+    opened(rig, false);
+    const QString listKey = QString::fromLatin1(c.wallet ? "imei-wallet-history-list" : "imei-history-list");
+    int scrolled = 0;
+    if (c.scrolls) {
+      QScrollBar *bar = rig.visible<QScrollArea>(listKey)->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      scrolled = bar->value();
+      EXPECT_GT(scrolled, 0) << "the list is taller than its window";
+    }
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = historyTexts(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the page reads as it does opened in Bengali";
+    EXPECT_TRUE(rig.shows(QString::fromLatin1(c.shown)));
+    if (c.scrolls) {
+      EXPECT_EQ(rig.visible<QScrollArea>(listKey)->verticalScrollBar()->value(), scrolled);
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QComboBox>
@@ -281,6 +283,55 @@ TEST_F(LabelEditorMotorsTest, NoBarcodeChipYetANewTemplateKeepsIt) {
   test::awaitTask(editor->save());
   EXPECT_EQ(editor->errorText(), QStringLiteral("সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।"));
   EXPECT_FALSE(editor->isSaving());
+}
+
+// A language switched while the template editor is open, a new template half made (a name typed, the sheet
+// chosen, a field added to the layout and selected) or a stored one: no English text is left where the editor
+// has a Bengali one, and what was typed, chosen, laid out and selected stays.
+TEST(LabelEditorLanguageTest, ALanguageSwitchTurnsTheOpenEditorBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "a stored template" : "a new template");
+    const auto opened = [&](LabelsRig &rig, bool bengali) {
+      std::optional<LabelTemplate> label;
+      if (stored) label = LabelTemplate::fromJson(templateJson("t1", "Fridge shelf"));
+      rig.show([&](QWidget *parent) { return new LabelTemplateEditorScreen(*rig.container, label, parent); }, {1000, 1400}, bengali);
+      rig.type(QStringLiteral("lbltpl_name"), QStringLiteral(" 2"));
+      auto *media = rig.visible<QComboBox>(QStringLiteral("lbltpl_media"));
+      media->setCurrentIndex(1);
+      emit media->activated(1);
+      rig.click(QStringLiteral("lbldesign_add_sku"));
+      rig.settle(30);
+      return test::settledTextsIn(rig.window());
+    };
+    LabelsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    LabelsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    LabelsRig rig;
+    opened(rig, false);
+    auto *editor = rig.visible<LabelTemplateEditorScreen>(QStringLiteral("label-template-editor"));
+    const LabelTemplate before = editor->previewTemplate();
+    ASSERT_TRUE(rig.visible(QStringLiteral("lbldesign_properties"))) << "the added field is selected";
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the editor reads as it does opened in Bengali";
+    const LabelTemplate after = editor->previewTemplate();
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_EQ(after.media, LabelMedia::sheet);
+    EXPECT_EQ(after.fields.layout, before.fields.layout);
+    EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("lbltpl_media"))->currentIndex(), 1);
+    EXPECT_TRUE(rig.visible(QStringLiteral("lbldesign_properties"))) << "the selection stays";
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::labels_test

@@ -15,9 +15,12 @@
 #include "tests/support/live_language_check.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavro::support_test {
 
@@ -246,6 +249,82 @@ TEST(SupportLanguage, ALanguageSwitchTurnsTheOpenListAndThreadBengali) {
     } else {
       EXPECT_EQ(f.shown<QPlainTextEdit>("support-reply-body")->toPlainText(), QStringLiteral("still stuck"));
     }
+    EXPECT_EQ(f.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
+}
+
+// A language switched while the help page (a category chosen, an exchange with the assistant, a question being
+// typed) or the new-ticket form (subject, category and message filled) is open: no English text is left
+// where the page has a Bengali one, what was typed and chosen stays, and nothing is asked of the server again.
+TEST(SupportLanguage, ALanguageSwitchTurnsTheHelpPageAndTheNewTicketFormBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    QString path;
+    const char *ready;
+    std::function<void(SupportFixture &)> fill;
+    std::function<void(SupportFixture &)> check;
+  } cases[] = {
+      {"help", QStringLiteral("/home/help"), "help-category-pos",
+       [](SupportFixture &f) {
+         f.click("help-category-pos");
+         f.typePlain("ai-input", QStringLiteral("How do I print labels?"));
+         f.click("ai-send");
+         EXPECT_TRUE(f.settleUntil([&] { return f.help()->turns().size() == 2; }));
+         f.typePlain("ai-input", QStringLiteral("and barcodes"));
+       },
+       [](SupportFixture &f) {
+         EXPECT_TRUE(f.shown<FilterChip>("help-category-pos")->isSelectedChip());
+         EXPECT_EQ(f.question()->toPlainText(), QStringLiteral("and barcodes"));
+         EXPECT_EQ(f.help()->turns().size(), 2);
+       }},
+      {"new ticket", QStringLiteral("/home/support/new"), "support-subject",
+       [](SupportFixture &f) {
+         f.type("support-subject", QStringLiteral("Drawer stuck"));
+         f.shown<QComboBox>("support-category")->setCurrentIndex(1);
+         f.typePlain("support-body", QStringLiteral("It will not open"));
+       },
+       [](SupportFixture &f) {
+         EXPECT_EQ(f.shown<QLineEdit>("support-subject")->text(), QStringLiteral("Drawer stuck"));
+         EXPECT_EQ(f.shown<QComboBox>("support-category")->currentIndex(), 1);
+         EXPECT_EQ(f.shown<QPlainTextEdit>("support-body")->toPlainText(), QStringLiteral("It will not open"));
+         EXPECT_TRUE(f.enabled("support-new-save"));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](SupportFixture &f) {
+      f.server.route(QStringLiteral("GET"), kArticlesPath,
+                     okData(articlesOf({helpArticle("vat", "billing", "VAT returns", "ভ্যাট রিটার্ন"), helpArticle("refunds", "pos", "Refunds", "রিফান্ড"),
+                                        helpArticle("kit", "pos", "Our own checklist", "", "tenant")})));
+      f.server.route(QStringLiteral("POST"), kAskPath,
+                     okData(Json{{"answer", "Open Labels"}, {"sources", Json::array()}, {"escalate", true}, {"mode", "fallback"},
+                                 {"rate", {{"limit", 20}, {"remaining", 19}}}}));
+      f.openPage(c.path);
+      EXPECT_TRUE(f.settleUntil([&] { return !f.shownNamed(QString::fromLatin1(c.ready)).isEmpty(); }));
+      c.fill(f);
+      f.settle(60);
+      return test::settledTextsIn(f.app->routerView()->currentPage());
+    };
+    SettingsSetup inBengali;
+    inBengali.bengali = true;
+    SupportFixture english;
+    const QSet<QString> englishTexts = opened(english);
+    SupportFixture bengali(inBengali);
+    const QSet<QString> bengaliTexts = opened(bengali);
+    SupportFixture f;
+    opened(f);
+    const int asked = f.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QStringList left =
+        test::englishLeftAfterSwitch(englishTexts, bengaliTexts, test::settledTextsIn(f.app->routerView()->currentPage()));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    c.check(f);
     EXPECT_EQ(f.server.requestCount(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/help/help_sheet.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include <QLabel>
@@ -223,6 +225,71 @@ TEST(HelpSheetTest, EveryHelpButtonOpensTheSheetOnceInstalled) {
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/help/articles")).first().query.queryItemValue(
                 QStringLiteral("category")),
             QStringLiteral("inventory"));
+}
+
+// The program's language switched while the sheet is open on its list, on an article or on a failure: the sheet
+// reads as one opened in Bengali, reading language included, and nothing is fetched again.
+TEST(HelpSheetTest, ALanguageSwitchTurnsTheOpenSheetBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    bool article;
+    bool fails;
+    const char *shown;
+  } cases[] = {{"the list", false, false, "help-sheet-video"},
+               {"an article", true, false, "help-sheet-article-body"},
+               {"a failed load", false, true, "help-sheet-retry"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](HelpRig &rig, bool bengali) {
+      if (c.fails) rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/articles"), refusal(500, "internal", "Down"));
+      rig.openSheet("sales", bengali);
+      EXPECT_TRUE(rig.settleSheet());
+      if (c.article) rig.press(QStringLiteral("help-sheet-article-a1"));
+      EXPECT_TRUE(rig.settleStepping([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; }));
+      return test::settledTextsIn(rig.window());
+    };
+    HelpRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    HelpRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    HelpRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the sheet reads as it does opened in Bengali";
+    EXPECT_EQ(rig.sheet->readingLanguage(), QStringLiteral("bn"));
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is fetched again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
+}
+
+// A reading language picked on the sheet stays through a switch of the program's language; the sheet's own
+// texts still turn.
+TEST(HelpSheetTest, AReadingLanguagePickedStaysThroughALanguageSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  HelpRig rig;
+  rig.openSheet("sales", true);
+  ASSERT_TRUE(rig.settleSheet());
+  rig.press(QStringLiteral("help-sheet-language-en"));
+  rig.settle();
+  setAppLocale(localeOf(AppLanguage::en));
+  rig.settle();
+  setAppLocale(localeOf(AppLanguage::bn));
+  rig.settle();
+  EXPECT_EQ(rig.sheet->readingLanguage(), QStringLiteral("en")) << "the language picked stays";
+  EXPECT_EQ(rig.text(QStringLiteral("help-sheet-article-title-a1")), QStringLiteral("Your first sale"));
+  EXPECT_EQ(rig.text(QStringLiteral("help-sheet-articles-heading")), QStringLiteral("সাহায্য নিবন্ধ"));
 }
 
 }  // namespace

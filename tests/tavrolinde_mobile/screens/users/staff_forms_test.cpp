@@ -2,8 +2,14 @@
 // database), when their button is off, and where they send the user afterwards.
 #include "tests/tavrolinde_mobile/screens/users/staff_screens_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
+
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavro::staff_screens_test {
 namespace {
@@ -204,6 +210,74 @@ TEST(UserEditScreenTest, OutsidePharmaciesAPharmacistKeepsTheRoleUntilAnotherIsC
   rig.click(QStringLiteral("user-edit-role-viewer"));
   EXPECT_FALSE(rig.shows(QStringLiteral("user-edit-role-pharmacist")));
   EXPECT_FALSE(rig.shows(QStringLiteral("user-edit-reg-no")));
+}
+
+// A language switched while the invite form (a pharmacist with a grade, an email error showing), the edit form
+// or an edit that failed to load is open: no English text is left where the form has a Bengali one, what was
+// typed and chosen stays, and nothing is asked of the server again.
+TEST(StaffFormsLanguageTest, ALanguageSwitchTurnsTheOpenFormBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    std::function<void(StaffRig &, bool)> open;
+    const char *field;  // typed before the switch and kept; null: no form
+    const char *chosen;
+  } cases[] = {
+      {"invite",
+       [](StaffRig &rig, bool bengali) {
+         rig.openNew(false, bengali);
+         rig.type(QStringLiteral("user-new-name"), QStringLiteral("Farzana"));
+         rig.type(QStringLiteral("user-new-email"), QStringLiteral("farzana@shop"));
+         rig.click(QStringLiteral("user-new-role-pharmacist"));
+         rig.click(QStringLiteral("user-new-grade-B"));
+         EXPECT_TRUE(rig.shows(QStringLiteral("user-new-email-error")));
+       },
+       "user-new-email", "user-new-grade-B"},
+      {"edit",
+       [](StaffRig &rig, bool bengali) {
+         serveUser(rig, rahim());
+         rig.openEdit(QStringLiteral("usr_rahim"), bengali);
+         EXPECT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-edit-reg-no")); }));
+       },
+       "user-edit-reg-no", "user-edit-role-pharmacist"},
+      {"an edit that failed to load",
+       [](StaffRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_gone"), refusal(404, "not_found", "No such user"));
+         rig.openEdit(QStringLiteral("usr_gone"), bengali);
+         EXPECT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-edit-error")); }));
+       },
+       nullptr, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    StaffRig english;
+    c.open(english, false);
+    const QSet<QString> englishTexts = test::settledTextsIn(english.window());
+    StaffRig bengali;
+    c.open(bengali, true);
+    const QSet<QString> bengaliTexts = test::settledTextsIn(bengali.window());
+    StaffRig rig;
+    c.open(rig, false);
+    QString typed;
+    if (c.field) typed = rig.visible<QLineEdit>(QString::fromLatin1(c.field))->text();
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the form reads as it does opened in Bengali";
+    if (c.field) {
+      EXPECT_FALSE(typed.isEmpty());
+      EXPECT_EQ(rig.visible<QLineEdit>(QString::fromLatin1(c.field))->text(), typed);
+      EXPECT_TRUE(rig.visible<QPushButton>(QString::fromLatin1(c.chosen))->isChecked());
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

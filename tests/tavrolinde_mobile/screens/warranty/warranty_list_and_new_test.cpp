@@ -4,12 +4,15 @@
 #include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -314,6 +317,57 @@ TEST(WarrantyNewScreen, TheIdentifierGoesAsImeiOrSerialByItsShape) {
     EXPECT_EQ(body.value(c.bodyKey, std::string()), c.value);
     EXPECT_FALSE(body.contains(std::string(c.bodyKey) == "imei" ? "serial_no" : "imei"));
     rig.settle(30);
+  }
+}
+
+// A language switched while the new-claim form is open, after a lookup that found the sale (with its open-claim
+// warning) or found nothing: no English text is left where the form has a Bengali one, the device, choices and
+// problem stay as typed, the sale looked up stays linked, and nothing is asked of the server again.
+TEST(WarrantyNewScreen, ALanguageSwitchTurnsTheOpenFormBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *page;
+    bool found;
+    const char *shown;
+  } cases[] = {{"a sale found", true, "warranty-open-claim-warning"}, {"nothing found", false, "warranty-lookup-none"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](WarrantyRig &rig, bool bengali) {
+      if (c.found) rig.lookup = foundLookup();
+      rig.openNew(bengali);
+      rig.setText(QStringLiteral("warranty-device-field"), QStringLiteral("356938035643809"));
+      rig.click(QStringLiteral("warranty-lookup-button"));
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QString::fromLatin1(c.shown)); }));
+      rig.click(QStringLiteral("warranty-channel-courier"));
+      rig.click(QStringLiteral("warranty-requires-box"));
+      rig.setText(QStringLiteral("warranty-problem-field"), QStringLiteral("No sound"));
+      // The lookup's passing notice is not part of the form.
+      AppSnackBarMessenger::of(rig.window()).hideCurrent();
+      return test::settledTextsIn(rig.window());
+    };
+    WarrantyRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    WarrantyRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    WarrantyRig rig;
+    opened(rig, false);
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the form reads as it does opened in Bengali";
+    EXPECT_TRUE(rig.visible<WarrantyNewScreen>(QStringLiteral("warranty-new-screen"))->lookupResult().has_value()) << "the sale stays linked";
+    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("warranty-device-field"))->text(), QStringLiteral("356938035643809"));
+    EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("warranty-channel-courier"))->isSelectedChip());
+    EXPECT_TRUE(rig.visible<QCheckBox>(QStringLiteral("warranty-requires-box"))->isChecked());
+    EXPECT_EQ(rig.visible<QPlainTextEdit>(QStringLiteral("warranty-problem-field"))->toPlainText(), QStringLiteral("No sound"));
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
   }
 }
 

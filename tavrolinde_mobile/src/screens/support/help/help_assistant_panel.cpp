@@ -152,7 +152,7 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   auto *sparkle = new QLabel(card);
   sparkle->setPixmap(themedPixmap(QStringLiteral("stars"), ColorToken::accent, 18, this));
   heading->addWidget(sparkle);
-  auto *title = new QLabel(trEnBn(bn_, QStringLiteral("Ask the assistant"), QStringLiteral("সহকারীকে জিজ্ঞাসা করুন")), card);
+  auto *title = new QLabel(card);
   title->setObjectName(QStringLiteral("ai-title"));
   title->setFont(kitFont(kitTextTheme().titleMedium, 600));
   bindTextColor(title, ColorToken::fg);
@@ -164,19 +164,21 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   auto *suggestionColumn = new QVBoxLayout(suggestions_);
   suggestionColumn->setContentsMargins(0, 0, 0, 0);
   suggestionColumn->setSpacing(6);
-  auto *tryLabel = new QLabel(trEnBn(bn_, QStringLiteral("Try asking"), QStringLiteral("জিজ্ঞাসা করে দেখুন")), suggestions_);
+  auto *tryLabel = new QLabel(suggestions_);
   tryLabel->setFont(kitFont(kitTextTheme().labelMedium, 600));
   bindTextColor(tryLabel, ColorToken::fgMuted);
   suggestionColumn->addWidget(tryLabel);
   auto *chipHolder = new QWidget(suggestions_);
   auto *flow = new LabelFlowLayout(8, 8, chipHolder);
-  const QStringList questions = helpSuggestions(bn_);
-  for (int i = 0; i < questions.size(); ++i) {
-    auto *chip = new FilterChip(questions.at(i), false, [this, question = questions.at(i)] {
-      if (callbacks_.askText) callbacks_.askText(question);
+  QList<FilterChip *> chips;
+  for (int i = 0; i < helpSuggestions(bn_).size(); ++i) {
+    // The question asked is the one the chip shows, in the language in force when it is pressed.
+    auto *chip = new FilterChip(QString(), false, [this, i] {
+      if (callbacks_.askText) callbacks_.askText(helpSuggestions(bn_).at(i));
     }, chipHolder);
     chip->setObjectName(QStringLiteral("ai-suggestion-") + QString::number(i));
     flow->addWidget(chip);
+    chips.append(chip);
   }
   suggestionColumn->addWidget(chipHolder);
   column->addWidget(suggestions_);
@@ -193,7 +195,6 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   inputRow->setSpacing(8);
   input_ = new QPlainTextEdit(card);
   input_->setObjectName(QStringLiteral("ai-input"));
-  input_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Type a question…"), QStringLiteral("একটি প্রশ্ন লিখুন…")));
   input_->setFont(kitFont(kitTextTheme().bodyMedium));
   input_->setTabChangesFocus(true);
   input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -208,7 +209,7 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   send_->setCursor(Qt::PointingHandCursor);
   auto *sendRow = new QHBoxLayout(send_);
   sendRow->setContentsMargins(12, 0, 12, 0);
-  sendLabel_ = new QLabel(trEnBn(bn_, QStringLiteral("Ask"), QStringLiteral("জিজ্ঞাসা")), send_);
+  sendLabel_ = new QLabel(send_);
   sendLabel_->setAlignment(Qt::AlignCenter);
   sendLabel_->setFont(kitFont(kitTextTheme().labelLarge, 600));
   sendLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -217,7 +218,6 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   sendSpinner_->setVisible(false);
   sendRow->addWidget(sendLabel_, 1);
   sendRow->addWidget(sendSpinner_, 0, Qt::AlignCenter);
-  send_->setAccessibleName(sendLabel_->text());
   connect(send_, &QPushButton::clicked, this, [this] {
     if (canSend_ && !busy_ && callbacks_.send) callbacks_.send();
   });
@@ -237,6 +237,23 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   quotaText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   quotaRow->addWidget(quotaText_, 1);
   column->addWidget(quota_);
+
+  const auto tell = [this, title, tryLabel, chips] {
+    title->setText(trEnBn(bn_, QStringLiteral("Ask the assistant"), QStringLiteral("সহকারীকে জিজ্ঞাসা করুন")));
+    tryLabel->setText(trEnBn(bn_, QStringLiteral("Try asking"), QStringLiteral("জিজ্ঞাসা করে দেখুন")));
+    const QStringList questions = helpSuggestions(bn_);
+    for (qsizetype i = 0; i < chips.size(); ++i) chips.at(i)->setText(questions.at(i));
+    input_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Type a question…"), QStringLiteral("একটি প্রশ্ন লিখুন…")));
+    sendLabel_->setText(trEnBn(bn_, QStringLiteral("Ask"), QStringLiteral("জিজ্ঞাসা")));
+    send_->setAccessibleName(sendLabel_->text());
+  };
+  tell();
+  // A language switched while the panel shows: its own texts turn to it with the question as typed; the page
+  // that holds the conversation and the quota tells them again (after this, as a parent hears it last).
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+  });
 
   fitInput();
   setQuota(std::nullopt, std::nullopt);

@@ -77,6 +77,7 @@ class PagedReportTab : public VehicleReportTab {
 
   // Builds the header again (a filter or a share that changed what it shows).
   void refreshHeader();
+  void redraw() override { show(); }
 
  private:
   QCoro::Task<void> run(bool reset, int generation, std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor);

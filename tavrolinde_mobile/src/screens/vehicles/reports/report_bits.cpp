@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -300,6 +301,13 @@ void VehicleReportTab::keyPressEvent(QKeyEvent *event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void VehicleReportTab::retranslate() {
+  bn_ = isBengaliContext(this);
+  const int place = scrollPlaceOf(scrollAreaOf(body_));
+  redraw();
+  restoreScrollPlace(scrollAreaOf(body_), place);
 }
 
 void VehicleReportTab::setBody(QWidget *body) {

@@ -124,8 +124,8 @@ QCoro::Task<void> shareVehicleReportCsv(QPointer<QWidget> tab, ProviderContainer
 
 // --- The frame of a tab ----------------------------------------------------------------------------------
 
-// A tab of the report page: it reads its language once, swaps one body as its state changes, and reloads
-// on F5 or the page's refresh action.
+// A tab of the report page: it reads its language as it is made and again when the language is switched,
+// swaps one body as its state changes, and reloads on F5 or the page's refresh action.
 class VehicleReportTab : public QWidget {
   Q_OBJECT
 
@@ -134,11 +134,16 @@ class VehicleReportTab : public QWidget {
   static constexpr qint64 kDaySeconds = 86400;
 
   virtual void refresh() = 0;
+  // Shows what the tab holds again in the language now in force, where its body was scrolled; nothing is
+  // asked of the server.
+  void retranslate();
 
  protected:
   VehicleReportTab(ProviderContainer &container, const QString &name, QWidget *parent);
 
   void keyPressEvent(QKeyEvent *event) override;
+  // Makes the body again from what the tab holds.
+  virtual void redraw() = 0;
   // Replaces the body; the one before is deleted.
   void setBody(QWidget *body);
   QWidget *body() const { return body_; }

@@ -41,6 +41,9 @@ class VehicleSummaryTab final : public VehicleReportTab {
   void selectWindow(int days);
   void refresh() override { load(); }
 
+ protected:
+  void redraw() override { show(); }
+
  private:
   void load();
   QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReportsClient> client, qint64 from, qint64 to);
