@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/customer_statement_send.h"
 
+#include "tavrolinde_mobile/src/state/client_providers.h"
+
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 

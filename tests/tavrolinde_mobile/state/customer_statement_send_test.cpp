@@ -1,6 +1,7 @@
 // A customer's statement sent through the state against a loopback server: nothing goes out signed out, an
 // SMS the server only logged is told apart, a sent e-mail lowers the hourly budget the page shows, and an
 // e-mail refused for the limit reads the budget again.
+#include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/state/customer_statement_send.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
