@@ -20,12 +20,14 @@ inline int waitDeadlineMs() { return 30000; }
 // Runs the event loop until `done` holds or `timeoutMs` of real time pass; returns whether `done` held.
 // Only a guard against a hang: tests assert on what happened, never on how long it took. A wait for a
 // condition that runs out its whole deadline says where, since one whose answer is not asserted would
-// otherwise only make its test half a minute longer.
+// otherwise only make its test half a minute longer. The events already posted are always delivered once,
+// however short the time: on a busy machine the process may not run again until a short time is over.
 inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = waitDeadlineMs(),
                                const std::source_location where = std::source_location::current()) {
   QDeadlineTimer deadline(timeoutMs);
+  bool delivered = false;
   while (!done()) {
-    if (deadline.hasExpired()) {
+    if (delivered && deadline.hasExpired()) {
       if (timeoutMs >= waitDeadlineMs()) {
         std::fprintf(stderr, "*** a wait for a condition ran out after %d ms at %s:%u\n", timeoutMs, where.file_name(),
                      unsigned(where.line()));
@@ -34,6 +36,7 @@ inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs 
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, 0);
+    delivered = true;
     QThread::msleep(1);
   }
   return true;

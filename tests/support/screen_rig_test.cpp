@@ -1,5 +1,6 @@
 #include "tests/support/screen_rig.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -61,6 +62,19 @@ TEST(ScreenRig, ReachesTheShownWidgetOfANameAndTypesAndClicksAsAPersonWould) {
   rig.click(QStringLiteral("save"));
   rig.click(QStringLiteral("save"));
   EXPECT_EQ(page.clicks, 2);
+}
+
+// On a busy machine a settle's few milliseconds may be over before the test runs again: what was posted by
+// then is still delivered, so a settle never ends without the answers already queued.
+TEST(ScreenRig, ASettleWhoseTimeIsOverStillDeliversWhatWasPosted) {
+  const ScreenRig rig;
+  int delivered = 0;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++delivered; }, Qt::QueuedConnection);
+  rig.settle(0);
+  EXPECT_EQ(delivered, 1);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++delivered; }, Qt::QueuedConnection);
+  EXPECT_FALSE(processEventsUntil([] { return false; }, 0));
+  EXPECT_EQ(delivered, 2);
 }
 
 TEST(ScreenRig, StopsTheTestWhenNothingOfThatNameShows) {
