@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/support/hold_still.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,6 +74,7 @@ bool ScreenRig::shoot(const QString &name, bool bengali, Brightness brightness, 
   settle(settleMs);
   // A replaced body waits for its deletion; it is not part of the picture.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  holdStill(window_.get());
   return window_->grab().toImage().save(galleryPath(name, bengali, brightness));
 }
 

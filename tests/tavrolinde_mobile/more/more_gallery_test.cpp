@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
+#include "tests/support/hold_still.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,6 +144,7 @@ TEST(MoreGallery, RendersTheHubListsRefusalAndPalette) {
         if (shot.act) shot.act(fixture);
         fixture.settle(200);
         const QString path = moreGalleryPath(QString::fromLatin1(shot.name), bengali, brightness);
+        test::holdStill(&fixture.window);
         ASSERT_TRUE(fixture.window.grab().toImage().save(path)) << path.toStdString();
       }
     }

@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
+#include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
@@ -65,6 +66,7 @@ struct Shot {
 
 // The window with its pop-ups (the workspace menu) painted where they stand.
 QImage grabWithPopups(QMainWindow &window) {
+  test::holdStill(&window);
   QImage image = window.grab().toImage();
   QPainter painter(&image);
   for (QFrame *popup : window.findChildren<QFrame *>(QStringLiteral("workspace-menu"))) {
@@ -178,6 +180,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       layout->addWidget(new ReleaseErrorFallback(&host));
       host.show();
       settleGallery();
+      test::holdStill(&host);
       ASSERT_TRUE(host.grab().toImage().save(galleryPath(QStringLiteral("release-error-fallback"), bengali, brightness)));
     }
   }
@@ -226,6 +229,7 @@ TEST(ShellGallery, RendersTheSettingsCardAndThePageHeader) {
       host.resize(720, 460);
       host.show();
       settleGallery();
+      test::holdStill(&host);
       const QImage image = host.grab().toImage();
       for (const char *name : {"settings-section-card", "business-page-header"}) {
         const QString path = galleryPath(QString::fromLatin1(name), bengali, brightness);

@@ -7,6 +7,7 @@
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/hold_still.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -161,6 +162,7 @@ TEST_F(AuthHelpSheetTest, RendersTheHelpSheetToTheGallery) {
                                  .arg(width >= 900 ? QStringLiteral("help-dialog") : QStringLiteral("help-sheet"),
                                       bengali ? QStringLiteral("bn") : QStringLiteral("en"),
                                       brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        test::holdStill(&*window);
         ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         window.reset();
       }

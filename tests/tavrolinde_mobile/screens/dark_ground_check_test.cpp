@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/dark_render_check.h"
+#include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
@@ -368,6 +369,7 @@ TEST_F(DarkSessionsCheck, TheSessionsList) {
     }));
     test::processEventsUntil([] { return false; }, 150);
     expectNoLightBlock(window.get());
+    test::holdStill(&*window);
     EXPECT_TRUE(window->grab().save(test::galleryPath(QStringLiteral("dark-check-sessions"), bengali, Brightness::dark)));
   }
 }

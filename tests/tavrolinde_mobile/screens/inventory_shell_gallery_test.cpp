@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/hold_still.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -20,6 +21,7 @@ namespace {
 
 void shootShell(InventoryRig &rig, const QString &name, bool bn, Brightness brightness, QWidget *popup = nullptr) {
   rig.settle(200);
+  test::holdStill(rig.window());
   QImage image = rig.window()->grab().toImage();
   if (popup && popup->isVisible()) {
     QPainter painter(&image);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
+#include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -53,6 +54,7 @@ TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
         timers.advance(std::chrono::seconds(8));
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(shot.name), bengali, brightness);
+        test::holdStill(&*window);
         ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         window.reset();
       }

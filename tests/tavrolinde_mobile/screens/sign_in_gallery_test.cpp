@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 
+#include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -68,6 +69,7 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
         }
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(s.name), bengali, brightness);
+        test::holdStill(&*window);
         ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         window.reset();
       }
@@ -102,6 +104,7 @@ TEST_F(SignInGallery, RendersTheFocusRing) {
       drainEvents();
       ASSERT_TRUE(segment->hasFocus());
       const QString path = test::galleryPath(QStringLiteral("login-focus"), bengali, brightness);
+      test::holdStill(&*window);
       ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
       window.reset();
     }

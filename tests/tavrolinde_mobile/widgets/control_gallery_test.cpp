@@ -27,6 +27,7 @@
 #include "tavrolinde_shared/src/widgets/vendor_mark.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/hold_still.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -249,6 +250,7 @@ TEST(ControlGalleryTest, RendersEveryControlInBothLanguagesAndBrightnesses) {
         test::processEventsUntil([] { return false; }, 60);
         // The first control of a page would otherwise show its focus ring.
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        test::holdStill(&root);
         const QImage image = (entry.coversWindow ? static_cast<QWidget *>(&root) : cell)->grab().toImage();
         const QString path = galleryFolder() + QLatin1Char('/') + QString::fromLatin1(entry.name) + suffix;
         ASSERT_TRUE(image.save(path)) << path.toStdString();

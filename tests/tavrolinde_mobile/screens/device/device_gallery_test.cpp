@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
@@ -88,6 +89,7 @@ class DeviceGalleryTest : public ApiClientFixture {
         processEventsUntil([] { return false; }, 300);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
         const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
+        test::holdStill(&root);
         const QImage image = root.grab().toImage();
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(image.size(), size);

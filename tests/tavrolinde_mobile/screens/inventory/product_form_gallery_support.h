@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/hold_still.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ inline void render(const QString &name, QSize size, const std::function<void(Gal
                            QStringLiteral("/gallery/%1-%2-%3.png")
                                .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
                                     brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+      test::holdStill(&host.page);
       const QImage image = host.page.grab().toImage();
       ASSERT_TRUE(image.save(path)) << path.toStdString();
     }

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/hold_still.h"
 
 namespace tavro::pos_help_panel_test {
 
@@ -261,6 +262,7 @@ TEST(PosHelpPanelGallery, HomeResultsNoneAndArticle) {
         const QString path = QStringLiteral("%1/%2-%3-%4.png")
                                  .arg(folder, QString::fromLatin1(view.name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
                                       brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        test::holdStill(&window);
         ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
       }
     }

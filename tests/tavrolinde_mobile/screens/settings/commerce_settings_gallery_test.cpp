@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
+#include "tests/support/hold_still.h"
 
 #include <QVBoxLayout>
 
@@ -120,6 +121,7 @@ TEST_P(CommerceSettingsGallery, InstalmentsInAPharmacyFortyZonesAndTheContactFie
     host.resize(1100, 700);
     host.show();
     f.settle(150);
+    test::holdStill(&host);
     EXPECT_TRUE(host.grab().save(test::galleryPath(QStringLiteral("settings-emi-settings-not-available"), std::get<0>(GetParam()), std::get<1>(GetParam()))));
   }
   {

@@ -25,6 +25,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/find_named.h"
+#include "tests/support/hold_still.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
@@ -216,6 +217,7 @@ class SettingsFixture {
   // Saves what the window shows as build/gallery/settings-<name>-<en|bn>-<light|dark>.png.
   bool shoot(const QString &name) {
     settle(120);
+    test::holdStill(&window);
     return window.grab().save(test::galleryPath(QStringLiteral("settings-") + name, setup_.bengali, setup_.brightness));
   }
   QList<test::LoopbackHttpRequest> requestsTo(const char *method, const char *path) const {

@@ -33,6 +33,31 @@ void seedShop(StockOpsRig &rig) {
   rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("ধানমন্ডি প্রধান শাখা (Dhanmondi main)"), QStringLiteral("House 12, Road 5, Dhanmondi, Dhaka"));
 }
 
+// A take or transfer is made with a random local id, whose first eight characters a page without the server's
+// number shows: each is given the next of a fixed series instead, its lines and queued rows with it, so that
+// two runs draw the same pages.
+QString pinLocalId(StockOpsRig &rig, const QString &id) {
+  static const char *const kReferences[][2] = {{"stock_takes", "local_id"},
+                                               {"stock_take_items", "stock_take_local_id"},
+                                               {"stock_transfers", "local_id"},
+                                               {"stock_transfer_items", "transfer_local_id"},
+                                               {"stock_transfer_unit_items", "transfer_local_id"}};
+  const qint64 made = rig.db().queryOne(QStringLiteral("SELECT (SELECT COUNT(*) FROM stock_takes) + (SELECT COUNT(*) FROM stock_transfers)"))->at(0).asInt();
+  const QString pinned = QStringLiteral("5a11e%1-0000-4000-8000-000000000000").arg(made, 3, 10, QLatin1Char('0'));
+  for (const auto &reference : kReferences) {
+    rig.db().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(reference[0]), QLatin1String(reference[1])), pinned, id);
+  }
+  rig.db().execute(QStringLiteral("UPDATE outbox SET local_id = replace(local_id, ?, ?), record_key = replace(record_key, ?, ?),"
+                                  " after_key = replace(after_key, ?, ?), payload_json = replace(payload_json, ?, ?)"),
+                   id, pinned, id, pinned, id, pinned, id, pinned);
+  return pinned;
+}
+StockTake pinnedTake(StockOpsRig &rig) {
+  StockTake take = rig.newTake();
+  take.localId = pinLocalId(rig, take.localId);
+  return take;
+}
+
 template <class Make>
 void shootEach(const QString &name, Make make, QSize size = {900, 800}, const std::function<void(StockOpsRig &)> &before = {},
                const std::function<void(StockOpsRig &, QWidget *)> &after = {}) {
@@ -53,8 +78,8 @@ void shootEach(const QString &name, Make make, QSize size = {900, 800}, const st
 TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
   const auto takesList = [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakesScreen(*rig.container, rig.router.get(), parent); };
   shootEach(QStringLiteral("stock-takes-list"), takesList, {900, 800}, [](StockOpsRig &rig) {
-    rig.newTake();
-    const StockTake second = rig.newTake();
+    pinnedTake(rig);
+    const StockTake second = pinnedTake(rig);
     rig.db().execute(QStringLiteral("UPDATE stock_takes SET stock_take_no = 'ST-2026-00042' WHERE local_id = ?"), second.localId);
   });
   shootEach(QStringLiteral("stock-takes-list-empty"), takesList);
@@ -62,9 +87,9 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
             [](StockOpsRig &rig) { rig.db().execute(QStringLiteral("ALTER TABLE stock_takes RENAME TO stock_takes_hidden")); });
   shootEach(QStringLiteral("stock-takes-list-finalized"), takesList, {900, 800},
             [](StockOpsRig &rig) {
-              const StockTake take = rig.newTake();
+              const StockTake take = pinnedTake(rig);
               rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', total_variance_paisa = -1234550 WHERE local_id = ?"), take.localId);
-              const StockTake even = rig.newTake();
+              const StockTake even = pinnedTake(rig);
               rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', total_variance_paisa = 0 WHERE local_id = ?"), even.localId);
             },
             [](StockOpsRig &rig, QWidget *page) {
@@ -85,14 +110,14 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
             [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
             {900, 800},
             [&takeId](StockOpsRig &rig) {
-              takeId = rig.newTake().localId;
+              takeId = pinnedTake(rig).localId;
               auto actions = rig.container->read(stockTakeActionsControllerProvider);
               EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId)).isOk());
               EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a2"), 340, takeId)).isOk());
             });
   shootEach(QStringLiteral("stock-take-finalize-pin"),
             [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
-            {1000, 800}, [&takeId](StockOpsRig &rig) { takeId = rig.newTake().localId; },
+            {1000, 800}, [&takeId](StockOpsRig &rig) { takeId = pinnedTake(rig).localId; },
             [](StockOpsRig &rig, QWidget *) {
               rig.click(QStringLiteral("stock-take-finalize-button"));
               rig.waitFor(QStringLiteral("stock-take-pin-field"));
@@ -101,7 +126,7 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
   shootEach(QStringLiteral("stock-take-finalized"),
             [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
             {900, 800}, [&takeId](StockOpsRig &rig) {
-              takeId = rig.newTake().localId;
+              takeId = pinnedTake(rig).localId;
               auto actions = rig.container->read(stockTakeActionsControllerProvider);
               EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1210, takeId)).isOk());
               EXPECT_TRUE(test::awaitTask(actions->finalize(takeId, QStringLiteral("1234"))).isOk());
@@ -114,7 +139,7 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
     if (devices) units = {{QStringLiteral("u1"), QStringLiteral("ph")}, {QStringLiteral("u2"), QStringLiteral("ph")}};
     const StockTransfer transfer = rig.newTransfer({{QStringLiteral("lot_a1"), QStringLiteral("g1"), 120}, {QStringLiteral("lot_a2"), QStringLiteral("g2"), 24}}, units);
     rig.db().execute(QStringLiteral("UPDATE stock_transfers SET status = ?, notes = 'Eid rush — kiosk restock before Friday' WHERE local_id = ?"), status, transfer.localId);
-    return transfer.localId;
+    return pinLocalId(rig, transfer.localId);
   };
   shootEach(QStringLiteral("stock-transfers-list"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); },
             {900, 800}, [&](StockOpsRig &rig) {

@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tests/support/hold_still.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -143,6 +144,7 @@ TEST(VehicleBookingsGallery, RendersTheBookingsList) {
         row->releaseMenu()->popup(button->mapToGlobal(QPoint(0, button->height())));
         rig.settle(200);
         // The menu is a window of its own: painted onto the page's picture where it opened.
+        test::holdStill(rig.window());
         QImage shot = rig.window()->grab().toImage();
         {
           QPainter painter(&shot);

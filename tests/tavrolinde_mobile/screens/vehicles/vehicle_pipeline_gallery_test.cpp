@@ -3,6 +3,7 @@
 // Bengali names), the filter open, the assign dialog, the lead sheet with its offer and with an error; the
 // test-drive tabs with rows and their buttons, and the propose sheet.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_pipeline_rig.h"
+#include "tests/support/hold_still.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -60,6 +61,7 @@ TEST(VehiclePipelineGallery, RendersTheLeadsInbox) {
       QMenu *menu = rig.inbox->filterMenu();
       menu->popup(button->mapToGlobal(QPoint(0, button->height())));
       rig.settle(200);
+      test::holdStill(rig.window());
       QImage shot = rig.window()->grab().toImage();
       {
         QPainter painter(&shot);
