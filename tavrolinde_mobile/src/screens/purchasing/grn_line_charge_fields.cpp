@@ -140,7 +140,8 @@ GrnLineVatField::GrnLineVatField(std::function<void()> onChanged, QWidget *paren
   QVBoxLayout *column = chargeColumn(this);
   const QString label = trEnBn(bn, QStringLiteral("VAT on this line (from challan, optional)"),
                                QStringLiteral("এই লাইনের ভ্যাট (চালান থেকে, ঐচ্ছিক)"));
-  column->addWidget(entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, this));
+  QLabel *caption = entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, this);
+  column->addWidget(caption);
   input_ = chargeInput(QStringLiteral("grn-line-vat"), label, onChanged_, this);
   column->addWidget(input_);
   error_ = chargeLine(QStringLiteral("grn-line-vat-error"), this);
@@ -156,6 +157,13 @@ GrnLineVatField::GrnLineVatField(std::function<void()> onChanged, QWidget *paren
   hint_ = chargeLine(QStringLiteral("grn-line-vat-hint"), this);
   column->addWidget(hint_);
   update(0, false);
+  // A language switched while it shows: the caption and chip turn to it (the owner's next update tells the rest).
+  watchLocale(this, [this, caption] {
+    const bool now = isBengaliContext(this);
+    caption->setText(trEnBn(now, QStringLiteral("VAT on this line (from challan, optional)"), QStringLiteral("এই লাইনের ভ্যাট (চালান থেকে, ঐচ্ছিক)")));
+    input_->setAccessibleName(caption->text());
+    free_->setText(trEnBn(now, QStringLiteral("VAT-free"), QStringLiteral("ভ্যাট নেই")));
+  });
 }
 
 void GrnLineVatField::update(qint64 lineGoodsMinor, bool invalid) {
@@ -205,7 +213,8 @@ GrnLineDiscountField::GrnLineDiscountField(std::function<void()> onChanged, QWid
   QVBoxLayout *column = chargeColumn(this);
   const QString label = trEnBn(bn, QStringLiteral("Discount on this line (from challan, optional)"),
                                QStringLiteral("এই লাইনের ডিসকাউন্ট (চালান থেকে, ঐচ্ছিক)"));
-  column->addWidget(entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, this));
+  QLabel *caption = entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, this);
+  column->addWidget(caption);
   input_ = chargeInput(QStringLiteral("grn-line-discount"), label, onChanged_, this);
   column->addWidget(input_);
   error_ = chargeLine(QStringLiteral("grn-line-discount-error"), this);
@@ -225,6 +234,14 @@ GrnLineDiscountField::GrnLineDiscountField(std::function<void()> onChanged, QWid
   hint_ = chargeLine(QStringLiteral("grn-line-discount-hint"), this);
   column->addWidget(hint_);
   update(0, std::nullopt, false, false);
+  // A language switched while it shows: the caption and chip turn to it (the owner's next update tells the rest).
+  watchLocale(this, [this, caption, none] {
+    const bool now = isBengaliContext(this);
+    caption->setText(trEnBn(now, QStringLiteral("Discount on this line (from challan, optional)"),
+                            QStringLiteral("এই লাইনের ডিসকাউন্ট (চালান থেকে, ঐচ্ছিক)")));
+    input_->setAccessibleName(caption->text());
+    none->setText(trEnBn(now, QStringLiteral("No discount"), QStringLiteral("ডিসকাউন্ট নেই")));
+  });
 }
 
 QPushButton *GrnLineDiscountField::percentChip(int percent) const { return percent == 5 ? five_ : ten_; }
@@ -311,7 +328,8 @@ GrnLineMrpField::GrnLineMrpField(std::function<void()> onChanged, QWidget *paren
   fieldBox_ = new QWidget(this);
   QVBoxLayout *field = chargeColumn(fieldBox_);
   const QString label = trEnBn(bn, QStringLiteral("MRP printed on the pack (optional)"), QStringLiteral("প্যাকে ছাপা এমআরপি (ঐচ্ছিক)"));
-  field->addWidget(entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, fieldBox_));
+  QLabel *caption = entryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, {}, fieldBox_);
+  field->addWidget(caption);
   input_ = chargeInput(QStringLiteral("grn-line-mrp"), label, onChanged_, fieldBox_);
   field->addWidget(input_);
   error_ = chargeLine(QStringLiteral("grn-line-mrp-error"), fieldBox_);
@@ -322,6 +340,15 @@ GrnLineMrpField::GrnLineMrpField(std::function<void()> onChanged, QWidget *paren
   field->addWidget(hint);
   column->addWidget(fieldBox_);
   update(false);
+  // A language switched while it shows: its words turn to it (the owner's next update tells the error).
+  watchLocale(this, [this, caption, hint] {
+    const bool now = isBengaliContext(this);
+    reveal_->setText(trEnBn(now, QStringLiteral("Pack MRP differs?"), QStringLiteral("প্যাকের এমআরপি আলাদা?")));
+    caption->setText(trEnBn(now, QStringLiteral("MRP printed on the pack (optional)"), QStringLiteral("প্যাকে ছাপা এমআরপি (ঐচ্ছিক)")));
+    input_->setAccessibleName(caption->text());
+    hint->setText(trEnBn(now, QStringLiteral("Corrects the catalog's MRP for this pack. Informational only — it does not cap your selling price."),
+                         QStringLiteral("এই প্যাকের জন্য ক্যাটালগের এমআরপি ঠিক করে দেয়। এটি শুধু তথ্য — আপনার বিক্রয়মূল্যে কোনো সীমা বসায় না।")));
+  });
 }
 
 void GrnLineMrpField::update(bool invalid) {

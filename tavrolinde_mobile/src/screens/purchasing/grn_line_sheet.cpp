@@ -35,6 +35,9 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <tuple>
+
 namespace tavro {
 
 namespace {
@@ -122,14 +125,31 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   const auto rebuild = [self] {
     if (self) self->refresh();
   };
+  // Each fixed text with its words in both languages, told again when the language is switched.
+  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
+  const auto label = [&](QLabel *shown, const char *en, const char *bengali) {
+    words.append({[shown](const QString &text) { shown->setText(text); }, en, bengali});
+    return shown;
+  };
+  const auto captioned = [&](const char *en, const char *bengali, QWidget *field, QWidget *parent) {
+    QWidget *box = entryCaptioned(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)), field, parent);
+    QLabel *caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    words.append({[caption, field](const QString &text) {
+                    caption->setText(text);
+                    field->setAccessibleName(text);
+                  },
+                  en, bengali});
+    return box;
+  };
   // The date printed on the pack, never a guess: a receipt line with expiries waits for its date.
   if (!hasExpiry_) expiry_ = kNoExpirySentinelDate;
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(12);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), kitTextTheme().titleLarge,
-                              ColorToken::fg, QStringLiteral("grn-line-sheet-title"), this));
+  column->addWidget(label(entryText(trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), kitTextTheme().titleLarge,
+                                    ColorToken::fg, QStringLiteral("grn-line-sheet-title"), this),
+                          "Add line", "লাইন যোগ করুন"));
   product_ = new PickField({}, this);
   product_->setObjectName(QStringLiteral("grn-line-product-id"));
   column->addWidget(product_);
@@ -147,9 +167,7 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   serials_->setMinimumHeight(lineHeight * 3 + 16);
   serials_->setMaximumHeight(lineHeight * 6 + 16);
   connect(serials_, &QPlainTextEdit::textChanged, this, rebuild);
-  serialColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Serials / IMEIs — one per line"),
-                                                QStringLiteral("সিরিয়াল / IMEI — প্রতি লাইনে একটি")),
-                                         serials_, serialBox_));
+  serialColumn->addWidget(captioned("Serials / IMEIs — one per line", "সিরিয়াল / IMEI — প্রতি লাইনে একটি", serials_, serialBox_));
   unitCount_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-line-unit-count"), serialBox_);
   serialColumn->addWidget(unitCount_);
   duplicates_ = entryText({}, kitTextTheme().bodySmall, ColorToken::warningStrong, QStringLiteral("grn-line-duplicates"), serialBox_);
@@ -159,16 +177,17 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   color_ = sheetInput(QStringLiteral("grn-line-unit-color"), serialBox_);
   storage_ = sheetInput(QStringLiteral("grn-line-unit-storage"), serialBox_);
   storage_->setInputMethodHints(Qt::ImhPreferUppercase);
-  unitExtras->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Colour (optional)"), QStringLiteral("রঙ (ঐচ্ছিক)")), color_, serialBox_), 1);
-  unitExtras->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Storage (optional)"), QStringLiteral("স্টোরেজ (ঐচ্ছিক)")), storage_, serialBox_), 1);
+  unitExtras->addWidget(captioned("Colour (optional)", "রঙ (ঐচ্ছিক)", color_, serialBox_), 1);
+  unitExtras->addWidget(captioned("Storage (optional)", "স্টোরেজ (ঐচ্ছিক)", storage_, serialBox_), 1);
   serialColumn->addLayout(unitExtras);
   // The one cost field moves here while the line is serialized (placeCostField): what was typed stays.
   auto *serialCostBox = new QWidget(serialBox_);
   serialCostSlot_ = new QVBoxLayout(serialCostBox);
   serialCostSlot_->setContentsMargins(0, 0, 0, 0);
   serialCostSlot_->setSpacing(4);
-  serialCostSlot_->addWidget(entryText(trEnBn(bn, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")), kitTextTheme().labelMedium,
-                                       ColorToken::fgMuted, QStringLiteral("grn-line-serial-cost-label"), serialCostBox));
+  serialCostSlot_->addWidget(label(entryText(trEnBn(bn, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")), kitTextTheme().labelMedium,
+                                             ColorToken::fgMuted, QStringLiteral("grn-line-serial-cost-label"), serialCostBox),
+                                   "Unit cost", "একক মূল্য"));
   serialColumn->addWidget(serialCostBox);
   column->addWidget(serialBox_);
 
@@ -179,7 +198,7 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   ordinaryColumn->setSpacing(8);
   batch_ = sheetInput(QStringLiteral("grn-line-batch"), ordinaryBox_);
   connect(batch_, &QLineEdit::textChanged, this, rebuild);
-  ordinaryColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Batch number"), QStringLiteral("ব্যাচ নম্বর")), batch_, ordinaryBox_));
+  ordinaryColumn->addWidget(captioned("Batch number", "ব্যাচ নম্বর", batch_, ordinaryBox_));
   auto *qtyCost = new QHBoxLayout;
   qtyCost->setSpacing(12);
   qty_ = sheetInput(QStringLiteral("grn-line-qty"), ordinaryBox_);
@@ -187,7 +206,7 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   installTextInputFilter(qty_, digitsInputRule(7));
   qty_->setText(QStringLiteral("1"));
   connect(qty_, &QLineEdit::textChanged, this, rebuild);
-  qtyCost->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), qty_, ordinaryBox_), 2);
+  qtyCost->addWidget(captioned("Qty", "পরিমাণ", qty_, ordinaryBox_), 2);
   auto *costBox = new QWidget(ordinaryBox_);
   auto *costColumn = new QVBoxLayout(costBox);
   ordinaryCostSlot_ = costColumn;
@@ -208,6 +227,7 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   }, ordinaryBox_);
   ordinaryColumn->addWidget(packWarning_);
   packToggle_ = new QPushButton(trEnBn(bn, QStringLiteral("Enter by pack"), QStringLiteral("প্যাক হিসাবে এন্ট্রি")), ordinaryBox_);
+  words.append({[toggle = packToggle_](const QString &text) { toggle->setText(text); }, "Enter by pack", "প্যাক হিসাবে এন্ট্রি"});
   packToggle_->setObjectName(QStringLiteral("grn-line-pack-toggle"));
   packToggle_->setProperty("variant", QStringLiteral("text"));
   packToggle_->setAutoDefault(false);
@@ -245,11 +265,14 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   expired_ = entryText(trEnBn(bn, QStringLiteral("This expiry date is already past — expired stock cannot be received. Check the date on the pack."),
                               QStringLiteral("এই মেয়াদ ইতিমধ্যে পেরিয়ে গেছে — মেয়াদোত্তীর্ণ স্টক গ্রহণ করা যায় না। প্যাকের তারিখ আবার দেখুন।")),
                        kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("grn-line-expiry-expired"), expiryBox_);
+  label(expired_, "This expiry date is already past — expired stock cannot be received. Check the date on the pack.",
+        "এই মেয়াদ ইতিমধ্যে পেরিয়ে গেছে — মেয়াদোত্তীর্ণ স্টক গ্রহণ করা যায় না। প্যাকের তারিখ আবার দেখুন।");
   expiryColumn->addWidget(expired_);
   column->addWidget(expiryBox_);
   column->addStretch(1);
 
   add_ = new QPushButton(trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
+  words.append({[add = add_](const QString &text) { add->setText(text); }, "Add", "যোগ করুন"});
   add_->setObjectName(QStringLiteral("grn-line-sheet-add"));
   add_->setProperty("variant", QStringLiteral("filled"));
   add_->setMinimumHeight(48);
@@ -279,6 +302,14 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
     }
   }
   refresh();
+  // A language switched while the sheet is open: its words turn to it with the product, serials, figures and
+  // expiry as typed or picked (the charge fields follow on their own).
+  watchLocale(this, [this, words] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    for (const auto &[put, en, bengali] : words) put(trEnBn(bengali_, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    refresh();
+  });
 }
 
 void GrnLineSheet::applyProduct(const OrderProductHit &hit) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
@@ -36,6 +37,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <tuple>
 
 namespace tavro {
 
@@ -76,6 +80,23 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   invoiceDate_ = container_.read(clockProvider)->nowUtc();
   dueDate_ = invoiceDate_.addSecs(30 * kInvoiceDaySeconds);
   const TextTheme &theme = kitTextTheme();
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
+  const auto say = [&](std::function<void(const QString &)> put, const char *en, const char *bengali) {
+    put(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    words.append({std::move(put), en, bengali});
+  };
+  const auto captioned = [&](const char *en, const char *bengali, QWidget *field, QWidget *parent) {
+    QWidget *box = entryCaptioned(QString(), field, parent);
+    say([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field](const QString &text) {
+      caption->setText(text);
+      field->setAccessibleName(text);
+    }, en, bengali);
+    return box;
+  };
+  const auto hint = [&](auto *field, const char *en, const char *bengali) {
+    say([field](const QString &text) { field->setPlaceholderText(text); }, en, bengali);
+  };
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -89,8 +110,9 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
     const QPointer<Router> target(router_);
     connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New supplier invoice"), QStringLiteral("নতুন সরবরাহকারী চালান")), QString(), {},
-                                          back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier invoice", "নতুন সরবরাহকারী চালান");
+  outer->addWidget(pageHeader);
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -107,16 +129,16 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   number_->setObjectName(QStringLiteral("invoice-new-no"));
   number_->setPlaceholderText(QStringLiteral("INV-2026-0001"));
   connect(number_, &QLineEdit::textChanged, this, rebuild);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Invoice number"), QStringLiteral("চালান নম্বর")), number_, form));
+  column->addWidget(captioned("Invoice number", "চালান নম্বর", number_, form));
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("invoice-new-amount"));
-  amount_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 5000"), QStringLiteral("যেমন ৫০০০")));
+  hint(amount_, "e.g. 5000", "যেমন ৫০০০");
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(amount_, priceInputRule());
   setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
   amount_->setText(supplierInvoiceAmountText(arguments.amountMinor));
   connect(amount_, &QLineEdit::textChanged, this, rebuild);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Amount"), QStringLiteral("পরিমাণ")), amount_, form));
+  column->addWidget(captioned("Amount", "পরিমাণ", amount_, form));
   amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-amount-error"), form);
   column->addWidget(amountError_);
 
@@ -135,39 +157,51 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   });
   days->addWidget(dueDay_, 1);
   column->addLayout(days);
-  dueError_ = entryText(trEnBn(bn, QStringLiteral("Due date cannot be before the invoice date."), QStringLiteral("নির্ধারিত তারিখ চালান তারিখের আগে হতে পারে না।")),
-                        theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-due-error"), form);
+  dueError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-due-error"), form);
+  say([error = dueError_](const QString &text) { error->setText(text); }, "Due date cannot be before the invoice date.",
+      "নির্ধারিত তারিখ চালান তারিখের আগে হতে পারে না।");
   column->addWidget(dueError_);
 
   grn_ = new QLineEdit(form);
   grn_->setObjectName(QStringLiteral("invoice-new-grn"));
-  grn_->setPlaceholderText(trEnBn(bn, QStringLiteral("Link a stock receipt"), QStringLiteral("একটি স্টক রসিদ লিঙ্ক করুন")));
+  hint(grn_, "Link a stock receipt", "একটি স্টক রসিদ লিঙ্ক করুন");
   grn_->setText(arguments.grnId.value_or(QString()));
   connect(grn_, &QLineEdit::textChanged, this, rebuild);
-  grnField_ = entryCaptioned(trEnBn(bn, QStringLiteral("Stock receipt (optional)"), QStringLiteral("স্টক রসিদ (ঐচ্ছিক)")), grn_, form);
+  grnField_ = captioned("Stock receipt (optional)", "স্টক রসিদ (ঐচ্ছিক)", grn_, form);
   column->addWidget(grnField_);
   grnCardHost_ = new QVBoxLayout;
   column->addLayout(grnCardHost_);
 
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("invoice-new-notes"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  column->addWidget(captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
   column->addStretch(1);
   scroll->setWidget(form);
   outer->addWidget(scroll, 1);
 
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
-  save_ = paperButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), QStringLiteral("filled"), QStringLiteral("invoice-new-save"), this);
+  save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("invoice-new-save"), this);
+  say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) self->submit();
   });
   bar->addWidget(save_);
   outer->addLayout(bar);
   refresh();
+  // A language switched while the form is open: its words turn to it with every field as typed or picked and
+  // the linked receipt as it stands, nothing asked of the server again.
+  watchLocale(this, [this, words, back] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    for (const auto &[put, en, bengali] : words) put(trEnBn(bengali_, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    if (back) back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    refreshReceipt();
+    refresh();
+  });
 }
 
 std::optional<qint64> SupplierInvoiceNewScreen::amountPaisa() const {
@@ -301,7 +335,7 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     const qint64 count = detail.lines.size();
     const QString when = detail.summary.receivedAt < 1 ? QStringLiteral("—") : paperDate(detail.summary.receivedAt, this);
     subtitle = when + QStringLiteral(" · ") +
-               (bn ? QString::number(count) + QStringLiteral("টি পণ্য")
+               (bn ? localizedInt(count, true) + QStringLiteral("টি পণ্য")
                    : count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items"));
     trailing = invoiceMoney(grnInvoiceAmountMinor(detail.summary), bn);
     state = QStringLiteral("ready");

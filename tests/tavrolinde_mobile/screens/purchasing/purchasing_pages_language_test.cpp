@@ -3,11 +3,13 @@
 // also in its failed state, the new purchase order form with its fields filled and a line added, and its line
 // sheet (a gadget shop's with a colour row). None of them may keep an English text the page has in Bengali, lose what the user
 // changed, or ask the server again.
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -105,6 +107,26 @@ void openLineSheet(PaperRig &rig, bool bengali) {
   sheet->applyProduct(hit);
 }
 
+void openReceiptLineSheet(PaperRig &rig, bool bengali) {
+  auto *sheet = rig.show(
+      [&](QWidget *parent) { return new GrnLineSheet(*rig.container, false, true, [](GoodsReceiptLineInput) {}, std::nullopt, parent); },
+      {1000, 900}, bengali);
+  OrderProductHit hit;
+  hit.id = QStringLiteral("prd_1");
+  hit.name = QStringLiteral("Napa 500");
+  sheet->applyProduct(hit);
+}
+
+void openNewInvoice(PaperRig &rig, bool bengali) {
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  arguments.supplierName = QStringLiteral("Square Pharmaceuticals");
+  rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); }, {1000, 800},
+           bengali);
+}
+
 // Types `text` at the end of the field named `key`.
 void typeAtEnd(PaperRig &rig, const char *key, const QString &text) {
   auto *field = rig.visible<QLineEdit>(QString::fromLatin1(key));
@@ -179,6 +201,23 @@ TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhat
        [](PaperRig &rig) {
          EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-new-supplier-invoice-no"))->text(), QStringLiteral("CH-12"));
          EXPECT_TRUE(rig.visible(QStringLiteral("grn-new-goods-total")));
+       }},
+      {"a receipt's line sheet", openReceiptLineSheet, "grn-line-sheet-add",
+       [](PaperRig &rig) {
+         typeAtEnd(rig, "grn-line-batch", QStringLiteral("B-9"));
+         typeAtEnd(rig, "grn-line-vat", QStringLiteral("abc1.2.3"));
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-batch"))->text(), QStringLiteral("B-9"));
+       }},
+      {"new supplier invoice", openNewInvoice, "invoice-new-save",
+       [](PaperRig &rig) {
+         typeAtEnd(rig, "invoice-new-no", QStringLiteral("INV-9"));
+         typeAtEnd(rig, "invoice-new-amount", QStringLiteral("12.345"));
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->text(), QStringLiteral("INV-9"));
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-amount"))->text(), QStringLiteral("12.345"));
        }},
       {"a line sheet", openLineSheet, "po-line-sheet-add",
        [](PaperRig &rig) { typeAtEnd(rig, "po-line-unit-cost", QStringLiteral("12.50")); },
