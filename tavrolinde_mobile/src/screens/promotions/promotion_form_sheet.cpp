@@ -46,10 +46,10 @@ qint64 promoFloorDiv(qint64 value, qint64 divisor) {
   return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-QVBoxLayout *promoLabelled(const QString &title, QWidget *field, QWidget *parent) {
+QVBoxLayout *promoLabelled(QLabel *title, QWidget *field) {
   auto *box = new QVBoxLayout;
   box->setSpacing(4);
-  box->addWidget(expenseLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
+  box->addWidget(title);
   box->addWidget(field);
   return box;
 }
@@ -113,7 +113,6 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
   setObjectName(QStringLiteral("promotion-form"));
   bengali_ = isBengaliContext(parent ? parent : this);
   pharmacy_ = container_.read(businessTypeProvider) == BusinessVertical::virarozi;
-  const bool bn = bengali_;
   debouncer_ = std::make_unique<Debouncer>(std::chrono::milliseconds(300), *container_.read(timerFactoryProvider));
 
   startDay_ = dhakaToday(container_.read(clockProvider)->nowMicros());
@@ -122,14 +121,16 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
-  QLabel *title = expenseLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit promotion"), QStringLiteral("প্রমোশন সম্পাদনা"))
-                                        : trEnBn(bn, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")),
-                               kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
+  QLabel *title = expenseLabel(QString(), kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
+  told([title, edit = isEdit()](bool bn) {
+    title->setText(edit ? trEnBn(bn, QStringLiteral("Edit promotion"), QStringLiteral("প্রমোশন সম্পাদনা"))
+                        : trEnBn(bn, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")));
+  });
   title->setObjectName(QStringLiteral("promotions-form-title"));
   column->addWidget(title);
 
   name_ = pfd::promoField(QStringLiteral("promo-form-name"), this);
-  column->addLayout(pfd::promoLabelled(trEnBn(bn, QStringLiteral("Name"), QStringLiteral("নাম")), name_, this));
+  column->addLayout(pfd::promoLabelled(toldLabel("Name", "নাম", this), name_));
   buildScopeSection(column);
   buildDiscountSection(column);
   buildDatesAndBranch(column);
@@ -137,8 +138,7 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
   priority_ = pfd::promoField(QStringLiteral("promo-form-priority"), this);
   pfd::promoKeepOnly(priority_, QStringLiteral("0123456789-"), 5);
   priority_->setText(QStringLiteral("0"));
-  column->addLayout(pfd::promoLabelled(trEnBn(bn, QStringLiteral("Priority (higher wins)"), QStringLiteral("অগ্রাধিকার (বেশি হলে আগে)")),
-                                       priority_, this));
+  column->addLayout(pfd::promoLabelled(toldLabel("Priority (higher wins)", "অগ্রাধিকার (বেশি হলে আগে)", this), priority_));
 
   error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
   error_->setObjectName(QStringLiteral("promo-form-error"));
@@ -148,13 +148,16 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
 
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  cancel_ = new QPushButton(this);
+  told([cancel = cancel_](bool bn) { cancel->setText(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"))); });
   cancel_->setObjectName(QStringLiteral("promotions-form-cancel"));
   cancel_->setProperty("variant", QStringLiteral("text"));
   connect(cancel_, &QPushButton::clicked, this, [this] { close_(false); });
-  submit_ = new QPushButton(isEdit() ? trEnBn(bn, QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ"))
-                                     : trEnBn(bn, QStringLiteral("Create"), QStringLiteral("তৈরি করুন")),
-                            this);
+  submit_ = new QPushButton(this);
+  told([submit = submit_, edit = isEdit()](bool bn) {
+    submit->setText(edit ? trEnBn(bn, QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ"))
+                         : trEnBn(bn, QStringLiteral("Create"), QStringLiteral("তৈরি করুন")));
+  });
   submit_->setObjectName(QStringLiteral("promo-form-submit"));
   submit_->setProperty("variant", QStringLiteral("filled"));
   submit_->setMinimumHeight(40);
@@ -187,6 +190,26 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
   watch(this, container_, promotionCategoryFacetsProvider, [this](const AsyncValue<QStringList> &value) {
     showFacets(value.hasValue() && !value.hasError() ? value.value() : QStringList{});
   });
+  // A language switched while the form is open: its texts turn to it with every field as typed and every
+  // choice kept, nothing asked of the server again.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    for (const auto &put : std::as_const(tellers_)) put(bengali_);
+    refreshDiscountLabels();
+    refreshDates();
+    refreshBranch();
+  });
+}
+
+void PromotionFormSheet::told(std::function<void(bool bengali)> put) {
+  put(bengali_);
+  tellers_.append(std::move(put));
+}
+
+QLabel *PromotionFormSheet::toldLabel(const char *en, const char *bn, QWidget *parent) {
+  QLabel *label = expenseLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600);
+  told([label, en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) { label->setText(trEnBn(bengali, en, bn)); });
+  return label;
 }
 
 PromotionFormSheet::~PromotionFormSheet() {
@@ -195,21 +218,21 @@ PromotionFormSheet::~PromotionFormSheet() {
 }
 
 void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
-  const bool bn = bengali_;
-  column->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Scope"), QStringLiteral("প্রযোজ্য")), kitTextTheme().labelMedium,
-                                 ColorToken::fgMuted, this, 600));
+  column->addWidget(toldLabel("Scope", "প্রযোজ্য", this));
   auto *chips = new QWidget(this);
   auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
   const QPointer<PromotionFormSheet> self(this);
-  const std::pair<QString, QString> scopes[] = {
-      {QStringLiteral("all"), trEnBn(bn, QStringLiteral("Whole store"), QStringLiteral("পুরো দোকান"))},
-      {QStringLiteral("category"), pharmacy_ ? trEnBn(bn, QStringLiteral("A category"), QStringLiteral("একটি শ্রেণি"))
-                                             : trEnBn(bn, QStringLiteral("A brand"), QStringLiteral("একটি ব্র্যান্ড"))},
-      {QStringLiteral("product"), trEnBn(bn, QStringLiteral("A product"), QStringLiteral("একটি পণ্য"))}};
-  for (const auto &[value, label] : scopes) {
-    auto *chip = new FilterChip(label, false, [self, value = value] {
+  const struct {
+    QString value, en, bn;
+  } scopes[] = {{QStringLiteral("all"), QStringLiteral("Whole store"), QStringLiteral("পুরো দোকান")},
+                {QStringLiteral("category"), pharmacy_ ? QStringLiteral("A category") : QStringLiteral("A brand"),
+                 pharmacy_ ? QStringLiteral("একটি শ্রেণি") : QStringLiteral("একটি ব্র্যান্ড")},
+                {QStringLiteral("product"), QStringLiteral("A product"), QStringLiteral("একটি পণ্য")}};
+  for (const auto &[value, en, bn] : scopes) {
+    auto *chip = new FilterChip(QString(), false, [self, value = value] {
       if (self) self->setScope(value);
     }, chips);
+    told([chip, en = en, bn = bn](bool bengali) { chip->setText(trEnBn(bengali, en, bn)); });
     chip->setObjectName(QStringLiteral("promotions-form-scope-") + value);
     chip->setProperty("scope", value);
     chipsLayout->addWidget(chip);
@@ -222,7 +245,7 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
   categoryColumn->setContentsMargins(0, 0, 0, 0);
   categoryColumn->setSpacing(6);
   category_ = pfd::promoField(QStringLiteral("promo-form-category"), categoryPart_);
-  categoryColumn->addLayout(pfd::promoLabelled(trEnBn(bn, QStringLiteral("Category"), QStringLiteral("শ্রেণি")), category_, categoryPart_));
+  categoryColumn->addLayout(pfd::promoLabelled(toldLabel("Category", "শ্রেণি", categoryPart_), category_));
   facets_ = new QWidget(categoryPart_);
   facets_->setObjectName(QStringLiteral("promotions-form-facets"));
   facetsLayout_ = new LabelFlowLayout(6, 6, facets_);
@@ -234,7 +257,7 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
   productColumn->setContentsMargins(0, 0, 0, 0);
   productColumn->setSpacing(6);
   search_ = pfd::promoField(QStringLiteral("promo-form-product-search"), productPart_);
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search product"), QStringLiteral("পণ্য খুঁজুন")));
+  told([search = search_](bool bn) { search->setPlaceholderText(trEnBn(bn, QStringLiteral("Search product"), QStringLiteral("পণ্য খুঁজুন"))); });
   connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
     const QPointer<PromotionFormSheet> guard(this);
     debouncer_->call([guard, text] {
@@ -257,8 +280,11 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
   chosenName_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fg, chosen_, QFont::DemiBold);
   chosenName_->setObjectName(QStringLiteral("promo-form-selected-product"));
   chosenRow->addWidget(chosenName_, 1);
-  QToolButton *clear = expenseIconButton(QStringLiteral("promotions-form-product-clear"), QStringLiteral("x-lg"),
-                                         trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")), ColorToken::fgMuted, chosen_);
+  QToolButton *clear = expenseIconButton(QStringLiteral("promotions-form-product-clear"), QStringLiteral("x-lg"), QString(), ColorToken::fgMuted, chosen_);
+  told([clear](bool bn) {
+    clear->setToolTip(trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+    clear->setAccessibleName(clear->toolTip());
+  });
   connect(clear, &QToolButton::clicked, this, [this] {
     scopeValue_.reset();
     productName_.reset();
@@ -295,23 +321,25 @@ void PromotionFormSheet::buildDiscountSection(QVBoxLayout *column) {
 }
 
 void PromotionFormSheet::buildDatesAndBranch(QVBoxLayout *column) {
-  const bool bn = bengali_;
   auto *dates = new QHBoxLayout;
   dates->setSpacing(12);
   startTile_ = pfd::promoTile(QStringLiteral("promotions-form-starts"), QStringLiteral("calendar-event"), this);
   endTile_ = pfd::promoTile(QStringLiteral("promotions-form-ends"), QStringLiteral("calendar-event"), this);
   connect(startTile_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(true), QStringLiteral("promo-form-date")); });
   connect(endTile_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(false), QStringLiteral("promo-form-date")); });
-  dates->addLayout(pfd::promoLabelled(trEnBn(bn, QStringLiteral("Starts"), QStringLiteral("শুরু")), startTile_, this), 1);
-  dates->addLayout(pfd::promoLabelled(trEnBn(bn, QStringLiteral("Ends"), QStringLiteral("শেষ")), endTile_, this), 1);
+  dates->addLayout(pfd::promoLabelled(toldLabel("Starts", "শুরু", this), startTile_), 1);
+  dates->addLayout(pfd::promoLabelled(toldLabel("Ends", "শেষ", this), endTile_), 1);
   column->addLayout(dates);
 
   auto *branchRow = new QHBoxLayout;
   branchRow->setSpacing(4);
   branchTile_ = pfd::promoTile(QStringLiteral("promo-form-branch-value"), QStringLiteral("shop"), this);
   connect(branchTile_, &QPushButton::clicked, this, [this] { fireAndForget(pickBranch(), QStringLiteral("promo-form-branch")); });
-  branchClear_ = expenseIconButton(QStringLiteral("promo-form-branch-clear"), QStringLiteral("x-lg"),
-                                   trEnBn(bn, QStringLiteral("Clear to all branches"), QStringLiteral("সব শাখায় ফেরান")), ColorToken::fgMuted, this);
+  branchClear_ = expenseIconButton(QStringLiteral("promo-form-branch-clear"), QStringLiteral("x-lg"), QString(), ColorToken::fgMuted, this);
+  told([clear = branchClear_](bool bn) {
+    clear->setToolTip(trEnBn(bn, QStringLiteral("Clear to all branches"), QStringLiteral("সব শাখায় ফেরান")));
+    clear->setAccessibleName(clear->toolTip());
+  });
   connect(branchClear_, &QToolButton::clicked, this, [this] {
     branchId_.reset();
     branchName_.reset();
@@ -321,8 +349,7 @@ void PromotionFormSheet::buildDatesAndBranch(QVBoxLayout *column) {
   branchRow->addWidget(branchClear_);
   auto *box = new QVBoxLayout;
   box->setSpacing(4);
-  box->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), kitTextTheme().labelMedium,
-                              ColorToken::fgMuted, this, 600));
+  box->addWidget(toldLabel("Branch", "শাখা", this));
   box->addLayout(branchRow);
   column->addLayout(box);
 }

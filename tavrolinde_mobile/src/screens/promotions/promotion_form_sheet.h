@@ -65,6 +65,10 @@ class PromotionFormSheet final : public QWidget {
   void refreshScope();
   void refreshDiscountLabels();
   void refreshDates();
+  // Puts a text in the language now in force, and again whenever the language is switched.
+  void told(std::function<void(bool bengali)> put);
+  // A label in both languages, told so.
+  QLabel *toldLabel(const char *en, const char *bn, QWidget *parent);
   void refreshBranch();
   void showFacets(const QStringList &facets);
   void showHits();
@@ -78,6 +82,7 @@ class PromotionFormSheet final : public QWidget {
   std::optional<PromotionAdmin> editing_;
   std::function<void(bool)> close_;
   bool bengali_ = false;
+  QList<std::function<void(bool)>> tellers_;
   bool pharmacy_ = true;
   QString scopeType_ = QStringLiteral("all");
   QString discountType_ = QStringLiteral("percent");

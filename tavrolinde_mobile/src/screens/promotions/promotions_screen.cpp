@@ -23,10 +23,12 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
@@ -154,26 +156,44 @@ QString promotionScopeLabel(const PromotionAdmin &promotion, BusinessVertical ve
 PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("promotions-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  const QString title = trEnBn(bn, QStringLiteral("Promotions"), QStringLiteral("প্রমোশন"));
+  const auto titled = [this](BusinessPageHeader *header) {
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Promotions"), QStringLiteral("প্রমোশন")));
+  };
 
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!canSeePromotions(user ? std::optional<QString>(user->role) : std::nullopt)) {
-    outer->addWidget(new BusinessPageHeader(title, QString(), {}, nullptr, this));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("lock");
-    setup.title = trEnBn(bn, QStringLiteral("You do not have access to promotions"), QStringLiteral("প্রমোশন দেখার অনুমতি আপনার নেই"));
-    setup.message = trEnBn(bn, QStringLiteral("Ask an owner or admin for access."), QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
-    auto *denied = new EmptyState(setup, this);
-    denied->setObjectName(QStringLiteral("promotions-no-access"));
-    outer->addWidget(denied, 1);
+    auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+    outer->addWidget(header);
+    const auto denied = [this] {
+      EmptyState::Setup setup;
+      setup.icon = QStringLiteral("lock");
+      setup.title = trEnBn(bengali_, QStringLiteral("You do not have access to promotions"), QStringLiteral("প্রমোশন দেখার অনুমতি আপনার নেই"));
+      setup.message = trEnBn(bengali_, QStringLiteral("Ask an owner or admin for access."), QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
+      auto *panel = new EmptyState(setup, this);
+      panel->setObjectName(QStringLiteral("promotions-no-access"));
+      return panel;
+    };
+    titled(header);
+    QWidget *panel = denied();
+    outer->addWidget(panel, 1);
+    // A language switched while the refusal shows: it is told again in it.
+    watchLocale(this, [this, header, titled, denied, panel]() mutable {
+      bengali_ = isBengaliContext(this);
+      titled(header);
+      QWidget *again = denied();
+      delete layout()->replaceWidget(panel, again);
+      panel->hide();
+      panel->deleteLater();
+      panel = again;
+    });
     return;
   }
   vertical_ = container_.read(businessTypeProvider);
-  outer->addWidget(new BusinessPageHeader(title, QString(), {new HelpAction(QStringLiteral("promotions"), this)}, nullptr, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {new HelpAction(QStringLiteral("promotions"), this)}, nullptr, this);
+  outer->addWidget(header);
 
   auto *body = new QScrollArea(this);
   body->setObjectName(QStringLiteral("promotions-body"));
@@ -189,7 +209,7 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   const QPointer<PromotionsScreen> self(this);
   for (const std::optional<QString> &status : {std::optional<QString>(), std::optional<QString>(QStringLiteral("active")),
                                                std::optional<QString>(QStringLiteral("paused")), std::optional<QString>(QStringLiteral("ended"))}) {
-    auto *chip = new FilterChip(psd::statusLabel(status, bn), !status, [self, status] {
+    auto *chip = new FilterChip(QString(), !status, [self, status] {
       if (self) self->setStatusFilter(status);
     }, chips);
     chip->setObjectName(QStringLiteral("promotions-filter-") + status.value_or(QStringLiteral("all")));
@@ -212,8 +232,7 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   outer->addWidget(body, 1);
   cards_ = new LazyRowFiller(body);
 
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")), this);
+  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this), QString(), this);
   fab->setObjectName(QStringLiteral("promotions-create-fab"));
   fab->setProperty("variant", QStringLiteral("filled"));
   fab->setMinimumHeight(48);
@@ -233,6 +252,24 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
     if (!shown_.isEmpty()) showList(AsyncValue<QList<PromotionAdmin>>::data(shown_));
   });
   followList();
+  const auto tell = [this, titled, header, fab] {
+    titled(header);
+    for (FilterChip *chip : std::as_const(chips_)) {
+      const QString key = chip->objectName().mid(QStringLiteral("promotions-filter-").size());
+      chip->setText(psd::statusLabel(key == QLatin1String("all") ? std::nullopt : std::optional<QString>(key), bengali_));
+    }
+    fab->setText(trEnBn(bengali_, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")));
+  };
+  tell();
+  // A language switched while the list is open: its texts and cards turn to it on the filter chosen, where
+  // the list was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, tell, body] {
+    bengali_ = isBengaliContext(this);
+    tell();
+    const int place = scrollPlaceOf(body);
+    showList(container_.read(promotionsListProvider(status_)));
+    restoreScrollPlace(body, place);
+  });
 }
 
 void PromotionsScreen::setStatusFilter(const std::optional<QString> &status) {

@@ -117,6 +117,17 @@ BrandColorCard::BrandColorCard(ProviderContainer &container, QWidget *parent) : 
       watch(this, container_, siteConfigProvider, [this](const AsyncValue<SiteConfig> &value) { render(value); });
     });
   });
+  // A language switched while the card shows: the presets or the line showing are made again in it, with the
+  // preset picked kept, nothing loaded again.
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    if (!chips_.isEmpty()) {
+      showPresets();
+    } else if (watching_) {
+      delete content_;
+      render(container_.read(siteConfigProvider));
+    }
+  });
 }
 
 void BrandColorCard::showLine(const QString &key, const QString &text) {

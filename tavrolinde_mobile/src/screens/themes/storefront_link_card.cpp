@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tavro {
 
 namespace storefront_link_card_detail {
@@ -38,7 +40,6 @@ QToolButton *iconButton(const QString &icon, const QString &tooltip, const QStri
 
 StorefrontLinkCard::StorefrontLinkCard(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("storefront-link-card"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto *frame = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
@@ -52,7 +53,6 @@ StorefrontLinkCard::StorefrontLinkCard(ProviderContainer &container, QWidget *pa
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel *caption = authLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, frame);
-  caption->setText(trEnBn(bn, QStringLiteral("Your website link"), QStringLiteral("আপনার ওয়েবসাইট লিংক")));
   texts->addWidget(caption);
   link_ = new LineCappedLabel(1, ColorToken::fg, frame);
   link_->setObjectName(QStringLiteral("storefront-link-text"));
@@ -60,14 +60,23 @@ StorefrontLinkCard::StorefrontLinkCard(ProviderContainer &container, QWidget *pa
   texts->addWidget(link_);
   row->addLayout(texts, 1);
   namespace slcd = storefront_link_card_detail;
-  QToolButton *copy = slcd::iconButton(QStringLiteral("clipboard"), trEnBn(bn, QStringLiteral("Copy"), QStringLiteral("কপি করুন")),
-                                       QStringLiteral("storefront-link-copy"), frame);
+  QToolButton *copy = slcd::iconButton(QStringLiteral("clipboard"), QString(), QStringLiteral("storefront-link-copy"), frame);
   connect(copy, &QToolButton::clicked, this, [this] { copyLink(); });
   row->addWidget(copy, 0, Qt::AlignVCenter);
-  QToolButton *open = slcd::iconButton(QStringLiteral("arrow-up-right"), trEnBn(bn, QStringLiteral("Open in browser"), QStringLiteral("ব্রাউজারে খুলুন")),
-                                       QStringLiteral("storefront-link-open"), frame);
+  QToolButton *open = slcd::iconButton(QStringLiteral("arrow-up-right"), QString(), QStringLiteral("storefront-link-open"), frame);
   connect(open, &QToolButton::clicked, this, [this] { openLink(); });
   row->addWidget(open, 0, Qt::AlignVCenter);
+  const auto tell = [this, caption, copy, open] {
+    const bool bn = isBengaliContext(this);
+    caption->setText(trEnBn(bn, QStringLiteral("Your website link"), QStringLiteral("আপনার ওয়েবসাইট লিংক")));
+    for (const auto &[button, tip] : {std::pair{copy, trEnBn(bn, QStringLiteral("Copy"), QStringLiteral("কপি করুন"))},
+                                      std::pair{open, trEnBn(bn, QStringLiteral("Open in browser"), QStringLiteral("ব্রাউজারে খুলুন"))}}) {
+      button->setToolTip(tip);
+      button->setAccessibleName(tip);
+    }
+  };
+  tell();
+  watchLocale(this, tell);
 
   watch(this, container_, activeWorkspaceProvider, [this](const std::optional<Workspace> &workspace) {
     showLink(workspace ? workspace->slug : QString(), businessType_);

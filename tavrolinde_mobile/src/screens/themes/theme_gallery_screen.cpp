@@ -98,10 +98,9 @@ ThemeGalleryScreen::ThemeGalleryScreen(ProviderContainer &container, Router *rou
   back->setObjectName(QStringLiteral("theme-gallery-back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-  back->setAccessibleName(back->toolTip());
   connect(back, &QToolButton::clicked, this, [this] { goBack(); });
-  column->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Website themes"), QStringLiteral("ওয়েবসাইট থিম")), QString(), {}, back, this));
+  auto *title = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  column->addWidget(title);
 
   auto *scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("theme-gallery-body"));
@@ -126,8 +125,8 @@ ThemeGalleryScreen::ThemeGalleryScreen(ProviderContainer &container, Router *rou
   headerRow->addWidget(icon, 0, Qt::AlignTop);
   auto *headerText = new QVBoxLayout;
   headerText->setSpacing(2);
-  headerText->addWidget(tgsd::label(trEnBn(bn_, QStringLiteral("Pick a theme for your website"), QStringLiteral("আপনার ওয়েবসাইটের জন্য থিম বাছুন")),
-                                    kitTextTheme().titleSmall, 600, ColorToken::fg, header));
+  QLabel *pick = tgsd::label(QString(), kitTextTheme().titleSmall, 600, ColorToken::fg, header);
+  headerText->addWidget(pick);
   hint_ = tgsd::label(QString(), kitTextTheme().bodySmall, 400, ColorToken::fgMuted, header);
   hint_->setObjectName(QStringLiteral("theme-header-state"));
   headerText->addWidget(hint_);
@@ -158,8 +157,22 @@ ThemeGalleryScreen::ThemeGalleryScreen(ProviderContainer &container, Router *rou
   scroll->setWidget(list);
   column->addWidget(scroll, 1);
 
+  const auto tell = [this, title, back, pick] {
+    title->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Website themes"), QStringLiteral("ওয়েবসাইট থিম")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    back->setAccessibleName(back->toolTip());
+    pick->setText(trEnBn(bn_, QStringLiteral("Pick a theme for your website"), QStringLiteral("আপনার ওয়েবসাইটের জন্য থিম বাছুন")));
+  };
+  tell();
   watch(this, container_, currentThemeProvider, [this](const AsyncValue<ThemeId> &value) { showCurrent(value); });
   if (hint_->text().isEmpty()) showCurrent(AsyncValue<ThemeId>::loading());
+  // A language switched while the gallery is open: its texts, the current theme's line and Apply turn to it
+  // with the theme tapped kept (the link and brand cards follow on their own), nothing loaded again.
+  watchLocale(this, [this, tell] {
+    bn_ = isBengaliContext(this);
+    tell();
+    showCurrent(container_.read(currentThemeProvider));
+  });
 }
 
 void ThemeGalleryScreen::goBack() {

@@ -3,10 +3,15 @@
 #include "tests/tavrolinde_mobile/screens/promotions/promotions_test_support.h"
 
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/live_language_check.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +35,90 @@ TEST(PromotionsScreenAccess, CashiersSeeOnlyTheAccessMessageAdminsThePage) {
   auto *empty = admin.visible<EmptyState>(QStringLiteral("promotions-empty"));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->setup().title, QStringLiteral("No promotions yet"));
+}
+
+// A language switched while the promotions page (cards taller than the window on a chosen filter, a failed
+// load, a cashier's refusal) or the promotion form (new, filled in, or a promotion being edited) is open: no
+// English text is left where it has a Bengali one, the filter, the place scrolled to and what was typed and
+// chosen stay, and nothing is asked of the server again.
+TEST(PromotionsScreenLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  Json many = Json::array();
+  for (int i = 0; i < 10; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    many.push_back(i % 2 ? promotionJson(id.c_str(), "Eid sale", "paused", "product", "prd_1", "fixed", 5000, "brn_1", "Napa 500")
+                         : promotionJson(id.c_str(), "Winter offer", "paused"));
+  }
+  enum class Form { none, fresh, edited };
+  const struct {
+    const char *page;
+    const char *role;
+    LoopbackHttpResponse answer;
+    const char *shown;
+    bool scrolls;
+    Form form;
+  } cases[] = {{"cards", "owner", okData(Json{{"promotions", many}}), "promotions-card-p0", true, Form::none},
+               {"a failed load", "owner", refusedWith(500, "internal"), "promotions-error", false, Form::none},
+               {"a cashier", "cashier", okData(Json{{"promotions", many}}), "promotions-no-access", false, Form::none},
+               {"a new promotion", "owner", okData(Json{{"promotions", many}}), "promo-form-submit", false, Form::fresh},
+               {"an edited promotion", "owner", okData(Json{{"promotions", many}}), "promotions-form-product-clear", false, Form::edited}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto opened = [&](PromotionsRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"), c.answer);
+      if (c.form == Form::fresh) {
+        rig.openForm(std::nullopt, bengali);
+        rig.type(QStringLiteral("promo-form-name"), QStringLiteral("Winter"));
+        rig.click(QStringLiteral("promotions-form-scope-category"));
+        rig.click(QStringLiteral("promotions-form-discount-fixed"));
+        rig.type(QStringLiteral("promo-form-discount"), QStringLiteral("50"));
+      } else if (c.form == Form::edited) {
+        rig.openForm(promotionOf(many[1]), bengali);
+      } else {
+        rig.openPromotions({900, 600}, bengali);
+        rig.waitPromotions();
+        if (rig.shows(QStringLiteral("promotions-filter-paused"))) rig.click(QStringLiteral("promotions-filter-paused"));
+      }
+      EXPECT_TRUE(rig.settleStepping([&] { return rig.shows(QString::fromLatin1(c.shown)); }));
+      rig.settle(60);
+      return test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    };
+    PromotionsRig english(RigOptions{QString::fromLatin1(c.role)});
+    const QSet<QString> englishTexts = opened(english, false);
+    PromotionsRig bengali(RigOptions{QString::fromLatin1(c.role)});
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    PromotionsRig rig(RigOptions{QString::fromLatin1(c.role)});
+    opened(rig, false);
+    int scrolled = 0;
+    if (c.scrolls) {
+      QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("promotions-body"))->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      scrolled = bar->value();
+      EXPECT_GT(scrolled, 0) << "the cards are taller than the window";
+    }
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window()) + test::paintedTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_TRUE(rig.shows(QString::fromLatin1(c.shown)));
+    if (c.form == Form::fresh) {
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("promo-form-name"))->text(), QStringLiteral("Winter"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("promo-form-discount"))->text(), QStringLiteral("50"));
+      EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("promotions-form-scope-category"))->isSelectedChip());
+      EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("promotions-form-discount-fixed"))->isSelectedChip());
+    }
+    if (c.scrolls) {
+      EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("promotions-filter-paused"))->isSelectedChip());
+      EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("promotions-body"))->verticalScrollBar()->value(), scrolled);
+    }
+    EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(PromotionsScreenCards, TextsOfDiscountScopeAndBranch) {

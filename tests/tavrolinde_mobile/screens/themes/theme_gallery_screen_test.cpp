@@ -4,6 +4,8 @@
 #include "tests/tavrolinde_mobile/screens/themes/theme_gallery_fixture.h"
 
 #include "tavrolinde_mobile/src/state/themes.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/support/live_language_check.h"
 
 #include <QCryptographicHash>
 #include <qcoro/qcorotimer.h>
@@ -76,6 +78,56 @@ TEST(ThemeGallery, InBengaliTheTitleStaysEnglishAndTheBadgeReadsCurrent) {
   EXPECT_EQ(f.applyButton()->text(), QStringLiteral("Warm প্রয়োগ করুন"));
   EXPECT_EQ(f.card("warm")->findChild<TokenPill *>(QStringLiteral("theme-current-badge"))->text(), QStringLiteral("Current"));
   EXPECT_TRUE(f.headerState().startsWith(QStringLiteral("বর্তমান: Warm")));
+}
+
+// A language switched while the gallery is open, with a theme card tapped and a brand preset picked, or with
+// the theme and the brand both unreadable: no English text is left where the page has a Bengali one, what was
+// tapped and picked stays, and nothing is asked of the server again.
+TEST(ThemeGallery, ALanguageSwitchTurnsTheOpenGalleryBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "nothing could be read" : "a card tapped and a preset picked");
+    const auto opened = [&](ThemeGalleryFixture &f) {
+      if (fails) {
+        f.serveThemeAnswer(errorCode(500, "boom"));
+        f.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"), errorCode(500, "boom"));
+      }
+      // Alone, so that only the gallery is switched (not the settings page below it).
+      f.openGallery(false);
+      EXPECT_TRUE(f.settleUntil([&] { return f.shown(fails ? "brand-color-failed" : "brand-color-preset-royal-blue") != nullptr; }));
+      if (!fails) {
+        f.click("theme-card-classic");
+        f.click("brand-color-preset-royal-blue");
+      }
+      f.settle(60);
+      return test::settledTextsIn(f.app->routerView()->currentPage());
+    };
+    SettingsSetup inBengali;
+    inBengali.bengali = true;
+    ThemeGalleryFixture english;
+    const QSet<QString> englishTexts = opened(english);
+    ThemeGalleryFixture bengali(inBengali);
+    const QSet<QString> bengaliTexts = opened(bengali);
+    ThemeGalleryFixture f;
+    opened(f);
+    const int asked = f.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(f.app->routerView()->currentPage());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+    EXPECT_EQ(switched, bengaliTexts) << "the gallery reads as it does opened in Bengali";
+    if (!fails) {
+      EXPECT_EQ(f.selectedCards(), QStringList{QStringLiteral("classic")});
+      EXPECT_EQ(f.shown<BrandColorCard>("brand-color-card-holder")->selectedSlug(), QStringLiteral("royal-blue"));
+      EXPECT_TRUE(f.saveEnabled("brand-color-save-button"));
+    }
+    EXPECT_EQ(f.server.requestCount(), asked) << "nothing is asked again";
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 TEST(ThemeGallery, AFailedReadSaysSoInsteadOfNamingMinimal) {
