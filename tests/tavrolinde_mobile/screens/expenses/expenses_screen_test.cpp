@@ -138,9 +138,11 @@ TEST(ExpensesScreenList, ExportsWaitForARangesFirstLoadButNotForItsReload) {
   EXPECT_TRUE(rig.settleUntil([&] {
     return rig.container->read(expensesViewProvider(rig.visible<ExpensesScreen>(QStringLiteral("expenses-screen"))->filter())).isLoading();
   }));
+  // The rows are laid out again on a later turn of the event loop; they stay while the range reloads.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.tileIds().size() == 1; }));
+  EXPECT_TRUE(rig.container->read(expensesViewProvider(rig.visible<ExpensesScreen>(QStringLiteral("expenses-screen"))->filter())).isLoading());
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-csv")));
   EXPECT_TRUE(rig.enabled(QStringLiteral("expenses-export-pdf")));
-  EXPECT_EQ(rig.tileIds().size(), 1);
   // Another range starts from nothing.
   rig.press(QStringLiteral("expenses-chip-rent"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-loading")); }));
