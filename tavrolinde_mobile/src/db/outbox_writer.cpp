@@ -14,7 +14,7 @@
 #include "tavrolinde_mobile/src/util/floor_hook.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QHash>

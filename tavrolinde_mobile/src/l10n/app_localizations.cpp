@@ -4,7 +4,6 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QHash>
-#include <QWidget>
 
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
@@ -73,11 +72,8 @@ QString AppLocalizations::digits(qint64 value) const {
   return isBengali() ? toBnDigits(western) : western;
 }
 
-const AppLocalizations &AppLocalizations::of(const QWidget *context) {
-  const QLocale locale = context ? context->locale() : QLocale();
-  // The root view keeps the locale on English or Bengali; a widget with another locale reads English.
-  return tavro::isBengali(locale) ? lookupAppLocalizations(QLocale(QLocale::Bengali))
-                           : lookupAppLocalizations(QLocale(QLocale::English));
+const AppLocalizations &AppLocalizations::of(bool bengali) {
+  return bengali ? lookupAppLocalizations(QLocale(QLocale::Bengali)) : lookupAppLocalizations(QLocale(QLocale::English));
 }
 
 const AppLocalizations &lookupAppLocalizations(const QLocale &locale) {

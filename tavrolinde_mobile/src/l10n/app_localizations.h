@@ -1,17 +1,16 @@
 // The catalogue of keyed texts shared by several screens, in English and Bengali. Both catalogues are
 // built into the program and loaded at once (the command palette searches both); the one in force at a
-// widget follows the widget's locale, as trEnBn does (tavrolinde_shared/src/tokens/tr_en_bn.h).
+// widget follows the widget's locale, as trEnBn does (tavrolinde_shared/src/tokens/tr_en_bn.h). This floor
+// draws nothing: a widget's catalogue is looked up where the widget is known, on the floors that draw.
 //
 // Adding a text: one row in app_texts.cpp with the key and both languages, and an accessor here.
 #pragma once
 
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
-
-class QWidget;
 
 namespace tavro {
 
@@ -32,8 +31,16 @@ class AppLocalizations {
   virtual QString localeName() const = 0;
   bool isBengali() const { return localeName() == QLatin1String("bn"); }
 
-  // The catalogue of the locale in force at `context` (its locale, else QLocale's default).
-  static const AppLocalizations &of(const QWidget *context);
+  // The Bengali catalogue when `bengali`, else the English one.
+  static const AppLocalizations &of(bool bengali);
+  // The catalogue of the locale in force at `context`, a widget (its locale, else QLocale's default).
+  // Written out only where the widget's class is complete, so this floor needs no widget of its own.
+  template <class Context>
+    requires requires(const Context *context) { context->locale(); }
+  static const AppLocalizations &of(const Context *context) {
+    // The root view keeps the locale on English or Bengali; a widget with another locale reads English.
+    return of(tavro::isBengali(context ? context->locale() : QLocale()));
+  }
 
   // The text of a key of the table; throws StateError for a key the table lacks.
   QString text(const char *key) const;

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
 
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/pos/movement_reasons.h"
 
 #include "tavrolinde_mobile/src/util/friendly_id.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QRegularExpression>

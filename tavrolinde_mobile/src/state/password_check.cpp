@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {

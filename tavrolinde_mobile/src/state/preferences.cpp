@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/preferences.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <QStringList>
 
@@ -107,7 +107,7 @@ void PreferencesNotifier::setPreset(const QString &slug) {
 
 void PreferencesNotifier::setLocale(const QLocale &locale) {
   Preferences next = state();
-  next.locale = preferences_detail::interfaceLocale(languageOf(locale) == AppLanguage::bn);
+  next.locale = preferences_detail::interfaceLocale(isBengali(locale));
   publish(std::move(next), kLocale);
 }
 

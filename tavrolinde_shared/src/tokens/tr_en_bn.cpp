@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
+#include "tavrolinde_shared/src/tokens/app_language.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -7,16 +9,6 @@
 namespace tavro {
 
 namespace tr_detail {
-
-// Deprecated ISO 639 codes and their current ones (the standard replacement table).
-QString replaceDeprecatedLanguage(const QString &code) {
-  static const QHash<QString, QString> replacements = {
-      {QStringLiteral("iw"), QStringLiteral("he")}, {QStringLiteral("in"), QStringLiteral("id")},
-      {QStringLiteral("ji"), QStringLiteral("yi")}, {QStringLiteral("jw"), QStringLiteral("jv")},
-      {QStringLiteral("mo"), QStringLiteral("ro")},
-  };
-  return replacements.value(code, code);
-}
 
 class LocaleWatcher final : public QObject {
  public:
@@ -36,21 +28,6 @@ class LocaleWatcher final : public QObject {
 
 }  // namespace tr_detail
 
-QString canonicalLanguageCode(const QString &localeName) {
-  // "bn_BD", "bn-BD", "bn-Beng-BD", "en_US.UTF-8": the language is the part before the first separator.
-  QString code = localeName;
-  const qsizetype cut = code.indexOf(QRegularExpression(QStringLiteral("[-_.@]")));
-  if (cut >= 0) code.truncate(cut);
-  return tr_detail::replaceDeprecatedLanguage(code.toLower());
-}
-
-QString canonicalLanguageCode(const QLocale &locale) {
-  if (locale.language() == QLocale::C) return QStringLiteral("en");
-  return canonicalLanguageCode(locale.name());
-}
-
-bool isBengali(const QLocale &locale) { return canonicalLanguageCode(locale) == QLatin1String("bn"); }
-
 bool isBengaliContext(const QWidget *context) { return isBengali(context ? context->locale() : QLocale()); }
 
 AppLanguage languageOf(const QLocale &locale) { return isBengali(locale) ? AppLanguage::bn : AppLanguage::en; }
@@ -63,8 +40,6 @@ QLocale localeOf(AppLanguage language) {
 QString trEnBn(const QWidget *context, const QString &en, const QString &bn) {
   return isBengaliContext(context) ? bn : en;
 }
-
-QString trEnBn(bool bengali, const QString &en, const QString &bn) { return bengali ? bn : en; }
 
 void setAppLocale(const QLocale &locale) {
   QLocale::setDefault(locale);

@@ -90,14 +90,14 @@ TEST(CashReceiptsActions, WritesRefreshOnlyOnSuccessAndAGoneReceiptCountsAsDelet
   const std::optional<CashReceiptsError> missing =
       test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_9"), input, std::nullopt, std::nullopt, IntentKey::fresh()));
   ASSERT_TRUE(missing);
-  EXPECT_EQ(cashReceiptErrorMessage(*missing, AppLocalizations::of(nullptr), false), QStringLiteral("Receipt not found."));
+  EXPECT_EQ(cashReceiptErrorMessage(*missing, AppLocalizations::of(false), false), QStringLiteral("Receipt not found."));
   EXPECT_EQ(rig.container->read(cashReceiptsRefreshProvider), before + 1) << "a failed write leaves the counter";
 
   rig.server.route(QStringLiteral("DELETE"), path, refusedWith(403, "manager_pin_required", Json{{"pin_reason", "pin_mismatch"}}));
   const std::optional<CashReceiptsError> wrongPin =
       test::awaitTask(rig.receiptActions().remove(QStringLiteral("csr_9"), QStringLiteral("h"), QStringLiteral("usr_1"), IntentKey::fresh()));
   ASSERT_TRUE(wrongPin);
-  EXPECT_EQ(cashReceiptErrorMessage(*wrongPin, AppLocalizations::of(nullptr), false), QStringLiteral("Incorrect PIN. Please try again."));
+  EXPECT_EQ(cashReceiptErrorMessage(*wrongPin, AppLocalizations::of(false), false), QStringLiteral("Incorrect PIN. Please try again."));
 }
 
 TEST(CashReceiptsActions, WithoutAWorkspaceNothingIsSent) {
@@ -145,7 +145,7 @@ TEST(CashReceiptLabels, ErrorMessagesByCode) {
     const std::optional<CashReceiptsError> error =
         test::awaitTask(rig.receiptActions().update(QStringLiteral("csr_1"), input, std::nullopt, std::nullopt, IntentKey::fresh()));
     ASSERT_TRUE(error) << c.code;
-    EXPECT_EQ(cashReceiptErrorMessage(*error, AppLocalizations::of(nullptr), false), QString::fromUtf8(c.text)) << c.code;
+    EXPECT_EQ(cashReceiptErrorMessage(*error, AppLocalizations::of(false), false), QString::fromUtf8(c.text)) << c.code;
   }
 }
 
