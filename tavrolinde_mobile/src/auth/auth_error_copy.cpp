@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <QHash>
 
@@ -101,14 +101,14 @@ const QHash<QString, Copy> &table() {
 
 }  // namespace auth_error_copy_detail
 
-QString authErrorCopyForCode(const QWidget *context, const std::optional<QString> &code) {
+QString authErrorCopyForCode(bool bengali, const std::optional<QString> &code) {
   using namespace auth_error_copy_detail;
   const auto found = code ? table().constFind(*code) : table().constEnd();
   if (found == table().constEnd()) {
-    return trEnBn(context, QStringLiteral("Something went wrong. Please try again — and check that your app is up to date."),
+    return trEnBn(bengali, QStringLiteral("Something went wrong. Please try again — and check that your app is up to date."),
                   QStringLiteral("কিছু একটা সমস্যা হয়েছে। আবার চেষ্টা করুন — এবং আপনার অ্যাপটি হালনাগাদ আছে কিনা দেখে নিন।"));
   }
-  return trEnBn(context, QString::fromUtf8(found->en), QString::fromUtf8(found->bn));
+  return trEnBn(bengali, QString::fromUtf8(found->en), QString::fromUtf8(found->bn));
 }
 
 void logAuthErrorForDiagnostics(const std::optional<QString> &code) {
@@ -118,9 +118,9 @@ void logAuthErrorForDiagnostics(const std::optional<QString> &code) {
   }
 }
 
-QString authErrorCopy(const QWidget *context, const std::optional<QString> &code) {
+QString authErrorCopy(bool bengali, const std::optional<QString> &code) {
   logAuthErrorForDiagnostics(code);
-  return authErrorCopyForCode(context, code);
+  return authErrorCopyForCode(bengali, code);
 }
 
 }  // namespace tavro

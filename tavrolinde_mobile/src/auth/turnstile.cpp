@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/auth/pending_result.h"
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <QRandomGenerator>
 #include <QUrlQuery>
@@ -64,19 +64,18 @@ const Provider<std::shared_ptr<TurnstileChallenger>> turnstileChallengerProvider
           [launcher](const QUrl &url) { return launcher->launch(url); }, *ref.watch(timerFactoryProvider));
     }};
 
-QCoro::Task<TurnstileResult> runTurnstileChallenge(ProviderContainer &container, const QWidget *context,
-                                                   BusinessVertical vertical) {
+QCoro::Task<TurnstileResult> runTurnstileChallenge(ProviderContainer &container, bool bengali, BusinessVertical vertical) {
   std::shared_ptr<TurnstileChallenger> challenger = container.read(turnstileChallengerProvider);
-  co_return co_await challenger->challenge(isBengaliContext(context), webAppOriginFor(vertical));
+  co_return co_await challenger->challenge(bengali, webAppOriginFor(vertical));
 }
 
-QString turnstileFailureMessage(const QWidget *context, const TurnstileResult &result) {
+QString turnstileFailureMessage(bool bengali, const TurnstileResult &result) {
   if (std::holds_alternative<TurnstileFailure>(result)) {
-    return trEnBn(context, QStringLiteral("Couldn't complete human verification. Check your connection and try again."),
+    return trEnBn(bengali, QStringLiteral("Couldn't complete human verification. Check your connection and try again."),
                   QStringLiteral("মানব যাচাই সম্পন্ন করা যায়নি। আপনার সংযোগ দেখে আবার চেষ্টা করুন।"));
   }
   if (std::holds_alternative<TurnstileCancelled>(result)) {
-    return trEnBn(context, QStringLiteral("Human verification was cancelled. Tap Sign in to try again."),
+    return trEnBn(bengali, QStringLiteral("Human verification was cancelled. Tap Sign in to try again."),
                   QStringLiteral("মানব যাচাই বাতিল হয়েছে। আবার চেষ্টা করতে সাইন ইন চাপুন।"));
   }
   return QString();

@@ -17,8 +17,6 @@
 #include <optional>
 #include <variant>
 
-class QWidget;
-
 namespace tavro {
 
 struct TurnstileSuccess {
@@ -67,11 +65,10 @@ QString webAppOriginFor(BusinessVertical vertical);
 // The loopback challenger over the URL launcher, waiting 180 seconds on the injected timers.
 extern const Provider<std::shared_ptr<TurnstileChallenger>> turnstileChallengerProvider;
 
-// Runs one challenge for the vertical's web app, with the pages in Bengali when `context` is.
-QCoro::Task<TurnstileResult> runTurnstileChallenge(ProviderContainer &container, const QWidget *context,
-                                                   BusinessVertical vertical);
+// Runs one challenge for the vertical's web app, with the pages in Bengali when `bengali`.
+QCoro::Task<TurnstileResult> runTurnstileChallenge(ProviderContainer &container, bool bengali, BusinessVertical vertical);
 
-// What a screen shows for an unsuccessful result; empty for a success.
-QString turnstileFailureMessage(const QWidget *context, const TurnstileResult &result);
+// What a screen shows for an unsuccessful result, in Bengali when `bengali`; empty for a success.
+QString turnstileFailureMessage(bool bengali, const TurnstileResult &result);
 
 }  // namespace tavro

@@ -1,18 +1,12 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 
-#include <QLocale>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace tavro {
 namespace {
 
 TEST(AuthErrorCopy, CodesReadAsTheirSentenceInBothLanguagesAndLeaveABreadcrumb) {
-  QWidget english;
-  english.setLocale(QLocale(QLocale::English));
-  QWidget bengali;
-  bengali.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   const QString fallback =
       QStringLiteral("Something went wrong. Please try again — and check that your app is up to date.");
   const struct {
@@ -30,11 +24,11 @@ TEST(AuthErrorCopy, CodesReadAsTheirSentenceInBothLanguagesAndLeaveABreadcrumb) 
   };
   for (const auto &c : cases) {
     Breadcrumbs::clear();
-    EXPECT_EQ(authErrorCopy(&english, c.code), c.en) << c.code.value_or(QStringLiteral("<none>")).toStdString();
+    EXPECT_EQ(authErrorCopy(false, c.code), c.en) << c.code.value_or(QStringLiteral("<none>")).toStdString();
     ASSERT_EQ(Breadcrumbs::snapshot().size(), 1);
     EXPECT_TRUE(Breadcrumbs::snapshot().front().endsWith(QStringLiteral("auth_error ") + c.code.value_or(QString())));
   }
-  EXPECT_EQ(authErrorCopyForCode(&bengali, QStringLiteral("tenant_closed")),
+  EXPECT_EQ(authErrorCopyForCode(true, QStringLiteral("tenant_closed")),
             QStringLiteral("এই ওয়ার্কস্পেসটি বন্ধ আছে। এটি আবার চালু করতে সাপোর্টে যোগাযোগ করুন।"));
 }
 

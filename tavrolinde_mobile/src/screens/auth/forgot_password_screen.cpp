@@ -221,7 +221,7 @@ QCoro::Task<void> ForgotPasswordScreen::submit() {
   const ForgotPasswordError &error = answer.error();
   switch (error.kind) {
     case ForgotPasswordErrorKind::notFound:
-      error_ = error.status == 429 ? authErrorCopyForCode(this, QStringLiteral("rate_limited"))
+      error_ = error.status == 429 ? authErrorCopyForCode(isBengaliContext(this), QStringLiteral("rate_limited"))
                                    : trEnBn(this, QStringLiteral("Workspace not found. Double-check the slug."),
                                             QStringLiteral("ওয়ার্কস্পেস পাওয়া যায়নি। স্লাগ পরীক্ষা করুন।"));
       break;

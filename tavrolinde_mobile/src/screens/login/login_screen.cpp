@@ -469,12 +469,14 @@ QString LoginScreen::credentialsErrorFor(const AuthErrorState &error) const {
     return trEnBn(this, QStringLiteral("Incorrect email or password. Please try again."),
                   QStringLiteral("ইমেইল বা পাসওয়ার্ড ভুল। আবার চেষ্টা করুন।"));
   }
-  if (code == QLatin1String("turnstile_required")) return turnstileFailureMessage(this, TurnstileFailure{});
+  if (code == QLatin1String("turnstile_required")) {
+    return turnstileFailureMessage(isBengaliContext(this), TurnstileFailure{});
+  }
   if (code == QLatin1String("wrong_vertical")) {
     return trEnBn(this, error.message,
                   QStringLiteral("এই অ্যাপটি আপনার দোকানের ধরনের সাথে মেলে না। অনুগ্রহ করে আপনার দোকানের সঠিক অ্যাপ ব্যবহার করুন।"));
   }
-  return authErrorCopy(this, error.code);
+  return authErrorCopy(isBengaliContext(this), error.code);
 }
 
 QString LoginScreen::localizedOAuthError(const std::optional<QString> &code) const {
@@ -498,7 +500,7 @@ QString LoginScreen::localizedOAuthError(const std::optional<QString> &code) con
       if (*code == QLatin1String(copy.code)) return trEnBn(this, QString::fromUtf8(copy.en), QString::fromUtf8(copy.bn));
     }
   }
-  return authErrorCopy(this, code);
+  return authErrorCopy(isBengaliContext(this), code);
 }
 
 QCoro::Task<std::optional<bool>> LoginScreen::signInWithCheck(QString email, QString password,
@@ -509,7 +511,7 @@ QCoro::Task<std::optional<bool>> LoginScreen::signInWithCheck(QString email, QSt
   if (!self) co_return std::nullopt;
   const auto *error = std::get_if<AuthErrorState>(&auth.state());
   if (ok || !error || error->code != QStringLiteral("turnstile_required")) co_return ok;
-  const TurnstileResult result = co_await runTurnstileChallenge(container_, this, vertical_);
+  const TurnstileResult result = co_await runTurnstileChallenge(container_, isBengaliContext(this), vertical_);
   if (!self) co_return std::nullopt;
   if (const auto *solved = std::get_if<TurnstileSuccess>(&result)) {
     const bool repeated = co_await container_.notifier(authNotifierProvider).signIn(email, password, totp, solved->token);
@@ -517,7 +519,7 @@ QCoro::Task<std::optional<bool>> LoginScreen::signInWithCheck(QString email, QSt
     co_return repeated;
   }
   busy_ = false;
-  formError_ = turnstileFailureMessage(this, result);
+  formError_ = turnstileFailureMessage(isBengaliContext(this), result);
   refresh();
   co_return std::nullopt;
 }
@@ -640,8 +642,9 @@ QCoro::Task<void> LoginScreen::submitTotp() {
       startRateLimit(error->retryAfterSeconds);
       co_return;
     }
-    formError_ = errorCode == QLatin1String("turnstile_required") ? turnstileFailureMessage(this, TurnstileFailure{})
-                                                                  : authErrorCopy(this, error->code);
+    const bool bengali = isBengaliContext(this);
+    formError_ = errorCode == QLatin1String("turnstile_required") ? turnstileFailureMessage(bengali, TurnstileFailure{})
+                                                                  : authErrorCopy(bengali, error->code);
   } else {
     formError_ = trEnBn(this, QStringLiteral("Incorrect code. Try again."), QStringLiteral("ভুল কোড। আবার চেষ্টা করুন।"));
   }

@@ -676,12 +676,12 @@ QCoro::Task<void> SignupScreen::submit() {
     if (!self) co_return;
     const auto *error = std::get_if<AuthErrorState>(&auth.state());
     if (!ok && error && error->code == QStringLiteral("turnstile_required")) {
-      const TurnstileResult check = co_await runTurnstileChallenge(container_, this, vertical_);
+      const TurnstileResult check = co_await runTurnstileChallenge(container_, isBengaliContext(this), vertical_);
       if (!self) co_return;
       const auto *solved = std::get_if<TurnstileSuccess>(&check);
       if (!solved) {
         submitting_ = false;
-        formError_ = turnstileFailureMessage(this, check);
+        formError_ = turnstileFailureMessage(isBengaliContext(this), check);
         refresh();
         co_return;
       }
@@ -735,7 +735,7 @@ void SignupScreen::applyServerError(const QString &code) {
     formError_ = tr2(this, "Couldn't complete human verification. Check your connection and try again.",
                      "মানব যাচাই সম্পন্ন করা যায়নি। আপনার সংযোগ দেখে আবার চেষ্টা করুন।");
   } else {
-    formError_ = authErrorCopy(this, code);
+    formError_ = authErrorCopy(isBengaliContext(this), code);
   }
   refresh();
 }
@@ -798,7 +798,7 @@ QCoro::Task<void> SignupScreen::submitWithOAuth(OAuthProvider provider) {
       applyServerError(code);
       co_return;
     } else {
-      formError_ = authErrorCopy(this, code);
+      formError_ = authErrorCopy(isBengaliContext(this), code);
     }
   }
   refresh();
