@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
-#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/widgets/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 
-#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"

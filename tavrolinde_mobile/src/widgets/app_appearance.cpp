@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/widgets/app_appearance.h"
 
 #include "tavrolinde_mobile/src/state/effective_preset.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/widgets/route_views.h"
 
 #include "tavrolinde_mobile/src/router/route_titles.h"
 

@@ -1,7 +1,7 @@
 // The live theme of the program: holds the active preset and brightness, applies the built theme to the
 // application (palette, style sheet, font, the application colour holder) and restyles every widget when
 // either changes. One AppTheme exists while the program (or a widget test) runs; the root view makes it
-// and the appearance binding (tavrolinde_mobile/src/state/app_appearance.h) drives it from the preferences.
+// and the appearance binding (tavrolinde_mobile/src/widgets/app_appearance.h) drives it from the preferences.
 //
 // A subtree can show another theme (the control gallery shows both brightnesses at once): applyThemeTo
 // gives a widget its own holder, palette and style sheet.

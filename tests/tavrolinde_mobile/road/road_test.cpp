@@ -14,7 +14,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
-#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/widgets/app_appearance.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

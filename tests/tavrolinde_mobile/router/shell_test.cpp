@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
-#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"

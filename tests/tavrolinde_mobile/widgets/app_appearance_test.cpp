@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/widgets/app_appearance.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/effective_preset.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
