@@ -6,6 +6,8 @@
 // The application catalogue of keyed texts lives in tavrolinde_mobile/src/l10n/app_localizations.h.
 #pragma once
 
+#include "tavrolinde_shared/src/tokens/app_language.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -17,13 +19,7 @@ namespace tavro {
 
 enum class AppLanguage { en, bn };
 
-// The locale's language code after the standard replacement of deprecated codes ("iw" → "he",
-// "in" → "id", "ji" → "yi", …). Country and script do not matter.
-QString canonicalLanguageCode(const QLocale &locale);
-QString canonicalLanguageCode(const QString &localeName);
-
-// True when the canonical language code is exactly "bn".
-bool isBengali(const QLocale &locale);
+// The language told from a locale or a flag, without a widget, is app_language.h's.
 bool isBengaliContext(const QWidget *context);  // the locale in force at the widget; null: QLocale()
 
 AppLanguage languageOf(const QLocale &locale);
@@ -32,8 +28,6 @@ QLocale localeOf(AppLanguage language);  // "en" or "bn", no country
 // The Bengali text when the locale in force at `context` is Bengali, else the English text. Both are
 // returned unchanged: no fallback from an empty text to the other language.
 QString trEnBn(const QWidget *context, const QString &en, const QString &bn);
-// For sheets that decide the language once when they open and pass the flag down.
-QString trEnBn(bool bengali, const QString &en, const QString &bn);
 
 // Sets QLocale's default and the locale of every top-level widget (and so of every widget below one that
 // does not set its own): each receives QEvent::LocaleChange.
