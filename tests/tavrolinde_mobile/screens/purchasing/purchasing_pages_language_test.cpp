@@ -3,7 +3,8 @@
 // also in its failed state, the new purchase order form with its fields filled and a line added, and its line
 // sheet (a gadget shop's with a colour row); a supplier invoice and a payment voucher (also reversed), each also
 // failed, the payment form overpaying an invoice and with its invoice's lookup failed, and a return to a
-// supplier, new with a quantity, a unit and a reason chosen, and finalized with its files, each also failed.
+// supplier, new with a quantity, a unit and a reason chosen, and finalized with its files (one being opened),
+// each also failed.
 // None of them may keep an English text the page has in Bengali, lose what the user changed, or ask the server
 // again.
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
@@ -415,6 +416,17 @@ TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhat
          EXPECT_TRUE(rig.visible(QStringLiteral("return-credit-button")));
          EXPECT_TRUE(rig.visible(QStringLiteral("attachment-a1")));
        }},
+      {"finalized supplier return with a file being opened",
+       [](PaperRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7/attachments/a1/file"), LoopbackHttpResponse::stalled());
+         openReturn(rig, bengali, dataAnswer(returnAnswer()));
+       },
+       "attachment-open-a1",
+       [](PaperRig &rig) {
+         rig.click(QStringLiteral("attachment-open-a1"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("attachment-busy-a1")) != nullptr; }));
+       },
+       [](PaperRig &rig) { EXPECT_TRUE(rig.visible(QStringLiteral("attachment-busy-a1"))) << "the opening goes on"; }},
       {"supplier return that failed",
        [](PaperRig &rig, bool bengali) { openReturn(rig, bengali, refusedAnswer(404, "not_found", "No such return")); }, "return-detail-retry",
        nothing, nothing},
