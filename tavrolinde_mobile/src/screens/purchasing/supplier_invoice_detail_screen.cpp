@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,13 +114,25 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   connect(dispute, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->toggleDispute(), QStringLiteral("invoice-detail-dispute"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")), QString(), {dispute}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")), QString(), {dispute}, back, this);
+  outer->addWidget(header);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   watch(this, container_, supplierInvoiceDetailProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
   });
   rebuild();
+  // A language switched while the page is open: the invoice it holds is told again in it, where it was
+  // scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    rebuild();
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void SupplierInvoiceDetailScreen::scheduleRebuild() {

@@ -38,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
+#include <tuple>
 
 namespace tavro {
 
@@ -75,6 +77,23 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   const QPointer<SupplierPaymentNewScreen> self(this);
   pinAsker_ = [&container](QWidget *context, bool bengali) { return promptSupplierPaymentPin(context, container, bengali); };
   const TextTheme &theme = kitTextTheme();
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
+  const auto say = [&](std::function<void(const QString &)> put, const char *en, const char *bengali) {
+    put(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    words.append({std::move(put), en, bengali});
+  };
+  const auto captioned = [&](const char *en, const char *bengali, QWidget *field, QWidget *parent) {
+    QWidget *box = entryCaptioned(QString(), field, parent);
+    say([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field](const QString &text) {
+      caption->setText(text);
+      field->setAccessibleName(text);
+    }, en, bengali);
+    return box;
+  };
+  const auto hint = [&](auto *field, const char *en, const char *bengali) {
+    say([field](const QString &text) { field->setPlaceholderText(text); }, en, bengali);
+  };
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -88,8 +107,9 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     const QPointer<Router> target(router_);
     connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New supplier payment"), QStringLiteral("নতুন সরবরাহকারী পেমেন্ট")), QString(), {},
-                                          back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier payment", "নতুন সরবরাহকারী পেমেন্ট");
+  outer->addWidget(pageHeader);
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -104,26 +124,28 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addWidget(supplier_);
   invoice_ = new QLineEdit(form);
   invoice_->setObjectName(QStringLiteral("payment-new-invoice"));
-  invoice_->setPlaceholderText(trEnBn(bn, QStringLiteral("Leave blank for an advance payment"), QStringLiteral("অগ্রিম পেমেন্টের জন্য খালি রাখুন")));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Linked invoice (optional)"), QStringLiteral("যুক্ত চালান (ঐচ্ছিক)")), invoice_, form));
+  hint(invoice_, "Leave blank for an advance payment", "অগ্রিম পেমেন্টের জন্য খালি রাখুন");
+  column->addWidget(captioned("Linked invoice (optional)", "যুক্ত চালান (ঐচ্ছিক)", invoice_, form));
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("payment-new-amount"));
-  amount_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 5000"), QStringLiteral("যেমন ৫০০০")));
+  hint(amount_, "e.g. 5000", "যেমন ৫০০০");
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(amount_, priceInputRule());
   setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Amount"), QStringLiteral("পরিমাণ")), amount_, form));
+  column->addWidget(captioned("Amount", "পরিমাণ", amount_, form));
   amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("payment-new-amount-error"), form);
   column->addWidget(amountError_);
   unknown_ = entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("payment-new-remaining-unknown"), form);
   column->addWidget(unknown_);
-  settled_ = entryText(trEnBn(bn, QStringLiteral("This invoice is fully settled — there is nothing left to pay against it. Leave the invoice field blank to record an advance instead."),
-                              QStringLiteral("এই ইনভয়েস সম্পূর্ণ পরিশোধিত — এর বিপরীতে আর কিছু দেওয়ার নেই। অগ্রিম দিতে চাইলে ইনভয়েসের ঘর খালি রাখুন।")),
-                       theme.bodySmall, ColorToken::warning, QStringLiteral("payment-new-remaining-settled"), form);
+  settled_ = entryText({}, theme.bodySmall, ColorToken::warning, QStringLiteral("payment-new-remaining-settled"), form);
+  say([settled = settled_](const QString &text) { settled->setText(text); },
+      "This invoice is fully settled — there is nothing left to pay against it. Leave the invoice field blank to record an advance instead.",
+      "এই ইনভয়েস সম্পূর্ণ পরিশোধিত — এর বিপরীতে আর কিছু দেওয়ার নেই। অগ্রিম দিতে চাইলে ইনভয়েসের ঘর খালি রাখুন।");
   column->addWidget(settled_);
   remainingHint_ = entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("payment-new-remaining-hint"), form);
   column->addWidget(remainingHint_);
-  useRemaining_ = new QPushButton(trEnBn(bn, QStringLiteral("Use remaining"), QStringLiteral("বাকি পরিমাণ বসান")), form);
+  useRemaining_ = new QPushButton(form);
+  say([use = useRemaining_](const QString &text) { use->setText(text); }, "Use remaining", "বাকি পরিমাণ বসান");
   useRemaining_->setObjectName(QStringLiteral("payment-new-use-remaining"));
   useRemaining_->setProperty("variant", QStringLiteral("text"));
   connect(useRemaining_, &QPushButton::clicked, this, [self] {
@@ -133,7 +155,9 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   });
   column->addWidget(useRemaining_, 0, Qt::AlignLeft);
 
-  column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("পদ্ধতি")), theme.labelLarge, ColorToken::fgMuted, {}, form));
+  QLabel *methodCaption = paperLabel({}, theme.labelLarge, ColorToken::fgMuted, {}, form);
+  say([methodCaption](const QString &text) { methodCaption->setText(text); }, "Method", "পদ্ধতি");
+  column->addWidget(methodCaption);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);
   for (const QString &code : supplierPaymentMethodCodes()) {
@@ -150,21 +174,22 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addLayout(chips);
   reference_ = new QLineEdit(form);
   reference_->setObjectName(QStringLiteral("payment-new-reference"));
-  reference_->setPlaceholderText(trEnBn(bn, QStringLiteral("Txn id / cheque no"), QStringLiteral("লেনদেন আইডি / চেক নং")));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Reference (optional)"), QStringLiteral("রেফারেন্স (ঐচ্ছিক)")), reference_, form));
+  hint(reference_, "Txn id / cheque no", "লেনদেন আইডি / চেক নং");
+  column->addWidget(captioned("Reference (optional)", "রেফারেন্স (ঐচ্ছিক)", reference_, form));
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("payment-new-notes"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  column->addWidget(captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
   column->addStretch(1);
   scroll->setWidget(form);
   outer->addWidget(scroll, 1);
 
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
-  save_ = paperButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), QStringLiteral("filled"), QStringLiteral("payment-new-save"), this);
+  save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("payment-new-save"), this);
+  say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("payment-new-save"));
   });
@@ -192,6 +217,17 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     if (self) self->refresh();
   });
   refresh();
+  // A language switched while the form is open: its words, the method chips and what it says of the linked
+  // invoice turn to it with every field as typed and the method picked, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    for (const auto &[put, en, bengali] : words) put(trEnBn(bengali_, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    for (FilterChip *chip : std::as_const(methods_)) {
+      chip->setText(supplierPaymentMethodLabel(chip->objectName().mid(QStringLiteral("payment-method-").size()), bengali_));
+    }
+    refresh();
+  });
 }
 
 SupplierPaymentNewScreen::~SupplierPaymentNewScreen() {

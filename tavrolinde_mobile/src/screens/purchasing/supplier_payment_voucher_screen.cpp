@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -66,7 +67,8 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   back->setAutoRaise(true);
   const QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")), QString(), {}, back, this);
+  outer->addWidget(header);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   const QPointer<SupplierPaymentVoucherScreen> self(this);
@@ -74,6 +76,17 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
     if (self) self->scheduleRebuild();
   });
   rebuild();
+  // A language switched while the voucher is open: it is told again in it, where it was scrolled, nothing
+  // asked of the server again.
+  watchLocale(this, [this, header] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    rebuild();
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void SupplierPaymentVoucherScreen::scheduleRebuild() {

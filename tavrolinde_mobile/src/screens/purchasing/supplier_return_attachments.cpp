@@ -33,8 +33,9 @@ SupplierReturnAttachmentsSection::SupplierReturnAttachmentsSection(ProviderConta
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   auto *header = new QHBoxLayout;
-  QLabel *title = entryText(trEnBn(bengali_, QStringLiteral("Attachments"), QStringLiteral("সংযুক্তি")), kitTextTheme().titleSmall, ColorToken::fg,
-                            QStringLiteral("return-attachments-title"), this);
+  QLabel *title = entryText(QString(), kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("return-attachments-title"), this);
+  const auto titled = [title](bool bn) { title->setText(trEnBn(bn, QStringLiteral("Attachments"), QStringLiteral("সংযুক্তি"))); };
+  titled(bengali_);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
   header->addWidget(title, 1);
   add_ = new QPushButton(this);
@@ -57,6 +58,15 @@ SupplierReturnAttachmentsSection::SupplierReturnAttachmentsSection(ProviderConta
     if (self) self->rebuild();
   });
   rebuild();
+  // A language switched while the files show: the title, Add and the list are told again in it, an upload or
+  // an opening in progress going on, nothing asked of the server again.
+  watchLocale(this, [this, titled] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    titled(now);
+    rebuild();
+  });
 }
 
 void SupplierReturnAttachmentsSection::notify(const QString &message) { showGrnSnack(this, message); }

@@ -24,6 +24,7 @@ class SupplierReturnAttachmentsSection final : public QWidget {
  public:
   SupplierReturnAttachmentsSection(ProviderContainer &container, QString returnId, QWidget *parent = nullptr);
 
+  const QString &returnId() const { return returnId_; }
   bool isUploading() const { return uploading_; }
 
   QCoro::Task<void> addAttachment();

@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -121,7 +122,8 @@ SupplierReturnDetailScreen::SupplierReturnDetailScreen(ProviderContainer &contai
   connect(share_, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->shareMemo(), QStringLiteral("return-share-memo"));
   });
-  outer_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Return detail"), QStringLiteral("ফেরত বিবরণ")), QString(), {share_}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Return detail"), QStringLiteral("ফেরত বিবরণ")), QString(), {share_}, back, this);
+  outer_->addWidget(header);
   body_ = new QStackedWidget(this);
   messagePage_ = new QWidget(body_);
   messageColumn_ = new QVBoxLayout(messagePage_);
@@ -129,6 +131,22 @@ SupplierReturnDetailScreen::SupplierReturnDetailScreen(ProviderContainer &contai
   outer_->addWidget(body_, 1);
   showBody();
   fireAndForget(load(), QStringLiteral("return-detail-load"));
+  // A language switched while the page is open: the return it holds is told again in it, where it was
+  // scrolled, with its files section carried over as it stands (it tells itself again), nothing asked of the
+  // server again.
+  watchLocale(this, [this, header, back] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Return detail"), QStringLiteral("ফেরত বিবরণ")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    share_->setToolTip(trEnBn(now, QStringLiteral("Share memo"), QStringLiteral("মেমো শেয়ার")));
+    const int place = scrollPlaceOf(scrollAreaOf(contentPage_));
+    if (contentPage_) carriedAttachments_ = contentPage_->findChild<SupplierReturnAttachmentsSection *>();
+    showBody();
+    carriedAttachments_.clear();
+    restoreScrollPlace(scrollAreaOf(contentPage_), place);
+  });
 }
 
 void SupplierReturnDetailScreen::notify(const QString &message) { showGrnSnack(this, message); }
@@ -260,7 +278,9 @@ QWidget *SupplierReturnDetailScreen::content(const SupplierReturnDetailDto &deta
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   column->addWidget(value);
   column->addSpacing(8);
-  column->addWidget(new SupplierReturnAttachmentsSection(container_, detail.summary.id, inner));
+  SupplierReturnAttachmentsSection *files = carriedAttachments_;
+  if (!files || files->returnId() != detail.summary.id) files = new SupplierReturnAttachmentsSection(container_, detail.summary.id, inner);
+  column->addWidget(files);
   column->addStretch(1);
   scroll->setWidget(inner);
   return scroll;

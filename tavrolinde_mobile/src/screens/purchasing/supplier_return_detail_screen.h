@@ -21,6 +21,7 @@ namespace tavro {
 
 class ProviderContainer;
 class Router;
+class SupplierReturnAttachmentsSection;
 struct SupplierReturnMemoLabels;
 struct SupplierReturnMemoRow;
 
@@ -73,6 +74,9 @@ class SupplierReturnDetailScreen final : public QWidget {
   QWidget *contentPage_ = nullptr;
   QWidget *bar_ = nullptr;
   QVBoxLayout *outer_ = nullptr;
+  // The files section moved into the content made again for a language switch, so that an upload or an
+  // opening in progress goes on.
+  QPointer<SupplierReturnAttachmentsSection> carriedAttachments_;
 };
 
 }  // namespace tavro

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -281,7 +282,8 @@ SupplierReturnNewScreen::SupplierReturnNewScreen(ProviderContainer &container, R
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   const QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing/supplier-returns")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New return"), QStringLiteral("নতুন ফেরত")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("New return"), QStringLiteral("নতুন ফেরত")), QString(), {}, back, this);
+  outer->addWidget(header);
   body_ = new QStackedWidget(this);
   messagePage_ = new QWidget(body_);
   messageColumn_ = new QVBoxLayout(messagePage_);
@@ -320,6 +322,19 @@ SupplierReturnNewScreen::SupplierReturnNewScreen(ProviderContainer &container, R
   outer->addWidget(body_, 1);
   showBody();
   fireAndForget(load(), QStringLiteral("return-new-load"));
+  // A language switched while the form is open: the page is told again in it with the supplier, every
+  // quantity, tick and reason as chosen and the lines where they were scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    const bool now = isBengaliContext(this);
+    if (now == bengali_) return;
+    bengali_ = now;
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("New return"), QStringLiteral("নতুন ফেরত")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    pickHint_->setText(trEnBn(now, QStringLiteral("Pick a supplier"), QStringLiteral("একজন সরবরাহকারী বেছে নিন")));
+    const int place = scrollPlaceOf(linesScroll_);
+    showBody();
+    restoreScrollPlace(linesScroll_, place);
+  });
 }
 
 QCoro::Task<void> SupplierReturnNewScreen::load() {
@@ -488,6 +503,8 @@ void SupplierReturnNewScreen::buildLines() {
           if (self) self->setReason(id, code);
         },
         inner);
+    // Rows made again (another language) show what is held for them.
+    unitRow->show(units_.contains(id), reasonOf(line));
     unitRows_.insert(id, unitRow);
     column->addWidget(unitRow);
   }
@@ -507,6 +524,7 @@ void SupplierReturnNewScreen::buildLines() {
           if (self) self->setReason(id, code);
         },
         inner);
+    batchRow->show(quantities_.value(id, 0), reasonOf(line));
     batchRows_.insert(id, batchRow);
     column->addWidget(batchRow);
   }

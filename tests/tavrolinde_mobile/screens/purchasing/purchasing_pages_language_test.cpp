@@ -1,27 +1,38 @@
 // The purchasing pages opened in English and switched to Bengali while they show, over a loopback server as the
 // cloud API: the reorder suggestions (with a quantity stepped and a tick taken off) and a purchase order, each
 // also in its failed state, the new purchase order form with its fields filled and a line added, and its line
-// sheet (a gadget shop's with a colour row). None of them may keep an English text the page has in Bengali, lose what the user
-// changed, or ask the server again.
+// sheet (a gadget shop's with a colour row); a supplier invoice and a payment voucher (also reversed), each also
+// failed, the payment form overpaying an invoice and with its invoice's lookup failed, and a return to a
+// supplier, new with a quantity, a unit and a reason chosen, and finalized with its files (one being opened),
+// each also failed.
+// None of them may keep an English text the page has in Bengali, lose what the user changed, or ask the server
+// again.
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -53,6 +64,41 @@ Json orderAnswer() {
               {"submitted_by_user_id", "usr_9"}, {"submitted_at", 1'796'000'000}, {"notes", "Deliver before noon"},
               {"lines", Json::array({Json{{"id", "pol_1"}, {"product_id", "prd_1"}, {"product_name", "Napa 500"}, {"product_sku", "NAPA-500"},
                                           {"qty_ordered", 300}, {"qty_received", 0}, {"unit_cost_minor", 1250}, {"line_total_minor", 375000}}})}};
+}
+
+Json invoiceAnswer() {
+  return Json{{"id", "sinv_1"}, {"invoice_no", "SQ-2291"}, {"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals"},
+              {"status", "partial"}, {"is_overdue", true}, {"amount_minor", 1'250'000}, {"paid_minor", 400'000}, {"invoice_date", 1'796'000'000},
+              {"due_date", 1'798'000'000}, {"grn_id", "grn_5"}, {"grn_no", "GRN-000005"}, {"notes", "Two cartons short"},
+              {"payments", Json::array({Json{{"payment_no", "PAY-000001"}, {"method", "bank_transfer"}, {"paid_at", 1'796'500'000},
+                                             {"amount_minor", 400'000}}})}};
+}
+
+Json voucherAnswer(bool reversed) {
+  Json voucher{{"id", "sp_1"}, {"payment_no", "PAY-000041"}, {"paid_at", 1'797'100'000}, {"method", "bkash"}, {"amount_minor", 12'345'600},
+               {"reference", "TRX8HG21KQ"}, {"supplier", {{"id", "sup_square"}, {"name", "Square Pharmaceuticals"}, {"phone", "01711000001"}}}};
+  if (reversed) voucher["reversed_at"] = 1'797'200'000;
+  return voucher;
+}
+
+Json returnableAnswer() {
+  return Json{{"suppliers",
+               Json::array({Json{{"supplier_id", "sup_sq"}, {"supplier_name", "Square"}, {"batch_count", 1}, {"unit_count", 1}, {"urgent_count", 1},
+                                 {"unit_lines", Json::array({Json{{"unit_id", "u1"}, {"product_id", "pu"}, {"product_name", "BP monitor"},
+                                                                  {"serial_no", "OM-7781"}, {"cost_minor", 325'000}}})},
+                                 {"batch_lines", Json::array({Json{{"batch_id", "b1"}, {"batch_no", "NP-1"}, {"product_id", "p1"},
+                                                                   {"product_name", "Napa 500"}, {"qty_on_hand", 40}, {"cost_minor", 1'850},
+                                                                   {"days_until_expiry", 21}, {"bucket", "urgent"}}})}},
+                            Json{{"supplier_name", "Opening stock"}, {"batch_count", 2}}})}};
+}
+
+Json returnAnswer() {
+  return Json{{"id", "sr_7"}, {"return_no", "SR-2026-0047"}, {"supplier_name", "Square Pharmaceuticals"}, {"status", "finalized"},
+              {"total_minor", 2'619'000}, {"created_at", 1'797'000'000}, {"notes", "Collected on Tuesday"},
+              {"lines", Json::array({Json{{"id", "l1"}, {"product_name", "Napa 500"}, {"batch_no", "NX-2611"}, {"qty", 12}, {"cost_minor", 1'850},
+                                          {"line_total_minor", 22'200}},
+                                     Json{{"id", "l2"}, {"product_name", "BP monitor"}, {"unit_id", "u1"}, {"serial_no", "OM-7781"}, {"qty", 1},
+                                          {"cost_minor", 325'000}, {"line_total_minor", 325'000}}})}};
 }
 
 struct PageCase {
@@ -153,6 +199,62 @@ void openOrder(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) 
            bengali);
 }
 
+void openInvoice(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"), answer);
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/invoices/sinv_1"));
+  rig.show([&](QWidget *parent) { return new SupplierInvoiceDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sinv_1"), parent); },
+           {1000, 500}, bengali);
+}
+
+// The payment form for invoice sinv_1 of Square; with what is left on it known, or looked up (and refused).
+void openPayment(PaperRig &rig, bool bengali, std::optional<qint64> remaining) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"), refusedAnswer(404, "not_found", "No such invoice"));
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/payments/new"));
+  QMap<QString, QString> prefill{{QStringLiteral("supplier_id"), QStringLiteral("sup_square")},
+                                 {QStringLiteral("supplier_name"), QStringLiteral("Square Pharmaceuticals")},
+                                 {QStringLiteral("invoice_id"), QStringLiteral("sinv_1")}};
+  if (remaining) prefill.insert(QStringLiteral("invoice_remaining_minor"), QString::number(*remaining));
+  rig.show([&](QWidget *parent) { return new SupplierPaymentNewScreen(*rig.container, rig.router.get(), prefill, parent); }, {1000, 900}, bengali);
+}
+
+void openVoucher(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), dataAnswer(Json{{"enabled", true}, {"limit", 20}, {"remaining", 7}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), answer);
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.show([&](QWidget *parent) { return new SupplierPaymentVoucherScreen(*rig.container, rig.router.get(), QStringLiteral("sp_1"), parent); },
+           {600, 500}, bengali);
+}
+
+void openNewReturn(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/returnable-stock"), answer);
+  rig.show([&](QWidget *parent) { return new SupplierReturnNewScreen(*rig.container, rig.router.get(), QStringLiteral("sup_sq"), parent); },
+           {1000, 800}, bengali);
+}
+
+void openReturn(PaperRig &rig, bool bengali, const LoopbackHttpResponse &answer) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7"), answer);
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7/attachments"),
+                   dataAnswer(Json{{"items", Json::array({Json{{"id", "a1"}, {"filename", "credit-note.jpg"}, {"content_type", "image/jpeg"},
+                                                               {"size_bytes", 1'572'864}, {"created_at", 1'797'000'000}}})}}));
+  rig.show([&](QWidget *parent) { return new SupplierReturnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sr_7"), parent); },
+           {1000, 500}, bengali);
+}
+
+void scrollTo(PaperRig &rig, const char *key, int place) {
+  auto *area = rig.visible<QScrollArea>(QString::fromLatin1(key));
+  ASSERT_NE(area, nullptr) << key;
+  ASSERT_GE(area->verticalScrollBar()->maximum(), place) << key << " scrolls";
+  area->verticalScrollBar()->setValue(place);
+}
+
+void scrolledTo(PaperRig &rig, const char *key, int place) {
+  auto *area = rig.visible<QScrollArea>(QString::fromLatin1(key));
+  ASSERT_NE(area, nullptr) << key;
+  EXPECT_EQ(area->verticalScrollBar()->value(), place) << "where it was scrolled";
+}
+
 TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhatTheUserChanged) {
   struct RestoreLocale {
     QLocale saved = QLocale();
@@ -236,6 +338,98 @@ TEST(PurchasingPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhat
          EXPECT_TRUE(rig.visible(QStringLiteral("po-line-variant-sum-warning"))) << "2 of 1 is told again";
        },
        PaperRigOptions::shop(BusinessVertical::gadget)},
+      {"supplier invoice",
+       [](PaperRig &rig, bool bengali) { openInvoice(rig, bengali, dataAnswer(invoiceAnswer())); },
+       "invoice-detail-payment-0", [](PaperRig &rig) { scrollTo(rig, "invoice-detail-body", 30); },
+       [](PaperRig &rig) {
+         scrolledTo(rig, "invoice-detail-body", 30);
+         EXPECT_TRUE(rig.visible(QStringLiteral("invoice-detail-pay")));
+       }},
+      {"supplier invoice that failed",
+       [](PaperRig &rig, bool bengali) { openInvoice(rig, bengali, refusedAnswer(404, "not_found", "No such invoice")); },
+       "invoice-detail-error", nothing, nothing},
+      {"new supplier payment over what is left on its invoice",
+       [](PaperRig &rig, bool bengali) { openPayment(rig, bengali, 5'000'000); }, "payment-new-save",
+       [](PaperRig &rig) {
+         typeAtEnd(rig, "payment-new-amount", QStringLiteral("60000"));
+         rig.click(QStringLiteral("payment-method-bkash"));
+         typeAtEnd(rig, "payment-new-reference", QStringLiteral("TRX-9"));
+         rig.visible<QPlainTextEdit>(QStringLiteral("payment-new-notes"))->setPlainText(QStringLiteral("Paid at the depot"));
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("payment-new-amount"))->text(), QStringLiteral("60000"));
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("payment-new-reference"))->text(), QStringLiteral("TRX-9"));
+         EXPECT_EQ(rig.visible<QPlainTextEdit>(QStringLiteral("payment-new-notes"))->toPlainText(), QStringLiteral("Paid at the depot"));
+         EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("payment-method-bkash"))->isSelectedChip());
+         EXPECT_FALSE(rig.visible<FilterChip>(QStringLiteral("payment-method-cash"))->isSelectedChip());
+         EXPECT_TRUE(rig.textOf(QStringLiteral("payment-new-amount-error")).contains(QStringLiteral("৫০,০০০"))) << "the overpayment is told again";
+         EXPECT_TRUE(rig.visible(QStringLiteral("payment-new-use-remaining")));
+       }},
+      {"new supplier payment whose invoice could not be looked up",
+       [](PaperRig &rig, bool bengali) { openPayment(rig, bengali, std::nullopt); }, "payment-new-save",
+       [](PaperRig &rig) {
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<SupplierPaymentNewScreen>(QStringLiteral("payment-new-screen"))->lookupFailed(); }));
+       },
+       [](PaperRig &rig) {
+         EXPECT_TRUE(rig.visible<SupplierPaymentNewScreen>(QStringLiteral("payment-new-screen"))->lookupFailed());
+         EXPECT_TRUE(rig.visible(QStringLiteral("payment-new-remaining-unknown")));
+       }},
+      {"payment voucher",
+       [](PaperRig &rig, bool bengali) { openVoucher(rig, bengali, dataAnswer(voucherAnswer(false))); }, "send-supplier-voucher",
+       [](PaperRig &rig) { scrollTo(rig, "supplier-voucher-body", 50); },
+       [](PaperRig &rig) { scrolledTo(rig, "supplier-voucher-body", 50); }},
+      {"reversed payment voucher",
+       [](PaperRig &rig, bool bengali) { openVoucher(rig, bengali, dataAnswer(voucherAnswer(true))); }, "supplier-voucher-send-blocked", nothing,
+       [](PaperRig &rig) { EXPECT_TRUE(rig.visible<QLabel>(QStringLiteral("supplier-voucher-amount"))->font().strikeOut()); }},
+      {"payment voucher that failed",
+       [](PaperRig &rig, bool bengali) { openVoucher(rig, bengali, refusedAnswer(404, "not_found", "No such payment")); }, "supplier-voucher-error",
+       nothing, nothing},
+      {"new supplier return with a quantity, a unit and a reason chosen",
+       [](PaperRig &rig, bool bengali) { openNewReturn(rig, bengali, dataAnswer(returnableAnswer())); }, "return-qty-b1",
+       [](PaperRig &rig) {
+         rig.type(QStringLiteral("return-qty-b1"), QStringLiteral("5"));
+         rig.click(QStringLiteral("return-unit-check-u1"));
+         auto *reason = rig.visible<QComboBox>(QStringLiteral("return-reason-b1"));
+         ASSERT_NE(reason, nullptr);
+         reason->setCurrentIndex(reason->findData(QStringLiteral("other")));
+         emit reason->activated(reason->currentIndex());
+       },
+       [](PaperRig &rig) {
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("return-qty-b1"))->text(), QStringLiteral("5"));
+         EXPECT_TRUE(rig.visible<QCheckBox>(QStringLiteral("return-unit-check-u1"))->isChecked());
+         auto *reason = rig.visible<QComboBox>(QStringLiteral("return-reason-b1"));
+         ASSERT_NE(reason, nullptr);
+         EXPECT_EQ(reason->currentData().toString(), QStringLiteral("other"));
+         EXPECT_EQ(reason->currentText(), supplierReturnReasonLabel(QStringLiteral("other"), true)) << "the reasons in Bengali";
+         auto *screen = rig.visible<SupplierReturnNewScreen>(QStringLiteral("supplier-return-new-screen"));
+         EXPECT_EQ(screen->totalMinor(), 5 * 1'850 + 325'000);
+         EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("return-supplier-sup_sq"))->isSelectedChip());
+       }},
+      {"new supplier return that failed",
+       [](PaperRig &rig, bool bengali) { openNewReturn(rig, bengali, refusedAnswer(500, "server_error", "Down")); }, "return-new-retry", nothing,
+       nothing},
+      {"finalized supplier return with its files",
+       [](PaperRig &rig, bool bengali) { openReturn(rig, bengali, dataAnswer(returnAnswer())); }, "attachment-a1",
+       [](PaperRig &rig) { scrollTo(rig, "return-detail-content", 70); },
+       [](PaperRig &rig) {
+         scrolledTo(rig, "return-detail-content", 70);
+         EXPECT_TRUE(rig.visible(QStringLiteral("return-credit-button")));
+         EXPECT_TRUE(rig.visible(QStringLiteral("attachment-a1")));
+       }},
+      {"finalized supplier return with a file being opened",
+       [](PaperRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7/attachments/a1/file"), LoopbackHttpResponse::stalled());
+         openReturn(rig, bengali, dataAnswer(returnAnswer()));
+       },
+       "attachment-open-a1",
+       [](PaperRig &rig) {
+         rig.click(QStringLiteral("attachment-open-a1"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("attachment-busy-a1")) != nullptr; }));
+       },
+       [](PaperRig &rig) { EXPECT_TRUE(rig.visible(QStringLiteral("attachment-busy-a1"))) << "the opening goes on"; }},
+      {"supplier return that failed",
+       [](PaperRig &rig, bool bengali) { openReturn(rig, bengali, refusedAnswer(404, "not_found", "No such return")); }, "return-detail-retry",
+       nothing, nothing},
   };
   for (const PageCase &c : cases) {
     SCOPED_TRACE(c.page);
