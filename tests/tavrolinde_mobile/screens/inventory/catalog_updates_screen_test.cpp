@@ -211,7 +211,7 @@ TEST_F(CatalogUpdatesTest, ARevisitShowsTheKeptAlertsWhileRefreshing) {
   open();
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-ca3")) != nullptr; }));
   open();  // a new visit: a new screen over the kept list
-  rig.settle(50);
+  rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-ca3")) != nullptr; });
   EXPECT_NE(rig.find(QStringLiteral("catalog-alert-row-ca3")), nullptr);
   EXPECT_EQ(rig.find(QStringLiteral("catalog-alerts-skeleton")), nullptr);
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-ca4")) != nullptr; }));

@@ -76,8 +76,11 @@ class WebsitePageSectionTest : public ::testing::Test {
   void clickInView(QWidget *widget, QPoint at = {}) {
     ASSERT_NE(widget, nullptr);
     rig.settle(10);  // rows just opened are laid out first
-    if (auto *scroll = rig.window()->findChild<QScrollArea *>()) scroll->ensureWidgetVisible(widget, 0, 0);
-    rig.settle(10);
+    // A layout that lands after the scroll moves the widget again: scroll until it shows.
+    rig.settleUntil([&] {
+      if (auto *scroll = rig.window()->findChild<QScrollArea *>()) scroll->ensureWidgetVisible(widget, 0, 0);
+      return !widget->visibleRegion().isEmpty();
+    });
     ASSERT_FALSE(widget->visibleRegion().isEmpty()) << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
   }
@@ -107,7 +110,7 @@ class WebsitePageSectionTest : public ::testing::Test {
     field->setFocus();
     field->setText(value);
     rig.find<QLineEdit>(QStringLiteral("product-specs-section-0"))->setFocus();
-    rig.settle(10);
+    rig.settleUntil([&] { return shown(QString(name).replace(QStringLiteral("value"), QStringLiteral("prose"))); });
     ASSERT_TRUE(shown(QString(name).replace(QStringLiteral("value"), QStringLiteral("prose"))));
   }
   int versionReads() { return int(rig.server.requestsTo(QStringLiteral("GET"), kVersionPath).size()); }
@@ -309,7 +312,7 @@ TEST_F(WebsitePageSectionTest, TheSpecRescueMovesTheTextAndUndoesItExactly) {
   EXPECT_TRUE(shown(QStringLiteral("product-website-page-rescue")));
   EXPECT_FALSE(section->isDirty());
   press(QStringLiteral("product-website-page-rescue-move"));
-  rig.settle(10);
+  rig.settleUntil([&] { return text(QStringLiteral("product-website-page-description"))->toPlainText() == QStringLiteral("Weight: 180 g\nGreat for students"); });
   EXPECT_EQ(text(QStringLiteral("product-website-page-description"))->toPlainText(), QStringLiteral("Weight: 180 g\nGreat for students"));
   EXPECT_EQ(section->specSheet(), QList<SpecSection>{before[1]});
   EXPECT_EQ(section->openRow(), ChecklistRowId::description);
@@ -321,14 +324,14 @@ TEST_F(WebsitePageSectionTest, TheSpecRescueMovesTheTextAndUndoesItExactly) {
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("product-specs-section-0"))->text(), QStringLiteral("Display"));
 
   press(QStringLiteral("product-website-page-rescue-undo"));
-  rig.settle(10);
+  rig.settleUntil([&] { return section->specSheet() == before; });
   EXPECT_EQ(section->specSheet(), before);
   EXPECT_EQ(text(QStringLiteral("product-website-page-description"))->toPlainText(), QString());
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("product-specs-section-0"))->text(), QStringLiteral("Description"));
   EXPECT_TRUE(shown(QStringLiteral("product-website-page-rescue"))) << "offered again after the undo";
 
   press(QStringLiteral("product-website-page-rescue-keep"));
-  rig.settle(10);
+  rig.settleUntil([&] { return !shown(QStringLiteral("product-website-page-rescue")); });
   EXPECT_FALSE(shown(QStringLiteral("product-website-page-rescue")));
   QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("product-specs-value-1-0")), QStringLiteral(" in"));
   EXPECT_FALSE(shown(QStringLiteral("product-website-page-rescue"))) << "kept as is for the life of the section";

@@ -114,7 +114,7 @@ TEST_F(GrnLineSheetTest, ANewLinesExpiryIsEmptyAndRequiredUntilPicked) {
   rig.click(QStringLiteral("grn-line-sheet-add"));
   EXPECT_FALSE(committed.has_value());
   sheet->setExpiry(QDate(2027, 3, 31));
-  rig.settle(5);
+  rig.settleUntil([&] { return addEnabled(); });
   EXPECT_TRUE(addEnabled());
   rig.click(QStringLiteral("grn-line-sheet-add"));
   ASSERT_TRUE(committed.has_value());
@@ -124,12 +124,12 @@ TEST_F(GrnLineSheetTest, ANewLinesExpiryIsEmptyAndRequiredUntilPicked) {
 TEST_F(GrnLineSheetTest, SerialsAreDedupedExactlyAndFifteenDigitsAreAnImei) {
   open();
   sheet->applyProduct(hit("ph1", "Phone X", "serialized"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-line-serials")) != nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("grn-line-expiry")), nullptr) << "no expiry for units";
   EXPECT_EQ(rig.visible(QStringLiteral("grn-line-mrp-reveal")), nullptr);
   auto *serials = rig.visible<QPlainTextEdit>(QStringLiteral("grn-line-serials"));
   serials->setPlainText(QStringLiteral("A1\n a1\nA1\n\n356938035643809\n3569380356438"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("grn-line-unit-count")) == QStringLiteral("4 unit(s)"); });
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-line-unit-count")), QStringLiteral("4 unit(s)"));
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-line-duplicates")), QStringLiteral("1 duplicate(s) removed"));
   type(QStringLiteral("grn-line-unit-color"), QStringLiteral(" Black "));
@@ -152,7 +152,7 @@ TEST_F(GrnLineSheetTest, SerialsAreDedupedExactlyAndFifteenDigitsAreAnImei) {
 TEST_F(GrnLineSheetTest, ThePackWarningFixAndThePackEntryWritePiecesAndTheirCost) {
   open();
   sheet->applyProduct(hit("p10", "Seclo 20", "pooled", 10));
-  rig.settle(5);
+  rig.settleUntil([&] { return sheet->piecesPerPack() == 10 && rig.visible(QStringLiteral("grn-pack-entry-p10")) != nullptr; });
   ASSERT_EQ(sheet->piecesPerPack(), 10);
   EXPECT_NE(rig.visible(QStringLiteral("grn-pack-entry-p10")), nullptr) << "pack mode starts on for a pack product";
   rig.click(QStringLiteral("grn-line-pack-toggle"));
@@ -173,7 +173,7 @@ TEST_F(GrnLineSheetTest, ThePackWarningFixAndThePackEntryWritePiecesAndTheirCost
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("4.50"));
   type(QStringLiteral("grn-line-batch"), QStringLiteral("LOT-7"));
   sheet->applyProduct(hit("p11", "Other"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-pack-entry-p10")) == nullptr; });
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-batch"))->text(), QStringLiteral("LOT-7")) << "another product keeps the typing";
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-qty"))->text(), QStringLiteral("240"));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("4.50"));
@@ -186,17 +186,17 @@ TEST_F(GrnLineSheetTest, TodaysExpiryHoldsUntilDhakaMidnightAndAnEarlierOneIsRef
   fillBatch();
   rig.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(17, 59), Qt::UTC));  // 23:59 in Dhaka
   sheet->setExpiry(QDate(2026, 12, 14));
-  rig.settle(5);
+  rig.settleUntil([&] { return addEnabled(); });
   EXPECT_TRUE(addEnabled());
   EXPECT_EQ(rig.visible(QStringLiteral("grn-line-expiry-expired")), nullptr);
   rig.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(18, 0), Qt::UTC));
   sheet->setExpiry(QDate(2026, 12, 14));
-  rig.settle(5);
+  rig.settleUntil([&] { return !addEnabled(); });
   EXPECT_FALSE(addEnabled());
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-line-expiry-expired")),
             QStringLiteral("This expiry date is already past — expired stock cannot be received. Check the date on the pack."));
   sheet->setExpiry(QDate(2027, 6, 30));
-  rig.settle(5);
+  rig.settleUntil([&] { return addEnabled(); });
   EXPECT_TRUE(addEnabled());
   rig.click(QStringLiteral("grn-line-sheet-add"));
   ASSERT_TRUE(committed.has_value());
@@ -234,15 +234,15 @@ TEST_F(GrnLineSheetGadgetTest, TheTypedCostStaysWhenTheLineSwitchesBetweenBatchA
   fillBatch();
   ASSERT_TRUE(addEnabled());
   sheet->applyProduct(hit("ph1", "Phone X", "serialized"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-line-serials")) != nullptr; });
   rig.visible<QPlainTextEdit>(QStringLiteral("grn-line-serials"))->setPlainText(QStringLiteral("356938035643809\nSN-2"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("grn-line-unit-count")) == QStringLiteral("2 unit(s)"); });
   ASSERT_NE(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost")), nullptr);
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("12.50"));
   EXPECT_TRUE(addEnabled()) << "the cost typed for the batch is the cost of the units";
   type(QStringLiteral("grn-line-unit-cost"), QStringLiteral("20000"));
   sheet->applyProduct(hit("p2", "Napa 500"));
-  rig.settle(5);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-line-batch")) != nullptr; });
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-unit-cost"))->text(), QStringLiteral("20000"));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-line-batch"))->text(), QStringLiteral("B-1"));
   ASSERT_TRUE(addEnabled());

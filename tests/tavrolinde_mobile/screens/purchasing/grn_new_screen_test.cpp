@@ -229,12 +229,12 @@ TEST_F(GrnNewScreenTest, AnotherOrderReplacesEveryLineAndClearingItKeepsTheOrder
   auto loading = screen->loadPo(QStringLiteral("po_2"));
   screen->addLine(handLine("p8", 1, 100));  // added while the order loads
   test::awaitTask(std::move(loading));
-  rig.settle(30);
+  rig.settleUntil([&] { return screen->lines().size() == 1; });
   ASSERT_EQ(screen->lines().size(), 1);
   EXPECT_EQ(screen->lines()[0].poLineId, QStringLiteral("pol_9"));
   EXPECT_EQ(fieldText(QStringLiteral("grn-new-branch")), QStringLiteral("Gulshan branch")) << "an order without a branch keeps it";
   screen->clearPo();
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-new-po-prefill-hint")) == nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("grn-new-po-prefill-hint")), nullptr);
   rig.click(QStringLiteral("grn-new-save"));
   const QList<Json> rows = rig.outbox(QStringLiteral("grn.create"));
@@ -273,7 +273,7 @@ TEST_F(GrnNewScreenTest, SaveDraftQueuesOneReceiptRowAndLeaves) {
   EXPECT_EQ(payload["vat_minor"], 100) << "the lines' VAT sum";
   EXPECT_EQ(payload["discount_minor"], 50);
   EXPECT_EQ(rig.snackText(), QStringLiteral("Stock receipt created (queued)"));
-  rig.settle(30);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing")) << "popped back";
 }
 
@@ -286,7 +286,7 @@ TEST_F(GrnNewScreenTest, AsTheFirstPageASavedDraftGoesToPurchasing) {
   rig.settle(30);
   screen->addLine(handLine("p1", 1, 100));
   rig.click(QStringLiteral("grn-new-save"));
-  rig.settle(30);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing"));
 }
 
@@ -315,12 +315,15 @@ TEST_F(GrnNewScreenTest, BillAndLineDiscountsAreCheckedAgainstTheirCeilings) {
   screen->addLine(handLine("p3", 1, 1000, 200, 1200));  // exactly goods + VAT
   EXPECT_TRUE(saveEnabled());
   screen->addLine(handLine("p4", 1, 1000, 200, 1201));
-  rig.settle(20);
+  rig.settleUntil([&] {
+    return !saveEnabled() && rig.visible(QStringLiteral("grn-new-line-discount-over-ceiling")) != nullptr &&
+           rig.visible(QStringLiteral("grn-new-line-remove-3")) != nullptr;
+  });
   EXPECT_FALSE(saveEnabled());
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-new-line-discount-over-ceiling")),
             QStringLiteral("Line 4's discount is larger than that line's own goods plus its own VAT — the cost would go negative. Remove the line and add it again."));
   rig.click(QStringLiteral("grn-new-line-remove-3"));
-  rig.settle(20);
+  rig.settleUntil([&] { return saveEnabled(); });
   EXPECT_TRUE(saveEnabled());
 }
 
@@ -396,7 +399,10 @@ TEST_F(GrnNewScreenTest, ADraftLoadsForEditAndItsPatchClearsWhatWasRemoved) {
   arguments.editGrnId = QStringLiteral("grn_5");
   open(arguments);
   rig.settleUntil([&] { return !screen->isLoadingEdit(); });
-  rig.settle(30);
+  rig.settleUntil([&] {
+    auto *shipping = rig.visible<QLineEdit>(QStringLiteral("grn-new-shipping-cost"));
+    return shipping && shipping->text() == QStringLiteral("12.50");
+  });
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-new-shipping-cost"))->text(), QStringLiteral("12.50"));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("grn-new-vat"))->text(), QString()) << "an amount of 0 leaves the field empty";
   EXPECT_EQ(fieldText(QStringLiteral("grn-new-branch")), QStringLiteral("Gulshan branch"));
@@ -425,7 +431,7 @@ TEST_F(GrnNewScreenTest, AFailedDraftFetchLeavesAnEmptyFormThatCannotBeSaved) {
   arguments.editGrnId = QStringLiteral("grn_5");
   open(arguments);
   rig.settleUntil([&] { return !screen->isLoadingEdit(); });
-  rig.settle(30);
+  rig.settleUntil([&] { return !rig.snackText().isEmpty(); });
   EXPECT_TRUE(screen->lines().isEmpty());
   EXPECT_FALSE(saveEnabled());
   EXPECT_FALSE(rig.snackText().isEmpty());

@@ -171,7 +171,7 @@ TEST_F(InvoiceScanAssistTest, ACandidateOrAPickedProductBindsTheRow) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-pick-hit-prd_hw")) != nullptr; }));
   const InvoiceScanReviewRow before = row(2);
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rig.window(), Qt::Key_Escape);
-  rig.settle(100);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("product-pick-hit-prd_hw")) == nullptr; });
   EXPECT_EQ(row(2).grid, before.grid);
   rig.click(QStringLiteral("invoice-scan-product-") + key(2));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-pick-hit-prd_hw")) != nullptr; }));
@@ -395,7 +395,7 @@ TEST_F(InvoiceScanAssistTest, EditsAreWrittenOnceHalfASecondAfterTheLastAndTheCo
   rig.settle(20);
   EXPECT_EQ(store->writes, before);
   rig.timers.advance(std::chrono::milliseconds(1));
-  rig.settle(50);
+  rig.settleUntil([&] { return store->writes == before + 1; });
   EXPECT_EQ(store->writes, before + 1);
   ASSERT_TRUE(entry());
   const Json saved = Json::parse(entry()->toStdString());
@@ -407,12 +407,12 @@ TEST_F(InvoiceScanAssistTest, EditsAreWrittenOnceHalfASecondAfterTheLastAndTheCo
   batch->selectAll();
   QTest::keyClick(batch, Qt::Key_Backspace);
   rig.timers.advance(std::chrono::milliseconds(500));
-  rig.settle(50);
+  rig.settleUntil([&] { return !entry(); });
   EXPECT_FALSE(entry());
 
   typeInto(QStringLiteral("invoice-scan-batch-") + key(0), QStringLiteral("B1"));
   rig.timers.advance(std::chrono::milliseconds(500));
-  rig.settle(50);
+  rig.settleUntil([&] { return entry().has_value(); });
   ASSERT_TRUE(entry());
   ASSERT_TRUE(screen->canConfirm());
   rig.click(QStringLiteral("invoice-scan-confirm"));
@@ -427,7 +427,7 @@ TEST_F(InvoiceScanAssistTest, TheTypingComesBackWhenTheScanIsOpenedAgain) {
   vat->setFocus();
   QTest::keyClicks(vat, QStringLiteral("12"));
   rig.timers.advance(std::chrono::milliseconds(500));
-  rig.settle(50);
+  rig.settleUntil([&] { return entry().has_value(); });
   ASSERT_TRUE(entry());
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-draft-restored")), nullptr);
   rig.closeWindow();  // leaving keeps the entry

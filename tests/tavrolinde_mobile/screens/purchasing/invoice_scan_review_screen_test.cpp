@@ -543,10 +543,10 @@ TEST_F(InvoiceScanGadgetTest, EnterTravelsAcrossTheCardsSkippingTheHiddenExpiry)
 
   // The ends of the ring consume the key and go nowhere.
   rig.find(QStringLiteral("invoice-scan-batch-row-1"))->setFocus();
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.find(QStringLiteral("invoice-scan-batch-row-1"))->hasFocus(); });
   EXPECT_EQ(press(Qt::ShiftModifier), QStringLiteral("invoice-scan-batch-row-1"));
   rig.find(QStringLiteral("invoice-scan-cost-row-3"))->setFocus();
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.find(QStringLiteral("invoice-scan-cost-row-3"))->hasFocus(); });
   press();
   EXPECT_FALSE(rig.find(QStringLiteral("invoice-scan-cost-row-3"))->hasFocus());
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-cost-label-row-1")), QStringLiteral("Cost per piece"));

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/state/users.h"
 
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
@@ -162,7 +163,7 @@ TEST_F(PoDetailScreenTest, AnApprovalCarriesTheHashAndAReasonOnlyWhenTyped) {
   EXPECT_EQ(rows[0].second["manager_pin_hash"], "3b454065198d794f1c4f42ea754e92a87204b8adfa588d9c431a8c502108a3dc") << "SHA-256 of \"usr_1:1234\"";
   EXPECT_EQ(rows[0].second["manager_user_id"], "usr_1");
   EXPECT_EQ(rig.snackText(), QStringLiteral("PO approved (queued)"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing")) << "the page closes after the write";
 
   open(orderJson("pending_approval", Json{{"approval_required", true}, {"submitted_by_user_id", "usr_9"}}));
@@ -182,6 +183,8 @@ TEST_F(PoDetailScreenTest, ABlankRejectionReasonAndADismissedPinQueueNothing) {
   ASSERT_NE(submit, nullptr);
   EXPECT_FALSE(submit->isEnabled()) << "the reason is required";
   rig.click(QStringLiteral("manager-pin-cancel"));
+  // Nothing is queued once the PIN sheet has gone: a write would follow the cancel within moments.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("manager-pin-cancel")) == nullptr; }));
   rig.settle(60);
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.container->read(purchasingActionsControllerProvider)
@@ -218,7 +221,7 @@ TEST_F(PoDetailScreenTest, ReceiveGoodsOpensTheReceiptFormForThisOrder) {
   EXPECT_EQ(rig.textOf(QStringLiteral("po-detail-status")), QStringLiteral("Sent"));
   EXPECT_EQ(rig.textOf(QStringLiteral("po-detail-total")), QStringLiteral("Tk 4,402.50"));
   rig.click(QStringLiteral("po-detail-receive-goods"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing/receipts/new?po_id=po_1"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing/receipts/new?po_id=po_1"));
 }
 
@@ -242,6 +245,13 @@ TEST_F(PoDetailScreenTest, AFailedUsersReadLeavesTheIds) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), refusedAnswer(503, "unavailable", "Try later"));
   open(orderJson("pending_approval", Json{{"submitted_by_user_id", "usr_9"}}));
   rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/users")) > 0; });
+  // A 503 is tried again after a back-off on the fake clock: only its last failure is the provider's error.
+  // The page rebuilds on a later turn and must still show the ids.
+  ASSERT_TRUE(rig.settleStepping([&] {
+    UsersFilter approvers;
+    approvers.limit = 200;
+    return rig.container->read(usersListProvider(approvers)).hasError();
+  }));
   rig.settle(200);
   EXPECT_EQ(rig.textOf(QStringLiteral("po-detail-approval-audit-0")), QStringLiteral("usr_9"));
   EXPECT_TRUE(poApproverNames(*rig.container).isEmpty());

@@ -81,7 +81,7 @@ TEST_F(PoNewScreenTest, SaveDraftQueuesOnePoCreateRowWithTheFormKeysInOrder) {
   EXPECT_EQ(payload["lines"], Json::array({Json{{"product_id", "prd_1"}, {"qty_ordered", 3}, {"unit_cost_minor", 1250}, {"vat_rate_bps", 1740}}}));
   EXPECT_EQ(payload["created_by"], "usr_1");
   EXPECT_EQ(rig.snackText(), QStringLiteral("Purchase order created (queued)"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(PoNewScreenTest, ButtonsWaitForARealBranchAndALine) {
   screen->setBranch(QStringLiteral("brn_gulshan"), QStringLiteral("Gulshan"));
   EXPECT_TRUE(enabled(QStringLiteral("po-new-save")));
   screen->removeLine(0);
-  rig.settle(10);
+  rig.settleUntil([&] { return !enabled(QStringLiteral("po-new-save")) && rig.visible(QStringLiteral("po-new-no-lines")) != nullptr; });
   EXPECT_FALSE(enabled(QStringLiteral("po-new-save"))) << "no line";
   EXPECT_NE(rig.visible(QStringLiteral("po-new-no-lines")), nullptr);
   rig.click(QStringLiteral("po-new-save"));
@@ -154,7 +154,7 @@ TEST_F(PoNewScreenTest, ACreateOnTheFirstPageLandsOnThePurchasingHome) {
   rig.router->go(QStringLiteral("/home/purchasing/orders/new"));
   ASSERT_FALSE(rig.router->canPop());
   rig.click(QStringLiteral("po-new-save"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing"));
 }
 

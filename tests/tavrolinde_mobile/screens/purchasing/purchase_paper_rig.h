@@ -22,6 +22,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/stepping_wait.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -142,6 +145,12 @@ class PaperRig : public test::ScreenRig {
     return label ? label->text() : QString();
   }
   QString location() const { return router->location(); }
+  // Waits for `done` while moving the fake clock on: a read the client retries after a transient failure
+  // waits out its back-off on these timers.
+  bool settleStepping(const std::function<bool()> &done) {
+    return test::settleStepping([this](const std::function<bool()> &until, int ms) { return settleUntil(until, ms); },
+                                [this] { timers.advance(std::chrono::milliseconds(500)); }, done);
+  }
 
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);

@@ -159,7 +159,7 @@ TEST_F(ReorderScreenTest, ADraftSendsTheSelectedLinesRefreshesAndOpensTheOrder) 
   EXPECT_EQ(body["supplier_id"], "sup_square");
   EXPECT_EQ(body["lines"], Json::array({Json{{"product_id", "p1"}, {"qty", 24}}, Json{{"product_id", "p3"}, {"qty", 18}}}));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Draft PO created: PO-000077"));
-  rig.settle(80);
+  rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions")) > reads; });
   EXPECT_GT(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions")), reads) << "the suggestions reload";
 }
 
@@ -173,7 +173,10 @@ TEST_F(ReorderScreenTest, ADraftWithAnEmptyIdOpensNothingAndAFailureKeepsTheCard
   rig.click(QStringLiteral("reorder-qty-plus-p1"));
   rig.click(QStringLiteral("reorder-draft-sup_square"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
-  rig.settle(40);
+  rig.settleUntil([&] {
+    auto *button = draft();
+    return button && button->isEnabled();
+  });
   EXPECT_EQ(value("p1"), QStringLiteral("25")) << "a failed draft keeps the card";
   EXPECT_TRUE(draft()->isEnabled());
   rig.click(QStringLiteral("reorder-draft-sup_square"));

@@ -163,7 +163,7 @@ TEST_F(SupplierNewTest, OneCreateRowUnderATemporaryIdWithTheAmountsInPaisa) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^sup_tmp_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")).match(tempId).hasMatch())
         << tempId.toStdString();
     EXPECT_EQ(fresh.snackText(), QStringLiteral("Supplier created (queued)"));
-    fresh.settle(20);
+    fresh.settleUntil([&] { return fresh.router->location() == QStringLiteral("/home/purchasing"); });
     EXPECT_EQ(fresh.router->location(), QStringLiteral("/home/purchasing"));
   }
 }
@@ -281,7 +281,8 @@ TEST_F(SupplierEditTest, AChangedOpeningBalanceAsksForThePinAndACancelRecordsNot
   rig.click(QStringLiteral("supplier-edit-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-edit-opening-pin")) != nullptr; }));
   rig.click(QStringLiteral("manager-pin-cancel"));
-  rig.settle(40);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("manager-pin-cancel")) == nullptr; }));
+  rig.settle(40);  // a record or a notice would follow the closed sheet within moments
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.snackText().isEmpty()) << "a cancel shows nothing";
   // Confirmed with a PIN: the change goes with the manager's hash.
@@ -300,7 +301,7 @@ TEST_F(SupplierEditTest, ArchiveTakesThePinUntrimmedAndTheControllerRefusesBlank
   QString answer = QStringLiteral("  ");
   screen->setArchivePinAsker([&answer](QWidget *, bool) -> QCoro::Task<std::optional<QString>> { co_return answer; });
   test::awaitTask(screen->archive());
-  rig.settle(10);
+  rig.settleUntil([&] { return !rig.snackText().isEmpty(); });
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   // The controller's refusal, through humanErrorText.
   EXPECT_EQ(rig.snackText(), humanErrorText(ErrorValue(purchasingMissingPin()), false));
@@ -320,7 +321,8 @@ TEST_F(SupplierEditTest, TheArchiveDialogAnswersWhatWasTyped) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-pin")) != nullptr; }));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("supplier-archive-pin"))->echoMode(), QLineEdit::Password);
   rig.click(QStringLiteral("supplier-archive-cancel"));
-  rig.settle(40);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-cancel")) == nullptr; }));
+  rig.settle(40);  // an archive would be queued within moments of the closed dialog
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   rig.click(QStringLiteral("supplier-edit-archive"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-pin")) != nullptr; }));

@@ -129,7 +129,7 @@ TEST_F(SupplierPageTest, QuickActionsCarryTheUntrimmedNameAndEditTheLoadedId) {
   serve(supplier);
   open();
   rig.click(QStringLiteral("supplier-quick-new-return"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.router->current()->state.path() == QStringLiteral("/home/purchasing/supplier-returns/new"); });
   EXPECT_EQ(rig.router->current()->state.path(), QStringLiteral("/home/purchasing/supplier-returns/new"));
   EXPECT_EQ(rig.router->current()->state.queryParameter(QStringLiteral("supplier_id")).value_or(QString()), QStringLiteral("sup_loaded"));
   EXPECT_EQ(rig.router->current()->state.queryParameter(QStringLiteral("supplier_name")).value_or(QString()), QStringLiteral(" A & B "));
@@ -138,12 +138,12 @@ TEST_F(SupplierPageTest, QuickActionsCarryTheUntrimmedNameAndEditTheLoadedId) {
   rig.router->pop();
   rig.settle(10);
   rig.click(QStringLiteral("supplier-quick-new-receipt"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.router->current()->state.queryParameter(QStringLiteral("supplier_name")).has_value(); });
   EXPECT_EQ(rig.router->current()->state.queryParameter(QStringLiteral("supplier_name")).value_or(QString()), QStringLiteral(" A & B "));
   rig.router->pop();
   rig.settle(10);
   rig.click(QStringLiteral("supplier-detail-edit"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/suppliers/sup_loaded/edit"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/suppliers/sup_loaded/edit"));
 }
 
@@ -321,7 +321,7 @@ TEST_F(SupplierSectionsTest, AReceiptShowsItsTotalWithFreight) {
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-receipt-freight-g1")), QStringLiteral("incl. freight Tk 2.00"));
   EXPECT_EQ(rig.visible(QStringLiteral("supplier-receipt-freight-g2")), nullptr);
   rig.click(QStringLiteral("supplier-receipt-row-g1"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/receipts/g1"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/receipts/g1"));
 }
 

@@ -447,7 +447,7 @@ TEST_F(VoucherTest, AReversedVoucherIsStruckThroughWithoutSending) {
   EXPECT_NE(rig.visible(QStringLiteral("supplier-voucher-send-blocked")), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-voucher-invoice-value")), QStringLiteral("Advance / on account"));
   rig.click(QStringLiteral("supplier-voucher-open-supplier"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/suppliers/sup_square"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/suppliers/sup_square"));
 }
 

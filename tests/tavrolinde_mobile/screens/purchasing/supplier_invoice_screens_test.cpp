@@ -120,7 +120,7 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
   screen->setSupplier(QStringLiteral("sup_square"), QStringLiteral("Square"));
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn-card")), nullptr);
   screen->setSupplier(QStringLiteral("sup_beximco"), QStringLiteral("Beximco"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-card")) == nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-grn-card")), nullptr);
   ASSERT_NE(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn")), nullptr);
   EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text().isEmpty());
@@ -131,7 +131,7 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
     return rig.textOf(QStringLiteral("invoice-new-grn-subtitle")) == QStringLiteral("Couldn’t load receipt details — the link is still saved.");
   }));
   rig.click(QStringLiteral("invoice-new-grn-remove"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn")) != nullptr; });
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn")), nullptr);
 }
 
@@ -185,7 +185,7 @@ TEST_F(InvoiceDetailTest, APaidInvoiceOffersNoPaymentAndOthersPrefillIt) {
 TEST_F(InvoiceDetailTest, AnUnpaidInvoicePrefillsThePaymentFormWithWhatIsLeft) {
   open(invoiceJson("partial", 100000, 40000));
   rig.click(QStringLiteral("invoice-detail-pay"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing/payments/new"); });
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing/payments/new"));
   const auto prefill = rig.router->current()->state.extraAs<QMap<QString, QString>>();
   ASSERT_TRUE(prefill);
@@ -214,7 +214,7 @@ TEST_F(InvoiceDetailTest, DisputingWithAnEmptyNoteSendsOnlyTheFlagAndReloads) {
   const int bump = rig.container->read(purchasingCacheBumpProvider);
   rig.click(QStringLiteral("invoice-detail-dispute"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")) == 1; }));
-  rig.settle(60);
+  rig.settleUntil([&] { return !rig.snackText().isEmpty(); });
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")).front().bodyJson(), (Json{{"disputed", true}}));
   EXPECT_EQ(rig.container->read(purchasingCacheBumpProvider), bump + 1);
   EXPECT_EQ(rig.snackText(), QStringLiteral("Invoice marked as disputed"));

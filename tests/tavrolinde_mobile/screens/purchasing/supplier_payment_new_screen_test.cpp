@@ -175,7 +175,7 @@ TEST_F(PaymentNewTest, SavingUnderThePinQueuesOnePaymentRowWithTheHash) {
   rig.click(QStringLiteral("payment-method-bkash"));
   setText(QStringLiteral("payment-new-reference"), QStringLiteral(" TXN-88 "));
   rig.click(QStringLiteral("payment-new-save"));
-  rig.settle(20);
+  rig.settleUntil([&] { return pinAsked == 1 && !rig.outboxRows().isEmpty(); });
   EXPECT_EQ(pinAsked, 1);
   const auto rows = rig.outboxRows();
   ASSERT_EQ(rows.size(), 1);
@@ -196,7 +196,8 @@ TEST_F(PaymentNewTest, ADismissedPinWritesNothing) {
   open();
   setText(QStringLiteral("payment-new-amount"), QStringLiteral("100"));
   rig.click(QStringLiteral("payment-new-save"));
-  rig.settle(20);
+  ASSERT_TRUE(rig.settleUntil([&] { return pinAsked == 1; }));
+  rig.settle(20);  // a row or a notice would follow the dismissed PIN within moments
   EXPECT_EQ(pinAsked, 1);
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.snackText().isEmpty());

@@ -127,7 +127,7 @@ TEST_F(BulkSheetsTest, VariantSheetQueuesEveryStagedUnitInOneTransaction) {
   EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("bulk-variant-serialize-price-vb"))->text().isEmpty());
 
   rig.visible<QPlainTextEdit>(QStringLiteral("bulk-variant-serialize-serials-va"))->setPlainText(QStringLiteral("356938035643808\nSN-2\nSN-3\nSN-4\nSN-5"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("bulk-variant-serialize-submit"))->text() == QStringLiteral("Receive 5 units"); });
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("bulk-variant-serialize-submit"))->text(), QStringLiteral("Receive 5 units"));
   EXPECT_EQ(rig.textOf(QStringLiteral("bulk-variant-serialize-luhn-warning")),
             QStringLiteral("⚠ 1 IMEI failed the checksum — possible typo. You can still continue."));

@@ -208,7 +208,7 @@ TEST_F(SerializedIntakeScreenTest, PresetModelsAndTheLastCostPrefill) {
 
   // Not found and no name: nothing chosen.
   open(QStringLiteral("p_gone"));
-  rig.settle(100);
+  rig.settleUntil([&] { return saveBar() && saveBar()->props().blockReason == QStringLiteral("Pick a serialized model first."); });
   EXPECT_EQ(saveBar()->props().blockReason, QStringLiteral("Pick a serialized model first."));
 
   // The last cost of the model prefills the cost and shows the hint until the cost is typed in.
@@ -219,7 +219,7 @@ TEST_F(SerializedIntakeScreenTest, PresetModelsAndTheLastCostPrefill) {
   ASSERT_TRUE(rig.settleUntil([&] { return field(QStringLiteral("serialized-intake-cost"))->text() == QStringLiteral("412.50"); }));
   EXPECT_NE(rig.visible(QStringLiteral("serialized-intake-cost-hint")), nullptr);
   typeInto(QStringLiteral("serialized-intake-cost"), QStringLiteral("412.5"));
-  rig.settle(10);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("serialized-intake-cost-hint")) == nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-cost-hint")), nullptr) << "typing hides the hint for good";
 }
 
@@ -239,7 +239,12 @@ TEST_F(SerializedIntakeScreenTest, PickingAModelKeepsPricesAndClearsUnitFields) 
   EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-model-option-p3")), nullptr) << "pooled products are not offered";
   click(QStringLiteral("serialized-intake-model-option-p2"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("serialized-intake-model-field"))->text() == QStringLiteral("Vivo mobile Y22"); }));
-  rig.settle(20);
+  rig.settleUntil([&] {
+    // The unit fields are made again for the new model.
+    auto *price = field(QStringLiteral("serialized-intake-sell-price"));
+    auto *color = field(QStringLiteral("serialized-intake-field-color"));
+    return price && price->text() == QStringLiteral("123") && color && color->text().isEmpty();
+  });
   EXPECT_EQ(field(QStringLiteral("serialized-intake-sell-price"))->text(), QStringLiteral("123"));
   EXPECT_TRUE(field(QStringLiteral("serialized-intake-field-color"))->text().isEmpty());
 }

@@ -181,7 +181,7 @@ TEST_F(VariantBulkStockTest, AGroupWithNoProductsShowsTheNoGroupPanel) {
   for (const QString &group : {QString(), QStringLiteral("vg-none")}) {
     SCOPED_TRACE(group.toStdString());
     open(group);
-    rig.settle(30);
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-bulk-no-group")) != nullptr; });
     EXPECT_NE(rig.visible(QStringLiteral("variant-bulk-no-group")), nullptr);
     EXPECT_EQ(submitButton(), nullptr);
     rig.closeWindow();
@@ -196,7 +196,7 @@ class NotGadgetVariantStockTest : public VariantBulkStockTest {
 TEST_F(NotGadgetVariantStockTest, OnlyTheGadgetFeaturePanelShows) {
   addVariant(QStringLiteral("a"), QStringLiteral("A15 Black"));
   open();
-  rig.settle(30);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-bulk-not-gadget")) != nullptr; });
   EXPECT_NE(rig.visible(QStringLiteral("variant-bulk-not-gadget")), nullptr);
   EXPECT_EQ(submitButton(), nullptr);
 }

@@ -272,7 +272,7 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   EXPECT_EQ(from->currentData().toString(), QStringLiteral("brn_wh"));
   EXPECT_EQ(from->currentText(), QStringLiteral("Central Warehouse (warehouse)"));
   n.rig.click(QStringLiteral("distribution-create-button"));
-  n.rig.settle(30);
+  n.rig.settleUntil([&] { return n.error() == QStringLiteral("Add at least one line."); });
   EXPECT_EQ(n.error(), QStringLiteral("Add at least one line."));
 
   n.addPicked("b1");
@@ -281,7 +281,7 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   EXPECT_EQ(dest->findData(QStringLiteral("brn_wh")), -1);
   EXPECT_EQ(dest->itemText(0), QStringLiteral("Main Store"));
   n.rig.click(QStringLiteral("distribution-create-button"));
-  n.rig.settle(30);
+  n.rig.settleUntil([&] { return n.error() == QStringLiteral("Napa: choose a destination branch."); });
   EXPECT_EQ(n.error(), QStringLiteral("Napa: choose a destination branch."));
   n.chooseDestination("b1", "brn_north");
   EXPECT_EQ(n.error(), QString()) << "a choice clears the error";
@@ -290,7 +290,7 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   QTest::keyClicks(qty, QStringLiteral("6"));
   EXPECT_TRUE(n.rig.visible(QStringLiteral("distribution-qty-error-b1"))) << "Exceeds available stock";
   n.rig.click(QStringLiteral("distribution-create-button"));
-  n.rig.settle(30);
+  n.rig.settleUntil([&] { return n.error() == QStringLiteral("Napa: quantity must be between 1 and 5."); });
   EXPECT_EQ(n.error(), QStringLiteral("Napa: quantity must be between 1 and 5."));
   qty->selectAll();
   QTest::keyClicks(qty, QStringLiteral("5"));
@@ -302,7 +302,7 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   qty2->selectAll();
   QTest::keyClicks(qty2, QStringLiteral("3"));
   n.rig.click(QStringLiteral("distribution-add-line-button"));
-  n.rig.settle(60);
+  n.rig.settleUntil([&] { return n.error() == QStringLiteral("Every available batch is already on this distribution."); });
   EXPECT_EQ(n.error(), QStringLiteral("Every available batch is already on this distribution."));
 
   auto *notes = n.rig.visible<QPlainTextEdit>(QStringLiteral("distribution-notes-field"));
@@ -338,7 +338,7 @@ TEST(DistributionNewTest, WithoutEligibleBatchesOrAClientTheBannerSaysWhy) {
   NewRig n({branch("brn_a", "A"), branch("brn_b", "B")});
   n.open();
   n.rig.click(QStringLiteral("distribution-add-line-button"));
-  n.rig.settle(60);
+  n.rig.settleUntil([&] { return !n.error().isEmpty(); });
   EXPECT_EQ(n.error(), QStringLiteral("No eligible batches in stock to distribute (recalled, sample and expired batches are excluded)."));
 }
 

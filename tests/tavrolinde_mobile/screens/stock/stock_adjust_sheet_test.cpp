@@ -156,7 +156,7 @@ TEST(StockAdjustSheetTest, WithoutAUserOrWithTheDialogDismissedNothingIsSent) {
     c.pick("b1");
     c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("count"));
     c.rig.click(QStringLiteral("stock-adjust-submit"));
-    c.rig.settle(60);
+    c.rig.settleUntil([&] { return !c.text(QStringLiteral("stock-adjust-error")).isEmpty(); });
     EXPECT_EQ(c.text(QStringLiteral("stock-adjust-error")), QStringLiteral("Manager PIN required — no signed-in user."));
     EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-pin")));
     EXPECT_TRUE(c.rig.server.requestsTo(QStringLiteral("POST"), kAdjustPath).isEmpty());
@@ -168,7 +168,8 @@ TEST(StockAdjustSheetTest, WithoutAUserOrWithTheDialogDismissedNothingIsSent) {
   c.rig.click(QStringLiteral("stock-adjust-submit"));
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-pin")) != nullptr; }));
   QTest::keyClick(c.rig.visible(QStringLiteral("stock-adjust-pin")), Qt::Key_Escape);
-  c.rig.settle(150);
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-pin")) == nullptr; }));
+  c.rig.settle(150);  // a correction would be sent within moments of the dismissed PIN
   EXPECT_TRUE(c.rig.server.requestsTo(QStringLiteral("POST"), kAdjustPath).isEmpty());
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-error")));
   EXPECT_TRUE(c.enabled(QStringLiteral("stock-adjust-submit")));

@@ -93,7 +93,7 @@ TEST(StockMovementsScreenTest, EveryPageAsksForTheRoutesProductAndBranchAndAppen
   EXPECT_EQ(l.ids(), (QStringList{"m1", "m2", "m3"})) << "the repeated m2 is not added twice";
   EXPECT_EQ(l.query(1, "page"), QStringLiteral("2"));
   EXPECT_EQ(l.query(1, "product_id"), QStringLiteral("p1"));
-  l.rig.settle(50);
+  l.rig.settleUntil([&] { return l.rig.visible(QStringLiteral("stock-movements-load-more")) == nullptr; });
   EXPECT_FALSE(l.rig.visible(QStringLiteral("stock-movements-load-more"))) << "no has_more: no Load more";
 
   LedgerRig blank;

@@ -204,7 +204,7 @@ TEST_F(StockTakeCountingTest, AFinalizeThatThrowsIsLoggedOnceAndShowsNothing) {
   open();
   rig.db().execute(QStringLiteral("CREATE TRIGGER outbox_refuses BEFORE INSERT ON outbox BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
   finalizeWith(QStringLiteral("1234"));
-  rig.settle(100);
+  rig.settleUntil([&] { return !rig.reports.isEmpty(); });
   ASSERT_EQ(rig.reports.size(), 1);
   EXPECT_TRUE(rig.reports[0].text.contains(QStringLiteral("disk is full")));
   EXPECT_EQ(rig.snackText(), QString());
@@ -366,7 +366,7 @@ TEST_F(NewStockTakeTest, ALoneBranchIsFixedAndTwoOfferAPickerWithoutThePlacehold
   EXPECT_NE(rig.visible(QStringLiteral("stock-take-branch-option-brn_a")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-address")), nullptr);
   rig.click(QStringLiteral("stock-take-branch-option-brn_b"));
-  rig.settle(100);
+  rig.settleUntil([&] { return screen->pickedBranchId() == QStringLiteral("brn_b"); });
   EXPECT_EQ(screen->pickedBranchId(), QStringLiteral("brn_b"));
   EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-branch-name")), QStringLiteral("Uttara"));
 }

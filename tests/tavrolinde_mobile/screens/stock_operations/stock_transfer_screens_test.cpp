@@ -175,7 +175,7 @@ TEST_F(TransferDetailTest, ASecondScreenRedrawsAndAStaleSendIsRefused) {
   ASSERT_EQ(pins.size(), 1);
   QTest::keyClicks(pins[0], QStringLiteral("1357"));
   rig.click(QStringLiteral("stock-transfer-pin-confirm"));
-  rig.settle(100);
+  rig.settleUntil([&] { return transferStatus() == QStringLiteral("sent"); });
   EXPECT_EQ(transferStatus(), QStringLiteral("sent"));
   // Both screens now show the sent transfer.
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed<QWidget>(QStringLiteral("stock-transfer-receive-button")).size() == 2; }));
@@ -327,19 +327,19 @@ TEST_F(NewTransferTest, ThePickerLeavesOutBatchesOnTheFormAndOtherBranchesAndRem
   rig.retype(QStringLiteral("stock-transfer-qty-b2"), QStringLiteral("3"));
   rig.retype(QStringLiteral("stock-transfer-qty-b3"), QStringLiteral("4"));
   rig.click(QStringLiteral("stock-transfer-remove-b1"));
-  rig.settle(50);
+  rig.settleUntil([&] { return screen->lines().size() == 2 && rig.visible(QStringLiteral("stock-transfer-qty-b1")) == nullptr; });
   ASSERT_EQ(screen->lines().size(), 2);
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-transfer-qty-b2"))->text(), QStringLiteral("3"));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-transfer-qty-b3"))->text(), QStringLiteral("4"));
   EXPECT_EQ(screen->lines()[0].qty, 3);
   EXPECT_EQ(screen->lines()[1].qty, 4);
   rig.click(QStringLiteral("stock-transfer-add-line-button"));
-  rig.settle(100);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-transfer-pick-b1")) != nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-pick-b2")), nullptr);
   rig.click(QStringLiteral("stock-transfer-pick-b1"));
-  rig.settle(50);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-transfer-pick-b1")) == nullptr; });
   rig.click(QStringLiteral("stock-transfer-add-line-button"));
-  rig.settle(50);
+  rig.settleUntil([&] { return screen->errorText().value_or(QString()) == QStringLiteral("Every available batch is already on this transfer."); });
   EXPECT_EQ(screen->errorText(), QStringLiteral("Every available batch is already on this transfer."));
 }
 
@@ -353,7 +353,7 @@ TEST_F(NewTransferTest, ADevicePickedFromTheSheetGoesOnTheDraft) {
   rig.click(QStringLiteral("stock-transfer-unit-u1"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-unit-line-0")));
   rig.click(QStringLiteral("stock-transfer-add-unit-button"));
-  rig.settle(50);
+  rig.settleUntil([&] { return screen->errorText().value_or(QString()).startsWith(QStringLiteral("No transferable serialised device at this branch.")); });
   EXPECT_TRUE(screen->errorText().value_or(QString()).startsWith(QStringLiteral("No transferable serialised device at this branch.")));
   choose(QStringLiteral("brn_b"));
   rig.click(QStringLiteral("stock-transfer-create-button"));
@@ -388,13 +388,13 @@ TEST(TransferUnitPickerTest, TheSheetFiltersAsTypedAndSaysWhenNothingMatches) {
     return new StockTransferUnitPickerSheet(units, [&](const TransferableUnit &unit) { picked = unit; }, parent);
   });
   rig.type(QStringLiteral("stock-transfer-unit-search"), QStringLiteral("grade a"));
-  rig.settle(50);
+  rig.settleUntil([&] { return sheet->shown().size() == 1 && rig.visible(QStringLiteral("stock-transfer-unit-u1")) != nullptr; });
   EXPECT_EQ(sheet->shown().size(), 1);
   rig.click(QStringLiteral("stock-transfer-unit-u1"));
   ASSERT_TRUE(picked.has_value());
   EXPECT_EQ(picked->unitId, QStringLiteral("u1"));
   rig.type(QStringLiteral("stock-transfer-unit-search"), QStringLiteral("zzz"));
-  rig.settle(50);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-transfer-unit-none")) != nullptr; });
   EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-unit-none")), nullptr);
 }
 

@@ -116,7 +116,7 @@ TEST_F(UnitsRegisterTest, EmptyBoxTellsFilteredFromNothingYet) {
   EXPECT_EQ(rig.visible(QStringLiteral("units-pager")), nullptr);
   addMany(2, QStringLiteral("sold"));
   section->refresh();
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-units-section-empty")) == QStringLiteral("No devices match these filters."); });
   EXPECT_EQ(rig.textOf(QStringLiteral("product-units-section-empty")), QStringLiteral("No devices match these filters."));
 }
 
@@ -130,7 +130,7 @@ TEST_F(UnitsRegisterTest, SourceChoiceNarrowsEveryCountAndTheTitle) {
   ASSERT_NE(source, nullptr);
   source->setCurrentIndex(2);
   emit source->activated(2);
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-units-section-title")) == QStringLiteral("Units / devices (2)"); });
   EXPECT_EQ(rig.textOf(QStringLiteral("product-units-section-title")), QStringLiteral("Units / devices (2)"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("units-chip-In stock"))->text(), QStringLiteral("In stock 1"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("units-chip-Sold"))->text(), QStringLiteral("Sold 1"));

@@ -267,7 +267,7 @@ TEST_F(UsedStockTest, ALongListMakesTheRowsItShowsAndTheRestAsItScrollsOrGrows) 
   EXPECT_GT(searched, 4);
   EXPECT_LT(searched, 40);
   rig.window()->resize(1100, 1800);
-  rig.settle(10);
+  rig.settleUntil([&] { return rows().size() > searched; });
   EXPECT_GT(rows().size(), searched);
 }
 
@@ -278,7 +278,7 @@ TEST_F(UsedStockTest, SelectAllCountsWhatTheSearchHidesAndAFilterChangeEmptiesIt
   ASSERT_NE(all, nullptr);
   EXPECT_EQ(all->text(), QStringLiteral("Select all in-stock units (3)"));
   all->click();
-  rig.settle(20);
+  rig.settleUntil([&] { return screen->selection().size() == 3 && rig.visible(QStringLiteral("used-stock-bulk-bar")) != nullptr; });
   EXPECT_EQ(screen->selection().size(), 3);
   ASSERT_NE(rig.visible(QStringLiteral("used-stock-bulk-bar")), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("used-stock-bulk-count")), QStringLiteral("3 selected"));

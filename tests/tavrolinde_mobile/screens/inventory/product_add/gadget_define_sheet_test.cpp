@@ -42,7 +42,7 @@ TEST_F(GadgetDefineSheetTest, CombinationsFollowTheOptionsInOrderAndKeepTheirRow
   // A row's typed price stays while a value is removed and comes back.
   typeInto(QStringLiteral(R"(gadget-define-selling-{"color":"White","storage":"128GB"})"), QStringLiteral("1400"));
   click(QStringLiteral("gadget-define-option-values-1-chip-128GB-delete"));
-  settle(20);
+  settleUntil([&] { return rowLabels() == QStringList{QStringLiteral("Black / 256GB"), QStringLiteral("White / 256GB")}; });
   EXPECT_EQ(rowLabels(), (QStringList{QStringLiteral("Black / 256GB"), QStringLiteral("White / 256GB")}));
   addValues(1, {QStringLiteral("128GB")});
   EXPECT_EQ(fieldText(QStringLiteral(R"(gadget-define-selling-{"color":"White","storage":"128GB"})")), QStringLiteral("1400"));
@@ -61,7 +61,7 @@ TEST_F(GadgetDefineSheetTest, OptionButtonsFollowTheNumberOfOptions) {
 
   nameOption(1, QStringLiteral("Size"));
   click(QStringLiteral("gadget-define-option-remove-0"));
-  settle(20);
+  settleUntil([&] { return sheet()->state().options().size() == 2 && shown(QStringLiteral("gadget-define-add-option")); });
   ASSERT_EQ(sheet()->state().options().size(), 2);
   EXPECT_EQ(fieldText(QStringLiteral("gadget-define-option-name-0")), QStringLiteral("Size"));
   EXPECT_TRUE(shown(QStringLiteral("gadget-define-add-option")));
@@ -86,7 +86,7 @@ TEST_F(GadgetDefineSheetTest, ANameWithRomInItIsStorage) {
   nameOption(0, QStringLiteral("Chrome"));
   EXPECT_TRUE(shown(QStringLiteral("gadget-define-option-values-0-suggest-256GB")));
   click(QStringLiteral("gadget-define-option-values-0-suggest-256GB"));
-  settle(20);
+  settleUntil([&] { return shown(QStringLiteral(R"(gadget-define-row-{"storage":"256GB"})")); });
   EXPECT_TRUE(shown(QStringLiteral(R"(gadget-define-row-{"storage":"256GB"})")));
   EXPECT_EQ(rowLabels(), QStringList{QStringLiteral("256GB")});
 }
@@ -173,7 +173,7 @@ TEST_F(GadgetDefineSheetTest, TooManyCombinationsBuildNoRowsAndSayHowMany) {
   state.options() = {{QStringLiteral("Length"), eleven}, {QStringLiteral("Type"), ten}, {QStringLiteral("Colour"), ten}};
   state.recompute();
   sheet()->rebuild();
-  settle(20);
+  settleUntil([&] { return blockReason() == QStringLiteral("Too many combinations (1100) — at most 1000 can be made at once; remove some values"); });
   EXPECT_EQ(sheet()->rowCount(), 0);
   EXPECT_EQ(blockReason(), QStringLiteral("Too many combinations (1100) — at most 1000 can be made at once; remove some values"));
   EXPECT_EQ(labelText(QStringLiteral("gadget-define-empty")), *blockReason());
@@ -183,7 +183,7 @@ TEST_F(GadgetDefineSheetTest, TooManyCombinationsBuildNoRowsAndSayHowMany) {
 
   // One value fewer and the rows are there.
   click(QStringLiteral("gadget-define-option-values-0-chip-L10-delete"));
-  settle(50);
+  settleUntil([&] { return sheet()->rowCount() == 1000 && blockReason() == QStringLiteral("Enter a selling price — 1000 variants below"); });
   EXPECT_EQ(sheet()->rowCount(), 1000);
   EXPECT_EQ(blockReason(), QStringLiteral("Enter a selling price — 1000 variants below"));
 }
@@ -196,7 +196,7 @@ TEST_F(GadgetDefineSheetTest, AThousandRowsAreListedButOnlyThoseNearTheViewAreMa
   state.options() = {{QStringLiteral("Length"), ten}, {QStringLiteral("Type"), ten}, {QStringLiteral("Colour"), ten}};
   state.recompute();
   sheet()->rebuild();
-  settle(20);
+  settleUntil([&] { return sheet()->rowCount() == 1000; });
   ASSERT_EQ(sheet()->rowCount(), 1000);
   EXPECT_LT(sheet()->builtRowCount(), 60);
   typeInto(QStringLiteral("gadget-define-base-price"), QStringLiteral("100"));
@@ -218,7 +218,7 @@ TEST_F(GadgetDefineSheetTest, AThousandRowsAreListedButOnlyThoseNearTheViewAreMa
 
   // Back at the top the first row shows again; the row being typed into keeps its focus.
   list->verticalScrollBar()->setValue(0);
-  settle(20);
+  settleUntil([&] { return fieldText(QStringLiteral("gadget-define-selling-") + state.combos().first().key) == QStringLiteral("100"); });
   EXPECT_EQ(fieldText(QStringLiteral("gadget-define-selling-") + state.combos().first().key), QStringLiteral("100"));
   EXPECT_TRUE(row->isAncestorOf(QApplication::focusWidget()));
   EXPECT_LT(sheet()->builtRowCount(), 120);
@@ -369,7 +369,7 @@ TEST_F(GadgetDefineConvertTest, TheChosenRowIsThisProductAndTheOthersAreCreated)
   EXPECT_FALSE(shown(QStringLiteral(R"(gadget-define-selling-{"color":"Black"})")));
   // Removing the current row's value leaves no row chosen; bringing it back restores the choice.
   click(QStringLiteral("gadget-define-option-values-0-chip-Black-delete"));
-  settle(20);
+  settleUntil([&] { return blockReason() == QStringLiteral("Select the row that is this product"); });
   EXPECT_EQ(blockReason(), QStringLiteral("Select the row that is this product"));
   addValues(0, {QStringLiteral("Black")});
   EXPECT_EQ(blockReason(), std::nullopt);

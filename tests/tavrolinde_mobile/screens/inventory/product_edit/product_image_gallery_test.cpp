@@ -100,7 +100,8 @@ TEST(ProductImageGalleryTest, MakePrimaryAndDeleteSendTheKeysInOrder) {
   // Cancelled: nothing is sent.
   press(rig, "b", "product-image-remove");
   answerDelete(rig, false);
-  rig.settle(120);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible("product-image-delete-cancel") == nullptr; }));
+  rig.settle(120);  // a write would follow the closed question within moments
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1/images")).size(), 1);
 
   press(rig, "b", "product-image-remove");
@@ -148,7 +149,7 @@ TEST(ProductImageGalleryTest, AnUploadSendsOneFilePartAndATimeOutKeepsThePhotos)
 
   // A cancelled pick changes nothing; a failing picker says so.
   rig.click(QStringLiteral("product-image-add"));
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.photos->picks == 1; });
   EXPECT_EQ(rig.photos->picks, 1);
   EXPECT_FALSE(gallery->errorText().has_value());
   rig.photos->fails = true;

@@ -105,12 +105,12 @@ TEST(PremiumFieldPairWidget, SideBySideFrom600) {
   auto pair = std::make_unique<PremiumFieldPair>(first, second);
   pair->resize(599, 200);
   pair->show();
-  test::processEventsUntil([] { return false; }, 30);
+  test::processEventsUntil([&] { return !pair->isSideBySide() && first->width() == 599 && second->geometry().top() > first->geometry().bottom(); });
   EXPECT_FALSE(pair->isSideBySide());
   EXPECT_GT(second->geometry().top(), first->geometry().bottom());
   EXPECT_EQ(first->width(), 599);
   pair->resize(600, 200);
-  test::processEventsUntil([] { return false; }, 30);
+  test::processEventsUntil([&] { return pair->isSideBySide() && first->geometry().top() == second->geometry().top(); });
   EXPECT_TRUE(pair->isSideBySide());
   EXPECT_EQ(first->geometry().top(), second->geometry().top());
   EXPECT_NEAR(first->width(), second->width(), 1);

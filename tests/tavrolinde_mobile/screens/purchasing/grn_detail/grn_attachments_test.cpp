@@ -142,7 +142,8 @@ TEST_F(GrnAttachmentsTest, DeletingAsksByNameFirst) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-attachment-delete-confirm")) != nullptr; }));
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-question-text")), QStringLiteral("\"challan.jpg\" will be permanently removed."));
   rig.click(QStringLiteral("grn-attachment-delete-cancel"));
-  rig.settle(60);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-attachment-delete-confirm")) == nullptr; }));
+  rig.settle(60);  // a delete would be sent within moments of the closed question
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/goods-receipts/grn_1/attachments/gra_1")), 0);
   rig.click(QStringLiteral("grn-attachment-delete-gra_1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-attachment-delete-confirm")) != nullptr; }));

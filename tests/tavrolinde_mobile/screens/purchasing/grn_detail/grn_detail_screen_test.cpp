@@ -263,7 +263,8 @@ TEST_F(GrnDetailScreenTest, CancelAsksAndPostsOnlyOnTheDangerAnswer) {
   rig.click(QStringLiteral("grn-detail-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-cancel-keep")) != nullptr; }));
   rig.click(QStringLiteral("grn-cancel-keep"));
-  rig.settle(60);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-cancel-keep")) == nullptr; }));
+  rig.settle(60);  // a cancel would be posted within moments of the closed question
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/goods-receipts/grn_1/cancel")), 0);
 
   rig.click(QStringLiteral("grn-detail-cancel"));

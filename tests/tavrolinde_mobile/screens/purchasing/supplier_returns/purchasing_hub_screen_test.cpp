@@ -63,7 +63,7 @@ TEST_F(PurchasingHubTest, OpenOrdersCountOnlyTheReceivableOnesWithAPlusWhenMoreR
   EXPECT_EQ(rig.visible(QStringLiteral("hub-kpi-open-pos"))->accessibleName(),
             QStringLiteral("Open POs: 150+. Opens the open purchase orders list (sent and partly received)"));
   rig.click(QStringLiteral("hub-kpi-pending-grns"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/more/goods-receipts?status=draft"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/more/goods-receipts?status=draft"));
   EXPECT_EQ(rig.router->stack().size(), 1u) << "a figure replaces the page stack";
 }
@@ -89,7 +89,7 @@ TEST_F(PurchasingHubTest, ALiveLanguageSwitchTurnsTheHubBengali) {
   const qsizetype asked = rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders")).size();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("ক্রয়"); });
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("ক্রয়"));
   EXPECT_EQ(value("hub-kpi-open-pos"), QStringLiteral("২"));
   EXPECT_EQ(value("hub-kpi-payables"), QStringLiteral("৳১২,৫০০"));
@@ -114,7 +114,7 @@ TEST_F(PurchasingHubTest, FiguresThatCannotBeReadShowADashAndDoNotOpenButTheTile
   rig.settle(20);
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing"));
   rig.click(QStringLiteral("hub-tile-returns"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/supplier-returns"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/supplier-returns"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(PurchasingHubTest, EachTileAndItsAddActionOpenTheirPage) {
                         Case{"hub-tile-returns-add", "/home/purchasing/supplier-returns/new", 2}}) {
     open();
     rig.click(QString::fromLatin1(c.key));
-    rig.settle(20);
+    rig.settleUntil([&] { return rig.router->location() == QString::fromLatin1(c.location); });
     EXPECT_EQ(rig.router->location(), QString::fromLatin1(c.location)) << c.key;
     EXPECT_EQ(rig.router->stack().size(), c.stack) << c.key;
   }
@@ -184,7 +184,7 @@ TEST_P(PurchasingHubSubtitleTest, TheReturnsTileSpeaksOfTheBusinessType) {
   EXPECT_EQ(rig.textOf(QStringLiteral("hub-kpi-pending-grns-value")), QStringLiteral("0"));
   EXPECT_EQ(rig.textOf(QStringLiteral("hub-kpi-payables-value")), QStringLiteral("Tk 0"));
   rig.click(QStringLiteral("hub-kpi-open-pos"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/more/purchase-orders?open=true"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/more/purchase-orders?open=true"));
 }
 
@@ -207,7 +207,7 @@ TEST(PurchasingHubFailure, AFailedProviderShowsThePanelAndKeepsTheTiles) {
   EXPECT_EQ(rig.visible<EmptyState>(QStringLiteral("hub-kpi-failed"))->setup().title, QStringLiteral("Could not load purchasing KPIs"));
   EXPECT_EQ(rig.visible(QStringLiteral("hub-kpi-strip")), nullptr);
   rig.click(QStringLiteral("hub-tile-orders-add"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/orders/new"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/orders/new"));
 }
 

@@ -178,7 +178,7 @@ TEST_F(SupplierReturnNewTest, NoStockOffersReceiveStock) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->setup().title, QStringLiteral("No returnable stock"));
   rig.click(QStringLiteral("return-receive-stock"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/inventory/receive/new"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/inventory/receive/new"));
 }
 

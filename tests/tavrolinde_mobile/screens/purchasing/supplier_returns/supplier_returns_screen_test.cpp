@@ -187,7 +187,7 @@ TEST_F(SupplierReturnsListTest, ACursorOffersLoadMoreWhichAppendsAndAFailedPageI
   EXPECT_EQ(rig.visible(QStringLiteral("returns-load-more")), nullptr) << "no further cursor ends the paging";
   EXPECT_EQ(rig.textOf(QStringLiteral("return-row-total-r1")), QStringLiteral("Tk 1,250.50"));
   rig.click(QStringLiteral("return-row-r3"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/supplier-returns/r3"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/supplier-returns/r3"));
 }
 
