@@ -64,8 +64,7 @@ TEST(ScanStreamWedgeTest, ListenersDestroyedInAnyNumberNeverStallTheProgramAndTh
                        [&codes, i](const QString &code) { if (i == 0) codes.append(code); });
     }
     listeners.clear();
-    test::processEventsUntil([] { return false; }, 10);
-    EXPECT_FALSE(hardware.scanStream().hasListeners());
+    EXPECT_TRUE(test::processEventsUntil([&] { return !hardware.scanStream().hasListeners(); }));
   }
   typeBurst(&field, QStringLiteral("NOBODY42"));
   EXPECT_TRUE(codes.isEmpty());

@@ -213,8 +213,7 @@ TEST_F(ImeiCheckerProvidersTest, ServicesAreKeptSixtySecondsFromTheirFetchWhileU
   EXPECT_EQ(run(container->future(imeiCheckerServicesProvider)).services.at(0).serviceId, 0);
   EXPECT_EQ(servicesRequests(), 1);
   timers.advance(2s);
-  processEventsUntil([] { return false; }, 50);
-  EXPECT_FALSE(container->exists(imeiCheckerServicesProvider));
+  EXPECT_TRUE(processEventsUntil([&] { return !container->exists(imeiCheckerServicesProvider); }));
   EXPECT_EQ(run(container->future(imeiCheckerServicesProvider)).services.at(0).serviceId, 1);
   EXPECT_EQ(servicesRequests(), 2);
 
@@ -224,8 +223,7 @@ TEST_F(ImeiCheckerProvidersTest, ServicesAreKeptSixtySecondsFromTheirFetchWhileU
   processEventsUntil([] { return false; }, 50);
   EXPECT_TRUE(container->exists(imeiCheckerServicesProvider));
   held.close();
-  processEventsUntil([] { return false; }, 50);
-  EXPECT_FALSE(container->exists(imeiCheckerServicesProvider));
+  EXPECT_TRUE(processEventsUntil([&] { return !container->exists(imeiCheckerServicesProvider); }));
 }
 
 TEST_F(ImeiCheckerProvidersTest, WithoutAWorkspaceBothFailWithNoActiveWorkspace) {

@@ -457,6 +457,11 @@ TEST_F(AddBatchTest, AQuickAddedSupplierIsSelectedAtOnceAndStaysListedBeforeTheL
   EXPECT_EQ(supplierField()->currentText(), QStringLiteral("Karim Traders"));
   EXPECT_EQ(rig.container->read(purchasingCacheBumpProvider), bump + 1);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/suppliers")) > listReads; }));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    const auto listed = rig.container->read(suppliersListProvider(SuppliersQuery{}));
+    return listed.hasValue() && !listed.isLoading();
+  })) << "the list is read again";
+  // What the dropdown does with it comes on a later turn, if at all.
   rig.settle(100);
   EXPECT_EQ(supplierEntries(),
             (QStringList{QStringLiteral("— None —"), QStringLiteral("Meghna Pharma Distributors"), QStringLiteral("Karim Traders")}))

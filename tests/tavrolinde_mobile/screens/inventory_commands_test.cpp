@@ -136,8 +136,7 @@ TEST(InventoryCommandMenuTest, EveryEntryDispatches) {
     auto *row = shownIn<QAbstractButton>(menu->dropDown(), QStringLiteral("inv-action-") + key);
     ASSERT_TRUE(row);
     QTest::mouseClick(row, Qt::LeftButton);
-    m.rig.settle(60);
-    EXPECT_FALSE(menu->dropDown()->isVisible()) << "choosing closes the drop-down";
+    EXPECT_TRUE(m.rig.settleUntil([&] { return !menu->dropDown()->isVisible(); })) << "choosing closes the drop-down";
     if (key == QLatin1String("stock-adjust") || key == QLatin1String("write-off")) {
       QWidget *panel = shownIn(m.rig.window(), QStringLiteral("inventory-operation-panel"));
       ASSERT_TRUE(panel);

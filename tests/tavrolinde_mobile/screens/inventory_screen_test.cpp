@@ -77,7 +77,7 @@ TEST(InventoryScreenTest, ALiveLanguageSwitchTurnsThePageBengali) {
   const QString title = rig.find<QLabel>(QStringLiteral("business-page-header-title"))->text();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.find<QLabel>(QStringLiteral("business-page-header-title"))->text() == QStringLiteral("স্টক"); });
   ASSERT_EQ(title, QStringLiteral("Inventory"));
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("business-page-header-title"))->text(), QStringLiteral("স্টক"));
   EXPECT_EQ(field->placeholderText(), QStringLiteral("ব্র্যান্ড, জেনেরিক বা বারকোড খুঁজুন"));

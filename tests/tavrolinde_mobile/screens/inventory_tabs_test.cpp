@@ -345,6 +345,8 @@ TEST(InventoryNetworkTabTest, TheTabAsksOncePerPauseAndNeverWhileHidden) {
   // Hidden: typing and pausing asks nothing.
   QTest::keyClicks(field, QStringLiteral(" NaPa "));
   rig.timers.advance(std::chrono::milliseconds(350));
+  rig.settleUntil([&] { return screen->networkView()->searchText() == QStringLiteral("napa"); });
+  // The hidden tab took the text and asks nothing for it.
   rig.settle(150);
   EXPECT_EQ(rig.networkRequests().size(), 0);
   EXPECT_EQ(screen->networkView()->searchText(), QStringLiteral("napa")) << "the settled text, lower-cased";
@@ -534,7 +536,10 @@ TEST(InventoryRefreshTest, F5ReloadsPageOneTheNetworkAndOneForcedPullThenEndsQui
     rig.settle(40);
   }
   ASSERT_TRUE(finished);
-  rig.settle(100);
+  rig.settleUntil([&] {
+    return rig.container->notifier(inventoryListControllerProvider).state().isCached && rig.find(QStringLiteral("inventory-product-card-p1")) &&
+           rig.find(QStringLiteral("inventory-product-card-p2"));
+  });
   EXPECT_TRUE(rig.container->notifier(inventoryListControllerProvider).state().isCached);
   EXPECT_TRUE(rig.find(QStringLiteral("inventory-product-card-p1")));
   EXPECT_TRUE(rig.find(QStringLiteral("inventory-product-card-p2")));

@@ -99,8 +99,7 @@ TEST_F(LauncherTest, AnUpdaterThatIsUnsupportedIsLeftAloneAndOneThatFailsIsRecor
   updater->supported = true;
   updater->failInit = true;
   openLauncher();
-  drainEvents();
-  ASSERT_FALSE(reports.empty());
+  ASSERT_TRUE(test::processEventsUntil([&] { return !reports.empty(); })) << "the failed start is recorded";
   EXPECT_TRUE(reports.back().text.endsWith(QStringLiteral("[context: auto_update.init]"))) << reports.back().text.toStdString();
 }
 
@@ -122,8 +121,7 @@ TEST_F(LauncherTest, ARestoredSessionLandsAndALateOneLandsAfterTheList) {
   drainEvents();
   EXPECT_TRUE(launcher->isRestoring());
   timers.advance(std::chrono::milliseconds(100));
-  drainEvents();
-  EXPECT_FALSE(launcher->isRestoring());
+  EXPECT_TRUE(test::processEventsUntil([&] { return !launcher->isRestoring(); }));
   EXPECT_EQ(cardSlugs(), QStringList{QStringLiteral("shanti")});
   EXPECT_TRUE(router->location().isEmpty());
   AuthUser user;
@@ -160,14 +158,13 @@ TEST_F(LauncherTest, SevenWorkspacesOfferSearchAndItsShortcutsSixDoNot) {
   QTest::keyClick(launcher, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(search->hasFocus() || window->focusWidget() == search);
   search->setText(QStringLiteral("  MEDICINE "));
-  drainEvents();
+  test::processEventsUntil([&] { return cardSlugs() == QStringList{QStringLiteral("karim-traders")}; });
   EXPECT_EQ(cardSlugs(), QStringList{QStringLiteral("karim-traders")});
   search->setText(QStringLiteral("SHOP-3"));
-  drainEvents();
+  test::processEventsUntil([&] { return cardSlugs() == QStringList{QStringLiteral("shop-3")}; });
   EXPECT_EQ(cardSlugs(), QStringList{QStringLiteral("shop-3")});
   search->setText(QStringLiteral("nothing"));
-  drainEvents();
-  EXPECT_NE(find<QWidget>("launcher-no-match"), nullptr);
+  EXPECT_TRUE(test::processEventsUntil([&] { return find<QWidget>("launcher-no-match") != nullptr; }));
 }
 
 TEST_F(LauncherTest, OnlyTheFirstOpenGoesAndTheCardReadsItsLabel) {
@@ -179,7 +176,7 @@ TEST_F(LauncherTest, OnlyTheFirstOpenGoesAndTheCardReadsItsLabel) {
   SavedWorkspaceCard *second = launcher->panel()->cards().last();
   first->click();
   second->click();
-  drainEvents();
+  test::processEventsUntil([&] { return !router->location().isEmpty(); });
   EXPECT_EQ(router->location(), QStringLiteral("/login?slug=shanti"));
   EXPECT_EQ(launcher->openingSlug(), QStringLiteral("shanti"));
   EXPECT_EQ(workspaces().active()->slug, QStringLiteral("shanti"));
@@ -195,8 +192,7 @@ TEST_F(LauncherTest, TheTwoColumnsStartAtAThousandPixels) {
   EXPECT_NE(launcher->preview(), nullptr);
   window->resize(1000, 699);
   launcher->resize(1000, 699);
-  drainEvents();
-  EXPECT_EQ(launcher->preview(), nullptr) << "too short for the preview";
+  EXPECT_TRUE(test::processEventsUntil([&] { return launcher->preview() == nullptr; })) << "too short for the preview";
 }
 
 // --- switcher ---------------------------------------------------------------------------------------------
@@ -259,7 +255,7 @@ TEST_F(SwitcherTest, ForgettingAnotherWorkspaceLeavesNoKeyOfItAndTheSessionAlone
   ASSERT_TRUE(test::processEventsUntil([&] { return (confirm = find<QPushButton>("workspace-forget-confirm")) != nullptr; }));
   confirm->click();
   ASSERT_TRUE(test::processEventsUntil([&] { return workspaces().state().size() == 1; }));
-  drainEvents();
+  test::processEventsUntil([&] { return !stored(QStringLiteral("jwt_karim")) && !stored(QStringLiteral("refresh_token_karim")); });
   EXPECT_FALSE(stored(QStringLiteral("jwt_karim")).has_value());
   EXPECT_FALSE(stored(QStringLiteral("refresh_token_karim")).has_value());
   EXPECT_EQ(stored(QStringLiteral("jwt_shanti")), QStringLiteral("jwt-1"));

@@ -106,13 +106,13 @@ TEST_F(LoginScreenTest, ValidationComesBeforeAnyRequestEmailFirst) {
   open();
   type("not-an-address", "");
   signIn()->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->emailError() == QStringLiteral("Enter a valid email address"); });
   EXPECT_EQ(screen->emailError(), QStringLiteral("Enter a valid email address"));
   EXPECT_FALSE(screen->formError());
   type("a@shop.example", "");
   EXPECT_FALSE(screen->emailError()) << "a change of the address clears its error";
   signIn()->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->formError() == QStringLiteral("Enter your password"); });
   EXPECT_EQ(screen->formError(), QStringLiteral("Enter your password"));
   EXPECT_EQ(logins(), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(LoginScreenTest, TheCodeStepTakesDigitsOnlyAndTheSixthDigitSends) {
   EXPECT_EQ(code()->text(), QStringLiteral("123"));
   code()->setText(QStringLiteral("12345"));
   QTest::keyClick(code(), Qt::Key_Return);
-  drainEvents();
+  test::processEventsUntil([&] { return screen->formError() == QStringLiteral("Enter the 6-digit code"); });
   EXPECT_EQ(screen->formError(), QStringLiteral("Enter the 6-digit code"));
   EXPECT_EQ(logins(), 1);
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), errorCode(400, "2fa_required", "Again"));
@@ -162,6 +162,8 @@ TEST_F(LoginScreenTest, EnterTypedAfterTheSixthDigitStaysInTheCodeStep) {
   EXPECT_EQ(window->focusWidget(), code());
   QTest::keyClick(window->focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(waitLogins(2));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); })) << "the second refusal is handled";
+  // No third login follows.
   drainEvents();
   EXPECT_EQ(logins(), 2) << "the code went once";
   EXPECT_EQ(screen->step(), LoginScreen::Step::totp);
@@ -342,7 +344,7 @@ TEST_F(LoginScreenTest, NoAccountOpensTheFormWithTheActiveSlugAndItsFieldsGoWith
   EXPECT_EQ(form->slugInput()->text(), QStringLiteral("shanti"));
   // Validation, name first, then the slug rule.
   form->createButton()->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->formError() == QStringLiteral("Enter your business name"); });
   EXPECT_EQ(screen->formError(), QStringLiteral("Enter your business name"));
   form->nameInput()->setText(QStringLiteral("  Shanti Pharmacy "));
   const struct {
@@ -355,7 +357,7 @@ TEST_F(LoginScreenTest, NoAccountOpensTheFormWithTheActiveSlugAndItsFieldsGoWith
   EXPECT_EQ(form->slugInput()->text(), QStringLiteral("shanti")) << "upper-case letters are dropped";
   form->slugInput()->setText(QStringLiteral("ab"));
   form->createButton()->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->formError() == QStringLiteral("Slug must be 3–30 lower-case letters, digits, or dashes"); });
   EXPECT_EQ(screen->formError(), QStringLiteral("Slug must be 3–30 lower-case letters, digits, or dashes"));
   form->slugInput()->setText(QStringLiteral("shanti-2"));
   form->createButton()->click();
@@ -388,7 +390,7 @@ TEST_F(LoginScreenTest, OutsideAccountFailuresAreWordedAndAGiveUpShowsNothing) {
     oauth->outcomes.push_back(c.outcome);
     find<QAbstractButton>("login-google-button")->click();
     ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("login-google-button")->isEnabled(); }));
-    drainEvents();
+    test::processEventsUntil([&] { return screen->formError() == c.text; });
     EXPECT_EQ(screen->formError(), c.text);
     EXPECT_TRUE(signIn()->isEnabled());
   }

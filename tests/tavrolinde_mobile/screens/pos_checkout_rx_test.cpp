@@ -87,6 +87,8 @@ TEST(PosCheckoutRx, WithoutAPrescriptionTheStrictShopRefusesAndTheOtherRecordsIt
     if (strict) {
       ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-rx-cancel"))) << "the strict shop asks for the prescription";
       rig.click(QStringLiteral("pos-rx-cancel"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.noticeKey() == QStringLiteral("pos-rx-refused"); })) << rig.noticeKey().toStdString();
+      // The refused sale is not stored after it was told.
       rig.settle(300);
       EXPECT_EQ(rig.sales(), 0);
       EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-rx-refused"));

@@ -321,6 +321,8 @@ TEST(PosCheckoutGates, ANeededShiftIsAskedForAndCancellingStoresNothing) {
   rig.click(QStringLiteral("pos-pay-button"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
   rig.click(QStringLiteral("pos-open-shift-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.countOf(QStringLiteral("pos-open-shift-prompt")) == 0; }));
+  // Nothing is queued after the prompt went.
   rig.settle(200);
   EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox"), 0);
   EXPECT_EQ(rig.cart().lineCount(), 1);

@@ -78,7 +78,7 @@ TEST(PosChromeGallery, RendersTheAppBarBannersHeldCartsSheetsAndDialogs) {
       rig.container->read(heldCartsControllerProvider)->restore(stale);
       rig.reject(RejectedRecord{QStringLiteral("sale.refund"), encodeOutboxRejectError(QStringLiteral("insufficient_stock")),
                                 std::nullopt});
-      rig.settle(300);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-rejected-banner") && rig.shown("pos-stale-stock-banner"); }));
       ASSERT_TRUE(rig.container->read(posStateProvider)->setPharmacist(QStringLiteral("ডা. নাসরিন সুলতানা"), QStringLiteral("A"),
                                                                        QStringLiteral("pharmacist"), QStringLiteral("u9")));
       shoot(rig, QStringLiteral("pos-chrome-sell"), bn, brightness);

@@ -206,6 +206,8 @@ TEST(PosChromeRejected, OpenShiftDismissesTheBannerOnlyOnceAShiftIsOpen) {
   rig.clickWidget(rig.find(QStringLiteral("pos-rejected-open-shift")));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-open-shift-prompt"); }));
   rig.clickWidget(rig.find(QStringLiteral("pos-open-shift-cancel")));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.shown("pos-open-shift-prompt"); }));
+  // No shift is opened after the prompt went.
   rig.settle(200);
   EXPECT_TRUE(rig.shown("pos-rejected-banner")) << "a cancelled prompt keeps the banner";
   EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), 0);
@@ -237,7 +239,11 @@ TEST(PosChromeAppBar, TitleKeepsTheBranchChipAndAddsBadgeAndNameByWidth) {
     title->resize(c.width, 40);
     host.resize(c.width, 40);
     host.show();
-    rig.settle(20);
+    rig.settleUntil([&] {
+      return title->findChild<QWidget *>(QStringLiteral("pos-app-bar-badge"))->isVisible() == c.badge &&
+             title->findChild<QWidget *>(QStringLiteral("pos-app-bar-brand"))->isVisible() == c.brand &&
+             title->findChild<QWidget *>(QStringLiteral("pos-branch-name-chip"))->isVisible();
+    });
     EXPECT_EQ(title->findChild<QWidget *>(QStringLiteral("pos-app-bar-badge"))->isVisible(), c.badge);
     EXPECT_EQ(title->findChild<QWidget *>(QStringLiteral("pos-app-bar-brand"))->isVisible(), c.brand);
     EXPECT_TRUE(title->findChild<QWidget *>(QStringLiteral("pos-branch-name-chip"))->isVisible());
@@ -268,7 +274,9 @@ TEST(PosChromeAppBar, OnlyOwnersAndAdminsOfTwoOrMoreBranchesSwitch) {
     rig.signInAs(QString::fromLatin1(c.role));
     rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
     rig.openScreen();
-    rig.settle(200);
+    if (c.switchable) rig.settleUntil([&] { return rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(); });
+    // Else the mark never comes, whatever the list brings.
+    if (!c.switchable) rig.settle(200);
     EXPECT_EQ(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(), c.switchable);
     rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
     EXPECT_EQ(rig.shown("pos-branch-switcher"), c.switchable);
@@ -286,6 +294,8 @@ TEST(PosChromeAppBar, AFailedBranchListLeavesTheChipUnswitchable) {
   rig.signInAs(QStringLiteral("owner"));
   rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
   rig.openScreen();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.http().requestCount(QStringLiteral("GET"), QStringLiteral("/api/branches")) >= 1; }));
+  // The refusal that follows leaves the chip as it was.
   rig.settle(200);
   EXPECT_FALSE(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible());
   rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
@@ -486,7 +496,7 @@ TEST(PosChromeStale, ARestoredCartKeepsItsScaleLabelsPriceAndSaysItsDiscountWasN
   discount.managerPinHash = QStringLiteral("pin-hash");
   discount.managerUserId = QStringLiteral("m1");
   rig.container->notifier(cartDiscountProvider).setDiscount(discount);
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.cart().discountAmount().minor() == 2000; });
   ASSERT_EQ(rig.cart().discountAmount().minor(), 2000);
   ASSERT_EQ(rig.cart().lines.at(1).lineTotal().minor(), 1234);
 

@@ -112,8 +112,7 @@ TEST_F(ProductAddPickTest, OneCatalogueVariantOpensNoSheetAndThreeOpenItAtOnce) 
 
   // Variant-group mode: the single product's controls go, the save counts the variants even without a price.
   field(QStringLiteral("product-add-price"))->clear();
-  settle(10);
-  EXPECT_TRUE(screen->variantGroupMode());
+  EXPECT_TRUE(settleUntil([&] { return screen->variantGroupMode(); }));
   for (const char *hidden : {"product-add-barcode", "product-add-price", "product-add-warranty-days", "product-add-serialized",
                              "product-add-listed"}) {
     EXPECT_FALSE(shown(QString::fromLatin1(hidden))) << hidden;

@@ -41,8 +41,7 @@ TEST_F(ProductAddSearchTest, KeysWithinTheWaitSendOneSearchForTheWholeText) {
   open();
   type(QStringLiteral("product-add-catalog-search"), QStringLiteral("N"));
   EXPECT_TRUE(screen->isSearching()) << "the spinner shows from the first key";
-  settle(5);
-  EXPECT_TRUE(shown(QStringLiteral("product-add-search-spinner")));
+  EXPECT_TRUE(settleUntil([&] { return shown(QStringLiteral("product-add-search-spinner")); }));
   advance(100);
   type(QStringLiteral("product-add-catalog-search"), QStringLiteral("a"));
   advance(100);
@@ -96,6 +95,8 @@ TEST_F(ProductAddSearchTest, ADetailArrivingAfterAnotherPickIsIgnored) {
   fireAndForget(screen->pickCatalogItem(results[0]), QStringLiteral("test"));
   click(QStringLiteral("product-add-clear-pick"));
   fireAndForget(screen->pickCatalogItem(results[1]), QStringLiteral("test"));
+  settleUntil([&] { return field(QStringLiteral("product-add-name"))->text() == QStringLiteral("Ace"); });
+  // The first pick's slow answer comes after and changes nothing.
   settle(700);
   EXPECT_EQ(screen->pickedCatalogId(), QStringLiteral("cat_2"));
   EXPECT_EQ(field(QStringLiteral("product-add-name"))->text(), QStringLiteral("Ace"));

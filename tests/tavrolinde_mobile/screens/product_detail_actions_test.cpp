@@ -180,6 +180,8 @@ TEST(ProductDetailActionsTest, ArchiveIsALocalWriteWithOneQueuedUpdateAndLeavesT
   trigger(rig, QStringLiteral("product-detail-archive"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-archive-dialog")) != nullptr; }));
   rig.click(QStringLiteral("product-archive-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-archive-dialog")) == nullptr; }));
+  // Nothing is written after the dialog went.
   rig.settle(100);
   EXPECT_TRUE(rig.outbox(QStringLiteral("product.update")).isEmpty()) << "a cancelled archive writes nothing";
 
@@ -247,6 +249,8 @@ TEST(ProductDetailActionsTest, DeleteSendsTheUsersOwnPinHashAndShowsTheRefusal) 
   for (QPushButton *button : rig.window()->findChildren<QPushButton *>()) {
     if (button->isVisible() && button->text() == QLatin1String("Cancel")) QTest::mouseClick(button, Qt::LeftButton);
   }
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-delete-pin")) == nullptr; }));
+  // Nothing is sent after the PIN went.
   rig.settle(150);
   EXPECT_TRUE(deletes().isEmpty()) << "a cancelled PIN sends nothing";
   EXPECT_TRUE(noticeText(rig).isEmpty());
@@ -302,6 +306,8 @@ TEST(ProductDetailActionsTest, RepricingAsksFirstAndCountsTheUnits) {
   trigger(rig, QStringLiteral("product-detail-reprice"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-reprice-confirm")) != nullptr; }));
   rig.click(QStringLiteral("product-reprice-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-reprice-confirm")) == nullptr; }));
+  // Nothing is sent after the dialog went.
   rig.settle(100);
   EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), path).isEmpty());
   trigger(rig, QStringLiteral("product-detail-reprice"));

@@ -400,6 +400,8 @@ TEST_F(SerializeToggleTest, WithoutStockOnlyTheConfirmationIsAskedAndAnEmptyList
   rig.click(QStringLiteral("product-detail-serialize-toggle"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("serialize-empty-flip-confirm")) != nullptr; }));
   rig.click(QStringLiteral("serialize-empty-flip-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("serialize-empty-flip-confirm")) == nullptr; }));
+  // Nothing is sent after the dialog went.
   rig.settle(100);
   EXPECT_TRUE(sent().isEmpty());
   EXPECT_TRUE(notice(rig).isEmpty());

@@ -368,6 +368,8 @@ TEST_F(BatchFlagsTest, AServerFailureKeepsTheRowAndSaysWhy) {
 
 TEST_F(BatchFlagsTest, ASecondPressWhileBusyAndACancelledPinSendNothing) {
   pressRecall(false);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-flag-pin")) == nullptr; }));
+  // Nothing is sent after the PIN went.
   rig.settle(100);
   EXPECT_TRUE(patches().isEmpty()) << "a cancelled PIN sends nothing";
   rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/batches/b1"), LoopbackHttpResponse::stalled());

@@ -127,6 +127,8 @@ TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDate
   auto *field = rig.find<QLineEdit>(QStringLiteral("sales-search-field"));
   QTest::keyClicks(field, QStringLiteral("1"));
   rig.timers.advance(std::chrono::milliseconds(300));
+  rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size() != 0; });
+  // Too short a number to search by: nothing is asked.
   rig.settle(150);
   EXPECT_EQ(rig.listRequests().size(), 1);
   EXPECT_NE(rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size(), 0);
@@ -151,7 +153,7 @@ TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDate
             QStringLiteral("No sale matches that number"));
 
   QTest::mouseClick(rig.visibleNamed<QWidget>(QStringLiteral("sales-clear-filters-button")).value(0), Qt::LeftButton);
-  rig.settle(150);
+  rig.settleUntil([&] { return field->text().isEmpty() && rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size() == 0; });
   EXPECT_TRUE(field->text().isEmpty());
   EXPECT_EQ(rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size(), 0);
 }
@@ -170,7 +172,9 @@ TEST(SalesHistoryScreen, RangeChipsChangeRowsAndSummaryWithoutALoad) {
   } cases[] = {{"sales-range-yesterday", 1, "Tk 200"}, {"sales-range-last7d", 3, "Tk 700"}, {"sales-range-today", 1, "Tk 100"}};
   for (const auto &c : cases) {
     QTest::mouseClick(rig.find(QString::fromLatin1(c.chip)), Qt::LeftButton);
-    rig.settle(60);
+    rig.settleUntil([&] {
+      return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == c.rows && valueOf(rig, "sales-summary-revenue") == QString::fromLatin1(c.revenue);
+    });
     EXPECT_EQ(rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size(), c.rows) << c.chip;
     EXPECT_EQ(valueOf(rig, "sales-summary-revenue"), QString::fromLatin1(c.revenue)) << c.chip;
   }

@@ -101,8 +101,7 @@ TEST_F(SignInGallery, RendersTheFocusRing) {
       }
       ASSERT_NE(segment, nullptr);
       segment->setFocus(Qt::TabFocusReason);
-      drainEvents();
-      ASSERT_TRUE(segment->hasFocus());
+      ASSERT_TRUE(test::processEventsUntil([&] { return segment->hasFocus(); }));
       const QString path = test::galleryPath(QStringLiteral("login-focus"), bengali, brightness);
       test::holdStill(&*window);
       ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
