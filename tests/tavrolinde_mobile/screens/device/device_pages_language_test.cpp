@@ -4,6 +4,7 @@
 // text the page has in Bengali, lose what was typed or chosen, or ask the server again.
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
