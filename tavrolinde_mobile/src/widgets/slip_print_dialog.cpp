@@ -107,7 +107,8 @@ class SlipPrintDialogContent final : public QWidget {
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto *close = slipButton(this, trEnBn(bn_, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")), key + QStringLiteral("-close"), "text");
+    close_ = slipButton(this, trEnBn(bn_, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")), key + QStringLiteral("-close"), "text");
+    QPushButton *close = close_;
     actions->addWidget(close);
     actions->addStretch(1);
     a4_ = slipButton(this, QStringLiteral("A4"), key + QStringLiteral("-print-a4"), "outlined");
@@ -127,6 +128,7 @@ class SlipPrintDialogContent final : public QWidget {
     title_->setText(setup_.texts.title);
     watch(this, container_, paperWidthProvider, [this](const ReceiptWidth &) { rebuild(); });
     rebuild();
+    watchLocale(this, [this] { retell(); });
   }
 
  private:
@@ -135,6 +137,18 @@ class SlipPrintDialogContent final : public QWidget {
 
   void chooseWidth(ReceiptWidth width) {
     widthOverride_ = width;
+    rebuild();
+  }
+
+  void retell() {
+    if (!setup_.inLanguage || isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    std::function<SlipPrintSetup(bool)> inLanguage = setup_.inLanguage;
+    setup_ = inLanguage(bn_);
+    setup_.inLanguage = std::move(inLanguage);
+    title_->setText(setup_.texts.title);
+    close_->setText(trEnBn(bn_, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")));
+    if (message_->isVisible() && said_) message_->setText(said_(setup_.texts, bn_));
     rebuild();
   }
 
@@ -157,12 +171,22 @@ class SlipPrintDialogContent final : public QWidget {
     a4_->setText(printingA4_ ? QStringLiteral("     A4") : QStringLiteral("A4"));
   }
 
-  void setMessage(const std::optional<QString> &text, bool error) {
-    if (!text) {
+  // What the message line says, worded again when the language is switched.
+  using Said = std::function<QString(const SlipPrintTexts &texts, bool bengali)>;
+  static Said saying(QString SlipPrintTexts::*text) {
+    return [text](const SlipPrintTexts &texts, bool) { return texts.*text; };
+  }
+  static Said saying(const char *en, const char *bn) {
+    return [en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](const SlipPrintTexts &, bool bengali) { return trEnBn(bengali, en, bn); };
+  }
+
+  void setMessage(Said text, bool error) {
+    said_ = std::move(text);
+    if (!said_) {
       message_->hide();
       return;
     }
-    message_->setText(*text);
+    message_->setText(said_(setup_.texts, bn_));
     message_->setProperty("error", error);
     bindTextColor(message_, error ? ColorToken::danger : ColorToken::success);
     message_->show();
@@ -173,7 +197,7 @@ class SlipPrintDialogContent final : public QWidget {
   QCoro::Task<void> printThermal() {
     if (running()) co_return;
     printingThermal_ = true;
-    setMessage(std::nullopt, false);
+    setMessage(nullptr, false);
     refreshButtons();
     QPointer<SlipPrintDialogContent> self(this);
     std::shared_ptr<Printer> printer;
@@ -212,13 +236,11 @@ class SlipPrintDialogContent final : public QWidget {
     printingThermal_ = false;
     const bool placeholder = dynamic_cast<FakePrinter *>(printer.get()) != nullptr;
     if (sent && !placeholder) {
-      setMessage(trEnBn(bn_, QStringLiteral("Sent to printer"), QStringLiteral("প্রিন্টারে পাঠানো হয়েছে")), false);
+      setMessage(saying("Sent to printer", "প্রিন্টারে পাঠানো হয়েছে"), false);
     } else if (sent) {
-      setMessage(setup_.texts.noPrinter, true);
+      setMessage(saying(&SlipPrintTexts::noPrinter), true);
     } else {
-      setMessage(trEnBn(bn_, QStringLiteral("Print failed — check the printer and try again"),
-                        QStringLiteral("প্রিন্ট ব্যর্থ — প্রিন্টার চেক করে আবার চেষ্টা করুন")),
-                 true);
+      setMessage(saying("Print failed — check the printer and try again", "প্রিন্ট ব্যর্থ — প্রিন্টার চেক করে আবার চেষ্টা করুন"), true);
     }
     refreshButtons();
   }
@@ -226,7 +248,7 @@ class SlipPrintDialogContent final : public QWidget {
   QCoro::Task<void> printA4() {
     if (running()) co_return;
     printingA4_ = true;
-    setMessage(std::nullopt, false);
+    setMessage(nullptr, false);
     refreshButtons();
     QPointer<SlipPrintDialogContent> self(this);
     std::optional<bool> printed;
@@ -243,9 +265,9 @@ class SlipPrintDialogContent final : public QWidget {
     printingA4_ = false;
     if (!printed) notice(setup_.texts.a4BuildFailed);
     if (printed && *printed) {
-      setMessage(setup_.texts.a4Sent, false);
+      setMessage(saying(&SlipPrintTexts::a4Sent), false);
     } else {
-      setMessage(setup_.texts.a4Failed, true);
+      setMessage(saying(&SlipPrintTexts::a4Failed), true);
     }
     refreshButtons();
   }
@@ -253,6 +275,8 @@ class SlipPrintDialogContent final : public QWidget {
   ProviderContainer &container_;
   SlipPrintSetup setup_;
   bool bn_;
+  Said said_;
+  QPushButton *close_ = nullptr;
   std::optional<ReceiptWidth> widthOverride_;
   bool printingThermal_ = false;
   bool printingA4_ = false;

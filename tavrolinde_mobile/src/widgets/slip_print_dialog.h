@@ -40,6 +40,9 @@ struct SlipPrintSetup {
   std::function<ReceiptDoc(ReceiptWidth)> thermal;
   std::function<QCoro::Task<QByteArray>()> a4;
   QString a4JobName;
+  // The same setup in a language (true: Bengali), for a language switched while the dialog shows: its texts
+  // and the slip turn to it, the width picked and the last outcome kept. None: it keeps the one it opened in.
+  std::function<SlipPrintSetup(bool bengali)> inLanguage;
 };
 
 // Shows the dialog over `context` and completes when it closes.

@@ -95,13 +95,13 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
   back_->setObjectName(QStringLiteral("pair-back"));
   back_->setProperty("variant", QStringLiteral("text"));
   back_->setAutoDefault(false);
-  back_->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-  back_->setAccessibleName(back_->toolTip());
+  told([back = back_](bool bn) {
+    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    back->setAccessibleName(back->toolTip());
+  });
   connect(back_, &QPushButton::clicked, this, [this] { handleBack(); });
   bar->addWidget(back_);
-  bar->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Pair this device"), QStringLiteral("এই ডিভাইস পেয়ার করুন")),
-                           kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold),
-                 1);
+  bar->addWidget(toldLabel("Pair this device", "এই ডিভাইস পেয়ার করুন", kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold), 1);
   column->addLayout(bar);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(0, 0, 0, 0);
@@ -126,8 +126,57 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
 
   arrange(layoutForWidth(parent ? parent->width() : width()));
   refresh();
+  // A language switched while the page is open: its texts and parts turn to it with what was typed, the
+  // kind and method chosen and the code under review kept, nothing asked of the server again.
+  watchLocale(this, [this] { retell(); });
   entrance_->setEasingCurve(QEasingCurve::Linear);
   entrance_->start();
+}
+
+void DevicePairingScreen::told(std::function<void(bool bengali)> put) {
+  put(bengali_);
+  tellers_.append(std::move(put));
+}
+
+QLabel *DevicePairingScreen::toldLabel(const char *en, const char *bn, const TextStyle &style, ColorToken tone, QWidget *parent,
+                                       std::optional<int> weight) {
+  QLabel *label = pairLabel(QString(), style, tone, parent, weight);
+  told([label, en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) { label->setText(trEnBn(bengali, en, bn)); });
+  return label;
+}
+
+void DevicePairingScreen::retell() {
+  if (isBengaliContext(this) == bengali_) return;
+  bengali_ = isBengaliContext(this);
+  for (const auto &put : std::as_const(tellers_)) put(bengali_);
+  // The parts made in one language are made again in the other, in place and in the state they were in.
+  const auto swap = [](QWidget *old, QWidget *made) {
+    delete old->parentWidget()->layout()->replaceWidget(old, made);
+    old->hide();
+    old->deleteLater();
+  };
+  PairingMethodSelector *selector = makeMethodSelector();
+  swap(methodSelector_, selector);
+  methodSelector_ = selector;
+  PairingTokenField *token = makeTokenField();
+  token->setText(tokenField_->text());
+  const bool typing = tokenField_->input()->hasFocus();
+  const int cursor = tokenField_->input()->cursorPosition();
+  swap(tokenField_, token);
+  tokenField_ = token;
+  if (typing) {
+    token->input()->setFocus(Qt::OtherFocusReason);
+    token->input()->setCursorPosition(cursor);
+  }
+  DeviceTypeSelector *kinds = makeKindSelector();
+  swap(kindSelector_, kinds);
+  kindSelector_ = kinds;
+  if (!nameEdited_) nameField_->setText(defaultDeviceName(kind_));
+  delete successView_;
+  successView_ = nullptr;
+  refreshIdentity();
+  refreshReview();
+  refresh();
 }
 
 std::optional<Workspace> DevicePairingScreen::activeWorkspace() const {
@@ -151,7 +200,7 @@ bool DevicePairingScreen::manualReady() const {
 void DevicePairingScreen::chooseMethod(PairMethod method) {
   const bool changed = method != method_;
   method_ = method;
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   if (changed) pairFadeIn(method == PairMethod::qr ? qrPanel_ : manualPanel_);
   refresh();
@@ -168,7 +217,7 @@ void DevicePairingScreen::chooseKind(const QString &kind) {
 
 QCoro::Task<void> DevicePairingScreen::scan() {
   QPointer<DevicePairingScreen> self(this);
-  error_.reset();
+  error_ = nullptr;
   refresh();
   const std::shared_ptr<PosHardware> hardware = container_.read(posHardwareProvider);
   if (!hardware) co_return;
@@ -176,7 +225,7 @@ QCoro::Task<void> DevicePairingScreen::scan() {
   if (!self || !code || code->isEmpty()) co_return;
   const PairParseResult parsed = parsePairPayload(*code);
   if (const auto *failure = std::get_if<PairParseFailure>(&parsed)) {
-    refuse(pairPayloadErrorText(bengali_, failure->error));
+    refuse([error = failure->error](bool bn) { return pairPayloadErrorText(bn, error); });
     co_return;
   }
   const PairPayload payload = std::get<PairParseOk>(parsed).payload;
@@ -189,7 +238,7 @@ QCoro::Task<void> DevicePairingScreen::scan() {
     const bool trusted = isSameOrigin(named, QUrl(container_.read(defaultApiOriginProvider))) ||
                          (workspace && isSameOrigin(named, QUrl(workspace->workerUrl)));
     if (!trusted) {
-      refuse(pairPayloadErrorText(bengali_, PairPayloadError::notJson));
+      refuse([](bool bn) { return pairPayloadErrorText(bn, PairPayloadError::notJson); });
       co_return;
     }
     workerUrl = payload.url;
@@ -197,7 +246,7 @@ QCoro::Task<void> DevicePairingScreen::scan() {
     workerUrl = workspace->workerUrl;
   }
   if (!workerUrl) {
-    refuse(pairNoWorkerUrlText(bengali_));
+    refuse(pairNoWorkerUrlText);
     co_return;
   }
   scanned_ = payload;
@@ -206,18 +255,18 @@ QCoro::Task<void> DevicePairingScreen::scan() {
   tokenField_->setText(payload.token);
   kind_ = payload.kind;
   kindSelector_->setSelected(kind_);
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   if (!nameEdited_) nameField_->setText(defaultDeviceName(kind_));
   refreshReview();
   refresh();
 }
 
-void DevicePairingScreen::refuse(const QString &text) {
+void DevicePairingScreen::refuse(Words text) {
   scanned_.reset();
   reviewing_ = false;
   workerUrl_.reset();
-  error_ = text;
+  error_ = std::move(text);
   errorKind_.reset();
   refreshReview();
   refresh();
@@ -241,7 +290,7 @@ void DevicePairingScreen::submitManual() {
   if (!baseUrl) {
     const QString typed = typedSlug();
     if (!isValidWorkspaceSlug(typed) || workerUrlForSlug(typed).isErr()) {
-      error_ = pairInvalidSlugText(bengali_);
+      error_ = pairInvalidSlugText;
       errorKind_.reset();
       refresh();
       return;
@@ -258,14 +307,14 @@ void DevicePairingScreen::submitManual() {
 QCoro::Task<void> DevicePairingScreen::registerDevice(QString baseUrl, std::optional<QString> branchId, QString kind,
                                                       std::optional<QString> slug, QString token) {
   if (!isValidPairToken(token)) {
-    error_ = pairTokenFormatText(bengali_);
+    error_ = pairTokenFormatText;
     errorKind_.reset();
     refresh();
     co_return;
   }
   QPointer<DevicePairingScreen> self(this);
   registering_ = true;
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   refresh();
 
@@ -322,7 +371,7 @@ QCoro::Task<void> DevicePairingScreen::registerDevice(QString baseUrl, std::opti
   if (!storeSlug) {
     // The server has registered the device all the same; there is nowhere to keep its token.
     registering_ = false;
-    error_ = pairRegisteredNotStoredText(bengali_);
+    error_ = pairRegisteredNotStoredText;
     errorKind_.reset();
     refresh();
     co_return;
@@ -349,14 +398,14 @@ QCoro::Task<void> DevicePairingScreen::registerDevice(QString baseUrl, std::opti
   registering_ = false;
   success_ = success;
   reviewing_ = false;
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   refresh();
 }
 
 void DevicePairingScreen::failRegistration(PairRegisterErrorKind kind, const QString &message) {
   registering_ = false;
-  error_ = pairRegisterErrorText(bengali_, kind, message);
+  error_ = [kind, message](bool bn) { return pairRegisterErrorText(bn, kind, message); };
   errorKind_ = kind;
   refresh();
 }
@@ -366,7 +415,7 @@ void DevicePairingScreen::cancelReview() {
   reviewing_ = false;
   workerUrl_.reset();
   tokenField_->setText(QString());
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   refreshReview();
   refresh();
@@ -380,7 +429,7 @@ void DevicePairingScreen::pairAnother() {
   reviewing_ = false;
   tokenField_->setText(QString());
   nameEdited_ = false;
-  error_.reset();
+  error_ = nullptr;
   errorKind_.reset();
   refreshReview();
   refresh();
@@ -392,7 +441,7 @@ void DevicePairingScreen::recover() {
   if (!action) return;
   switch (*action) {
     case PairRecoveryAction::checkToken:
-      error_.reset();
+      error_ = nullptr;
       refresh();
       break;
     case PairRecoveryAction::enterAnother:
@@ -400,7 +449,7 @@ void DevicePairingScreen::recover() {
       scanned_.reset();
       workerUrl_.reset();
       reviewing_ = false;
-      error_.reset();
+      error_ = nullptr;
       errorKind_.reset();
       method_ = PairMethod::manual;
       refreshReview();
@@ -625,8 +674,8 @@ void DevicePairingScreen::refresh() {
   cancelReview_->setEnabled(!registering_);
   registeringNote_->setVisible(registering_ && !success);
 
-  errorBox_->setVisible(!success && error_.has_value());
-  errorText_->setText(error_.value_or(QString()));
+  errorBox_->setVisible(!success && error_);
+  errorText_->setText(error_ ? error_(bengali_) : QString());
   const std::optional<PairRecoveryAction> action = errorKind_ ? pairRecoveryActionFor(*errorKind_) : std::nullopt;
   recoveryButton_->setVisible(action.has_value());
   if (action) {

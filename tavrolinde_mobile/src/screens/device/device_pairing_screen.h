@@ -12,11 +12,13 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
 #include "tavrolinde_mobile/src/state/device_pairing.h"
 #include "tavrolinde_mobile/src/state/workspace.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -34,6 +36,7 @@ class PairingSuccessView;
 class PairingTokenField;
 class ProviderContainer;
 class Router;
+struct TextStyle;
 
 class DevicePairingScreen final : public QWidget {
  public:
@@ -66,8 +69,10 @@ class DevicePairingScreen final : public QWidget {
   void submitManual();
   QCoro::Task<void> registerDevice(QString baseUrl, std::optional<QString> branchId, QString kind,
                                    std::optional<QString> slug, QString token);
+  // A refusal, worded in the language the page shows.
+  using Words = std::function<QString(bool bengali)>;
   void failRegistration(PairRegisterErrorKind kind, const QString &message);
-  void refuse(const QString &text);
+  void refuse(Words text);
   void cancelReview();
   void pairAnother();
   void recover();
@@ -75,6 +80,15 @@ class DevicePairingScreen final : public QWidget {
   void leave();
 
   void buildCard();
+  // Puts a text in the page's language now and again after a language switch.
+  void told(std::function<void(bool bengali)> put);
+  QLabel *toldLabel(const char *en, const char *bn, const TextStyle &style, ColorToken tone, QWidget *parent,
+                    std::optional<int> weight = std::nullopt);
+  PairingMethodSelector *makeMethodSelector();
+  PairingTokenField *makeTokenField();
+  DeviceTypeSelector *makeKindSelector();
+  // A language switched while the page is open.
+  void retell();
   void arrange(Layout layout);
   void refreshIdentity();
   void refreshReview();
@@ -94,7 +108,7 @@ class DevicePairingScreen final : public QWidget {
   QString kind_ = QStringLiteral("mobile_owner");
   bool nameEdited_ = false;
   bool registering_ = false;
-  std::optional<QString> error_;
+  Words error_;
   std::optional<PairRegisterErrorKind> errorKind_;
   std::optional<PairSuccess> success_;
   std::optional<QString> successWorkspace_;
@@ -109,6 +123,7 @@ class DevicePairingScreen final : public QWidget {
   QWidget *identity_ = nullptr;
   QWidget *sticky_ = nullptr;
   QVBoxLayout *stickySlot_ = nullptr;
+  QList<std::function<void(bool)>> tellers_;
 
   PairCardFrame *card_;
   QWidget *primaryHolder_;

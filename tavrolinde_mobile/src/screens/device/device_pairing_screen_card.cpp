@@ -24,7 +24,7 @@ void DevicePairingScreen::buildCard() {
   auto *cardColumn = new QVBoxLayout(card_);
   cardColumn->setSpacing(16);
 
-  methodSelector_ = new PairingMethodSelector(method_, [this](PairMethod m) { chooseMethod(m); }, bengali_, card_);
+  methodSelector_ = makeMethodSelector();
   cardColumn->addWidget(methodSelector_);
 
   reviewHeader_ = new QWidget(card_);
@@ -38,13 +38,12 @@ void DevicePairingScreen::buildCard() {
     auto *shield = new QLabel(reviewHeader_);
     shield->setPixmap(themedPixmap(QStringLiteral("shield-check"), ColorToken::accent, 28, reviewHeader_));
     titleRow->addWidget(shield);
-    titleRow->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Review pairing"), QStringLiteral("পেয়ারিং যাচাই করুন")),
-                                  kitTextTheme().titleLarge, ColorToken::fg, reviewHeader_, QFont::DemiBold),
+    titleRow->addWidget(toldLabel("Review pairing", "পেয়ারিং যাচাই করুন", kitTextTheme().titleLarge, ColorToken::fg, reviewHeader_, QFont::DemiBold),
                         1);
     review->addLayout(titleRow);
-    review->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Check the details below. The device is registered only when you confirm."),
-                                       QStringLiteral("নিশ্চিত করার আগে বিবরণ দেখে নিন। নিশ্চিত করলে তবেই ডিভাইসটি নিবন্ধিত হবে।")),
-                                kitTextTheme().bodyMedium, ColorToken::fgMuted, reviewHeader_));
+    review->addWidget(toldLabel("Check the details below. The device is registered only when you confirm.",
+                                "নিশ্চিত করার আগে বিবরণ দেখে নিন। নিশ্চিত করলে তবেই ডিভাইসটি নিবন্ধিত হবে।", kitTextTheme().bodyMedium,
+                                ColorToken::fgMuted, reviewHeader_));
     auto *rowsBox = new QWidget(reviewHeader_);
     rowsBox->setObjectName(QStringLiteral("pair-review-rows"));
     rowsBox->setAttribute(Qt::WA_StyledBackground, true);
@@ -69,34 +68,34 @@ void DevicePairingScreen::buildCard() {
     symbol->setPixmap(themedPixmap(QStringLiteral("qr-code-scan"), ColorToken::accent, 72, qrPanel_));
     symbol->setAlignment(Qt::AlignCenter);
     qr->addWidget(symbol);
-    auto *title = pairLabel(trEnBn(bengali_, QStringLiteral("Scan pairing QR"), QStringLiteral("পেয়ারিং QR স্ক্যান করুন")),
-                            kitTextTheme().titleMedium, ColorToken::fg, qrPanel_, QFont::DemiBold);
+    auto *title = toldLabel("Scan pairing QR", "পেয়ারিং QR স্ক্যান করুন", kitTextTheme().titleMedium, ColorToken::fg, qrPanel_, QFont::DemiBold);
     title->setAlignment(Qt::AlignCenter);
     qr->addWidget(title);
-    auto *text = pairLabel(trEnBn(bengali_, QStringLiteral("Open Admin → Devices on another signed-in device and generate a pairing code."),
-                                  QStringLiteral("অন্য একটি সাইন-ইন করা ডিভাইসে অ্যাডমিন → ডিভাইস খুলে একটি পেয়ারিং কোড তৈরি করুন।")),
-                           kitTextTheme().bodyMedium, ColorToken::fgMuted, qrPanel_);
+    auto *text = toldLabel("Open Admin → Devices on another signed-in device and generate a pairing code.",
+                           "অন্য একটি সাইন-ইন করা ডিভাইসে অ্যাডমিন → ডিভাইস খুলে একটি পেয়ারিং কোড তৈরি করুন।", kitTextTheme().bodyMedium,
+                           ColorToken::fgMuted, qrPanel_);
     text->setAlignment(Qt::AlignCenter);
     qr->addWidget(text);
-    scanButton_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, qrPanel_),
-                                  QStringLiteral("  ") + trEnBn(bengali_, QStringLiteral("Open scanner"), QStringLiteral("স্ক্যানার খুলুন")), qrPanel_);
+    scanButton_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, qrPanel_), QString(), qrPanel_);
+    told([scan = scanButton_](bool bn) {
+      scan->setText(QStringLiteral("  ") + trEnBn(bn, QStringLiteral("Open scanner"), QStringLiteral("স্ক্যানার খুলুন")));
+    });
     scanButton_->setObjectName(QStringLiteral("pair-scan-button"));
     scanButton_->setProperty("variant", QStringLiteral("filled"));
     scanButton_->setAutoDefault(false);
     scanButton_->setMinimumHeight(44);
     connect(scanButton_, &QPushButton::clicked, this, [this] { fireAndForget(scan(), QStringLiteral("pair-scan")); });
     qr->addWidget(scanButton_);
-    const QString scannerLine =
-        cameraScanner_     ? trEnBn(bengali_, QStringLiteral("Camera ready"), QStringLiteral("ক্যামেরা প্রস্তুত"))
-        : keyboardScanner_ ? trEnBn(bengali_, QStringLiteral("Uses your connected USB / keyboard scanner"),
-                                    QStringLiteral("সংযুক্ত USB/কীবোর্ড স্ক্যানার ব্যবহার হবে"))
-                           : trEnBn(bengali_, QStringLiteral("Scanning isn't available here — enter the token"),
-                                    QStringLiteral("এই ডিভাইসে স্ক্যান করা যায় না — টোকেন লিখুন"));
-    auto *line = pairLabel(scannerLine, kitTextTheme().bodySmall, ColorToken::fgMuted, qrPanel_);
+    auto *line = cameraScanner_     ? toldLabel("Camera ready", "ক্যামেরা প্রস্তুত", kitTextTheme().bodySmall, ColorToken::fgMuted, qrPanel_)
+                 : keyboardScanner_ ? toldLabel("Uses your connected USB / keyboard scanner", "সংযুক্ত USB/কীবোর্ড স্ক্যানার ব্যবহার হবে",
+                                                kitTextTheme().bodySmall, ColorToken::fgMuted, qrPanel_)
+                                    : toldLabel("Scanning isn't available here — enter the token", "এই ডিভাইসে স্ক্যান করা যায় না — টোকেন লিখুন",
+                                                kitTextTheme().bodySmall, ColorToken::fgMuted, qrPanel_);
     line->setObjectName(QStringLiteral("pair-scanner-line"));
     line->setAlignment(Qt::AlignCenter);
     qr->addWidget(line);
-    auto *manual = new QPushButton(trEnBn(bengali_, QStringLiteral("Use manual token"), QStringLiteral("টোকেন হাতে লিখুন")), qrPanel_);
+    auto *manual = new QPushButton(qrPanel_);
+    told([manual](bool bn) { manual->setText(trEnBn(bn, QStringLiteral("Use manual token"), QStringLiteral("টোকেন হাতে লিখুন"))); });
     manual->setObjectName(QStringLiteral("pair-use-manual"));
     manual->setProperty("variant", QStringLiteral("text"));
     manual->setAutoDefault(false);
@@ -115,17 +114,19 @@ void DevicePairingScreen::buildCard() {
     auto *manual = new QVBoxLayout(manualPanel_);
     manual->setContentsMargins(0, 0, 0, 0);
     manual->setSpacing(14);
-    slugHint_ = pairNoticeBox(QStringLiteral("pair-slug-hint"), QStringLiteral("exclamation-triangle"),
-                              trEnBn(bengali_, QStringLiteral("No active workspace — enter your workspace slug with the token."),
-                                     QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — টোকেনের সাথে আপনার ওয়ার্কস্পেস slug লিখুন।")),
-                              ColorToken::warning, ColorToken::warningSubtle, manualPanel_);
+    QLabel *slugHintText = nullptr;
+    slugHint_ = pairNoticeBox(QStringLiteral("pair-slug-hint"), QStringLiteral("exclamation-triangle"), QString(), ColorToken::warning,
+                              ColorToken::warningSubtle, manualPanel_, &slugHintText);
+    told([slugHintText](bool bn) {
+      slugHintText->setText(trEnBn(bn, QStringLiteral("No active workspace — enter your workspace slug with the token."),
+                                   QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — টোকেনের সাথে আপনার ওয়ার্কস্পেস slug লিখুন।")));
+    });
     manual->addWidget(slugHint_);
     slugBlock_ = new QWidget(manualPanel_);
     auto *slug = new QVBoxLayout(slugBlock_);
     slug->setContentsMargins(0, 0, 0, 0);
     slug->setSpacing(6);
-    slug->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Workspace slug"), QStringLiteral("ওয়ার্কস্পেস slug")),
-                              kitTextTheme().labelMedium, ColorToken::fgMuted, slugBlock_));
+    slug->addWidget(toldLabel("Workspace slug", "ওয়ার্কস্পেস slug", kitTextTheme().labelMedium, ColorToken::fgMuted, slugBlock_));
     slugField_ = new QLineEdit(slugBlock_);
     slugField_->setObjectName(QStringLiteral("pair-slug-field"));
     slugField_->setPlaceholderText(QStringLiteral("my-pharmacy"));
@@ -136,14 +137,9 @@ void DevicePairingScreen::buildCard() {
     });
     slug->addWidget(slugField_);
     manual->addWidget(slugBlock_);
-    tokenField_ = new PairingTokenField(
-        bengali_, [this] { refresh(); },
-        [this] {
-          if (manualReady()) submitManual();
-        },
-        manualPanel_);
+    tokenField_ = makeTokenField();
     manual->addWidget(tokenField_);
-    kindSelector_ = new DeviceTypeSelector(kind_, [this](const QString &k) { chooseKind(k); }, true, bengali_, false, manualPanel_);
+    kindSelector_ = makeKindSelector();
     manual->addWidget(kindSelector_);
   }
   cardColumn->addWidget(manualPanel_);
@@ -158,16 +154,14 @@ void DevicePairingScreen::buildCard() {
     auto *name = new QVBoxLayout(nameBlock_);
     name->setContentsMargins(0, 0, 0, 0);
     name->setSpacing(6);
-    name->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Device name"), QStringLiteral("ডিভাইসের নাম")),
-                              kitTextTheme().labelMedium, ColorToken::fgMuted, nameBlock_));
+    name->addWidget(toldLabel("Device name", "ডিভাইসের নাম", kitTextTheme().labelMedium, ColorToken::fgMuted, nameBlock_));
     nameField_ = new QLineEdit(nameBlock_);
     nameField_->setObjectName(QStringLiteral("pair-name-field"));
     connect(nameField_, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
     connect(nameField_, &QLineEdit::returnPressed, nameField_, [field = nameField_] { field->clearFocus(); });
     name->addWidget(nameField_);
-    name->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Shown in the admin device list. You can edit it."),
-                                     QStringLiteral("অ্যাডমিন ডিভাইস তালিকায় এই নামটি দেখা যাবে।")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, nameBlock_));
+    name->addWidget(toldLabel("Shown in the admin device list. You can edit it.", "অ্যাডমিন ডিভাইস তালিকায় এই নামটি দেখা যাবে।", kitTextTheme().bodySmall,
+                              ColorToken::fgMuted, nameBlock_));
   }
   cardColumn->addWidget(nameBlock_);
 
@@ -211,18 +205,35 @@ void DevicePairingScreen::buildCard() {
   cardPrimarySlot_->addWidget(primaryBlock_);
   cardColumn->addWidget(primaryHolder_);
 
-  cancelReview_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল করুন")), card_);
+  cancelReview_ = new QPushButton(card_);
+  told([cancel = cancelReview_](bool bn) { cancel->setText(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল করুন"))); });
   cancelReview_->setObjectName(QStringLiteral("pair-review-cancel"));
   cancelReview_->setProperty("variant", QStringLiteral("text"));
   cancelReview_->setAutoDefault(false);
   connect(cancelReview_, &QPushButton::clicked, this, [this] { cancelReview(); });
   cardColumn->addWidget(cancelReview_, 0, Qt::AlignHCenter);
 
-  registeringNote_ = pairLabel(trEnBn(bengali_, QStringLiteral("Pairing securely…"), QStringLiteral("নিরাপদে পেয়ার হচ্ছে…")),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, card_);
+  registeringNote_ = toldLabel("Pairing securely…", "নিরাপদে পেয়ার হচ্ছে…", kitTextTheme().bodySmall, ColorToken::fgMuted, card_);
   registeringNote_->setObjectName(QStringLiteral("pair-registering-note"));
   registeringNote_->setAlignment(Qt::AlignCenter);
   cardColumn->addWidget(registeringNote_);
+}
+
+PairingMethodSelector *DevicePairingScreen::makeMethodSelector() {
+  return new PairingMethodSelector(method_, [this](PairMethod m) { chooseMethod(m); }, bengali_, card_);
+}
+
+PairingTokenField *DevicePairingScreen::makeTokenField() {
+  return new PairingTokenField(
+      bengali_, [this] { refresh(); },
+      [this] {
+        if (manualReady()) submitManual();
+      },
+      manualPanel_);
+}
+
+DeviceTypeSelector *DevicePairingScreen::makeKindSelector() {
+  return new DeviceTypeSelector(kind_, [this](const QString &k) { chooseKind(k); }, true, bengali_, false, manualPanel_);
 }
 
 }  // namespace tavro

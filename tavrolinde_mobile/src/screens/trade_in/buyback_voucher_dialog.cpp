@@ -29,12 +29,8 @@ std::optional<BuybackVoucherIdStatus> voucherIdStatus(const std::optional<QStrin
   return buybackVoucherIdStatusFromWire(*wire);
 }
 
-}  // namespace
-
-QCoro::Task<void> showBuybackVoucherDialog(QWidget *context, ProviderContainer &container, BuybackVoucherData data,
-                                           BuybackVoucherShop shop) {
-  const bool bn = isBengaliContext(context);
-  const Clock *clock = container.read(clockProvider);
+// The voucher's print setup in one language.
+SlipPrintSetup voucherSetup(const BuybackVoucherData &data, const BuybackVoucherShop &shop, const Clock *clock, bool bn) {
   SlipPrintSetup setup;
   setup.keyPrefix = QStringLiteral("buyback-voucher");
   setup.texts.title = trEnBn(bn, QStringLiteral("Payout voucher"), QStringLiteral("পরিশোধ ভাউচার"));
@@ -48,6 +44,17 @@ QCoro::Task<void> showBuybackVoucherDialog(QWidget *context, ProviderContainer &
   setup.a4JobName = QStringLiteral("buyback-") + data.recordId + QStringLiteral(".pdf");
   setup.thermal = [data, bn, shop, clock](ReceiptWidth width) { return buildBuybackVoucherDoc(data, bn, shop, width, *clock); };
   setup.a4 = [data, bn, shop, clock]() { return renderBuybackVoucherA4Pdf(data, bn, shop, *clock); };
+  return setup;
+}
+
+}  // namespace
+
+QCoro::Task<void> showBuybackVoucherDialog(QWidget *context, ProviderContainer &container, BuybackVoucherData data,
+                                           BuybackVoucherShop shop) {
+  const Clock *clock = container.read(clockProvider);
+  SlipPrintSetup setup = voucherSetup(data, shop, clock, isBengaliContext(context));
+  // A language switched while the voucher shows: the dialog and the voucher turn to it.
+  setup.inLanguage = [data, shop, clock](bool bn) { return voucherSetup(data, shop, clock, bn); };
   return showSlipPrintDialog(context, container, std::move(setup));
 }
 

@@ -86,6 +86,12 @@ CatalogResultsList::CatalogResultsList(ProviderContainer &container, OnPick onPi
   column_ = new QVBoxLayout(box);
   column_->setContentsMargins(6, 6, 6, 6);
   column_->setSpacing(0);
+  // A language switched while the list shows: what it says is shown again in it.
+  watchLocale(this, [this] {
+    if (!shown_) return;
+    const auto [searching, results] = *std::exchange(shown_, std::nullopt);
+    showMatches(searching, results);
+  });
 }
 
 void CatalogResultsList::showMatches(bool searching, const QList<FederatedCatalogDevice> &results) {

@@ -56,6 +56,8 @@ class IntakePhoneHandoffPanel final : public PhoneHandoffFrame {
     bool polling = false;
   };
 
+  // The hint and the countdown line, told again in a language switched while the panel shows.
+  void languageChanged() override { refresh(); }
   QCoro::Task<void> tickBody();
   void endSession();
   void stopTimers();

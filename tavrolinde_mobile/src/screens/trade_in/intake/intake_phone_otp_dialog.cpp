@@ -33,24 +33,32 @@ PhoneOtpDialog::PhoneOtpDialog(std::shared_ptr<TradeInPhoneOtpClient> client, QS
   setObjectName(QStringLiteral("tradein-phone-otp-dialog"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  QList<std::function<void(bool)>> tellers;
+  const auto told = [&](std::function<void(bool)> put) {
+    put(bn);
+    tellers.append(std::move(put));
+  };
+  const auto toldText = [&](QLabel *label, const char *en, const char *bengali) {
+    told([label, en = QString::fromUtf8(en), bengali = QString::fromUtf8(bengali)](bool now) { label->setText(trEnBn(now, en, bengali)); });
+    return label;
+  };
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(10);
-  QLabel *title = entryText(trEnBn(bn, QStringLiteral("Verify phone"), QStringLiteral("ফোন যাচাই")), kitTextTheme().titleMedium, ColorToken::fg,
-                            QString(), this);
+  QLabel *title = toldText(entryText(QString(), kitTextTheme().titleMedium, ColorToken::fg, QString(), this), "Verify phone", "ফোন যাচাই");
   title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   column->addWidget(title);
   header_ = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-otp-header"), this);
   header_->setWordWrap(true);
   column->addWidget(header_);
-  logOnlyNote_ = entryText(trEnBn(bn, QStringLiteral("SMS gateway is not configured (dev) — the code was only logged on the server."),
-                                  QStringLiteral("এসএমএস গেটওয়ে কনফিগার করা নেই (ডেভ) — কোডটি শুধু সার্ভার লগে আছে।")),
-                           kitTextTheme().bodySmall, ColorToken::warning, QStringLiteral("tradein-otp-logonly-note"), this);
+  logOnlyNote_ = toldText(entryText(QString(), kitTextTheme().bodySmall, ColorToken::warning, QStringLiteral("tradein-otp-logonly-note"), this),
+                          "SMS gateway is not configured (dev) — the code was only logged on the server.",
+                          "এসএমএস গেটওয়ে কনফিগার করা নেই (ডেভ) — কোডটি শুধু সার্ভার লগে আছে।");
   logOnlyNote_->setWordWrap(true);
   column->addWidget(logOnlyNote_);
-  failedNote_ = entryText(trEnBn(bn, QStringLiteral("The SMS may not have been delivered — try Resend."),
-                                 QStringLiteral("এসএমএস পাঠানো ব্যর্থ হতে পারে — আবার পাঠান চেষ্টা করুন।")),
-                          kitTextTheme().bodySmall, ColorToken::warning, QString(), this);
+  failedNote_ = toldText(entryText(QString(), kitTextTheme().bodySmall, ColorToken::warning, QString(), this),
+                         "The SMS may not have been delivered — try Resend.", "এসএমএস পাঠানো ব্যর্থ হতে পারে — আবার পাঠান চেষ্টা করুন।");
   failedNote_->setWordWrap(true);
   column->addWidget(failedNote_);
   code_ = new QLineEdit(this);
@@ -59,14 +67,20 @@ PhoneOtpDialog::PhoneOtpDialog(std::shared_ptr<TradeInPhoneOtpClient> client, QS
   code_->setMaxLength(6);
   code_->setInputMethodHints(Qt::ImhDigitsOnly);
   code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), code_));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("6-digit code"), QStringLiteral("৬ অঙ্কের কোড")), code_, this));
+  QWidget *codeBox = entryCaptioned(QString(), code_, this);
+  told([caption = codeBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), code = code_](bool now) {
+    caption->setText(trEnBn(now, QStringLiteral("6-digit code"), QStringLiteral("৬ অঙ্কের কোড")));
+    code->setAccessibleName(caption->text());
+  });
+  column->addWidget(codeBox);
   errorLine_ = entryText(QString(), kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-otp-error"), this);
   errorLine_->setWordWrap(true);
   column->addWidget(errorLine_);
 
   auto *actions = new QHBoxLayout;
   actions->setSpacing(8);
-  auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  auto *cancel = new QPushButton(this);
+  told([cancel](bool now) { cancel->setText(trEnBn(now, QStringLiteral("Cancel"), QStringLiteral("বাতিল"))); });
   cancel->setObjectName(QStringLiteral("tradein-otp-cancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
   resend_ = new QPushButton(this);
@@ -99,6 +113,13 @@ PhoneOtpDialog::PhoneOtpDialog(std::shared_ptr<TradeInPhoneOtpClient> client, QS
     if (self) fireAndForget(self->verify(), QStringLiteral("trade_in.phone_otp.verify"));
   });
   refresh();
+  // A language switched while the dialog is open: its texts, the state of the code and the countdown turn to
+  // it with the code as typed, nothing asked of the server again.
+  watchLocale(this, [this, tellers] {
+    bengali_ = isBengaliContext(this);
+    for (const auto &put : tellers) put(bengali_);
+    refresh();
+  });
   // The first code is asked for once the dialog is on screen.
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->send(), QStringLiteral("trade_in.phone_otp.send"));

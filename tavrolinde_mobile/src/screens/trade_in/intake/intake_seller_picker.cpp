@@ -51,26 +51,39 @@ IntakeSellerPicker::IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineE
       fieldsHome_(name ? name->parentWidget() : nullptr), api_(std::move(api)), timers_(timers), onChanged_(std::move(onChanged)) {
   setObjectName(QStringLiteral("tradein-seller-picker"));
   const bool bn = isBengaliContext(parent ? parent : this);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  QList<std::function<void(bool)>> tellers;
+  const auto told = [&](std::function<void(bool)> put) {
+    put(bn);
+    tellers.append(std::move(put));
+  };
+  const auto toldLabel = [&](const char *en, const char *bengali, QWidget *owner) {
+    QLabel *label = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), owner);
+    told([label, en = QString::fromUtf8(en), bengali = QString::fromUtf8(bengali)](bool now) { label->setText(trEnBn(now, en, bengali)); });
+    return label;
+  };
+  const auto toldButton = [&](QPushButton *button, const char *en, const char *bengali) {
+    told([button, en = QString::fromUtf8(en), bengali = QString::fromUtf8(bengali)](bool now) { button->setText(trEnBn(now, en, bengali)); });
+    return button;
+  };
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Seller (optional)"), QStringLiteral("বিক্রেতা (ঐচ্ছিক)")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), this));
+  column->addWidget(toldLabel("Seller (optional)", "বিক্রেতা (ঐচ্ছিক)", this));
 
   // Search body.
   searchBody_ = new QWidget(this);
   auto *search = new QVBoxLayout(searchBody_);
   search->setContentsMargins(0, 0, 0, 0);
   search->setSpacing(6);
-  query_ = entrySearchField(QStringLiteral("tradein-seller-search-field"),
-                            trEnBn(bn, QStringLiteral("Search past sellers by name or phone"), QStringLiteral("নাম বা ফোনে আগের বিক্রেতা খুঁজুন")),
-                            searchBody_);
+  query_ = entrySearchField(QStringLiteral("tradein-seller-search-field"), QString(), searchBody_);
+  told([query = query_](bool now) {
+    query->setPlaceholderText(trEnBn(now, QStringLiteral("Search past sellers by name or phone"), QStringLiteral("নাম বা ফোনে আগের বিক্রেতা খুঁজুন")));
+  });
   search->addWidget(query_);
-  search->addWidget(entryText(trEnBn(bn, QStringLiteral("Buyback sellers only — leave blank for a walk-in"),
-                                     QStringLiteral("শুধু বাইব্যাক বিক্রেতা — ফাঁকা রাখলে ওয়াক-ইন")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), searchBody_));
-  auto *newButton = sellerTextButton(QStringLiteral("person-plus"), trEnBn(bn, QStringLiteral("New seller"), QStringLiteral("নতুন বিক্রেতা")),
-                                     QStringLiteral("tradein-seller-new-button"), searchBody_);
+  search->addWidget(toldLabel("Buyback sellers only — leave blank for a walk-in", "শুধু বাইব্যাক বিক্রেতা — ফাঁকা রাখলে ওয়াক-ইন", searchBody_));
+  auto *newButton = toldButton(sellerTextButton(QStringLiteral("person-plus"), QString(), QStringLiteral("tradein-seller-new-button"), searchBody_),
+                               "New seller", "নতুন বিক্রেতা");
   newButton_ = newButton;
   auto *newRow = new QHBoxLayout;
   newRow->addWidget(newButton);
@@ -91,25 +104,30 @@ IntakeSellerPicker::IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineE
   manual->setSpacing(8);
   const struct {
     QLineEdit *field;
-    QString label;
+    const char *en;
+    const char *bn;
   } manualFields[] = {
-      {name_, trEnBn(bn, QStringLiteral("Seller name"), QStringLiteral("বিক্রেতার নাম"))},
-      {phone_, trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)"))},
-      {email_, trEnBn(bn, QStringLiteral("Email (optional)"), QStringLiteral("ইমেইল (ঐচ্ছিক)"))},
-      {address_, trEnBn(bn, QStringLiteral("Address (optional)"), QStringLiteral("ঠিকানা (ঐচ্ছিক)"))},
+      {name_, "Seller name", "বিক্রেতার নাম"},
+      {phone_, "Phone (optional)", "ফোন (ঐচ্ছিক)"},
+      {email_, "Email (optional)", "ইমেইল (ঐচ্ছিক)"},
+      {address_, "Address (optional)", "ঠিকানা (ঐচ্ছিক)"},
   };
   for (const auto &entry : manualFields) {
     if (!entry.field) continue;
-    manual->addWidget(entryCaptioned(entry.label, entry.field, manualBody_));
+    QWidget *box = entryCaptioned(QString(), entry.field, manualBody_);
+    told([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field = entry.field, en = QString::fromUtf8(entry.en),
+          bengali = QString::fromUtf8(entry.bn)](bool now) {
+      caption->setText(trEnBn(now, en, bengali));
+      field->setAccessibleName(caption->text());
+    });
+    manual->addWidget(box);
     entry.field->show();
   }
   auto *noteRow = new QHBoxLayout;
-  noteRow->addWidget(entryText(trEnBn(bn, QStringLiteral("Saved with this buyback — a phone groups repeat sales under one seller"),
-                                      QStringLiteral("এই বাইব্যাকের সাথে সংরক্ষিত হবে — ফোন দিলে বারবার বিক্রি এক বিক্রেতার নামে জমা হবে")),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), manualBody_),
+  noteRow->addWidget(toldLabel("Saved with this buyback — a phone groups repeat sales under one seller",
+                               "এই বাইব্যাকের সাথে সংরক্ষিত হবে — ফোন দিলে বারবার বিক্রি এক বিক্রেতার নামে জমা হবে", manualBody_),
                      1);
-  auto *back = sellerTextButton(QString(), trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")),
-                                QStringLiteral("tradein-seller-back-to-search"), manualBody_);
+  auto *back = toldButton(sellerTextButton(QString(), QString(), QStringLiteral("tradein-seller-back-to-search"), manualBody_), "Search", "খুঁজুন");
   noteRow->addWidget(back);
   manual->addLayout(noteRow);
   column->addWidget(manualBody_);
@@ -127,8 +145,8 @@ IntakeSellerPicker::IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineE
   chipText_->setWordWrap(false);
   chipText_->setMinimumWidth(40);
   chipRow->addWidget(chipText_, 1);
-  auto *edit = sellerTextButton(QString(), trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), QStringLiteral("tradein-seller-edit"), chip);
-  auto *clearButton = sellerTextButton(QString(), trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")), QStringLiteral("tradein-seller-clear"), chip);
+  auto *edit = toldButton(sellerTextButton(QString(), QString(), QStringLiteral("tradein-seller-edit"), chip), "Edit", "সম্পাদনা");
+  auto *clearButton = toldButton(sellerTextButton(QString(), QString(), QStringLiteral("tradein-seller-clear"), chip), "Clear", "মুছুন");
   chipRow->addWidget(edit);
   chipRow->addWidget(clearButton);
   column->addWidget(chip);
@@ -162,6 +180,13 @@ IntakeSellerPicker::IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineE
   }
   mode_ = hasSeller() ? SellerMode::linked : SellerMode::search;
   rebuild();
+  // A language switched while the picker shows: its texts and the rows found turn to it, the search as typed
+  // and the seller as picked, nothing asked of the server again.
+  watchLocale(this, [this, tellers] {
+    const bool now = isBengaliContext(this);
+    for (const auto &put : tellers) put(now);
+    rebuild();
+  });
 }
 
 IntakeSellerPicker::~IntakeSellerPicker() {

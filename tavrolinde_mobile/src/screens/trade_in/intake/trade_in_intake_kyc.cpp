@@ -66,13 +66,11 @@ class KycDobField final : public QFrame {
   std::function<void()> onTap_;
 };
 
-QLabel *kycHeading(const QString &text, QWidget *parent) {
-  return entryText(text, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent);
-}
+// "&" would otherwise mark a shortcut letter instead of showing.
+QString checkText(const QString &text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
-QCheckBox *kycCheck(const QString &text, const QString &key, QWidget *parent) {
-  // "&" would otherwise mark a shortcut letter instead of showing.
-  auto *check = new QCheckBox(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+QCheckBox *kycCheck(const QString &key, QWidget *parent) {
+  auto *check = new QCheckBox(parent);
   check->setObjectName(key);
   QFont font = check->font();
   font.setPixelSize(12);
@@ -147,12 +145,11 @@ bool TradeInIntakeScreen::nomineePhoneVerified() const {
 }
 
 QWidget *TradeInIntakeScreen::phoneVerifySuffix(bool nominee, QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
   auto *holder = new QWidget(parent);
   auto *row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
-  QLabel *badge = entryText(trEnBn(bn, QStringLiteral("Verified ✓"), QStringLiteral("যাচাইকৃত ✓")), kitTextTheme().bodySmall, ColorToken::success,
+  QLabel *badge = toldText(words("Verified ✓", "যাচাইকৃত ✓"), kitTextTheme().bodySmall, ColorToken::success,
                             nominee ? QStringLiteral("tradein-kyc-nominee-phone-verified-badge")
                                     : QStringLiteral("tradein-kyc-seller-phone-verified-badge"),
                             holder);
@@ -161,7 +158,8 @@ QWidget *TradeInIntakeScreen::phoneVerifySuffix(bool nominee, QWidget *parent) {
   bold.setBold(true);
   badge->setFont(bold);
   badge->setWordWrap(false);
-  auto *verify = new QPushButton(trEnBn(bn, QStringLiteral("Verify"), QStringLiteral("যাচাই")), holder);
+  auto *verify = new QPushButton(holder);
+  told([verify](bool bn) { verify->setText(trEnBn(bn, QStringLiteral("Verify"), QStringLiteral("যাচাই"))); });
   verify->setObjectName(nominee ? QStringLiteral("tradein-kyc-nominee-phone-verify") : QStringLiteral("tradein-kyc-seller-phone-verify"));
   verify->setProperty("variant", QStringLiteral("text"));
   verify->setMinimumHeight(36);
@@ -176,7 +174,6 @@ QWidget *TradeInIntakeScreen::phoneVerifySuffix(bool nominee, QWidget *parent) {
 }
 
 QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
   auto *section = new QWidget(parent);
   section->setObjectName(QStringLiteral("tradein-kyc-section"));
@@ -184,38 +181,39 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(12);
 
-  QLabel *title = entryText(trEnBn(bn, QStringLiteral("Seller KYC"), QStringLiteral("বিক্রেতা কেওয়াইসি")), kitTextTheme().titleSmall,
-                            ColorToken::fg, QString(), section);
+  QLabel *title = toldText(words("Seller KYC", "বিক্রেতা কেওয়াইসি"), kitTextTheme().titleSmall, ColorToken::fg, QString(), section);
   QFont titleFont = title->font();
   titleFont.setPixelSize(16);
   titleFont.setBold(true);
   title->setFont(titleFont);
   column->addWidget(title);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("KYC is required for this shop — identity, nominee & consent"),
-                                     QStringLiteral("এই দোকানে কেওয়াইসি বাধ্যতামূলক — পরিচয়, নমিনি ও সম্মতি প্রয়োজন")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+  column->addWidget(toldText(words("KYC is required for this shop — identity, nominee & consent", "এই দোকানে কেওয়াইসি বাধ্যতামূলক — পরিচয়, নমিনি ও সম্মতি প্রয়োজন"),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
 
   // A caption over a slot a shared seller field comes back to whenever the section shows.
-  const auto sharedSlot = [this](const QString &caption, Field which, QWidget *owner) {
+  const auto sharedSlot = [this](const char *en, const char *bn, Field which, QWidget *owner) {
     auto *box = new QWidget(owner);
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(entryText(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, QString(), box));
-    fields_[which]->setAccessibleName(caption);
+    QLabel *caption = toldText(words(en, bn), kitTextTheme().labelMedium, ColorToken::fgMuted, QString(), box);
+    lines->addWidget(caption);
+    fields_[which]->setAccessibleName(caption->text());
     kycFieldSlots_.append({lines, fields_[which]});
     return std::pair<QWidget *, QVBoxLayout *>{box, lines};
   };
-  const auto captioned = [this](const QString &caption, Field which, QWidget *owner) { return entryCaptioned(caption, fields_[which], owner); };
+  const auto captioned = [this](const char *en, const char *bn, Field which, QWidget *owner) {
+    return toldCaptioned(words(en, bn), fields_[which], owner);
+  };
 
-  column->addWidget(sharedSlot(trEnBn(bn, QStringLiteral("Seller full name"), QStringLiteral("বিক্রেতার পূর্ণ নাম")), sellerName, section).first);
+  column->addWidget(sharedSlot("Seller full name", "বিক্রেতার পূর্ণ নাম", sellerName, section).first);
 
   // Phone with its verify control, beside the date of birth.
   auto *phoneRow = new QWidget(section);
   auto *phoneRowLayout = new QHBoxLayout(phoneRow);
   phoneRowLayout->setContentsMargins(0, 0, 0, 0);
   phoneRowLayout->setSpacing(12);
-  auto [phoneBox, phoneLines] = sharedSlot(trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)")), sellerPhone, phoneRow);
+  auto [phoneBox, phoneLines] = sharedSlot("Phone (optional)", "ফোন (ঐচ্ছিক)", sellerPhone, phoneRow);
   kycFieldSlots_.removeLast();
   auto *phoneWithSuffix = new QWidget(phoneBox);
   auto *phoneLine = new QHBoxLayout(phoneWithSuffix);
@@ -233,13 +231,12 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
   auto *dobLines = new QVBoxLayout(dobBox);
   dobLines->setContentsMargins(0, 0, 0, 0);
   dobLines->setSpacing(4);
-  dobLines->addWidget(entryText(trEnBn(bn, QStringLiteral("Date of birth"), QStringLiteral("জন্ম তারিখ")), kitTextTheme().labelMedium,
-                                ColorToken::fgMuted, QString(), dobBox));
+  dobLines->addWidget(toldText(words("Date of birth", "জন্ম তারিখ"), kitTextTheme().labelMedium, ColorToken::fgMuted, QString(), dobBox));
   auto *dob = new KycDobField([self] {
     if (self) fireAndForget(self->pickDob(), QStringLiteral("trade-in.pick-dob"));
   }, dobBox);
   dob->setObjectName(QStringLiteral("tradein-kyc-dob-field"));
-  dob->setAccessibleName(trEnBn(bn, QStringLiteral("Date of birth"), QStringLiteral("জন্ম তারিখ")));
+  told([dob](bool bn) { dob->setAccessibleName(trEnBn(bn, QStringLiteral("Date of birth"), QStringLiteral("জন্ম তারিখ"))); });
   dob->setMinimumHeight(36);
   dob->setAttribute(Qt::WA_StyledBackground, true);
   bindStyleSheet(dob, [](const ViraroziColors &colors) {
@@ -255,8 +252,7 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
   calendarIcon->setPixmap(themedIcon(QStringLiteral("calendar3"), ColorToken::fgMuted, calendarIcon).pixmap(18, 18));
   dobRow->addWidget(calendarIcon);
   dobLines->addWidget(dob);
-  dobError_ = entryText(trEnBn(bn, QStringLiteral("Under 18"), QStringLiteral("১৮ বছরের কম")), kitTextTheme().bodySmall, ColorToken::danger,
-                        QStringLiteral("tradein-kyc-dob-error"), dobBox);
+  dobError_ = toldText(words("Under 18", "১৮ বছরের কম"), kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-kyc-dob-error"), dobBox);
   dobLines->addWidget(dobError_);
   phoneRowLayout->addWidget(dobBox, 1, Qt::AlignTop);
   column->addWidget(phoneRow);
@@ -265,26 +261,27 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
   auto *parentsRow = new QHBoxLayout(parents);
   parentsRow->setContentsMargins(0, 0, 0, 0);
   parentsRow->setSpacing(12);
-  parentsRow->addWidget(captioned(trEnBn(bn, QStringLiteral("Father's name (optional)"), QStringLiteral("পিতার নাম (ঐচ্ছিক)")), fatherName, parents), 1);
-  parentsRow->addWidget(captioned(trEnBn(bn, QStringLiteral("Mother's name (optional)"), QStringLiteral("মাতার নাম (ঐচ্ছিক)")), motherName, parents), 1);
+  parentsRow->addWidget(captioned("Father's name (optional)", "পিতার নাম (ঐচ্ছিক)", fatherName, parents), 1);
+  parentsRow->addWidget(captioned("Mother's name (optional)", "মাতার নাম (ঐচ্ছিক)", motherName, parents), 1);
   column->addWidget(parents);
-  column->addWidget(sharedSlot(trEnBn(bn, QStringLiteral("Address (optional)"), QStringLiteral("ঠিকানা (ঐচ্ছিক)")), sellerAddress, section).first);
-  auto [emailBox, emailLines] = sharedSlot(trEnBn(bn, QStringLiteral("Seller email"), QStringLiteral("বিক্রেতার ইমেইল")), sellerEmail, section);
+  column->addWidget(sharedSlot("Address (optional)", "ঠিকানা (ঐচ্ছিক)", sellerAddress, section).first);
+  auto [emailBox, emailLines] = sharedSlot("Seller email", "বিক্রেতার ইমেইল", sellerEmail, section);
   kycFieldSlots_.removeLast();
   auto *emailFieldSlot = new QVBoxLayout;
   emailFieldSlot->setContentsMargins(0, 0, 0, 0);
   emailLines->addLayout(emailFieldSlot);
   kycFieldSlots_.append({emailFieldSlot, fields_[sellerEmail]});
-  emailError_ = entryText(trEnBn(bn, QStringLiteral("That doesn't look like an email"), QStringLiteral("ইমেইলটি সঠিক মনে হচ্ছে না")),
-                          kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-kyc-seller-email-error"), emailBox);
+  emailError_ = toldText(words("That doesn't look like an email", "ইমেইলটি সঠিক মনে হচ্ছে না"), kitTextTheme().bodySmall, ColorToken::danger,
+                         QStringLiteral("tradein-kyc-seller-email-error"), emailBox);
   emailLines->addWidget(emailError_);
   column->addWidget(emailBox);
 
-  const QString idHint = trEnBn(bn, QStringLiteral("Stored securely as the shop's legal record (printed on the payout voucher for police/court)"),
-                                QStringLiteral("দোকানের আইনি রেকর্ড হিসেবে নিরাপদে সংরক্ষিত (পুলিশ/আদালতের জন্য পরিশোধ ভাউচারে ছাপা হয়)"));
-  const auto idRow = [this, bn, self](const QString &caption, const QString &key, QString TradeInIntakeScreen::*value, QWidget *owner) {
+  const Words idHint = words("Stored securely as the shop's legal record (printed on the payout voucher for police/court)",
+                             "দোকানের আইনি রেকর্ড হিসেবে নিরাপদে সংরক্ষিত (পুলিশ/আদালতের জন্য পরিশোধ ভাউচারে ছাপা হয়)");
+  const auto idRow = [this, self](Words caption, const QString &key, QString TradeInIntakeScreen::*value, QWidget *owner) {
     return pickerRow(
-        caption, trade_in::kIdTypes, key, [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::idTypeLabel(o, bn); },
+        std::move(caption), trade_in::kIdTypes, key, [](const QString &o) { return o; },
+        [](const QString &o, bool bn) { return trade_in::idTypeLabel(o, bn); },
         [this, value] { return this->*value; },
         [self, value](const QString &o) {
           if (!self) return;
@@ -294,10 +291,9 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
         },
         owner);
   };
-  column->addWidget(idRow(trEnBn(bn, QStringLiteral("ID type"), QStringLiteral("পরিচয়পত্রের ধরন")), QStringLiteral("tradein-kyc-idtype"),
-                          &TradeInIntakeScreen::idType_, section));
-  column->addWidget(captioned(trEnBn(bn, QStringLiteral("ID number"), QStringLiteral("পরিচয়পত্র নম্বর")), idNumber, section));
-  column->addWidget(entryText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+  column->addWidget(idRow(words("ID type", "পরিচয়পত্রের ধরন"), QStringLiteral("tradein-kyc-idtype"), &TradeInIntakeScreen::idType_, section));
+  column->addWidget(captioned("ID number", "পরিচয়পত্র নম্বর", idNumber, section));
+  column->addWidget(toldText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
 
   handoffPanel_ = new IntakePhoneHandoffPanel(container_, handoffDraftId_,
                                               [self](HandoffCapture capture) -> QCoro::Task<bool> {
@@ -307,23 +303,21 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
                                               section);
   column->addWidget(handoffPanel_);
 
-  column->addWidget(kycHeading(trEnBn(bn, QStringLiteral("Identity photos"), QStringLiteral("পরিচয় ছবি")), section));
+  column->addWidget(toldText(words("Identity photos", "পরিচয় ছবি"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
   column->addWidget(buildKycPhotoSlots(section));
 
-  column->addWidget(kycHeading(trEnBn(bn, QStringLiteral("Nominee"), QStringLiteral("নমিনি")), section));
-  column->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee name"), QStringLiteral("নমিনির নাম")), nomineeName, section));
+  column->addWidget(toldText(words("Nominee", "নমিনি"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+  column->addWidget(captioned("Nominee name", "নমিনির নাম", nomineeName, section));
   auto *nomineePhoneBox = new QWidget(section);
   auto *nomineePhoneLine = new QHBoxLayout(nomineePhoneBox);
   nomineePhoneLine->setContentsMargins(0, 0, 0, 0);
   nomineePhoneLine->setSpacing(6);
-  nomineePhoneLine->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee phone (optional)"), QStringLiteral("নমিনির ফোন (ঐচ্ছিক)")),
-                                        nomineePhone, nomineePhoneBox),
-                              1);
+  nomineePhoneLine->addWidget(captioned("Nominee phone (optional)", "নমিনির ফোন (ঐচ্ছিক)", nomineePhone, nomineePhoneBox), 1);
   nomineePhoneLine->addWidget(phoneVerifySuffix(true, nomineePhoneBox), 0, Qt::AlignBottom);
   column->addWidget(nomineePhoneBox);
   column->addWidget(pickerRow(
-      trEnBn(bn, QStringLiteral("Relation"), QStringLiteral("সম্পর্ক")), trade_in::kNomineeRelations, QStringLiteral("tradein-kyc-nominee-relation"),
-      [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::nomineeRelationLabel(o, bn); },
+      words("Relation", "সম্পর্ক"), trade_in::kNomineeRelations, QStringLiteral("tradein-kyc-nominee-relation"),
+      [](const QString &o) { return o; }, [](const QString &o, bool bn) { return trade_in::nomineeRelationLabel(o, bn); },
       [this] { return nomineeRelation_; },
       [self](const QString &o) {
         if (!self) return;
@@ -332,14 +326,15 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
         self->scheduleAutosave();
       },
       section));
-  column->addWidget(idRow(trEnBn(bn, QStringLiteral("Nominee ID type (optional)"), QStringLiteral("নমিনির পরিচয়পত্রের ধরন (ঐচ্ছিক)")),
-                          QStringLiteral("tradein-kyc-nominee-idtype"), &TradeInIntakeScreen::nomineeIdType_, section));
-  column->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee ID number (optional)"), QStringLiteral("নমিনির পরিচয়পত্র নম্বর (ঐচ্ছিক)")),
-                              nomineeIdNumber, section));
-  column->addWidget(entryText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
-  nomineeConsentCheck_ = kycCheck(trEnBn(bn, QStringLiteral("Seller confirms authority to register the nominee details"),
-                                         QStringLiteral("নমিনির তথ্য নিবন্ধনের অনুমতি আছে বলে বিক্রেতা নিশ্চিত করছেন")),
-                                  QStringLiteral("tradein-kyc-nominee-consent-check"), section);
+  column->addWidget(idRow(words("Nominee ID type (optional)", "নমিনির পরিচয়পত্রের ধরন (ঐচ্ছিক)"), QStringLiteral("tradein-kyc-nominee-idtype"),
+                          &TradeInIntakeScreen::nomineeIdType_, section));
+  column->addWidget(captioned("Nominee ID number (optional)", "নমিনির পরিচয়পত্র নম্বর (ঐচ্ছিক)", nomineeIdNumber, section));
+  column->addWidget(toldText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+  nomineeConsentCheck_ = kycCheck(QStringLiteral("tradein-kyc-nominee-consent-check"), section);
+  told([check = nomineeConsentCheck_](bool bn) {
+    check->setText(checkText(trEnBn(bn, QStringLiteral("Seller confirms authority to register the nominee details"),
+                                    QStringLiteral("নমিনির তথ্য নিবন্ধনের অনুমতি আছে বলে বিক্রেতা নিশ্চিত করছেন"))));
+  });
   connect(nomineeConsentCheck_, &QCheckBox::toggled, this, [self](bool on) {
     if (!self || self->rebuilding_) return;
     self->nomineeConsentAcknowledged_ = on;
@@ -348,9 +343,11 @@ QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
   });
   column->addWidget(nomineeConsentCheck_, 0, Qt::AlignLeft);  // as wide as its words: a click beside them does nothing
   column->addWidget(buildConsentVideoSlot(section));
-  consentCheck_ = kycCheck(trEnBn(bn, QStringLiteral("Seller consents to the sale & to storing these details (24 months)"),
-                                  QStringLiteral("বিক্রেতা ডিভাইস বিক্রয় ও তথ্য সংরক্ষণে সম্মতি দিয়েছেন (২৪ মাস)")),
-                           QStringLiteral("tradein-kyc-consent-check"), section);
+  consentCheck_ = kycCheck(QStringLiteral("tradein-kyc-consent-check"), section);
+  told([check = consentCheck_](bool bn) {
+    check->setText(checkText(trEnBn(bn, QStringLiteral("Seller consents to the sale & to storing these details (24 months)"),
+                                    QStringLiteral("বিক্রেতা ডিভাইস বিক্রয় ও তথ্য সংরক্ষণে সম্মতি দিয়েছেন (২৪ মাস)"))));
+  });
   connect(consentCheck_, &QCheckBox::toggled, this, [self](bool on) {
     if (!self || self->rebuilding_) return;
     self->consentGiven_ = on;

@@ -150,20 +150,18 @@ QString TradeInIntakeScreen::ensureIntakeId() {
 // --- Device photos ---------------------------------------------------------------------------------------------
 
 QWidget *TradeInIntakeScreen::buildPhotosSection(QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
   auto *section = new QWidget(parent);
   section->setObjectName(QStringLiteral("tradein-photos-section"));
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Photos (optional — defaults to catalog photo)"),
-                                     QStringLiteral("ছবি (ঐচ্ছিক — ক্যাটালগ ছবি ডিফল্ট)")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Up to 8 photos · 5 MB each"), QStringLiteral("সর্বোচ্চ ৮টি ছবি · প্রতিটি ৫ এমবি")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-photo-help"), section));
-  photoGallery_ = new QPushButton(themedIcon(QStringLiteral("images"), ColorToken::accent, section),
-                                  trEnBn(bn, QStringLiteral("Choose file"), QStringLiteral("ফাইল নির্বাচন")), section);
+  column->addWidget(toldText(words("Photos (optional — defaults to catalog photo)", "ছবি (ঐচ্ছিক — ক্যাটালগ ছবি ডিফল্ট)"), kitTextTheme().bodySmall,
+                             ColorToken::fgMuted, QString(), section));
+  column->addWidget(toldText(words("Up to 8 photos · 5 MB each", "সর্বোচ্চ ৮টি ছবি · প্রতিটি ৫ এমবি"), kitTextTheme().bodySmall, ColorToken::fgMuted,
+                             QStringLiteral("tradein-photo-help"), section));
+  photoGallery_ = new QPushButton(themedIcon(QStringLiteral("images"), ColorToken::accent, section), QString(), section);
+  told([button = photoGallery_](bool bn) { button->setText(trEnBn(bn, QStringLiteral("Choose file"), QStringLiteral("ফাইল নির্বাচন"))); });
   photoGallery_->setObjectName(QStringLiteral("tradein-photo-gallery-button"));
   photoGallery_->setProperty("variant", QStringLiteral("outlined"));
   setEntryButtonHeight(photoGallery_, 44);
@@ -289,7 +287,6 @@ QCoro::Task<void> TradeInIntakeScreen::showPhotoPreview(QByteArray bytes) {
 // --- Identity photos and the consent video ---------------------------------------------------------------------
 
 QWidget *TradeInIntakeScreen::buildKycPhotoSlots(QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
   auto *slotGrid = new QWidget(parent);
   auto *flow = new LabelFlowLayout(8, 8, slotGrid);
@@ -303,7 +300,7 @@ QWidget *TradeInIntakeScreen::buildKycPhotoSlots(QWidget *parent) {
     QLabel *caption = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), slot);
     // Up to two lines, the same height in every slot so the tiles line up.
     caption->setWordWrap(true);
-    caption->setText(trade_in::kycKindLabel(kind, bn));
+    told([caption, kind](bool bn) { caption->setText(trade_in::kycKindLabel(kind, bn)); });
     caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     caption->setFixedHeight(2 * caption->fontMetrics().lineSpacing() + 2);
     column->addWidget(caption);
@@ -311,10 +308,11 @@ QWidget *TradeInIntakeScreen::buildKycPhotoSlots(QWidget *parent) {
     holder->setFixedSize(104, 72);
     column->addWidget(holder);
     flow->addWidget(slot);
-    // The tile is made again whenever its photo changes.
-    kycMediaRefreshers_.append([this, self, kind, holder, bn] {
+    // The tile is made again whenever its photo or the language changes.
+    kycMediaRefreshers_.append([this, self, kind, holder] {
+      const bool bn = bengali_;
       const CapturedPhoto *photo = kycPhotos_.find(kind);
-      const QString signature = photo ? QString::number(qHash(photo->bytes)) : QString();
+      const QString signature = (photo ? QString::number(qHash(photo->bytes)) : QString()) + (bn ? QStringLiteral("/bn") : QString());
       if (holder->property("photo").toString() == signature && !holder->children().isEmpty()) return;
       holder->setProperty("photo", signature);
       for (QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -366,17 +364,16 @@ QWidget *TradeInIntakeScreen::buildKycPhotoSlots(QWidget *parent) {
 }
 
 QWidget *TradeInIntakeScreen::buildConsentVideoSlot(QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
   auto *slot = new QWidget(parent);
   slot->setObjectName(QStringLiteral("tradein-kyc-consent-video"));
   auto *column = new QVBoxLayout(slot);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Consent video (15–60s)"), QStringLiteral("সম্মতি ভিডিও (১৫–৬০ সেকেন্ড)")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), slot));
-  auto *capture = new QPushButton(themedIcon(QStringLiteral("upload"), ColorToken::accent, slot),
-                                  trEnBn(bn, QStringLiteral("Choose video file"), QStringLiteral("ভিডিও ফাইল")), slot);
+  column->addWidget(toldText(words("Consent video (15–60s)", "সম্মতি ভিডিও (১৫–৬০ সেকেন্ড)"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(),
+                             slot));
+  auto *capture = new QPushButton(themedIcon(QStringLiteral("upload"), ColorToken::accent, slot), QString(), slot);
+  told([capture](bool bn) { capture->setText(trEnBn(bn, QStringLiteral("Choose video file"), QStringLiteral("ভিডিও ফাইল"))); });
   capture->setObjectName(QStringLiteral("tradein-kyc-consent-video-capture"));
   capture->setProperty("variant", QStringLiteral("outlined"));
   setEntryButtonHeight(capture, 44);
@@ -393,7 +390,8 @@ QWidget *TradeInIntakeScreen::buildConsentVideoSlot(QWidget *parent) {
   heldRow->addWidget(icon);
   QLabel *text = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("tradein-kyc-consent-video-text"), held);
   heldRow->addWidget(text, 1);
-  auto *remove = new QPushButton(themedIcon(QStringLiteral("x-lg"), ColorToken::accent, held), trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")), held);
+  auto *remove = new QPushButton(themedIcon(QStringLiteral("x-lg"), ColorToken::accent, held), QString(), held);
+  told([remove](bool bn) { remove->setText(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান"))); });
   remove->setObjectName(QStringLiteral("tradein-kyc-consent-video-remove"));
   remove->setProperty("variant", QStringLiteral("text"));
   remove->setMinimumHeight(40);
@@ -402,7 +400,8 @@ QWidget *TradeInIntakeScreen::buildConsentVideoSlot(QWidget *parent) {
   });
   heldRow->addWidget(remove);
   column->addWidget(held);
-  kycMediaRefreshers_.append([this, capture, held, text, bn] {
+  kycMediaRefreshers_.append([this, capture, held, text] {
+    const bool bn = bengali_;
     capture->setVisible(!consentVideo_);
     held->setVisible(consentVideo_.has_value());
     if (!consentVideo_) return;

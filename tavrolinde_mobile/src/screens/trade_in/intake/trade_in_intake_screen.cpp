@@ -36,6 +36,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
@@ -70,6 +71,14 @@ QLabel *intakeHeading(const QString &text, QWidget *parent) {
   QLabel *label = entryText(text, kitTextTheme().titleSmall, ColorToken::fg, QString(), parent);
   label->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   return label;
+}
+
+// The label below `root` that says `text`: the caption a field widget made from the words it was given.
+QLabel *labelSaying(QWidget *root, const QString &text) {
+  for (QLabel *label : root->findChildren<QLabel *>()) {
+    if (label->text() == text) return label;
+  }
+  return nullptr;
 }
 
 QList<FederatedCatalogDevice> matchesOf(const CatalogResult<QList<GadgetCatalogSearchItem>> &answer, const QString &source) {
@@ -115,7 +124,6 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
       handoffDraftId_(QStringLiteral("hd_") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   setObjectName(QStringLiteral("tradein-intake-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
 
   auto *outer = new QVBoxLayout(this);
@@ -124,7 +132,7 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
   auto *back = new QToolButton(this);
   back->setObjectName(QStringLiteral("tradein-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  told([back](bool bn) { back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান"))); });
   back->setAutoRaise(true);
   connect(back, &QToolButton::clicked, this, [self] {
     if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
@@ -132,7 +140,7 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
   auto *discard = new QToolButton(this);
   discard->setObjectName(QStringLiteral("tradein-discard-draft-action"));
   discard->setIcon(themedIcon(QStringLiteral("trash3"), ColorToken::fg, discard));
-  discard->setToolTip(trEnBn(bn, QStringLiteral("Discard draft"), QStringLiteral("খসড়া মুছুন")));
+  told([discard](bool bn) { discard->setToolTip(trEnBn(bn, QStringLiteral("Discard draft"), QStringLiteral("খসড়া মুছুন"))); });
   discard->setAutoRaise(true);
   discardAction_ = discard;
   connect(discard, &QToolButton::clicked, this, [self] {
@@ -141,13 +149,14 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
   auto *history = new QToolButton(this);
   history->setObjectName(QStringLiteral("tradein-history-action"));
   history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
-  history->setToolTip(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")));
+  told([history](bool bn) { history->setToolTip(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস"))); });
   history->setAutoRaise(true);
   connect(history, &QToolButton::clicked, this, [self] {
     if (self) pushLater(self->router_, QStringLiteral("/home/trade-in/intakes"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Trade-in / buyback"), QStringLiteral("ট্রেড-ইন / বাইব্যাক")),
-                                          QString(), {new HelpAction(QStringLiteral("trade-in"), this), discard, history}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {new HelpAction(QStringLiteral("trade-in"), this), discard, history}, back, this);
+  told([header](bool bn) { header->titleLabel()->setText(trEnBn(bn, QStringLiteral("Trade-in / buyback"), QStringLiteral("ট্রেড-ইন / বাইব্যাক"))); });
+  outer->addWidget(header);
 
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("tradein-scroll"));
@@ -235,9 +244,57 @@ TradeInIntakeScreen::TradeInIntakeScreen(ProviderContainer &container, Router *r
     if (self) self->rebuildBranchPicker();
   });
   rebuild();
+  // A language switched while the form is open: its texts turn to it with every field as typed, every
+  // choice and the place scrolled to kept, nothing asked of the server again.
+  watchLocale(this, [this] { retell(); });
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->loadDraft(), QStringLiteral("trade-in.load-draft"));
   });
+}
+
+TradeInIntakeScreen::Words TradeInIntakeScreen::words(const char *en, const char *bn) {
+  return [en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) { return trEnBn(bengali, en, bn); };
+}
+
+void TradeInIntakeScreen::told(std::function<void(bool bengali)> put) {
+  put(bengali_);
+  tellers_.append(std::move(put));
+}
+
+QLabel *TradeInIntakeScreen::toldText(Words say, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
+  QLabel *label = entryText(QString(), style, tone, key, parent);
+  told([label, say = std::move(say)](bool bn) { label->setText(say(bn)); });
+  return label;
+}
+
+QWidget *TradeInIntakeScreen::toldCaptioned(Words say, QWidget *field, QWidget *parent) {
+  QWidget *box = entryCaptioned(QString(), field, parent);
+  told([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field, say = std::move(say)](bool bn) {
+    caption->setText(say(bn));
+    field->setAccessibleName(caption->text());
+  });
+  return box;
+}
+
+void TradeInIntakeScreen::tellCaptionOf(QWidget *owner, Words say) {
+  if (QLabel *caption = labelSaying(owner, say(bengali_))) told([caption, say = std::move(say)](bool bn) { caption->setText(say(bn)); });
+}
+
+void TradeInIntakeScreen::retell() {
+  if (isBengaliContext(this) == bengali_) return;
+  bengali_ = isBengaliContext(this);
+  const int place = scrollPlaceOf(scroll_);
+  for (const auto &put : std::as_const(tellers_)) put(bengali_);
+  // The parts made from what the form holds are made again in the new language.
+  if (linkedCard_) {
+    linkedCard_->hide();
+    linkedCard_->deleteLater();
+    linkedCard_ = nullptr;
+  }
+  photoThumbs_->setProperty("photos", QVariant());
+  rebuildBranchPicker();
+  rebuild();
+  restoreScrollPlace(scroll_, place);
 }
 
 TradeInIntakeScreen::~TradeInIntakeScreen() {
@@ -258,20 +315,20 @@ QLineEdit *TradeInIntakeScreen::makeField(Field which, const QString &key, bool 
   return edit;
 }
 
-QWidget *TradeInIntakeScreen::pickerRow(const QString &caption, const QStringList &options, const QString &keyPrefix,
-                                        std::function<QString(const QString &)> keyOf, std::function<QString(const QString &)> label,
+QWidget *TradeInIntakeScreen::pickerRow(Words caption, const QStringList &options, const QString &keyPrefix,
+                                        std::function<QString(const QString &)> keyOf, std::function<QString(const QString &, bool)> label,
                                         std::function<QString()> current, std::function<void(const QString &)> onPick,
                                         QWidget *parent) {
   auto *row = new QWidget(parent);
   auto *column = new QVBoxLayout(row);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(entryText(caption, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
+  column->addWidget(toldText(std::move(caption), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
   auto *chips = new QWidget(row);
   auto *flow = new LabelFlowLayout(8, 8, chips);
   QList<QPair<QString, FilterChip *>> made;
   for (const QString &option : options) {
-    auto *chip = new FilterChip(label(option), false, [onPick, option] { onPick(option); }, chips);
+    auto *chip = new FilterChip(label(option, bengali_), false, [onPick, option] { onPick(option); }, chips);
     chip->setObjectName(keyPrefix + QLatin1Char('-') + keyOf(option));
     // The choice is the chip's checked state too, as a screen reader and a test read it.
     chip->setCheckable(true);
@@ -279,6 +336,9 @@ QWidget *TradeInIntakeScreen::pickerRow(const QString &caption, const QStringLis
     made.append({option, chip});
   }
   column->addWidget(chips);
+  tellers_.append([made, label](bool bn) {
+    for (const auto &[option, chip] : made) chip->setText(label(option, bn));
+  });
   chipRefreshers_.append([made, current] {
     const QString now = current();
     for (const auto &[option, chip] : made) {
@@ -290,9 +350,11 @@ QWidget *TradeInIntakeScreen::pickerRow(const QString &caption, const QStringLis
 }
 
 void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
-  const bool bn = bengali_;
   const QPointer<TradeInIntakeScreen> self(this);
-  const QString symbol = sessionCurrencySymbol(bn);
+  // A caption with the session's currency symbol, which is a word of the language too.
+  const auto inMoney = [](const char *en, const char *bn) -> Words {
+    return [say = words(en, bn)](bool bengali) { return say(bengali) + sessionCurrencySymbol(bengali) + QLatin1Char(')'); };
+  };
 
   // 1. The resume banner.
   auto *banner = new TonePanel(ColorToken::accentSubtle, ColorToken::accent, 10, parent);
@@ -307,15 +369,16 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   bannerAge_ = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("tradein-resume-draft-title"), banner);
   bannerAge_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
   bannerLines->addWidget(bannerAge_);
-  bannerLines->addWidget(entryText(trEnBn(bn, QStringLiteral("ID numbers and photos need to be re-entered."),
-                                          QStringLiteral("পরিচয়পত্র নম্বর ও ছবি পুনরায় দিতে হবে।")),
-                                   kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), banner));
+  bannerLines->addWidget(toldText(words("ID numbers and photos need to be re-entered.", "পরিচয়পত্র নম্বর ও ছবি পুনরায় দিতে হবে।"),
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), banner));
   bannerRow->addLayout(bannerLines, 1);
-  auto *bannerDiscard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাতিল করুন")), banner);
+  auto *bannerDiscard = new QPushButton(banner);
+  told([bannerDiscard](bool bn) { bannerDiscard->setText(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাতিল করুন"))); });
   bannerDiscard->setObjectName(QStringLiteral("tradein-resume-draft-discard"));
   bannerDiscard->setProperty("variant", QStringLiteral("text"));
   bannerDiscard->setMinimumHeight(44);
-  auto *bannerResume = new QPushButton(trEnBn(bn, QStringLiteral("Resume"), QStringLiteral("পুনরুদ্ধার")), banner);
+  auto *bannerResume = new QPushButton(banner);
+  told([bannerResume](bool bn) { bannerResume->setText(trEnBn(bn, QStringLiteral("Resume"), QStringLiteral("পুনরুদ্ধার"))); });
   bannerResume->setObjectName(QStringLiteral("tradein-resume-draft-resume"));
   bannerResume->setProperty("variant", QStringLiteral("filled"));
   bannerResume->setMinimumHeight(44);
@@ -332,9 +395,9 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
 
   // 2–3. Intake type and device type.
   kycModeRow_ = pickerRow(
-      trEnBn(bn, QStringLiteral("Intake type"), QStringLiteral("ইনটেক ধরন")), {QStringLiteral("false"), QStringLiteral("true")},
+      words("Intake type", "ইনটেক ধরন"), {QStringLiteral("false"), QStringLiteral("true")},
       QStringLiteral("tradein-kycmode"), [](const QString &o) { return o; },
-      [bn](const QString &o) {
+      [](const QString &o, bool bn) {
         return o == QLatin1String("true") ? trEnBn(bn, QStringLiteral("Full KYC"), QStringLiteral("সম্পূর্ণ কেওয়াইসি"))
                                           : trEnBn(bn, QStringLiteral("Quick buyback"), QStringLiteral("দ্রুত বাইব্যাক"));
       },
@@ -348,10 +411,10 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
       parent);
   column->addWidget(kycModeRow_);
   column->addWidget(pickerRow(
-      trEnBn(bn, QStringLiteral("Device type"), QStringLiteral("ডিভাইস ধরন")), {QStringLiteral("phone"), QStringLiteral("laptop")},
+      words("Device type", "ডিভাইস ধরন"), {QStringLiteral("phone"), QStringLiteral("laptop")},
       QStringLiteral("tradein-formfactor"),
       [](const QString &o) { return trade_in::formFactorKey(o == QLatin1String("laptop") ? FormFactor::laptop : FormFactor::phone); },
-      [bn](const QString &o) {
+      [](const QString &o, bool bn) {
         return o == QLatin1String("laptop") ? trEnBn(bn, QStringLiteral("Laptop"), QStringLiteral("ল্যাপটপ"))
                                             : trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন"));
       },
@@ -365,18 +428,21 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
       parent));
 
   // 4. Model.
-  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Model"), QStringLiteral("মডেল")), parent));
+  QLabel *modelHeading = intakeHeading(QString(), parent);
+  told([modelHeading](bool bn) { modelHeading->setText(trEnBn(bn, QStringLiteral("Model"), QStringLiteral("মডেল"))); });
+  column->addWidget(modelHeading);
   QLineEdit *model = makeField(modelName, QStringLiteral("tradein-model-field"));
-  model->setPlaceholderText(trEnBn(bn, QStringLiteral("Model name"), QStringLiteral("মডেলের নাম")));
+  told([model](bool bn) { model->setPlaceholderText(trEnBn(bn, QStringLiteral("Model name"), QStringLiteral("মডেলের নাম"))); });
   auto *modelColumn = new QWidget(parent);
   auto *modelLines = new QVBoxLayout(modelColumn);
   modelLines->setContentsMargins(0, 0, 0, 0);
   modelLines->setSpacing(2);
-  modelLines->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Model name"), QStringLiteral("মডেলের নাম")), model, modelColumn));
-  modelSupport_ = entryText(trEnBn(bn, QStringLiteral("Auto-fills photo & specs"), QStringLiteral("ছবি ও স্পেক স্বয়ংক্রিয়")),
-                            kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-model-support"), modelColumn);
+  modelLines->addWidget(toldCaptioned(words("Model name", "মডেলের নাম"), model, modelColumn));
+  modelSupport_ = toldText(words("Auto-fills photo & specs", "ছবি ও স্পেক স্বয়ংক্রিয়"), kitTextTheme().bodySmall, ColorToken::fgMuted,
+                           QStringLiteral("tradein-model-support"), modelColumn);
   modelLines->addWidget(modelSupport_);
-  auto *pickModel = new QPushButton(trEnBn(bn, QStringLiteral("Pick from catalog"), QStringLiteral("ক্যাটালগ বাছুন")), parent);
+  auto *pickModel = new QPushButton(parent);
+  told([pickModel](bool bn) { pickModel->setText(trEnBn(bn, QStringLiteral("Pick from catalog"), QStringLiteral("ক্যাটালগ বাছুন"))); });
   pickModel->setObjectName(QStringLiteral("tradein-pick-model-button"));
   pickModel->setProperty("variant", QStringLiteral("outlined"));
   connect(pickModel, &QPushButton::clicked, this, [self] {
@@ -402,25 +468,23 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   column->addWidget(reuseLine_);
 
   // 5–6. Serial / IMEI and IMEI 2.
-  const QString imeiError = trEnBn(bn, QStringLiteral("Enter a valid 14–16 digit IMEI (15-digit must pass the checksum)"),
-                                   QStringLiteral("বৈধ ১৪–১৬ অঙ্কের আইএমইআই দিন (১৫ অঙ্ক হলে চেকসাম মিলতে হবে)"));
+  const Words imeiError = words("Enter a valid 14–16 digit IMEI (15-digit must pass the checksum)",
+                                "বৈধ ১৪–১৬ অঙ্কের আইএমইআই দিন (১৫ অঙ্ক হলে চেকসাম মিলতে হবে)");
   QLineEdit *deviceEdit = makeField(device, QStringLiteral("tradein-device-field"), true);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Serial / IMEI"), QStringLiteral("সিরিয়াল / আইএমইআই")), deviceEdit, parent));
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("14–16 digits = IMEI"), QStringLiteral("১৪–১৬ অঙ্ক = আইএমইআই")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
-  deviceError_ = entryText(imeiError, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-device-error"), parent);
+  column->addWidget(toldCaptioned(words("Serial / IMEI", "সিরিয়াল / আইএমইআই"), deviceEdit, parent));
+  column->addWidget(toldText(words("14–16 digits = IMEI", "১৪–১৬ অঙ্ক = আইএমইআই"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
+  deviceError_ = toldText(imeiError, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-device-error"), parent);
   column->addWidget(deviceError_);
   QLineEdit *imei2Edit = makeField(imei2, QStringLiteral("tradein-imei2-field"), true);
   imei2Edit->setInputMethodHints(Qt::ImhDigitsOnly);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("IMEI 2 (dual-SIM, optional)"), QStringLiteral("আইএমইআই ২ (ডুয়াল-সিম, ঐচ্ছিক)")),
-                                   imei2Edit, parent));
-  imei2Error_ = entryText(imeiError, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-imei2-error"), parent);
+  column->addWidget(toldCaptioned(words("IMEI 2 (dual-SIM, optional)", "আইএমইআই ২ (ডুয়াল-সিম, ঐচ্ছিক)"), imei2Edit, parent));
+  imei2Error_ = toldText(imeiError, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-imei2-error"), parent);
   column->addWidget(imei2Error_);
 
   // 7–8. Grade and battery.
   column->addWidget(pickerRow(
-      trEnBn(bn, QStringLiteral("Condition grade"), QStringLiteral("অবস্থা গ্রেড")), trade_in::kConditionGrades, QStringLiteral("tradein-grade"),
-      [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::conditionLabel(o, bn); },
+      words("Condition grade", "অবস্থা গ্রেড"), trade_in::kConditionGrades, QStringLiteral("tradein-grade"),
+      [](const QString &o) { return o; }, [](const QString &o, bool bn) { return trade_in::conditionLabel(o, bn); },
       [this] { return conditionGrade_; },
       [self](const QString &o) {
         if (!self) return;
@@ -431,24 +495,22 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
       parent));
   QLineEdit *batteryEdit = makeField(battery, QStringLiteral("tradein-battery-field"));
   batteryEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Battery health %"), QStringLiteral("ব্যাটারি স্বাস্থ্য %")), batteryEdit, parent));
+  column->addWidget(toldCaptioned(words("Battery health %", "ব্যাটারি স্বাস্থ্য %"), batteryEdit, parent));
 
   // 9. Attributes by form factor.
-  const auto suggest = [this, parent](Field which, const QString &label, const QString &key, const QStringList &options) {
+  const auto suggest = [this, parent](Field which, Words label, const QString &key, const QStringList &options) {
     GadgetSuggestField::Props props;
-    props.label = label;
+    props.label = label(bengali_);
     props.key = key;
     props.options = options;
     auto *field = new GadgetSuggestField(props, parent);
     fields_[which] = field->lineEdit();
+    tellCaptionOf(field, std::move(label));
     return field;
   };
-  colorField_ = suggest(color, trEnBn(bn, QStringLiteral("Color"), QStringLiteral("রঙ")), QStringLiteral("tradein-color-field"),
-                        trade_in::kDefaultColors);
-  storageField_ = suggest(storage, trEnBn(bn, QStringLiteral("Storage"), QStringLiteral("স্টোরেজ")), QStringLiteral("tradein-storage-field"),
-                          trade_in::kDefaultStorages);
-  ramField_ = suggest(ram, trEnBn(bn, QStringLiteral("RAM"), QStringLiteral("র্যাম")), QStringLiteral("tradein-ram-phone-field"),
-                      trade_in::kDefaultRams);
+  colorField_ = suggest(color, words("Color", "রঙ"), QStringLiteral("tradein-color-field"), trade_in::kDefaultColors);
+  storageField_ = suggest(storage, words("Storage", "স্টোরেজ"), QStringLiteral("tradein-storage-field"), trade_in::kDefaultStorages);
+  ramField_ = suggest(ram, words("RAM", "র্যাম"), QStringLiteral("tradein-ram-phone-field"), trade_in::kDefaultRams);
   regionField_ = new GadgetRegionDropdown(
       std::nullopt,
       [self](const std::optional<QString> &region) {
@@ -457,7 +519,8 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
         self->rebuild();
         self->scheduleAutosave();
       },
-      trEnBn(bn, QStringLiteral("Region"), QStringLiteral("রিজিয়ন")), QStringLiteral("tradein-region-field"), parent);
+      words("Region", "রিজিয়ন")(bengali_), QStringLiteral("tradein-region-field"), parent);
+  tellCaptionOf(regionField_, words("Region", "রিজিয়ন"));
   auto *ramPhoneSlot = new QWidget(parent);
   phoneRamSlot_ = new QVBoxLayout(ramPhoneSlot);
   phoneRamSlot_->setContentsMargins(0, 0, 0, 0);
@@ -476,13 +539,13 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   auto *laptopColumn = new QVBoxLayout(laptopRows_);
   laptopColumn->setContentsMargins(0, 0, 0, 0);
   laptopColumn->setSpacing(12);
-  laptopColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("CPU"), QStringLiteral("সিপিইউ")), cpuEdit, laptopRows_));
+  laptopColumn->addWidget(toldCaptioned(words("CPU", "সিপিইউ"), cpuEdit, laptopRows_));
   auto *ramLaptopSlot = new QWidget(laptopRows_);
   laptopRamSlot_ = new QVBoxLayout(ramLaptopSlot);
   laptopRamSlot_->setContentsMargins(0, 0, 0, 0);
-  laptopColumn->addWidget(intakeRow(laptopRows_, {ramLaptopSlot, entryCaptioned(trEnBn(bn, QStringLiteral("SSD"), QStringLiteral("এসএসডি")), ssdEdit, laptopRows_)}));
-  laptopColumn->addWidget(intakeRow(laptopRows_, {entryCaptioned(trEnBn(bn, QStringLiteral("GPU"), QStringLiteral("জিপিইউ")), gpuEdit, laptopRows_),
-                                                  entryCaptioned(trEnBn(bn, QStringLiteral("Screen grade"), QStringLiteral("স্ক্রিন গ্রেড")), screenEdit, laptopRows_)}));
+  laptopColumn->addWidget(intakeRow(laptopRows_, {ramLaptopSlot, toldCaptioned(words("SSD", "এসএসডি"), ssdEdit, laptopRows_)}));
+  laptopColumn->addWidget(intakeRow(laptopRows_, {toldCaptioned(words("GPU", "জিপিইউ"), gpuEdit, laptopRows_),
+                                                  toldCaptioned(words("Screen grade", "স্ক্রিন গ্রেড"), screenEdit, laptopRows_)}));
   column->addWidget(laptopRows_);
   placeRamField();
 
@@ -493,25 +556,23 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   auto *costLines = new QVBoxLayout(costColumn);
   costLines->setContentsMargins(0, 0, 0, 0);
   costLines->setSpacing(2);
-  costLines->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Buyback cost ("), QStringLiteral("বাইব্যাক খরচ (")) + symbol + QLatin1Char(')'), cost, costColumn));
-  costLines->addWidget(entryText(trEnBn(bn, QStringLiteral("Cost basis (COGS)"), QStringLiteral("ক্রয়মূল্য (COGS)")), kitTextTheme().bodySmall,
-                                 ColorToken::fgMuted, QString(), costColumn));
+  costLines->addWidget(toldCaptioned(inMoney("Buyback cost (", "বাইব্যাক খরচ ("), cost, costColumn));
+  costLines->addWidget(toldText(words("Cost basis (COGS)", "ক্রয়মূল্য (COGS)"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), costColumn));
   auto *sellColumn = new QWidget(parent);
   auto *sellLines = new QVBoxLayout(sellColumn);
   sellLines->setContentsMargins(0, 0, 0, 0);
-  sellLines->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Sell price ("), QStringLiteral("বিক্রয় মূল্য (")) + symbol + QLatin1Char(')'), sell, sellColumn));
+  sellLines->addWidget(toldCaptioned(inMoney("Sell price (", "বিক্রয় মূল্য ("), sell, sellColumn));
   sellLines->addStretch(1);
   column->addWidget(intakeRow(parent, {sellColumn, costColumn}));
   QLineEdit *payoutEdit = makeField(payout, QStringLiteral("tradein-payout-field"));
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Cash paid out now ("), QStringLiteral("এখন পরিশোধিত নগদ (")) + symbol + QLatin1Char(')'), payoutEdit, parent));
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Cash to the customer — defaults to buyback value"),
-                                     QStringLiteral("গ্রাহককে নগদ — বাইব্যাক মূল্যের সমান ধরা হয়")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
+  column->addWidget(toldCaptioned(inMoney("Cash paid out now (", "এখন পরিশোধিত নগদ ("), payoutEdit, parent));
+  column->addWidget(toldText(words("Cash to the customer — defaults to buyback value", "গ্রাহককে নগদ — বাইব্যাক মূল্যের সমান ধরা হয়"),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
 
   // 12. Payout method and its details.
   column->addWidget(pickerRow(
-      trEnBn(bn, QStringLiteral("Payout method"), QStringLiteral("পরিশোধ মাধ্যম")), trade_in::kPayoutMethods, QStringLiteral("tradein-payout"),
-      [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::payoutLabel(o, bn); }, [this] { return payoutMethod_; },
+      words("Payout method", "পরিশোধ মাধ্যম"), trade_in::kPayoutMethods, QStringLiteral("tradein-payout"),
+      [](const QString &o) { return o; }, [](const QString &o, bool bn) { return trade_in::payoutLabel(o, bn); }, [this] { return payoutMethod_; },
       [self](const QString &o) {
         if (!self) return;
         self->payoutMethod_ = o;
@@ -529,20 +590,20 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   mobileCaption_ = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-payout-mobile-label"), mobileRows_);
   mobileColumn->addWidget(mobileCaption_);
   mobileColumn->addWidget(mobile);
-  mobileColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Transaction ID (optional)"), QStringLiteral("ট্রানজেকশন আইডি (ঐচ্ছিক)")), txn, mobileRows_));
+  mobileColumn->addWidget(toldCaptioned(words("Transaction ID (optional)", "ট্রানজেকশন আইডি (ঐচ্ছিক)"), txn, mobileRows_));
   column->addWidget(mobileRows_);
   bankRows_ = new QWidget(parent);
   auto *bankColumn = new QVBoxLayout(bankRows_);
   bankColumn->setContentsMargins(0, 0, 0, 0);
   bankColumn->setSpacing(8);
-  bankColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Account number"), QStringLiteral("অ্যাকাউন্ট নম্বর")),
-                                       makeField(bankAccountNo, QStringLiteral("tradein-bank-account-no-field")), bankRows_));
-  bankColumn->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Account name"), QStringLiteral("অ্যাকাউন্টের নাম")),
-                                       makeField(bankAccountName, QStringLiteral("tradein-bank-account-name-field")), bankRows_));
-  bankColumn->addWidget(intakeRow(bankRows_, {entryCaptioned(trEnBn(bn, QStringLiteral("Bank name"), QStringLiteral("ব্যাংকের নাম")),
-                                                             makeField(bankName, QStringLiteral("tradein-bank-name-field")), bankRows_),
-                                              entryCaptioned(trEnBn(bn, QStringLiteral("Branch (optional)"), QStringLiteral("শাখা (ঐচ্ছিক)")),
-                                                             makeField(bankBranch, QStringLiteral("tradein-bank-branch-field")), bankRows_)}));
+  bankColumn->addWidget(toldCaptioned(words("Account number", "অ্যাকাউন্ট নম্বর"),
+                                      makeField(bankAccountNo, QStringLiteral("tradein-bank-account-no-field")), bankRows_));
+  bankColumn->addWidget(toldCaptioned(words("Account name", "অ্যাকাউন্টের নাম"),
+                                      makeField(bankAccountName, QStringLiteral("tradein-bank-account-name-field")), bankRows_));
+  bankColumn->addWidget(intakeRow(bankRows_, {toldCaptioned(words("Bank name", "ব্যাংকের নাম"),
+                                                            makeField(bankName, QStringLiteral("tradein-bank-name-field")), bankRows_),
+                                              toldCaptioned(words("Branch (optional)", "শাখা (ঐচ্ছিক)"),
+                                                            makeField(bankBranch, QStringLiteral("tradein-bank-branch-field")), bankRows_)}));
   column->addWidget(bankRows_);
 
   // 13. Branch.
@@ -576,14 +637,13 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   // 15–17. Warranty, accessories, cosmetic notes.
   QLineEdit *warrantyEdit = makeField(warranty, QStringLiteral("tradein-warranty-field"));
   warrantyEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Shop warranty (days)"), QStringLiteral("দোকান ওয়ারেন্টি (দিন)")), warrantyEdit, parent));
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Accessories included"), QStringLiteral("অন্তর্ভুক্ত আনুষঙ্গিক")), kitTextTheme().bodySmall,
-                              ColorToken::fgMuted, QString(), parent));
+  column->addWidget(toldCaptioned(words("Shop warranty (days)", "দোকান ওয়ারেন্টি (দিন)"), warrantyEdit, parent));
+  column->addWidget(toldText(words("Accessories included", "অন্তর্ভুক্ত আনুষঙ্গিক"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
   auto *accessoryChips = new QWidget(parent);
   auto *accessoryFlow = new LabelFlowLayout(8, 8, accessoryChips);
   QList<QPair<QString, FilterChip *>> accessoryMade;
   for (const QString &key : trade_in::kAccessories) {
-    auto *chip = new FilterChip(trade_in::accessoryLabel(key, bn), false, [self, key] {
+    auto *chip = new FilterChip(QString(), false, [self, key] {
       if (!self) return;
       if (self->accessories_.contains(key)) self->accessories_.removeAll(key);
       else self->accessories_.append(key);
@@ -591,6 +651,7 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
       self->scheduleAutosave();
     }, accessoryChips);
     chip->setObjectName(QStringLiteral("tradein-accessory-") + key);
+    told([chip, key](bool bn) { chip->setText(trade_in::accessoryLabel(key, bn)); });
     accessoryFlow->addWidget(chip);
     accessoryMade.append({key, chip});
   }
@@ -598,8 +659,8 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
     for (const auto &[key, chip] : accessoryMade) chip->setSelectedChip(accessories_.contains(key));
   });
   column->addWidget(accessoryChips);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Cosmetic notes (optional)"), QStringLiteral("কসমেটিক নোট (ঐচ্ছিক)")),
-                                   makeField(cosmetic, QStringLiteral("tradein-cosmetic-field")), parent));
+  column->addWidget(toldCaptioned(words("Cosmetic notes (optional)", "কসমেটিক নোট (ঐচ্ছিক)"), makeField(cosmetic, QStringLiteral("tradein-cosmetic-field")),
+                                  parent));
 
   // 18–19. Device photos; the identity section of a full-KYC buyback.
   column->addWidget(buildPhotosSection(parent));
@@ -608,14 +669,15 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   column->addWidget(kycSection_);
 
   // 20. Manager PIN.
-  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), parent));
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Cash payout is a financial action — a manager PIN is required"),
-                                     QStringLiteral("নগদ পরিশোধ একটি আর্থিক কাজ — ম্যানেজার পিন প্রয়োজন")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
+  QLabel *pinHeading = intakeHeading(QString(), parent);
+  told([pinHeading](bool bn) { pinHeading->setText(trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন"))); });
+  column->addWidget(pinHeading);
+  column->addWidget(toldText(words("Cash payout is a financial action — a manager PIN is required", "নগদ পরিশোধ একটি আর্থিক কাজ — ম্যানেজার পিন প্রয়োজন"),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
   QLineEdit *pinEdit = makeField(pin, QStringLiteral("tradein-pin-field"));
   pinEdit->setEchoMode(QLineEdit::Password);
   pinEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("PIN"), QStringLiteral("পিন")), pinEdit, parent));
+  column->addWidget(toldCaptioned(words("PIN", "পিন"), pinEdit, parent));
 }
 
 void TradeInIntakeScreen::placeRamField() {

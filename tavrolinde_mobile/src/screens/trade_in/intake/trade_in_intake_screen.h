@@ -18,6 +18,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
 #include "tavrolinde_mobile/src/util/device_axis_options.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/utils/debouncer.h"
 
 #include <QDate>
@@ -55,6 +56,7 @@ struct BuybackVoucherData;
 struct BuybackVoucherEvidenceImage;
 class Timer;
 class TimerFactory;
+struct TextStyle;
 
 class TradeInIntakeScreen final : public QWidget {
   Q_OBJECT
@@ -157,10 +159,21 @@ class TradeInIntakeScreen final : public QWidget {
   void hideEvent(QHideEvent *event) override;
 
  private:
+  // What a fixed text says in a language.
+  using Words = std::function<QString(bool bengali)>;
+  static Words words(const char *en, const char *bn);
+  // Puts a text in the form's language now and again after a language switch.
+  void told(std::function<void(bool bengali)> put);
+  QLabel *toldText(Words say, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent);
+  QWidget *toldCaptioned(Words say, QWidget *field, QWidget *parent);
+  // The caption `owner` shows above its field, told in the form's language.
+  void tellCaptionOf(QWidget *owner, Words say);
+  // A language switched while the form is open.
+  void retell();
   QLineEdit *makeField(Field which, const QString &key, bool denyWhitespace = false);
   void buildForm(QVBoxLayout *column, QWidget *parent);
-  QWidget *pickerRow(const QString &caption, const QStringList &options, const QString &keyPrefix,
-                     std::function<QString(const QString &)> keyOf, std::function<QString(const QString &)> label,
+  QWidget *pickerRow(Words caption, const QStringList &options, const QString &keyPrefix,
+                     std::function<QString(const QString &)> keyOf, std::function<QString(const QString &, bool)> label,
                      std::function<QString()> current, std::function<void(const QString &)> onPick, QWidget *parent);
   void rebuild();
   void rebuildBranchPicker();
@@ -262,6 +275,7 @@ class TradeInIntakeScreen final : public QWidget {
   QLabel *bannerAge_ = nullptr;
   QWidget *kycModeRow_ = nullptr;
   QList<std::function<void()>> chipRefreshers_;
+  QList<std::function<void(bool)>> tellers_;
   QLabel *modelSupport_ = nullptr;
   CatalogResultsList *catalogList_ = nullptr;
   QVBoxLayout *linkedHolder_ = nullptr;
