@@ -114,6 +114,7 @@ TEST(CustomersDirectoryTest, ALiveLanguageSwitchTurnsTheDirectoryBengaliAndKeeps
 
   setAppLocale(localeOf(AppLanguage::bn));
   rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("গ্রাহক"); });
+  rig.settle(60);  // a request the switch made would arrive now
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("গ্রাহক"));
   auto *search = rig.visible<QLineEdit>(QStringLiteral("customers-search"));
   ASSERT_NE(search, nullptr) << "the search stays open";

@@ -149,8 +149,9 @@ TEST_F(LabelsTemplatesTest, TheEditorReloadsOnlyAfterASave) {
   rig.click(QStringLiteral("lbltpl_card_own"));
   ASSERT_NE(screen->editor(), nullptr);
   rig.click(QStringLiteral("lbltpl_back"));
-  rig.settle(30);
+  rig.settleUntil([&] { return screen->editor() == nullptr; });
   EXPECT_EQ(screen->editor(), nullptr);
+  rig.settle(30);  // a reload of the list would be asked now
   EXPECT_EQ(templateLoads(), 1) << "back does not reload";
   rig.click(QStringLiteral("lbltpl_new"));
   rig.type(QStringLiteral("lbltpl_name"), QStringLiteral("Fridge"));

@@ -136,7 +136,7 @@ TEST(NotificationsPanelTest, NearTheEndTheNextPageIsAskedOnceAndAFailureKeepsThe
   rig.settle(50);
   EXPECT_EQ(rig.sent("GET", "/api/notifications"), 2);
   gate->release();
-  rig.settle(200);
+  rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a19")); });
   EXPECT_TRUE(rig.shows(QStringLiteral("notifications-row-a19")));
   EXPECT_FALSE(rig.shows(QStringLiteral("notifications-error")));
 }

@@ -128,9 +128,9 @@ TEST_F(ShiftScreenTest, ADriftIsAttestedWithAnotherManagersPinNeverTheClosersOwn
   rig->pickApprover(QStringLiteral("usr_1"));
   rig->type(QStringLiteral("shift-close-drift-pin"), QStringLiteral("1234"));
   rig->click(QStringLiteral("shift-close-drift-submit"));
-  rig->settle(50);
-  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
-            QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+  const QString refusal = QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN.");
+  rig->settleUntil([&] { return rig->textOf(QStringLiteral("manager-pin-setup-error")) == refusal; });
+  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")), refusal);
   EXPECT_TRUE(rig->shows(QStringLiteral("shift-close-drift-pin")));
   EXPECT_EQ(closes().size(), 1);
   rig->pickApprover(QStringLiteral("usr_2"));
