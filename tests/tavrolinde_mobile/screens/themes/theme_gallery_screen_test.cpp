@@ -43,7 +43,7 @@ TEST(ThemeGallery, WhileTheCurrentThemeLoadsMinimalIsSelectedAndApplyIsOffered) 
   f.serveThemeAnswer(okData(Json{{"theme_id", "warm"}}).heldBy(gate));
   f.router().go(QStringLiteral("/home/themes"));
   f.settleUntil([&] { return f.tenantReads() > 0 && f.gallery(); });
-  f.settle(60);
+  f.settleUntil([&] { return f.headerState() == QStringLiteral("Loading current theme…"); });
   EXPECT_EQ(f.headerState(), QStringLiteral("Loading current theme…"));
   EXPECT_EQ(f.selectedCards(), QStringList{QStringLiteral("minimal")});
   EXPECT_TRUE(f.currentBadges().isEmpty());
