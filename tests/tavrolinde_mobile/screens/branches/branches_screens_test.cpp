@@ -396,6 +396,7 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
   openDetail(branchJson("brn_two", "Two"));
   rig.click(QStringLiteral("branch-archive-button"));
   rig.answerPin(QStringLiteral("branch-archive-pin"), QStringLiteral("branch-archive-submit"), std::nullopt);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-archive-pin")) == nullptr; }));
   rig.settle(40);
   EXPECT_TRUE(rig.outboxRows().isEmpty()) << "a dismissed PIN dialog does nothing";
   EXPECT_EQ(rig.snackText(), QString());

@@ -188,6 +188,7 @@ TEST(DoctorsDirectoryTest, ArchivingAsksFirstAndRestoringDoesNot) {
   for (QLabel *label : rig.visible(QStringLiteral("doctor-archive-dialog"))->findChildren<QLabel *>()) dialogTexts << label->text();
   EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Archive doctor?")));
   rig.click(QStringLiteral("doctor-archive-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-archive-dialog")) == nullptr; }));
   rig.settle(150);
   EXPECT_TRUE(rig.requests("PATCH", "/api/doctors/doc_a").isEmpty()) << "Cancel sends nothing";
 

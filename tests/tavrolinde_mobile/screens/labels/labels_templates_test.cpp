@@ -125,6 +125,7 @@ TEST_F(LabelsTemplatesTest, SystemTemplatesAreInertOthersEditAndDeleteAfterTheQu
   rig.click(QStringLiteral("lbltpl_delete_own"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) != nullptr; }));
   rig.click(QStringLiteral("lbltpl_delete_cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) == nullptr; }));
   rig.settle(80);
   EXPECT_EQ(rig.requests("DELETE", "/api/labels/templates/own").size(), 0) << "Cancel sends nothing";
 

@@ -239,6 +239,7 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   rig->click(QStringLiteral("shift-close-cta"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-counted-cancel")));
   rig->click(QStringLiteral("shift-close-counted-cancel"));
+  ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-counted-cancel")));
   rig->settle(100);
   EXPECT_TRUE(closes().isEmpty());
   EXPECT_TRUE(rig->snackText().isEmpty());
@@ -246,6 +247,7 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   closeWith(QStringLiteral("500"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
   rig->click(QStringLiteral("manager-pin-cancel"));
+  ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-drift-pin")));
   rig->settle(100);
   EXPECT_EQ(closes().size(), 1);
   EXPECT_TRUE(rig->snackText().isEmpty());
