@@ -157,11 +157,13 @@ TEST(ThemeGallery, CancellingOrDismissingEitherStepAppliesNothing) {
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   f.click("theme-gallery-apply-button");
   QTest::keyClick(f.shown("theme-confirm-dialog"), Qt::Key_Escape);
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-confirm-dialog"); }));
   f.settle(60);
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   f.confirmAndType(QStringLiteral("1234"));
   QTest::keyClick(f.shown("theme-apply-pin-field"), Qt::Key_Escape);
-  f.settle(60);
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-apply-pin-field"); }));
+  f.settle(60);  // a theme the dismissed PIN applied would be saved now
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   EXPECT_TRUE(f.themeRows().isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());
