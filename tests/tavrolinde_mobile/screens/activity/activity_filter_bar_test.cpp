@@ -133,8 +133,7 @@ TEST_F(ActivityFilterBarTest, FromAndToOfOneDayKeepThatWholeDay) {
   QTest::mousePress(to, Qt::LeftButton);
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.filter().until.has_value(); }, QGuiApplication::styleHints()->mousePressAndHoldInterval() + 2000));
   QTest::mouseRelease(to, Qt::LeftButton);
-  rig.settle(30);
-  EXPECT_TRUE(dateField("activity-filter-to")->showsPlaceholder());
+  EXPECT_TRUE(rig.settleUntil([&] { return dateField("activity-filter-to")->showsPlaceholder(); }));
   EXPECT_EQ(rig.filter().since, utc(2026, 6, 5)) << "the other date stays";
 }
 

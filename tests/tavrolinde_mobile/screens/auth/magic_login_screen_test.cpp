@@ -107,7 +107,10 @@ TEST_F(MagicLoginTest, LaunchAndLaterLinksOpenThePageWithoutTheTokenInAnyRouteOr
   appRouter->go(QStringLiteral("/login"));
   const QString later = QString::fromLatin1(kToken);
   source->arrive(QUrl(QStringLiteral("https://") + magicLinkWebHosts().front() + QStringLiteral("/login/magic?token=") + later));
-  drainEvents();
+  test::processEventsUntil([&] {
+    const std::optional<MagicLoginLink> parked = container->read(incomingMagicLoginProvider);
+    return parked && parked->token == later;
+  });
   EXPECT_EQ(container->read(incomingMagicLoginProvider)->token, later);
   EXPECT_EQ(appRouter->location(), QStringLiteral("/login/magic"));
 
@@ -331,8 +334,9 @@ TEST_F(MagicLoginTest, LeavingWithoutASessionRestoresTheEarlierWorkspaceOrNone) 
     find<QAbstractButton>("magic-close")->click();
     EXPECT_EQ(router->location(), QStringLiteral("/login"));
     window.reset();
-    drainEvents();
-    EXPECT_EQ(activeSlug(), earlierActive ? std::optional<QString>(QStringLiteral("beta")) : std::nullopt);
+    const std::optional<QString> restored = earlierActive ? std::optional<QString>(QStringLiteral("beta")) : std::nullopt;
+    test::processEventsUntil([&] { return activeSlug() == restored; });
+    EXPECT_EQ(activeSlug(), restored);
   }
 }
 

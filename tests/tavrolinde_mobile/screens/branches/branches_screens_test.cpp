@@ -79,7 +79,7 @@ TEST_F(BranchesTest, TabsBadgesAndAddresses) {
 
   auto *screen = rig.find<BranchesScreen>(QStringLiteral("branches-screen"));
   screen->selectTab(1);
-  rig.settle(40);
+  rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("branch-card-name-")).size() == 4; });
   EXPECT_EQ(rig.visibleNamed(QStringLiteral("branch-card-name-")).size(), 4) << "Archived lists every branch it was given";
   EXPECT_NE(rig.visible(QStringLiteral("branch-card-brn_closed")), nullptr);
 
@@ -94,7 +94,7 @@ TEST_F(BranchesTest, OneActiveOneArchived) {
   ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("branch-card-brn_a")) != nullptr; }));
   EXPECT_EQ(rig.visibleNamed(QStringLiteral("branch-card-name-")).size(), 1);
   screen->selectTab(1);
-  rig.settle(30);
+  rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("branch-card-name-")).size() == 2; });
   EXPECT_EQ(rig.visibleNamed(QStringLiteral("branch-card-name-")).size(), 2);
 }
 
@@ -202,11 +202,11 @@ TEST_F(BranchesTest, TheFormFiltersThePhoneFollowsTheGradeAndShowsDhakaDays) {
   rig.type(QStringLiteral("branch-field-name"), QStringLiteral("G"));
   EXPECT_NE(rig.visible(QStringLiteral("branch-form-save-hint")), nullptr) << "the address is still empty";
   rig.visible<QPlainTextEdit>(QStringLiteral("branch-field-address"))->setPlainText(QStringLiteral("R"));
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-form-save-hint")) == nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("branch-form-save-hint")), nullptr);
   EXPECT_TRUE(saveButton()->isEnabled());
   rig.visible<QLineEdit>(QStringLiteral("branch-field-name"))->setText(QString(129, QLatin1Char('n')));
-  rig.settle(20);
+  rig.settleUntil([&] { return !saveButton()->isEnabled(); });
   EXPECT_FALSE(saveButton()->isEnabled()) << "129 characters";
   EXPECT_EQ(rig.visible(QStringLiteral("branch-form-save-hint")), nullptr) << "the hint asks only for something typed";
   rig.visible<QLineEdit>(QStringLiteral("branch-field-name"))->setText(QStringLiteral("   "));
@@ -299,7 +299,7 @@ TEST_F(BranchesTest, CreateQueuesOneRowWithTheElevenKeysAndLeaves) {
   rig.openNewBranch(false);
   fillNameAndAddress();
   rig.click(QStringLiteral("branch-save-button"));
-  rig.settle(40);
+  rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/branches"); });
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches"));
   EXPECT_EQ(rig.outboxRows().size(), 2);
 }
@@ -396,6 +396,7 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
   openDetail(branchJson("brn_two", "Two"));
   rig.click(QStringLiteral("branch-archive-button"));
   rig.answerPin(QStringLiteral("branch-archive-pin"), QStringLiteral("branch-archive-submit"), std::nullopt);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-archive-pin")) == nullptr; }));
   rig.settle(40);
   EXPECT_TRUE(rig.outboxRows().isEmpty()) << "a dismissed PIN dialog does nothing";
   EXPECT_EQ(rig.snackText(), QString());

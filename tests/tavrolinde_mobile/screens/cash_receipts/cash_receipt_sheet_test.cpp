@@ -65,7 +65,7 @@ TEST(CashReceiptSheetSave, ANewReceiptSendsTheSevenKeysWithItsDayAndRealBranch) 
     EXPECT_EQ(sheet->date(), QDate(2026, 6, 9));
     rig.nextPick = QDate(2026, 6, 3);
     rig.press(QStringLiteral("cash-receipt-sheet-date"));
-    rig.settle(30);
+    rig.settleUntil([&] { return rig.textOf(QStringLiteral("cash-receipt-sheet-date")) == QStringLiteral("3 Jun 2026"); });
     EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-sheet-date")), QStringLiteral("3 Jun 2026"));
     const auto [initial, first, last] = rig.pickerAsked.last();
     EXPECT_EQ(first, QDate(2020, 1, 1));
@@ -147,6 +147,7 @@ TEST(CashReceiptSheetSave, OnlyAChangedAmountAsksForThePin) {
   rig.press(QStringLiteral("cash-receipt-sheet-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("cash-receipt-amount-pin")); }));
   rig.press(QStringLiteral("manager-pin-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("cash-receipt-amount-pin")); }));
   rig.settle(100);
   EXPECT_EQ(rig.sent("PATCH", path).size(), 1) << "a cancelled PIN sends nothing";
   EXPECT_FALSE(rig.closed.has_value());

@@ -144,8 +144,9 @@ TEST(CollectDueSheetTest, AmountsTheFormRefusesAreNeverSent) {
     if (c.due == 0) { EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("0")); }
     c.fill(rig);
     rig.click(QStringLiteral("collect-due-submit"));
-    rig.settle(100);
+    rig.settleUntil([&] { return rig.errorText() == QString::fromUtf8(c.error); });
     EXPECT_EQ(rig.errorText(), QString::fromUtf8(c.error));
+    rig.settle(100);
     EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), kSettle).isEmpty());
     EXPECT_NE(rig.visible(QStringLiteral("collect-due-submit")), nullptr) << "the form stays for a correction";
   }
@@ -170,12 +171,12 @@ TEST(CollectDueSheetTest, SplitRowsRenumberAfterARemovalAndTheLastRowStays) {
   rig.setText(QStringLiteral("collect-due-split-amount-1"), QStringLiteral("11"));
   rig.setText(QStringLiteral("collect-due-split-amount-2"), QStringLiteral("22"));
   rig.click(QStringLiteral("collect-due-split-remove-1"));
-  rig.settle(50);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-split-amount-2")) == nullptr; });
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-1"))->text(), QStringLiteral("22"));
   EXPECT_EQ(rig.visible(QStringLiteral("collect-due-split-amount-2")), nullptr);
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-0"))->text(), QStringLiteral("1250.50"));
   rig.click(QStringLiteral("collect-due-split-remove-1"));
-  rig.settle(50);
+  rig.settleUntil([&] { return !rig.enabled(QStringLiteral("collect-due-split-remove-0")); });
   EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-split-remove-0")));
 }
 

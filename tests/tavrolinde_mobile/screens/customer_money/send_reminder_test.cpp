@@ -36,7 +36,11 @@ TEST(SendReminderTest, TheTooltipTellsTheLastReminderLoadedOnce) {
     rig.server.route(QStringLiteral("GET"), kReminders, c.answer);
     SendReminderButton *button = openButton(rig);
     ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers/cus_1/reminders").size() == 1; }));
-    rig.settle(100);
+    if (c.known) {
+      rig.settleUntil([&] { return button->toolTip() == expected; });
+    } else {
+      rig.settle(100);  // the answer names no reminder: the tooltip it opened with stays
+    }
     EXPECT_EQ(button->toolTip(), c.known ? expected : QStringLiteral("Never reminded"));
     button->update();
     rig.settle(50);

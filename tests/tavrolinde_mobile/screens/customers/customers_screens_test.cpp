@@ -57,12 +57,19 @@ TEST(CustomersDirectoryTest, EachDistinctTrimmedSearchIsOneLoadAndClosingBringsT
   rig.visible<QLineEdit>(QStringLiteral("customers-search"))->clear();
   rig.type(QStringLiteral("customers-search"), QStringLiteral(" ab "));
   rig.visible<QLineEdit>(QStringLiteral("customers-search"))->setText(QStringLiteral("ab"));
-  rig.settle(150);
+  rig.settleUntil([&] {
+    return screen->activeQuery().q == QStringLiteral("ab") &&
+           searchesOf(rig.requests("GET", "/api/customers")) == QStringList{"<none>", "a", "ab"};
+  });
+  rig.settle(150);  // the trailing space would send one more search now
   EXPECT_EQ(screen->activeQuery().q, QStringLiteral("ab"));
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/customers")), (QStringList{"<none>", "a", "ab"}));
   EXPECT_NE(rig.visible(QStringLiteral("customers-search-clear")), nullptr);
   rig.click(QStringLiteral("customers-search-toggle"));
-  rig.settle(150);
+  rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("customers-search")) == nullptr && rig.visible(QStringLiteral("customer-card-c-1")) != nullptr &&
+           searchesOf(rig.requests("GET", "/api/customers")).last() == QStringLiteral("<none>");
+  });
   EXPECT_EQ(rig.visible(QStringLiteral("customers-search")), nullptr);
   EXPECT_EQ(screen->activeQuery().q, QString());
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/customers")).last(), QStringLiteral("<none>"));
@@ -106,7 +113,8 @@ TEST(CustomersDirectoryTest, ALiveLanguageSwitchTurnsTheDirectoryBengaliAndKeeps
   const qsizetype loads = rig.requests("GET", "/api/customers").size();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("গ্রাহক"); });
+  rig.settle(60);  // a request the switch made would arrive now
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("গ্রাহক"));
   auto *search = rig.visible<QLineEdit>(QStringLiteral("customers-search"));
   ASSERT_NE(search, nullptr) << "the search stays open";
@@ -381,7 +389,7 @@ TEST_F(CustomerEditScreenTest, OnlyAPhoneChangeAsksForTheManagersPin) {
   openLoaded();
   rig.visible<QPlainTextEdit>(QStringLiteral("customer-form-address"))->setPlainText(QStringLiteral("House 4, Road 2"));
   rig.click(QStringLiteral("customer-edit-save"));
-  rig.settle(100);
+  rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Customer updated (queued)"); });
   EXPECT_EQ(rig.visible(QStringLiteral("manager-pin-field")), nullptr) << "an address edit asks nothing";
   EXPECT_EQ(rig.snackText(), QStringLiteral("Customer updated (queued)"));
   ASSERT_EQ(rig.outboxRows().size(), 1);

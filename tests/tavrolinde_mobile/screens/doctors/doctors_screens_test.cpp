@@ -37,17 +37,24 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
   EXPECT_EQ(rig.visible(QStringLiteral("doctors-search")), nullptr) << "closed at first";
   rig.click(QStringLiteral("doctors-search-toggle"));
   rig.type(QStringLiteral("doctors-search"), QStringLiteral(" ab "));
-  rig.settle(150);
+  rig.settleUntil([&] {
+    return screen->activeQuery().search == QStringLiteral("ab") &&
+           searchesOf(rig.requests("GET", "/api/doctors")) == QStringList{"<none>", "a", "ab"};
+  });
+  rig.settle(150);  // the trailing space would send one more search now
   EXPECT_EQ(screen->activeQuery().search, QStringLiteral("ab"));
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/doctors")), (QStringList{"<none>", "a", "ab"}))
       << "the leading space and the trailing one change nothing";
   rig.click(QStringLiteral("doctors-search-clear"));
-  rig.settle(150);
+  rig.settleUntil([&] {
+    return rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->text().isEmpty() &&
+           searchesOf(rig.requests("GET", "/api/doctors")).last() == QStringLiteral("<none>");
+  });
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->text(), QString());
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/doctors")).last(), QStringLiteral("<none>"));
   rig.type(QStringLiteral("doctors-search"), QStringLiteral("zz"));
   rig.click(QStringLiteral("doctors-search-toggle"));
-  rig.settle(150);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("doctors-search")) == nullptr && screen->activeQuery().search.isEmpty(); });
   EXPECT_EQ(rig.visible(QStringLiteral("doctors-search")), nullptr);
   EXPECT_EQ(screen->activeQuery().search, QString()) << "closing the search empties it";
 }
@@ -181,6 +188,7 @@ TEST(DoctorsDirectoryTest, ArchivingAsksFirstAndRestoringDoesNot) {
   for (QLabel *label : rig.visible(QStringLiteral("doctor-archive-dialog"))->findChildren<QLabel *>()) dialogTexts << label->text();
   EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Archive doctor?")));
   rig.click(QStringLiteral("doctor-archive-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-archive-dialog")) == nullptr; }));
   rig.settle(150);
   EXPECT_TRUE(rig.requests("PATCH", "/api/doctors/doc_a").isEmpty()) << "Cancel sends nothing";
 
@@ -249,7 +257,9 @@ TEST(DoctorFormTest, ThePhoneTakesOnlyItsCharactersAndIsCheckedByItsPattern) {
     auto *phone = rig.visible<QLineEdit>(QStringLiteral("doctor-field-phone"));
     phone->clear();
     rig.type(QStringLiteral("doctor-field-phone"), QString::fromLatin1(c.typed));
-    rig.settle(20);
+    rig.settleUntil([&] {
+      return phone->text() == QLatin1String(c.shown) && (rig.visible(QStringLiteral("doctor-field-phone-error")) == nullptr) == c.valid;
+    });
     EXPECT_EQ(phone->text(), QLatin1String(c.shown));
     EXPECT_EQ(rig.visible(QStringLiteral("doctor-field-phone-error")) == nullptr, c.valid);
     EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("doctor-form-save"))->isEnabled(), c.valid);
@@ -387,10 +397,11 @@ TEST(DoctorReportTest, AFromAfterToWarnsInEitherLanguageAndKeepsTheReport) {
     rig.pickDate(QStringLiteral("doctor-report-from"), QDate(2025, 1, 16));
     rig.pickDate(QStringLiteral("doctor-report-to"), QDate(2025, 1, 15));
     rig.click(QStringLiteral("doctor-report-run"));
-    rig.settle(100);
-    EXPECT_EQ(rig.textOf(QStringLiteral("doctor-report-warning-text")),
-              bn ? QStringLiteral("\"থেকে\" তারিখ \"পর্যন্ত\" তারিখের আগে হতে হবে।")
-                 : QStringLiteral("\"From\" must be earlier than \"To\"."));
+    const QString warning = bn ? QStringLiteral("\"থেকে\" তারিখ \"পর্যন্ত\" তারিখের আগে হতে হবে।")
+                               : QStringLiteral("\"From\" must be earlier than \"To\".");
+    rig.settleUntil([&] { return rig.textOf(QStringLiteral("doctor-report-warning-text")) == warning; });
+    EXPECT_EQ(rig.textOf(QStringLiteral("doctor-report-warning-text")), warning);
+    rig.settle(100);  // a request the refused range sent would arrive now
     EXPECT_EQ(rig.server.requestCount(), 1) << "nothing is asked";
     EXPECT_NE(rig.visible(QStringLiteral("doctor-report-row-d1")), nullptr) << "the report stays";
     EXPECT_EQ(screen->query()->from, std::nullopt);

@@ -224,7 +224,11 @@ TEST(ImeiCheckerScreenTest, CheckoutRefusalsAreToldPlainly) {
     if (c.triedAgain) { ASSERT_TRUE(stepUntilAttempts(rig, [&] { return rig.requests("POST", kCheckoutPath); }, 3)); }
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
     EXPECT_EQ(rig.snackText(), QString::fromUtf8(c.snack));
-    rig.settle(60);
+    if (c.reloads) {
+      rig.settleUntil([&] { return rig.requests("GET", kServicesPath) > servicesBefore; });
+    } else {
+      rig.settle(60);  // a reload of the services would be asked now
+    }
     EXPECT_EQ(rig.requests("GET", kServicesPath) > servicesBefore, c.reloads);
     EXPECT_EQ(rig.screen<ImeiCheckerScreen>()->orderId(), std::nullopt);
     EXPECT_TRUE(rig.button(QStringLiteral("imei-pay-and-check"))->isEnabled());

@@ -333,7 +333,10 @@ TEST(ImeiHistoryScreens, ARefreshWithOtherOrdersReplacesTheList) {
   EXPECT_EQ(screen->rowCount(), 3);
   QTest::keyClick(screen, Qt::Key_F5);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-new1")); }));
-  rig.settle(60);
+  rig.settleUntil([&] {
+    return screen->rowCount() == 2 && !rig.shows(QStringLiteral("imei-order-old0")) && !rig.shows(QStringLiteral("imei-order-old1")) &&
+           !rig.shows(QStringLiteral("imei-order-old2"));
+  });
   EXPECT_EQ(screen->rowCount(), 2);
   for (const char *gone : {"imei-order-old0", "imei-order-old1", "imei-order-old2"}) EXPECT_FALSE(rig.shows(QString::fromLatin1(gone))) << gone;
   auto *list = rig.visible<QScrollArea>(QStringLiteral("imei-history-list"));

@@ -174,8 +174,9 @@ TEST_F(LabelsScreenTest, OneSearchAfterThePauseAndOnlyTheNewestAnswerCounts) {
   field->clear();
   rig.type(QStringLiteral("lblprint_search"), QStringLiteral("   "));
   rig.advance(250);
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("lblrow_")).isEmpty(); });
   EXPECT_TRUE(rig.visibleNamed(QStringLiteral("lblrow_")).isEmpty()) << "spaces empty the results";
+  rig.settle(60);  // a search for the spaces would be asked now
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), before) << "without a request";
   EXPECT_NE(rig.visible(QStringLiteral("lblsel_p2")), nullptr) << "the selection outlives the results";
 }

@@ -125,6 +125,7 @@ TEST_F(LabelsTemplatesTest, SystemTemplatesAreInertOthersEditAndDeleteAfterTheQu
   rig.click(QStringLiteral("lbltpl_delete_own"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) != nullptr; }));
   rig.click(QStringLiteral("lbltpl_delete_cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) == nullptr; }));
   rig.settle(80);
   EXPECT_EQ(rig.requests("DELETE", "/api/labels/templates/own").size(), 0) << "Cancel sends nothing";
 
@@ -149,8 +150,9 @@ TEST_F(LabelsTemplatesTest, TheEditorReloadsOnlyAfterASave) {
   rig.click(QStringLiteral("lbltpl_card_own"));
   ASSERT_NE(screen->editor(), nullptr);
   rig.click(QStringLiteral("lbltpl_back"));
-  rig.settle(30);
+  rig.settleUntil([&] { return screen->editor() == nullptr; });
   EXPECT_EQ(screen->editor(), nullptr);
+  rig.settle(30);  // a reload of the list would be asked now
   EXPECT_EQ(templateLoads(), 1) << "back does not reload";
   rig.click(QStringLiteral("lbltpl_new"));
   rig.type(QStringLiteral("lbltpl_name"), QStringLiteral("Fridge"));

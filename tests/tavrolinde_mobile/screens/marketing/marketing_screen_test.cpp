@@ -77,7 +77,7 @@ TEST_F(MarketingTest, BreakpointsAndWhatTheHeaderOffers) {
   }
   open(899);
   screen->resize(1100, 800);
-  drainEvents();
+  test::processEventsUntil([&] { return screen->breakpoint() == MarketingBreakpoint::expanded && button("marketing-nav-platforms"); });
   EXPECT_EQ(screen->breakpoint(), MarketingBreakpoint::expanded) << "widening re-lays the page";
   EXPECT_TRUE(button("marketing-nav-platforms"));
 }
@@ -85,7 +85,7 @@ TEST_F(MarketingTest, BreakpointsAndWhatTheHeaderOffers) {
 TEST_F(MarketingTest, AnchorsBringTheirSectionToTheTopAndSheetItemsCloseFirst) {
   open(1200);
   button("marketing-nav-platforms")->click();
-  drainEvents();
+  test::processEventsUntil([&] { return scrollValue() > 0 && scrollValue() == expectedTop(MarketingAnchor::platforms); });
   EXPECT_GT(scrollValue(), 0);
   EXPECT_EQ(scrollValue(), expectedTop(MarketingAnchor::platforms));
   button("marketing-footer-features")->click();
@@ -118,7 +118,7 @@ TEST_F(MarketingTest, CallsToActionReplaceThePageButPairingOpensOnTop) {
   for (const auto &c : cases) {
     open(1200);
     button(c.control)->click();
-    drainEvents();
+    test::processEventsUntil([&] { return router->location() == QString::fromLatin1(c.location); });
     EXPECT_EQ(router->location(), QString::fromLatin1(c.location)) << c.control;
     EXPECT_EQ(router->stack().size(), c.stack) << c.control;
     window.reset();
@@ -138,7 +138,7 @@ TEST_F(MarketingTest, EnterOnAFocusedSignInOpensSignIn) {
     signIn->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(signIn->hasFocus()) << control;
     QTest::keyClick(signIn, Qt::Key_Return);
-    drainEvents();
+    test::processEventsUntil([&] { return router->location() == QStringLiteral("/login"); });
     EXPECT_EQ(router->location(), QStringLiteral("/login")) << control;
     window.reset();
   }

@@ -97,7 +97,11 @@ TEST(NotificationsPanelTest, ATapMarksReadAndOnlyAKindWithAPageLeaves) {
   EXPECT_EQ(shift->age(), QStringLiteral("10m ago"));
   rig.click(QStringLiteral("notifications-row-s1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("POST", "/api/notifications/s1/read") == 1; }));
-  rig.settle(100);
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QWidget *row = rig.visible(QStringLiteral("notifications-row-s1"));
+    return row && row->property("read").toBool();
+  }));
+  rig.settle(100);  // the panel would close or the page change now
   EXPECT_TRUE(rig.panelShown());
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/today"));
   EXPECT_TRUE(rig.visible(QStringLiteral("notifications-row-s1"))->property("read").toBool());
@@ -136,7 +140,7 @@ TEST(NotificationsPanelTest, NearTheEndTheNextPageIsAskedOnceAndAFailureKeepsThe
   rig.settle(50);
   EXPECT_EQ(rig.sent("GET", "/api/notifications"), 2);
   gate->release();
-  rig.settle(200);
+  rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a19")); });
   EXPECT_TRUE(rig.shows(QStringLiteral("notifications-row-a19")));
   EXPECT_FALSE(rig.shows(QStringLiteral("notifications-error")));
 }

@@ -89,7 +89,8 @@ TEST(OrdersScreenTest, ALiveLanguageSwitchTurnsTheListBengali) {
   const qsizetype asked = rig.requests("GET", "/api/orders").size();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("অর্ডার"); });
+  rig.settle(60);  // a request the switch made would arrive now
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("অর্ডার"));
   auto *all = rig.visible<FilterChip>(QStringLiteral("orders-filter-all"));
   ASSERT_NE(all, nullptr);

@@ -61,14 +61,14 @@ TEST(PromotionFormDays, DhakaDaysBecomeInstants) {
   rig.type(QStringLiteral("promo-form-discount"), QStringLiteral("5"));
   rig.nextPick = QDate(2026, 6, 10);
   rig.press(QStringLiteral("promotions-form-ends"));
-  rig.settle(20);
+  rig.settleUntil([&] { return form->endDay() == QDate(2026, 6, 10); });
   EXPECT_EQ(std::get<2>(rig.pickerAsked.last()), QDate(2028, 6, 10));
   const std::optional<Json> body = form->buildBody();
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["ends_at"].get<qint64>() - (*body)["starts_at"].get<qint64>(), 86'399'000);
   rig.nextPick = QDate(2026, 6, 9);
   rig.press(QStringLiteral("promotions-form-ends"));
-  rig.settle(20);
+  rig.settleUntil([&] { return form->endDay() == QDate(2026, 6, 9); });
   EXPECT_FALSE(form->buildBody());
   EXPECT_EQ(form->errorText(), QStringLiteral("End date must be after the start date."));
 }

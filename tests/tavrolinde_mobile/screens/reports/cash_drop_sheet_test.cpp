@@ -151,7 +151,11 @@ TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {
       return rig->shows(QStringLiteral("cash-drop-error")) || rig->shows(QStringLiteral("cash-drop-notice")) ||
              rig->shows(QStringLiteral("cash-drop-approved-") + id);
     }));
-    rig->settle(60);  // the reloaded rows show once their layout has run
+    // The reloaded rows show once their layout has run.
+    rig->settleUntil([&] {
+      return rig->shows(QStringLiteral("cash-drop-approved-") + id) == c.approved &&
+             rig->shows(QStringLiteral("cash-drop-approve-") + id) == !c.approved;
+    });
     EXPECT_EQ(rig->shows(QStringLiteral("cash-drop-approved-") + id), c.approved);
     EXPECT_EQ(rig->shows(QStringLiteral("cash-drop-approve-") + id), !c.approved);
     EXPECT_EQ(rig->textOf(QStringLiteral("cash-drop-error")), c.error ? QString::fromUtf8(c.error) : QStringLiteral("<none>"));
@@ -196,10 +200,11 @@ TEST_F(CashDropSheetTest, TheRecorderIsNeverTheApprover) {
     rig->pickApprover(QStringLiteral("usr_1"));
     rig->type(QStringLiteral("cash-drop-pin"), QStringLiteral("1234"));
     rig->click(QStringLiteral("cash-drop-pin-submit"));
-    rig->settle(50);
-    EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
-              bengali ? QStringLiteral("এটি আপনি চেয়েছেন, তাই আপনার নিজের পিনে এটি অনুমোদন করা যাবে না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।")
-                      : QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+    const QString refusal =
+        bengali ? QStringLiteral("এটি আপনি চেয়েছেন, তাই আপনার নিজের পিনে এটি অনুমোদন করা যাবে না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।")
+                : QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN.");
+    rig->settleUntil([&] { return rig->textOf(QStringLiteral("manager-pin-setup-error")) == refusal; });
+    EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")), refusal);
     EXPECT_TRUE(rig->shows(QStringLiteral("cash-drop-pin")));
     EXPECT_TRUE(rig->requests("POST", "/api/cash-drops").isEmpty());
     rig->pickApprover(QStringLiteral("usr_2"));

@@ -128,9 +128,9 @@ TEST_F(ShiftScreenTest, ADriftIsAttestedWithAnotherManagersPinNeverTheClosersOwn
   rig->pickApprover(QStringLiteral("usr_1"));
   rig->type(QStringLiteral("shift-close-drift-pin"), QStringLiteral("1234"));
   rig->click(QStringLiteral("shift-close-drift-submit"));
-  rig->settle(50);
-  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")),
-            QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN."));
+  const QString refusal = QStringLiteral("You asked for this, so your own PIN cannot approve it. Another manager must enter their PIN.");
+  rig->settleUntil([&] { return rig->textOf(QStringLiteral("manager-pin-setup-error")) == refusal; });
+  EXPECT_EQ(rig->textOf(QStringLiteral("manager-pin-setup-error")), refusal);
   EXPECT_TRUE(rig->shows(QStringLiteral("shift-close-drift-pin")));
   EXPECT_EQ(closes().size(), 1);
   rig->pickApprover(QStringLiteral("usr_2"));
@@ -239,6 +239,7 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   rig->click(QStringLiteral("shift-close-cta"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-counted-cancel")));
   rig->click(QStringLiteral("shift-close-counted-cancel"));
+  ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-counted-cancel")));
   rig->settle(100);
   EXPECT_TRUE(closes().isEmpty());
   EXPECT_TRUE(rig->snackText().isEmpty());
@@ -246,6 +247,7 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   closeWith(QStringLiteral("500"));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
   rig->click(QStringLiteral("manager-pin-cancel"));
+  ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-drift-pin")));
   rig->settle(100);
   EXPECT_EQ(closes().size(), 1);
   EXPECT_TRUE(rig->snackText().isEmpty());

@@ -77,8 +77,9 @@ TEST_F(ZReportScreenTest, TheFirstOpenGeneratesTodayOnceWhenSignedIn) {
   signedOut.signedIn = false;
   start(signedOut);
   rig->openZReport();
-  rig->settle(150);
+  rig->settleUntil([&] { return rig->emptyState(QStringLiteral("z-report-idle")) != nullptr; });
   EXPECT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));
+  rig->settle(150);  // a request made signed out would arrive now
   EXPECT_EQ(rig->server.requestCount(), 0);
 }
 
@@ -238,7 +239,7 @@ TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
   EXPECT_FALSE(rig->shows(QStringLiteral("z-card-compliance")));
   rig->click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
-  rig->settle(50);
+  rig->settleUntil([&] { return rig->dialogs->offeredName == QStringLiteral("z-report-2026-01-05-a_b.csv"); });
   EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("z-report-2026-01-05-a_b.csv"));
   EXPECT_EQ(rig->dialogs->offeredSubject, std::optional<QString>(QStringLiteral("Z-Report 2026-01-05")));
   const QByteArray bytes = rig->dialogs->savedBytes();
@@ -341,7 +342,8 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setPlainText(QStringLiteral("নোট ছেঁড়া"));
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig->settle(60);
+  rig->settleUntil([&] { return rig->textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("জেড-রিপোর্ট"); });
+  rig->settle(60);  // a request the switch made would arrive now
   EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("জেড-রিপোর্ট"));
   EXPECT_EQ(generateText(), QStringLiteral("রিফ্রেশ"));
   EXPECT_TRUE(rig->textOf(QStringLiteral("z-report-window")).startsWith(QStringLiteral("সময়সীমা: বর্তমান শিফট · ")))
@@ -362,7 +364,10 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), reportsMoney(8050000, true, false));
 
   setAppLocale(localeOf(AppLanguage::en));
-  rig->settle(60);
+  rig->settleUntil([&] {
+    return rig->textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("Z-Report") && generateText() == QStringLiteral("Refresh") &&
+           rig->textOf(QStringLiteral("z-card-counted")) == QStringLiteral("Tk 80,500");
+  });
   EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Z-Report"));
   EXPECT_EQ(generateText(), QStringLiteral("Refresh"));
   EXPECT_EQ(rig->textOf(QStringLiteral("z-card-counted")), QStringLiteral("Tk 80,500"));

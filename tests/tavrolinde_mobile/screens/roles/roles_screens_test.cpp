@@ -418,6 +418,7 @@ TEST_F(RoleEditorTest, DeleteAsksThenRemovesAndLeavesQuietly) {
   rig.click(QStringLiteral("role-editor-delete"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("role-delete-confirm")) != nullptr; }));
   rig.click(QStringLiteral("role-delete-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("role-delete-confirm")) == nullptr; }));
   rig.settle(40);
   EXPECT_EQ(rig.requests("DELETE", "/api/roles/role_store_lead").size(), 0) << "cancel deletes nothing";
 

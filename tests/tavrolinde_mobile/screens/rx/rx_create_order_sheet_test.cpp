@@ -88,7 +88,7 @@ TEST(RxCreateOrderSheetTest, LinesMergeProductsPriceBySellingThenMrpAndSendTheTa
   auto *fulfillment = rig.visible<QComboBox>(QStringLiteral("rx-order-fulfillment"));
   rig.visible<QComboBox>(QStringLiteral("rx-order-slot"))->setCurrentIndex(2);
   fulfillment->setCurrentIndex(1);
-  rig.settle(20);
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-slot")) == nullptr; });
   EXPECT_EQ(rig.visible(QStringLiteral("rx-order-slot")), nullptr) << "pickup hides the slot";
   rig.visible<QComboBox>(QStringLiteral("rx-order-payment"))->setCurrentIndex(1);
   rig.visible<QLineEdit>(QStringLiteral("rx-order-address"))->setText(QStringLiteral("  "));

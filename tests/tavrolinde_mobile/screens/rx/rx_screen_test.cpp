@@ -94,7 +94,11 @@ TEST(RxScreenTest, ALiveLanguageSwitchTurnsTheLogBengali) {
   ASSERT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("Prescriptions"));
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(60);
+  rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("প্রেসক্রিপশন") &&
+           rig.textOf(QStringLiteral("rx-section-awaiting")) == QStringLiteral("বিতরণের অপেক্ষায় (১)") && shownCard(rig, "rx-a") &&
+           rig.visible(QStringLiteral("rx-card-rx-a"))->property("chip").toString() == QStringLiteral("অপেক্ষমাণ");
+  });
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("প্রেসক্রিপশন"));
   EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("rx-queue-button"))->toolTip(), QStringLiteral("পর্যালোচনার সারি"));
   EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("rx-upload-fab"))->text(), QStringLiteral("প্রেসক্রিপশন আপলোড"));

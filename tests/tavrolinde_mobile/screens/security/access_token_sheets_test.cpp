@@ -233,7 +233,7 @@ TEST_F(AccessTokenSheetsTest, TheRevealDialogClosesOnlyThroughDoneOnceSaved) {
     AppSnackBarMessenger::of(window.get()).hideCurrent();
     drainEvents();
     copy->click();
-    drainEvents();
+    test::processEventsUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("tvl_9fK2mQ7xLp0aZ4"); });
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tvl_9fK2mQ7xLp0aZ4"));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     EXPECT_EQ(copy->text(), QStringLiteral("Copied"));

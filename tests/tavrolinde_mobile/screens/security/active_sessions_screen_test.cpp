@@ -252,7 +252,7 @@ TEST_F(ActiveSessionsTest, OneSignOutAtATime) {
   ASSERT_TRUE(test::processEventsUntil([&] { return shownButton("session-revoke-confirm") != nullptr; }));
   shownButton("session-revoke-confirm")->click();
   ASSERT_TRUE(test::processEventsUntil([&] { return controller().state().revokingIat.has_value(); }));
-  drainEvents();
+  test::processEventsUntil([&] { return find<QWidget>("session-revoking-1700000200") != nullptr; });
   EXPECT_TRUE(find<QWidget>("session-revoking-1700000200"));
   EXPECT_FALSE(find<QAbstractButton>("session-revoke-1700000300")->isEnabled());
   EXPECT_FALSE(find<QAbstractButton>("sessions-revoke-others")->isEnabled());
@@ -298,7 +298,7 @@ TEST_F(ActiveSessionsTest, ThePasskeysPageSaysTheyAreNotAvailable) {
   auto *page = new PasskeysScreen(*container, window.get());
   page->resize(900, 700);
   window->show();
-  drainEvents();
+  test::processEventsUntil([&] { return find<QWidget>("passkey-unsupported") != nullptr; });
   ASSERT_TRUE(find<QWidget>("passkey-unsupported"));
   bool said = false;
   for (QLabel *label : find<QWidget>("passkey-unsupported")->findChildren<QLabel *>()) {

@@ -389,12 +389,12 @@ TEST_F(SignupTest, TheOutsideAccountPathSendsTheFieldsWithoutAPassword) {
                  "name": "Owner", "role": "owner"}, "virarozi": {"slug": "green-leaf", "name": "Green Leaf"}})")));
   open();
   button("signup-google-button")->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->nameError() == QStringLiteral("Enter your pharmacy name first, then continue."); });
   EXPECT_EQ(screen->nameError(), QStringLiteral("Enter your pharmacy name first, then continue."));
   edit("signup-name")->setText(QStringLiteral("Green Leaf"));
   edit("signup-slug")->setText(QStringLiteral("gl"));
   button("signup-google-button")->click();
-  drainEvents();
+  test::processEventsUntil([&] { return screen->slugError() == QStringLiteral("Enter your store web address first, then continue."); });
   EXPECT_EQ(screen->slugError(), QStringLiteral("Enter your store web address first, then continue."));
   edit("signup-slug")->setText(QStringLiteral("green-leaf"));
   EXPECT_TRUE(find<QWidget>("signup-oauth-phone-gate-hint")->isVisibleTo(window.get()));

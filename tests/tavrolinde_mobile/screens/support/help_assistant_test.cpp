@@ -119,7 +119,7 @@ TEST(HelpAssistant, FallbackRepliesShowTheirNoteSourcesOpenTheReaderAndEscalatin
   f.click("ai-escalate");
   ASSERT_TRUE(f.settleUntil([&] { return f.router().location() == QStringLiteral("/home/support/new"); }));
   f.router().pop();
-  f.settle(60);
+  f.settleUntil([&] { return f.help() != nullptr; });
   ASSERT_NE(f.help(), nullptr);
   EXPECT_EQ(f.help()->turns().size(), 4);
   EXPECT_EQ(f.label("ai-answer"), QStringLiteral("General steps"));

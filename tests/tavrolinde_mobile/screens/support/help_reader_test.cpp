@@ -85,7 +85,7 @@ TEST(HelpReader, ABengaliInterfaceShowsTheEnglishTitleWithTheBrandAndMarkupStays
   EXPECT_EQ(paragraphLabel->textFormat(), Qt::PlainText);
   EXPECT_TRUE(paragraphLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
   f.click("help-article-close");
-  f.settle(60);
+  f.settleUntil([&] { return f.shown("help-article-reader") == nullptr; });
   EXPECT_EQ(f.shown("help-article-reader"), nullptr);
   EXPECT_NE(f.help(), nullptr);
 }

@@ -178,7 +178,7 @@ TEST(HelpResults, ACategoryChangeShowsItsOwnArticlesInTheRowsAlreadyMadeAndEachO
                         Case{"help-category-faq", {"Questions shops ask"}, "1 article"}, Case{"help-category-all", all, "5 articles"},
                         Case{"help-category-billing", {"VAT returns"}, "1 article"}}) {
     f.click(c.chip);
-    f.settle(10);
+    f.settleUntil([&] { return rows() == c.rows && f.label("help-count") == QString::fromLatin1(c.count); });
     EXPECT_EQ(rows(), c.rows) << c.chip;
     EXPECT_EQ(f.label("help-count"), QString::fromLatin1(c.count)) << c.chip;
     EXPECT_EQ(f.shown<FilterChip>("help-category-all")->isSelectedChip(), QByteArray(c.chip) == "help-category-all") << c.chip;

@@ -440,6 +440,7 @@ TEST(SupportTicketEdit, TheSheetSavesAPatchCancelSendsNothingAndARefusalNamesThe
   EXPECT_EQ(f.shown<QComboBox>("support-edit-category")->currentText(), QStringLiteral("Other"));
   EXPECT_TRUE(f.enabled("support-edit-save"));
   f.click("support-edit-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-edit-sheet") == nullptr; }));
   f.settle(80);
   EXPECT_EQ(f.count("PATCH", ticketPath(QStringLiteral("t1"))), 0);
   f.click("support-edit");

@@ -43,7 +43,7 @@ TEST(ThemeGallery, WhileTheCurrentThemeLoadsMinimalIsSelectedAndApplyIsOffered) 
   f.serveThemeAnswer(okData(Json{{"theme_id", "warm"}}).heldBy(gate));
   f.router().go(QStringLiteral("/home/themes"));
   f.settleUntil([&] { return f.tenantReads() > 0 && f.gallery(); });
-  f.settle(60);
+  f.settleUntil([&] { return f.headerState() == QStringLiteral("Loading current theme…"); });
   EXPECT_EQ(f.headerState(), QStringLiteral("Loading current theme…"));
   EXPECT_EQ(f.selectedCards(), QStringList{QStringLiteral("minimal")});
   EXPECT_TRUE(f.currentBadges().isEmpty());
@@ -157,11 +157,13 @@ TEST(ThemeGallery, CancellingOrDismissingEitherStepAppliesNothing) {
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   f.click("theme-gallery-apply-button");
   QTest::keyClick(f.shown("theme-confirm-dialog"), Qt::Key_Escape);
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-confirm-dialog"); }));
   f.settle(60);
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   f.confirmAndType(QStringLiteral("1234"));
   QTest::keyClick(f.shown("theme-apply-pin-field"), Qt::Key_Escape);
-  f.settle(60);
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-apply-pin-field"); }));
+  f.settle(60);  // a theme the dismissed PIN applied would be saved now
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   EXPECT_TRUE(f.themeRows().isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());

@@ -22,7 +22,7 @@ SettingsSetup gadgetShop() {
 TEST(TradeInShell, APharmacyIsSentToItsLandingPage) {
   SettingsFixture shell;
   shell.router().go(QStringLiteral("/home/trade-in/new"));
-  shell.settle(100);
+  shell.settleUntil([&] { return shell.router().location() == shell.container.read(landingRouteProvider); });
   EXPECT_EQ(shell.router().location(), shell.container.read(landingRouteProvider));
   EXPECT_FALSE(shell.shown<QWidget>("tradein-intake-screen"));
 }

@@ -51,6 +51,7 @@ TEST(ResendInviteFlowTest, CancellingTheConfirmationSendsNothing) {
   rig.click(QStringLiteral("invite-action-resend"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("invite-resend-confirm")));
   rig.click(QStringLiteral("invite-resend-confirm-cancel"));
+  ASSERT_TRUE(rig.waitGone(QStringLiteral("invite-resend-confirm")));
   rig.settle(150);
   EXPECT_TRUE(rig.requests("POST", kResendPath).isEmpty());
 }

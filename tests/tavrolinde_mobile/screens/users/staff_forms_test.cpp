@@ -110,7 +110,8 @@ TEST(UserNewScreenTest, ADoubleClickQueuesOneInviteAndADirectVisitReturnsToTheLi
   // Two presses before anything else runs: the second finds the invite already queued.
   rig.press(kInvite);
   rig.press(kInvite);
-  rig.settle(100);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty(); }));
+  rig.settle(100);  // a second invite would be queued now
   EXPECT_EQ(rig.outboxRows().size(), 1);
   EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users"); }))
       << "nothing to go back to: the list";

@@ -136,6 +136,7 @@ TEST(UserDetailScreenTest, AResetPinIsShownOnceAndLeftOutOfTheBreadcrumbs) {
   rig.click(QStringLiteral("user-action-reset-pin"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("user-reset-pin-dialog")));
   rig.click(QStringLiteral("user-reset-pin-dialog-cancel"));
+  ASSERT_TRUE(rig.waitGone(QStringLiteral("user-reset-pin-dialog")));
   rig.settle(100);
   EXPECT_TRUE(rig.requests("POST", "/api/users/usr_c/pin/reset").isEmpty()) << "Cancel asks nothing";
 

@@ -270,7 +270,7 @@ TEST(VehicleUnitPhotos, EachThumbIsFetchedOnceAcrossRebuildsAndBadBytesKeepThePl
   rig.click(QStringLiteral("vehicle-unit-detail-refresh"));
   ASSERT_TRUE(rig.idle());
   rig.click(QStringLiteral("vehicle-unit-detail-listed-switch"));
-  rig.settle(200);
+  rig.settleUntil([&] { return rig.photo(QStringLiteral("m1")) && rig.photo(QStringLiteral("m1"))->showsImage(); });
   EXPECT_TRUE(rig.photo(QStringLiteral("m1"))->showsImage());
   EXPECT_FALSE(rig.photo(QStringLiteral("m2"))->showsImage());
   EXPECT_FALSE(rig.photo(QStringLiteral("m3"))->showsImage());

@@ -62,6 +62,7 @@ TEST(WarrantyDetailScreen, AdvancingSendsTheNoteOnlyWhenOneIsTypedAndCancelSends
   rig.click(QStringLiteral("warranty-action-advance-inspecting"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-advance-note")); }));
   rig.click(QStringLiteral("warranty-advance-dialog-cancel"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-advance-note")); }));
   rig.settle(60);
   EXPECT_EQ(rig.requests("PATCH", QStringLiteral("/api/warranty/c1/transition")), 0);
 

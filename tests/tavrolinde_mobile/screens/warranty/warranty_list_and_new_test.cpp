@@ -471,7 +471,7 @@ TEST(WarrantyNewScreen, EditingTheDeviceDropsTheLookupAndItsLinks) {
   field->setFocus();
   QTest::keyClick(field, Qt::Key_Backspace);
   QTest::keyClicks(field, "0");
-  rig.settle(30);
+  rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-lookup-result")) && !rig.shows(QStringLiteral("warranty-use-sale-branch")); });
   EXPECT_FALSE(rig.shows(QStringLiteral("warranty-lookup-result")));
   EXPECT_FALSE(rig.shows(QStringLiteral("warranty-use-sale-branch")));
   rig.click(QStringLiteral("warranty-create-button"));
@@ -496,10 +496,10 @@ TEST(WarrantyNewScreen, AnEditThatStillNamesTheLookedUpDeviceKeepsItsSale) {
   field->setFocus();
   field->end(false);
   QTest::keyClick(field, Qt::Key_Backspace);
-  rig.settle(30);
+  rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-lookup-result")); });
   EXPECT_FALSE(rig.shows(QStringLiteral("warranty-lookup-result"))) << "14 digits name another device";
   QTest::keyClicks(field, "9 ");
-  rig.settle(30);
+  rig.settleUntil([&] { return field->text() == QStringLiteral("356938035643809 ") && rig.shows(QStringLiteral("warranty-lookup-result")); });
   EXPECT_EQ(field->text(), QStringLiteral("356938035643809 "));
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-lookup-result"))) << "the text names the looked-up device again";
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-use-sale-branch")));
