@@ -108,7 +108,7 @@ TEST(ImeiCheckerScreenTest, APollEndsAtTheFirstTickAfterTheOrderSettled) {
   const int walletReads = rig.requests("GET", kWalletPath);
   rig.tickPoll(2, kOrderPath);
   EXPECT_EQ(rig.requests("GET", kOrderPath), 3);
-  EXPECT_TRUE(rig.shows(QStringLiteral("imei-result-success")));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-success")); })) << "the settled order's answer is drawn";
   rig.settleUntil([&] { return rig.requests("GET", kWalletPath) > walletReads; });
   rig.tickPoll(3, kOrderPath);
   EXPECT_EQ(rig.requests("GET", kOrderPath), 3);
