@@ -327,7 +327,23 @@ void LocalShiftStore::removeOp(qint64 rowId) {
 }
 
 bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
-                              const QString &payloadJson) {
+                              const QString &payloadJson, const QDateTime &createdAt) {
+  if (kind == QLatin1String("sale.refund") || kind == QLatin1String("sale.void")) {
+    // Sent before the open of the shift it was given in, the server would book it to the shift before, and
+    // both drawers would be reckoned wrong. It does not wait where a queued close before that open counts it
+    // as given in its own shift (within the close's second): that close waits for it, and the open for that
+    // close. A refund carries no branch, so any open queued before it holds it.
+    if (!createdAt.isValid()) return false;
+    const QString given = isoUtcTimestamp(createdAt);
+    return db
+        .queryOne(QStringLiteral(
+                      "SELECT 1 FROM shift_ops o WHERE o.workspace_id = ? AND o.kind = 'open' AND o.status = 'pending'"
+                      " AND o.created_at <= ? AND NOT EXISTS (SELECT 1 FROM shift_ops c WHERE c.workspace_id = o.workspace_id"
+                      " AND c.kind = 'close' AND c.status = 'pending' AND c.id < o.id"
+                      " AND ? < strftime('%Y-%m-%dT%H:%M:%S.000Z', c.created_at, '+1 second')) LIMIT 1"),
+                  workspaceId, given, given)
+        .has_value();
+  }
   const bool drop = kind == QLatin1String("cash_drop.create");
   if (!drop && kind != QLatin1String("sales")) return false;
   const std::optional<Json> payload = parseJson(payloadJson);

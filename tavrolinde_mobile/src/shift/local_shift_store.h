@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -140,9 +141,11 @@ class LocalShiftStore {
 
 // Whether a queued outbox row must wait for a shift open still queued on the device: a cash drop naming
 // that shift (the server has not issued it; the drop is re-keyed once it has), and a sale of a branch whose
-// open is queued (the server books a sale to the shift open at its branch when the sale arrives).
+// open is queued (the server books a sale to the shift open at its branch when the sale arrives), and a
+// refund or void given (queued at `createdAt`) after a shift open still queued (the server books it to the
+// shift last opened before it among those it has).
 bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
-                              const QString &payloadJson);
+                              const QString &payloadJson, const QDateTime &createdAt);
 
 // The `sync_meta` key of a branch's local shift record.
 QString localShiftKey(const QString &workspaceId, const QString &branchId);

@@ -369,8 +369,9 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
 
   // Rows that can go, oldest first; a held-for-the-user row stays out and keeps the later rows of its own
   // record back with it, so a record never reaches the server out of order.
-  // A drop or a sale of a drawer session whose open is still queued goes once the open is replayed: the
-  // server books both to that shift (a sale's lines and tenders wait with it, as steps of its record).
+  // A drop or a sale of a drawer session whose open is still queued, and a refund or void given after that
+  // open, go once the open is replayed: the server books them to that shift (a sale's lines and tenders wait
+  // with it, as steps of its record).
   SqliteDatabase &db = config.writer->database().connection();
   QList<OutboxRecord> candidates;
   QSet<QString> awaitingOpen;
@@ -379,7 +380,7 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
     awaitingOpen.clear();
     for (OutboxRecord &record : config.writer->sendable(kScanLimit, slug, kWaitingForUser)) {
       if (awaitingOpen.contains(record.recordKey)) continue;
-      if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
+      if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson, record.createdAt)) {
         awaitingOpen.insert(record.recordKey);
         continue;
       }

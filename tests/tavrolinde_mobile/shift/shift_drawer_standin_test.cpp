@@ -234,5 +234,69 @@ TEST_F(ShiftDrawerStandinTest, AQueuedCloseWaitsForTheCashRefundGivenInItsShiftA
   database->close();
 }
 
+// The morning after a shift closed online, offline from the start: the next shift is opened on the device, a
+// cash refund of the day before's sale is given and the drawer is closed counted with the refund paid out.
+// When the network comes back the outbox drains first: the refund waits for its shift's open, so the server
+// books it to the shift it was given in and not to the one before (the last it knew opened before the
+// refund), and both shifts' expected cash are the device's.
+TEST_F(ShiftDrawerStandinTest, ARefundGivenInAShiftOpenedOfflineWaitsForThatOpenAndIsBookedToIt) {
+  ShiftsClient shifts(api);
+  const qint64 opening = 100000;
+  const ShiftResult<Shift> yesterday = awaitTask(shifts.open(QStringLiteral("brn_dhanmondi"), opening));
+  ASSERT_TRUE(yesterday.isOk()) << yesterday.error().message().toStdString();
+  const std::string yesterdayId = yesterday.value().id.toStdString();
+  ASSERT_EQ(push(saleRows("sal-y", yesterdayId, 42050, 42050)).value("rejected_records", Json::array()).size(), 0u);
+  ASSERT_TRUE(awaitTask(shifts.close(QString::fromStdString(yesterdayId), opening + 42050)).isOk());
+  std::string saleServerId;
+  for (const Json &sale : standin->sales(slug)) {
+    if (sale.value("local_id", std::string()) == "sal-y") saleServerId = sale.value("server_id", std::string());
+  }
+  ASSERT_FALSE(saleServerId.empty());
+
+  // Offline: the shift opened, the refund of Tk 120.25 in cash queued as the sale page queues it, the close.
+  const auto database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  auto writer = std::make_shared<OutboxWriter>(database);
+  auto shiftStore = std::make_shared<LocalShiftStore>(database);
+  const LocalShift today = shiftStore->openLocal(QStringLiteral("brn_dhanmondi"), QStringLiteral("usr_demo-pharmacy_1"), opening, slug);
+  const qint64 refund = 12025;
+  const std::string ownerId = "usr_demo-pharmacy_1";
+  writer->enqueue(QStringLiteral("sale.refund"),
+                  Json{{"sale_id", saleServerId}, {"sale_no", ""}, {"refund_amount_paisa", refund}, {"refund_method", "cash"},
+                       {"lines", Json::array()}, {"reason", "Wrong strength"},
+                       {"manager_pin_hash", sha256Hex(QString::fromStdString(ownerId) + QStringLiteral(":1357")).toStdString()},
+                       {"refunded_at", isoUtcNow(systemClock()).toStdString()}, {"refunded_by", ownerId}, {"is_full_refund", false},
+                       {"manager_user_id", ownerId}},
+                  slug);
+  const qint64 deviceExpected = opening - refund;
+  shiftStore->closeLocal(QStringLiteral("brn_dhanmondi"), deviceExpected, today.localId, std::nullopt, std::nullopt, std::nullopt, slug);
+
+  // Back online, the outbox first: the refund stays for the open; then the shifts, the outbox, the shifts.
+  ShiftReconciler reconciler(shiftStore, std::make_shared<ShiftsClient>(api), slug);
+  OutboxSync::Config config;
+  config.writer = writer;
+  config.client = api;
+  config.store = store;
+  config.events = std::make_shared<RejectedEventsController>();
+  config.transport = std::make_shared<HttpTransport>();
+  config.jitterSeed = 7u;
+  OutboxSync outbox(std::move(config));
+  EXPECT_EQ(awaitTask(outbox.drainOnce()), 0);
+  EXPECT_TRUE(standin->refunds(slug).empty()) << "the refund waits for the open of the shift it was given in";
+  awaitTask(reconciler.drainOnce());
+  awaitTask(outbox.drainOnce());
+  outbox.dispose();
+  EXPECT_EQ(database->connection().queryOne(QStringLiteral("SELECT status FROM outbox"))->at(0).asText(), QStringLiteral("sent"));
+  awaitTask(reconciler.drainOnce());
+
+  ASSERT_EQ(standin->shifts(slug).size(), 2);
+  const Json todayAtClose = standin->shifts(slug).at(1);
+  ASSERT_EQ(standin->refunds(slug).size(), 1);
+  EXPECT_EQ(standin->refunds(slug).first().value("shift_id", Json()), todayAtClose.value("id", Json())) << "booked to the shift it was given in";
+  EXPECT_EQ(todayAtClose.value("status", std::string()), "closed");
+  EXPECT_EQ(todayAtClose.value("expected_cash_minor", qint64(-1)), deviceExpected);
+  EXPECT_EQ(standin->shifts(slug).at(0).value("expected_cash_minor", qint64(-1)), opening + 42050) << "the day before keeps its drawer";
+  database->close();
+}
+
 }  // namespace
 }  // namespace tavro::shift_drawer_standin_test
