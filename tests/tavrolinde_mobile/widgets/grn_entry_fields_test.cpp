@@ -244,7 +244,9 @@ TEST_F(GrnEntryFieldsTest, ThePackWarningShowsForQuantitiesThatAreNotWholeBoxes)
     host->pickProduct(c.pack, QStringLiteral("tablet"));
     clear(QStringLiteral("host-qty"));
     type(QStringLiteral("host-qty"), QString::fromUtf8(c.qty));
-    EXPECT_TRUE(rig.settleUntil([&] { return c.button ? fixButton() && fixButton()->text() == QString::fromUtf8(c.button) : !warningText() && !fixButton(); }));
+    EXPECT_TRUE(rig.settleUntil([&] {
+      return c.button ? fixButton() && fixButton()->text() == QString::fromUtf8(c.button) : !warningText() && !fixButton();
+    }));
     if (!c.button) {
       EXPECT_EQ(warningText(), nullptr);
       EXPECT_EQ(fixButton(), nullptr);

@@ -153,7 +153,9 @@ TEST_F(InvoiceScanPackStepTest, ThePickerShowsItsLeadAndConfidencesAndReportsEve
   rig.click(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"));
   rig.click(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"));
   EXPECT_EQ(host->picks, (QList<QString>{QStringLiteral("prd_ace"), QStringLiteral("prd_ace")})) << "the selected one too";
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"))->property("selected").toBool(); }));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"))->property("selected").toBool();
+  }));
   EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"))->property("selected").toBool());
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_napa"))->property("selected").toBool());
 }
@@ -237,7 +239,9 @@ TEST_F(InvoiceScanPackStepTest, ConflictsExplainThemselvesAndOfferTheirFactor) {
   host->basis = conflictBasis(ScanPackConflict::measure, 100, std::nullopt, std::nullopt);
   host->row = packRow(5, 6000);
   host->refresh();
-  EXPECT_TRUE(rig.settleUntil([&] { return text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("This product’s pack figure measures")); }));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("This product’s pack figure measures"));
+  }));
   EXPECT_TRUE(text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("This product’s pack figure measures")));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-pack-fix-row-1")), nullptr) << "a measure offers no factor";
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-pack-ack-row-1")), nullptr);

@@ -110,7 +110,9 @@ TEST_F(HandoffPanelTest, ALaterExpiryMovesTheCountdownWithoutTellingTheHost) {
   staged(expires + 300);
   poll();
   ASSERT_TRUE(rig.settleUntil([&] { return panel->session()->expiresAt == expires + 300; }));
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).startsWith(QStringLiteral("Session ends in 14:56 — ")); }));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).startsWith(QStringLiteral("Session ends in 14:56 — "));
+  }));
   EXPECT_TRUE(rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).startsWith(QStringLiteral("Session ends in 14:56 — ")))
       << rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).toStdString();
   EXPECT_EQ(activeChanges, QList<bool>{true});

@@ -144,7 +144,9 @@ TEST(ComplianceHome, OnlyAPasswordTheServerConfirmsEndsInspectorMode) {
   QTest::keyClicks(field, QStringLiteral("right-pass-1"));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_TRUE(rig.settleUntil([&] { return !screen->inspectorMode(); }));
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inspector-exit-dialog")) == nullptr && rig.visible(QStringLiteral("ncd-export-csv")) != nullptr; }));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("inspector-exit-dialog")) == nullptr && rig.visible(QStringLiteral("ncd-export-csv")) != nullptr;
+  }));
   EXPECT_EQ(rig.visible(QStringLiteral("inspector-exit-dialog")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("compliance-inspector-banner")), nullptr);
   EXPECT_NE(rig.visible(QStringLiteral("ncd-export-csv")), nullptr) << "export and print come back";
