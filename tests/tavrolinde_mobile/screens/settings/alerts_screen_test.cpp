@@ -230,8 +230,14 @@ TEST(AlertsPage, QuietHoursSwitchOnAndOffAndPickTheEndWithThePicker) {
   f.click("alerts-quiet-toggle");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/settings").size() == 1; }));
   EXPECT_EQ(f.bodies("PATCH", "/settings").back(), (Json{{"quiet_start_min", 1320}, {"quiet_end_min", 420}}));
+  // The times can be picked again once the save is over: its switch is offered again.
+  const auto saved = [&] {
+    auto *toggle = f.shown<QCheckBox>("alerts-quiet-toggle");
+    return toggle && toggle->isEnabled();
+  };
   EXPECT_TRUE(f.settleUntil([&] {
-    return f.labelText("alerts-quiet-start-time") == QStringLiteral("22:00") && f.labelText("alerts-quiet-end-time") == QStringLiteral("07:00");
+    return saved() && f.labelText("alerts-quiet-start-time") == QStringLiteral("22:00") &&
+           f.labelText("alerts-quiet-end-time") == QStringLiteral("07:00");
   }));
   EXPECT_EQ(f.labelText("alerts-quiet-start-time"), QStringLiteral("22:00"));
   EXPECT_EQ(f.labelText("alerts-quiet-end-time"), QStringLiteral("07:00"));
@@ -239,7 +245,7 @@ TEST(AlertsPage, QuietHoursSwitchOnAndOffAndPickTheEndWithThePicker) {
   f.answerPicker(QTime(6, 30));
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/settings").size() == 2; }));
   EXPECT_EQ(f.bodies("PATCH", "/settings").back(), (Json{{"quiet_start_min", 1320}, {"quiet_end_min", 390}}));
-  EXPECT_TRUE(f.settleUntil([&] { return f.labelText("alerts-quiet-end-time") == QStringLiteral("06:30"); }));
+  EXPECT_TRUE(f.settleUntil([&] { return saved() && f.labelText("alerts-quiet-end-time") == QStringLiteral("06:30"); }));
   EXPECT_EQ(f.labelText("alerts-quiet-end-time"), QStringLiteral("06:30"));
   f.click("alerts-quiet-start");
   f.answerPicker(std::nullopt);
