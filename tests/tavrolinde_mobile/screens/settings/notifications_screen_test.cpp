@@ -304,7 +304,9 @@ TEST(PushCard, ThisBuildShowsNoButtonAndADeniedDeviceOpensItsSettingsAfterAsking
   EXPECT_TRUE(f.shown("push-enable-button")->isEnabled());
   // Allowed meanwhile: asked again, nothing is opened.
   push->permission = PushPermission::granted;
+  const int asked = push->initializeCalls;
   f.click("push-enable-button");
+  ASSERT_TRUE(f.settleUntil([&] { return push->initializeCalls > asked; }));
   f.settle(100);
   EXPECT_EQ(opener->opened, 1);
 }

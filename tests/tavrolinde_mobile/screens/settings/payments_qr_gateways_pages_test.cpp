@@ -270,6 +270,7 @@ TEST(PaymentGatewaysPage, ACancelledPinSendsNothingAndSaysNothing) {
   f.click("payment-gateways-bkash-save");
   ASSERT_TRUE(f.pinAsked("bkash"));
   f.click("manager-pin-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
   f.settle(200);
   EXPECT_TRUE(f.puts("bkash").isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());

@@ -82,6 +82,7 @@ TEST(StorefrontContactPage, ClearingAStoredPhoneSendsNullWithTheReasonGivenAndAC
     f.click("contact-save");
     ASSERT_TRUE(pinAsked(f));
     f.click("manager-pin-cancel");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
     f.settle(120);
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());

@@ -52,6 +52,7 @@ TEST_F(TenantToggleTest, CancellingTheConfirmationSendsNothingAndLeavesTheSwitch
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") != nullptr; }));
   EXPECT_EQ(f.shown<QLabel>("settings-confirm-title")->text(), QStringLiteral("Enable public marketplace?"));
   f.click("settings-confirm-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") == nullptr; }));
   f.settle(80);
   EXPECT_FALSE(f.shown("manager-pin-field"));
   EXPECT_TRUE(f.requestsTo("PATCH", "/api/tenants/me").isEmpty());
