@@ -47,9 +47,9 @@ TEST(ExpiryPickerTest, MonthsThatEndedMoreThanThirtyDaysAgoAreClosed) {
   EXPECT_EQ(picker.findChild<QPushButton *>(QStringLiteral("expiry-picker-year-2037")), nullptr);
   for (const auto &[year, day] : std::vector<std::pair<int, int>>{{2027, 28}, {2028, 29}}) {
     QTest::mouseClick(picker.findChild<QPushButton *>(QStringLiteral("expiry-picker-year-%1").arg(year)), Qt::LeftButton);
-    test::processEventsUntil([] { return false; }, 10);
+    ASSERT_TRUE(test::processEventsUntil([&] { return picker.selectedYear() == year; }));
     QTest::mouseClick(picker.findChild<QPushButton *>(QStringLiteral("expiry-picker-month-2")), Qt::LeftButton);
-    test::processEventsUntil([] { return false; }, 10);
+    EXPECT_TRUE(test::processEventsUntil([&] { return picker.monthEnd() == QDate(year, 2, day); }));
     EXPECT_EQ(picker.monthEnd(), QDate(year, 2, day));
   }
   QTest::mouseClick(picker.findChild<QPushButton *>(QStringLiteral("expiry-picker-confirm")), Qt::LeftButton);

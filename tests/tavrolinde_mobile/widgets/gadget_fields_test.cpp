@@ -86,7 +86,7 @@ TEST_F(GadgetFieldsTest, TypingFiltersTheListAndEveryEditIsReported) {
   QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("colour")), QStringLiteral("x"));
   EXPECT_EQ(list(), nullptr) << "nothing to offer closes the list";
   rig.visible<QLineEdit>(QStringLiteral("other"))->setFocus();
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("other"))->hasFocus(); }));
   EXPECT_EQ(list(), nullptr);
 }
 

@@ -195,14 +195,21 @@ TEST_F(GrnEntryFieldsTest, TheHostGetsPiecesAndCostPerPieceAndANewProductResetsT
   EXPECT_EQ(field(QStringLiteral("grn-pack-packs"))->text(), QStringLiteral("21234")) << "five digits at most";
 
   host->pickProduct(10, QStringLiteral("capsule"));
-  rig.settle(10);
+  // The new group shows once the layout has taken it in, on a later turn of the event loop.
+  EXPECT_TRUE(rig.settleUntil([&] {
+    QLineEdit *units = field(QStringLiteral("grn-pack-units-per-pack"));
+    return units && units->text() == QStringLiteral("10");
+  }));
   EXPECT_EQ(field(QStringLiteral("grn-pack-units-per-pack"))->text(), QStringLiteral("10"));
   EXPECT_EQ(field(QStringLiteral("grn-pack-packs"))->text(), QString());
   EXPECT_EQ(field(QStringLiteral("grn-pack-cost"))->text(), QString());
   EXPECT_EQ(echo()->text(), QStringLiteral("10 capsules per pack"));
   EXPECT_EQ(math(), nullptr);
   host->pickProduct(0, QStringLiteral("tablet"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    QLineEdit *units = field(QStringLiteral("grn-pack-units-per-pack"));
+    return units && units->text().isEmpty();
+  }));
   EXPECT_EQ(field(QStringLiteral("grn-pack-units-per-pack"))->text(), QString()) << "no pack size, nothing seeded";
 }
 
@@ -237,7 +244,9 @@ TEST_F(GrnEntryFieldsTest, ThePackWarningShowsForQuantitiesThatAreNotWholeBoxes)
     host->pickProduct(c.pack, QStringLiteral("tablet"));
     clear(QStringLiteral("host-qty"));
     type(QStringLiteral("host-qty"), QString::fromUtf8(c.qty));
-    rig.settle(10);
+    EXPECT_TRUE(rig.settleUntil([&] {
+      return c.button ? fixButton() && fixButton()->text() == QString::fromUtf8(c.button) : !warningText() && !fixButton();
+    }));
     if (!c.button) {
       EXPECT_EQ(warningText(), nullptr);
       EXPECT_EQ(fixButton(), nullptr);
@@ -250,7 +259,7 @@ TEST_F(GrnEntryFieldsTest, ThePackWarningShowsForQuantitiesThatAreNotWholeBoxes)
   host->pickProduct(10, QStringLiteral("tablet"));
   clear(QStringLiteral("host-qty"));
   type(QStringLiteral("host-qty"), QStringLiteral("5"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return warningText() != nullptr; }));
   EXPECT_EQ(warningText()->text(),
             QStringLiteral("This item comes 10 to a box. You entered 5 — that's 5 tablets, not 5 boxes. "
                            "If the challan says 5 boxes, tap:"));
@@ -262,14 +271,14 @@ TEST_F(GrnEntryFieldsTest, TheCorrectionRunsOnlyWhileTheHostAllowsIt) {
   type(QStringLiteral("host-cost"), QStringLiteral("45"));
   type(QStringLiteral("host-qty"), QStringLiteral("5"));
   host->setFixEnabled(false);
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return fixButton() != nullptr; }));
   ASSERT_NE(fixButton(), nullptr);
   EXPECT_FALSE(fixButton()->isEnabled());
   QTest::mouseClick(fixButton(), Qt::LeftButton);
   EXPECT_EQ(host->fixes, 0);
   host->setFixEnabled(true);
   QTest::mouseClick(fixButton(), Qt::LeftButton);
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return host->fixes == 1; }));
   EXPECT_EQ(host->fixes, 1);
   EXPECT_EQ(field(QStringLiteral("host-qty"))->text(), QStringLiteral("50"));
   EXPECT_EQ(field(QStringLiteral("host-cost"))->text(), QStringLiteral("4.50"));
@@ -280,7 +289,7 @@ TEST_F(GrnEntryFieldsTest, TheBengaliWarningWritesItsNumbersInBengaliDigits) {
   LineHost *host = open(true);
   host->pickProduct(10, QStringLiteral("tablet"));
   type(QStringLiteral("host-qty"), QStringLiteral("25"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return fixButton() != nullptr; }));
   ASSERT_NE(fixButton(), nullptr);
   EXPECT_EQ(fixButton()->text(), QStringLiteral("এটি ২৫ বাক্স → ২৫০"));
   EXPECT_TRUE(warningText()->text().startsWith(QStringLiteral("এই পণ্যটি বাক্সে ১০টি করে আসে। আপনি লিখেছেন ২৫ — এটি ২৫ ")));

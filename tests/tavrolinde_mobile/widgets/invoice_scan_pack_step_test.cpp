@@ -153,7 +153,9 @@ TEST_F(InvoiceScanPackStepTest, ThePickerShowsItsLeadAndConfidencesAndReportsEve
   rig.click(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"));
   rig.click(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"));
   EXPECT_EQ(host->picks, (QList<QString>{QStringLiteral("prd_ace"), QStringLiteral("prd_ace")})) << "the selected one too";
-  rig.settle(20);
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"))->property("selected").toBool();
+  }));
   EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_ace"))->property("selected").toBool());
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("invoice-scan-candidate-row-1-prd_napa"))->property("selected").toBool());
 }
@@ -174,7 +176,7 @@ TEST_F(InvoiceScanPackStepTest, ADisabledPickerKeepsItsHighlightAndAnEmptyOneSho
   EXPECT_TRUE(host->picks.isEmpty());
   host->row.candidates.clear();
   host->refresh();
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-candidates-row-1")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-candidates-row-1")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-candidates-status-row-1")), nullptr);
 }
@@ -189,7 +191,7 @@ TEST_F(InvoiceScanPackStepTest, AnUnstatedPackAsksAndPerPackConvertsTheLine) {
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("invoice-scan-pack-choose-piece-row-1"))->text(), QStringLiteral("It’s per tablet"));
   EXPECT_GE(rig.find<QPushButton>(QStringLiteral("invoice-scan-pack-choose-pack-row-1"))->height(), 48);
   rig.click(QStringLiteral("invoice-scan-pack-choose-pack-row-1"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-pack-applied-text-row-1")) != nullptr; }));
   EXPECT_EQ(host->applied, QList<qint64>{10});
   EXPECT_EQ(host->row.qty, 30);
   EXPECT_EQ(host->row.rateMinor, 5400);
@@ -197,13 +199,13 @@ TEST_F(InvoiceScanPackStepTest, AnUnstatedPackAsksAndPerPackConvertsTheLine) {
   EXPECT_EQ(text(QStringLiteral("invoice-scan-pack-applied-text-row-1")),
             QStringLiteral("Converted from the invoice’s packs: 3 x 10 = 30 tablets at Tk 54.00 each"));
   rig.click(QStringLiteral("invoice-scan-pack-undo-row-1"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-pack-unstated-row-1")) != nullptr; }));
   EXPECT_EQ(host->row.qty, 3);
   EXPECT_EQ(host->row.rateMinor, 54000);
   EXPECT_FALSE(host->row.packConfirmed);
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-pack-unstated-row-1")), nullptr) << "the question again";
   rig.click(QStringLiteral("invoice-scan-pack-choose-piece-row-1"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return !host->acks.isEmpty(); }));
   EXPECT_EQ(host->acks, QList<bool>{true});
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-pack-unstated-row-1")), nullptr) << "the panel stays; only the line is confirmed";
 }
@@ -227,14 +229,19 @@ TEST_F(InvoiceScanPackStepTest, ConflictsExplainThemselvesAndOfferTheirFactor) {
 
   host->row = packRow(24, 6000);
   host->refresh();
-  rig.settle(20);
+  // A panel that is new to the line shows on a later turn of the event loop.
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("invoice-scan-pack-fix-row-1")) == nullptr && rig.visible(QStringLiteral("invoice-scan-pack-ack-row-1")) != nullptr;
+  }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-pack-fix-row-1")), nullptr) << "24 is two whole packs";
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-pack-ack-row-1")), nullptr);
 
   host->basis = conflictBasis(ScanPackConflict::measure, 100, std::nullopt, std::nullopt);
   host->row = packRow(5, 6000);
   host->refresh();
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("This product’s pack figure measures"));
+  }));
   EXPECT_TRUE(text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("This product’s pack figure measures")));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-pack-fix-row-1")), nullptr) << "a measure offers no factor";
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-pack-ack-row-1")), nullptr);
@@ -242,7 +249,10 @@ TEST_F(InvoiceScanPackStepTest, ConflictsExplainThemselvesAndOfferTheirFactor) {
   host->basis = conflictBasis(ScanPackConflict::noFactor, 10, std::nullopt, 10);
   host->applied.clear();
   host->refresh();
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).contains(QStringLiteral("this product has no pack size on record")) &&
+           rig.visible(QStringLiteral("grn-line-qty-pack-fix")) != nullptr;
+  }));
   EXPECT_TRUE(text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).contains(QStringLiteral("this product has no pack size on record")));
   rig.click(QStringLiteral("grn-line-qty-pack-fix"));
   EXPECT_EQ(host->applied, QList<qint64>{10}) << "the printed count";
@@ -252,13 +262,13 @@ TEST_F(InvoiceScanPackStepTest, TheConfirmationTogglesByItsBoxAndByItsRow) {
   open(packRow(24, 6000), conflictBasis(ScanPackConflict::disagree, 10, 12, 12));
   const QString box = QStringLiteral("invoice-scan-pack-ack-row-1-box");
   rig.click(box);
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QCheckBox>(box)->isChecked(); }));
   EXPECT_TRUE(rig.find<QCheckBox>(box)->isChecked());
   rig.click(box);
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.find<QCheckBox>(box)->isChecked(); }));
   EXPECT_FALSE(rig.find<QCheckBox>(box)->isChecked());
   QTest::mouseClick(rig.find<QWidget>(QStringLiteral("invoice-scan-pack-ack-row-1")), Qt::LeftButton, {}, QPoint(300, 24));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return host->acks.size() == 3; }));
   EXPECT_EQ(host->acks, (QList<bool>{true, false, true}));
   EXPECT_TRUE(rig.find<QCheckBox>(box)->isChecked());
   EXPECT_GE(rig.find<QWidget>(QStringLiteral("invoice-scan-pack-ack-row-1"))->height(), 48);
@@ -283,13 +293,13 @@ TEST_F(InvoiceScanPackStepTest, NothingShowsWithoutAQuestionAndAfterUndoingAnAgr
   agree.candidates = {packCandidate("prd_napa", "Napa 500", 0.8, std::nullopt, 10)};
   open(agree);
   rig.click(QStringLiteral("invoice-scan-candidate-row-1-prd_napa"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-pack-applied-text-row-1")) != nullptr; }));
   EXPECT_EQ(host->row.qty, 30);
   EXPECT_TRUE(host->row.packConfirmed);
   EXPECT_EQ(text(QStringLiteral("invoice-scan-pack-applied-text-row-1")),
             QStringLiteral("Converted from the invoice’s packs: 3 x 10's = 30 tablets at Tk 54.00 each"));
   rig.click(QStringLiteral("invoice-scan-pack-undo-row-1"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-pack-step-row-1")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-pack-step-row-1")), nullptr);
 }
 

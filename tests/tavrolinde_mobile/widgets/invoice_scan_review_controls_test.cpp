@@ -110,14 +110,14 @@ TEST_F(CartonPassTest, CompletenessFollowsTheVertical) {
   inputs.batchLabel = QStringLiteral("Serial / lot no.");
   host->inputs = inputs;
   host->update();
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-carton-expiry-row-0")) == nullptr; }));
   EXPECT_EQ(subtitle(), QStringLiteral("1 lines need a batch number and expiry — read them off the pack, not the invoice."));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-carton-expiry-row-0")), nullptr) << "no expiry where the shop keeps none";
   EXPECT_NE(rig.visible(QStringLiteral("invoice-scan-carton-unverified-row-3")), nullptr) << "the note follows the row alone";
   QLineEdit *batch = rig.find<QLineEdit>(QStringLiteral("invoice-scan-carton-batch-row-4"));
   batch->setFocus();
   QTest::keyClicks(batch, QStringLiteral("SN-77"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return host->row(4).batchText == QStringLiteral("   SN-77"); }));
   EXPECT_EQ(host->row(4).batchText, QStringLiteral("   SN-77"));
   EXPECT_EQ(subtitle(), QStringLiteral("Every line has its batch and expiry."));
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("invoice-scan-carton-batch-row-4")), batch) << "the card is kept while typing";
@@ -130,7 +130,7 @@ TEST_F(CartonPassTest, SameAsPreviousCopiesFromTheMatchedRowBefore) {
                      cartonRow(2, QStringLiteral("ace"), QString(), QDate(2029, 1, 31))}));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-carton-same-row-0")), nullptr) << "the first line has none before it";
   rig.click(QStringLiteral("invoice-scan-carton-same-row-2"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return host->row(2).batchText == QStringLiteral("B1"); }));
   EXPECT_EQ(host->row(2).batchText, QStringLiteral("B1"));
   EXPECT_EQ(host->row(2).expiry, june);
   EXPECT_TRUE(host->row(2).expiryUnverified);
@@ -147,7 +147,7 @@ TEST_F(CartonPassTest, TheLotHintOffersTheStocksExpiryButLeavesTheLineOpen) {
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-carton-lot-text-row-0")), QStringLiteral("Already in stock, expiring 01/2028"));
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("invoice-scan-carton-lot-use-row-0"))->text(), QStringLiteral("Use 01/2028"));
   rig.click(QStringLiteral("invoice-scan-carton-lot-use-row-0"));
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return host->row(0).expiry == QDate(2028, 1, 31); }));
   EXPECT_EQ(host->row(0).expiry, QDate(2028, 1, 31));
   EXPECT_TRUE(host->row(0).expiryUnverified);
   EXPECT_EQ(host->pass->openCount(), 1) << "a stock record is not the carton";
@@ -157,12 +157,17 @@ TEST_F(CartonPassTest, TheLotHintOffersTheStocksExpiryButLeavesTheLineOpen) {
   inputs.lotHint = InvoiceScanLotHint{QStringLiteral("row-1"), QDate(2028, 1, 31)};
   host->inputs = inputs;
   host->update();
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-carton-lot-row-0")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-carton-lot-row-0")), nullptr);
+  // The hint back on its line first, so that its going is seen.
+  inputs.lotHint = InvoiceScanLotHint{QStringLiteral("row-0"), QDate(2028, 1, 31)};
+  host->inputs = inputs;
+  host->update();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-carton-lot-row-0")) != nullptr; }));
   inputs.lotHint = InvoiceScanLotHint{QStringLiteral("row-0"), std::nullopt};
   host->inputs = inputs;
   host->update();
-  rig.settle(10);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-carton-lot-row-0")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-scan-carton-lot-row-0")), nullptr) << "a hint without an expiry shows nothing";
 }
 
@@ -311,7 +316,7 @@ TEST(ScanInvoiceCtaView, WithAClientItInvitesAndOpensTheCaptureScreen) {
   EXPECT_TRUE(button->isEnabled());
   EXPECT_GE(button->height(), 48);
   rig.click(QStringLiteral("scan-invoice-cta-action"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing/invoice-scans/new"); }));
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing/invoice-scans/new"));
 }
 

@@ -110,7 +110,9 @@ TEST_F(HandoffPanelTest, ALaterExpiryMovesTheCountdownWithoutTellingTheHost) {
   staged(expires + 300);
   poll();
   ASSERT_TRUE(rig.settleUntil([&] { return panel->session()->expiresAt == expires + 300; }));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).startsWith(QStringLiteral("Session ends in 14:56 — "));
+  }));
   EXPECT_TRUE(rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).startsWith(QStringLiteral("Session ends in 14:56 — ")))
       << rig.textOf(QStringLiteral("receipt-phone-handoff-countdown")).toStdString();
   EXPECT_EQ(activeChanges, QList<bool>{true});
@@ -147,7 +149,7 @@ TEST_F(HandoffPanelTest, AFailedMintSaysSoOnceAndLetsTheUserRetry) {
   open(true);
   rig.click(QStringLiteral("receipt-phone-handoff-mint"));
   ASSERT_TRUE(rig.settleUntil([&] { return !panel->isMinting(); }));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.textOf(QStringLiteral("receipt-phone-handoff-hint")).isEmpty(); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("receipt-phone-handoff-hint")), QStringLiteral("Couldn't start phone capture — check the connection and retry."));
   EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("receipt-phone-handoff-mint"))->isEnabled());
   EXPECT_EQ(entries(crashes, QStringLiteral("receipt_handoff.mint")).size(), 1);

@@ -399,7 +399,7 @@ TEST_F(ProductPickTest, AStartQuerySearchesTrimmedOnceTheSheetShows) {
 TEST_F(ProductPickTest, AnEmptyStartAndAClearedFieldSendNothingAndShowTheHint) {
   answerWith(sampleHits());
   auto picked = open(QString());
-  rig.settle(50);
+  EXPECT_TRUE(rig.settleUntil([&] { return text(QStringLiteral("product-pick-empty")) == QStringLiteral("Type a name to search"); }));
   EXPECT_EQ(text(QStringLiteral("product-pick-empty")), QStringLiteral("Type a name to search"));
   EXPECT_TRUE(gets("/api/products").isEmpty());
 
@@ -414,7 +414,7 @@ TEST_F(ProductPickTest, AnEmptyStartAndAClearedFieldSendNothingAndShowTheHint) {
   rig.settle(20);
   EXPECT_NE(rig.visible(QStringLiteral("product-pick-hit-p1")), nullptr) << "not yet";
   rig.timers.advance(std::chrono::milliseconds(1));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return text(QStringLiteral("product-pick-empty")) == QStringLiteral("Type a name to search"); }));
   EXPECT_EQ(text(QStringLiteral("product-pick-empty")), QStringLiteral("Type a name to search"));
   EXPECT_EQ(gets("/api/products").size(), 1);
 

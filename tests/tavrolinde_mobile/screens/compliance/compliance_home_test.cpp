@@ -144,7 +144,9 @@ TEST(ComplianceHome, OnlyAPasswordTheServerConfirmsEndsInspectorMode) {
   QTest::keyClicks(field, QStringLiteral("right-pass-1"));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_TRUE(rig.settleUntil([&] { return !screen->inspectorMode(); }));
-  rig.settle(60);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("inspector-exit-dialog")) == nullptr && rig.visible(QStringLiteral("ncd-export-csv")) != nullptr;
+  }));
   EXPECT_EQ(rig.visible(QStringLiteral("inspector-exit-dialog")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("compliance-inspector-banner")), nullptr);
   EXPECT_NE(rig.visible(QStringLiteral("ncd-export-csv")), nullptr) << "export and print come back";
@@ -301,7 +303,7 @@ TEST(ComplianceSummary, AFailedRecallReadIsNeverNoRecallsAndRetryReadsThemAgain)
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"), failure(500));
   rig.openHome();
   rig.waitLoaded();
-  rig.settle(100);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("compliance-recalls-error")) == QStringLiteral("Couldn't load compliance"); }));
   EXPECT_EQ(rig.visible(QStringLiteral("compliance-recalls-none")), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recalls-error")), QStringLiteral("Couldn't load compliance"));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"), okData(Json{{"recalls", Json::array()}}));

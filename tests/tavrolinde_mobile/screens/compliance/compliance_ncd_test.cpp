@@ -102,7 +102,7 @@ TEST_F(ComplianceNcd, TheFilterStartsAtThisQuarterAndAsksTheServerForWhatIsPicke
   rig.press(QStringLiteral("ncd-branch-chip"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("ncd-branch-all")) != nullptr; }));
   QTest::keyClick(rig.visible(QStringLiteral("ncd-branch-all")), Qt::Key_Escape);
-  rig.settle(200);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("ncd-branch-all")) == nullptr; }));
   EXPECT_EQ(chip(rig, "ncd-branch-chip"), QStringLiteral("Mirpur"));
   rig.press(QStringLiteral("ncd-branch-chip"));
   pickTile(rig, QStringLiteral("ncd-branch-all"));

@@ -64,7 +64,6 @@ TEST(InspectorModeInTheShell, NothingLeavesTheDeskUntilTheServerConfirmsThePassw
       AppSnackBarMessenger::of(&f.window).hideCurrent();
       f.settle();
       attempt();
-      f.settle(60);
       EXPECT_TRUE(f.settleUntil([&] { return f.snack() == held; })) << f.snack().toStdString();
       EXPECT_EQ(f.router().location(), deskAt);
       EXPECT_EQ(f.app->routerView()->currentPage(), desk);
@@ -97,7 +96,7 @@ TEST(InspectorModeInTheShell, NothingLeavesTheDeskUntilTheServerConfirmsThePassw
     f.click("compliance-licenses-link");
     ASSERT_TRUE(f.settleUntil([&] { return f.router().location() == QLatin1String("/home/compliance/licenses"); }));
     f.router().pop();
-    f.settle(60);
+    EXPECT_TRUE(f.settleUntil([&] { return f.app->routerView()->currentPage() == desk && f.router().location() == deskAt; }));
     EXPECT_EQ(f.app->routerView()->currentPage(), desk);
     EXPECT_TRUE(desk->inspectorMode());
 

@@ -4,8 +4,8 @@
 #include "tests/tavrolinde_mobile/screens/compliance/license_docs_test_support.h"
 
 #include "tavrolinde_shared/src/state/provider_subscription.h"
-#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tests/support/await_task.h"
 #include "tests/support/multipart_parts.h"
 
 #include <QCalendarWidget>
@@ -57,7 +57,7 @@ TEST(LicenseDocForm, SaveNeedsATitleANumberAndAnActiveBranch) {
   fillTitleAndNumber(other, QStringLiteral("   "), QStringLiteral("DL-1"));
   EXPECT_FALSE(saveButton(other)->isEnabled()) << "a title of blanks";
   other.visible<QLineEdit>(QStringLiteral("license-field-title"))->setText(QStringLiteral("Mirpur drug license"));
-  other.settle(20);
+  EXPECT_TRUE(other.settleUntil([&] { return saveButton(other)->isEnabled(); }));
   EXPECT_TRUE(saveButton(other)->isEnabled());
 }
 
@@ -75,7 +75,7 @@ TEST(LicenseDocForm, ANewDocumentIsSentWithItsDaysAsDhakaMidnightsAndItsScan) {
   EXPECT_EQ(rig.visible<PickField>(QStringLiteral("license-field-expires"))->shownText(), QStringLiteral("Mar 1, 2026"));
   rig.offerFile(QStringLiteral("ncd scan.png"), pngBytes());
   rig.press(QStringLiteral("license-attach-pick"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-attach-name")) == QStringLiteral("ncd scan.png"); }));
   EXPECT_EQ(rig.dialogs->offered, (QStringList{"jpg", "jpeg", "png", "webp", "avif", "pdf"}));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("ncd scan.png"));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-hint")), QStringLiteral("Photo or PDF · max 8 MB"));
@@ -100,21 +100,21 @@ TEST(LicenseDocForm, AScanAboveEightMegabytesIsRefusedAndTheEarlierOneKept) {
   rig.openForm(std::nullopt);
   rig.offerFile(QStringLiteral("exact.pdf"), QByteArray(8'388'608, 'x'));
   rig.press(QStringLiteral("license-attach-pick"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-attach-name")) == QStringLiteral("exact.pdf"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("exact.pdf")) << "exactly 8 MiB is taken";
   EXPECT_EQ(rig.visible(QStringLiteral("license-form-error")), nullptr);
   rig.offerFile(QStringLiteral("big.pdf"), QByteArray(8'388'609, 'x'));
   rig.press(QStringLiteral("license-attach-pick"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-form-error")) == QStringLiteral("File must be 8 MB or smaller"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-form-error")), QStringLiteral("File must be 8 MB or smaller"));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("exact.pdf")) << "the earlier file stays";
   rig.dialogs->nextFile.reset();
   rig.press(QStringLiteral("license-attach-pick"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("license-form-error")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("license-form-error")), nullptr) << "a new pick clears the error; cancelling keeps the file";
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("exact.pdf"));
   rig.press(QStringLiteral("license-attach-clear"));
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-attach-name")) == QStringLiteral("Attach a scan (optional)"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("Attach a scan (optional)"));
   EXPECT_EQ(rig.visible(QStringLiteral("license-attach-clear")), nullptr);
 }
@@ -145,12 +145,13 @@ TEST(LicenseDocForm, AnEditFillsOnceKeepsAClosedBranchAndSendsNoFileUnlessChosen
   title->setText(QStringLiteral("Trade license 2026"));
   bumpLicenseDocsCache(*rig.container);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo("GET", QStringLiteral("/api/license-docs/d1")) == 2; }));
-  rig.settle(60);
+  // The reload's answer is in when the document is no longer loading.
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.container->read(licenseDocDetailProvider(QStringLiteral("d1"))).isLoading(); }));
   EXPECT_EQ(title->text(), QStringLiteral("Trade license 2026")) << "a reload never overwrites what was typed";
 
   rig.flush();
   rig.visible<PickField>(QStringLiteral("license-field-expires"))->findChild<QAbstractButton *>(QStringLiteral("pick-field-clear"))->click();
-  rig.settle(20);
+  EXPECT_TRUE(rig.settleUntil([&] { return !form->expiryDay(); }));
   EXPECT_FALSE(form->expiryDay());
   rig.press(QStringLiteral("license-form-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo("PATCH", QStringLiteral("/api/license-docs/d1")) == 1; }));
@@ -174,8 +175,8 @@ TEST(LicenseDocForm, AFailedEditLoadKeepsSaveOff) {
   fillTitleAndNumber(rig, QStringLiteral("Typed over the blank form"), QStringLiteral("DL-1"));
   ASSERT_TRUE(form->branchId());
   EXPECT_FALSE(saveButton(rig)->isEnabled()) << "a blank form must not overwrite the stored document";
-  fireAndForget(form->submit(), QStringLiteral("test-save"));
-  rig.settle(60);
+  // A save that is refused ends at once; one that went ahead would end only with its answer, counted then.
+  test::awaitTask(form->submit());
   EXPECT_EQ(rig.requestsTo("PATCH", QStringLiteral("/api/license-docs/d1")), 0);
 }
 
@@ -220,8 +221,8 @@ TEST(LicenseDocForm, OneSaveRunsAtATimeAndReloadsListFeedAndDetailOnceEach) {
   rig.press(QStringLiteral("license-form-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo("PATCH", QStringLiteral("/api/license-docs/d1")) == 1; }));
   EXPECT_FALSE(saveButton(rig)->isEnabled()) << "while it saves";
-  fireAndForget(form->submit(), QStringLiteral("test-save"));
-  rig.settle(60);
+  // A save that is refused ends at once; one that went ahead would end only with its answer, counted then.
+  test::awaitTask(form->submit());
   EXPECT_EQ(rig.requestsTo("PATCH", QStringLiteral("/api/license-docs/d1")), 1) << "a second save does not start";
   gate->release();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(licenseDocsCacheBumpProvider) == 1; }));

@@ -98,7 +98,7 @@ TEST(LicenseDocsList, TheBandWarnsByTheFeedsCounts) {
     feed.expiredCount = c.expired;
     feed.expiringCount = c.expiring;
     banner->showFeed(feed);
-    rig.settle(20);
+    EXPECT_TRUE(rig.settleUntil([&] { return banner->isVisibleTo(rig.window()) == c.shown; })) << c.name;
     EXPECT_EQ(banner->isVisibleTo(rig.window()), c.shown) << c.name;
     if (!c.shown) continue;
     EXPECT_EQ(banner->line(), QString::fromUtf8(c.line)) << c.name;

@@ -175,7 +175,7 @@ TEST(AlertsPage, AChannelGoesAtOnceOnceAndARefusalSnapsItBack) {
   f.choose(QStringLiteral("stock_digest"), "telegram");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/prefs").size() == 1; }));
   EXPECT_EQ(f.bodies("PATCH", "/prefs").front(), (Json{{"kind", "stock_digest"}, {"channel", "telegram"}}));
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] { return !f.segmentText(QStringLiteral("stock_digest"), "telegram").contains(QStringLiteral("(default)")); }));
   // Now the kind's own: the suffix has gone, and choosing it again sends nothing.
   EXPECT_FALSE(f.segmentText(QStringLiteral("stock_digest"), "telegram").contains(QStringLiteral("(default)")));
   f.choose(QStringLiteral("stock_digest"), "telegram");
@@ -210,7 +210,10 @@ TEST(AlertsPage, TheModeShowsTelegramForAnythingButBothAndAFailedSaveRestoresIt)
   f.click("alerts-mode-both");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH").size() == 1; }));
   EXPECT_EQ(f.bodies("PATCH").front(), (Json{{"mode", "both"}}));
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] {
+    auto *both = f.shown<PillSegmentButton>("alerts-mode-both");
+    return both && both->isSelected();
+  }));
   EXPECT_TRUE(f.shown<PillSegmentButton>("alerts-mode-both")->isSelected());
   f.server.route(QStringLiteral("PATCH"), kTelegramPath, errorCode(500, "boom"));
   f.click("alerts-mode-telegram");
@@ -227,14 +230,22 @@ TEST(AlertsPage, QuietHoursSwitchOnAndOffAndPickTheEndWithThePicker) {
   f.click("alerts-quiet-toggle");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/settings").size() == 1; }));
   EXPECT_EQ(f.bodies("PATCH", "/settings").back(), (Json{{"quiet_start_min", 1320}, {"quiet_end_min", 420}}));
-  f.settle(60);
+  // The times can be picked again once the save is over: its switch is offered again.
+  const auto saved = [&] {
+    auto *toggle = f.shown<QCheckBox>("alerts-quiet-toggle");
+    return toggle && toggle->isEnabled();
+  };
+  EXPECT_TRUE(f.settleUntil([&] {
+    return saved() && f.labelText("alerts-quiet-start-time") == QStringLiteral("22:00") &&
+           f.labelText("alerts-quiet-end-time") == QStringLiteral("07:00");
+  }));
   EXPECT_EQ(f.labelText("alerts-quiet-start-time"), QStringLiteral("22:00"));
   EXPECT_EQ(f.labelText("alerts-quiet-end-time"), QStringLiteral("07:00"));
   f.click("alerts-quiet-end");
   f.answerPicker(QTime(6, 30));
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/settings").size() == 2; }));
   EXPECT_EQ(f.bodies("PATCH", "/settings").back(), (Json{{"quiet_start_min", 1320}, {"quiet_end_min", 390}}));
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] { return saved() && f.labelText("alerts-quiet-end-time") == QStringLiteral("06:30"); }));
   EXPECT_EQ(f.labelText("alerts-quiet-end-time"), QStringLiteral("06:30"));
   f.click("alerts-quiet-start");
   f.answerPicker(std::nullopt);
@@ -333,7 +344,11 @@ TEST(AlertsPage, ConnectingOpensTheServersLinkThenRefreshShowsTheLinkedChat) {
   // Not pressed Start yet: the hint stays.
   f.click("alerts-refresh-button");
   ASSERT_TRUE(f.settleUntil([&] { return f.statusGets() == 2; }));
-  f.settle(80);
+  // The refresh is over when its button is offered again.
+  EXPECT_TRUE(f.settleUntil([&] {
+    QWidget *refresh = f.shown("alerts-refresh-button");
+    return refresh && refresh->isEnabled();
+  }));
   EXPECT_NE(f.shown("alerts-awaiting-start-hint"), nullptr);
   EXPECT_TRUE(f.shown("alerts-refresh-button")->isEnabled());
   f.serveStatus(alertsStatus({{"connected", true}, {"telegram_username", "shop"}}));
@@ -394,6 +409,7 @@ TEST(AlertsPage, UnlinkingAsksFirstThenReloadsOnceAndAFailureIsTold) {
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-cancel") != nullptr; }));
   EXPECT_EQ(f.labelText("settings-confirm-title"), QStringLiteral("Disconnect Telegram?"));
   f.click("settings-confirm-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-cancel") == nullptr; }));
   f.settle(80);
   EXPECT_TRUE(f.bodies("DELETE").isEmpty());
   f.server.route(QStringLiteral("DELETE"), kTelegramPath, LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", {{"message", "Still busy"}}}}));

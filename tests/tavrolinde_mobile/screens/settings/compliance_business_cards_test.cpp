@@ -117,6 +117,7 @@ TEST_F(ComplianceCards, ACancelledPinSendsNothingAndFailuresAreToldAndRecorded) 
     f.click("license-grade-a");
     ASSERT_TRUE(pinShown(f, QStringLiteral("license-grade")));
     f.click("manager-pin-cancel");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("license-grade-pin") == nullptr; }));
     f.settle(100);
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
@@ -264,6 +265,7 @@ TEST_F(ComplianceCards, ListingPubliclyAsksFirstAndUnlistingGoesStraightToThePin
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("public-listing-confirm") != nullptr; }));
     EXPECT_EQ(f.shown<QLabel>("settings-confirm-title")->text(), QStringLiteral("List your pharmacy publicly?"));
     f.click("settings-confirm-cancel");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("public-listing-confirm") == nullptr; }));
     f.settle(100);
     EXPECT_FALSE(f.shown("public-listing-pin"));
     EXPECT_TRUE(patches(f).isEmpty());

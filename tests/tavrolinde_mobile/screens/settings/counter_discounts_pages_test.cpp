@@ -167,7 +167,7 @@ TEST(QuickDiscountsPage, ServedPresetsShowTheFirstSixValidOnesWithTheStandardNot
   EXPECT_EQ(f.text("quick-discounts-cap-hint"), QStringLiteral("Up to 6 presets can be added."));
   EXPECT_FALSE(f.saveEnabled("quick-discounts-save"));
   f.click("quick-discount-remove-0");
-  f.settle(40);
+  EXPECT_TRUE(f.settleUntil([&] { return f.enabled(QStringLiteral("quick-discounts-add")); }));
   EXPECT_TRUE(f.enabled(QStringLiteral("quick-discounts-add")));
   EXPECT_EQ(f.shown("quick-discounts-cap-hint"), nullptr);
   EXPECT_EQ(f.shown<QLineEdit>("quick-discount-value-0")->text(), QStringLiteral("12.5"));
@@ -230,7 +230,7 @@ TEST(QuickDiscountsPage, RemovingEveryRowSendsAnEmptyListAndTheSavedListIsTheSho
   f.click("quick-discount-remove-1");
   f.settle(40);
   f.click("quick-discount-remove-0");
-  f.settle(40);
+  EXPECT_TRUE(f.settleUntil([&] { return f.shown("quick-discounts-empty") != nullptr; }));
   EXPECT_NE(f.shown("quick-discounts-empty"), nullptr);
   EXPECT_EQ(f.saveAndWait("quick-discounts-save"), QStringLiteral("Quick discounts saved."));
   EXPECT_EQ(f.lastPost(), Json({{"pos_quick_discounts", Json::array()}}));
@@ -254,6 +254,7 @@ TEST(QuickDiscountsPage, ResetAsksThenPostsNullAndReadsTheStandardPresetsAgain) 
   f.click("quick-discounts-reset");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("quick-discounts-reset-confirm") != nullptr; }));
   f.click("settings-confirm-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("quick-discounts-reset-confirm") == nullptr; }));
   f.settle(60);
   EXPECT_TRUE(f.posts().isEmpty());
   EXPECT_EQ(f.shown<QLineEdit>("quick-discount-value-0")->text(), QStringLiteral("20"));

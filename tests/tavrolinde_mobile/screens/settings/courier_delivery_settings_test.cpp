@@ -38,7 +38,9 @@ TEST(CourierSettingsPage, TheTestCourierComesFirstAndABadgeShowsOnlyForAConfigur
   EXPECT_TRUE(f.shownNamed(QStringLiteral("courier-settings-pathao-badge")).isEmpty());
   EXPECT_NE(f.shown("courier-settings-steadfast-badge-disabled"), nullptr);
   f.click("courier-settings-steadfast-enabled-switch");
-  f.settle(40);
+  EXPECT_TRUE(f.settleUntil([&] {
+    return f.shown("courier-settings-steadfast-badge-enabled") != nullptr && f.shown("courier-settings-steadfast-badge-disabled") == nullptr;
+  }));
   EXPECT_NE(f.shown("courier-settings-steadfast-badge-enabled"), nullptr);
   EXPECT_EQ(f.shown("courier-settings-steadfast-badge-disabled"), nullptr);
   f.click("courier-settings-redx-enabled-switch");

@@ -239,7 +239,11 @@ TEST(CustomDomainsPage, EachAnswerOfAnAddHasItsMessage) {
     EXPECT_EQ(f.clickAndWait(QStringLiteral("domain-add-submit")), QString::fromUtf8(c.message));
     EXPECT_EQ(f.fieldText(), c.keepsText ? host : QString()) << c.message;
     EXPECT_FALSE(f.shown("domain-add-error")) << "server answers are notices, never the field's error";
-    f.settle(100);
+    // A reload is waited for; where none is due, nothing reads the list again within the time.
+    if (c.reloads) {
+      EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
+    }
+    if (!c.reloads) f.settle(100);
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
     EXPECT_TRUE(f.enabled(QStringLiteral("domain-add-submit")));
   }
@@ -300,7 +304,11 @@ TEST(CustomDomainsPage, EachAnswerOfAVerifyHasItsMessage) {
     f.openDomains();
     const int reads = f.listReads();
     EXPECT_EQ(f.clickAndWait(QStringLiteral("domain-verify-shop.example.com")), QString::fromUtf8(c.message));
-    f.settle(100);
+    // A reload is waited for; where none is due, nothing reads the list again within the time.
+    if (c.reloads) {
+      EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
+    }
+    if (!c.reloads) f.settle(100);
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
     EXPECT_TRUE(f.enabled(QStringLiteral("domain-verify-shop.example.com")));
   }
@@ -336,6 +344,7 @@ TEST(CustomDomainsPage, ARemovalAsksFirstAndEachAnswerHasItsMessage) {
     f.click("domain-remove-cancel");
     f.click("domain-remove-shop.example.com");
     QTest::keyClick(f.shown("domain-remove-dialog"), Qt::Key_Escape);
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("domain-remove-dialog") == nullptr; }));
     f.settle(60);
     EXPECT_EQ(f.server.requestCount(QStringLiteral("DELETE"), path), 0) << "cancel and a dismissal remove nothing";
   }
@@ -360,7 +369,11 @@ TEST(CustomDomainsPage, ARemovalAsksFirstAndEachAnswerHasItsMessage) {
     const int reads = f.listReads();
     EXPECT_EQ(f.clickAndWait(QStringLiteral("domain-remove-confirm")), QString::fromUtf8(c.message));
     EXPECT_EQ(f.server.requestCount(QStringLiteral("DELETE"), path), 1);
-    f.settle(100);
+    // A reload is waited for; where none is due, nothing reads the list again within the time.
+    if (c.reloads) {
+      EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
+    }
+    if (!c.reloads) f.settle(100);
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
   }
 }

@@ -356,7 +356,7 @@ TEST(DataExportPage, AServerKeyReachesTheDialogAsOneNameSegment) {
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty(); }));
   const QString offered = rig.dialogs->offeredNames.first();
   EXPECT_FALSE(offered.contains(QLatin1Char('/')) || offered.contains(QLatin1Char('\\'))) << offered.toStdString();
-  SettingsFixture::settle(40);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.dialogs->saved(offered) == QByteArray("a\n"); }));
   EXPECT_EQ(rig.dialogs->saved(offered), QByteArray("a\n"));
   EXPECT_TRUE(QDir(rig.dialogs->folder.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{offered});
 }
@@ -373,7 +373,7 @@ TEST(DataExportPage, LeavingDuringADownloadDropsItsResult) {
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.requestsTo("GET", "/dl/sales.csv").size() == 1; }));
   rig.fixture.router().pop();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  SettingsFixture::settle(60);
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.screen() == nullptr; }));
   ASSERT_EQ(rig.screen(), nullptr);
   gate->release();
   SettingsFixture::settle(200);

@@ -114,6 +114,7 @@ TEST(DeleteAccountPage, ThePasswordIsSentAsTypedAndOnlyAfterTheSecondYes) {
   EXPECT_FALSE(rig.showsText(QStringLiteral("Absolutely sure?")));
   rig.fixture.click("delete-account-submit");
   rig.fixture.click("settings-confirm-cancel");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.showsText(QStringLiteral("Absolutely sure?")); }));
   SettingsFixture::settle(60);
   EXPECT_TRUE(rig.fixture.requestsTo("POST", kSelfDelete).isEmpty());
   rig.fixture.click("delete-account-submit");
@@ -224,11 +225,13 @@ TEST(DeleteAccountPage, ExportFirstOpensTheExportAndBackKeepsTheFields) {
   ASSERT_NE(rig.open(), nullptr);
   rig.fill(QStringLiteral("shanti"), QStringLiteral("secret-1"));
   rig.fixture.click("delete-account-export-first");
-  SettingsFixture::settle(60);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] {
+    return rig.fixture.router().location() == QStringLiteral("/home/settings/data-export") && rig.fixture.shown("data-export-screen") != nullptr;
+  }));
   EXPECT_EQ(rig.fixture.router().location(), QStringLiteral("/home/settings/data-export"));
   EXPECT_NE(rig.fixture.shown("data-export-screen"), nullptr);
   rig.fixture.router().pop();
-  SettingsFixture::settle(60);
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.field("delete-account-slug") != nullptr; }));
   ASSERT_NE(rig.field("delete-account-slug"), nullptr);
   EXPECT_EQ(rig.field("delete-account-slug")->text(), QStringLiteral("shanti"));
   EXPECT_EQ(rig.field("delete-account-password")->text(), QStringLiteral("secret-1"));

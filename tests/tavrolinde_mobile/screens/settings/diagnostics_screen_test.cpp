@@ -212,6 +212,7 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   for (QLabel *label : test::findAllNamed<QLabel>(&rig.fixture.window)) asked |= label->text() == QLatin1String("Discard this change?");
   EXPECT_TRUE(asked);
   rig.fixture.click("settings-confirm-cancel");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("settings-confirm-cancel") == nullptr; }));
   SettingsFixture::settle(60);
   EXPECT_TRUE(rig.row(id).has_value());
   EXPECT_EQ(rig.bump(), before);
@@ -221,7 +222,11 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   rig.fixture.click("diagnostics-discard-confirm");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
-  SettingsFixture::settle(40);
+  // The list is recounted and laid out again after the row goes.
+  EXPECT_TRUE(rig.fixture.settleUntil([&] {
+    return !rig.row(id).has_value() && rig.bump() == before + 2 &&
+           rig.text(QStringLiteral("diagnostics-failed-sync-header")) == QStringLiteral("Failed sync (0)");
+  }));
   EXPECT_FALSE(rig.row(id).has_value());
   EXPECT_EQ(rig.bump(), before + 2) << "the page's recount, and the queueing of the discard's audit entry";
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
@@ -377,7 +382,9 @@ TEST(DiagnosticsCrashLog, TheDetailShowsWhereItCameFromAndCopiesTheBody) {
                                  QStringLiteral("#0 main"), QStringLiteral("rendering"));
   ASSERT_NE(rig.open(), nullptr);
   rig.fixture.click(QStringLiteral("crash-row-%1").arg(id));
-  SettingsFixture::settle(80);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] {
+    return rig.text(QStringLiteral("diagnostics-crash-origin")) == QStringLiteral("flutter · linux · 1.4.2+57");
+  }));
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-crash-origin")), QStringLiteral("flutter · linux · 1.4.2+57"));
   auto *body = rig.fixture.shown<QPlainTextEdit>("diagnostics-crash-body");
   ASSERT_NE(body, nullptr);
@@ -394,11 +401,14 @@ TEST(DiagnosticsCrashLog, ClearingAsksThenDeletesUnsentRowsToo) {
   ASSERT_NE(rig.open(), nullptr);
   rig.fixture.click("diagnostics-clear-log");
   rig.fixture.click("settings-confirm-cancel");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("settings-confirm-cancel") == nullptr; }));
   SettingsFixture::settle(60);
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt(), 2);
   rig.fixture.click("diagnostics-clear-log");
   rig.fixture.click("diagnostics-clear-confirm");
-  SettingsFixture::settle(60);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] {
+    return rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt() == 0 && rig.fixture.shown("diagnostics-no-crashes") != nullptr;
+  }));
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt(), 0);
   EXPECT_NE(rig.fixture.shown("diagnostics-no-crashes"), nullptr);
   EXPECT_TRUE(rig.fixture.shownNames(QStringLiteral("crash-row-")).isEmpty());

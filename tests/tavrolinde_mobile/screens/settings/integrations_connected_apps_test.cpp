@@ -163,7 +163,7 @@ TEST(IntegrationsConnectedApps, ARunningDisconnectHoldsDisconnectAllButNotTheOth
   rig.fixture.click("gpt-disconnect-fam_a");
   rig.press("gpt-disconnect-confirm");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.count("POST", "/api/gpt/connections/revoke") == 1; }));
-  SettingsFixture::settle(40);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] { return !rig.enabled("gpt-disconnect-fam_a") && !rig.enabled("gpt-disconnect-all"); }));
   EXPECT_FALSE(rig.enabled("gpt-disconnect-fam_a"));
   EXPECT_FALSE(rig.enabled("gpt-disconnect-all"));
   EXPECT_TRUE(rig.enabled("gpt-disconnect-fam_c"));

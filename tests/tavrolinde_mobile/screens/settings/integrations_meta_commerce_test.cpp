@@ -2,6 +2,7 @@
 // failure and coming-soon views, the feed switch and the Conversions API under the manager PIN with the
 // bodies they send, the feed address, the Pixel, and the failure texts.
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_screen.h"
+#include "tavrolinde_mobile/src/state/meta_commerce.h"
 #include "tests/tavrolinde_mobile/screens/settings/integrations_fixture.h"
 
 #include <QLineEdit>
@@ -57,6 +58,7 @@ TEST(IntegrationsMetaCommerce, AFailureShowsRetryAndAReloadKeepsWhatShowsUntilIt
   held.gate = second;
   rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/meta-commerce"), held);
   rig.fixture.container.invalidate(metaCommerceProvider);
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.count("GET", "/api/meta-commerce") == 3; }));
   SettingsFixture::settle(80);
   EXPECT_TRUE(rig.shows("meta-feed-enabled-switch"));
   EXPECT_FALSE(rig.shows("meta-commerce-loading"));
@@ -84,6 +86,7 @@ TEST(IntegrationsMetaCommerce, TheFeedSwitchAsksThePinAndMovesOnlyWithTheReloade
   EXPECT_TRUE(rig.shows("meta-pin-reason"));
   EXPECT_FALSE(toggle->isChecked()) << "the switch waits for the server";
   rig.fixture.click("manager-pin-cancel");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.shows("meta-feed-pin"); }));
   SettingsFixture::settle(60);
   EXPECT_EQ(rig.count("PUT", "/api/meta-commerce"), 0);
   EXPECT_FALSE(toggle->isChecked());
@@ -153,6 +156,7 @@ TEST(IntegrationsMetaCommerce, RegeneratingAsksFirstSendsNoPinAndShowsTheNewAddr
   rig.fixture.click("meta-feed-regenerate");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.shows("meta-feed-regenerate-confirm"); }));
   QTest::keyClick(rig.fixture.shown("meta-feed-regenerate-confirm"), Qt::Key_Escape);
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.shows("meta-feed-regenerate-confirm"); }));
   SettingsFixture::settle(60);
   EXPECT_EQ(rig.count("POST", "/api/meta-commerce/regenerate-feed-token"), 0);
 
@@ -197,7 +201,9 @@ TEST(IntegrationsMetaCommerce, ThePixelFieldTakesDigitsOnlyAndIsCheckedBeforeItI
   rig.fixture.type("meta-pixel-id-field", QStringLiteral("55555"));
   rig.fixture.click("meta-pixel-save");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/site-config")) >= 5; }));
-  SettingsFixture::settle(60);
+  EXPECT_TRUE(rig.fixture.settleUntil([&] {
+    return !rig.fixture.container.read(metaPixelSettingsProvider).isLoading();
+  })) << "the reload's answer is in";
   EXPECT_EQ(rig.fixture.shown<QLineEdit>("meta-pixel-id-field")->text(), QStringLiteral("55555"));
 }
 

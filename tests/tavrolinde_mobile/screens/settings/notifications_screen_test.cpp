@@ -48,7 +48,7 @@ TEST(NotificationsPage, TheDigestIsFilledOnceAndALaterReloadLeavesWhatWasTyped) 
   f.server.route(QStringLiteral("GET"), kTenant, okData(Json{{"daily_digest_enabled", false}, {"digest_msisdn", "01999999999"}}));
   f.container.invalidate(tenantSettingsProvider);
   ASSERT_TRUE(f.settleUntil([&] { return f.server.requestCount(QStringLiteral("GET"), kTenant) >= 2; }));
-  f.settle(100);
+  EXPECT_TRUE(f.settleUntil([&] { return !f.container.read(tenantSettingsProvider).isLoading(); })) << "the reload's answer is in";
   EXPECT_EQ(f.fieldText(), QStringLiteral("01811"));
   EXPECT_TRUE(f.checked("digest-enabled-switch"));
 }
@@ -108,6 +108,7 @@ TEST(NotificationsPage, CancellingThePinSendsNothingAndNoUserIdAsksNoPin) {
     QWidget *cancel = f.shown("manager-pin-cancel");
     ASSERT_NE(cancel, nullptr);
     f.click("manager-pin-cancel");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
     f.settle(100);
     EXPECT_TRUE(f.bodies("PATCH", kTenant).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
@@ -296,11 +297,16 @@ TEST(PushCard, ThisBuildShowsNoButtonAndADeniedDeviceOpensItsSettingsAfterAsking
   f.click("push-enable-button");
   ASSERT_TRUE(f.settleUntil([&] { return opener->opened == 1; }));
   EXPECT_GT(push->initializeCalls, before);
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] {
+    QWidget *enable = f.shown("push-enable-button");
+    return enable && enable->isEnabled();
+  }));
   EXPECT_TRUE(f.shown("push-enable-button")->isEnabled());
   // Allowed meanwhile: asked again, nothing is opened.
   push->permission = PushPermission::granted;
+  const int asked = push->initializeCalls;
   f.click("push-enable-button");
+  ASSERT_TRUE(f.settleUntil([&] { return push->initializeCalls > asked; }));
   f.settle(100);
   EXPECT_EQ(opener->opened, 1);
 }

@@ -4,6 +4,7 @@
 // the typed secrets kept out of every log.
 #include "tests/tavrolinde_mobile/screens/settings/payment_settings_fixture.h"
 
+#include "tavrolinde_mobile/src/net/payment_gateway_config_client.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tavrolinde_mobile/src/widgets/payment_qr_image.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
@@ -269,6 +270,7 @@ TEST(PaymentGatewaysPage, ACancelledPinSendsNothingAndSaysNothing) {
   f.click("payment-gateways-bkash-save");
   ASSERT_TRUE(f.pinAsked("bkash"));
   f.click("manager-pin-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
   f.settle(200);
   EXPECT_TRUE(f.puts("bkash").isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());
@@ -320,7 +322,10 @@ TEST(PaymentGatewaysPage, OneCardSavingLeavesTheOthersUsableAndTheirTypingSurviv
   const int listsBefore = f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/payment-config"));
   gate->release();
   ASSERT_TRUE(f.settleUntil([&] { return f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/payment-config")) > listsBefore; }));
-  f.settle(100);
+  // The reload's answer is in once the list is no longer loading and the saved gateway is offered again.
+  EXPECT_TRUE(f.settleUntil([&] {
+    return !f.container.read(paymentGatewayConfigProvider).isLoading() && f.enabled(QStringLiteral("payment-gateways-nagad-save"));
+  }));
   EXPECT_EQ(f.secret("sslcommerz", "store_id"), QStringLiteral("typed-before"));
   EXPECT_TRUE(f.enabled(QStringLiteral("payment-gateways-nagad-save")));
 }

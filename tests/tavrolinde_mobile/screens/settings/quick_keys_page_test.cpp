@@ -65,7 +65,10 @@ TEST(QuickKeysPage, TheSearchShowsTwelveLeavesOutThePinnedAndMarksWeighedGoods) 
   // Adding clears the field and the results, and puts the product last.
   f.retype("quick-keys-search", QStringLiteral("hil"));
   f.click("quick-keys-add-hilsa");
-  f.settle(40);
+  EXPECT_TRUE(f.settleUntil([&] {
+    auto *search = f.shown<QLineEdit>("quick-keys-search");
+    return search && search->text().isEmpty() && f.resultIds().isEmpty();
+  }));
   EXPECT_TRUE(f.shown<QLineEdit>("quick-keys-search")->text().isEmpty());
   EXPECT_TRUE(f.resultIds().isEmpty());
   EXPECT_EQ(f.pinnedIds(), (QStringList{"tom-01", "tom-02", "hilsa"}));

@@ -150,6 +150,7 @@ TEST(SettingsCategoryContent, SigningOutAsksWithTheEmailAndOnlyYesSignsOutToTheL
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") != nullptr; }));
   EXPECT_EQ(f.shown<QLabel>("settings-confirm-message")->text(), QStringLiteral("Sign out of rahima@shanti.test?"));
   f.click("settings-confirm-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") == nullptr; }));
   f.settle(60);
   EXPECT_TRUE(std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)));
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/settings"));
@@ -170,7 +171,7 @@ TEST(SettingsCategoryContent, ASignOutCardGoneBeforeTheAnswerDoesNothing) {
   QPointer<QAbstractButton> yes = f.shown<QAbstractButton>("settings-sign-out-confirm");
   // Another screen asks for Security meanwhile: the account page and its card go.
   f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::security);
-  f.settle(60);
+  ASSERT_TRUE(f.settleUntil([&] { return f.workspace()->selected() == SettingsCategoryId::security; }));
   ASSERT_EQ(f.workspace()->selected(), SettingsCategoryId::security);
   if (yes) yes->click();
   f.settle(100);
@@ -237,7 +238,14 @@ TEST(SettingsCategoryContent, ChoosingBanglaRedrawsTheWholeAreaInBengali) {
   EXPECT_EQ(f.container.read(preferencesProvider).languageCode(), QStringLiteral("bn"));
   // What the program's appearance binding does with the stored language.
   setAppLocale(localeOf(AppLanguage::bn));
-  f.settle(60);
+  // The area is built again in the new language, its parts on later turns of the event loop.
+  EXPECT_TRUE(f.settleUntil([&] {
+    auto *heading = f.shown<QLabel>("settings-heading");
+    auto *category = f.shown<QAbstractButton>("settings-category-appearance");
+    auto *search = f.shown<QLineEdit>("settings-search");
+    return heading && heading->text() == QStringLiteral("সেটিংস") && category && category->text() == QStringLiteral("অ্যাপিয়ারেন্স") &&
+           search && f.shown("settings-brand-chip-auto") != nullptr;
+  }));
   EXPECT_EQ(f.shown<QLabel>("settings-heading")->text(), QStringLiteral("সেটিংস"));
   EXPECT_EQ(f.shown<QAbstractButton>("settings-category-appearance")->text(), QStringLiteral("অ্যাপিয়ারেন্স"));
   EXPECT_EQ(f.shown<QLineEdit>("settings-search")->placeholderText(), QStringLiteral("সেটিংস খুঁজুন…"));

@@ -141,7 +141,7 @@ TEST(SettingsWorkspace, ARoutedResultIsPushedAndBackShowsTheSameResults) {
   f.click("settings-result-passkeys");
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/security/passkeys"));
   f.router().pop();
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] { return f.workspace() == page; }));
   EXPECT_EQ(f.workspace(), page);
   EXPECT_EQ(page->query(), QStringLiteral("sign"));
   EXPECT_EQ(f.shownNames(QStringLiteral("settings-result-")).size(), 3);

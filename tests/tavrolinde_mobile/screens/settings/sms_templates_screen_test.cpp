@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
+#include "tavrolinde_mobile/src/state/sms_templates.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QCheckBox>
@@ -352,7 +353,7 @@ TEST(SmsTemplatesPage, TwoCardsSaveAtOnceAndEveryCardKeepsItsTextThroughTheReloa
   const int loads = f.count("GET", "/api/notification-templates");
   gate->release();
   ASSERT_TRUE(f.settleUntil([&] { return f.count("GET", "/api/notification-templates") > loads; }));
-  f.settle(120);
+  EXPECT_TRUE(f.settleUntil([&] { return !f.container.read(smsTemplatesProvider).isLoading(); })) << "the reload's answer is in";
   EXPECT_EQ(f.shown(QStringLiteral("sms-tpl-card-due_reminder")), card);
   EXPECT_EQ(f.text(kDueEn), QStringLiteral("Due now"));
   EXPECT_EQ(f.text(QStringLiteral("sms-tpl-order_ready-body-en")), QStringLiteral("Come and collect"));

@@ -161,7 +161,7 @@ TEST(StoreSettingsFrame, ASaveReloadsTheProviderKeepsTheTextsAndTurnsSaveOff) {
   f.serve({{"address", "Shop 4, Mirpur 10, Dhaka"}});
   EXPECT_EQ(f.saveAndWait("business-identity-save"), QStringLiteral("Business details saved."));
   EXPECT_TRUE(f.settleUntil([&] { return f.gets() == 2; }));
-  f.settle(60);
+  EXPECT_TRUE(f.settleUntil([&] { return !f.container.read(siteConfigProvider).isLoading(); })) << "the reload's answer is in";
   EXPECT_EQ(f.shown<QPlainTextEdit>("business-identity-address-field")->toPlainText(), QStringLiteral("Shop 4, Mirpur 10, Dhaka"));
   EXPECT_FALSE(f.saveEnabled("business-identity-save"));
 }
@@ -226,10 +226,12 @@ TEST(StoreSettingsFrame, BackFromADirtyEditorAsksAndKeepEditingStays) {
   f.openPage("/home/settings/sales-defaults");
   f.retype("sales-manager-max-discount", QStringLiteral("20"));
   f.click("sales-defaults-back");
-  f.settle(120);
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("discard-changes-dialog") != nullptr; }));
   ASSERT_NE(f.shown("discard-changes-dialog"), nullptr);
   f.click("discard-keep-editing");
-  f.settle(120);
+  EXPECT_TRUE(f.settleUntil([&] {
+    return f.shown("discard-changes-dialog") == nullptr && f.shown<QLineEdit>("sales-manager-max-discount") != nullptr;
+  }));
   EXPECT_NE(f.shown<QLineEdit>("sales-manager-max-discount"), nullptr);
   f.click("sales-defaults-back");
   f.settle(120);

@@ -3,8 +3,10 @@
 // saving on their own without one's save throwing away the other's typing.
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
+#include "tavrolinde_mobile/src/net/storefront_location_client.h"
 #include "tavrolinde_mobile/src/screens/settings/storefront_contact_screen.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
@@ -80,6 +82,7 @@ TEST(StorefrontContactPage, ClearingAStoredPhoneSendsNullWithTheReasonGivenAndAC
     f.click("contact-save");
     ASSERT_TRUE(pinAsked(f));
     f.click("manager-pin-cancel");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
     f.settle(120);
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
@@ -167,7 +170,11 @@ TEST(StorefrontContactPage, AContactSaveKeepsTheLocationTypedAndNoSkeletonShows)
     skeleton = skeleton || !f.shownNamed(QStringLiteral("storefront-contact-skeleton-")).isEmpty();
     return f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/tenants/me")) > tenantGets;
   });
-  f.settle(100);
+  // Until the reload's answer is in.
+  EXPECT_TRUE(f.settleUntil([&] {
+    skeleton = skeleton || !f.shownNamed(QStringLiteral("storefront-contact-skeleton-")).isEmpty();
+    return !f.container.read(tenantSettingsProvider).isLoading();
+  }));
   EXPECT_FALSE(skeleton);
   EXPECT_EQ(f.text("location-city"), QStringLiteral("Chattogram"));
   EXPECT_FALSE(f.enabled("contact-save"));
@@ -198,7 +205,9 @@ TEST(StorefrontContactPage, BothCardsSavingAtOnceBothLand) {
   EXPECT_FALSE(f.enabled("contact-whatsapp"));
   patchGate->release();
   ASSERT_TRUE(f.settleUntil([&] { return f.enabled("contact-whatsapp"); }));
-  f.settle(100);
+  EXPECT_TRUE(f.settleUntil([&] {
+    return !f.container.read(tenantSettingsProvider).isLoading() && !f.container.read(storefrontLocationProvider).isLoading();
+  })) << "the reloads' answers are in";
   EXPECT_EQ(f.text("location-lng"), QStringLiteral("91.25"));
   EXPECT_EQ(f.text("contact-whatsapp"), QStringLiteral("01611000000"));
   EXPECT_FALSE(f.enabled("contact-save"));

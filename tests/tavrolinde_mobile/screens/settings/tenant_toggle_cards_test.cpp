@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ TEST_F(TenantToggleTest, CancellingTheConfirmationSendsNothingAndLeavesTheSwitch
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") != nullptr; }));
   EXPECT_EQ(f.shown<QLabel>("settings-confirm-title")->text(), QStringLiteral("Enable public marketplace?"));
   f.click("settings-confirm-cancel");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") == nullptr; }));
   f.settle(80);
   EXPECT_FALSE(f.shown("manager-pin-field"));
   EXPECT_TRUE(f.requestsTo("PATCH", "/api/tenants/me").isEmpty());
@@ -105,7 +107,11 @@ TEST_F(TenantToggleTest, SettingsThatFailedToLoadReadOffAndSwitchingOnSendsTrue)
   f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/tenants/me"), okData(Json::object()));
   f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::commerce);
   f.open();
-  f.settle(200);
+  // The settings' read has failed when it was asked for and no longer loads.
+  ASSERT_TRUE(f.settleUntil([&] {
+    return !f.requestsTo("GET", "/api/tenants/me").isEmpty() && f.container.read(tenantSettingsProvider).hasError() &&
+           f.shown<QCheckBox>("settings-marketplace-switch") != nullptr;
+  }));
   ASSERT_TRUE(f.shown<QCheckBox>("settings-marketplace-switch"));
   EXPECT_FALSE(f.shown<QCheckBox>("settings-marketplace-switch")->isChecked());
   flip(f);
