@@ -119,6 +119,10 @@ TEST(CustomDomainGate, OnlyAnOwnerOrAdminSeesTheListButItIsWatchedForEveryone) {
     StandalonePage page(f);
     const std::string who = c.user ? c.user->role.toStdString() : "nobody";
     f.settleUntil([&] { return f.listReads() > 0; });
+    // The card shows once the list's answer is drawn, a turn after the server was asked.
+    if (c.allowed) {
+      EXPECT_TRUE(f.settleUntil([&] { return page.named("domain-card-shop.example.com") != nullptr; })) << who;
+    }
     EXPECT_EQ(f.listReads(), 1) << who << ": the list is watched behind the gate too";
     EXPECT_EQ(page.named("domain-not-allowed") != nullptr, !c.allowed) << who;
     EXPECT_EQ(page.named("domain-card-shop.example.com") != nullptr, c.allowed) << who;
