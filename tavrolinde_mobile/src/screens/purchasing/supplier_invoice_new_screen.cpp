@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -39,7 +40,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <tuple>
 
 namespace tavro {
 
@@ -81,22 +81,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   dueDate_ = invoiceDate_.addSecs(30 * kInvoiceDaySeconds);
   const TextTheme &theme = kitTextTheme();
   // Each fixed text with its words in both languages, set now and again when the language is switched.
-  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
-  const auto say = [&](std::function<void(const QString &)> put, const char *en, const char *bengali) {
-    put(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)));
-    words.append({std::move(put), en, bengali});
-  };
-  const auto captioned = [&](const char *en, const char *bengali, QWidget *field, QWidget *parent) {
-    QWidget *box = entryCaptioned(QString(), field, parent);
-    say([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field](const QString &text) {
-      caption->setText(text);
-      field->setAccessibleName(text);
-    }, en, bengali);
-    return box;
-  };
-  const auto hint = [&](auto *field, const char *en, const char *bengali) {
-    say([field](const QString &text) { field->setPlaceholderText(text); }, en, bengali);
-  };
+  TwoLanguageTexts words(bn);
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +96,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
     connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   }
   auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier invoice", "নতুন সরবরাহকারী চালান");
+  words.say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier invoice", "নতুন সরবরাহকারী চালান");
   outer->addWidget(pageHeader);
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -129,16 +114,16 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   number_->setObjectName(QStringLiteral("invoice-new-no"));
   number_->setPlaceholderText(QStringLiteral("INV-2026-0001"));
   connect(number_, &QLineEdit::textChanged, this, rebuild);
-  column->addWidget(captioned("Invoice number", "চালান নম্বর", number_, form));
+  column->addWidget(words.captioned("Invoice number", "চালান নম্বর", number_, form));
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("invoice-new-amount"));
-  hint(amount_, "e.g. 5000", "যেমন ৫০০০");
+  words.hint(amount_, "e.g. 5000", "যেমন ৫০০০");
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(amount_, priceInputRule());
   setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
   amount_->setText(supplierInvoiceAmountText(arguments.amountMinor));
   connect(amount_, &QLineEdit::textChanged, this, rebuild);
-  column->addWidget(captioned("Amount", "পরিমাণ", amount_, form));
+  column->addWidget(words.captioned("Amount", "পরিমাণ", amount_, form));
   amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-amount-error"), form);
   column->addWidget(amountError_);
 
@@ -158,26 +143,26 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   days->addWidget(dueDay_, 1);
   column->addLayout(days);
   dueError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-due-error"), form);
-  say([error = dueError_](const QString &text) { error->setText(text); }, "Due date cannot be before the invoice date.",
+  words.say([error = dueError_](const QString &text) { error->setText(text); }, "Due date cannot be before the invoice date.",
       "নির্ধারিত তারিখ চালান তারিখের আগে হতে পারে না।");
   column->addWidget(dueError_);
 
   grn_ = new QLineEdit(form);
   grn_->setObjectName(QStringLiteral("invoice-new-grn"));
-  hint(grn_, "Link a stock receipt", "একটি স্টক রসিদ লিঙ্ক করুন");
+  words.hint(grn_, "Link a stock receipt", "একটি স্টক রসিদ লিঙ্ক করুন");
   grn_->setText(arguments.grnId.value_or(QString()));
   connect(grn_, &QLineEdit::textChanged, this, rebuild);
-  grnField_ = captioned("Stock receipt (optional)", "স্টক রসিদ (ঐচ্ছিক)", grn_, form);
+  grnField_ = words.captioned("Stock receipt (optional)", "স্টক রসিদ (ঐচ্ছিক)", grn_, form);
   column->addWidget(grnField_);
   grnCardHost_ = new QVBoxLayout;
   column->addLayout(grnCardHost_);
 
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("invoice-new-notes"));
-  hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
+  words.hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
+  column->addWidget(words.captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
   column->addStretch(1);
   scroll->setWidget(form);
   outer->addWidget(scroll, 1);
@@ -185,7 +170,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
   save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("invoice-new-save"), this);
-  say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
+  words.say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) self->submit();
   });
@@ -197,7 +182,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   watchLocale(this, [this, words, back] {
     if (isBengaliContext(this) == bengali_) return;
     bengali_ = isBengaliContext(this);
-    for (const auto &[put, en, bengali] : words) put(trEnBn(bengali_, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    words.tellAgain(bengali_);
     if (back) back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
     refreshReceipt();
     refresh();

@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -39,7 +40,6 @@
 
 #include <chrono>
 #include <functional>
-#include <tuple>
 
 namespace tavro {
 
@@ -78,22 +78,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   pinAsker_ = [&container](QWidget *context, bool bengali) { return promptSupplierPaymentPin(context, container, bengali); };
   const TextTheme &theme = kitTextTheme();
   // Each fixed text with its words in both languages, set now and again when the language is switched.
-  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
-  const auto say = [&](std::function<void(const QString &)> put, const char *en, const char *bengali) {
-    put(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)));
-    words.append({std::move(put), en, bengali});
-  };
-  const auto captioned = [&](const char *en, const char *bengali, QWidget *field, QWidget *parent) {
-    QWidget *box = entryCaptioned(QString(), field, parent);
-    say([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), field](const QString &text) {
-      caption->setText(text);
-      field->setAccessibleName(text);
-    }, en, bengali);
-    return box;
-  };
-  const auto hint = [&](auto *field, const char *en, const char *bengali) {
-    say([field](const QString &text) { field->setPlaceholderText(text); }, en, bengali);
-  };
+  TwoLanguageTexts words(bn);
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +93,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   }
   auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier payment", "নতুন সরবরাহকারী পেমেন্ট");
+  words.say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier payment", "নতুন সরবরাহকারী পেমেন্ট");
   outer->addWidget(pageHeader);
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -124,28 +109,28 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addWidget(supplier_);
   invoice_ = new QLineEdit(form);
   invoice_->setObjectName(QStringLiteral("payment-new-invoice"));
-  hint(invoice_, "Leave blank for an advance payment", "অগ্রিম পেমেন্টের জন্য খালি রাখুন");
-  column->addWidget(captioned("Linked invoice (optional)", "যুক্ত চালান (ঐচ্ছিক)", invoice_, form));
+  words.hint(invoice_, "Leave blank for an advance payment", "অগ্রিম পেমেন্টের জন্য খালি রাখুন");
+  column->addWidget(words.captioned("Linked invoice (optional)", "যুক্ত চালান (ঐচ্ছিক)", invoice_, form));
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("payment-new-amount"));
-  hint(amount_, "e.g. 5000", "যেমন ৫০০০");
+  words.hint(amount_, "e.g. 5000", "যেমন ৫০০০");
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(amount_, priceInputRule());
   setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
-  column->addWidget(captioned("Amount", "পরিমাণ", amount_, form));
+  column->addWidget(words.captioned("Amount", "পরিমাণ", amount_, form));
   amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("payment-new-amount-error"), form);
   column->addWidget(amountError_);
   unknown_ = entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("payment-new-remaining-unknown"), form);
   column->addWidget(unknown_);
   settled_ = entryText({}, theme.bodySmall, ColorToken::warning, QStringLiteral("payment-new-remaining-settled"), form);
-  say([settled = settled_](const QString &text) { settled->setText(text); },
+  words.say([settled = settled_](const QString &text) { settled->setText(text); },
       "This invoice is fully settled — there is nothing left to pay against it. Leave the invoice field blank to record an advance instead.",
       "এই ইনভয়েস সম্পূর্ণ পরিশোধিত — এর বিপরীতে আর কিছু দেওয়ার নেই। অগ্রিম দিতে চাইলে ইনভয়েসের ঘর খালি রাখুন।");
   column->addWidget(settled_);
   remainingHint_ = entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("payment-new-remaining-hint"), form);
   column->addWidget(remainingHint_);
   useRemaining_ = new QPushButton(form);
-  say([use = useRemaining_](const QString &text) { use->setText(text); }, "Use remaining", "বাকি পরিমাণ বসান");
+  words.say([use = useRemaining_](const QString &text) { use->setText(text); }, "Use remaining", "বাকি পরিমাণ বসান");
   useRemaining_->setObjectName(QStringLiteral("payment-new-use-remaining"));
   useRemaining_->setProperty("variant", QStringLiteral("text"));
   connect(useRemaining_, &QPushButton::clicked, this, [self] {
@@ -156,7 +141,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addWidget(useRemaining_, 0, Qt::AlignLeft);
 
   QLabel *methodCaption = paperLabel({}, theme.labelLarge, ColorToken::fgMuted, {}, form);
-  say([methodCaption](const QString &text) { methodCaption->setText(text); }, "Method", "পদ্ধতি");
+  words.say([methodCaption](const QString &text) { methodCaption->setText(text); }, "Method", "পদ্ধতি");
   column->addWidget(methodCaption);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);
@@ -174,14 +159,14 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addLayout(chips);
   reference_ = new QLineEdit(form);
   reference_->setObjectName(QStringLiteral("payment-new-reference"));
-  hint(reference_, "Txn id / cheque no", "লেনদেন আইডি / চেক নং");
-  column->addWidget(captioned("Reference (optional)", "রেফারেন্স (ঐচ্ছিক)", reference_, form));
+  words.hint(reference_, "Txn id / cheque no", "লেনদেন আইডি / চেক নং");
+  column->addWidget(words.captioned("Reference (optional)", "রেফারেন্স (ঐচ্ছিক)", reference_, form));
   notes_ = new QPlainTextEdit(form);
   notes_->setObjectName(QStringLiteral("payment-new-notes"));
-  hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
+  words.hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
-  column->addWidget(captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
+  column->addWidget(words.captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
   column->addStretch(1);
   scroll->setWidget(form);
   outer->addWidget(scroll, 1);
@@ -189,7 +174,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
   save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("payment-new-save"), this);
-  say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
+  words.say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("payment-new-save"));
   });
@@ -222,7 +207,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   watchLocale(this, [this, words] {
     if (isBengaliContext(this) == bengali_) return;
     bengali_ = isBengaliContext(this);
-    for (const auto &[put, en, bengali] : words) put(trEnBn(bengali_, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    words.tellAgain(bengali_);
     for (FilterChip *chip : std::as_const(methods_)) {
       chip->setText(supplierPaymentMethodLabel(chip->objectName().mid(QStringLiteral("payment-method-").size()), bengali_));
     }
