@@ -147,12 +147,14 @@ class ImeiRig : public test::ScreenRig {
     timers.advance(duration);
     settle(30);
   }
-  // Steps the poll by whole 2-second ticks, waiting after each for the fetch it started.
+  // Steps the poll by whole 2-second ticks, waiting after each for the fetch it started. A tick past the
+  // poll's end starts none, so the wait is bounded; on a busy two-core machine a fetch took longer than 300 ms
+  // to reach the loopback server and the tick was counted as one that fetched nothing.
   void tickPoll(int ticks, const QString &orderPath) {
     for (int i = 0; i < ticks; ++i) {
       const int before = requests("GET", orderPath);
       timers.advance(2s);
-      settleUntil([&] { return requests("GET", orderPath) > before; }, 300);
+      settleUntil([&] { return requests("GET", orderPath) > before; }, 2000);
       settle(20);
     }
   }
