@@ -467,7 +467,16 @@ QString RoadDriver::outboxIndicatorText() const { return textOf(QStringLiteral("
 
 StepResult RoadDriver::syncNow() const {
   if (StepResult pressed = click(QStringLiteral("pos-outbox-indicator")); !pressed) return pressed;
-  if (StepResult pressed = click(QStringLiteral("pos-outbox-sync-now")); !pressed) return pressed;
+  // The drain's own retry may send what waited before the sheet opens (a loaded machine takes its time): the sheet
+  // then says everything has reached the server and has nothing to sync, which is what pressing would have brought.
+  const bool shown = waitFor([&] {
+    auto *sync = find<QAbstractButton>(QStringLiteral("pos-outbox-sync-now"));
+    return (sync && sync->isEnabled()) || find(QStringLiteral("pos-outbox-empty"));
+  });
+  if (!shown) return StepResult::failed(QStringLiteral("the outbox sheet shows neither waiting rows nor that all are synced"));
+  if (!find(QStringLiteral("pos-outbox-empty"))) {
+    if (StepResult pressed = click(QStringLiteral("pos-outbox-sync-now")); !pressed) return pressed;
+  }
   settle(100);
   if (StepResult pressed = click(QStringLiteral("pos-outbox-close")); !pressed) return pressed;
   if (!waitFor([&] { return find(QStringLiteral("pos-outbox-sheet")) == nullptr; })) {
