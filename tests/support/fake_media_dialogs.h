@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -44,12 +44,10 @@ class FakeMediaDialogs final : public MediaDialogs {
     if (!saveFolder) return std::nullopt;
     return QDir(*saveFolder).filePath(fileName);
   }
-  bool choosePrinter(QPrinter &printer) override {
-    printedJobs.append(printer.docName());
-    if (!printTo) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*printTo);
-    return true;
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
+    printedJobs.append(printJob);
+    if (!printTo) return nullptr;
+    return std::make_unique<QPdfWriter>(*printTo);
   }
 
   // What each file dialog was limited to, in order.

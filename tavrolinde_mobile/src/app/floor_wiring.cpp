@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/auth/google_desktop_sign_in.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/state/api_client_provider.h"
@@ -12,6 +14,9 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_starter.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/desktop_scan_page.h"
+#include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/system_media_dialogs.h"
 
 namespace tavro {
 
@@ -22,6 +27,8 @@ void wireFloors() {
   setSyncStarterFactory(&makeSyncStarter);
   setOAuthServiceBuilder(&desktopOAuthService);
   setAppRouteTable({&buildAppRoutes, &appGlobalRedirect});
+  setDesktopScanSurface({&scanOnDesktopPage, &startKeyboardWedge});
+  setSystemMediaDialogsMaker(&makeSystemMediaDialogs);
 }
 
 }  // namespace tavro

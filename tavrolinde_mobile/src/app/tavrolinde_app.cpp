@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
+#include "tavrolinde_mobile/src/widgets/desktop_window_qt.h"
 #include "tavrolinde_mobile/src/push/push_registration.h"
 #include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"

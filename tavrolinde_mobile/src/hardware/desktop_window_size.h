@@ -1,10 +1,10 @@
 // The desktop window's minimum size and title. The minimum is the layout's content floor (960 × 640
 // logical pixels) plus the frame the system draws around the content, but never more than 90 % of the
 // display's width and 85 % of its height; it is corrected whenever the display or its scaling changes.
-// Hand-overs to the window manager run in commit order; the last one committed wins.
+// Hand-overs to the window manager run in commit order; the last one committed wins. The window itself is
+// a widget: its window manager, screen reader and display follower are in widgets/desktop_window_qt.h.
 #pragma once
 
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QWidget;
 
 namespace tavro {
 
@@ -44,20 +42,6 @@ class DesktopWindowManager {
   virtual QCoro::Task<void> setTitle(QString title) = 0;
 };
 
-// The window manager of a top-level widget. Qt's minimum applies to the client area: the frame is taken
-// off the outer minimum before it is set.
-class QtDesktopWindowManager final : public DesktopWindowManager {
- public:
-  explicit QtDesktopWindowManager(QWidget *window);
-  QCoro::Task<void> ensureInitialized() override;
-  QCoro::Task<void> setMinimumSize(QSizeF size) override;
-  QCoro::Task<QSizeF> windowSize() override;
-  QCoro::Task<void> setTitle(QString title) override;
-
- private:
-  QPointer<QWidget> window_;
-};
-
 // What the window's display shows, in logical pixels; each part none when it cannot be read.
 struct DesktopScreenMetrics {
   std::optional<QSizeF> display;
@@ -65,13 +49,6 @@ struct DesktopScreenMetrics {
   std::optional<qreal> devicePixelRatio;
 };
 using DesktopScreenReader = std::function<DesktopScreenMetrics()>;
-// The screen of `window` (or the primary one) and the window's client size (none until it is shown).
-DesktopScreenReader qtDesktopScreenReader(QWidget *window);
-
-// Calls `refit` when `window` is first shown (its frame is known then), moves to another screen, or a
-// screen's size or scaling changes; ends with `owner` (or the window, if that goes first).
-void followDesktopDisplayChanges(QWidget *window, QObject *owner, std::function<void()> refit);
-
 // The window's sizing state. The root view keeps one for its window and calls
 // applyDesktopMinimumWindowSize once, refitDesktopMinimumWindowSize on every change of the display, and
 // applyDesktopWindowTitle whenever the title changes. None of them fails.

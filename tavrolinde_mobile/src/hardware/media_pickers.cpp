@@ -1,17 +1,15 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 
 #include "tavrolinde_mobile/src/hardware/video_duration.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -20,27 +18,6 @@
 namespace tavro {
 
 namespace media_pickers_detail {
-
-class SystemMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &extensions) override {
-    QStringList patterns;
-    for (const QString &ext : extensions) patterns << QStringLiteral("*.") + ext;
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), patterns.join(QLatin1Char(' ')));
-    if (path.isEmpty()) return std::nullopt;
-    return path;
-  }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(nullptr, subject.value_or(QString()), QDir(folder).filePath(fileName));
-    if (path.isEmpty()) return std::nullopt;
-    return path;
-  }
-  bool choosePrinter(QPrinter &printer) override {
-    QPrintDialog dialog(&printer);
-    return dialog.exec() == QDialog::Accepted;
-  }
-};
 
 // `maxBytes` bounds what is read: a file that says it is larger is refused unread, and one that grows while it
 // is read (or a device that gives no size) is refused once more than that has come.
@@ -73,10 +50,12 @@ QString videoExtensionOf(const QString &name) {
 
 using namespace media_pickers_detail;
 
-std::shared_ptr<MediaDialogs> makeSystemMediaDialogs() { return std::make_shared<SystemMediaDialogs>(); }
+void setSystemMediaDialogsMaker(SystemMediaDialogsMaker make) { FloorHook<SystemMediaDialogsMaker>::set(std::move(make)); }
 
-const Provider<std::shared_ptr<MediaDialogs>> mediaDialogsProvider{QStringLiteral("mediaDialogsProvider"),
-                                                                  [](Ref &) { return makeSystemMediaDialogs(); }};
+const Provider<std::shared_ptr<MediaDialogs>> mediaDialogsProvider{
+    QStringLiteral("mediaDialogsProvider"), [](Ref &) {
+      return FloorHook<SystemMediaDialogsMaker>::wired("mediaDialogsProvider: no system dialogs wired (wireFloors)")();
+    }};
 
 QString mimeForFilename(const QString &name) {
   const QString lower = name.toLower();
@@ -156,16 +135,14 @@ QCoro::Task<bool> printPdfDocument(MediaDialogs &dialogs, QByteArray pdfBytes, Q
   QPdfDocument document;
   document.load(&buffer);
   if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) co_return false;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(safeFileNameSegment(jobName));
-  printer.setFullPage(false);
-  if (!dialogs.choosePrinter(printer)) co_return false;
+  const std::unique_ptr<QPagedPaintDevice> printer = dialogs.choosePrinter(safeFileNameSegment(jobName));
+  if (!printer) co_return false;
   QPainter painter;
-  if (!painter.begin(&printer)) co_return false;
+  if (!painter.begin(printer.get())) co_return false;
   // Pages are drawn at up to 300 dpi, whatever the printer's own resolution, and fitted to its page.
-  const int dpi = qMin(printer.resolution(), 300);
+  const int dpi = qMin(printer->logicalDpiX(), 300);
   for (int page = 0; page < document.pageCount(); ++page) {
-    if (page > 0 && !printer.newPage()) {
+    if (page > 0 && !printer->newPage()) {
       painter.end();
       co_return false;
     }

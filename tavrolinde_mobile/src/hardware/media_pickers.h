@@ -1,7 +1,8 @@
 // How screens get a photo, an attachment, a spreadsheet or a video from the user, and hand a finished
 // document to the system: on the desktop a photo or video is a file chosen in the system's file dialog
 // (there is no camera), a shared file is saved where the user says, and a PDF is printed through the
-// system's print dialog. The dialogs sit behind MediaDialogs so that tests drive a fake.
+// system's print dialog. The dialogs sit behind MediaDialogs so that tests drive a fake; the system's own
+// are widgets (widgets/system_media_dialogs.h), which the composition root hands here.
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
@@ -9,6 +10,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QByteArray>
+#include <QPagedPaintDevice>
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -20,8 +22,6 @@
 #include <optional>
 #include <variant>
 
-class QPrinter;
-
 namespace tavro {
 
 // The system dialogs the layer needs.
@@ -32,12 +32,15 @@ class MediaDialogs {
   virtual std::optional<QString> chooseFile(const QStringList &extensions) = 0;
   // Where to save a file offered under `fileName`; none when cancelled.
   virtual std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) = 0;
-  // Lets the user set up `printer` for the job; false when cancelled.
-  virtual bool choosePrinter(QPrinter &printer) = 0;
+  // Lets the user choose and set up a printer for the job `jobName`: the device its pages are drawn on
+  // (the job is sent when the drawing ends), none when cancelled.
+  virtual std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &jobName) = 0;
 };
 
-// QFileDialog and QPrintDialog.
-std::shared_ptr<MediaDialogs> makeSystemMediaDialogs();
+// The maker of the system's dialogs, which mediaDialogsProvider gives unless overridden. Set once at start
+// (wireFloors()); reading the provider before then is a programming fault.
+using SystemMediaDialogsMaker = std::function<std::shared_ptr<MediaDialogs>()>;
+void setSystemMediaDialogsMaker(SystemMediaDialogsMaker make);
 extern const Provider<std::shared_ptr<MediaDialogs>> mediaDialogsProvider;
 
 struct PickedFile {

@@ -5,16 +5,41 @@
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
-#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
 
-#include <QPointer>
-#include <QWidget>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace tavro {
 
 class Clock;
+
+// What the desktop's scanning needs of the floors that draw: the full-window page of one scanOnce and the
+// application-wide keyboard wedge are widgets (widgets/desktop_scan_page.h, widgets/keyboard_barcode_capture.h).
+// The composition root hands them here once at start (wireFloors()); scanning before then is a programming
+// fault.
+struct DesktopScanSurface {
+  // Shows the scan page over `context`'s window and answers the first code typed on it or added to
+  // `stream`, or none when it is closed, its window goes, the stream ends or `context` has no window.
+  std::function<QCoro::Task<std::optional<QString>>(QWidget *context, const Clock &clock, ScanCodeStream &stream)>
+      scanOnPage;
+  // Watches every key the application receives and hands each burst of at least `minLength` keys, none
+  // more than `maxGap` apart and closed by Enter, to `onScan` until the object returned is destroyed. None
+  // where the application has no widgets.
+  std::function<std::unique_ptr<QObject>(std::function<void(const QString &)> onScan, int minLength,
+                                         std::chrono::milliseconds maxGap, const Clock &clock)>
+      watchWedge;
+
+  explicit operator bool() const { return scanOnPage && watchWedge; }
+};
+void setDesktopScanSurface(DesktopScanSurface surface);
 
 class PosHardwareDesktopBase : public PosHardware {
  public:
@@ -51,7 +76,7 @@ class PosHardwareDesktopBase : public PosHardware {
   PrintSpooler &spooler_;
   std::unique_ptr<ScanCodeStream> scan_;
   // Publishes wedge bursts on the stream while it has listeners.
-  std::unique_ptr<KeyboardBarcodeCapture> wedge_;
+  std::unique_ptr<QObject> wedge_;
   std::unique_ptr<UsbThermalPrinter> usbPrinter_;
   std::unique_ptr<SerialCashDrawer> cashDrawer_;
   bool initialised_ = false;
@@ -68,23 +93,6 @@ class PosHardwareWindows final : public PosHardwareDesktopBase {
 // open scan stream. Nothing is opened here.
 struct PosHardwareFactory {
   static std::shared_ptr<PosHardware> create(const Clock &clock);
-};
-
-// The full-window page of one scanOnce: a top bar with a close cross and the title, and the instruction in
-// the middle, all inside a keyboard capture (4 characters at least, 100 ms between keys at most).
-class DesktopScanPage final : public QWidget {
- public:
-  DesktopScanPage(const Clock &clock, std::function<void(std::optional<QString>)> onDone, QWidget *window);
-  ~DesktopScanPage() override;
-
-  // Ends the page with `code` (none: closed without one). Later calls do nothing.
-  void finish(std::optional<QString> code);
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
- private:
-  std::function<void(std::optional<QString>)> onDone_;
 };
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 // a display the test sets.
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/hardware/one_shot_wait.h"
+#include "tavrolinde_mobile/src/widgets/desktop_window_qt.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"

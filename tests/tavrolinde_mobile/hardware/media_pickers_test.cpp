@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,13 +27,11 @@ class FakeMediaDialogs final : public MediaDialogs {
     offeredSubject = subject;
     return savePath;
   }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++printDialogs;
-    printedJob = printer.docName();
-    if (!printTo) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*printTo);
-    return true;
+    printedJob = printJob;
+    if (!printTo) return nullptr;
+    return std::make_unique<QPdfWriter>(*printTo);
   }
 
   std::optional<QString> pickedPath;

@@ -21,7 +21,7 @@
 #include "tests/support/find_named.h"
 
 #include <QFile>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -38,13 +38,11 @@ class CheckoutMediaDialogs final : public MediaDialogs {
     offeredName = fileName;
     return savePath;
   }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++printDialogs;
-    printedJob = printer.docName();
-    if (!printTo) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*printTo);
-    return true;
+    printedJob = printJob;
+    if (!printTo) return nullptr;
+    return std::make_unique<QPdfWriter>(*printTo);
   }
 
   std::optional<QString> savePath;

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
-#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -1,7 +1,7 @@
 // The wedge-scanner capture and the scan page, driven with QTest keys; the gaps between keys are on the
 // fake clock.
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
-#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

@@ -25,7 +25,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,13 +53,11 @@ class FakeMediaDialogs final : public MediaDialogs {
     offeredName = fileName;
     return savePath;
   }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++printDialogs;
-    printedJob = printer.docName();
-    if (!printTo) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*printTo);
-    return true;
+    printedJob = printJob;
+    if (!printTo) return nullptr;
+    return std::make_unique<QPdfWriter>(*printTo);
   }
 
   std::optional<QString> savePath;

@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,7 +82,7 @@ class PickingMediaDialogs final : public MediaDialogs {
     return nextFile;
   }
   std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 
   std::optional<QString> nextFile;
   QStringList offered;

@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -71,7 +70,7 @@ class RecordingDialogs final : public MediaDialogs {
     offeredNames.append(fileName);
     return savePath;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 
   std::optional<QString> savePath;
   QStringList offeredNames;

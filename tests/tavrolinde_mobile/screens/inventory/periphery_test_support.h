@@ -57,7 +57,7 @@ class FakeFileDialogs final : public MediaDialogs {
     savedNames.append(fileName);
     return savePath;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 
   QList<std::optional<QString>> picks;
   QStringList offeredExtensions;

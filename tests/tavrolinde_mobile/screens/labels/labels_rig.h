@@ -23,7 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <ZXing/ReadBarcode.h>
@@ -61,15 +61,13 @@ class LabelsPrintDialogs final : public MediaDialogs {
   explicit LabelsPrintDialogs(QString folder) : folder_(std::move(folder)) {}
   std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
   std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++opened;
-    jobName = printer.docName();
+    jobName = printJob;
     if (onOpen) onOpen();
     if (throws) throw std::runtime_error("the printer went away");
-    if (!accept) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printedPath());
-    return true;
+    if (!accept) return nullptr;
+    return std::make_unique<QPdfWriter>(printedPath());
   }
   QString printedPath() const { return QDir(folder_).filePath(QStringLiteral("printed-") + QString::number(opened) + QStringLiteral(".pdf")); }
   // The last job as printed.

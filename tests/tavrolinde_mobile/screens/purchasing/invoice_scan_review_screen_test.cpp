@@ -67,7 +67,7 @@ class PickingDialogs final : public MediaDialogs {
  public:
   std::optional<QString> chooseFile(const QStringList &) override { return next; }
   std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
   std::optional<QString> next;
 };
 

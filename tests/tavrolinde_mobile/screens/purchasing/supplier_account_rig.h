@@ -31,7 +31,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -67,11 +66,11 @@ class AccountMediaDialogs final : public MediaDialogs {
     savedPath = QDir(folder_).filePath(fileName);
     return savedPath;
   }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++printDialogs;
-    printedJob = printer.docName();
+    printedJob = printJob;
     if (onPrinter) onPrinter();
-    return false;
+    return nullptr;
   }
   QString folder() const { return folder_; }
   QString offeredName;

@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,7 +64,7 @@ class RecordingShareDialogs final : public MediaDialogs {
     savedPath = QDir(folder_).filePath(unwritable ? QStringLiteral("missing/") + fileName : fileName);
     return savedPath;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
   QByteArray savedBytes() const {
     QFile file(savedPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -27,7 +27,7 @@ class RecordingSaveDialogs final : public MediaDialogs {
     }
     return std::nullopt;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 
   QByteArray saved(const QString &fileName) const {
     QFile file(folder.path() + QLatin1Char('/') + fileName);

@@ -34,9 +34,9 @@ class BuybackDialogs final : public MediaDialogs {
     if (during) during();
     return savePath;
   }
-  bool choosePrinter(QPrinter &printer) override {
-    job = printer.docName();
-    return false;
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
+    job = printJob;
+    return nullptr;
   }
   std::optional<QString> savePath;
   QString offeredName;

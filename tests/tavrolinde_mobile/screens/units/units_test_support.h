@@ -12,7 +12,6 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <deque>
@@ -47,7 +46,7 @@ class FakeSaveDialogs final : public MediaDialogs {
     offeredSubject = subject.value_or(QString());
     return savePath;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 
   std::optional<QString> savePath;
   QString offeredName;

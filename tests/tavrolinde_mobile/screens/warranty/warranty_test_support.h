@@ -38,7 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,14 +64,12 @@ class SlipMediaDialogs final : public MediaDialogs {
  public:
   std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
   std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++opened;
     if (during) during();
-    job = printer.docName();
-    if (!printTo) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*printTo);
-    return true;
+    job = printJob;
+    if (!printTo) return nullptr;
+    return std::make_unique<QPdfWriter>(*printTo);
   }
   std::optional<QString> printTo;
   // Runs while the dialog is open.

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -65,11 +64,11 @@ class GrnMediaDialogs final : public MediaDialogs {
     savedPath = QDir(folder_).filePath(QStringLiteral("saved-") + fileName);
     return savedPath;
   }
-  bool choosePrinter(QPrinter &printer) override {
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
     ++printDialogs;
-    printedJob = printer.docName();
+    printedJob = printJob;
     if (printThrows) throw std::runtime_error("printer went away");
-    return false;
+    return nullptr;
   }
   QByteArray savedBytes() const {
     QFile file(savedPath);

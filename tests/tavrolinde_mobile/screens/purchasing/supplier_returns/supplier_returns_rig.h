@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -54,7 +53,7 @@ class ReturnsMediaDialogs final : public MediaDialogs {
     savedPath = QDir(folder_).filePath(QStringLiteral("saved-") + fileName);
     return savedPath;
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
   QByteArray savedBytes() const {
     QFile file(savedPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

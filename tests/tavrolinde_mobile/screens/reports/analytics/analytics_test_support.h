@@ -46,7 +46,7 @@ class ThrowingShareDialogs final : public MediaDialogs {
   std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override {
     throw std::runtime_error("share bridge exploded");
   }
-  bool choosePrinter(QPrinter &) override { return false; }
+  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
 };
 
 struct AnalyticsOptions {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,20 +9,6 @@
 #include <utility>
 
 namespace tavro {
-
-std::optional<QString> WedgeScanBuffer::onKey(int key, const QString &text, qint64 nowMicros) {
-  // A slow key starts a new buffer with itself; every key, modifiers too, moves the time on.
-  if (lastKeyMicros_ && nowMicros - *lastKeyMicros_ > std::chrono::microseconds(maxGap_).count()) buffer_.clear();
-  lastKeyMicros_ = nowMicros;
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    const QString code = std::exchange(buffer_, QString());
-    lastKeyMicros_.reset();
-    if (code.size() >= minLength_) return code;
-    return std::nullopt;
-  }
-  if (!text.isEmpty() && text.at(0).unicode() >= 32) buffer_ += text;
-  return std::nullopt;
-}
 
 KeyboardBarcodeCapture::KeyboardBarcodeCapture(std::function<void(const QString &)> onScan, QWidget *child,
                                                int minLength, std::chrono::milliseconds maxGap, const Clock &clock,
@@ -64,6 +50,12 @@ bool KeyboardBarcodeCapture::eventFilter(QObject *watched, QEvent *event) {
     if (onScan_) onScan_(*code);
   }
   return false;
+}
+
+std::unique_ptr<QObject> startKeyboardWedge(std::function<void(const QString &)> onScan, int minLength,
+                                            std::chrono::milliseconds maxGap, const Clock &clock) {
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+  return std::make_unique<KeyboardBarcodeCapture>(std::move(onScan), nullptr, minLength, maxGap, clock);
 }
 
 KeyboardScanInterceptor::KeyboardScanInterceptor(Claims claims, std::function<void(const QString &)> onScan,

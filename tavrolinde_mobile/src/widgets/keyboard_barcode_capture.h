@@ -1,8 +1,11 @@
 // Keyboard-wedge scanners type a code's characters and Enter within a few milliseconds. The capture
 // watches every key the application receives, whichever control has the focus, and hands a burst that
 // ends in Enter to its callback. It never consumes a key: a focused field still receives the scan.
+// The desktop hardware's scan stream gets its bursts through startKeyboardWedge, which the composition
+// root hands to the hardware (setDesktopScanSurface).
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/scanner/wedge_scan_buffer.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
@@ -18,22 +21,6 @@
 class QKeyEvent;
 
 namespace tavro {
-
-// The key logic alone, fed one key-down (or repeat) at a time.
-class WedgeScanBuffer {
- public:
-  WedgeScanBuffer(int minLength, std::chrono::milliseconds maxGap) : minLength_(minLength), maxGap_(maxGap) {}
-
-  // A completed code when this key is the Enter closing a burst of at least the minimum length.
-  std::optional<QString> onKey(int key, const QString &text, qint64 nowMicros);
-  const QString &buffer() const { return buffer_; }
-
- private:
-  int minLength_;
-  std::chrono::milliseconds maxGap_;
-  QString buffer_;
-  std::optional<qint64> lastKeyMicros_;
-};
 
 class KeyboardBarcodeCapture final : public QWidget {
  public:
@@ -61,6 +48,11 @@ class KeyboardBarcodeCapture final : public QWidget {
   QString lastText_;
   QPointer<QObject> lastReceiver_;
 };
+
+// The capture the desktop hardware keeps while a screen listens to its scan stream: every burst typed
+// anywhere in the application goes to `onScan`. None where the application has no widgets.
+std::unique_ptr<QObject> startKeyboardWedge(std::function<void(const QString &)> onScan, int minLength,
+                                            std::chrono::milliseconds maxGap, const Clock &clock);
 
 // Takes keyboard-wedge bursts out of the key stream before they reach a control that is no text field (a
 // button, a list, a chip): such a control would act on a code's digits and on its Enter. The keys bound for
