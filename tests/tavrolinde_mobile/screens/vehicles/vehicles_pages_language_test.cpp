@@ -1,9 +1,12 @@
-// The dealer's financing settings and marketplace verification opened in English and switched to Bengali
-// while they show, over a loopback server as the cloud API: financing switched on with banks typed, and
-// failed to load; verification rejected with a paper uploaded, refused a file too large, and under review.
+// The dealer's financing settings, marketplace verification and bulk import opened in English and switched to
+// Bengali while they show, over a loopback server as the cloud API: financing switched on with banks typed,
+// and failed to load; verification rejected with a paper uploaded, refused a file too large, and under
+// review; a stock file picked and imported.
 // None of them may keep an English text the page has in Bengali, lose what the user changed, or ask the
 // server again.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
+
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
@@ -24,6 +27,13 @@ namespace vehicles_pages_language_test {
 const QString kTenant = QStringLiteral("/api/tenants/me");
 const QString kStatus = QStringLiteral("/api/vehicles/verification");
 const QString kUpload = QStringLiteral("/api/vehicles/verification/upload");
+const QString kImport = QStringLiteral("/api/vehicles/bulk-import");
+
+QByteArray stockCsv(int rows) {
+  QByteArray text = "branch_id,product_id,make,model,trim,vehicle_class,vin_chassis,reg_status,year_mfg,condition_grade,price_paisa\n";
+  for (int i = 1; i <= rows; ++i) text += "br_main,,Toyota,Axio,G,car,VIN" + QByteArray::number(i) + ",registered,2018,good,185000000\n";
+  return text;
+}
 
 struct PageCase {
   const char *page;
@@ -94,6 +104,27 @@ TEST(VehiclesPagesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengaliWithWhatWa
        [](VehicleRig &rig) {
          EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-verification-error")).toStdString(), "ফাইল ৮ এমবি-র বেশি হতে পারবে না");
          EXPECT_EQ(rig.requestsTo(QStringLiteral("PUT"), kUpload), 0);
+       }},
+      {"bulk import of a stock file",
+       [](VehicleRig &rig, bool bengali) {
+         Json results = Json::array({Json{{"index", 0}, {"ok", true}}, Json{{"index", 1}, {"ok", true}, {"duplicate", true}}});
+         for (int i = 2; i < 20; ++i) results.push_back(Json{{"index", i}, {"ok", true}});
+         rig.server.route(QStringLiteral("POST"), kImport, dataAnswer(Json{{"created", 19}, {"duplicates", 1}, {"failed", 0}, {"results", results}}));
+         rig.show([&rig](QWidget *parent) { return new VehicleBulkImportScreen(*rig.container, rig.router.get(), parent); }, {1100, 860}, bengali);
+       },
+       "vehicle-bulk-import-pick",
+       [](VehicleRig &rig) {
+         rig.dialogs->queuePick(QStringLiteral("lot.csv"), stockCsv(20));
+         rig.click(QStringLiteral("vehicle-bulk-import-pick"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-bulk-import-count")) != nullptr; }));
+         rig.click(QStringLiteral("vehicle-bulk-import-submit"));
+         EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-bulk-import-summary")) != nullptr; }));
+       },
+       [](VehicleRig &rig) {
+         EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("vehicle-bulk-import-pick"))->text(), QStringLiteral("lot.csv"));
+         EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-bulk-import-row-15")));
+         EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-bulk-import-row-2-chip-text")).toStdString(), "আগেই ছিল");
+         EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("vehicle-bulk-import-submit"))->isEnabled());
        }},
       {"verification under review",
        [](VehicleRig &rig, bool bengali) { openVerification(rig, bengali, Json{{"status", "pending"}}); }, "vehicle-verification-pending-text",
