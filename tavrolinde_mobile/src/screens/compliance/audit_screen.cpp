@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -239,12 +240,22 @@ ComplianceAuditScreen::ComplianceAuditScreen(ProviderContainer &container, Route
   follow<ExpiredAuditRow>(1, expiredAuditProvider, &expiredAuditCsv);
   follow<LicenseGradeAuditRow>(2, licenseGradeAuditProvider, &licenseGradeAuditCsv);
   follow<AntibioticAuditRow>(3, antibioticAuditProvider, &antibioticAuditCsv);
+  // A language switched while the audits are open: the window's dates and the rows' are written in it, each
+  // tab where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this] {
+    showFilter(container_.read(complianceAuditFilterProvider));
+    for (int i = 0; i < 4; ++i) {
+      const int place = scrollPlaceOf(scrollAreaOf(lists_[i]));
+      showAgain_[i]();
+      restoreScrollPlace(scrollAreaOf(lists_[i]), place);
+    }
+  });
 }
 
 template <class Row>
 void ComplianceAuditScreen::follow(int index, const FutureProvider<AuditSnapshot<Row>> &provider,
                                    QString (*csv)(const QList<Row> &)) {
-  watch(this, container_, provider, [this, index, csv](const AsyncValue<AuditSnapshot<Row>> &value) {
+  const auto show = [this, index, csv](const AsyncValue<AuditSnapshot<Row>> &value) {
     AuditList *list = lists_[index];
     mock_[index] = value.hasValue() && !value.hasError() && !value.isLoading() && value.value().isMock;
     updateMock();
@@ -261,7 +272,10 @@ void ComplianceAuditScreen::follow(int index, const FutureProvider<AuditSnapshot
     cards.reserve(rows.size());
     for (const Row &row : rows) cards.append(auditRowFrame(auditRowView(row, this), list));
     list->showRows(cards, [rows, csv] { return csv(rows); });
-  });
+  };
+  watch(this, container_, provider, show);
+  // The rows' dates are written in the language in force: a switch writes them again from the answer held.
+  showAgain_[index] = [this, held = &provider, show] { show(container_.read(*held)); };
 }
 
 ComplianceAuditTab ComplianceAuditScreen::currentTab() const { return ComplianceAuditTab(tabBar_->currentIndex()); }

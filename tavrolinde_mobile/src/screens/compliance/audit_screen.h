@@ -98,6 +98,7 @@ class ComplianceAuditScreen final : public QWidget {
   QToolButton *reset_ = nullptr;
   std::array<AuditList *, 4> lists_{};
   std::array<bool, 4> mock_{};
+  std::array<std::function<void()>, 4> showAgain_{};
 };
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -20,6 +21,7 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
@@ -99,10 +101,16 @@ LicenseDocFormScreen::LicenseDocFormScreen(ProviderContainer &container, Router 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const QString title = id_ ? trEnBn(bn, QStringLiteral("Edit document"), QStringLiteral("ডকুমেন্ট সম্পাদনা"))
-                            : trEnBn(bn, QStringLiteral("New document"), QStringLiteral("নতুন ডকুমেন্ট"));
+  words_ = TwoLanguageTexts(bn);
   QToolButton *back = licenseBackButton(router, QStringLiteral("/home/compliance/licenses"), QStringLiteral("license-form-back"), this);
-  column->addWidget(new BusinessPageHeader(title, QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  const auto titled = [header](const QString &text) { header->titleLabel()->setText(text); };
+  if (id_) {
+    words_.say(titled, "Edit document", "ডকুমেন্ট সম্পাদনা");
+  } else {
+    words_.say(titled, "New document", "নতুন ডকুমেন্ট");
+  }
+  column->addWidget(header);
 
   pages_ = new QStackedWidget(this);
   auto *waiting = new QWidget(pages_);
@@ -122,10 +130,23 @@ LicenseDocFormScreen::LicenseDocFormScreen(ProviderContainer &container, Router 
     watch(this, container_, licenseDocDetailProvider(*id_), [this](const AsyncValue<LicenseDoc> &value) { showDocument(value); });
   }
   refresh();
+  // A language switched while the form is open: its words turn to it with every field as typed or picked,
+  // the form where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this] {
+    const bool bengali = isBengaliContext(this);
+    QScrollArea *scroll = findChild<QScrollArea *>(QStringLiteral("license-form-scroll"));
+    const int place = scrollPlaceOf(scroll);
+    words_.tellAgain(bengali);
+    for (int i = 0; i < type_->count(); ++i) type_->setItemText(i, licenseDocTypeLabel(LicenseDocType(type_->itemData(i).toInt()), bengali));
+    if (errorWords_) error_->setText(trEnBn(bengali, errorWords_->first, errorWords_->second));
+    showDates();
+    showFile();
+    refresh();
+    restoreScrollPlace(scroll, place);
+  });
 }
 
 QWidget *LicenseDocFormScreen::buildForm() {
-  const bool bn = isBengaliContext(this);
   auto *page = new QWidget(pages_);
   page->setObjectName(QStringLiteral("license-form"));
   auto *outer = new QVBoxLayout(page);
@@ -140,23 +161,27 @@ QWidget *LicenseDocFormScreen::buildForm() {
   auto *column = new QVBoxLayout(fields);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(14);
+  // A field's title, told again when the language is switched.
+  const auto titled = [this, fields](const char *en, const char *bn, bool required) {
+    QLabel *title = ldfd::fieldTitle(QString(), required, fields);
+    words_.say([title, required](const QString &text) { title->setText(required ? text + QStringLiteral(" *") : text); }, en, bn);
+    return title;
+  };
 
   type_ = new QComboBox(fields);
   type_->setObjectName(QStringLiteral("license-field-doc-type"));
   type_->setMinimumHeight(40);
-  for (const LicenseDocType type : licenseDocTypes()) type_->addItem(licenseDocTypeLabel(type, bn), int(type));
+  for (const LicenseDocType type : licenseDocTypes()) type_->addItem(licenseDocTypeLabel(type, isBengaliContext(this)), int(type));
   connect(type_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;  // an empty choice changes nothing
     docType_ = LicenseDocType(type_->itemData(index).toInt());
   });
-  column->addLayout(ldfd::labelled(ldfd::fieldTitle(trEnBn(bn, QStringLiteral("Document type"), QStringLiteral("ডকুমেন্টের ধরন")), true, fields),
-                                   type_));
+  column->addLayout(ldfd::labelled(titled("Document type", "ডকুমেন্টের ধরন", true), type_));
 
-  auto *branchBox = ldfd::labelled(ldfd::fieldTitle(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), true, fields),
-                                   branch_ = new QComboBox(fields));
+  auto *branchBox = ldfd::labelled(titled("Branch", "শাখা", true), branch_ = new QComboBox(fields));
   branch_->setObjectName(QStringLiteral("license-field-branch"));
   branch_->setMinimumHeight(40);
-  branch_->setPlaceholderText(trEnBn(bn, QStringLiteral("Select a branch"), QStringLiteral("শাখা নির্বাচন করুন")));
+  words_.say([branch = branch_](const QString &text) { branch->setPlaceholderText(text); }, "Select a branch", "শাখা নির্বাচন করুন");
   connect(branch_, &QComboBox::activated, this, [this](int index) {
     if (index < 0) return;
     branchId_ = branch_->itemData(index).toString();
@@ -169,17 +194,18 @@ QWidget *LicenseDocFormScreen::buildForm() {
   spinnerRow->addWidget(new ButtonSpinner(18, ColorToken::accent, branchLoading_));
   spinnerRow->addStretch(1);
   branchBox->addWidget(branchLoading_);
-  branchBox->addWidget(ldfd::label(trEnBn(bn, QStringLiteral("A license is issued per physical shop"),
-                                          QStringLiteral("লাইসেন্স প্রতিটি শাখার জন্য আলাদা")),
-                                   kitTextTheme().bodySmall, ColorToken::fgSubtle, fields));
+  QLabel *perShop = ldfd::label(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, fields);
+  words_.say([perShop](const QString &text) { perShop->setText(text); }, "A license is issued per physical shop",
+             "লাইসেন্স প্রতিটি শাখার জন্য আলাদা");
+  branchBox->addWidget(perShop);
   column->addLayout(branchBox);
 
-  title_ = ldfd::lineField("license-field-title",
-                           trEnBn(bn, QStringLiteral("e.g. Main branch drug license"), QStringLiteral("যেমন: মূল শাখা ড্রাগ লাইসেন্স")), fields);
-  column->addLayout(ldfd::labelled(ldfd::fieldTitle(trEnBn(bn, QStringLiteral("Title"), QStringLiteral("শিরোনাম")), true, fields), title_));
-  number_ = ldfd::lineField("license-field-doc-number", trEnBn(bn, QStringLiteral("e.g. DL-12345"), QStringLiteral("যেমন: DL-12345")), fields);
-  column->addLayout(
-      ldfd::labelled(ldfd::fieldTitle(trEnBn(bn, QStringLiteral("Document number"), QStringLiteral("ডকুমেন্ট নম্বর")), true, fields), number_));
+  title_ = ldfd::lineField("license-field-title", QString(), fields);
+  words_.hint(title_, "e.g. Main branch drug license", "যেমন: মূল শাখা ড্রাগ লাইসেন্স");
+  column->addLayout(ldfd::labelled(titled("Title", "শিরোনাম", true), title_));
+  number_ = ldfd::lineField("license-field-doc-number", QString(), fields);
+  words_.hint(number_, "e.g. DL-12345", "যেমন: DL-12345");
+  column->addLayout(ldfd::labelled(titled("Document number", "ডকুমেন্ট নম্বর", true), number_));
   for (QLineEdit *field : {title_, number_}) {
     connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -205,7 +231,7 @@ QWidget *LicenseDocFormScreen::buildForm() {
   noteCounter_ = ldfd::label(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, fields);
   noteCounter_->setObjectName(QStringLiteral("license-field-note-counter"));
   noteCounter_->setAlignment(Qt::AlignRight);
-  auto *noteBox = ldfd::labelled(ldfd::fieldTitle(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), false, fields), note_);
+  auto *noteBox = ldfd::labelled(titled("Note (optional)", "নোট (ঐচ্ছিক)", false), note_);
   noteBox->addWidget(noteCounter_);
   column->addLayout(noteBox);
   // The note keeps to its length the way a line field does: what is beyond it is cut, not refused.
@@ -242,7 +268,7 @@ QWidget *LicenseDocFormScreen::buildForm() {
   fileClear_ = new QToolButton(attach);
   fileClear_->setObjectName(QStringLiteral("license-attach-clear"));
   fileClear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, attach));
-  fileClear_->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  words_.say([clear = fileClear_](const QString &text) { clear->setToolTip(text); }, "Remove", "সরান");
   fileClear_->setAutoRaise(true);
   fileClear_->setCursor(Qt::PointingHandCursor);
   connect(fileClear_, &QToolButton::clicked, this, [this] {
@@ -296,7 +322,7 @@ void LicenseDocFormScreen::showDocument(const AsyncValue<LicenseDoc> &value) {
   }
   if (value.hasError() && !value.isLoading()) {
     // The form shows, but nothing of the stored document is in it: Save stays off (canSubmit).
-    setError(trEnBn(this, QStringLiteral("Couldn't load document"), QStringLiteral("লোড করা যায়নি")));
+    setError(QStringLiteral("Couldn't load document"), QStringLiteral("লোড করা যায়নি"));
     pages_->setCurrentIndex(1);
     refresh();
     return;
@@ -395,8 +421,14 @@ void LicenseDocFormScreen::showFile() {
 }
 
 void LicenseDocFormScreen::setError(const std::optional<QString> &text) {
+  errorWords_.reset();
   error_->setText(text.value_or(QString()));
   errorBox_->setVisible(text.has_value());
+}
+
+void LicenseDocFormScreen::setError(const QString &en, const QString &bn) {
+  setError(trEnBn(this, en, bn));
+  errorWords_.emplace(en, bn);
 }
 
 QString LicenseDocFormScreen::errorText() const { return errorBox_->isHidden() ? QString() : error_->text(); }
@@ -438,7 +470,6 @@ void LicenseDocFormScreen::refresh() {
 }
 
 void LicenseDocFormScreen::pickFile() {
-  const bool bn = isBengaliContext(this);
   setError(std::nullopt);
   std::optional<PickedFile> picked;
   try {
@@ -447,15 +478,15 @@ void LicenseDocFormScreen::pickFile() {
     picked = pickAttachmentFile(*dialogs);
   } catch (const PickedFileTooLarge &) {
     // Refused before it is read; the file chosen before stays chosen.
-    setError(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
+    setError(QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
     return;
   } catch (const std::exception &) {
-    setError(trEnBn(bn, QStringLiteral("Couldn't read the file — pick it again."), QStringLiteral("ফাইলটি পড়া যায়নি — আবার নির্বাচন করুন।")));
+    setError(QStringLiteral("Couldn't read the file — pick it again."), QStringLiteral("ফাইলটি পড়া যায়নি — আবার নির্বাচন করুন।"));
     return;
   }
   if (!picked) return;
   if (picked->bytes.size() > kLicenseScanMaxBytes) {
-    setError(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
+    setError(QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
     return;
   }
   file_ = std::move(picked);
@@ -487,7 +518,7 @@ QCoro::Task<void> LicenseDocFormScreen::submit() {
   ProviderContainer &container = container_;
   const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
   if (!client) {
-    setError(trEnBn(bn, QStringLiteral("No active workspace — sign in first."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — সাইন ইন করুন।")));
+    setError(QStringLiteral("No active workspace — sign in first."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — সাইন ইন করুন।"));
     co_return;
   }
   submitting_ = true;
@@ -515,7 +546,7 @@ QCoro::Task<void> LicenseDocFormScreen::submit() {
     co_return;
   }
   if (answer->isErr()) {
-    setError(ldfd::friendlyError(answer->error(), bn));
+    setError(ldfd::friendlyError(answer->error(), false), ldfd::friendlyError(answer->error(), true));
     refresh();
     co_return;
   }

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/net/license_docs_client.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 
 #include <QDate>
 #include <QList>
@@ -21,6 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -72,6 +74,8 @@ class LicenseDocFormScreen final : public QWidget {
   void showDates();
   void showFile();
   void setError(const std::optional<QString> &text);
+  // An error in both languages, told again when the language is switched.
+  void setError(const QString &en, const QString &bn);
   void refresh();
 
   ProviderContainer &container_;
@@ -104,6 +108,8 @@ class LicenseDocFormScreen final : public QWidget {
   std::optional<PickedFile> file_;
   bool prefilled_ = false;
   bool submitting_ = false;
+  TwoLanguageTexts words_{false};
+  std::optional<std::pair<QString, QString>> errorWords_;
 };
 
 }  // namespace tavro

@@ -7,11 +7,13 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -84,13 +86,15 @@ QComboBox *dropdown(const QString &name, QWidget *parent) {
   return box;
 }
 
-// A dropdown under its label, as wide as the page.
-QWidget *labelled(const QString &label, QWidget *field, QWidget *parent) {
+// A dropdown under its label, as wide as the page; the label in both languages.
+QWidget *labelled(TwoLanguageTexts &words, const char *en, const char *bn, QWidget *field, QWidget *parent) {
   auto *box = new QWidget(parent);
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(reportsLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
+  QLabel *label = reportsLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
+  words.say([label](const QString &text) { label->setText(text); }, en, bn);
+  column->addWidget(label);
   field->setParent(box);
   column->addWidget(field);
   return box;
@@ -120,6 +124,18 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
     : QWidget(parent), container_(container), picker_(showDatePickerPanel) {
   setObjectName(QStringLiteral("sales-export-screen"));
   bn_ = isBengaliContext(parent ? parent : this);
+  words_ = TwoLanguageTexts(bn_);
+  // A fixed label, told again when the language is switched.
+  const auto told = [this](QLabel *label, const char *en, const char *bn) {
+    words_.say([label](const QString &text) { label->setText(text); }, en, bn);
+    return label;
+  };
+  // A fixed choice of a list, told again the same way.
+  const auto choice = [this](QComboBox *list, const char *en, const char *bn, int value) {
+    const int index = list->count();
+    list->addItem(QString(), value);
+    words_.say([list, index](const QString &text) { list->setItemText(index, text); }, en, bn);
+  };
   DhakaDateOptions dhaka;
   dhaka.pattern = QStringLiteral("yyyy-MM-dd");
   to_ = QDate::fromString(formatDhakaDate(container_.read(clockProvider)->nowUtc(), dhaka), QStringLiteral("yyyy-MM-dd"));
@@ -129,7 +145,9 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(reportsPageHeader(srsd::tr(bn_, "Custom sales report", "কাস্টম বিক্রয় রিপোর্ট"), router, QStringLiteral("/home/reports"), {}, this));
+  QWidget *header = reportsPageHeader(QString(), router, QStringLiteral("/home/reports"), {}, this);
+  told(header->findChild<QLabel *>(QStringLiteral("business-page-header-title")), "Custom sales report", "কাস্টম বিক্রয় রিপোর্ট");
+  outer->addWidget(header);
   auto *area = new QScrollArea(this);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
@@ -143,9 +161,9 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(16);
 
-  QLabel *intro = reportsLabel(srsd::tr(bn_, "Pick a date range and grouping, then generate the full sales report as CSV/PDF.",
-                                        "তারিখ পরিসীমা ও গ্রুপিং বাছাই করে সম্পূর্ণ বিক্রয় রিপোর্ট CSV/PDF আকারে তৈরি করুন।"),
-                               kitTextTheme().bodyMedium, ColorToken::fgMuted, content);
+  QLabel *intro = told(reportsLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, content),
+                       "Pick a date range and grouping, then generate the full sales report as CSV/PDF.",
+                       "তারিখ পরিসীমা ও গ্রুপিং বাছাই করে সম্পূর্ণ বিক্রয় রিপোর্ট CSV/PDF আকারে তৈরি করুন।");
   intro->setWordWrap(true);
   column->addWidget(intro);
 
@@ -161,18 +179,18 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
     branchId_ = id.isNull() ? std::nullopt : std::optional<QString>(id.toString());
     controller().reset();
   });
-  column->addWidget(srsd::labelled(srsd::tr(bn_, "Branch", "শাখা"), branch_, content));
+  column->addWidget(srsd::labelled(words_, "Branch", "শাখা", branch_, content));
 
   QComboBox *format = srsd::dropdown(QStringLiteral("sales-export-format"), content);
-  format->addItem(srsd::tr(bn_, "PDF only", "শুধু PDF"), int(SalesReportFormat::pdf));
-  format->addItem(srsd::tr(bn_, "CSV only", "শুধু CSV"), int(SalesReportFormat::csv));
+  choice(format, "PDF only", "শুধু PDF", int(SalesReportFormat::pdf));
+  choice(format, "CSV only", "শুধু CSV", int(SalesReportFormat::csv));
   format->addItem(QStringLiteral("CSV + PDF"), int(SalesReportFormat::both));
   format->setCurrentIndex(2);
   connect(format, &QComboBox::activated, this, [this, format](int index) {
     format_ = SalesReportFormat(format->itemData(index).toInt());
     controller().reset();
   });
-  column->addWidget(srsd::labelled(srsd::tr(bn_, "Format", "ফরম্যাট"), format, content));
+  column->addWidget(srsd::labelled(words_, "Format", "ফরম্যাট", format, content));
 
   QComboBox *grouping = srsd::dropdown(QStringLiteral("sales-export-group-by"), content);
   const struct {
@@ -184,7 +202,7 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
                 {SalesReportGroupBy::cashier, "By cashier", "ক্যাশিয়ার অনুযায়ী"},
                 {SalesReportGroupBy::paymentMethod, "By payment method", "পেমেন্ট পদ্ধতি অনুযায়ী"},
                 {SalesReportGroupBy::customer, "By customer", "গ্রাহক অনুযায়ী"}};
-  for (const auto &group : groups) grouping->addItem(srsd::tr(bn_, group.en, group.bn), int(group.value));
+  for (const auto &group : groups) choice(grouping, group.en, group.bn, int(group.value));
   connect(grouping, &QComboBox::activated, this, [this, grouping](int index) {
     groupBy_ = SalesReportGroupBy(grouping->itemData(index).toInt());
     refreshGrouping();
@@ -194,10 +212,10 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   auto *groupColumn = new QVBoxLayout(groupBox);
   groupColumn->setContentsMargins(0, 0, 0, 0);
   groupColumn->setSpacing(4);
-  groupColumn->addWidget(srsd::labelled(srsd::tr(bn_, "Group by", "গ্রুপিং"), grouping, groupBox));
-  groupHint_ = reportsLabel(srsd::tr(bn_, "A grouped report shows per-group subtotals; the column picker does not apply.",
-                                     "গ্রুপ করা রিপোর্টে প্রতিটি গ্রুপের সাবটোটাল দেখায়; পৃথক কলাম বাছাই প্রযোজ্য নয়।"),
-                            kitTextTheme().bodySmall, ColorToken::fgMuted, groupBox);
+  groupColumn->addWidget(srsd::labelled(words_, "Group by", "গ্রুপিং", grouping, groupBox));
+  groupHint_ = told(reportsLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, groupBox),
+                    "A grouped report shows per-group subtotals; the column picker does not apply.",
+                    "গ্রুপ করা রিপোর্টে প্রতিটি গ্রুপের সাবটোটাল দেখায়; পৃথক কলাম বাছাই প্রযোজ্য নয়।");
   groupHint_->setObjectName(QStringLiteral("sales-export-group-hint"));
   groupHint_->setWordWrap(true);
   groupColumn->addWidget(groupHint_);
@@ -210,7 +228,9 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   auto *watermarkColumn = new QVBoxLayout(watermarkBox);
   watermarkColumn->setContentsMargins(12, 8, 12, 10);
   watermarkColumn->setSpacing(8);
-  watermarkToggle_ = new srsd::WideCheckBox(srsd::tr(bn_, "Add a branding watermark", "ব্র্যান্ডিং ওয়াটারমার্ক যোগ করুন"), watermarkBox);
+  watermarkToggle_ = new srsd::WideCheckBox(QString(), watermarkBox);
+  words_.say([toggle = watermarkToggle_](const QString &text) { toggle->setText(text); }, "Add a branding watermark",
+             "ব্র্যান্ডিং ওয়াটারমার্ক যোগ করুন");
   watermarkToggle_->setObjectName(QStringLiteral("sales-export-watermark-toggle"));
   watermarkToggle_->setMinimumHeight(32);
   connect(watermarkToggle_, &QCheckBox::toggled, this, [this](bool on) {
@@ -222,8 +242,8 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   auto *fieldColumn = new QVBoxLayout(watermarkField_);
   fieldColumn->setContentsMargins(0, 0, 0, 0);
   fieldColumn->setSpacing(2);
-  fieldColumn->addWidget(reportsLabel(srsd::tr(bn_, "Watermark text (optional)", "ওয়াটারমার্ক টেক্সট (ঐচ্ছিক)"), kitTextTheme().labelMedium,
-                                      ColorToken::fgMuted, watermarkField_));
+  fieldColumn->addWidget(told(reportsLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, watermarkField_),
+                              "Watermark text (optional)", "ওয়াটারমার্ক টেক্সট (ঐচ্ছিক)"));
   watermarkText_ = new QLineEdit(watermarkField_);
   watermarkText_->setObjectName(QStringLiteral("sales-export-watermark-text"));
   watermarkText_->setPlaceholderText(QStringLiteral("COPY"));
@@ -264,6 +284,21 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   });
   watch(this, container_, salesReportExportControllerProvider,
         [this](const AsyncValue<SalesReportExportState> &value) { render(value); });
+  // A language switched while the page is open: its words turn to it with the range, branch, format,
+  // grouping, columns and watermark as chosen and the report made as it stands, where the page was
+  // scrolled, nothing asked of the server again.
+  watchLocale(this, [this, area] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    const int place = scrollPlaceOf(area);
+    words_.tellAgain(bn_);
+    for (QCheckBox *check : std::as_const(columnChecks_)) {
+      check->setText(salesExportColumnLabel(check->objectName().mid(int(qstrlen("sales-export-column-"))), bn_));
+    }
+    branch_->setItemText(0, srsd::tr(bn_, "All branches", "সব শাখা"));
+    render(controller().state());
+    restoreScrollPlace(area, place);
+  });
 }
 
 SalesReportExportController &SalesReportExportScreen::controller() const { return container_.notifier(salesReportExportControllerProvider); }
@@ -275,8 +310,13 @@ QWidget *SalesReportExportScreen::dateField(bool from, QWidget *parent) {
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(12, 6, 12, 6);
   column->setSpacing(2);
-  column->addWidget(reportsLabel(from ? srsd::tr(bn_, "From", "থেকে") : srsd::tr(bn_, "To", "পর্যন্ত"), kitTextTheme().labelSmall,
-                                 ColorToken::fgMuted, box));
+  QLabel *caption = reportsLabel(QString(), kitTextTheme().labelSmall, ColorToken::fgMuted, box);
+  if (from) {
+    words_.say([caption](const QString &text) { caption->setText(text); }, "From", "থেকে");
+  } else {
+    words_.say([caption](const QString &text) { caption->setText(text); }, "To", "পর্যন্ত");
+  }
+  column->addWidget(caption);
   auto *line = new QHBoxLayout;
   line->setSpacing(8);
   auto *icon = new QLabel(box);
@@ -296,7 +336,9 @@ QWidget *SalesReportExportScreen::columnPicker(QWidget *parent) {
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(6);
-  column->addWidget(reportsLabel(srsd::tr(bn_, "Columns", "কলাম"), kitTextTheme().labelMedium, ColorToken::fgMuted, box, QFont::Medium));
+  QLabel *caption = reportsLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, box, QFont::Medium);
+  words_.say([caption](const QString &text) { caption->setText(text); }, "Columns", "কলাম");
+  column->addWidget(caption);
   auto *grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(4);

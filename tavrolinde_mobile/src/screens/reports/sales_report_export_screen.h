@@ -9,6 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/state/sales_report_export.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QDate>
@@ -71,6 +72,7 @@ class SalesReportExportScreen final : public QWidget {
 
   ProviderContainer &container_;
   bool bn_ = false;
+  TwoLanguageTexts words_{false};
   QDate from_;
   QDate to_;
   std::optional<QString> branchId_;

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
@@ -273,6 +274,16 @@ VelocityTab::VelocityTab(ProviderContainer &container, QString order, int days, 
   outer->addWidget(vsd::scrolling(this, column_));
   column_->addStretch(1);
   watch(this, container_, velocityReportProvider(query_), [this](const AsyncValue<VelocityReport> &value) { render(value); });
+  // A language switched while the tab is open: its rows are made again from the answer held, where they
+  // were scrolled.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    QScrollArea *area = scrollAreaOf(this);
+    const int place = scrollPlaceOf(area);
+    render(container_.read(velocityReportProvider(query_)));
+    restoreScrollPlace(area, place);
+  });
 }
 
 QCoro::Task<void> VelocityTab::refresh() {
@@ -329,8 +340,10 @@ TrendsTab::TrendsTab(ProviderContainer &container, int days, bool bn, QWidget *p
   auto *lines = new QVBoxLayout(controls);
   lines->setContentsMargins(0, 0, 0, 8);
   lines->setSpacing(6);
+  QList<QLabel *> captions;
   const auto chipRow = [&](const QString &label) {
-    lines->addWidget(reportsLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, controls));
+    captions.append(reportsLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, controls));
+    lines->addWidget(captions.last());
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     lines->addLayout(row);
@@ -366,6 +379,27 @@ TrendsTab::TrendsTab(ProviderContainer &container, int days, bool bn, QWidget *p
   column_->addStretch(1);
   syncChips();
   watchQuery();
+  // A language switched while the tab is open: its choices and the trend turn to it on the metric and
+  // granularity chosen, where the tab was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, captions] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    captions.at(0)->setText(vsd::tr(bn_, "Metric", "মেট্রিক"));
+    captions.at(1)->setText(vsd::tr(bn_, "Granularity", "বিভাজন"));
+    const struct {
+      const char *value, *en, *bn;
+    } choices[] = {{"revenue", "Revenue", "আয়"}, {"units", "Transactions", "লেনদেন"}, {"day", "Day", "দিন"},
+                   {"week", "Week", "সপ্তাহ"}, {"month", "Month", "মাস"}};
+    for (FilterChip *chip : metricChips_ + granChips_) {
+      for (const auto &choice : choices) {
+        if (chip->property("choice").toString() == QLatin1String(choice.value)) chip->setText(vsd::tr(bn_, choice.en, choice.bn));
+      }
+    }
+    QScrollArea *area = scrollAreaOf(this);
+    const int place = scrollPlaceOf(area);
+    render(container_.read(trendReportProvider(query_)));
+    restoreScrollPlace(area, place);
+  });
 }
 
 void TrendsTab::syncChips() {
@@ -473,8 +507,8 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
   refresh->setToolTip(vsd::tr(bn_, "Refresh", "রিফ্রেশ"));
   connect(refresh, &QToolButton::clicked, this, [this] { refreshCurrent(); });
-  outer->addWidget(
-      reportsPageHeader(vsd::tr(bn_, "Velocity & trends", "বিক্রয় গতি ও ট্রেন্ড"), router, QStringLiteral("/home/more"), {refresh}, this));
+  QWidget *header = reportsPageHeader(vsd::tr(bn_, "Velocity & trends", "বিক্রয় গতি ও ট্রেন্ড"), router, QStringLiteral("/home/more"), {refresh}, this);
+  outer->addWidget(header);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("velocity-tabs"));
   tabs_->setDrawBase(false);
@@ -494,7 +528,8 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
   auto *row = new QHBoxLayout(selector);
   row->setContentsMargins(16, 8, 16, 8);
   row->setSpacing(8);
-  row->addWidget(reportsLabel(vsd::tr(bn_, "Window:", "উইন্ডো:"), kitTextTheme().labelMedium, ColorToken::fgMuted, selector));
+  QLabel *window = reportsLabel(vsd::tr(bn_, "Window:", "উইন্ডো:"), kitTextTheme().labelMedium, ColorToken::fgMuted, selector);
+  row->addWidget(window);
   for (const int days : {7, 14, 30}) {
     auto *chip = new FilterChip(localizedInt(days, bn_) + (bn_ ? QStringLiteral(" দিন") : QStringLiteral(" days")), days == days_,
                                 [this, days] { setDays(days); }, selector);
@@ -516,6 +551,24 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
   connect(f5, &QAction::triggered, this, [this] { refreshCurrent(); });
   addAction(f5);
   buildTabs();
+  // A language switched while the page is open: its title, tabs and window turn to it on the tab and window
+  // chosen (each tab follows on its own).
+  watchLocale(this, [this, header, refresh, window] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    if (auto *title = header->findChild<QLabel *>(QStringLiteral("business-page-header-title"))) {
+      title->setText(vsd::tr(bn_, "Velocity & trends", "বিক্রয় গতি ও ট্রেন্ড"));
+    }
+    refresh->setToolTip(vsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+    tabs_->setTabText(0, vsd::tr(bn_, "Fast", "দ্রুত"));
+    tabs_->setTabText(1, vsd::tr(bn_, "Slow", "ধীর"));
+    tabs_->setTabText(2, vsd::tr(bn_, "Trends", "ট্রেন্ড"));
+    window->setText(vsd::tr(bn_, "Window:", "উইন্ডো:"));
+    for (FilterChip *chip : std::as_const(dayChips_)) {
+      const int days = chip->property("days").toInt();
+      chip->setText(localizedInt(days, bn_) + (bn_ ? QStringLiteral(" দিন") : QStringLiteral(" days")));
+    }
+  });
 }
 
 void VelocityReportsScreen::setDays(int days) {

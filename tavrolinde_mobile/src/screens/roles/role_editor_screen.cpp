@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -96,12 +97,41 @@ RoleEditorScreen::RoleEditorScreen(ProviderContainer &container, Router *router,
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  const QString title = roleId_ ? trEnBn(bn, QStringLiteral("Edit role"), QStringLiteral("রোল সম্পাদনা"))
-                                : trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল"));
-  column_->addWidget(new BusinessPageHeader(title, QString(), {}, nullptr, this));
+  const auto title = [this](bool bn) {
+    return roleId_ ? trEnBn(bn, QStringLiteral("Edit role"), QStringLiteral("রোল সম্পাদনা"))
+                   : trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল"));
+  };
+  auto *header = new BusinessPageHeader(title(bn), QString(), {}, nullptr, this);
+  column_->addWidget(header);
   pharmacy_ = !container_.read(isNonViraroziProvider);
   motors_ = container_.read(isMotorsProvider);
   watch(this, container_, rolesListProvider, [this](const AsyncValue<QList<RoleSummary>> &value) { showRoles(value); });
+  // A language switched while the page is open: the form is made again in it with the name, base role,
+  // description and ticks as they stand and its error told again, where it was scrolled; a page that has no
+  // form yet shows the roles' state anew. Nothing is asked of the server again.
+  watchLocale(this, [this, header, title] {
+    const bool bn = isBengaliContext(this);
+    header->titleLabel()->setText(title(bn));
+    if (!seeded_) {
+      showRoles(container_.read(rolesListProvider));
+      return;
+    }
+    if (!name_) return;
+    const QString name = name_->text();
+    const QString description = description_->toPlainText();
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    const std::optional<std::pair<QString, QString>> words = errorWords_;
+    const std::optional<QString> error = error_;
+    showContent(buildForm());
+    name_->setText(name);
+    description_->setPlainText(description);
+    if (words) {
+      setError(words->first, words->second);
+    } else {
+      setError(error);
+    }
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void RoleEditorScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
@@ -472,7 +502,13 @@ void RoleEditorScreen::setBase(const std::optional<QString> &base) {
   refreshFloors();
 }
 
+void RoleEditorScreen::setError(const QString &en, const QString &bn) {
+  setError(trEnBn(this, en, bn));
+  errorWords_.emplace(en, bn);
+}
+
 void RoleEditorScreen::setError(const std::optional<QString> &error) {
+  errorWords_.reset();
   error_ = error;
   if (!errorBox_) return;
   errorText_->setText(error.value_or(QString()));
@@ -533,11 +569,11 @@ QCoro::Task<void> RoleEditorScreen::save() {
   const bool bn = isBengaliContext(this);
   const QString name = trimText(name_->text());
   if (name.isEmpty()) {
-    setError(trEnBn(bn, QStringLiteral("Enter a role name"), QStringLiteral("নাম দিন")));
+    setError(QStringLiteral("Enter a role name"), QStringLiteral("নাম দিন"));
     co_return;
   }
   if (!base_) {
-    setError(trEnBn(bn, QStringLiteral("Pick a base role"), QStringLiteral("ভিত্তি রোল বাছুন")));
+    setError(QStringLiteral("Pick a base role"), QStringLiteral("ভিত্তি রোল বাছুন"));
     co_return;
   }
   const QPointer<RoleEditorScreen> self(this);
@@ -568,7 +604,7 @@ QCoro::Task<void> RoleEditorScreen::save() {
   if (creating && (result.isOk() || result.error().kind != RoleWriteErrorKind::offline)) createIntent_ = IntentKey::fresh();
   if (!self) co_return;
   if (result.isErr()) {
-    setError(roleWriteErrorText(result.error(), bn));
+    setError(roleWriteErrorText(result.error(), false), roleWriteErrorText(result.error(), true));
     co_return;
   }
   container.invalidate(rolesListProvider);
@@ -610,7 +646,7 @@ QCoro::Task<void> RoleEditorScreen::remove() {
   const RoleWriteResult &result = *removed;
   if (!self) co_return;
   if (result.isErr()) {
-    setError(roleWriteErrorText(result.error(), bn));
+    setError(roleWriteErrorText(result.error(), false), roleWriteErrorText(result.error(), true));
     co_return;
   }
   container.invalidate(rolesListProvider);

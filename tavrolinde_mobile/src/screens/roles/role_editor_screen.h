@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -73,6 +74,8 @@ class RoleEditorScreen final : public QWidget {
   void applyPreset(const RolePreset &preset);
   void setBase(const std::optional<QString> &base);
   void setError(const std::optional<QString> &error);
+  // An error in both languages, told again when the language is switched.
+  void setError(const QString &en, const QString &bn);
   // What follows the ticks and the base: the hints of `key` (all rows when empty), the summary, the counter.
   void refreshFloors(const QString &key = QString());
   void refreshTickBoxes();
@@ -98,6 +101,7 @@ class RoleEditorScreen final : public QWidget {
   std::optional<QString> base_;
   QStringList ticked_;
   std::optional<QString> error_;
+  std::optional<std::pair<QString, QString>> errorWords_;
 
   QVBoxLayout *column_ = nullptr;
   QWidget *content_ = nullptr;

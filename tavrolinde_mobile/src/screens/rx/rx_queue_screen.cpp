@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -83,8 +84,9 @@ RxQueueScreen::RxQueueScreen(ProviderContainer &container, Router *router, QWidg
   reload->setAutoRaise(true);
   reload->setCursor(Qt::PointingHandCursor);
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("rx-queue-refresh")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Review queue"), QStringLiteral("পর্যালোচনার সারি")),
-                                          QString(), {reload}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Review queue"), QStringLiteral("পর্যালোচনার সারি")), QString(), {reload},
+                                        back, this);
+  outer->addWidget(header);
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("rx-queue-body"));
   body_->setWidgetResizable(true);
@@ -92,6 +94,17 @@ RxQueueScreen::RxQueueScreen(ProviderContainer &container, Router *router, QWidg
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
   watch(this, container_, prescriptionsProvider, [this](const AsyncValue<PrescriptionsSnapshot> &value) { showQueue(value); });
+  // A language switched while the queue is open: its title and rows turn to it from the list held, where it
+  // was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, back, reload] {
+    const bool bengali = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bengali, QStringLiteral("Review queue"), QStringLiteral("পর্যালোচনার সারি")));
+    back->setToolTip(trEnBn(bengali, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    reload->setToolTip(trEnBn(bengali, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    const int place = scrollPlaceOf(body_);
+    showQueue(container_.read(prescriptionsProvider));
+    restoreScrollPlace(body_, place);
+  });
 }
 
 void RxQueueScreen::showQueue(const AsyncValue<PrescriptionsSnapshot> &value) {

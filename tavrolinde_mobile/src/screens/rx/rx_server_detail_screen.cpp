@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -184,8 +185,9 @@ RxServerDetailScreen::RxServerDetailScreen(ProviderContainer &container, Router 
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/rx")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Prescription review"), QStringLiteral("প্রেসক্রিপশন পর্যালোচনা")),
-                                          QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Prescription review"), QStringLiteral("প্রেসক্রিপশন পর্যালোচনা")), QString(),
+                                        {}, back, this);
+  outer->addWidget(header);
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("rx-detail-body"));
   body_->setWidgetResizable(true);
@@ -194,6 +196,16 @@ RxServerDetailScreen::RxServerDetailScreen(ProviderContainer &container, Router 
   outer->addWidget(body_, 1);
   watch(this, container_, rxDetailProvider(id_), [this](const auto &) { rebuild(); });
   watch(this, container_, prescriptionsClientProvider, [this](const auto &) { rebuild(); });
+  // A language switched while the prescription is open: its title, facts and actions turn to it from the
+  // record held, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    const bool bengali = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bengali, QStringLiteral("Prescription review"), QStringLiteral("প্রেসক্রিপশন পর্যালোচনা")));
+    back->setToolTip(trEnBn(bengali, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    const int place = scrollPlaceOf(body_);
+    rebuild();
+    restoreScrollPlace(body_, place);
+  });
 }
 
 void RxServerDetailScreen::rebuild() {

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -103,8 +104,9 @@ VehicleBulkImportScreen::VehicleBulkImportScreen(ProviderContainer &container, R
   QToolButton *back = settingsBackButton(router, QStringLiteral("vehicle-bulk-import-back"), this, [self] {
     if (self) popOrGoLater(self->router_, QStringLiteral("/home/vehicles"));
   });
-  outer_->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Bulk import vehicles"), QStringLiteral("বাল্ক যানবাহন ইমপোর্ট")), QString(),
-                                           {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Bulk import vehicles"), QStringLiteral("বাল্ক যানবাহন ইমপোর্ট")), QString(), {},
+                                        back, this);
+  outer_->addWidget(header);
   watch(this, container_, isMotorsProvider, [self](const bool &) {
     if (self) self->showGate();
   });
@@ -112,6 +114,17 @@ VehicleBulkImportScreen::VehicleBulkImportScreen(ProviderContainer &container, R
     if (self) self->showGate();
   });
   showGate();
+  // A language switched while the page is open: it is made again in the new language with the file, its
+  // rows and the import's results as they stand, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Bulk import vehicles"), QStringLiteral("বাল্ক যানবাহন ইমপোর্ট")));
+    const int place = scrollPlaceOf(scrollAreaOf(body_));
+    gate_ = -1;
+    showGate();
+    restoreScrollPlace(scrollAreaOf(body_), place);
+  });
 }
 
 void VehicleBulkImportScreen::showGate() {

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
@@ -67,14 +68,26 @@ VehicleFinancingSettingsScreen::VehicleFinancingSettingsScreen(ProviderContainer
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Financing settings"), QStringLiteral("ফাইন্যান্সিং সেটিংস")), QString(),
-                                          {}, settingsBackButton(router, QStringLiteral("vehicle-financing-back"), this), this));
+  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Financing settings"), QStringLiteral("ফাইন্যান্সিং সেটিংস")), QString(), {},
+                                        settingsBackButton(router, QStringLiteral("vehicle-financing-back"), this), this);
+  outer->addWidget(header);
   const QPointer<VehicleFinancingSettingsScreen> self(this);
   watch(this, container_, isMotorsProvider, [self](const bool &) {
     if (self) self->showSettings(self->container_.read(tenantSettingsProvider));
   });
   watch(this, container_, tenantSettingsProvider, [self](const AsyncValue<std::optional<TenantSettings>> &settings) {
     if (self) self->showSettings(settings);
+  });
+  // A language switched while the page is open: it is made again in the new language with the switch and
+  // the bank names as they stand, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Financing settings"), QStringLiteral("ফাইন্যান্সিং সেটিংস")));
+    const int place = scrollPlaceOf(scrollAreaOf(body_));
+    toggle_ = nullptr;
+    showSettings(container_.read(tenantSettingsProvider));
+    restoreScrollPlace(scrollAreaOf(body_), place);
   });
 }
 
@@ -151,7 +164,9 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *outer = new QVBoxLayout(holder);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new VehicleVerificationBanner(container_, router_, holder));
+  // The banner made once is kept across a page made again: it asked the server for the status already.
+  if (!banner_) banner_ = new VehicleVerificationBanner(container_, router_, holder);
+  outer->addWidget(banner_);
   auto *scroll = new QScrollArea(holder);
   scroll->setObjectName(QStringLiteral("vehicle-financing-list"));
   scroll->setWidgetResizable(true);

@@ -51,6 +51,7 @@ class VehicleFinancingSettingsScreen final : public QWidget {
   bool saving_ = false;
   QString banks_;
   QWidget *body_ = nullptr;
+  QPointer<QWidget> banner_;
   QCheckBox *toggle_ = nullptr;
   QLineEdit *banksField_ = nullptr;
   QLabel *counter_ = nullptr;

@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -102,8 +103,9 @@ VehicleVerificationScreen::VehicleVerificationScreen(ProviderContainer &containe
   connect(back, &QToolButton::clicked, this, [self] {
     if (self) popOrGoLater(self->router_, QStringLiteral("/home/vehicles"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")),
-                                          QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")), QString(), {},
+                                        back, this);
+  outer->addWidget(header);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("vehicle-verification-list"));
   scroll_->setWidgetResizable(true);
@@ -114,6 +116,23 @@ VehicleVerificationScreen::VehicleVerificationScreen(ProviderContainer &containe
     if (self) self->rebuild();
   });
   fireAndForget(load(), QStringLiteral("vehicles.verification-load"));
+  // A language switched while the page is open: it is made again in the new language with the files
+  // uploaded, the status and the error as they stand, where it was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, header, back] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+    if (error_ && errorWords_) error_ = trEnBn(bn_, errorWords_->first, errorWords_->second);
+    const int place = scrollPlaceOf(scroll_);
+    rebuild();
+    restoreScrollPlace(scroll_, place);
+  });
+}
+
+void VehicleVerificationScreen::tellError(const QString &en, const QString &bn) {
+  error_ = trEnBn(bn_, en, bn);
+  errorWords_.emplace(en, bn);
 }
 
 QCoro::Task<void> VehicleVerificationScreen::load() {
@@ -138,26 +157,26 @@ QCoro::Task<void> VehicleVerificationScreen::load() {
 
 QCoro::Task<void> VehicleVerificationScreen::pickAndUpload(QString kind, std::function<void(const QString &)> store) {
   const QPointer<VehicleVerificationScreen> self(this);
-  const bool bn = bn_;
-  const QString failed = trEnBn(bn, QStringLiteral("Upload failed — please retry."), QStringLiteral("আপলোড ব্যর্থ — আবার চেষ্টা করুন।"));
+  const QString failed = QStringLiteral("Upload failed — please retry.");
+  const QString failedBn = QStringLiteral("আপলোড ব্যর্থ — আবার চেষ্টা করুন।");
   std::optional<PickedFile> file;
   try {
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (dialogs) file = pickAttachmentFile(*dialogs);
   } catch (const PickedFileTooLarge &) {
     // Refused before it is read.
-    error_ = trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
+    tellError(QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
     rebuild();
     co_return;
   } catch (const std::exception &) {
     // The file could not be read.
-    error_ = failed;
+    tellError(failed, failedBn);
     rebuild();
     co_return;
   }
   if (!self || !file) co_return;
   if (file->bytes.size() > kMaxFileBytes) {
-    error_ = trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
+    tellError(QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
     rebuild();
     co_return;
   }
@@ -176,7 +195,7 @@ QCoro::Task<void> VehicleVerificationScreen::pickAndUpload(QString kind, std::fu
   if (key) {
     store(*key);
   } else {
-    error_ = failed;
+    tellError(failed, failedBn);
   }
   rebuild();
 }
@@ -193,7 +212,7 @@ QCoro::Task<void> VehicleVerificationScreen::submit() {
   if (!self) co_return;
   submitting_ = false;
   if (answer.isErr()) {
-    error_ = vehicleErrorMessage(answer.error(), bn_);
+    tellError(vehicleErrorMessage(answer.error(), false), vehicleErrorMessage(answer.error(), true));
     rebuild();
     co_return;
   }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QScrollArea;
 
@@ -38,6 +39,7 @@ class VehicleVerificationScreen final : public QWidget {
   QCoro::Task<void> pickAndUpload(QString kind, std::function<void(const QString &)> store);
   QCoro::Task<void> submit();
   void rebuild();
+  void tellError(const QString &en, const QString &bn);
   QWidget *body();
 
   ProviderContainer &container_;
@@ -52,6 +54,8 @@ class VehicleVerificationScreen final : public QWidget {
   std::optional<QString> uploading_;
   bool submitting_ = false;
   std::optional<QString> error_;
+  // The error in both languages, told again when the language is switched.
+  std::optional<std::pair<QString, QString>> errorWords_;
   QWidget *content_ = nullptr;
   QScrollArea *scroll_ = nullptr;
 };

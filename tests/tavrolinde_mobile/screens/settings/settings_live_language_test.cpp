@@ -46,7 +46,8 @@ TEST(SettingsLiveLanguage, EveryRoutedSettingsPageTurnsBengaliWhileOpen) {
                            "/home/settings/payment-gateways", "/home/settings/storefront-contact", "/home/settings/notifications",
                            "/home/settings/alerts", "/home/settings/domains", "/home/settings/connected-apps", "/home/settings/sms-templates",
                            "/home/settings/sms-credit", "/home/settings/facebook", "/home/settings/data-export",
-                           "/home/settings/delete-account", "/home/settings/diagnostics"}) {
+                           "/home/settings/delete-account", "/home/settings/diagnostics", "/home/settings/counter-options",
+                           "/home/settings/quick-discounts", "/home/settings/loyalty", "/home/settings/delivery"}) {
     SCOPED_TRACE(path);
     const SettingsRouteTexts english = settingsRouteTexts(path, false, false);
     const SettingsRouteTexts bengali = settingsRouteTexts(path, true, false);

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
@@ -200,8 +201,9 @@ AnalyticsHubScreen::AnalyticsHubScreen(ProviderContainer &container, Router *rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(reportsPageHeader(trEnBn(bn_, QStringLiteral("Analytics reports"), QStringLiteral("অ্যানালিটিক্স রিপোর্ট")), router,
-                                     QStringLiteral("/home/reports"), {}, this));
+  const auto title = [](bool bn) { return trEnBn(bn, QStringLiteral("Analytics reports"), QStringLiteral("অ্যানালিটিক্স রিপোর্ট")); };
+  QWidget *header = reportsPageHeader(title(bn_), router, QStringLiteral("/home/reports"), {}, this);
+  outer->addWidget(header);
   auto *area = new QScrollArea(this);
   area->setObjectName(QStringLiteral("analytics-hub-list"));
   area->setWidgetResizable(true);
@@ -214,9 +216,11 @@ AnalyticsHubScreen::AnalyticsHubScreen(ProviderContainer &container, Router *rou
   auto *column = new QVBoxLayout(inner);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(0);
-  QLabel *intro = reportsLabel(trEnBn(bn_, QStringLiteral("Owner/manager weekly analytics. Tap a report to open it."),
-                                      QString::fromUtf8("মালিক/ম্যানেজারের জন্য সাপ্তাহিক বিশ্লেষণ। প্রতিটি রিপোর্ট খুলতে ট্যাপ করুন।")),
-                               kitTextTheme().bodyMedium, ColorToken::fgMuted, inner);
+  const auto introText = [](bool bn) {
+    return trEnBn(bn, QStringLiteral("Owner/manager weekly analytics. Tap a report to open it."),
+                  QString::fromUtf8("মালিক/ম্যানেজারের জন্য সাপ্তাহিক বিশ্লেষণ। প্রতিটি রিপোর্ট খুলতে ট্যাপ করুন।"));
+  };
+  QLabel *intro = reportsLabel(introText(bn_), kitTextTheme().bodyMedium, ColorToken::fgMuted, inner);
   intro->setWordWrap(true);
   column->addWidget(intro);
   column->addSpacing(16);
@@ -232,6 +236,17 @@ AnalyticsHubScreen::AnalyticsHubScreen(ProviderContainer &container, Router *rou
   watch(this, container_, businessTypeProvider, [this](BusinessVertical vertical) {
     vertical_ = vertical;
     render();
+  });
+  // A language switched while the hub is open: its title, intro and tiles turn to it where the list was
+  // scrolled.
+  watchLocale(this, [this, header, intro, title, introText, area] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    if (auto *label = header->findChild<QLabel *>(QStringLiteral("business-page-header-title"))) label->setText(title(bn_));
+    intro->setText(introText(bn_));
+    const int place = scrollPlaceOf(area);
+    render();
+    restoreScrollPlace(area, place);
   });
 }
 

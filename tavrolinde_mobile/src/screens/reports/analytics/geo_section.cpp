@@ -248,6 +248,22 @@ GeoSection::GeoSection(ProviderContainer &container, AnalyticsRange range, QWidg
   column_->addSpacing(16);
   setMetric(metric_);
   follow();
+  // A language switched while the section shows: its chips, hint and list turn to it on the metric and
+  // country chosen; a failed or loading section is made again from the state held.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    chips_->setAccessibleName(gsd::tr(bn_, "Metric", "মেট্রিক"));
+    setMetric(metric_);
+    if (!report_) {
+      follow();
+      return;
+    }
+    if (auto *hint = findChild<QLabel *>(QStringLiteral("sa-globe-hint"))) {
+      hint->setText(gsd::tr(bn_, "Drag to rotate · pinch to zoom", "ঘোরাতে টানুন · জুম করতে পিঞ্চ করুন"));
+    }
+    showList();
+  });
 }
 
 GeoSection::~GeoSection() {

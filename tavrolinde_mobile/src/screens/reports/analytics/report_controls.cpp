@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -411,12 +412,29 @@ ReportPage::ReportPage(ProviderContainer &container, Router *router, const QStri
   QWidget *header = reportsPageHeader(bn_ ? titleBn : title, router, QStringLiteral("/home/reports/analytics"), {}, this);
   title_ = static_cast<BusinessPageHeader *>(header)->titleLabel();
   title_->setObjectName(QStringLiteral("report-page-title"));
+  titleEn_ = title;
+  titleBn_ = titleBn;
   outer_->addWidget(header);
   body_ = new QWidget(this);
   outer_->addWidget(body_, 1);
 }
 
-void ReportPage::setTitle(const QString &title, const QString &titleBn) { title_->setText(bn_ ? titleBn : title); }
+void ReportPage::setTitle(const QString &title, const QString &titleBn) {
+  titleEn_ = title;
+  titleBn_ = titleBn;
+  title_->setText(bn_ ? titleBn : title);
+}
+
+void ReportPage::followLanguage(std::function<void()> retell) {
+  watchLocale(this, [this, retell = std::move(retell)] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    title_->setText(bn_ ? titleBn_ : titleEn_);
+    const int place = scrollPlaceOf(scrollAreaOf(body_));
+    retell();
+    restoreScrollPlace(scrollAreaOf(body_), place);
+  });
+}
 
 const Clock &ReportPage::clock() const { return *container_.read(clockProvider); }
 

@@ -204,6 +204,9 @@ class ReportPage : public QWidget {
   void setTitle(const QString &title, const QString &titleBn);
 
  protected:
+  // Follows a language switched while the page is open: the title turns to it, then `retell` puts the page's
+  // own texts in it, and the body stays where it was scrolled.
+  void followLanguage(std::function<void()> retell);
   // Replaces the body; the one before is deleted.
   void setBody(QWidget *body);
   // A scrolling list 16 in from every edge; its column is handed back to fill.
@@ -235,6 +238,8 @@ class ReportPage : public QWidget {
  private:
   bool bn_ = false;
   QLabel *title_ = nullptr;
+  QString titleEn_;
+  QString titleBn_;
   QVBoxLayout *outer_ = nullptr;
   QWidget *body_ = nullptr;
   ProviderWatch *watch_ = nullptr;

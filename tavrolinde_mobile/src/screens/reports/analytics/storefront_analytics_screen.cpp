@@ -139,6 +139,21 @@ StorefrontAnalyticsScreen::StorefrontAnalyticsScreen(ProviderContainer &containe
   list_->viewport()->installEventFilter(this);
   content->installEventFilter(this);
   followAll();
+  // A language switched while the page is open: its sections are made again from the answers held, on the
+  // range and order chosen, nothing asked of the server again (the geography section follows on its own).
+  followLanguage([this] {
+    const bool bn = bengali();
+    overview_->setTitle(ssd::tr(bn, "Overview", "সারসংক্ষেপ"));
+    sales_->setTitle(ssd::tr(bn, "Sales trend", "বিক্রয় প্রবণতা"));
+    funnel_->setTitle(ssd::tr(bn, "Conversion funnel", "রূপান্তর ফানেল"));
+    products_->setTitle(ssd::tr(bn, "Top products", "শীর্ষ পণ্য"));
+    searches_->setTitle(ssd::tr(bn, "Top searches", "শীর্ষ অনুসন্ধান"));
+    geoCard_->setTitle(ssd::tr(bn, "By country", "দেশ অনুযায়ী"));
+    refresh_->setText(ssd::tr(bn, "Refresh", "রিফ্রেশ"));
+    buildRangeChips();
+    buildSortToggle();
+    followAll();
+  });
   // After the first layout: a tall window shows the geography section at once.
   QTimer::singleShot(0, this, [self = QPointer<StorefrontAnalyticsScreen>(this)] {
     if (self) self->reachGeo();

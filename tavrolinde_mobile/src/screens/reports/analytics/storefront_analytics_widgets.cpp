@@ -211,6 +211,10 @@ SaSectionCard::SaSectionCard(const QString &title, QWidget *body, QWidget *paren
   repaintOnThemeChange(this);
 }
 
+void SaSectionCard::setTitle(const QString &title) {
+  if (auto *heading = findChild<QLabel *>(QStringLiteral("sa-section-title"), Qt::FindDirectChildrenOnly)) heading->setText(title);
+}
+
 void SaSectionCard::setHeaderControl(QWidget *control) {
   control->setParent(this);
   // Above the body: before it when there is one.

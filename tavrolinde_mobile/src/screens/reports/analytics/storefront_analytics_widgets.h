@@ -52,6 +52,7 @@ class SaSectionCard final : public QWidget {
 
  public:
   SaSectionCard(const QString &title, QWidget *body, QWidget *parent = nullptr);
+  void setTitle(const QString &title);
   QWidget *body() const { return body_; }
   // Replaces the body; the one before is deleted.
   void setBody(QWidget *body);

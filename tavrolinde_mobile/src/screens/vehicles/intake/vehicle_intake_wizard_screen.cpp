@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -93,7 +94,8 @@ VehicleIntakeWizardScreen::VehicleIntakeWizardScreen(ProviderContainer &containe
   back_ = settingsBackButton(router, QStringLiteral("vehicle-intake-back"), wizard_, [self] {
     if (self) self->back();
   });
-  column->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Add a vehicle"), QStringLiteral("নতুন গাড়ি যুক্ত করুন")), QString(), {}, back_, wizard_));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Add a vehicle"), QStringLiteral("নতুন গাড়ি যুক্ত করুন")), QString(), {}, back_, wizard_);
+  column->addWidget(header);
   progress_ = new QProgressBar(wizard_);
   progress_->setObjectName(QStringLiteral("vehicle-intake-progress"));
   progress_->setTextVisible(false);
@@ -129,6 +131,20 @@ VehicleIntakeWizardScreen::VehicleIntakeWizardScreen(ProviderContainer &containe
     if (self && self->step_) self->step_->refresh();
   });
   showStep();
+  // A language switched while the wizard is open: the step shown is made again in it with everything
+  // entered so far, where it was scrolled; after the submit the photos nudge is told again.
+  watchLocale(this, [this, header] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    if (values_.createdUnitId) {
+      showNudge();
+      return;
+    }
+    header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Add a vehicle"), QStringLiteral("নতুন গাড়ি যুক্ত করুন")));
+    const int place = scrollPlaceOf(scroll_);
+    showStep();
+    restoreScrollPlace(scroll_, place);
+  });
 }
 
 std::optional<QString> VehicleIntakeWizardScreen::role() const {
@@ -355,10 +371,18 @@ void VehicleIntakeWizardScreen::showNudge() {
   auto *nudge = new VehicleIntakePhotosNudge(unitId, bn_, [self, unitId] {
     if (self) self->leave(unitId);
   }, nudgeBack, this);
-  wizard_->hide();
-  wizard_->deleteLater();
-  wizard_ = nullptr;
+  if (wizard_) {
+    wizard_->hide();
+    wizard_->deleteLater();
+    wizard_ = nullptr;
+  }
   step_ = nullptr;
+  // The nudge told before (in the other language) makes way for this one.
+  for (VehicleIntakePhotosNudge *told : findChildren<VehicleIntakePhotosNudge *>(Qt::FindDirectChildrenOnly)) {
+    if (told == nudge) continue;
+    told->hide();
+    told->deleteLater();
+  }
   layout()->addWidget(nudge);
   nudge->show();
 }
