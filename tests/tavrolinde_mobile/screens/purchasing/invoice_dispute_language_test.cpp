@@ -60,11 +60,13 @@ TEST(InvoiceDisputeLanguageTest, TheDisputeQuestionFollowsTheLanguageWithItsNote
     PaperRig english;
     openInvoicePage(english, false);
     englishTexts = openQuestion(english);
+    EXPECT_TRUE(english.shoot(QStringLiteral("invoice-dispute-dialog"), false, Brightness::light));
   }
   {
     PaperRig bengali;
     openInvoicePage(bengali, true);
     bengaliTexts = openQuestion(bengali);
+    EXPECT_TRUE(bengali.shoot(QStringLiteral("invoice-dispute-dialog"), true, Brightness::light));
     EXPECT_TRUE(bengaliTexts.contains(QStringLiteral("চালান বিরোধপূর্ণ চিহ্নিত করবেন?"))) << QStringList(bengaliTexts.values()).join('|').toStdString();
   }
   ASSERT_TRUE(englishTexts.contains(QStringLiteral("Mark invoice disputed?")));

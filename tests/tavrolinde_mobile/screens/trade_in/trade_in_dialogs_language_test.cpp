@@ -98,12 +98,14 @@ TEST(TradeInDialogsLanguageTest, EachDialogFollowsTheLanguageOfItsPage) {
       c.showPage(english, false);
       c.open(english);
       englishTexts = panelTexts(english, c.panel);
+      EXPECT_TRUE(english.shoot(QStringLiteral("language-") + QString::fromLatin1(c.panel), false, Brightness::light));
     }
     {
       TradeInRig bengali;
       c.showPage(bengali, true);
       c.open(bengali);
       bengaliTexts = panelTexts(bengali, c.panel);
+      EXPECT_TRUE(bengali.shoot(QStringLiteral("language-") + QString::fromLatin1(c.panel), true, Brightness::light));
     }
     EXPECT_TRUE(bengaliTexts.contains(QString::fromUtf8(c.bengaliText)));
 
