@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -354,7 +355,7 @@ void ManagerPinDialogContent::refresh() {
   submit_->setText(busy_ ? QString() : submitLabel_);
   spinner_->setVisible(busy_);
   if (busy_) spinner_->move((submit_->width() - 18) / 2, (submit_->height() - 18) / 2);
-  if (counter_) counter_->setText(QStringLiteral("%1/%2").arg(reason_->text().size()).arg(*options_.reasonMaxLength));
+  if (counter_) counter_->setText(localizedInt(reason_->text().size(), bengali_) + QLatin1Char('/') + localizedInt(*options_.reasonMaxLength, bengali_));
 }
 
 void ManagerPinDialogContent::showError(const QString &text) {

@@ -187,6 +187,7 @@ TEST_F(ManagerPinDialogTest, ALanguageSwitchTurnsTheOpenDialogBengaliWithWhatWas
   options.titleWords = ManagerPinWords{QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল করুন")};
   options.hintWords = ManagerPinWords{QStringLiteral("The device signs out at once."), QStringLiteral("ডিভাইসটি সঙ্গে সঙ্গে সাইন আউট হবে।")};
   options.reasonRequired = true;
+  options.reasonMaxLength = 200;
   const auto opened = [&](ModalWindow &on) {
     QCoro::Task<std::optional<ManagerPinResult>> asking =
         showManagerPinDialog(on.window(), ownContainer.get(), QStringLiteral("Revoke device"), options);
@@ -231,6 +232,7 @@ TEST_F(ManagerPinDialogTest, ALanguageSwitchTurnsTheOpenDialogBengaliWithWhatWas
             QStringLiteral("সহজে অনুমানযোগ্য পিন এড়িয়ে চলুন (যেমন 0000, 1234)।"));
   EXPECT_EQ(pin()->text(), QStringLiteral("1234"));
   EXPECT_EQ(find<QLineEdit>(window.window(), "manager-pin-reason")->text(), QStringLiteral("lost till"));
+  EXPECT_EQ(find<QLabel>(window.window(), "manager-pin-reason-counter")->text(), QStringLiteral("৯/২০০"));
   EXPECT_EQ(server.requestCount(), 0);
   cancel(window, std::move(asking));
 
