@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -164,67 +165,57 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
     column->addWidget(pinDialogIcon(this, *options_.icon, options_.destructive ? ColorToken::danger : ColorToken::warning));
     column->addSpacing(12);
   }
-  auto *heading = pinDialogTitle(this, title);
-  heading->setObjectName(QStringLiteral("manager-pin-title"));
-  column->addWidget(heading);
+  heading_ = pinDialogTitle(this, title);
+  heading_->setObjectName(QStringLiteral("manager-pin-title"));
+  column->addWidget(heading_);
   column->addSpacing(16);
-  if (options_.hint) {
-    column->addWidget(pinDialogBody(this, *options_.hint));
+  if (options_.hint || options_.hintWords) {
+    hint_ = pinDialogBody(this, options_.hint.value_or(QString()));
+    column->addWidget(hint_);
     column->addSpacing(8);
   }
   if (setupMode_) {
-    column->addWidget(pinDialogBody(
-        this, trEnBn(bengali_,
-                     QStringLiteral("You haven't set a manager PIN yet. Choose a 4–6 digit PIN now — you'll use it to "
-                                    "authorise manager actions like voids, refunds, and plan changes."),
-                     QStringLiteral("আপনি এখনও কোনো ম্যানেজার পিন সেট করেননি। এখনই ৪–৬ সংখ্যার একটি পিন বেছে নিন — "
-                                    "ভয়েড, রিফান্ড ও প্ল্যান পরিবর্তনের মতো ম্যানেজার কাজ অনুমোদনে এটি ব্যবহার করবেন।"))));
+    setupNote_ = pinDialogBody(this, QString());
+    column->addWidget(setupNote_);
     column->addSpacing(8);
   }
   if (options_.requesterId) {
-    column->addWidget(captionFor(this, trEnBn(bengali_, QStringLiteral("Approved by"), QStringLiteral("অনুমোদনকারী"))));
+    approverCaption_ = captionFor(this, QString());
+    column->addWidget(approverCaption_);
     column->addSpacing(4);
     approver_ = new QComboBox(this);
     approver_->setObjectName(QStringLiteral("manager-pin-approver"));
     approver_->setMinimumHeight(40);
     int preferred = -1;
     for (const ManagerPinApprover &approver : options_.approvers) {
-      // The role as staff read it ("Owner" / "মালিক"), never its code.
-      approver_->addItem(approver.role.isEmpty() ? approver.name
-                                                 : approver.name + QStringLiteral(" · ") + roleLabel(approver.role, bengali_, false, true),
-                         approver.id);
+      approver_->addItem(QString(), approver.id);
       if (preferred < 0 && approver.id != *options_.requesterId) preferred = approver_->count() - 1;
     }
     approver_->setCurrentIndex(preferred);
     column->addWidget(approver_);
     column->addSpacing(8);
   }
-  const QString pinLabel = setupMode_ ? trEnBn(bengali_, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন"))
-                                      : trEnBn(bengali_, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন"));
-  column->addWidget(captionFor(this, pinLabel));
+  pinCaption_ = captionFor(this, QString());
+  column->addWidget(pinCaption_);
   column->addSpacing(4);
-  pin_ = makePinInput(this, pinLabel, setupMode_ ? 6 : 8);
+  pin_ = makePinInput(this, QString(), setupMode_ ? 6 : 8);
   pin_->setObjectName(options_.pinFieldKey.value_or(QStringLiteral("manager-pin-field")));
   column->addWidget(pin_);
   if (setupMode_) {
     column->addSpacing(8);
-    const QString confirmLabel = trEnBn(bengali_, QStringLiteral("Confirm PIN"), QStringLiteral("পিন নিশ্চিত করুন"));
-    column->addWidget(captionFor(this, confirmLabel));
+    confirmCaption_ = captionFor(this, QString());
+    column->addWidget(confirmCaption_);
     column->addSpacing(4);
-    confirm_ = makePinInput(this, confirmLabel, 6);
+    confirm_ = makePinInput(this, QString(), 6);
     confirm_->setObjectName(QStringLiteral("manager-pin-setup-confirm"));
     column->addWidget(confirm_);
   }
   column->addSpacing(8);
-  const QString reasonLabel = options_.reasonRequired
-                                  ? trEnBn(bengali_, QStringLiteral("Reason"), QStringLiteral("কারণ"))
-                                  : trEnBn(bengali_, QStringLiteral("Reason (optional)"), QStringLiteral("কারণ (ঐচ্ছিক)"));
-  column->addWidget(captionFor(this, reasonLabel));
+  reasonCaption_ = captionFor(this, QString());
+  column->addWidget(reasonCaption_);
   column->addSpacing(4);
   reason_ = new QLineEdit(this);
   reason_->setObjectName(options_.reasonFieldKey.value_or(QStringLiteral("manager-pin-reason")));
-  reason_->setPlaceholderText(reasonLabel);
-  reason_->setAccessibleName(reasonLabel);
   column->addWidget(reason_);
   if (options_.reasonMaxLength) {
     reason_->setMaxLength(qMax(0, *options_.reasonMaxLength));
@@ -249,15 +240,11 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("manager-pin-cancel"));
   cancel_->setProperty("variant", QStringLiteral("text"));
   cancel_->setAutoDefault(false);
-  submitLabel_ = setupMode_ ? trEnBn(bengali_, QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান"))
-                            : options_.actionLabel.value_or(trEnBn(bengali_, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
-  // A button reads "&" as the mark of its shortcut letter: "Set PIN & continue" showed as "Set PIN _continue".
-  submitLabel_.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  submit_ = new QPushButton(submitLabel_, this);
+  submit_ = new QPushButton(this);
   submit_->setObjectName(options_.submitKey.value_or(QStringLiteral("manager-pin-submit")));
   submit_->setProperty("variant", QStringLiteral("filled"));
   submit_->setAutoDefault(false);
@@ -272,6 +259,7 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
   buttons->addWidget(cancel_);
   buttons->addWidget(submit_);
   column->addLayout(buttons);
+  retell();
 
   for (QLineEdit *field : {pin_, confirm_, reason_}) {
     if (field) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -287,10 +275,66 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
     });
   }
   refresh();
-  if (approver_ && approver_->currentIndex() < 0) showError(trEnBn(bengali_, kNoApproverEn, kNoApproverBn));
+  if (approver_ && approver_->currentIndex() < 0) showOwnError(kNoApproverEn, kNoApproverBn);
   if (options_.autofocusPin || setupMode_) {
     QTimer::singleShot(0, pin_, [field = pin_] { field->setFocus(Qt::OtherFocusReason); });
   }
+  // A language switched while the dialog is open: its texts turn, what was typed and chosen stays.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    retell();
+    refresh();
+  });
+}
+
+void ManagerPinDialogContent::retell() {
+  const auto tr = [this](const QString &en, const QString &bn) { return trEnBn(bengali_, en, bn); };
+  if (options_.titleWords) heading_->setText(tr(options_.titleWords->en, options_.titleWords->bn));
+  if (hint_ && options_.hintWords) hint_->setText(tr(options_.hintWords->en, options_.hintWords->bn));
+  if (setupNote_) {
+    setupNote_->setText(tr(QStringLiteral("You haven't set a manager PIN yet. Choose a 4–6 digit PIN now — you'll use it to "
+                                          "authorise manager actions like voids, refunds, and plan changes."),
+                           QStringLiteral("আপনি এখনও কোনো ম্যানেজার পিন সেট করেননি। এখনই ৪–৬ সংখ্যার একটি পিন বেছে নিন — "
+                                          "ভয়েড, রিফান্ড ও প্ল্যান পরিবর্তনের মতো ম্যানেজার কাজ অনুমোদনে এটি ব্যবহার করবেন।")));
+  }
+  if (approver_) {
+    approverCaption_->setText(tr(QStringLiteral("Approved by"), QStringLiteral("অনুমোদনকারী")));
+    for (int i = 0; i < approver_->count() && i < options_.approvers.size(); ++i) {
+      const ManagerPinApprover &approver = options_.approvers[i];
+      // The role as staff read it ("Owner" / "মালিক"), never its code.
+      approver_->setItemText(i, approver.role.isEmpty()
+                                    ? approver.name
+                                    : approver.name + QStringLiteral(" · ") + roleLabel(approver.role, bengali_, false, true));
+    }
+  }
+  const QString pinLabel = setupMode_ ? tr(QStringLiteral("New PIN"), QStringLiteral("নতুন পিন"))
+                                      : tr(QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন"));
+  pinCaption_->setText(pinLabel);
+  pin_->setPlaceholderText(pinLabel);
+  pin_->setAccessibleName(pinLabel);
+  if (confirm_) {
+    const QString confirmLabel = tr(QStringLiteral("Confirm PIN"), QStringLiteral("পিন নিশ্চিত করুন"));
+    confirmCaption_->setText(confirmLabel);
+    confirm_->setPlaceholderText(confirmLabel);
+    confirm_->setAccessibleName(confirmLabel);
+  }
+  const QString reasonLabel = options_.reasonRequired ? tr(QStringLiteral("Reason"), QStringLiteral("কারণ"))
+                                                      : tr(QStringLiteral("Reason (optional)"), QStringLiteral("কারণ (ঐচ্ছিক)"));
+  reasonCaption_->setText(reasonLabel);
+  reason_->setPlaceholderText(reasonLabel);
+  reason_->setAccessibleName(reasonLabel);
+  cancel_->setText(tr(QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+  if (setupMode_) {
+    submitLabel_ = tr(QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান"));
+  } else if (options_.actionWords) {
+    submitLabel_ = tr(options_.actionWords->en, options_.actionWords->bn);
+  } else {
+    submitLabel_ = options_.actionLabel.value_or(tr(QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
+  }
+  // A button reads "&" as the mark of its shortcut letter: "Set PIN & continue" showed as "Set PIN _continue".
+  submitLabel_.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  if (!busy_) submit_->setText(submitLabel_);
+  if (ownError_) error_->setText(tr(ownError_->en, ownError_->bn));
 }
 
 bool ManagerPinDialogContent::canSubmit() const {
@@ -311,12 +355,18 @@ void ManagerPinDialogContent::refresh() {
   submit_->setText(busy_ ? QString() : submitLabel_);
   spinner_->setVisible(busy_);
   if (busy_) spinner_->move((submit_->width() - 18) / 2, (submit_->height() - 18) / 2);
-  if (counter_) counter_->setText(QStringLiteral("%1/%2").arg(reason_->text().size()).arg(*options_.reasonMaxLength));
+  if (counter_) counter_->setText(localizedInt(reason_->text().size(), bengali_) + QLatin1Char('/') + localizedInt(*options_.reasonMaxLength, bengali_));
 }
 
 void ManagerPinDialogContent::showError(const QString &text) {
+  ownError_.reset();
   error_->setText(text);
   error_->setVisible(!text.isEmpty());
+}
+
+void ManagerPinDialogContent::showOwnError(const QString &en, const QString &bn) {
+  showError(trEnBn(bengali_, en, bn));
+  ownError_ = ManagerPinWords{en, bn};
 }
 
 void ManagerPinDialogContent::submit() {
@@ -326,7 +376,7 @@ void ManagerPinDialogContent::submit() {
     // Maker and checker are two people: the one who asked never approves it, whatever PIN they know.
     result.approverId = approver_->currentData().toString();
     if (result.approverId == *options_.requesterId) {
-      showError(trEnBn(bengali_, kOwnApprovalEn, kOwnApprovalBn));
+      showOwnError(kOwnApprovalEn, kOwnApprovalBn);
       return;
     }
   }
@@ -335,11 +385,11 @@ void ManagerPinDialogContent::submit() {
     return;
   }
   if (isWeakManagerPin(result.pin)) {
-    showError(trEnBn(bengali_, kWeakPinEn, kWeakPinBn));
+    showOwnError(kWeakPinEn, kWeakPinBn);
     return;
   }
   if (!onSetPin_) {
-    showError(trEnBn(bengali_, kSetFailedEn, kSetFailedBn));
+    showOwnError(kSetFailedEn, kSetFailedBn);
     return;
   }
   fireAndForget(runSetPin(std::move(result)), QStringLiteral("manager-pin-setup"));
@@ -371,29 +421,36 @@ QCoro::Task<void> ManagerPinDialogContent::runSetPin(ManagerPinResult result) {
 }
 
 ManagerPinNeededNotice::ManagerPinNeededNotice(std::function<void()> onClose, QWidget *parent) : QWidget(parent) {
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(12);
   column->addWidget(pinDialogIcon(this, QStringLiteral("exclamation-triangle"), ColorToken::warning));
-  auto *title = pinDialogTitle(this, trEnBn(bn, QStringLiteral("Manager PIN needed"), QStringLiteral("ম্যানেজার পিন প্রয়োজন")));
+  auto *title = pinDialogTitle(this, QString());
   title->setObjectName(QStringLiteral("manager-pin-needed-title"));
   column->addWidget(title);
-  column->addWidget(pinDialogBody(
-      this, trEnBn(bn,
-                   QStringLiteral("You don't have a manager PIN yet, and only an owner or admin can set their own. Ask "
-                                  "an owner to reset your PIN from Users."),
-                   QStringLiteral("আপনার এখনও কোনো ম্যানেজার পিন নেই, এবং শুধুমাত্র মালিক বা অ্যাডমিন নিজের পিন সেট করতে "
-                                  "পারেন। ব্যবহারকারী থেকে আপনার পিন রিসেট করতে একজন মালিককে বলুন।"))));
+  QLabel *body = pinDialogBody(this, QString());
+  column->addWidget(body);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto *close = new QPushButton(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")), this);
+  auto *close = new QPushButton(this);
   close->setObjectName(QStringLiteral("manager-pin-needed-close"));
   close->setProperty("variant", QStringLiteral("filled"));
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, [onClose] { onClose(); });
   buttons->addWidget(close);
   column->addLayout(buttons);
+  const auto tell = [this, title, body, close] {
+    const bool bn = isBengaliContext(this);
+    title->setText(trEnBn(bn, QStringLiteral("Manager PIN needed"), QStringLiteral("ম্যানেজার পিন প্রয়োজন")));
+    body->setText(trEnBn(bn,
+                         QStringLiteral("You don't have a manager PIN yet, and only an owner or admin can set their own. Ask "
+                                        "an owner to reset your PIN from Users."),
+                         QStringLiteral("আপনার এখনও কোনো ম্যানেজার পিন নেই, এবং শুধুমাত্র মালিক বা অ্যাডমিন নিজের পিন সেট করতে "
+                                        "পারেন। ব্যবহারকারী থেকে আপনার পিন রিসেট করতে একজন মালিককে বলুন।")));
+    close->setText(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  };
+  tell();
+  watchLocale(this, tell);
 }
 
 namespace {

@@ -43,6 +43,13 @@ struct ManagerPinApprover {
   bool operator==(const ManagerPinApprover &) const = default;
 };
 
+// A text in both languages, for a dialog that follows a language switched while it is open.
+struct ManagerPinWords {
+  QString en;
+  QString bn;
+  bool operator==(const ManagerPinWords &) const = default;
+};
+
 struct ManagerPinOptions {
   std::optional<QString> hint;
   std::optional<QString> actionLabel;  // none: "Confirm"
@@ -58,6 +65,11 @@ struct ManagerPinOptions {
   std::optional<QString> requesterId;
   // Who may approve; `showManagerPinDialog` fills it from the shop's managers when `requesterId` is set.
   QList<ManagerPinApprover> approvers;
+  // The title, hint and action label in both languages: when given they stand for the one-language texts and
+  // follow a switch of the language while the dialog is open (the dialog's own texts always do).
+  std::optional<ManagerPinWords> titleWords;
+  std::optional<ManagerPinWords> hintWords;
+  std::optional<ManagerPinWords> actionWords;
 };
 
 // Answers nothing on success, or the message to show.
@@ -87,13 +99,25 @@ class ManagerPinDialogContent final : public QWidget {
  private:
   bool canSubmit() const;
   void refresh();
+  // Puts every fixed text in the language now in force.
+  void retell();
   void submit();
   QCoro::Task<void> runSetPin(ManagerPinResult result);
   void showError(const QString &text);
+  // One of the dialog's own refusals, told again in the other language after a switch.
+  void showOwnError(const QString &en, const QString &bn);
 
   ManagerPinOptions options_;
   bool setupMode_;
   bool bengali_;
+  QLabel *heading_ = nullptr;
+  QLabel *hint_ = nullptr;
+  QLabel *setupNote_ = nullptr;
+  QLabel *approverCaption_ = nullptr;
+  QLabel *pinCaption_ = nullptr;
+  QLabel *confirmCaption_ = nullptr;
+  QLabel *reasonCaption_ = nullptr;
+  std::optional<ManagerPinWords> ownError_;
   ManagerPinSetter onSetPin_;
   std::function<void(std::optional<ManagerPinResult>)> onClose_;
   QLineEdit *pin_ = nullptr;

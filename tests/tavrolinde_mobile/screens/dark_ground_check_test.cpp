@@ -171,19 +171,23 @@ TEST(DarkGroundCheck, TheCashReceiptsPageAndItsSheet) {
 }
 
 TEST(DarkGroundCheck, EverySettingsCategory) {
-  settings_test::SettingsSetup setup;
-  setup.brightness = Brightness::dark;
-  setup.size = {1280, 720};
-  settings_test::SettingsFixture f(setup);
-  f.open();
-  for (const char *category : {"account", "security", "appearance", "business", "payments", "commerce", "communications",
-                               "integrations", "workspace", "about"}) {
-    SCOPED_TRACE(category);
-    if (!f.shown(QStringLiteral("settings-category-") + QString::fromLatin1(category))) continue;
-    f.select(category);
-    f.settle(200);
-    expectNoLightBlock(&f.window);
-    EXPECT_TRUE(f.shoot(QStringLiteral("dark-check-") + QString::fromLatin1(category)));
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    settings_test::SettingsSetup setup;
+    setup.brightness = Brightness::dark;
+    setup.bengali = bengali;
+    setup.size = {1280, 720};
+    settings_test::SettingsFixture f(setup);
+    f.open();
+    for (const char *category : {"account", "security", "appearance", "business", "payments", "commerce", "communications",
+                                 "integrations", "workspace", "about"}) {
+      SCOPED_TRACE(category);
+      if (!f.shown(QStringLiteral("settings-category-") + QString::fromLatin1(category))) continue;
+      f.select(category);
+      f.settle(200);
+      expectNoLightBlock(&f.window);
+      EXPECT_TRUE(f.shoot(QStringLiteral("dark-check-") + QString::fromLatin1(category)));
+    }
   }
 }
 

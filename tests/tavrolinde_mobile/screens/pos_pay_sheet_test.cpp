@@ -3,6 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
@@ -399,6 +400,71 @@ TEST(PosPaySheet, AnInstalmentAfterARedemptionFinancesTheAmountDue) {
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-emi-monthly-preview")), QStringLiteral("Tk 4,833.34/mo × 6"));
   QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
   s.finish(sheet);
+}
+
+// The points and the down payment take either digit set and show the page's; the tenure chips and the
+// monthly preview count in the page's digits too, and the sale gets the numbers typed.
+TEST(PosPaySheet, PointsAndDownPaymentTypedInBengaliDigitsAreReadAndShownInThePagesDigits) {
+  const struct {
+    bool bengali;
+    const char *points;
+    const char *down;
+    const char *chip;
+    const char *monthsTail;
+  } cases[] = {{true, "১৫০", "১০০০০", "৬ মাস", "/মাস × ৬ মাস"}, {false, "150", "10000", "6 mo", "/mo × 6"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bengali);
+    PosSellRig rig(BusinessVertical::gadget);
+    rig.openScreen({1200, 760}, c.bengali);
+    signInAs(rig, QStringLiteral("cashier"));
+    SiteConfig config = fallbackSiteConfig();
+    config.emi = EmiConfig{true, {3, 6}, 0, QString()};
+    rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+    rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/program"), [](const LoopbackHttpRequest &) {
+      Json program = Json::object();
+      program["enabled"] = true;
+      program["earn_points_per_100"] = 0;
+      program["redeem_paisa_per_point"] = 100;
+      program["min_redeem_points"] = 100;
+      return LoopbackHttpResponse::json(200, okData(program));
+    });
+    rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/c1"), [](const LoopbackHttpRequest &) {
+      Json account = Json::object();
+      account["points_balance"] = 1000;
+      return LoopbackHttpResponse::json(200, okData(account));
+    });
+    Customer customer;
+    customer.id = QStringLiteral("c1");
+    customer.phone = QStringLiteral("01711000000");
+    customer.name = QStringLiteral("Rahim");
+    applyAttachedCustomer(*rig.container, customer, true, false);
+    addLine(rig, QStringLiteral("ph"), QStringLiteral("Galaxy A55"), 6'000'000);
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+    ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
+
+    payType(rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("১৫০"));
+    EXPECT_EQ(payText(rig, QStringLiteral("pos-loyalty-redeem-field")), QString::fromUtf8(c.points));
+    EXPECT_EQ(payText(rig, QStringLiteral("pos-loyalty-redeem-error")), QString());
+    EXPECT_TRUE(payText(rig, QStringLiteral("pos-loyalty-redeem-preview")).startsWith(QString::fromUtf8(c.points) + QLatin1Char(' ')))
+        << payText(rig, QStringLiteral("pos-loyalty-redeem-preview")).toStdString();
+
+    payClick(rig, QStringLiteral("pos-emi-toggle"));
+    payClick(rig, QStringLiteral("pos-emi-tenure-6"));
+    EXPECT_EQ(payText(rig, QStringLiteral("pos-emi-tenure-6")), QString::fromUtf8(c.chip));
+    payType(rig, QStringLiteral("pos-emi-down-field"), QStringLiteral("১০০০০"));
+    EXPECT_EQ(payText(rig, QStringLiteral("pos-emi-down-field")), QString::fromUtf8(c.down));
+    // 60,000 taka less 150 taka of points is financed over six months after 10,000 taka down.
+    const qint64 monthly = EmiPlan{6, 1'000'000}.monthlyMinor(6'000'000 - 15'000);
+    EXPECT_EQ(payText(rig, QStringLiteral("pos-emi-monthly-preview")),
+              formatPayTotal(monthly, c.bengali) + QString::fromUtf8(c.monthsTail));
+
+    payClick(rig, QStringLiteral("pos-payment-confirm"));
+    ASSERT_TRUE(rig.settleUntil([&] { return sheet.done(); }));
+    const std::optional<PosPaymentResult> result = sheet.answer();
+    ASSERT_TRUE(result && result->emiPlan);
+    EXPECT_EQ(result->redeemPoints, 150);
+    EXPECT_EQ(*result->emiPlan, (EmiPlan{6, 1'000'000}));
+  }
 }
 
 TEST(PosPaySheet, AMerchantQrFromAnotherHostGetsNoToken) {

@@ -192,5 +192,19 @@ TEST(PosPayTenderMath, OnAccountTakesWhatTheOtherRowsLeave) {
   EXPECT_TRUE(en.flags[0].text.contains(QStringLiteral("Tk 100"))) << en.flags[0].text.toStdString();
 }
 
+// The row a reference is missing from is named in the sheet's digits.
+TEST(PosPayTenderMath, TheRowMissingItsReferenceIsCountedInThePagesDigits) {
+  const QList<TenderDraft> rows{row(PaymentKind::cash, QStringLiteral("100")), row(PaymentKind::bkash, QStringLiteral("247.50"))};
+  const struct {
+    bool bengali;
+    const char *text;
+  } cases[] = {{false, "Tender 2 needs a transaction reference."}, {true, "পেমেন্ট ২-এর জন্য একটি ট্রানজেকশন রেফারেন্স দরকার।"}};
+  for (const auto &c : cases) {
+    const PosPayCheck check = checkPayment(rows, 34750, std::nullopt, c.bengali);
+    ASSERT_EQ(keys(check), QStringList{QStringLiteral("pos-tender-ref-error")}) << c.bengali;
+    EXPECT_EQ(check.flags[0].text, QString::fromUtf8(c.text));
+  }
+}
+
 }  // namespace
 }  // namespace tavro

@@ -10,11 +10,14 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/live_language_check.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,82 @@ TEST_F(ManagerPinDialogTest, FailedSetUpShowsTheConnectionText) {
   EXPECT_EQ(ownContainer->read(currentUserProvider)->hasPin, std::optional<bool>(false));
   find<QPushButton>(window.window(), "manager-pin-cancel")->click();
   EXPECT_EQ(finish(std::move(asking)), std::nullopt);
+}
+
+// A language switched while the dialog is open: set-up mode with a refusal shown, and the notice for staff
+// without a PIN. No English text the dialog has in Bengali is left, and what was typed stays.
+TEST_F(ManagerPinDialogTest, ALanguageSwitchTurnsTheOpenDialogBengaliWithWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  signIn("admin", false);
+  ManagerPinOptions options;
+  options.titleWords = ManagerPinWords{QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল করুন")};
+  options.hintWords = ManagerPinWords{QStringLiteral("The device signs out at once."), QStringLiteral("ডিভাইসটি সঙ্গে সঙ্গে সাইন আউট হবে।")};
+  options.reasonRequired = true;
+  options.reasonMaxLength = 200;
+  const auto opened = [&](ModalWindow &on) {
+    QCoro::Task<std::optional<ManagerPinResult>> asking =
+        showManagerPinDialog(on.window(), ownContainer.get(), QStringLiteral("Revoke device"), options);
+    ModalWindow::settle();
+    QTest::keyClicks(find<QLineEdit>(on.window(), "manager-pin-field"), "1234");
+    QTest::keyClicks(find<QLineEdit>(on.window(), "manager-pin-setup-confirm"), "1234");
+    QTest::keyClicks(find<QLineEdit>(on.window(), "manager-pin-reason"), "lost till");
+    find<QPushButton>(on.window(), "manager-pin-submit")->click();  // a weak PIN: the dialog's own refusal
+    ModalWindow::settle();
+    return asking;
+  };
+  const auto cancel = [](ModalWindow &on, QCoro::Task<std::optional<ManagerPinResult>> asking) {
+    find<QPushButton>(on.window(), "manager-pin-cancel")->click();
+    ModalWindow::settle();
+    EXPECT_EQ(awaitTask(std::move(asking)), std::nullopt);
+  };
+  QSet<QString> englishTexts;
+  QSet<QString> bengaliTexts;
+  {
+    ModalWindow english(1200, 800, Brightness::light, false);
+    QCoro::Task<std::optional<ManagerPinResult>> asking = opened(english);
+    englishTexts = shownTextsIn(english.window());
+    cancel(english, std::move(asking));
+  }
+  {
+    ModalWindow bengali(1200, 800, Brightness::light, true);
+    QCoro::Task<std::optional<ManagerPinResult>> asking = opened(bengali);
+    bengaliTexts = shownTextsIn(bengali.window());
+    EXPECT_EQ(find<QLabel>(bengali.window(), "manager-pin-title")->text(), QStringLiteral("ডিভাইস বাতিল করুন"));
+    cancel(bengali, std::move(asking));
+  }
+  QCoro::Task<std::optional<ManagerPinResult>> asking = opened(window);
+  ASSERT_EQ(find<QLabel>(window.window(), "manager-pin-setup-error")->text(),
+            QStringLiteral("Choose a less predictable PIN (avoid 0000, 1234, …)."));
+  setAppLocale(localeOf(AppLanguage::bn));
+  ModalWindow::settle();
+  const QSet<QString> switched = shownTextsIn(window.window());
+  const QStringList left = englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
+  EXPECT_EQ(find<QLabel>(window.window(), "manager-pin-setup-error")->text(),
+            QStringLiteral("সহজে অনুমানযোগ্য পিন এড়িয়ে চলুন (যেমন 0000, 1234)।"));
+  EXPECT_EQ(pin()->text(), QStringLiteral("1234"));
+  EXPECT_EQ(find<QLineEdit>(window.window(), "manager-pin-reason")->text(), QStringLiteral("lost till"));
+  EXPECT_EQ(find<QLabel>(window.window(), "manager-pin-reason-counter")->text(), QStringLiteral("৯/২০০"));
+  EXPECT_EQ(server.requestCount(), 0);
+  cancel(window, std::move(asking));
+
+  // The notice for staff without a PIN follows too.
+  setAppLocale(localeOf(AppLanguage::en));
+  signIn("cashier", false);
+  QCoro::Task<std::optional<ManagerPinResult>> notice = open();
+  auto *title = find<QLabel>(window.window(), "manager-pin-needed-title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Manager PIN needed"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  ModalWindow::settle();
+  EXPECT_EQ(title->text(), QStringLiteral("ম্যানেজার পিন প্রয়োজন"));
+  EXPECT_EQ(find<QPushButton>(window.window(), "manager-pin-needed-close")->text(), QStringLiteral("বন্ধ"));
+  find<QPushButton>(window.window(), "manager-pin-needed-close")->click();
+  EXPECT_EQ(finish(std::move(notice)), std::nullopt);
 }
 
 }  // namespace manager_pin_dialog_test

@@ -240,7 +240,9 @@ BranchesScreen::BranchesScreen(ProviderContainer &container, Router *router, QWi
   reload->setCursor(Qt::PointingHandCursor);
   connect(reload, &QToolButton::clicked, this,
           [this] { fireAndForget(refresh(tabs_->currentIndex() == 1), QStringLiteral("branches-refresh")); });
-  outer->addWidget(new BusinessPageHeader(QStringLiteral("Branches"), QString(), {reload}, nullptr, this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Branches"), QStringLiteral("শাখা")), QString(), {reload}, nullptr, this);
+  header->titleLabel()->setObjectName(QStringLiteral("branches-title"));
+  outer->addWidget(header);
 
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("branches-tabs"));
@@ -282,8 +284,9 @@ BranchesScreen::BranchesScreen(ProviderContainer &container, Router *router, QWi
   }
   // A language switched while the page is open: its Bengali texts turn to it and both tabs show their lists
   // again, each where it was scrolled, nothing asked of the server again.
-  watchLocale(this, [this, reload] {
+  watchLocale(this, [this, reload, header] {
     const bool now = isBengaliContext(this);
+    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Branches"), QStringLiteral("শাখা")));
     reload->setToolTip(trEnBn(now, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
     fab_->setText(trEnBn(now, QStringLiteral("New branch"), QStringLiteral("নতুন শাখা")));
     for (const bool archived : {false, true}) {

@@ -28,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -253,8 +252,11 @@ class PaymentSheetView final : public QWidget {
     box->addWidget(redeemCaption_);
     redeemField_ = new QLineEdit(redeem_);
     redeemField_->setObjectName(QStringLiteral("pos-loyalty-redeem-field"));
-    redeemField_->setPlaceholderText(QStringLiteral("0"));
-    redeemField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), redeemField_));
+    redeemField_->setPlaceholderText(localizedInt(0, bn_));
+    redeemField_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\x{09E6}-\\x{09EF}]*")), redeemField_));
+    connect(redeemField_, &QLineEdit::textEdited, this,
+            [this](const QString &text) { tender_row_detail::takeTenderText(redeemField_, text, bn_); });
     connect(redeemField_, &QLineEdit::textChanged, this, [this] { refresh(); });
     box->addWidget(redeemField_);
     redeemError_ = toneLabel(redeem_, QStringLiteral("pos-loyalty-redeem-error"), ColorToken::danger);
@@ -308,8 +310,7 @@ class PaymentSheetView final : public QWidget {
     for (const int months : config.months) {
       auto *chip = new QToolButton(emiBody_);
       chip->setObjectName(QStringLiteral("pos-emi-tenure-") + QString::number(months));
-      chip->setText(bn_ ? QLocale(QLocale::Bengali, QLocale::Bangladesh).toString(months) + QStringLiteral(" মাস")
-                        : QString::number(months) + QStringLiteral(" mo"));
+      chip->setText(localizedInt(months, bn_) + (bn_ ? QStringLiteral(" মাস") : QStringLiteral(" mo")));
       chip->setCheckable(true);
       chip->setMinimumHeight(32);
       stylePosToolButton(chip, ColorToken::surface, true);
@@ -327,10 +328,12 @@ class PaymentSheetView final : public QWidget {
                              true, true));
     emiDown_ = new QLineEdit(emiBody_);
     emiDown_->setObjectName(QStringLiteral("pos-emi-down-field"));
-    emiDown_->setPlaceholderText(QStringLiteral("0"));
-    emiDown_->setText(emiDownText_);
+    emiDown_->setPlaceholderText(localizedInt(0, bn_));
+    tender_row_detail::showTenderText(emiDown_, emiDownText_, bn_);
+    connect(emiDown_, &QLineEdit::textEdited, this,
+            [this](const QString &text) { tender_row_detail::takeTenderText(emiDown_, text, bn_); });
     connect(emiDown_, &QLineEdit::textChanged, this, [this](const QString &text) {
-      emiDownText_ = text;
+      emiDownText_ = tender_row_detail::tenderLatinDigits(text);
       refresh();
     });
     body->addWidget(emiDown_);
@@ -449,7 +452,7 @@ class PaymentSheetView final : public QWidget {
   std::optional<QString> validateAndSetRedeem(qint64 discountableMinor) {
     redeemPoints_ = 0;
     if (!loyaltyReady()) return std::nullopt;
-    const QString text = redeemField_->text().trimmed();
+    const QString text = tender_row_detail::tenderLatinDigits(redeemField_->text().trimmed());
     if (text.isEmpty()) return std::nullopt;
     bool ok = false;
     const qint64 points = text.toLongLong(&ok);
@@ -545,7 +548,7 @@ class PaymentSheetView final : public QWidget {
       emiPreviewNote_->setVisible(preview);
       if (preview) {
         const qint64 monthly = EmiPlan{*emiMonths_, emiDownMinor(f.due)}.monthlyMinor(f.due);
-        const QString months = QString::number(*emiMonths_);
+        const QString months = localizedInt(*emiMonths_, bn_);
         emiPreview_->setText(bn_ ? formatPayTotal(monthly, true) + QStringLiteral("/মাস × ") + months + QStringLiteral(" মাস")
                                  : formatPayTotal(monthly, false) + QStringLiteral("/mo × ") + months);
       }

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -167,7 +168,7 @@ std::optional<QString> missingReference(const QList<TenderDraft> &rows, bool bn)
     const PaymentKind kind = rows[i].kind;
     if (kind != PaymentKind::bkash && kind != PaymentKind::nagad && kind != PaymentKind::card) continue;
     if (!rows[i].refText.trimmed().isEmpty()) continue;
-    const QString n = QString::number(i + 1);
+    const QString n = localizedInt(i + 1, bn);
     return bn ? QStringLiteral("পেমেন্ট %1-এর জন্য একটি ট্রানজেকশন রেফারেন্স দরকার।").arg(n)
               : QStringLiteral("Tender %1 needs a transaction reference.").arg(n);
   }

@@ -58,8 +58,6 @@ QLineEdit *tenderField(QWidget *parent, const QString &key, const QString &label
 
 QLabel *fieldCaption(QWidget *parent, const QString &text) { return posLabel(parent, text, true, true); }
 
-// Amounts are kept in Latin digits and shown in the page's: a Bengali digit typed on either page counts as
-// the digit it is.
 QString tenderLatinDigits(QString text) {
   for (QChar &c : text) {
     if (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF) c = QChar(u'0' + (c.unicode() - 0x09E6));
@@ -76,7 +74,6 @@ void showTenderText(QLineEdit *field, const QString &latin, bool bengali) {
   field->setCursorPosition(qMin(cursor, int(shown.size())));
 }
 
-// What the field holds, in Latin digits, once its text is shown in the page's digits.
 QString takeTenderText(QLineEdit *field, const QString &typed, bool bengali) {
   const QString latin = tenderLatinDigits(typed);
   showTenderText(field, latin, bengali);

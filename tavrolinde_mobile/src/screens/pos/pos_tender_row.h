@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
 
 #include <QFrame>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,16 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
+
+// The sheet's typed numbers (amounts, cash given, points, a down payment) are kept in Latin digits and shown
+// in the page's: a Bengali digit typed on either page counts as the digit it is.
+namespace tender_row_detail {
+QString tenderLatinDigits(QString text);
+// Shows `latin` in the page's digits, the cursor kept where it was.
+void showTenderText(QLineEdit *field, const QString &latin, bool bengali);
+// What the field holds, in Latin digits, once its text is shown in the page's digits.
+QString takeTenderText(QLineEdit *field, const QString &typed, bool bengali);
+}  // namespace tender_row_detail
 
 class PosTenderRow final : public QFrame {
  public:

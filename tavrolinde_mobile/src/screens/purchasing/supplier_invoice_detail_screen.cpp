@@ -8,8 +8,10 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -59,30 +61,44 @@ QCoro::Task<std::optional<QString>> askSupplierInvoiceDispute(QWidget *context, 
   ModalContentBuilder<QString> build = [bn, marking](ModalRoute<QString> &route) -> QWidget * {
     auto *panel = new QWidget(route.context());
     panel->setObjectName(QStringLiteral("invoice-dispute-dialog"));
+    // The texts follow a language switched while the question is open.
+    TwoLanguageTexts words(bn);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
-    column->addWidget(paperLabel(marking ? trEnBn(bn, QStringLiteral("Mark invoice disputed?"), QStringLiteral("চালান বিরোধপূর্ণ চিহ্নিত করবেন?"))
-                                         : trEnBn(bn, QStringLiteral("Resolve dispute?"), QStringLiteral("বিরোধ সমাধান করবেন?")),
-                                 kitTextTheme().titleLarge, ColorToken::fg, {}, panel, QFont::DemiBold));
+    QLabel *title = paperLabel(QString(), kitTextTheme().titleLarge, ColorToken::fg, {}, panel, QFont::DemiBold);
+    const auto setTitle = [title](const QString &text) { title->setText(text); };
+    if (marking) {
+      words.say(setTitle, "Mark invoice disputed?", "চালান বিরোধপূর্ণ চিহ্নিত করবেন?");
+    } else {
+      words.say(setTitle, "Resolve dispute?", "বিরোধ সমাধান করবেন?");
+    }
+    column->addWidget(title);
     auto *note = new QLineEdit(panel);
     note->setObjectName(QStringLiteral("invoice-dispute-note"));
     note->setMaxLength(500);
-    note->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. amount mismatch, damaged goods"), QStringLiteral("যেমন পরিমাণে গরমিল, ক্ষতিগ্রস্ত পণ্য")));
-    column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), note, panel));
+    words.hint(note, "e.g. amount mismatch, damaged goods", "যেমন পরিমাণে গরমিল, ক্ষতিগ্রস্ত পণ্য");
+    column->addWidget(words.captioned("Note (optional)", "নোট (ঐচ্ছিক)", note, panel));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *no = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
+    auto *no = new QPushButton(panel);
     no->setObjectName(QStringLiteral("invoice-dispute-cancel"));
     no->setProperty("variant", QStringLiteral("text"));
     no->setAutoDefault(false);
-    auto *yes = new QPushButton(marking ? trEnBn(bn, QStringLiteral("Dispute"), QStringLiteral("বিরোধ")) : trEnBn(bn, QStringLiteral("Resolve"), QStringLiteral("সমাধান")),
-                                panel);
+    words.say([no](const QString &text) { no->setText(text); }, "Cancel", "বাতিল");
+    auto *yes = new QPushButton(panel);
     yes->setObjectName(QStringLiteral("invoice-dispute-confirm"));
     yes->setProperty("variant", QStringLiteral("filled"));
+    const auto setYes = [yes](const QString &text) { yes->setText(text); };
+    if (marking) {
+      words.say(setYes, "Dispute", "বিরোধ");
+    } else {
+      words.say(setYes, "Resolve", "সমাধান");
+    }
     buttons->addWidget(no);
     buttons->addWidget(yes);
     column->addLayout(buttons);
+    watchLocale(panel, [panel, words] { words.tellAgain(isBengaliContext(panel)); });
     QObject::connect(no, &QPushButton::clicked, panel, [&route] { route.dismiss(); });
     QObject::connect(yes, &QPushButton::clicked, panel, [&route, note] { route.close(note->text().trimmed()); });
     return panel;
@@ -276,7 +292,7 @@ QWidget *SupplierInvoiceDetailScreen::buildBody(const SupplierInvoiceDetailDto &
   column->addWidget(card);
 
   column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Payments"), QStringLiteral("পেমেন্ট")) + QStringLiteral(" (") +
-                                   QString::number(invoice.payments.size()) + QLatin1Char(')'),
+                                   localizedInt(invoice.payments.size(), bn) + QLatin1Char(')'),
                                theme.titleMedium, ColorToken::fg, QStringLiteral("invoice-detail-payments-header"), content, QFont::DemiBold));
   for (int i = 0; i < invoice.payments.size(); ++i) {
     const SupplierPaymentDto &payment = invoice.payments[i];

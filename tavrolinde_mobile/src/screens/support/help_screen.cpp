@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/support_contact_tile/support_contact_tile.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/support_contact.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -70,7 +71,7 @@ QScrollArea *helpColumnScroll(const QString &name, QWidget *parent, QVBoxLayout 
 QString helpCountText(qsizetype count, bool bn) {
   if (count == 0) return trEnBn(bn, QStringLiteral("No articles"), QStringLiteral("কোনো নিবন্ধ নেই"));
   if (count == 1) return trEnBn(bn, QStringLiteral("1 article"), QStringLiteral("১টি নিবন্ধ"));
-  return QString::number(count) + trEnBn(bn, QStringLiteral(" articles"), QStringLiteral("টি নিবন্ধ"));
+  return localizedInt(count, bn) + trEnBn(bn, QStringLiteral(" articles"), QStringLiteral("টি নিবন্ধ"));
 }
 
 EmptyState *helpNoArticles(bool bn, std::optional<QString> action, std::function<void()> run, const QString &name, QWidget *parent) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -278,7 +279,7 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
     const TradeInSellersState state = container_.read(tradeInSellersProvider);
     shown_.clear();  // every row made again in the new language
     if (!state.items.isEmpty()) {
-      total_->setText(trEnBn(now, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + QString::number(state.totalCount));
+      total_->setText(trEnBn(now, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + localizedInt(state.totalCount, now));
       shown_ = state.items;
       list_->showRows(int(shown_.size()), false, state.isLoadingMore);
     } else {
@@ -322,7 +323,7 @@ void UsedDeviceSellersScreen::showAccess() {
 
 void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
   const bool bn = bengali_;
-  total_->setText(trEnBn(bn, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + QString::number(state.totalCount));
+  total_->setText(trEnBn(bn, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + localizedInt(state.totalCount, bn));
   clear_->setVisible(state.hasActiveFilter());
   const QPointer<UsedDeviceSellersScreen> self(this);
   const auto panel = [this](EmptyState::Setup setup, const QString &key) {
@@ -390,7 +391,7 @@ QWidget *UsedDeviceSellersScreen::sellerRow(const TradeInSellerRow &seller, QWid
   left->addWidget(sellersLine(sellerDisplayName(seller, bn), kitTextTheme().bodyMedium, ColorToken::fg, QString(), row, QFont::Bold));
   left->addWidget(sellersLine(seller.trimmedPhone().value_or(trEnBn(bn, QStringLiteral("No phone on file"), QStringLiteral("ফোন নেই"))),
                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
-  left->addWidget(sellersLine(trEnBn(bn, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")) + QStringLiteral(": ") + QString::number(seller.intakeCount),
+  left->addWidget(sellersLine(trEnBn(bn, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")) + QStringLiteral(": ") + localizedInt(seller.intakeCount, bn),
                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
   layout->addLayout(left, 1);
   auto *right = new QVBoxLayout;

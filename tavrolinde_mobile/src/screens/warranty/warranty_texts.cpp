@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -73,7 +74,7 @@ std::optional<QString> warrantyDeviceLine(const std::optional<QString> &imei, co
 QString warrantyAging(const QDateTime &opened, const QDateTime &now, bool bn) {
   const qint64 days = opened.msecsTo(now) / (24LL * 3600 * 1000);
   if (days < 1) return trEnBn(bn, QStringLiteral("today"), QStringLiteral("আজ"));
-  return QString::number(days) + (bn ? QStringLiteral(" দিন") : QStringLiteral("d"));
+  return localizedInt(days, bn) + (bn ? QStringLiteral(" দিন") : QStringLiteral("d"));
 }
 
 QLocale warrantyLocale(bool bn) {
@@ -91,11 +92,11 @@ QString warrantyDateTime(const QDateTime &instant, bool bn) { return formatDhaka
 QString warrantyFilterChipLabel(const QString &filter, const std::optional<WarrantySummaryDto> &summary, bool bn) {
   if (filter == QLatin1String("all")) {
     const QString all = trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব"));
-    return summary ? all + QStringLiteral(" (") + QString::number(summary->total) + QStringLiteral(")") : all;
+    return summary ? all + QStringLiteral(" (") + localizedInt(summary->total, bn) + QStringLiteral(")") : all;
   }
   const QString label = warrantyClaimStatusLabel(filter, bn);
   const qint64 count = summary ? summary->countFor(filter) : 0;
-  return count != 0 ? label + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")") : label;
+  return count != 0 ? label + QStringLiteral(" (") + localizedInt(count, bn) + QStringLiteral(")") : label;
 }
 
 ColorToken warrantyStatusTone(const QString &status) {

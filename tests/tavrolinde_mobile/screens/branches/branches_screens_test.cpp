@@ -12,6 +12,7 @@
 #include "tests/support/live_language_check.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -463,7 +464,18 @@ TEST(BranchDetailRights, WithoutTheBranchRightNothingOnThePageChangesTheBranch) 
       EXPECT_EQ(rig.visible(QString::fromLatin1(key)) != nullptr, c.mayEdit) << key;
     }
     if (!c.mayEdit) { EXPECT_TRUE(rig.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”"))); }
-    if (QLatin1String(c.who.role) == QLatin1String("cashier")) rig.shoot(QStringLiteral("branch-detail-cashier"), false, Brightness::light);
+    if (QLatin1String(c.who.role) == QLatin1String("cashier")) {
+      rig.shoot(QStringLiteral("branch-detail-cashier"), false, Brightness::light);
+      // The same page opened in Bengali says why in Bengali.
+      TeamRig bengali(c.who);
+      bengali.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_two"),
+                           okData(Json{{"branch", branchJson("brn_two", "Two")}}));
+      bengali.openBranchDetail(QStringLiteral("brn_two"), true);
+      ASSERT_TRUE(bengali.settleStepping([&] { return bengali.visible(QStringLiteral("branch-detail-no-right")) != nullptr; }));
+      EXPECT_FALSE(bengali.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”")));
+      bengali.shoot(QStringLiteral("branch-detail-cashier"), true, Brightness::light);
+      bengali.closeWindow();
+    }
     EXPECT_EQ(rig.visible(QStringLiteral("branch-detail-no-right")) != nullptr, !c.mayEdit);
 
     for (const char *name : {"branch-edit", "branch-new"}) {
@@ -542,6 +554,33 @@ TEST(BranchesLanguageTest, ALanguageSwitchTurnsTheOpenPageBengali) {
     EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }
+}
+
+// The list's title is the page's name in the page's language, opened in it or switched to it.
+TEST(BranchesLanguageTest, TheListsTitleReadsInThePagesLanguage) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const auto title = [](TeamRig &rig) {
+    auto *label = qobject_cast<QLabel *>(rig.visible(QStringLiteral("branches-title")));
+    return label ? label->text() : QStringLiteral("<no title>");
+  };
+  for (const bool bengali : {false, true}) {
+    TeamRig rig;
+    rig.answerBranches(Json::array({branchJson("brn_1", "Dhanmondi")}));
+    rig.openBranches(bengali);
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("branches-title")) != nullptr; }));
+    EXPECT_EQ(title(rig), bengali ? QStringLiteral("শাখা") : QStringLiteral("Branches"));
+  }
+  TeamRig rig;
+  rig.answerBranches(Json::array({branchJson("brn_1", "Dhanmondi")}));
+  rig.openBranches(false);
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("branches-title")) != nullptr; }));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleStepping([&] { return title(rig) == QStringLiteral("শাখা"); })) << title(rig).toStdString();
+  setAppLocale(localeOf(AppLanguage::en));
+  EXPECT_TRUE(rig.settleStepping([&] { return title(rig) == QStringLiteral("Branches"); })) << title(rig).toStdString();
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST(HelpAssistant, TheQuotaLineFollowsTheReportsAndARateLimitTurnsItToZeroInThe
                      QList<LoopbackHttpResponse>{okData(assistantAnswer("One", Json{{"limit", 20}, {"remaining", 19}, {"window_seconds", 300}})),
                                                  okData(assistantAnswer("Two")), errorCode(500, "internal")});
     f.openPage(QStringLiteral("/home/help"));
-    EXPECT_EQ(f.label("ai-quota-text"), bengali ? QStringLiteral("প্রতি 5 মিনিটে সর্বোচ্চ 20টি প্রশ্ন") : QStringLiteral("Up to 20 questions every 5 min"));
+    EXPECT_EQ(f.label("ai-quota-text"), bengali ? QStringLiteral("প্রতি ৫ মিনিটে সর্বোচ্চ ২০টি প্রশ্ন") : QStringLiteral("Up to 20 questions every 5 min"));
     askAndWait(f, QStringLiteral("a"));
-    const QString left = bengali ? QStringLiteral("20টির মধ্যে 19টি প্রশ্ন বাকি") : QStringLiteral("19 of 20 questions left");
+    const QString left = bengali ? QStringLiteral("২০টির মধ্যে ১৯টি প্রশ্ন বাকি") : QStringLiteral("19 of 20 questions left");
     EXPECT_EQ(f.label("ai-quota-text"), left);
     askAndWait(f, QStringLiteral("b"));
     EXPECT_EQ(f.label("ai-quota-text"), left) << "a reply without rate leaves the line";

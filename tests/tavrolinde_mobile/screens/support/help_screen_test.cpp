@@ -104,7 +104,7 @@ TEST(HelpResults, CountsReadByExactValueInBothLanguages) {
     bool bengali;
     const char *count;
   };
-  for (const Case &c : {Case{1, false, "1 article"}, Case{1, true, "১টি নিবন্ধ"}, Case{12, false, "12 articles"}, Case{12, true, "12টি নিবন্ধ"}}) {
+  for (const Case &c : {Case{1, false, "1 article"}, Case{1, true, "১টি নিবন্ধ"}, Case{12, false, "12 articles"}, Case{12, true, "১২টি নিবন্ধ"}}) {
     SettingsSetup setup;
     setup.bengali = c.bengali;
     SupportFixture f(setup);

@@ -5,11 +5,14 @@
 
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::trade_in_test {
 namespace used_device_sellers_screen_test {
@@ -79,6 +82,27 @@ TEST(UsedDeviceSellers, NameThenIdSearchAndClear) {
   ASSERT_TRUE(rig.settleUntil([&] { return emptyTitle(rig, QStringLiteral("sellers-empty")) == QStringLiteral("No sellers yet"); }));
   EXPECT_EQ(rig.edit(QStringLiteral("sellers-nid-input"))->text(), QString());
   EXPECT_FALSE(rig.server.request(rig.server.requestCount() - 1).query.hasQueryItem(QStringLiteral("nid")));
+}
+
+// The count of sellers and each seller's devices read in the page's digits.
+TEST(UsedDeviceSellers, CountsReadInThePagesDigits) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali);
+    TradeInRig rig;
+    rig.server.enqueue(QStringLiteral("GET"), kSellers, dataAnswer(page(1, 3, std::nullopt, 13)));
+    rig.showSellers(bengali);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-row-sk_2")) != nullptr; }));
+    EXPECT_EQ(rig.labelText(QStringLiteral("sellers-total-count")),
+              bengali ? QStringLiteral("মোট বিক্রেতা: ১৩") : QStringLiteral("Distinct sellers: 13"));
+    QStringList lines;
+    for (QLabel *label : rig.visible(QStringLiteral("seller-row-sk_2"))->findChildren<QLabel *>()) lines << label->text();
+    const QString devices = bengali ? QStringLiteral("ডিভাইস: ") : QStringLiteral("Devices: ");
+    const auto deviceLine = std::find_if(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(devices); });
+    ASSERT_NE(deviceLine, lines.end()) << lines.join('|').toStdString();
+    const QString count = deviceLine->mid(devices.size());
+    EXPECT_FALSE(count.isEmpty());
+    for (const QChar c : count) EXPECT_EQ(c >= u'0' && c <= u'9', !bengali) << deviceLine->toStdString();
+  }
 }
 
 TEST(UsedDeviceSellers, AFailedFirstPageOffersRetry) {

@@ -28,15 +28,15 @@ TEST(WarrantyTexts, ChipLabelsCountOnlyWhatTheSummaryHolds) {
   EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("all"), std::nullopt, false), QStringLiteral("All"));
   EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("ready"), zero, false), QStringLiteral("Ready"));
   EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("ready"), four, false), QStringLiteral("Ready (4)"));
-  EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("ready"), four, true), QStringLiteral("প্রস্তুত (4)"));
-  EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("all"), four, true), QStringLiteral("সব (9)"));
+  EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("ready"), four, true), QStringLiteral("প্রস্তুত (৪)"));
+  EXPECT_EQ(warrantyFilterChipLabel(QStringLiteral("all"), four, true), QStringLiteral("সব (৯)"));
 }
 
 TEST(WarrantyTexts, AgingCountsWholeDaysAndNeverGoesBelowToday) {
   const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
   EXPECT_EQ(warrantyAging(now.addSecs(-23 * 3600), now, false), QStringLiteral("today"));
   EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, false), QStringLiteral("2d"));
-  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("2 দিন"));
+  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("২ দিন"));
   EXPECT_EQ(warrantyAging(now.addSecs(5 * 86400), now, false), QStringLiteral("today"));
 }
 

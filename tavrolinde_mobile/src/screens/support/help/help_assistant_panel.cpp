@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/util/platform_brand.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -69,10 +70,10 @@ QWidget *bubbleRow(QWidget *bubble, bool right, QWidget *parent) {
 
 QString helpQuotaText(std::optional<qint64> remaining, std::optional<qint64> limit, bool bengali) {
   if (remaining && limit) {
-    return bengali ? QString::number(*limit) + QStringLiteral("টির মধ্যে ") + QString::number(*remaining) + QStringLiteral("টি প্রশ্ন বাকি")
+    return bengali ? localizedInt(*limit, true) + QStringLiteral("টির মধ্যে ") + localizedInt(*remaining, true) + QStringLiteral("টি প্রশ্ন বাকি")
                    : QString::number(*remaining) + QStringLiteral(" of ") + QString::number(*limit) + QStringLiteral(" questions left");
   }
-  return trEnBn(bengali, QStringLiteral("Up to 20 questions every 5 min"), QStringLiteral("প্রতি 5 মিনিটে সর্বোচ্চ 20টি প্রশ্ন"));
+  return trEnBn(bengali, QStringLiteral("Up to 20 questions every 5 min"), QStringLiteral("প্রতি ৫ মিনিটে সর্বোচ্চ ২০টি প্রশ্ন"));
 }
 
 QStringList helpSuggestions(bool bengali) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -194,18 +195,19 @@ QList<Product> serializedModelsMatching(const ProductRepository &repository, con
 
 QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::shared_ptr<ProductRepository> repository) {
   ModalContentBuilder<Product> build = [repository](ModalRoute<Product> &route) -> QWidget * {
-    const bool bn = isBengaliContext(route.context());
     auto *content = new QWidget(route.context());
     content->setObjectName(QStringLiteral("tradein-model-picker"));
+    // The sheet's texts follow a language switched while it is open.
+    TwoLanguageTexts words(isBengaliContext(content));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    QLabel *title = entryText(trEnBn(bn, QStringLiteral("Pick existing model"), QStringLiteral("বিদ্যমান মডেল বাছুন")),
-                              kitTextTheme().titleMedium, ColorToken::fg, QString(), content);
+    QLabel *title = entryText(QString(), kitTextTheme().titleMedium, ColorToken::fg, QString(), content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
+    words.say([title](const QString &text) { title->setText(text); }, "Pick existing model", "বিদ্যমান মডেল বাছুন");
     column->addWidget(title);
-    QLineEdit *search = entrySearchField(QStringLiteral("tradein-model-search-field"),
-                                         trEnBn(bn, QStringLiteral("Search models"), QStringLiteral("মডেল খুঁজুন")), content);
+    QLineEdit *search = entrySearchField(QStringLiteral("tradein-model-search-field"), QString(), content);
+    words.hint(search, "Search models", "মডেল খুঁজুন");
     column->addWidget(search);
     auto *list = new QWidget(content);
     auto *rows = new QVBoxLayout(list);
@@ -213,7 +215,8 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
     rows->setSpacing(0);
     column->addWidget(list);
     column->addStretch(1);
-    const auto fill = [&route, repository, list, rows, bn](const QString &text) {
+    const auto fill = [&route, repository, list, rows](const QString &text) {
+      const bool bn = isBengaliContext(list);
       while (QLayoutItem *item = rows->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop, and the old rows must not show meanwhile.
         if (QWidget *widget = item->widget()) {
@@ -241,6 +244,10 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
     };
     fill(QString());
     QObject::connect(search, &QLineEdit::textChanged, content, fill);
+    watchLocale(content, [content, search, words, fill] {
+      words.tellAgain(isBengaliContext(content));
+      fill(search->text());
+    });
     QTimer::singleShot(0, search, [search] { search->setFocus(); });
     return content;
   };

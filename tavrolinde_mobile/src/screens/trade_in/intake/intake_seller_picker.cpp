@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker.h"
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -36,7 +37,7 @@ QString sellerSubtitle(const TradeInSellerRow &row, bool bn) {
   QStringList parts;
   if (const std::optional<QString> phone = row.trimmedPhone()) parts.append(*phone);
   if (row.intakeCount > 0) {
-    parts.append(bn ? QString::number(row.intakeCount) + QStringLiteral("টি ডিভাইস")
+    parts.append(bn ? localizedInt(row.intakeCount, true) + QStringLiteral("টি ডিভাইস")
                     : QString::number(row.intakeCount) + QStringLiteral(" device") + (row.intakeCount == 1 ? QString() : QStringLiteral("s")));
   }
   return parts.join(QStringLiteral(" · "));

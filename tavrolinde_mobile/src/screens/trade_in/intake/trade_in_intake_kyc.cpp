@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -79,15 +80,20 @@ QCheckBox *kycCheck(const QString &key, QWidget *parent) {
   return check;
 }
 
-// The kit's calendar with the picker's help text above it.
-QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial, QDate first, QDate last, QString help) {
-  ModalContentBuilder<QDate> build = [initial, first, last, help](ModalRoute<QDate> &route) -> QWidget * {
+// The kit's calendar with the picker's help text above it; its texts and the calendar's month and weekday
+// names follow a language switched while it is open.
+QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial, QDate first, QDate last, const char *helpEn,
+                                                const char *helpBn) {
+  ModalContentBuilder<QDate> build = [initial, first, last, helpEn, helpBn](ModalRoute<QDate> &route) -> QWidget * {
     auto *panel = new QWidget(route.context());
     panel->setObjectName(QStringLiteral("tradein-kyc-dob-picker"));
+    TwoLanguageTexts words(isBengaliContext(panel));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(entryText(help, kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("tradein-kyc-dob-help"), panel));
+    QLabel *help = entryText(QString(), kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("tradein-kyc-dob-help"), panel);
+    words.say([help](const QString &text) { help->setText(text); }, helpEn, helpBn);
+    column->addWidget(help);
     auto *calendar = new QCalendarWidget(panel);
     calendar->setObjectName(QStringLiteral("tradein-kyc-dob-calendar"));
     calendar->setDateRange(first, last);
@@ -107,15 +113,21 @@ QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial,
     column->addWidget(calendar);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *cancel = new QPushButton(trEnBn(panel, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
+    auto *cancel = new QPushButton(panel);
     cancel->setObjectName(QStringLiteral("tradein-kyc-dob-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto *ok = new QPushButton(trEnBn(panel, QStringLiteral("OK"), QStringLiteral("ঠিক আছে")), panel);
+    words.say([cancel](const QString &text) { cancel->setText(text); }, "Cancel", "বাতিল");
+    auto *ok = new QPushButton(panel);
     ok->setObjectName(QStringLiteral("tradein-kyc-dob-ok"));
     ok->setProperty("variant", QStringLiteral("filled"));
+    words.say([ok](const QString &text) { ok->setText(text); }, "OK", "ঠিক আছে");
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
+    watchLocale(panel, [panel, calendar, words] {
+      words.tellAgain(isBengaliContext(panel));
+      calendar->setLocale(panel->locale());
+    });
     QObject::connect(cancel, &QPushButton::clicked, panel, [&route] { route.dismiss(); });
     QObject::connect(ok, &QPushButton::clicked, panel, [&route, calendar] { route.close(calendar->selectedDate()); });
     QObject::connect(calendar, &QCalendarWidget::activated, panel, [&route](QDate day) { route.close(day); });
@@ -401,7 +413,7 @@ QCoro::Task<void> TradeInIntakeScreen::pickDob() {
   const QDate first(1920, 1, 1);
   const QDate initial = sellerDob_ ? std::clamp(*sellerDob_, first, latest) : latest;
   const std::optional<QDate> picked =
-      co_await showDobPicker(this, initial, first, latest, trEnBn(bengali_, QStringLiteral("Date of birth (18+)"), QStringLiteral("জন্ম তারিখ (১৮+)")));
+      co_await showDobPicker(this, initial, first, latest, "Date of birth (18+)", "জন্ম তারিখ (১৮+)");
   if (!self || !picked) co_return;
   self->sellerDob_ = picked;
   self->rebuild();

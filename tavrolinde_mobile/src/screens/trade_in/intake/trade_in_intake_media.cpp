@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -180,7 +181,7 @@ QWidget *TradeInIntakeScreen::buildPhotosSection(QWidget *parent) {
 void TradeInIntakeScreen::refreshPhotos() {
   photoGallery_->setEnabled(photos_.size() < kMaxDevicePhotos);
   photoCounter_->setVisible(!photos_.isEmpty());
-  photoCounter_->setText(QString::number(photos_.size()) + QStringLiteral(" / ") + QString::number(kMaxDevicePhotos));
+  photoCounter_->setText(localizedInt(photos_.size(), bengali_) + QStringLiteral(" / ") + localizedInt(kMaxDevicePhotos, bengali_));
   photoThumbs_->setVisible(!photos_.isEmpty());
   // The thumbnails are made again only when the photos changed.
   QStringList signature;
@@ -410,7 +411,7 @@ QWidget *TradeInIntakeScreen::buildConsentVideoSlot(QWidget *parent) {
       return;
     }
     const qint64 seconds = (consentVideo_->durationMs + 500) / 1000;
-    text->setText(bn ? QStringLiteral("ভিডিও ধারণ হয়েছে · ") + QString::number(seconds) + QStringLiteral(" সেকেন্ড")
+    text->setText(bn ? QStringLiteral("ভিডিও ধারণ হয়েছে · ") + localizedInt(seconds, true) + QStringLiteral(" সেকেন্ড")
                      : QStringLiteral("Video captured · ") + QString::number(seconds) + QStringLiteral("s"));
   });
   return slot;

@@ -23,6 +23,7 @@
 #include "tavrolinde_mobile/src/widgets/gadget_region_dropdown.h"
 #include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -1080,28 +1081,36 @@ void TradeInIntakeScreen::discardDraft() {
 
 QCoro::Task<void> TradeInIntakeScreen::confirmDiscardDraft() {
   const QPointer<TradeInIntakeScreen> self(this);
-  const bool bn = bengali_;
+  const bool bn = isBengaliContext(this);
   ModalContentBuilder<bool> build = [bn](ModalRoute<bool> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
     content->setObjectName(QStringLiteral("tradein-discard-confirm-dialog"));
+    // The question follows a language switched while it is open.
+    TwoLanguageTexts words(bn);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Discard draft?"), QStringLiteral("খসড়া মুছবেন?")), content));
-    column->addWidget(entryText(trEnBn(bn, QStringLiteral("This clears the saved trade-in draft and empties the form."),
-                                       QStringLiteral("এই ট্রেড-ইন খসড়ার সব তথ্য মুছে ফর্ম খালি করা হবে।")),
-                                kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), content));
+    QLabel *heading = intakeHeading(QString(), content);
+    words.say([heading](const QString &text) { heading->setText(text); }, "Discard draft?", "খসড়া মুছবেন?");
+    column->addWidget(heading);
+    QLabel *body = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), content);
+    words.say([body](const QString &text) { body->setText(text); }, "This clears the saved trade-in draft and empties the form.",
+              "এই ট্রেড-ইন খসড়ার সব তথ্য মুছে ফর্ম খালি করা হবে।");
+    column->addWidget(body);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), content);
+    auto *cancel = new QPushButton(content);
     cancel->setObjectName(QStringLiteral("tradein-discard-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto *confirm = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("মুছুন")), content);
+    words.say([cancel](const QString &text) { cancel->setText(text); }, "Cancel", "বাতিল");
+    auto *confirm = new QPushButton(content);
     confirm->setObjectName(QStringLiteral("tradein-discard-confirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
+    words.say([confirm](const QString &text) { confirm->setText(text); }, "Discard", "মুছুন");
     row->addWidget(cancel);
     row->addWidget(confirm);
     column->addLayout(row);
+    watchLocale(content, [content, words] { words.tellAgain(isBengaliContext(content)); });
     QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.close(false); });
     QObject::connect(confirm, &QPushButton::clicked, content, [&route] { route.close(true); });
     return content;
