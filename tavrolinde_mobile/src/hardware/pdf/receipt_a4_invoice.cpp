@@ -9,7 +9,6 @@
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QSet>
@@ -19,10 +18,7 @@ namespace tavro {
 // Inside pdf, so that its names serve the helpers without leaking into tavro.
 namespace pdf::a4_invoice_detail {
 
-// A Bengali invoice writes its amounts, dates, times and counts as the Bengali pages do: the taka sign and
-// Bengali digits. Codes (the sale number, BIN, serials, batches) keep the digits they were given.
-QString a4Money(qint64 minor, bool bn) { return receiptMoneyText(minor, bn, true); }
-QString a4Digits(const QString &text, bool bn) { return bn ? toBnDigits(text) : text; }
+QString a4Money(qint64 minor) { return receiptMoneyText(minor, false, true); }
 
 // The rate a line's VAT was worked out with (as computeVatLines takes it).
 qint64 lineVatRate(const CartLine &line, qint64 defaultRateBps) {
@@ -36,7 +32,7 @@ QString batchText(const CartLine &line, bool bn, bool isPharmacy) {
   QString out = (bn ? QStringLiteral("ব্যাচ ") : QStringLiteral("Batch ")) + lot;
   if (isPharmacy) {
     out += (bn ? QStringLiteral(", মেয়াদ ") : QStringLiteral(", exp ")) +
-           a4Digits(receipt_layout::fmtDate(receipt_layout::toDhakaFixedOffset(line.batch.expiryDate)), bn);
+           receipt_layout::fmtDate(receipt_layout::toDhakaFixedOffset(line.batch.expiryDate));
   }
   return out;
 }
@@ -46,16 +42,15 @@ QList<ReceiptA4Row> totalsRows(const ReceiptA4InvoiceInput &in, bool bn) {
   const Cart &cart = in.cart;
   const qint64 redeem = qMax<qint64>(0, in.loyaltyRedeemMinor);
   QList<ReceiptA4Row> rows;
-  const auto money = [bn](qint64 minor) { return a4Money(minor, bn); };
-  rows.append({tr("Subtotal", "উপ-মোট"), money(cart.subtotal().minor()), false});
+  rows.append({tr("Subtotal", "উপ-মোট"), a4Money(cart.subtotal().minor()), false});
   if (cart.discountAmount().minor() + cart.lineDiscountTotal().minor() > 0) {
-    rows.append({tr("Discount", "ছাড়"), QStringLiteral("- ") + money(cart.totalDiscount().minor()), false});
+    rows.append({tr("Discount", "ছাড়"), QStringLiteral("- ") + a4Money(cart.totalDiscount().minor()), false});
   }
   if (cart.promoDiscount().minor() > 0) {
-    rows.append({tr("Promotions", "প্রমোশন"), QStringLiteral("- ") + money(cart.promoDiscount().minor()), false});
+    rows.append({tr("Promotions", "প্রমোশন"), QStringLiteral("- ") + a4Money(cart.promoDiscount().minor()), false});
   }
   if (redeem > 0) {
-    rows.append({a4Digits(loyaltyRedeemLabel(in.loyaltyRedeemPoints, bn), bn), QStringLiteral("- ") + money(redeem), false});
+    rows.append({loyaltyRedeemLabel(in.loyaltyRedeemPoints, bn), QStringLiteral("- ") + a4Money(redeem), false});
   }
   // The rate beside VAT only when every line that carries VAT used the same one.
   const QList<qint64> lineVats = computeVatLines(cart.lines, cart.defaultVatRateBps);
@@ -70,9 +65,9 @@ QList<ReceiptA4Row> totalsRows(const ReceiptA4InvoiceInput &in, bool bn) {
   } else if (rates.isEmpty() && vat < 1) {
     vatLabel += QStringLiteral(" (0%)");
   }
-  rows.append({a4Digits(vatLabel, bn), money(vat), false});
+  rows.append({vatLabel, a4Money(vat), false});
   // What the customer was charged.
-  rows.append({tr("TOTAL", "মোট"), money(qMax<qint64>(0, cart.total().minor() - redeem)), true});
+  rows.append({tr("TOTAL", "মোট"), a4Money(qMax<qint64>(0, cart.total().minor() - redeem)), true});
   return rows;
 }
 
@@ -155,7 +150,7 @@ class InvoicePage {
       if (!line.identityText.isEmpty()) {
         description << gap(1) << text(line.identityText, style(8, false, palette::secondary));
       }
-      rows.append(TableRow{{bodyCell(a4Digits(QString::number(line.lineNo), bn_), Align::end), padded(column(description), 5, 7, 5, 7),
+      rows.append(TableRow{{bodyCell(QString::number(line.lineNo), Align::end), padded(column(description), 5, 7, 5, 7),
                             bodyCell(line.qtyText, Align::end), bodyCell(line.unitPriceText, Align::end),
                             bodyCell(line.vatText, Align::end), bodyCell(line.amountText, Align::end)},
                            std::nullopt});
@@ -368,9 +363,8 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   out.tin = branchText(&BranchContext::tin);
   if (out.tin.isEmpty()) out.tin = QStringLiteral("-");
   out.saleNo = in.isProvisional ? provisionalPrintedSaleNo(in.saleNo) : in.saleNo;
-  out.dateText = a4Digits(receipt_layout::fmtDate(dhaka), bn);
-  out.timeText = a4Digits(receipt_layout::fmtTime(dhaka), bn);
-  const auto money = [bn](qint64 minor) { return a4Money(minor, bn); };
+  out.dateText = receipt_layout::fmtDate(dhaka);
+  out.timeText = receipt_layout::fmtTime(dhaka);
   out.cashierName = receiptCashierName(in.pharmacist, in.signedInName);
 
   const qint64 defaultRate = in.cart.defaultVatRateBps;
@@ -381,11 +375,11 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
     a4.name = line.product.name;
     a4.batchText = batchText(line, bn, in.isPharmacy);
     a4.identityText = receiptUnitIdentityText(line.imei, bn, in.isMotors, in.showUnitIdentities, line.serialNo);
-    a4.qtyText = a4Digits(receiptQuantityText(line, bn), bn);
-    a4.unitPriceText = weighedReceiptUnitPriceText(line, [&money](const Money &m) { return money(m.minor()); })
-                           .value_or(money(line.unitPrice.minor()));
-    a4.vatText = a4Digits(receipt_layout::fmtVatRate(lineVatRate(line, defaultRate)), bn);
-    a4.amountText = money(line.lineTotal().minor());
+    a4.qtyText = receiptQuantityText(line, bn);
+    a4.unitPriceText = weighedReceiptUnitPriceText(line, [](const Money &m) { return a4Money(m.minor()); })
+                           .value_or(a4Money(line.unitPrice.minor()));
+    a4.vatText = receipt_layout::fmtVatRate(lineVatRate(line, defaultRate));
+    a4.amountText = a4Money(line.lineTotal().minor());
     out.lines << a4;
 
     const QString serial = line.serialNo ? trimText(*line.serialNo) : QString();
@@ -393,7 +387,7 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
     if (!serial.isEmpty() || !imei.isEmpty()) {
       out.warrantyRows << ReceiptA4WarrantyRow{
           line.product.name, serial, imei,
-          a4Digits(warrantyWindowText(warrantyDaysForLine(line, in.warrantyDaysByUnitId), in.soldAt, bn).value_or(QString()), bn)};
+          warrantyWindowText(warrantyDaysForLine(line, in.warrantyDaysByUnitId), in.soldAt, bn).value_or(QString())};
     }
   }
 
@@ -402,10 +396,10 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
     QString label = paymentKindReceiptLabel(payment.kind, bn);
     const QString ref = payment.txnRef ? trimText(*payment.txnRef) : QString();
     if (!ref.isEmpty()) label += QStringLiteral(" · ") + ref;
-    out.payments << ReceiptA4Row{label, money(payment.amount.minor()), false};
+    out.payments << ReceiptA4Row{label, a4Money(payment.amount.minor()), false};
     const std::optional<Money> change = payment.changeDue();
     if (change && change->minor() >= 1) {
-      out.payments << ReceiptA4Row{bn ? QStringLiteral("ফেরত") : QStringLiteral("Change"), money(change->minor()), false};
+      out.payments << ReceiptA4Row{bn ? QStringLiteral("ফেরত") : QStringLiteral("Change"), a4Money(change->minor()), false};
     }
   }
 
@@ -415,9 +409,8 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   const KhataLabels labels = khataLabels(in.languageCode);
   out.khataTitle = labels.title;
   if (in.khata) {
-    std::optional<QString> asOf = in.khata->asOfText;
-    if (asOf) asOf = a4Digits(*asOf, bn);
-    out.khataRows = buildKhataRows(asOf, in.khata->balanceAfterMinor, in.khata->chargedMinor, labels, money, in.khata->showBalance);
+    out.khataRows = buildKhataRows(in.khata->asOfText, in.khata->balanceAfterMinor, in.khata->chargedMinor, labels,
+                                   [](qint64 minor) { return a4Money(minor); }, in.khata->showBalance);
   }
   out.note = normalizeReceiptNote(in.saleComment);
   out.showWarranty = !out.warrantyTerms.isEmpty() || !out.warrantyRows.isEmpty();
