@@ -25,6 +25,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -196,6 +197,38 @@ TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensThe
   EXPECT_TRUE(std::holds_alternative<Unauthenticated>(state()));
   EXPECT_EQ(activeSlug(), std::nullopt);
   EXPECT_EQ(app->routerView()->shell(), nullptr);
+  delete app;
+}
+
+TEST_F(SidebarSignOutTest, ASignOutConfirmedAfterTheSidebarWasBuiltAgainStillSignsOut) {
+  activate("shop");
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), auth_flow_test::okData(Json::object()));
+  auth().setAuthState(Authenticated{*workspaces().active(), signedInAs("owner"), false});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  auto *app = new TavrolindeApp(*container, &window, QString(), &window);
+  window.setCentralWidget(app);
+  window.resize(1200, 760);
+  window.show();
+  app->router().go(QStringLiteral("/home/today"));
+  drainEvents();
+
+  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
+  drainEvents();
+  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
+  // While the question is open the sidebar is built again (here by collapsing it), and the header that asked
+  // goes with it.
+  const QPointer<SidebarWorkspaceHeader> asked = window.findChild<SidebarWorkspaceHeader *>();
+  ASSERT_TRUE(asked);
+  container->notifier(preferencesProvider).toggleSidebar();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !asked && window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor-collapsed")); }));
+  auto *confirm = window.findChild<QPushButton *>(QStringLiteral("sign-out-confirm"));
+  ASSERT_NE(confirm, nullptr) << "the question stays open";
+  confirm->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return app->router().location() == QLatin1String("/launcher"); })) << app->router().location().toStdString();
+  EXPECT_TRUE(std::holds_alternative<Unauthenticated>(state()));
+  EXPECT_EQ(activeSlug(), std::nullopt);
   delete app;
 }
 

@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace tavro::product_detail_cards_test {
 
@@ -176,6 +179,12 @@ class VariantsCardTest : public ::testing::Test {
     return rig.count(QStringLiteral("SELECT selling_price_minor FROM products WHERE id = '%1'").arg(QLatin1String(id)));
   }
   int listRequests() { return rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")).size(); }
+  // A reloaded list builds the rows again and they show only once the event loop has run: waits for the
+  // widget to show, then clicks it.
+  void clickShown(const QString &name) {
+    if (!rig.settleUntil([&] { return rig.visible(name) != nullptr; })) throw std::runtime_error("no widget named " + name.toStdString() + " shows");
+    rig.click(name);
+  }
 
   ReceivingRig rig{gadgetShop()};
 };
@@ -201,10 +210,15 @@ TEST_F(VariantsCardTest, RowsShowTheirLabelsAndTheFooterCountsThisProductWithThe
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/batches"),
                    LoopbackHttpResponse::json(201, Json{{"ok", true}, {"data", {{"id", "b7"}, {"product_id", "p2"}, {"stock_qty", 2}}}}));
   const int beforeStock = listRequests();
-  rig.click(QStringLiteral("quick-add-stock-p2"));
-  QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p2")), QStringLiteral("2"));
-  rig.click(QStringLiteral("quick-add-stock-confirm-p2"));
-  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Added 2 to stock"); }));
+  // The list asked for above may still be on its way; when it lands the rows are built again and show a
+  // moment later, so each step waits for what it touches.
+  clickShown(QStringLiteral("quick-add-stock-p2"));
+  QLineEdit *quantity = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] { return (quantity = rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p2"))) != nullptr; }));
+  QTest::keyClicks(quantity, QStringLiteral("2"));
+  ASSERT_EQ(quantity->text(), QStringLiteral("2"));
+  clickShown(QStringLiteral("quick-add-stock-confirm-p2"));
+  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Added 2 to stock"); })) << notice(rig).toStdString();
   EXPECT_TRUE(rig.settleUntil([&] { return listRequests() > beforeStock; }));
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches")).front().bodyJson()["product_id"], "p2");
 
@@ -224,8 +238,8 @@ TEST_F(VariantsCardTest, PublishingThreeWhenOneIsNotOnTheDeviceUpdatesTwoAndKeep
   // Without the stranger every update goes through and the selection empties.
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-select-p3")) != nullptr; })) << "the list reloads";
   EXPECT_TRUE(rig.visible<QCheckBox>(QStringLiteral("variant-select-p3"))->isChecked());
-  rig.click(QStringLiteral("variant-select-p3"));
-  rig.click(QStringLiteral("variants-bulk-unpublish"));
+  clickShown(QStringLiteral("variant-select-p3"));
+  clickShown(QStringLiteral("variants-bulk-unpublish"));
   EXPECT_EQ(notice(rig), QStringLiteral("Unpublished"));
   EXPECT_EQ(queuedListings().mid(2), (QStringList{QStringLiteral("p1=off"), QStringLiteral("p2=off")}));
   EXPECT_TRUE(card()->selection().isEmpty());

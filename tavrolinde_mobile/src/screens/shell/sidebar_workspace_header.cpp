@@ -143,7 +143,9 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
     return content;
   };
   const std::optional<bool> answer = co_await showAppModalSheet<bool>(self.data(), std::move(build));
-  if (!answer.value_or(false) || !self) co_return;
+  // The question belongs to the window, not to this header: the sidebar may have been built again while it
+  // was open (a sync's news, a collapse), and a confirmed sign-out still signs out.
+  if (!answer.value_or(false)) co_return;
   const std::shared_ptr<SessionAdapter> adapter = container->read(sessionAdapterProvider);
   try {
     co_await adapter->signOut();
@@ -154,7 +156,7 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
   // The session has ended: an editor's unsaved edits cannot be kept for anyone. (A sign-out a held shell
   // refused has ended nothing.)
   if (const auto hold = container->read(navigationHoldProvider); hold && hold->isHeld()) co_return;
-  if (self && router) router->goWithoutAsking(QStringLiteral("/launcher"));
+  if (router) router->goWithoutAsking(QStringLiteral("/launcher"));
 }
 
 }  // namespace workspace_header_detail

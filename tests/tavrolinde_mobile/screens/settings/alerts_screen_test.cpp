@@ -210,9 +210,12 @@ TEST(AlertsPage, TheModeShowsTelegramForAnythingButBothAndAFailedSaveRestoresIt)
   f.click("alerts-mode-both");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH").size() == 1; }));
   EXPECT_EQ(f.bodies("PATCH").front(), (Json{{"mode", "both"}}));
-  EXPECT_TRUE(f.settleUntil([&] {
+  // The choice shows at once, but the selector takes another only once the save is answered: wait for both,
+  // or the next click lands on a disabled segment.
+  ASSERT_TRUE(f.settleUntil([&] {
     auto *both = f.shown<PillSegmentButton>("alerts-mode-both");
-    return both && both->isSelected();
+    auto *telegram = f.shown<PillSegmentButton>("alerts-mode-telegram");
+    return both && both->isSelected() && telegram && telegram->isEnabled();
   }));
   EXPECT_TRUE(f.shown<PillSegmentButton>("alerts-mode-both")->isSelected());
   f.server.route(QStringLiteral("PATCH"), kTelegramPath, errorCode(500, "boom"));

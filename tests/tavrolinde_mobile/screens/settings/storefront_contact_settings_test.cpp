@@ -65,11 +65,11 @@ TEST(StorefrontContactPage, ABadNumberIsShownAndKeepsSaveOffWhileSpacesAreNoChan
   ASSERT_TRUE(pinAsked(f));
   enterPin(f);
   ASSERT_TRUE(f.settleUntil([&] { return !patches(f).isEmpty(); }));
-  f.settle(60);
   const Json body = patches(f).last().bodyJson();
   EXPECT_EQ(body, (Json{{"contact_phone", nullptr}, {"contact_whatsapp", "+880 1711-000000"},
                         {"manager_pin_hash", sha256Hex(QStringLiteral("usr_owner_1:2468")).toStdString()}, {"manager_user_id", "usr_owner_1"}}));
-  EXPECT_EQ(f.snack(), QStringLiteral("Contact details saved"));
+  // The server has the request; its answer reaches the page a little later.
+  EXPECT_TRUE(f.settleUntil([&] { return f.snack() == QStringLiteral("Contact details saved"); })) << f.snack().toStdString();
   EXPECT_FALSE(f.enabled("contact-save"));
 }
 
@@ -94,6 +94,9 @@ TEST(StorefrontContactPage, ClearingAStoredPhoneSendsNullWithTheReasonGivenAndAC
     const Json body = patches(f).last().bodyJson();
     EXPECT_TRUE(body["contact_phone"].is_null());
     EXPECT_EQ(body["reason"], "website moved");
+    // The save ends before the page and its container go: an answer read after them would resume a save
+    // whose container is gone.
+    EXPECT_TRUE(f.settleUntil([&] { return f.snack() == QStringLiteral("Contact details saved"); })) << f.snack().toStdString();
   }
 }
 

@@ -119,6 +119,8 @@ TEST_P(WebsitePagesGallery, ThemeGallery) {
     narrow.size = {760, 900};
     ThemeGalleryFixture f(narrow, Json{{"theme_preset", "terracotta"}});
     f.openGallery();
+    // The brand card reads the website's configuration on its own, after the theme the gallery waits for.
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("brand-color-preset-paper-white") != nullptr; }));
     f.click("brand-color-preset-paper-white");
     EXPECT_TRUE(shoot(f, QStringLiteral("themes-brand-and-link-cards")));
   }

@@ -47,9 +47,9 @@ TEST(TradeInPhoneOtpDialog, AnAlreadyVerifiedNumberClosesAtOnceWithNow) {
   OtpDialogRig rig;
   rig.server.enqueue(QStringLiteral("POST"), kRequest, dataAnswer(Json{{"already_verified", true}, {"verified_at", 0}}));
   rig.open();
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog(); }));
+  // The sheet goes before the form hears its answer: wait for the form.
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog() && rig.form->sellerPhoneVerified(); }));
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), kRequest), 1) << "one request on opening";
-  EXPECT_TRUE(rig.form->sellerPhoneVerified());
   EXPECT_EQ(rig.form->currentDraft().sellerPhoneVerifiedAtEpoch, std::optional<qint64>(rig.clock->nowMicros() / 1'000'000));
 }
 
@@ -145,7 +145,7 @@ TEST(TradeInPhoneOtpDialog, AVerifyTimeoutMayAlreadyBeVerifiedAndVerifyAgainSend
             QStringLiteral("The network dropped before we got an answer — it may already be verified. Press Verify again to check."));
   EXPECT_EQ(rig.resendText(), QStringLiteral("Resend"));
   rig.click(QStringLiteral("tradein-otp-verify"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog(); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog() && rig.form->currentDraft().sellerPhoneVerifiedAtEpoch.has_value(); }));
   const QList<test::LoopbackHttpRequest> checks = rig.server.requestsTo(QStringLiteral("POST"), kVerify);
   ASSERT_EQ(checks.size(), 2);
   EXPECT_EQ(checks.at(1).bodyJson()["code"], "654321");
