@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -19,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -201,7 +203,6 @@ BatchReceiptDetailScreen::BatchReceiptDetailScreen(ProviderContainer &container,
   back->setObjectName(QStringLiteral("batch-receipt-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   QPointer<Router> target(router_);
   connect(back, &QToolButton::clicked, this, [target] {
     QTimer::singleShot(0, target, [target] {
@@ -213,9 +214,20 @@ BatchReceiptDetailScreen::BatchReceiptDetailScreen(ProviderContainer &container,
       }
     });
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Batch receipt"), QStringLiteral("ব্যাচ রসিদ")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Batch receipt", "ব্যাচ রসিদ");
   watch(this, container_, batchReceiptProvider(localId_), [this](const auto &) { scheduleRebuild(); });
   rebuild();
+  // A language switched while the receipt is open: it is told again in it where its lines were scrolled.
+  watchLocale(this, [this, words] {
+    words.tellAgain(isBengaliContext(this));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    rebuild();
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void BatchReceiptDetailScreen::scheduleRebuild() {
@@ -262,7 +274,10 @@ void BatchReceiptDetailScreen::rebuild() {
     auto *box = new QVBoxLayout(page);
     box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
   }
-  if (content_) content_->deleteLater();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = page;
   page->setParent(this);
   layout()->addWidget(page);

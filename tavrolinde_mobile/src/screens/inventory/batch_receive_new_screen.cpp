@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -24,6 +25,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -116,7 +118,7 @@ QWidget *pendingLineTile(int index, const BatchReceivePendingLine &line, bool bu
   remove->setObjectName(QStringLiteral("pending-line-remove-%1").arg(index));
   remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, tile));
   remove->setAutoRaise(true);
-  remove->setToolTip(QStringLiteral("Remove"));
+  remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
   remove->setEnabled(!busy);
   QObject::connect(remove, &QToolButton::clicked, tile, [onRemove = std::move(onRemove)] { onRemove(); });
   row->addWidget(remove, 0, Qt::AlignTop);
@@ -151,9 +153,19 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   QToolButton *back = peripheryBackButton(router_, QStringLiteral("batch-receive-new-back"), this);
-  outer->addWidget(new BusinessPageHeader(gadget_ ? trEnBn(bn, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ"))
-                                                  : trEnBn(bn, QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")),
-                                          QString(), {}, back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(pageHeader);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
+  const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
+    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    return label;
+  };
+  if (gadget_) {
+    labelled(pageHeader->titleLabel(), "Receive stock", "স্টক গ্রহণ");
+  } else {
+    labelled(pageHeader->titleLabel(), "Receive batches", "ব্যাচ গ্রহণ");
+  }
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -164,22 +176,29 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(12);
   QLabel *info = newReceiptBox(QStringLiteral("batch-receive-info"), ColorToken::infoStrong, ColorToken::infoSubtle, body);
-  info->setText(gadget_ ? trEnBn(bn, QStringLiteral("Add each item you received. Stock updates on this device right away and syncs automatically when online."),
-                                 QStringLiteral("পাওয়া প্রতিটি পণ্য যোগ করুন। স্টক এই ডিভাইসে সঙ্গে সঙ্গে হালনাগাদ হয় এবং অনলাইনে এলে নিজে থেকে সিঙ্ক হয়।"))
-                        : trEnBn(bn, QStringLiteral("Add each batch you received at the dock. Stock updates on this device right away and syncs automatically when online."),
-                                 QStringLiteral("পাওয়া প্রতিটি ব্যাচ যোগ করুন। স্টক এই ডিভাইসে সঙ্গে সঙ্গে হালনাগাদ হয় এবং অনলাইনে এলে নিজে থেকে সিঙ্ক হয়।")));
+  if (gadget_) {
+    labelled(info, "Add each item you received. Stock updates on this device right away and syncs automatically when online.",
+             "পাওয়া প্রতিটি পণ্য যোগ করুন। স্টক এই ডিভাইসে সঙ্গে সঙ্গে হালনাগাদ হয় এবং অনলাইনে এলে নিজে থেকে সিঙ্ক হয়।");
+  } else {
+    labelled(info, "Add each batch you received at the dock. Stock updates on this device right away and syncs automatically when online.",
+             "পাওয়া প্রতিটি ব্যাচ যোগ করুন। স্টক এই ডিভাইসে সঙ্গে সঙ্গে হালনাগাদ হয় এবং অনলাইনে এলে নিজে থেকে সিঙ্ক হয়।");
+  }
   column->addWidget(info);
-  column->addWidget(newReceiptText(trEnBn(bn, QStringLiteral("Supplier (optional)"), QStringLiteral("সরবরাহকারী (ঐচ্ছিক)")), kitTextTheme().labelMedium,
-                                   ColorToken::fgMuted, body));
+  column->addWidget(labelled(newReceiptText(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, body), "Supplier (optional)",
+                             "সরবরাহকারী (ঐচ্ছিক)"));
   supplierField_ = new PickField({}, body);
   supplierField_->setObjectName(QStringLiteral("batch-receive-supplier-field"));
   column->addWidget(supplierField_);
   auto *header = new QHBoxLayout;
-  header->addWidget(newReceiptText(gadget_ ? trEnBn(bn, QStringLiteral("Items to receive"), QStringLiteral("গ্রহণের পণ্য"))
-                                           : trEnBn(bn, QStringLiteral("Batches to receive"), QStringLiteral("গ্রহণের ব্যাচ")),
-                                   kitTextTheme().titleMedium, ColorToken::fg, body, QFont::DemiBold),
-                    1);
-  addLine_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, body), trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), body);
+  QLabel *linesTitle = newReceiptText(QString(), kitTextTheme().titleMedium, ColorToken::fg, body, QFont::DemiBold);
+  if (gadget_) {
+    labelled(linesTitle, "Items to receive", "গ্রহণের পণ্য");
+  } else {
+    labelled(linesTitle, "Batches to receive", "গ্রহণের ব্যাচ");
+  }
+  header->addWidget(linesTitle, 1);
+  addLine_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, body), QString(), body);
+  words.say([add = addLine_](const QString &text) { add->setText(text); }, "Add line", "লাইন যোগ করুন");
   addLine_->setObjectName(QStringLiteral("batch-receive-add-line-button"));
   addLine_->setProperty("variant", QStringLiteral("outlined"));
   const QPointer<BatchReceiveNewScreen> self(this);
@@ -215,6 +234,16 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   bar->addWidget(create_);
   outer->addLayout(bar);
   rebuild();
+  // A language switched while the form is open: its words, lines and refusal turn to it with the supplier
+  // and every line as entered, where the form was scrolled.
+  watchLocale(this, [this, words, scroll] {
+    bengali_ = isBengaliContext(this);
+    words.tellAgain(bengali_);
+    if (errorTold_) error_ = errorTold_(bengali_);
+    const int place = scrollPlaceOf(scroll);
+    rebuild();
+    restoreScrollPlace(scroll, place);
+  });
 }
 
 void BatchReceiveNewScreen::setSupplier(const QString &id, const QString &name) {
@@ -225,7 +254,7 @@ void BatchReceiveNewScreen::setSupplier(const QString &id, const QString &name) 
 
 void BatchReceiveNewScreen::addLine(const BatchReceivePendingLine &line) {
   lines_.append(line);
-  error_.reset();
+  setError(nullptr);
   rebuild();
 }
 
@@ -273,7 +302,11 @@ void BatchReceiveNewScreen::rebuild() {
   supplierField_->setEnabled(!busy_);
   addLine_->setEnabled(!busy_);
   while (QLayoutItem *item = linesColumn_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    // Hidden at once: until it is deleted, an old line would show beside the new ones.
+    if (item->widget()) {
+      item->widget()->hide();
+      item->widget()->deleteLater();
+    }
     delete item;
   }
   if (lines_.isEmpty()) {
@@ -305,6 +338,11 @@ void BatchReceiveNewScreen::rebuild() {
   create_->setText(busy_ ? trEnBn(bn, QStringLiteral("Creating…"), QStringLiteral("তৈরি হচ্ছে…"))
                          : trEnBn(bn, QStringLiteral("Create draft"), QStringLiteral("খসড়া তৈরি করুন")));
   create_->setEnabled(!busy_ && !lines_.isEmpty());
+}
+
+void BatchReceiveNewScreen::setError(std::function<QString(bool bengali)> told) {
+  errorTold_ = std::move(told);
+  error_ = errorTold_ ? std::optional<QString>(errorTold_(bengali_)) : std::nullopt;
 }
 
 bool BatchReceiveNewScreen::persistStorageLocations() {
@@ -339,13 +377,19 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
   const bool serialized = std::any_of(lines_.begin(), lines_.end(), [](const BatchReceivePendingLine &line) { return line.input.isSerialized(); });
   const bool noSupplier = !supplierId_ || supplierId_->isEmpty();
   if (serialized && noSupplier) {
-    error_ = trEnBn(bn, QStringLiteral("Pick a supplier to receive serialized (IMEI/serial) items."), QStringLiteral("সিরিয়াল (IMEI/সিরিয়াল) পণ্য গ্রহণ করতে সরবরাহকারী বাছাই করুন।"));
+    setError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Pick a supplier to receive serialized (IMEI/serial) items."),
+                    QStringLiteral("সিরিয়াল (IMEI/সিরিয়াল) পণ্য গ্রহণ করতে সরবরাহকারী বাছাই করুন।"));
+    });
     rebuild();
     co_return;
   }
   const std::optional<BranchContext> branch = container_.read(branchContextProvider);
   if (serialized && !isRealBranch(branch)) {
-    error_ = trEnBn(bn, QStringLiteral("Bind a branch before receiving serialized (IMEI/serial) items."), QStringLiteral("সিরিয়াল (IMEI/সিরিয়াল) পণ্য গ্রহণের আগে একটি শাখা যুক্ত করুন।"));
+    setError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Bind a branch before receiving serialized (IMEI/serial) items."),
+                    QStringLiteral("সিরিয়াল (IMEI/সিরিয়াল) পণ্য গ্রহণের আগে একটি শাখা যুক্ত করুন।"));
+    });
     rebuild();
     co_return;
   }
@@ -364,7 +408,7 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
     pin = result->pin;
   }
   busy_ = true;
-  error_.reset();
+  setError(nullptr);
   rebuild();
   QList<BatchReceiptLineInput> inputs;
   for (const BatchReceivePendingLine &line : lines_) inputs.append(line.input);
@@ -375,7 +419,7 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
       const BatchReceiptResult<QString> result = co_await receipts->createViaGrn(branch->branchId, inputs, pin, *supplierId_);
       if (!self) co_return;
       if (result.isErr()) {
-        error_ = batchReceiveNewErrorText(result.error(), bn);
+        setError([error = result.error()](bool bengali) { return batchReceiveNewErrorText(error, bengali); });
       } else {
         const bool saved = persistStorageLocations();
         showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
@@ -397,7 +441,7 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
       const BatchReceiptResult<BatchReceipt> result = co_await receipts->create(inputs, supplierId_);
       if (!self) co_return;
       if (result.isErr()) {
-        error_ = batchReceiveNewErrorText(result.error(), bn);
+        setError([error = result.error()](bool bengali) { return batchReceiveNewErrorText(error, bengali); });
       } else {
         if (!persistStorageLocations()) {
           showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
@@ -423,7 +467,11 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
     thrown = QString::fromUtf8(error.what());
   }
   if (!self) co_return;
-  if (thrown) error_ = trEnBn(bn, QStringLiteral("Could not create receipt: %1"), QStringLiteral("রসিদ তৈরি করা যায়নি: %1")).arg(*thrown);
+  if (thrown) {
+    setError([failure = *thrown](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Could not create receipt: %1"), QStringLiteral("রসিদ তৈরি করা যায়নি: %1")).arg(failure);
+    });
+  }
   busy_ = false;
   rebuild();
 }

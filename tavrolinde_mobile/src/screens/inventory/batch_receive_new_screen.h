@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -44,6 +46,8 @@ class BatchReceiveNewScreen final : public QWidget {
   // False when some update failed.
   bool persistStorageLocations();
   void rebuild();
+  // The refusal shown, told in the language in force and again after a switch; null clears it.
+  void setError(std::function<QString(bool bengali)> told);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -54,6 +58,7 @@ class BatchReceiveNewScreen final : public QWidget {
   QList<BatchReceivePendingLine> lines_;
   bool busy_ = false;
   std::optional<QString> error_;
+  std::function<QString(bool bengali)> errorTold_;
   PickField *supplierField_ = nullptr;
   QPushButton *addLine_ = nullptr;
   QWidget *linesBox_ = nullptr;

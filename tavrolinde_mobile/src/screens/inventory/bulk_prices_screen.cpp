@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -178,6 +179,18 @@ BulkPriceListView::BulkPriceListView(bool bengali, std::function<void(int)> onTa
   trailing_->hide();
 }
 
+void BulkPriceListView::setBengali(bool bengali) {
+  if (bengali == bengali_) return;
+  bengali_ = bengali;
+  // The cards are made again in the new language for the rows in view; the place scrolled to stays.
+  for (bpd::PriceCard *card : std::as_const(cards_)) {
+    card->hide();
+    card->deleteLater();
+  }
+  cards_.clear();
+  relayout();
+}
+
 void BulkPriceListView::setState(const BulkPriceListState &state) {
   state_ = std::make_shared<const BulkPriceListState>(state);
   relayout();
@@ -257,28 +270,33 @@ BulkPricesScreen::BulkPricesScreen(ProviderContainer &container, Router *router,
   reload->setObjectName(QStringLiteral("bulk-prices-refresh"));
   reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
   reload->setAutoRaise(true);
-  reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
+  words.say([reload](const QString &text) { reload->setToolTip(text); }, "Refresh (F5)", "রিফ্রেশ (F5)");
   connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
   auto *f5 = new QAction(this);
   f5->setShortcut(QKeySequence(Qt::Key_F5));
   f5->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(f5, &QAction::triggered, this, [this] { refresh(); });
   addAction(f5);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Bulk price editor"), QStringLiteral("একসাথে দাম বদল")), QString(), {reload},
-                                          back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {reload}, back, this);
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Bulk price editor", "একসাথে দাম বদল");
+  outer->addWidget(header);
 
   auto *body = new QVBoxLayout;
   body->setContentsMargins(16, 12, 16, 0);
   body->setSpacing(8);
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("bulk-prices-search"));
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name or SKU"), QStringLiteral("নাম বা SKU দিয়ে খুঁজুন")));
+  words.hint(search_, "Search by name or SKU", "নাম বা SKU দিয়ে খুঁজুন");
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(40);
   body->addWidget(search_);
-  body->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Cost, stock and margin are read-only — cost comes from your goods receipts, per batch."),
-                                        QStringLiteral("ক্রয়মূল্য, মজুদ ও মার্জিন শুধু দেখার জন্য — ক্রয়মূল্য আসে আপনার পণ্য গ্রহণের রসিদ থেকে, ব্যাচ অনুযায়ী।")),
-                                 ColorToken::fgMuted, this, 400, -1));
+  QLabel *readOnly = peripheryLabel(QString(), ColorToken::fgMuted, this, 400, -1);
+  words.say([readOnly](const QString &text) { readOnly->setText(text); },
+            "Cost, stock and margin are read-only — cost comes from your goods receipts, per batch.",
+            "ক্রয়মূল্য, মজুদ ও মার্জিন শুধু দেখার জন্য — ক্রয়মূল্য আসে আপনার পণ্য গ্রহণের রসিদ থেকে, ব্যাচ অনুযায়ী।");
+  body->addWidget(readOnly);
   list_ = new BulkPriceListView(bn, [this](int index) { fireAndForget(openRow(index), QStringLiteral("bulk-prices-open-row")); }, this);
   body->addWidget(list_, 1);
   empty_ = peripheryLabel(QString(), ColorToken::fgMuted, this);
@@ -301,7 +319,8 @@ BulkPricesScreen::BulkPricesScreen(ProviderContainer &container, Router *router,
   pendingText_ = peripheryLabel(QString(), ColorToken::fgMuted, this);
   pendingText_->setObjectName(QStringLiteral("bulk-prices-pending-count"));
   bar->addWidget(pendingText_, 1);
-  discard_ = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), this);
+  discard_ = new QPushButton(this);
+  words.say([discard = discard_](const QString &text) { discard->setText(text); }, "Discard", "বাদ দিন");
   discard_->setObjectName(QStringLiteral("bulk-prices-discard"));
   discard_->setProperty("variant", QStringLiteral("text"));
   connect(discard_, &QPushButton::clicked, this, [this] { container_.notifier(bulkPriceListControllerProvider).discardAll(); });
@@ -326,6 +345,14 @@ BulkPricesScreen::BulkPricesScreen(ProviderContainer &container, Router *router,
   watch(this, container_, bulkPriceListControllerProvider, [this](const BulkPriceListState &state) { render(state); });
   QTimer::singleShot(0, this, [self] {
     if (self) self->refresh();
+  });
+  // A language switched while the editor is open: its words and cards turn to it with the search, the
+  // unsaved prices and the place scrolled to kept, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    bengali_ = isBengaliContext(this);
+    words.tellAgain(bengali_);
+    list_->setBengali(bengali_);
+    render(container_.read(bulkPriceListControllerProvider));
   });
 }
 

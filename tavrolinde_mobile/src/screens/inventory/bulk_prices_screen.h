@@ -42,6 +42,8 @@ class BulkPriceListView final : public QAbstractScrollArea {
   BulkPriceListView(bool bengali, std::function<void(int)> onTap, QWidget *parent = nullptr);
 
   void setState(const BulkPriceListState &state);
+  // Tells the cards again in Bengali or in English.
+  void setBengali(bool bengali);
   // Scrolls until the row's card is in view; null when the row is not loaded.
   QWidget *revealRow(const QString &productId);
   qsizetype cardCount() const { return cards_.size(); }

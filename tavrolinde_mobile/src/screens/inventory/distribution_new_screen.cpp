@@ -102,7 +102,7 @@ class DistributionLineTile final : public TonePanel {
  public:
   DistributionLineTile(const DistributionDraftLine &line, bool bn, std::function<void(std::optional<QString>)> onDestination,
                        std::function<void(qint64)> onQty, std::function<void()> onRemove, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), stock_(line.stockQty), bn_(bn) {
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), stock_(line.stockQty) {
     setObjectName(QStringLiteral("distribution-line-") + line.batchId);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 10, 12);
@@ -111,13 +111,17 @@ class DistributionLineTile final : public TonePanel {
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(correctionText(line.productName, kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
-    titles->addWidget(correctionText(availLine(line.batchNo, line.stockQty, bn), kitTextTheme().bodySmall, ColorToken::fgMuted, this));
+    QLabel *avail = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    told([avail, batchNo = line.batchNo, stock = line.stockQty](bool bengali) { avail->setText(availLine(batchNo, stock, bengali)); });
+    titles->addWidget(avail);
     top->addLayout(titles, 1);
     auto *remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("distribution-remove-") + line.batchId);
     remove->setIcon(themedIcon(QStringLiteral("trash3"), ColorToken::fgMuted, remove));
-    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
-    remove->setAccessibleName(remove->toolTip());
+    told([remove](bool bengali) {
+      remove->setToolTip(trEnBn(bengali, QStringLiteral("Remove"), QStringLiteral("সরান")));
+      remove->setAccessibleName(remove->toolTip());
+    });
     remove->setAutoRaise(true);
     connect(remove, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     top->addWidget(remove, 0, Qt::AlignTop);
@@ -127,14 +131,13 @@ class DistributionLineTile final : public TonePanel {
     fields->setSpacing(10);
     auto *destBox = new QVBoxLayout;
     destBox->setSpacing(3);
-    destBox->addWidget(correctionText(trEnBn(bn, QStringLiteral("Destination branch"), QStringLiteral("গন্তব্য শাখা")), kitTextTheme().labelMedium,
-                                      ColorToken::fgMuted, this));
+    destBox->addWidget(toldText("Destination branch", "গন্তব্য শাখা"));
     dest_ = new QComboBox(this);
     dest_->setObjectName(QStringLiteral("distribution-dest-") + line.batchId);
     dest_->setMinimumHeight(36);
     dest_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     dest_->setMinimumContentsLength(12);
-    dest_->setPlaceholderText(trEnBn(bn, QStringLiteral("Choose a branch"), QStringLiteral("শাখা বেছে নিন")));
+    told([dest = dest_](bool bengali) { dest->setPlaceholderText(trEnBn(bengali, QStringLiteral("Choose a branch"), QStringLiteral("শাখা বেছে নিন"))); });
     connect(dest_, &QComboBox::activated, this, [this, onDestination = std::move(onDestination)](int index) {
       onDestination(dest_->itemData(index).toString());
     });
@@ -142,8 +145,7 @@ class DistributionLineTile final : public TonePanel {
     fields->addLayout(destBox, 2);
     auto *qtyBox = new QVBoxLayout;
     qtyBox->setSpacing(3);
-    qtyBox->addWidget(correctionText(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), kitTextTheme().labelMedium,
-                                     ColorToken::fgMuted, this));
+    qtyBox->addWidget(toldText("Quantity", "পরিমাণ"));
     qty_ = new QLineEdit(QString::number(line.qty), this);
     qty_->setObjectName(QStringLiteral("distribution-qty-") + line.batchId);
     qty_->setMinimumHeight(36);
@@ -160,12 +162,20 @@ class DistributionLineTile final : public TonePanel {
     qtyBox->addWidget(qty_);
     fields->addLayout(qtyBox, 1);
     column->addLayout(fields);
-    excess_ = correctionText(trEnBn(bn, QStringLiteral("Exceeds available stock"), QStringLiteral("উপলব্ধ স্টকের চেয়ে বেশি")),
-                             kitTextTheme().bodySmall, ColorToken::danger, this);
+    excess_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
+    told([excess = excess_](bool bengali) {
+      excess->setText(trEnBn(bengali, QStringLiteral("Exceeds available stock"), QStringLiteral("উপলব্ধ স্টকের চেয়ে বেশি")));
+    });
     excess_->setObjectName(QStringLiteral("distribution-qty-error-") + line.batchId);
     excess_->setAlignment(Qt::AlignRight);
     column->addWidget(excess_);
     showExcess(line.qty);
+    tellAgain(bn);
+  }
+
+  // Puts every text of the tile again, in Bengali or in English; what was typed and chosen stays.
+  void tellAgain(bool bengali) const {
+    for (const auto &put : told_) put(bengali);
   }
 
   void setDestinations(const QList<Branch> &branches, const std::optional<QString> &current) {
@@ -190,8 +200,15 @@ class DistributionLineTile final : public TonePanel {
     setTones(ColorToken::surface, over ? ColorToken::danger : ColorToken::border);
   }
 
+  void told(std::function<void(bool bengali)> put) { told_.append(std::move(put)); }
+  QLabel *toldText(const char *en, const char *bn) {
+    QLabel *label = correctionText(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, this);
+    told([label, en, bn](bool bengali) { label->setText(trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn))); });
+    return label;
+  }
+
+  QList<std::function<void(bool bengali)>> told_;
   qint64 stock_;
-  bool bn_;
   QComboBox *dest_ = nullptr;
   QLineEdit *qty_ = nullptr;
   QLabel *excess_ = nullptr;
@@ -233,46 +250,60 @@ std::optional<QString> distributionLineProblem(const QList<DistributionDraftLine
 DistributionNewScreen::DistributionNewScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), bn_(isBengaliContext(parent ? parent : this)) {
   setObjectName(QStringLiteral("distribution-new-screen"));
-  const bool bn = bn_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   auto *back = new QToolButton(this);
   back->setObjectName(QStringLiteral("distribution-new-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  back->setAccessibleName(back->toolTip());
+  told([back](bool bengali) {
+    back->setToolTip(trEnBn(bengali, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    back->setAccessibleName(back->toolTip());
+  });
   back->setAutoRaise(true);
   connect(back, &QToolButton::clicked, this, [this] {
     if (router_ && router_->canPop()) router_->pop();
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New distribution"), QStringLiteral("নতুন বিতরণ")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  told([header](bool bengali) { header->titleLabel()->setText(trEnBn(bengali, QStringLiteral("New distribution"), QStringLiteral("নতুন বিতরণ"))); });
+  outer->addWidget(header);
   body_ = new QStackedWidget(this);
   loadingPage_ = new QWidget(body_);
   auto *loadingColumn = new QVBoxLayout(loadingPage_);
   loadingColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, loadingPage_), 0, Qt::AlignCenter);
   body_->addWidget(loadingPage_);
 
-  EmptyState::Setup setup;
-  setup.icon = QStringLiteral("diagram-3");
-  setup.title = trEnBn(bn, QStringLiteral("You need a second branch"), QStringLiteral("দ্বিতীয় শাখা প্রয়োজন"));
-  setup.message = trEnBn(bn, QStringLiteral("A distribution pushes stock from one branch to others — you need at least two active branches."),
-                         QStringLiteral("বিতরণ এক শাখা থেকে অন্য শাখায় স্টক পাঠায় — অন্তত দুটি চালু শাখা দরকার।"));
-  setup.actionLabel = trEnBn(bn, QStringLiteral("Add branch"), QStringLiteral("শাখা যোগ করুন"));
-  setup.action = [this] {
-    QPointer<Router> router = router_;
-    QTimer::singleShot(0, router, [router] {
-      if (router) router->push(QStringLiteral("/home/branches/new"));
-    });
-  };
   needTwoPage_ = new QWidget(body_);
   auto *needColumn = new QVBoxLayout(needTwoPage_);
   needColumn->setContentsMargins(24, 24, 24, 24);
   needColumn->addStretch(1);
-  auto *needTwo = new EmptyState(setup, needTwoPage_);
-  needTwo->setObjectName(QStringLiteral("distribution-need-two-branches"));
-  if (needTwo->actionButton()) needTwo->actionButton()->setObjectName(QStringLiteral("distribution-add-branch"));
-  needColumn->addWidget(needTwo);
+  // The notice is made again in another language: it has no texts to set.
+  auto needTwo = std::make_shared<QWidget *>(nullptr);
+  told([this, needColumn, needTwo](bool bengali) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("diagram-3");
+    setup.title = trEnBn(bengali, QStringLiteral("You need a second branch"), QStringLiteral("দ্বিতীয় শাখা প্রয়োজন"));
+    setup.message = trEnBn(bengali, QStringLiteral("A distribution pushes stock from one branch to others — you need at least two active branches."),
+                           QStringLiteral("বিতরণ এক শাখা থেকে অন্য শাখায় স্টক পাঠায় — অন্তত দুটি চালু শাখা দরকার।"));
+    setup.actionLabel = trEnBn(bengali, QStringLiteral("Add branch"), QStringLiteral("শাখা যোগ করুন"));
+    setup.action = [this] {
+      QPointer<Router> router = router_;
+      QTimer::singleShot(0, router, [router] {
+        if (router) router->push(QStringLiteral("/home/branches/new"));
+      });
+    };
+    auto *notice = new EmptyState(setup, needTwoPage_);
+    notice->setObjectName(QStringLiteral("distribution-need-two-branches"));
+    if (notice->actionButton()) notice->actionButton()->setObjectName(QStringLiteral("distribution-add-branch"));
+    if (*needTwo) {
+      delete needColumn->replaceWidget(*needTwo, notice);
+      (*needTwo)->hide();
+      (*needTwo)->deleteLater();
+    } else {
+      needColumn->addWidget(notice);
+    }
+    *needTwo = notice;
+  });
   needColumn->addStretch(2);
   body_->addWidget(needTwoPage_);
   formPage_ = buildForm();
@@ -280,12 +311,27 @@ DistributionNewScreen::DistributionNewScreen(ProviderContainer &container, Route
   outer->addWidget(body_, 1);
   watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const AsyncValue<BranchesSnapshot> &) { render(); });
   watch(this, container_, branchContextProvider, [this](const std::optional<BranchContext> &) { render(); });
+  tellAgain();
+  // A language switched while the form is open: its words, lines and refusal turn to it with the source,
+  // every destination and quantity and the notes as entered, nothing asked of the server again.
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    tellAgain();
+    for (DistributionLineTile *tile : std::as_const(tiles_)) tile->tellAgain(bn_);
+    if (errorTold_) error_ = errorTold_(bn_);
+    refreshForm();
+  });
+}
+
+void DistributionNewScreen::told(std::function<void(bool bengali)> put) { told_.append(std::move(put)); }
+
+void DistributionNewScreen::tellAgain() {
+  for (const auto &put : std::as_const(told_)) put(bn_);
 }
 
 DistributionNewScreen::~DistributionNewScreen() = default;
 
 QWidget *DistributionNewScreen::buildForm() {
-  const bool bn = bn_;
   auto *scroll = new QScrollArea(body_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -295,8 +341,12 @@ QWidget *DistributionNewScreen::buildForm() {
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(20, 16, 20, 24);
   column->setSpacing(10);
-  column->addWidget(correctionText(trEnBn(bn, QStringLiteral("Source branch"), QStringLiteral("উৎস শাখা")), kitTextTheme().labelLarge,
-                                   ColorToken::fg, holder, QFont::DemiBold));
+  const auto heading = [this, holder](const char *en, const char *bengali) {
+    QLabel *label = correctionText(QString(), kitTextTheme().labelLarge, ColorToken::fg, holder, QFont::DemiBold);
+    told([label, en, bengali](bool bn) { label->setText(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali))); });
+    return label;
+  };
+  column->addWidget(heading("Source branch", "উৎস শাখা"));
   from_ = new QComboBox(holder);
   from_->setObjectName(QStringLiteral("distribution-from-dropdown"));
   from_->setMinimumHeight(38);
@@ -304,24 +354,25 @@ QWidget *DistributionNewScreen::buildForm() {
   from_->setMinimumContentsLength(16);
   connect(from_, &QComboBox::activated, this, [this](int index) {
     sourcePick_ = from_->itemData(index).toString();
-    setError(std::nullopt);
+    setError(nullptr);
     render();
   });
   column->addWidget(from_);
 
   auto *linesRow = new QHBoxLayout;
-  linesRow->addWidget(correctionText(trEnBn(bn, QStringLiteral("Lines"), QStringLiteral("লাইন")), kitTextTheme().labelLarge, ColorToken::fg,
-                                     holder, QFont::DemiBold), 1);
-  add_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, holder), trEnBn(bn, QStringLiteral("Add batch"), QStringLiteral("ব্যাচ যোগ করুন")),
-                         holder);
+  linesRow->addWidget(heading("Lines", "লাইন"), 1);
+  add_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, holder), QString(), holder);
+  told([add = add_](bool bn) { add->setText(trEnBn(bn, QStringLiteral("Add batch"), QStringLiteral("ব্যাচ যোগ করুন"))); });
   add_->setObjectName(QStringLiteral("distribution-add-line-button"));
   add_->setProperty("variant", QStringLiteral("outlined"));
   connect(add_, &QPushButton::clicked, this, [this] { fireAndForget(addLine(), QStringLiteral("distribution-add-line")); });
   linesRow->addWidget(add_);
   column->addLayout(linesRow);
-  noLines_ = correctionText(trEnBn(bn, QStringLiteral("No lines yet. Tap \"Add batch\" to add a batch, destination branch and qty."),
-                                   QStringLiteral("এখনো কোনো লাইন নেই। ব্যাচ, গন্তব্য শাখা ও পরিমাণ যোগ করতে \"ব্যাচ যোগ করুন\" ট্যাপ করুন।")),
-                            kitTextTheme().bodyMedium, ColorToken::fgMuted, holder);
+  noLines_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, holder);
+  told([noLines = noLines_](bool bn) {
+    noLines->setText(trEnBn(bn, QStringLiteral("No lines yet. Tap \"Add batch\" to add a batch, destination branch and qty."),
+                            QStringLiteral("এখনো কোনো লাইন নেই। ব্যাচ, গন্তব্য শাখা ও পরিমাণ যোগ করতে \"ব্যাচ যোগ করুন\" ট্যাপ করুন।")));
+  });
   noLines_->setObjectName(QStringLiteral("distribution-no-lines"));
   noLines_->setContentsMargins(12, 14, 12, 14);
   bindStyleSheet(noLines_, [](const ViraroziColors &colors) {
@@ -332,11 +383,10 @@ QWidget *DistributionNewScreen::buildForm() {
   linesColumn_->setSpacing(8);
   column->addLayout(linesColumn_);
 
-  column->addWidget(correctionText(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), kitTextTheme().labelLarge,
-                                   ColorToken::fg, holder, QFont::DemiBold));
+  column->addWidget(heading("Notes (optional)", "নোট (ঐচ্ছিক)"));
   notes_ = new QPlainTextEdit(holder);
   notes_->setObjectName(QStringLiteral("distribution-notes-field"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. weekly branch restock"), QStringLiteral("যেমন সাপ্তাহিক শাখা রিস্টক")));
+  told([notes = notes_](bool bn) { notes->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. weekly branch restock"), QStringLiteral("যেমন সাপ্তাহিক শাখা রিস্টক"))); });
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 20);
   connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
@@ -362,8 +412,7 @@ QWidget *DistributionNewScreen::buildForm() {
   errorBanner_->hide();
   column->addWidget(errorBanner_);
 
-  create_ = new QPushButton(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, holder),
-                            trEnBn(bn, QStringLiteral("Create draft"), QStringLiteral("খসড়া তৈরি করুন")), holder);
+  create_ = new QPushButton(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, holder), QString(), holder);
   create_->setObjectName(QStringLiteral("distribution-create-button"));
   create_->setProperty("variant", QStringLiteral("filled"));
   create_->setMinimumHeight(44);
@@ -374,9 +423,12 @@ QWidget *DistributionNewScreen::buildForm() {
     if (source_) fireAndForget(create(*source_), QStringLiteral("distribution-create"));
   });
   column->addWidget(create_);
-  column->addWidget(correctionText(trEnBn(bn, QStringLiteral("A draft distribution does not move stock yet. Finalize it from the list with a manager PIN to move stock."),
-                                          QStringLiteral("খসড়া বিতরণ এখনো স্টক সরায় না। তালিকা থেকে ম্যানেজার পিন দিয়ে চূড়ান্ত করলে স্টক সরে।")),
-                                   kitTextTheme().bodySmall, ColorToken::fgMuted, holder));
+  QLabel *draftNote = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, holder);
+  told([draftNote](bool bn) {
+    draftNote->setText(trEnBn(bn, QStringLiteral("A draft distribution does not move stock yet. Finalize it from the list with a manager PIN to move stock."),
+                              QStringLiteral("খসড়া বিতরণ এখনো স্টক সরায় না। তালিকা থেকে ম্যানেজার পিন দিয়ে চূড়ান্ত করলে স্টক সরে।")));
+  });
+  column->addWidget(draftNote);
   column->addStretch(1);
   auto *centre = new QWidget(scroll);
   auto *centreRow = new QHBoxLayout(centre);
@@ -445,8 +497,9 @@ void DistributionNewScreen::refreshForm() {
   createSpinner_->setVisible(saving_);
 }
 
-void DistributionNewScreen::setError(std::optional<QString> error) {
-  error_ = std::move(error);
+void DistributionNewScreen::setError(std::function<QString(bool bengali)> told) {
+  errorTold_ = std::move(told);
+  error_ = errorTold_ ? std::optional<QString>(errorTold_(bn_)) : std::nullopt;
   if (errorBanner_) refreshForm();
 }
 
@@ -462,11 +515,12 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
   }
   const bool bn = bn_;
   if (rows.isEmpty()) {
-    setError(lines_.isEmpty()
-                 ? trEnBn(bn, QStringLiteral("No eligible batches in stock to distribute (recalled, sample and expired batches are excluded)."),
-                          QStringLiteral("বিতরণের জন্য স্টকে কোনো যোগ্য ব্যাচ নেই (প্রত্যাহারকৃত, নমুনা ও মেয়াদোত্তীর্ণ ব্যাচ বাদ)।"))
-                 : trEnBn(bn, QStringLiteral("Every available batch is already on this distribution."),
-                          QStringLiteral("উপলব্ধ সব ব্যাচ ইতিমধ্যে যোগ করা হয়েছে।")));
+    setError([none = lines_.isEmpty()](bool bengali) {
+      return none ? trEnBn(bengali, QStringLiteral("No eligible batches in stock to distribute (recalled, sample and expired batches are excluded)."),
+                           QStringLiteral("বিতরণের জন্য স্টকে কোনো যোগ্য ব্যাচ নেই (প্রত্যাহারকৃত, নমুনা ও মেয়াদোত্তীর্ণ ব্যাচ বাদ)।"))
+                  : trEnBn(bengali, QStringLiteral("Every available batch is already on this distribution."),
+                           QStringLiteral("উপলব্ধ সব ব্যাচ ইতিমধ্যে যোগ করা হয়েছে।"));
+    });
     co_return;
   }
   const std::optional<QString> picked = co_await pickDistributionBatch(this, rows, bn);
@@ -490,11 +544,11 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
       line, bn,
       [this, lineOf](std::optional<QString> destination) {
         if (DistributionDraftLine *entry = lineOf()) entry->destinationId = std::move(destination);
-        setError(std::nullopt);
+        setError(nullptr);
       },
       [this, lineOf](qint64 qty) {
         if (DistributionDraftLine *entry = lineOf()) entry->qty = qty;
-        setError(std::nullopt);
+        setError(nullptr);
       },
       [this, id] {
         for (int position = 0; position < lines_.size(); ++position) {
@@ -509,32 +563,32 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
   tiles_.insert(id, tile);
   linesColumn_->addWidget(tile);
   tile->setDestinations(destinations(), std::nullopt);
-  error_.reset();
-  refreshForm();
+  setError(nullptr);
 }
 
 void DistributionNewScreen::removeLine(int position) {
   if (position < 0 || position >= lines_.size()) return;
   const QString id = lines_.takeAt(position).batchId;
   if (DistributionLineTile *tile = tiles_.take(id)) tile->deleteLater();
-  error_.reset();
-  refreshForm();
+  setError(nullptr);
 }
 
 QCoro::Task<void> DistributionNewScreen::create(QString source) {
   if (saving_) co_return;
   const bool bn = bn_;
-  if (const std::optional<QString> problem = distributionLineProblem(lines_, source, bn)) {
-    setError(*problem);
+  if (distributionLineProblem(lines_, source, bn)) {
+    setError([lines = lines_, source](bool bengali) { return distributionLineProblem(lines, source, bengali).value_or(QString()); });
     co_return;
   }
   if (!canCreateDistributionDraft(container_)) {
-    setError(trEnBn(bn, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
+    setError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।"));
+    });
     co_return;
   }
   const QPointer<DistributionNewScreen> self(this);
   saving_ = true;
-  setError(std::nullopt);
+  setError(nullptr);
   QList<DistributionLineInput> inputs;
   for (const DistributionDraftLine &line : lines_) {
     DistributionLineInput input;
@@ -550,7 +604,7 @@ QCoro::Task<void> DistributionNewScreen::create(QString source) {
   if (!self) co_return;
   if (answer.isErr()) {
     saving_ = false;
-    setError(humanErrorText(ErrorValue(answer.error()), bn));
+    setError([error = answer.error()](bool bengali) { return humanErrorText(ErrorValue(error), bengali); });
     co_return;
   }
   const QString message = bn ? QStringLiteral("বিতরণ খসড়া তৈরি হয়েছে (") + answer.value().distributionNo + QLatin1Char(')')

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,7 +67,11 @@ class DistributionNewScreen final : public QWidget {
   void render();
   QWidget *buildForm();
   void refreshForm();
-  void setError(std::optional<QString> error);
+  // The refusal shown, told in the language in force and again after a switch; null clears it.
+  void setError(std::function<QString(bool bengali)> told);
+  // A fixed text put now and again when the language is switched.
+  void told(std::function<void(bool bengali)> put);
+  void tellAgain();
   QList<Branch> destinations() const;
 
   ProviderContainer &container_;
@@ -78,6 +83,8 @@ class DistributionNewScreen final : public QWidget {
   QList<DistributionDraftLine> lines_;
   bool saving_ = false;
   std::optional<QString> error_;
+  std::function<QString(bool bengali)> errorTold_;
+  QList<std::function<void(bool bengali)>> told_;
 
   QStackedWidget *body_ = nullptr;
   QWidget *loadingPage_ = nullptr;

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -21,15 +23,18 @@ NetworkStockScreen::NetworkStockScreen(ProviderContainer &container, Router *rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *header = new BusinessPageHeader(trEnBn(this, QStringLiteral("Network stock"), QStringLiteral("নেটওয়ার্ক স্টক")), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
   outer->addWidget(header);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(isBengaliContext(parent ? parent : this));
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Network stock", "নেটওয়ার্ক স্টক");
 
   auto *searchRow = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow);
   searchLayout->setContentsMargins(12, 6, 12, 6);
   search_ = new QLineEdit(searchRow);
   search_->setObjectName(QStringLiteral("network-stock-search-field"));
-  search_->setPlaceholderText(trEnBn(this, QStringLiteral("Search a product to see it across branches"), QStringLiteral("শাখাজুড়ে দেখতে পণ্য সার্চ করুন")));
+  words.hint(search_, "Search a product to see it across branches", "শাখাজুড়ে দেখতে পণ্য সার্চ করুন");
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   searchLayout->addWidget(search_);
   outer->addWidget(searchRow);
@@ -50,6 +55,8 @@ NetworkStockScreen::NetworkStockScreen(ProviderContainer &container, Router *rou
   refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(refreshAction, &QAction::triggered, this, [this] { refresh(); });
   addAction(refreshAction);
+  // A language switched while the page is open: the list turns itself; the search stays as typed.
+  watchLocale(this, [this, words] { words.tellAgain(isBengaliContext(this)); });
 }
 
 NetworkStockScreen::~NetworkStockScreen() {

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
@@ -253,7 +254,11 @@ void NetworkStockView::reload() { container_.invalidate(networkStockListProvider
 
 void NetworkStockView::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange && active_) rebuild();
+  if (event->type() != QEvent::LocaleChange || !active_) return;
+  // Told again in the new language where the list was scrolled.
+  const int place = scrollPlaceOf(scrollAreaOf(content_));
+  rebuild();
+  restoreScrollPlace(scrollAreaOf(content_), place);
 }
 
 void NetworkStockView::follow() {

@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -23,6 +24,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -86,16 +88,28 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   QToolButton *back = peripheryBackButton(router_, QStringLiteral("opening-stock-back"), this);
-  discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this),
-                             trEnBn(bn, QStringLiteral("Discard all"), QStringLiteral("সব বাদ দিন")), this);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
+  const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
+    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    return label;
+  };
+  const auto buttonSays = [&words](QPushButton *button, const char *en, const char *bengali) {
+    words.say([button](const QString &text) { button->setText(text); }, en, bengali);
+  };
+  discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this), QString(), this);
+  words.say([discard = discard_](const QString &text) {
+    discard->setText(text);
+    discard->setToolTip(text);
+  }, "Discard all", "সব বাদ দিন");
   discard_->setObjectName(QStringLiteral("opening-stock-discard"));
   discard_->setProperty("variant", QStringLiteral("text"));
-  discard_->setToolTip(discard_->text());
   connect(discard_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->confirmDiscard(), QStringLiteral("opening-stock-discard"));
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Opening stock entry"), QStringLiteral("প্রারম্ভিক স্টক এন্ট্রি")), QString(),
-                                          {discard_}, back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {discard_}, back, this);
+  labelled(pageHeader->titleLabel(), "Opening stock entry", "প্রারম্ভিক স্টক এন্ট্রি");
+  outer->addWidget(pageHeader);
 
   auto *searchRow = new QHBoxLayout;
   searchRow->setContentsMargins(16, 12, 16, 8);
@@ -104,16 +118,20 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   search_->setObjectName(QStringLiteral("opening-stock-search"));
   search_->setMinimumHeight(40);
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  search_->setPlaceholderText(pharmacy_ ? trEnBn(bn, QStringLiteral("Brand · generic · barcode"), QStringLiteral("ব্র্যান্ড · জেনেরিক · বারকোড"))
-                                        : trEnBn(bn, QStringLiteral("Brand · model · barcode"), QStringLiteral("ব্র্যান্ড · মডেল · বারকোড")));
+  if (pharmacy_) {
+    words.hint(search_, "Brand · generic · barcode", "ব্র্যান্ড · জেনেরিক · বারকোড");
+  } else {
+    words.hint(search_, "Brand · model · barcode", "ব্র্যান্ড · মডেল · বারকোড");
+  }
   searchRow->addWidget(search_, 1);
-  clear_ = new QPushButton(trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")), this);
+  clear_ = new QPushButton(this);
+  buttonSays(clear_, "Clear", "মুছুন");
   clear_->setObjectName(QStringLiteral("opening-stock-search-clear"));
   clear_->setProperty("variant", QStringLiteral("text"));
   connect(clear_, &QPushButton::clicked, this, [this] { clearSearch(); });
   searchRow->addWidget(clear_);
-  scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("Scan"), QStringLiteral("স্ক্যান")),
-                          this);
+  scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, this), QString(), this);
+  buttonSays(scan_, "Scan", "স্ক্যান");
   scan_->setObjectName(QStringLiteral("opening-stock-scan"));
   scan_->setProperty("variant", QStringLiteral("filled"));
   scan_->setMinimumHeight(40);
@@ -154,18 +172,18 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   auto *emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setContentsMargins(16, 16, 16, 16);
   emptyColumn->setSpacing(6);
-  emptyColumn->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Ready for entry"), QStringLiteral("এন্ট্রির জন্য প্রস্তুত")), ColorToken::fg, empty, 700, 2));
-  emptyColumn->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Scan or search your way down the shelves."),
-                                               QStringLiteral("স্ক্যান বা খোঁজ করে তাক ধরে এগিয়ে যান।")),
-                                        ColorToken::fgMuted, empty));
-  emptyColumn->addWidget(peripheryLabel(hasExpiry_ ? trEnBn(bn, QStringLiteral("Pick each product, enter qty and expiry."),
-                                                            QStringLiteral("প্রতিটি পণ্য বেছে পরিমাণ ও মেয়াদ লিখুন।"))
-                                                   : trEnBn(bn, QStringLiteral("Pick each product and enter the quantity."),
-                                                            QStringLiteral("প্রতিটি পণ্য বেছে পরিমাণ লিখুন।")),
-                                        ColorToken::fgMuted, empty));
-  emptyColumn->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Saving creates initial stock movements."),
-                                               QStringLiteral("সংরক্ষণ করলে প্রারম্ভিক স্টক চলাচল তৈরি হয়।")),
-                                        ColorToken::fgSubtle, empty, 400, -1));
+  emptyColumn->addWidget(labelled(peripheryLabel(QString(), ColorToken::fg, empty, 700, 2), "Ready for entry", "এন্ট্রির জন্য প্রস্তুত"));
+  emptyColumn->addWidget(labelled(peripheryLabel(QString(), ColorToken::fgMuted, empty), "Scan or search your way down the shelves.",
+                                  "স্ক্যান বা খোঁজ করে তাক ধরে এগিয়ে যান।"));
+  QLabel *howTo = peripheryLabel(QString(), ColorToken::fgMuted, empty);
+  if (hasExpiry_) {
+    labelled(howTo, "Pick each product, enter qty and expiry.", "প্রতিটি পণ্য বেছে পরিমাণ ও মেয়াদ লিখুন।");
+  } else {
+    labelled(howTo, "Pick each product and enter the quantity.", "প্রতিটি পণ্য বেছে পরিমাণ লিখুন।");
+  }
+  emptyColumn->addWidget(howTo);
+  emptyColumn->addWidget(labelled(peripheryLabel(QString(), ColorToken::fgSubtle, empty, 400, -1), "Saving creates initial stock movements.",
+                                  "সংরক্ষণ করলে প্রারম্ভিক স্টক চলাচল তৈরি হয়।"));
   empty_ = empty;
   column->addWidget(empty_);
   column->addStretch(1);
@@ -204,6 +222,20 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   });
   connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
   watch(this, container_, openingStockControllerProvider, [this](const OpeningStockState &) { render(); });
+  // A language switched while the entry is open: its words, results and staged rows turn to it with the
+  // search as typed, where the page was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, words, scroll] {
+    bengali_ = isBengaliContext(this);
+    words.tellAgain(bengali_);
+    const int place = scrollPlaceOf(scroll);
+    for (const StagedTile &staged : std::as_const(tiles_)) {
+      staged.tile->hide();
+      staged.tile->deleteLater();
+    }
+    tiles_.clear();
+    render();
+    restoreScrollPlace(scroll, place);
+  });
 }
 
 OpeningStockScreen::~OpeningStockScreen() = default;

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -24,6 +25,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -93,9 +95,13 @@ class LineTile final : public TonePanel {
     name_ = new LineCappedLabel(1, ColorToken::fg, this);
     name_->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
     titles->addWidget(name_);
-    titles->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Barcode %1"), QStringLiteral("বারকোড %1")).arg(line.barcode),
-                                     ColorToken::fgMuted, this));
-    resolve_ = new QPushButton(trEnBn(bn, QStringLiteral("Tap to resolve"), QStringLiteral("মেলাতে চাপুন")), this);
+    QLabel *barcode = peripheryLabel(QString(), ColorToken::fgMuted, this);
+    told([barcode, code = line.barcode](bool bengali) {
+      barcode->setText(trEnBn(bengali, QStringLiteral("Barcode %1"), QStringLiteral("বারকোড %1")).arg(code));
+    });
+    titles->addWidget(barcode);
+    resolve_ = new QPushButton(this);
+    told([resolve = resolve_](bool bengali) { resolve->setText(trEnBn(bengali, QStringLiteral("Tap to resolve"), QStringLiteral("মেলাতে চাপুন"))); });
     resolve_->setObjectName(QStringLiteral("rapid-receive-line-resolve-") + id);
     resolve_->setProperty("variant", QStringLiteral("text"));
     connect(resolve_, &QPushButton::clicked, this, [fn = actions.resolve] { fn(); });
@@ -105,7 +111,7 @@ class LineTile final : public TonePanel {
     remove->setObjectName(QStringLiteral("rapid-receive-line-remove-") + id);
     remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, this));
     remove->setAutoRaise(true);
-    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
+    told([remove](bool bengali) { remove->setToolTip(trEnBn(bengali, QStringLiteral("Remove"), QStringLiteral("সরান"))); });
     connect(remove, &QToolButton::clicked, this, [fn = actions.remove] { fn(); });
     header->addWidget(remove, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -116,19 +122,19 @@ class LineTile final : public TonePanel {
     batch_->setText(line.batchNo);
     batch_->setInputMethodHints(Qt::ImhPreferUppercase);
     connect(batch_, &QLineEdit::textEdited, this, [fn = actions.batchChanged](const QString &text) { fn(text); });
-    fields->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নং")), batch_, this), 3);
+    fields->addWidget(labelled("Batch no.", "ব্যাচ নং", batch_, this), 3);
     qty_ = stockEntryInput(QStringLiteral("rapid-receive-line-qty-") + id, this);
     installTextInputFilter(qty_, digitsInputRule(7));
     qty_->setText(QString::number(line.qty));
     qty_->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(qty_, &QLineEdit::textEdited, this, [fn = actions.qtyChanged](const QString &text) { fn(text); });
-    fields->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), qty_, this), 1);
+    fields->addWidget(labelled("Qty", "পরিমাণ", qty_, this), 1);
     column->addLayout(fields);
 
     if (hasExpiry) {
       expiry_ = stockEntryDateButton(QStringLiteral("rapid-receive-line-expiry-") + id, this);
       connect(expiry_, &QPushButton::clicked, this, [fn = actions.pickExpiry] { fn(); });
-      column->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Expiry date"), QStringLiteral("মেয়াদোত্তীর্ণের তারিখ")), expiry_, this));
+      column->addWidget(labelled("Expiry date", "মেয়াদোত্তীর্ণের তারিখ", expiry_, this));
     }
     if (pharmacy) {
       mrp_ = stockEntryInput(QStringLiteral("rapid-receive-line-mrp-") + id, this);
@@ -149,14 +155,21 @@ class LineTile final : public TonePanel {
       auto *mrpColumn = new QVBoxLayout(mrpBox);
       mrpColumn->setContentsMargins(0, 0, 0, 0);
       mrpColumn->setSpacing(3);
-      mrpColumn->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("MRP (from pack/invoice, optional)"),
-                                                     QStringLiteral("এমআরপি (প্যাক/চালান থেকে, ঐচ্ছিক)")),
-                                              mrp_, mrpBox));
+      mrpColumn->addWidget(labelled("MRP (from pack/invoice, optional)", "এমআরপি (প্যাক/চালান থেকে, ঐচ্ছিক)", mrp_, mrpBox));
       mrpColumn->addWidget(mrpError_);
       column->addWidget(mrpBox);
       showMrpError();
     }
+    for (const auto &put : told_) put(bn);
     present(line, true);
+  }
+
+  // Puts every text of the tile again, in Bengali or in English; the fields keep what was typed.
+  void tellAgain(bool bengali) {
+    bn_ = bengali;
+    for (const auto &put : told_) put(bengali);
+    if (mrp_) showMrpError();
+    present(line_);
   }
 
   QLineEdit *batchField() const { return batch_; }
@@ -199,6 +212,17 @@ class LineTile final : public TonePanel {
     mrpError_->setVisible(!error.isEmpty());
   }
 
+  void told(std::function<void(bool bengali)> put) { told_.append(std::move(put)); }
+  // The field with its caption above it, the caption told in both languages.
+  QWidget *labelled(const char *en, const char *bn, QWidget *field, QWidget *parent) {
+    QWidget *box = stockEntryLabelled(QString(), field, parent);
+    told([caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly), en, bn](bool bengali) {
+      caption->setText(trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)));
+    });
+    return box;
+  }
+
+  QList<std::function<void(bool bengali)>> told_;
   RapidReceiveLine line_;
   bool bn_;
   LineCappedLabel *name_ = nullptr;
@@ -236,16 +260,24 @@ RapidReceiveScreen::RapidReceiveScreen(ProviderContainer &container, Router *rou
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   QToolButton *back = peripheryBackButton(router_, QStringLiteral("rapid-receive-back"), this);
-  discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this),
-                             trEnBn(bn, QStringLiteral("Discard all"), QStringLiteral("সব বাদ দিন")), this);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
+  const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
+    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+  };
+  discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this), QString(), this);
+  words.say([discard = discard_](const QString &text) {
+    discard->setText(text);
+    discard->setToolTip(text);
+  }, "Discard all", "সব বাদ দিন");
   discard_->setObjectName(QStringLiteral("rapid-receive-discard"));
   discard_->setProperty("variant", QStringLiteral("text"));
-  discard_->setToolTip(discard_->text());
   connect(discard_, &QPushButton::clicked, this, [this] {
     if (!finalizing_) container_.notifier(rapidReceiveControllerProvider).clear();
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Rapid receive"), QStringLiteral("দ্রুত গ্রহণ")), QString(),
-                                          {discard_}, back, this));
+  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {discard_}, back, this);
+  labelled(pageHeader->titleLabel(), "Rapid receive", "দ্রুত গ্রহণ");
+  outer->addWidget(pageHeader);
 
   QVBoxLayout *column = nullptr;
   QScrollArea *scroll = peripheryScrollColumn(this, column, 820);
@@ -257,20 +289,25 @@ RapidReceiveScreen::RapidReceiveScreen(ProviderContainer &container, Router *rou
   auto *panelColumn = new QVBoxLayout(panel);
   panelColumn->setContentsMargins(14, 12, 14, 12);
   panelColumn->setSpacing(6);
-  panelTitle_ = peripheryLabel(camera ? (gadget_ ? trEnBn(bn, QStringLiteral("Scan each item"), QStringLiteral("প্রতিটি পণ্য স্ক্যান করুন"))
-                                                 : trEnBn(bn, QStringLiteral("Scan each batch"), QStringLiteral("প্রতিটি ব্যাচ স্ক্যান করুন")))
-                                      : trEnBn(bn, QStringLiteral("Ready for scanner input"), QStringLiteral("স্ক্যানারের জন্য প্রস্তুত")),
-                               ColorToken::accentStrong, panel, 600, 2);
+  panelTitle_ = peripheryLabel(QString(), ColorToken::accentStrong, panel, 600, 2);
+  if (!camera) {
+    labelled(panelTitle_, "Ready for scanner input", "স্ক্যানারের জন্য প্রস্তুত");
+  } else if (gadget_) {
+    labelled(panelTitle_, "Scan each item", "প্রতিটি পণ্য স্ক্যান করুন");
+  } else {
+    labelled(panelTitle_, "Scan each batch", "প্রতিটি ব্যাচ স্ক্যান করুন");
+  }
   panelColumn->addWidget(panelTitle_);
-  panelHint_ = peripheryLabel(camera ? trEnBn(bn, QStringLiteral("Tap below to open the camera, or use a USB scanner."),
-                                              QStringLiteral("ক্যামেরা খুলতে নিচে চাপুন, অথবা ইউএসবি স্ক্যানার ব্যবহার করুন।"))
-                                     : trEnBn(bn, QStringLiteral("USB scanner emits straight into the list below."),
-                                              QStringLiteral("ইউএসবি স্ক্যানার সরাসরি নিচের তালিকায় যোগ করে।")),
-                              ColorToken::fgMuted, panel);
+  panelHint_ = peripheryLabel(QString(), ColorToken::fgMuted, panel);
+  if (camera) {
+    labelled(panelHint_, "Tap below to open the camera, or use a USB scanner.", "ক্যামেরা খুলতে নিচে চাপুন, অথবা ইউএসবি স্ক্যানার ব্যবহার করুন।");
+  } else {
+    labelled(panelHint_, "USB scanner emits straight into the list below.", "ইউএসবি স্ক্যানার সরাসরি নিচের তালিকায় যোগ করে।");
+  }
   panelColumn->addWidget(panelHint_);
   if (camera) {
-    scanNow_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, panel),
-                               trEnBn(bn, QStringLiteral("Scan now"), QStringLiteral("এখন স্ক্যান করুন")), panel);
+    scanNow_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, panel), QString(), panel);
+    words.say([scan = scanNow_](const QString &text) { scan->setText(text); }, "Scan now", "এখন স্ক্যান করুন");
     scanNow_->setObjectName(QStringLiteral("rapid-receive-scan-now"));
     scanNow_->setProperty("variant", QStringLiteral("filled"));
     const QPointer<RapidReceiveScreen> self(this);
@@ -284,9 +321,13 @@ RapidReceiveScreen::RapidReceiveScreen(ProviderContainer &container, Router *rou
   panelColumn->addWidget(count_);
   column->addWidget(panel);
 
-  empty_ = peripheryLabel(gadget_ ? trEnBn(bn, QStringLiteral("Scanned items will appear here."), QStringLiteral("স্ক্যান করা পণ্য এখানে দেখা যাবে।"))
-                                  : trEnBn(bn, QStringLiteral("Scanned batches will appear here."), QStringLiteral("স্ক্যান করা ব্যাচ এখানে দেখা যাবে।")),
-                          ColorToken::fgMuted, scroll);
+  QLabel *empty = peripheryLabel(QString(), ColorToken::fgMuted, scroll);
+  if (gadget_) {
+    labelled(empty, "Scanned items will appear here.", "স্ক্যান করা পণ্য এখানে দেখা যাবে।");
+  } else {
+    labelled(empty, "Scanned batches will appear here.", "স্ক্যান করা ব্যাচ এখানে দেখা যাবে।");
+  }
+  empty_ = empty;
   empty_->setObjectName(QStringLiteral("rapid-receive-empty"));
   static_cast<QLabel *>(empty_)->setAlignment(Qt::AlignCenter);
   empty_->setMinimumHeight(120);
@@ -317,6 +358,16 @@ RapidReceiveScreen::RapidReceiveScreen(ProviderContainer &container, Router *rou
   outer->addLayout(bar);
 
   watch(this, container_, rapidReceiveControllerProvider, [this](const QList<RapidReceiveLine> &lines) { render(lines); });
+  // A language switched while the session is open: its words and lines turn to it with every field as
+  // typed, where the list was scrolled.
+  watchLocale(this, [this, words, scroll] {
+    bengali_ = isBengaliContext(this);
+    words.tellAgain(bengali_);
+    const int place = scrollPlaceOf(scroll);
+    for (rrd::LineTile *tile : std::as_const(tiles_)) tile->tellAgain(bengali_);
+    render(container_.notifier(rapidReceiveControllerProvider).state());
+    restoreScrollPlace(scroll, place);
+  });
   const QPointer<RapidReceiveScreen> self(this);
   QTimer::singleShot(0, this, [self] {
     if (self) self->subscribe();
@@ -432,8 +483,8 @@ void RapidReceiveScreen::render(const QList<RapidReceiveLine> &lines) {
       // A zero is stored as 1: show what was stored even when the line did not change.
       if (rrd::LineTile *tile = tiles_.value(id)) tile->syncFields();
     };
-    actions.mrpChanged = [controller, id, bn](const QString &text) {
-      const std::optional<PaisaValidationResult> result = rrd::mrpResult(text, bn);
+    actions.mrpChanged = [this, controller, id](const QString &text) {
+      const std::optional<PaisaValidationResult> result = rrd::mrpResult(text, bengali_);
       const bool invalid = result && result->error.has_value();
       controller().editMrp(id, result && !invalid ? result->paisa : std::nullopt, invalid);
     };

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -70,9 +71,12 @@ StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Route
   back->setObjectName(QStringLiteral("stock-take-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock take"), QStringLiteral("স্টক টেক")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Stock take", "স্টক টেক");
   watch(this, container_, stockTakeProvider(localId_), [this](const auto &) { showValue(); });
   watch(this, container_, hasExpiryProvider, [this](const auto &) {
     // Held here: showBundle replaces shown_ while it reads the bundle.
@@ -80,6 +84,35 @@ StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Route
     if (held && !closing_) showBundle(*held);
   });
   showValue();
+  // A language switched while the take is open: it is told again in it with every count as typed (recorded
+  // or not) and the place the lines were scrolled to; the tiles turn themselves.
+  watchLocale(this, [this, words] {
+    if (closing_) return;
+    const bool now = isBengaliContext(this);
+    words.tellAgain(now);
+    if (!body_ || !shown_) {
+      showValue();
+      return;
+    }
+    fillNoLines(now);
+    status_.reset();
+    footerShows_.reset();
+    const std::shared_ptr<StockTakeBundle> held = shown_;
+    showBundle(*held);
+  });
+}
+
+void StockTakeDetailScreen::fillNoLines(bool bn) {
+  if (!noLines_) return;
+  for (QWidget *old : noLines_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    old->hide();
+    old->deleteLater();
+  }
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("inbox");
+  setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
+  setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
+  noLines_->layout()->addWidget(new EmptyState(setup, noLines_));
 }
 
 StockTakeDetailScreen::~StockTakeDetailScreen() {
@@ -106,6 +139,7 @@ void StockTakeDetailScreen::showPanel(QWidget *panel) {
     body_->deleteLater();
     body_ = nullptr;
     lines_ = nullptr;
+    noLines_ = nullptr;
     pill_ = nullptr;
     footer_ = nullptr;
     footerTotal_ = nullptr;
@@ -174,12 +208,13 @@ void StockTakeDetailScreen::buildBody() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  EmptyState::Setup setup;
-  setup.icon = QStringLiteral("inbox");
-  setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
-  setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
-  auto *noLines = new EmptyState(setup, scroll);
+  // A holder, so that the words in it can be made again in another language.
+  auto *noLines = new QWidget(scroll);
   noLines->setObjectName(QStringLiteral("stock-take-no-lines"));
+  auto *noLinesBox = new QVBoxLayout(noLines);
+  noLinesBox->setContentsMargins(0, 0, 0, 0);
+  noLines_ = noLines;
+  fillNoLines(bn);
   lines_ = new StockTakeLinesView(
       scroll,
       [this](const StockTakeItem &item, bool enabled, bool showExpiry, QWidget *parent) {

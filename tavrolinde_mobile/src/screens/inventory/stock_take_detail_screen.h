@@ -48,6 +48,8 @@ class StockTakeDetailScreen final : public QWidget {
   void buildBody();
   void updateFooter(const StockTakeBundle &bundle);
   void flushPendingCounts();
+  // The words shown in place of the lines of a take without any, in the language asked for.
+  void fillNoLines(bool bengali);
   void setFinalizing(bool finalizing);
   void notify(const QString &message);
 
@@ -66,6 +68,7 @@ class StockTakeDetailScreen final : public QWidget {
   QLabel *pill_ = nullptr;
   QLabel *progress_ = nullptr;
   StockTakeLinesView *lines_ = nullptr;
+  QWidget *noLines_ = nullptr;
   QWidget *footer_ = nullptr;
   QLabel *footerTotal_ = nullptr;
   std::optional<std::tuple<StockTakeStatus, qint64, bool>> footerShows_;

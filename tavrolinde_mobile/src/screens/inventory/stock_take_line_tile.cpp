@@ -71,8 +71,6 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   column->addLayout(row);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("stock-take-count-") + item.batchId);
-  field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
-  field_->setAccessibleName(field_->placeholderText());
   // The point is let in so that it can be refused in words: dropped silently, "48.5" would count 485.
   field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), field_));
   field_->setMaxLength(kMaxCountDigits + 1);
@@ -80,15 +78,26 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   if (item.countedQty) field_->setText(QString::number(*item.countedQty));
   field_->setEnabled(enabled);
   column->addWidget(field_);
-  word_ = stockOpText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
-                             QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")),
-                      kitTextTheme().bodySmall, ColorToken::danger, this);
+  word_ = stockOpText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
   word_->setObjectName(QStringLiteral("stock-take-count-word-") + item.batchId);
   word_->setWordWrap(true);
   word_->hide();
   column->addWidget(word_);
   connect(field_, &QLineEdit::textEdited, this, [this] { onEdited(); });
+  tellFixedTexts(bn);
   applyTexts(showExpiry);
+  // A language switched while the take is open: the tile's words turn to it, the field keeps what was typed.
+  watchLocale(this, [this] {
+    tellFixedTexts(isBengaliContext(this));
+    applyTexts(showExpiry_);
+  });
+}
+
+void StockTakeLineTile::tellFixedTexts(bool bn) {
+  field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
+  field_->setAccessibleName(field_->placeholderText());
+  word_->setText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
+                        QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")));
 }
 
 StockTakeLineTile::~StockTakeLineTile() {

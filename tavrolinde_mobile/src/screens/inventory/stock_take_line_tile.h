@@ -42,6 +42,8 @@ class StockTakeLineTile final : public TonePanel {
   void onEdited();
   void recordNow();
   void applyTexts(bool showExpiry);
+  // The placeholder and the refusal of a point, in the language asked for.
+  void tellFixedTexts(bool bengali);
 
   StockTakeItem item_;
   bool showExpiry_ = false;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -14,6 +15,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -77,12 +79,23 @@ StockTakeNewScreen::StockTakeNewScreen(ProviderContainer &container, Router *rou
   back->setObjectName(QStringLiteral("stock-take-new-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/stock-takes")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "New stock take", "নতুন স্টক টেক");
   watch(this, container_, branchContextProvider, [this](const auto &) { scheduleRebuild(); });
   watch(this, container_, branchesListProvider(kActiveBranches), [this](const auto &) { scheduleRebuild(); });
   rebuild();
+  // A language switched while the form is open: it is told again in it with the branch picked, a refusal
+  // shown and the place scrolled to, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    words.tellAgain(isBengaliContext(this));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    rebuild();
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 QList<Branch> StockTakeNewScreen::keptBranches() const {
@@ -191,7 +204,7 @@ void StockTakeNewScreen::rebuild() {
     auto *icon = new QLabel(panel);
     icon->setPixmap(themedIcon(QStringLiteral("exclamation-circle"), ColorToken::danger, panel).pixmap(18, 18));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel *text = stockOpText(*error_, kitTextTheme().bodyMedium, ColorToken::danger, panel);
+    QLabel *text = stockOpText(error_(bn), kitTextTheme().bodyMedium, ColorToken::danger, panel);
     text->setObjectName(QStringLiteral("stock-take-new-error"));
     row->addWidget(text, 1);
     column->addWidget(panel);
@@ -271,16 +284,15 @@ QCoro::Task<void> StockTakeNewScreen::pickBranch() {
   const std::optional<QString> chosen = co_await showAppModalSheet<QString>(this, std::move(build), options);
   if (!self || !chosen) co_return;
   pickedBranchId_ = chosen;
-  error_.reset();
+  error_ = nullptr;
   rebuild();
 }
 
 QCoro::Task<void> StockTakeNewScreen::create() {
   if (creating_) co_return;
   const QPointer<StockTakeNewScreen> self(this);
-  const bool bn = isBengaliContext(this);
   creating_ = true;
-  error_.reset();
+  error_ = nullptr;
   rebuild();
   CreatingReset reset([self] {
     if (!self) return;
@@ -303,7 +315,9 @@ QCoro::Task<void> StockTakeNewScreen::create() {
   }
   if (!result) {
     reportError(failure, QString(), QStringLiteral("stock-take-create"));
-    error_ = trEnBn(bn, QStringLiteral("Could not create stock take: "), QStringLiteral("স্টক টেক তৈরি করা যায়নি: ")) + failure;
+    error_ = [failure](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Could not create stock take: "), QStringLiteral("স্টক টেক তৈরি করা যায়নি: ")) + failure;
+    };
     co_return;
   }
   if (result->isOk()) {
@@ -312,7 +326,7 @@ QCoro::Task<void> StockTakeNewScreen::create() {
     goLater(router_, stockTakeLocation(result->value().localId));
     co_return;
   }
-  error_ = takeErrorText(result->error(), bn);
+  error_ = [error = result->error()](bool bengali) { return takeErrorText(error, bengali); };
 }
 
 }  // namespace tavro

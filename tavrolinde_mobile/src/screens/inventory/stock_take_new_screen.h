@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace tavro {
@@ -35,7 +36,8 @@ class StockTakeNewScreen final : public QWidget {
   QPointer<Router> router_;
   std::optional<QString> pickedBranchId_;
   bool creating_ = false;
-  std::optional<QString> error_;
+  // The refusal shown, told in the language asked for; none: null.
+  std::function<QString(bool bengali)> error_;
   bool rebuildPending_ = false;
   QWidget *content_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -19,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -169,12 +171,23 @@ StockTransferDetailScreen::StockTransferDetailScreen(ProviderContainer &containe
   back->setObjectName(QStringLiteral("stock-transfer-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/transfers")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock transfer"), QStringLiteral("স্টক ট্রান্সফার")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Stock transfer", "স্টক ট্রান্সফার");
   watch(this, container_, stockTransferProvider(localId_), [this](const auto &) { scheduleRebuild(); });
   watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const auto &) { scheduleRebuild(); });
   rebuild();
+  // A language switched while the transfer is open: it is told again in it where its lines were scrolled,
+  // nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    words.tellAgain(isBengaliContext(this));
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    rebuild();
+    restoreScrollPlace(scrollAreaOf(content_), place);
+  });
 }
 
 void StockTransferDetailScreen::scheduleRebuild() {

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimeZone>
 #include <QToolButton>
@@ -161,9 +163,17 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   back->setObjectName(QStringLiteral("stock-transfer-new-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/transfers")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New stock transfer"), QStringLiteral("নতুন স্টক স্থানান্তর")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
+  const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
+    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    return label;
+  };
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  labelled(header->titleLabel(), "New stock transfer", "নতুন স্টক স্থানান্তর");
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -172,18 +182,20 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
-  column->addWidget(sectionLabel(trEnBn(bn, QStringLiteral("From branch"), QStringLiteral("উৎস শাখা")), page));
+  column->addWidget(labelled(sectionLabel(QString(), page), "From branch", "উৎস শাখা"));
   sourceBox_ = new QVBoxLayout;
   column->addLayout(sourceBox_);
-  column->addWidget(sectionLabel(trEnBn(bn, QStringLiteral("To branch"), QStringLiteral("গন্তব্য শাখা")), page));
+  column->addWidget(labelled(sectionLabel(QString(), page), "To branch", "গন্তব্য শাখা"));
   destinationBox_ = new QVBoxLayout;
   column->addLayout(destinationBox_);
   auto *itemsRow = new QHBoxLayout;
-  itemsRow->addWidget(sectionLabel(trEnBn(bn, QStringLiteral("Items"), QStringLiteral("আইটেম")), page), 1);
-  auto *addBatch = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, page), trEnBn(bn, QStringLiteral("Add batch"), QStringLiteral("ব্যাচ যোগ করুন")), page);
+  itemsRow->addWidget(labelled(sectionLabel(QString(), page), "Items", "আইটেম"), 1);
+  auto *addBatch = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, page), QString(), page);
+  words.say([addBatch](const QString &text) { addBatch->setText(text); }, "Add batch", "ব্যাচ যোগ করুন");
   addBatch->setObjectName(QStringLiteral("stock-transfer-add-line-button"));
   addBatch->setProperty("variant", QStringLiteral("text"));
-  auto *addDevice = new QPushButton(themedIcon(QStringLiteral("phone"), ColorToken::accent, page), trEnBn(bn, QStringLiteral("Add device"), QStringLiteral("ডিভাইস যোগ করুন")), page);
+  auto *addDevice = new QPushButton(themedIcon(QStringLiteral("phone"), ColorToken::accent, page), QString(), page);
+  words.say([addDevice](const QString &text) { addDevice->setText(text); }, "Add device", "ডিভাইস যোগ করুন");
   addDevice->setObjectName(QStringLiteral("stock-transfer-add-unit-button"));
   addDevice->setProperty("variant", QStringLiteral("text"));
   const QPointer<StockTransferNewScreen> self(this);
@@ -206,18 +218,17 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   empty->setObjectName(QStringLiteral("stock-transfer-no-lines"));
   auto *emptyBox = new QVBoxLayout(empty);
   emptyBox->setContentsMargins(16, 16, 16, 16);
-  QLabel *emptyText = stockOpText(trEnBn(bn,
-                                         QStringLiteral("No line items yet. Tap \"Add batch\" to pick a batch and qty, or \"Add device\" to move an IMEI/serial-tracked phone."),
-                                         QStringLiteral("এখনো কোনো লাইন আইটেম নেই। ব্যাচ ও পরিমাণ বাছতে \"ব্যাচ যোগ করুন\", অথবা IMEI/সিরিয়ালযুক্ত ফোন পাঠাতে \"ডিভাইস যোগ করুন\" ট্যাপ করুন।")),
-                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, empty);
+  QLabel *emptyText = labelled(stockOpText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, empty),
+                                "No line items yet. Tap \"Add batch\" to pick a batch and qty, or \"Add device\" to move an IMEI/serial-tracked phone.",
+                                "এখনো কোনো লাইন আইটেম নেই। ব্যাচ ও পরিমাণ বাছতে \"ব্যাচ যোগ করুন\", অথবা IMEI/সিরিয়ালযুক্ত ফোন পাঠাতে \"ডিভাইস যোগ করুন\" ট্যাপ করুন।");
   emptyText->setAlignment(Qt::AlignCenter);
   emptyBox->addWidget(emptyText);
   empty_ = empty;
   column->addWidget(empty);
-  column->addWidget(sectionLabel(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), page));
+  column->addWidget(labelled(sectionLabel(QString(), page), "Notes (optional)", "নোট (ঐচ্ছিক)"));
   notes_ = new QPlainTextEdit(page);
   notes_->setObjectName(QStringLiteral("stock-transfer-notes-field"));
-  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. urgent restock for kiosk"), QStringLiteral("যেমন কিয়স্কের জন্য জরুরি রিস্টক")));
+  words.hint(notes_, "e.g. urgent restock for kiosk", "যেমন কিয়স্কের জন্য জরুরি রিস্টক");
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 20);
   column->addWidget(notes_);
@@ -254,10 +265,9 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
     if (self) fireAndForget(self->create(), QStringLiteral("stock-transfer-create"));
   });
   column->addWidget(createButton_);
-  column->addWidget(stockOpText(trEnBn(bn,
-                                       QStringLiteral("Draft transfers do not move stock yet. After review, the source branch dispatcher hits \"Send\" with a manager PIN to decrement source stock."),
-                                       QStringLiteral("খসড়া স্থানান্তর এখনো স্টক সরায় না। পর্যালোচনার পরে, উৎস শাখার প্রেরক ম্যানেজার পিন দিয়ে \"প্রেরণ\" চাপলে উৎস স্টক কমে।")),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, page));
+  column->addWidget(labelled(stockOpText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, page),
+                             "Draft transfers do not move stock yet. After review, the source branch dispatcher hits \"Send\" with a manager PIN to decrement source stock.",
+                             "খসড়া স্থানান্তর এখনো স্টক সরায় না। পর্যালোচনার পরে, উৎস শাখার প্রেরক ম্যানেজার পিন দিয়ে \"প্রেরণ\" চাপলে উৎস স্টক কমে।"));
   column->addStretch(1);
   scroll->setWidget(page);
   outer->addWidget(scroll, 1);
@@ -273,6 +283,35 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   rebuildDestination();
   updateEmpty();
   updateCreate();
+  // A language switched while the form is open: its words, branches, lines and refusal turn to it with every
+  // quantity, device, destination and note as entered, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    const bool now = isBengaliContext(this);
+    words.tellAgain(now);
+    rebuildSource();
+    rebuildDestination();
+    rebuildUnits();
+    QHash<QString, QString> typed;
+    for (auto card = cards_.cbegin(); card != cards_.cend(); ++card) {
+      if (auto *qty = card.value()->findChild<QLineEdit *>(QStringLiteral("stock-transfer-qty-") + card.key())) typed.insert(card.key(), qty->text());
+    }
+    for (QWidget *card : std::as_const(cards_)) {
+      card->hide();
+      card->deleteLater();
+    }
+    cards_.clear();
+    for (const DraftLine &line : std::as_const(lines_)) {
+      addLineCard(line);
+      if (!typed.contains(line.batchId)) continue;
+      if (auto *qty = cards_.value(line.batchId)->findChild<QLineEdit *>(QStringLiteral("stock-transfer-qty-") + line.batchId)) {
+        const QSignalBlocker quiet(qty);
+        qty->setText(typed.value(line.batchId));
+      }
+    }
+    if (errorTold_) error_ = errorTold_(now);
+    bannerText_->setText(error_.value_or(QString()));
+    updateCreate();
+  });
 }
 
 void StockTransferNewScreen::rebuildSource() {
@@ -328,7 +367,7 @@ void StockTransferNewScreen::rebuildDestination() {
       destination_ = text;
       const QString trimmed = text.trimmed();
       chosenDestination_ = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-      setError(std::nullopt);
+      setError(nullptr);
     });
     destinationBox_->addWidget(field);
     return;
@@ -375,7 +414,7 @@ void StockTransferNewScreen::rebuildDestination() {
     const QString id = dropdown->itemData(index).toString();
     chosenDestination_ = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
     destination_ = id;
-    setError(std::nullopt);
+    setError(nullptr);
   });
   destinationBox_->addWidget(dropdown);
 }
@@ -466,7 +505,7 @@ void StockTransferNewScreen::addLineCard(const DraftLine &line) {
       if (draft.batchId == batchId) draft.qty = ok ? value : 0;
     }
     refreshCard(batchId);
-    setError(std::nullopt);
+    setError(nullptr);
   });
   cards_.insert(batchId, card);
   batchesBox_->addWidget(card);
@@ -486,8 +525,9 @@ void StockTransferNewScreen::refreshCard(const QString &batchId) {
 
 void StockTransferNewScreen::updateEmpty() { empty_->setVisible(lines_.isEmpty() && units_.isEmpty()); }
 
-void StockTransferNewScreen::setError(std::optional<QString> text) {
-  error_ = std::move(text);
+void StockTransferNewScreen::setError(std::function<QString(bool bengali)> told) {
+  errorTold_ = std::move(told);
+  error_ = errorTold_ ? std::optional<QString>(errorTold_(isBengaliContext(this))) : std::nullopt;
   bannerText_->setText(error_.value_or(QString()));
   banner_->setVisible(error_.has_value());
 }
@@ -514,7 +554,7 @@ void StockTransferNewScreen::removeLine(int index) {
     card->hide();
     card->deleteLater();
   }
-  setError(std::nullopt);
+  setError(nullptr);
   updateEmpty();
 }
 
@@ -522,19 +562,18 @@ void StockTransferNewScreen::removeUnitLine(int index) {
   if (index < 0 || index >= units_.size()) return;
   units_.removeAt(index);
   rebuildUnits();
-  setError(std::nullopt);
+  setError(nullptr);
   updateEmpty();
 }
 
 QCoro::Task<void> StockTransferNewScreen::addLine() {
   const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
   if (!database) co_return;
-  const bool bn = isBengaliContext(this);
   const QString today = container_.read(clockProvider)->nowUtc().toString(Qt::ISODate).left(10);
   const QList<TransferableBatch> rows = readTransferableBatches(*database, sourceBranchId_, today);
   if (rows.isEmpty()) {
-    setError(trEnBn(bn, QStringLiteral("No eligible batches in stock to transfer (recalled, sample and expired batches are excluded)."),
-                    QStringLiteral("স্থানান্তরের জন্য স্টকে কোনো যোগ্য ব্যাচ নেই (প্রত্যাহারকৃত, নমুনা ও মেয়াদোত্তীর্ণ ব্যাচ বাদ)।")));
+    setError([](bool bn) { return trEnBn(bn, QStringLiteral("No eligible batches in stock to transfer (recalled, sample and expired batches are excluded)."),
+                    QStringLiteral("স্থানান্তরের জন্য স্টকে কোনো যোগ্য ব্যাচ নেই (প্রত্যাহারকৃত, নমুনা ও মেয়াদোত্তীর্ণ ব্যাচ বাদ)।")); });
     co_return;
   }
   QList<TransferableBatch> offered;
@@ -544,7 +583,7 @@ QCoro::Task<void> StockTransferNewScreen::addLine() {
     if (!onForm) offered.append(row);
   }
   if (offered.isEmpty()) {
-    setError(trEnBn(bn, QStringLiteral("Every available batch is already on this transfer."), QStringLiteral("উপলব্ধ সব ব্যাচ ইতিমধ্যে এই স্থানান্তরে যোগ করা হয়েছে।")));
+    setError([](bool bn) { return trEnBn(bn, QStringLiteral("Every available batch is already on this transfer."), QStringLiteral("উপলব্ধ সব ব্যাচ ইতিমধ্যে এই স্থানান্তরে যোগ করা হয়েছে।")); });
     co_return;
   }
   const QPointer<StockTransferNewScreen> self(this);
@@ -561,7 +600,7 @@ QCoro::Task<void> StockTransferNewScreen::addLine() {
   line.stockQty = picked->stockQty;
   line.expiry = expiryOf(picked->expiryDate);
   lines_.append(line);
-  setError(std::nullopt);
+  setError(nullptr);
   addLineCard(line);
   updateEmpty();
 }
@@ -569,9 +608,8 @@ QCoro::Task<void> StockTransferNewScreen::addLine() {
 QCoro::Task<void> StockTransferNewScreen::addUnitLine() {
   const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
   if (!database) co_return;
-  const bool bn = isBengaliContext(this);
   if (!sourceBranchId_ || sourceBranchId_->isEmpty()) {
-    setError(trEnBn(bn, QStringLiteral("Pick the source branch before adding a device."), QStringLiteral("ডিভাইস যোগ করার আগে উৎস শাখা নির্বাচন করুন।")));
+    setError([](bool bn) { return trEnBn(bn, QStringLiteral("Pick the source branch before adding a device."), QStringLiteral("ডিভাইস যোগ করার আগে উৎস শাখা নির্বাচন করুন।")); });
     co_return;
   }
   const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
@@ -580,9 +618,9 @@ QCoro::Task<void> StockTransferNewScreen::addUnitLine() {
   for (const TransferableUnit &unit : std::as_const(units_)) onForm.insert(unit.unitId);
   const QList<TransferableUnit> units = readTransferableUnits(*database, *sourceBranchId_, onForm, workspace->slug);
   if (units.isEmpty()) {
-    setError(trEnBn(bn,
+    setError([](bool bn) { return trEnBn(bn,
                     QStringLiteral("No transferable serialised device at this branch. A device must be in stock, activated, not reserved by an order, and recorded at this branch."),
-                    QStringLiteral("এই শাখায় স্থানান্তরযোগ্য কোনো সিরিয়ালযুক্ত ডিভাইস নেই। ডিভাইসটি স্টকে, চালু, কোনো অর্ডারে সংরক্ষিত নয় এবং এই শাখায় নথিভুক্ত থাকতে হবে।")));
+                    QStringLiteral("এই শাখায় স্থানান্তরযোগ্য কোনো সিরিয়ালযুক্ত ডিভাইস নেই। ডিভাইসটি স্টকে, চালু, কোনো অর্ডারে সংরক্ষিত নয় এবং এই শাখায় নথিভুক্ত থাকতে হবে।")); });
     co_return;
   }
   const QPointer<StockTransferNewScreen> self(this);
@@ -592,7 +630,7 @@ QCoro::Task<void> StockTransferNewScreen::addUnitLine() {
     if (unit.unitId == picked->unitId) co_return;
   }
   units_.append(*picked);
-  setError(std::nullopt);
+  setError(nullptr);
   rebuildUnits();
   updateEmpty();
 }
@@ -600,41 +638,44 @@ QCoro::Task<void> StockTransferNewScreen::addUnitLine() {
 QCoro::Task<void> StockTransferNewScreen::create() {
   if (busy_) co_return;
   const QPointer<StockTransferNewScreen> self(this);
-  const bool bn = isBengaliContext(this);
   busy_ = true;
-  setError(std::nullopt);
+  setError(nullptr);
   updateCreate();
-  const auto refuse = [this](const QString &text) {
-    setError(text);
+  const auto refuse = [this](std::function<QString(bool)> told) {
+    setError(std::move(told));
     busy_ = false;
     updateCreate();
   };
   const QString destination = destination_.trimmed();
   if (!sourceBranchId_ || sourceBranchId_->isEmpty()) {
-    refuse(trEnBn(bn, QStringLiteral("From branch is required."), QStringLiteral("উৎস শাখা প্রয়োজন।")));
+    refuse([](bool bn) { return trEnBn(bn, QStringLiteral("From branch is required."), QStringLiteral("উৎস শাখা প্রয়োজন।")); });
     co_return;
   }
   if (destination.isEmpty()) {
-    refuse(trEnBn(bn, QStringLiteral("Destination branch is required."), QStringLiteral("গন্তব্য শাখা প্রয়োজন।")));
+    refuse([](bool bn) { return trEnBn(bn, QStringLiteral("Destination branch is required."), QStringLiteral("গন্তব্য শাখা প্রয়োজন।")); });
     co_return;
   }
   if (destination == *sourceBranchId_) {
-    refuse(trEnBn(bn, QStringLiteral("From and to branches must be different."), QStringLiteral("উৎস এবং গন্তব্য শাখা ভিন্ন হতে হবে।")));
+    refuse([](bool bn) { return trEnBn(bn, QStringLiteral("From and to branches must be different."), QStringLiteral("উৎস এবং গন্তব্য শাখা ভিন্ন হতে হবে।")); });
     co_return;
   }
   if (lines_.isEmpty() && units_.isEmpty()) {
-    refuse(trEnBn(bn, QStringLiteral("Add at least one line item."), QStringLiteral("অন্তত একটি লাইন আইটেম যোগ করুন।")));
+    refuse([](bool bn) { return trEnBn(bn, QStringLiteral("Add at least one line item."), QStringLiteral("অন্তত একটি লাইন আইটেম যোগ করুন।")); });
     co_return;
   }
   for (const DraftLine &line : std::as_const(lines_)) {
     if (line.qty < 1) {
-      refuse(bn ? QStringLiteral("পরিমাণ শূন্যের চেয়ে বেশি হতে হবে (") + line.productName + QStringLiteral(")।")
-                : QStringLiteral("Quantity must be greater than zero (") + line.productName + QStringLiteral(")."));
+      refuse([name = line.productName](bool bn) {
+        return bn ? QStringLiteral("পরিমাণ শূন্যের চেয়ে বেশি হতে হবে (") + name + QStringLiteral(")।")
+                  : QStringLiteral("Quantity must be greater than zero (") + name + QStringLiteral(").");
+      });
       co_return;
     }
     if (line.qty > line.stockQty) {
-      refuse(bn ? line.productName + QStringLiteral(": চাওয়া হয়েছে %1, কিন্তু স্টকে আছে %2।").arg(line.qty).arg(line.stockQty)
-                : line.productName + QStringLiteral(": requested %1 but only %2 in stock.").arg(line.qty).arg(line.stockQty));
+      refuse([line](bool bn) {
+        return bn ? line.productName + QStringLiteral(": চাওয়া হয়েছে %1, কিন্তু স্টকে আছে %2।").arg(line.qty).arg(line.stockQty)
+                  : line.productName + QStringLiteral(": requested %1 but only %2 in stock.").arg(line.qty).arg(line.stockQty);
+      });
       co_return;
     }
   }
@@ -658,11 +699,11 @@ QCoro::Task<void> StockTransferNewScreen::create() {
   if (!self) co_return;
   if (!result) {
     reportError(failure, QString(), QStringLiteral("stock-transfer-create"));
-    refuse(trEnBn(bn, QStringLiteral("Could not create transfer: "), QStringLiteral("স্থানান্তর তৈরি করা যায়নি: ")) + failure);
+    refuse([failure](bool bn) { return trEnBn(bn, QStringLiteral("Could not create transfer: "), QStringLiteral("স্থানান্তর তৈরি করা যায়নি: ")) + failure; });
     co_return;
   }
   if (result->isErr()) {
-    refuse(stockTransferNewErrorText(result->error(), bn));
+    refuse([error = result->error()](bool bn) { return stockTransferNewErrorText(error, bn); });
     co_return;
   }
   // Stays busy while the transfer's page replaces this one.

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -61,7 +62,8 @@ class StockTransferNewScreen final : public QWidget {
   void addLineCard(const DraftLine &line);
   void refreshCard(const QString &batchId);
   void updateEmpty();
-  void setError(std::optional<QString> text);
+  // The refusal shown, told in the language in force and again after a switch; null clears it.
+  void setError(std::function<QString(bool bengali)> told);
   void updateCreate();
   bool noEligibleDestination() const;
 
@@ -74,6 +76,7 @@ class StockTransferNewScreen final : public QWidget {
   QList<TransferableUnit> units_;
   bool busy_ = false;
   std::optional<QString> error_;
+  std::function<QString(bool bengali)> errorTold_;
 
   QVBoxLayout *sourceBox_ = nullptr;
   QVBoxLayout *destinationBox_ = nullptr;

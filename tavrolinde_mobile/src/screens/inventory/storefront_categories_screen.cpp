@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -13,6 +14,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAction>
@@ -219,10 +221,12 @@ StorefrontCategoriesScreen::StorefrontCategoriesScreen(ProviderContainer &contai
   reload->setObjectName(QStringLiteral("storefront-categories-refresh"));
   reload->setProperty("variant", QStringLiteral("icon"));
   reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
-  reload->setToolTip(trEnBn(bn_, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  TwoLanguageTexts words(bn_);
+  words.say([reload](const QString &text) { reload->setToolTip(text); }, "Refresh", "রিফ্রেশ");
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("categories.load")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Storefront categories"), QStringLiteral("স্টোরফ্রন্ট ক্যাটাগরি")), QString(),
-                                          {reload}, nullptr, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {reload}, nullptr, this);
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Storefront categories", "স্টোরফ্রন্ট ক্যাটাগরি");
+  outer->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(body_, 1);
@@ -235,6 +239,15 @@ StorefrontCategoriesScreen::StorefrontCategoriesScreen(ProviderContainer &contai
   QPointer<StorefrontCategoriesScreen> alive(this);
   QTimer::singleShot(0, this, [this, alive] {
     if (alive) fireAndForget(load(), QStringLiteral("categories.load"));
+  });
+  // A language switched while the page is open: the categories it holds are told again in it where the
+  // list was scrolled, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    bn_ = isBengaliContext(this);
+    words.tellAgain(bn_);
+    const int place = scrollPlaceOf(scrollAreaOf(content_));
+    render();
+    restoreScrollPlace(scrollAreaOf(content_), place);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_mobile/src/widgets/unit_labels.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -27,6 +28,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -129,33 +131,50 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn);
   QList<QWidget *> actions;
   if (gadget_) {
     auto *refresh = new QToolButton(this);
     refresh->setObjectName(QStringLiteral("used-stock-refresh"));
     refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fgMuted, refresh));
-    refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    words.say([refresh](const QString &text) { refresh->setToolTip(text); }, "Refresh", "রিফ্রেশ");
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, [this] { fireAndForget(this->refresh(), QStringLiteral("used-stock-refresh")); });
     auto *share = new QToolButton(this);
     share->setObjectName(QStringLiteral("used-stock-share"));
     share->setIcon(themedIcon(QStringLiteral("upload"), ColorToken::fgMuted, share));
-    share->setToolTip(trEnBn(bn, QStringLiteral("Share as CSV"), QStringLiteral("CSV শেয়ার করুন")));
+    words.say([share](const QString &text) { share->setToolTip(text); }, "Share as CSV", "CSV শেয়ার করুন");
     share->setAutoRaise(true);
     connect(share, &QToolButton::clicked, this, [this] { fireAndForget(shareCsv(), QStringLiteral("used-stock-share")); });
     actions = {refresh, share};
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Used / preowned stock"), QStringLiteral("ব্যবহৃত / প্রি-ওউনড স্টক")), QString(),
-                                          actions, nullptr, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), actions, nullptr, this);
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Used / preowned stock", "ব্যবহৃত / প্রি-ওউনড স্টক");
+  outer->addWidget(header);
   if (!gadget_) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("phone");
-    setup.title = trEnBn(bn, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট বৈশিষ্ট্য"));
-    setup.message = trEnBn(bn, QStringLiteral("Used / refurbished serialized stock is available for electronics shops."),
-                           QStringLiteral("ব্যবহৃত / রিফারবিশড সিরিয়ালযুক্ত স্টক ইলেকট্রনিক্স দোকানের জন্য।"));
-    auto *notice = new EmptyState(std::move(setup), this);
-    notice->setObjectName(QStringLiteral("used-stock-not-gadget"));
-    outer->addWidget(notice, 1);
+    const auto notice = [this] {
+      EmptyState::Setup setup;
+      setup.icon = QStringLiteral("phone");
+      setup.title = trEnBn(bn_, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট বৈশিষ্ট্য"));
+      setup.message = trEnBn(bn_, QStringLiteral("Used / refurbished serialized stock is available for electronics shops."),
+                             QStringLiteral("ব্যবহৃত / রিফারবিশড সিরিয়ালযুক্ত স্টক ইলেকট্রনিক্স দোকানের জন্য।"));
+      auto *panel = new EmptyState(std::move(setup), this);
+      panel->setObjectName(QStringLiteral("used-stock-not-gadget"));
+      return panel;
+    };
+    QWidget *shown = notice();
+    outer->addWidget(shown, 1);
+    // A language switched while the notice shows: it is told again in it.
+    watchLocale(this, [this, words, notice, shown]() mutable {
+      bn_ = isBengaliContext(this);
+      words.tellAgain(bn_);
+      QWidget *again = notice();
+      delete layout()->replaceWidget(shown, again);
+      shown->hide();
+      shown->deleteLater();
+      shown = again;
+    });
     return;
   }
   auto *body = new QWidget(this);
@@ -164,7 +183,7 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   column->setSpacing(8);
   searchField_ = new QLineEdit(search_, body);
   searchField_->setObjectName(QStringLiteral("used-stock-search"));
-  searchField_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search model, IMEI or colour"), QStringLiteral("মডেল, IMEI বা রং খুঁজুন")));
+  words.hint(searchField_, "Search model, IMEI or colour", "মডেল, IMEI বা রং খুঁজুন");
   searchField_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, searchField_), QLineEdit::LeadingPosition);
   searchField_->setClearButtonEnabled(true);
   connect(searchField_, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -183,8 +202,8 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
       {UsedStockFilter::all, {"All", "সব"}}};
   for (const auto &[value, label] : chips) {
     const UsedStockFilter chosen = value;
-    auto *chip = new FilterChip(trEnBn(bn, QString::fromUtf8(label.first), QString::fromUtf8(label.second)), value == filter_,
-                                [this, chosen] { setFilter(chosen); }, chips_);
+    auto *chip = new FilterChip(QString(), value == filter_, [this, chosen] { setFilter(chosen); }, chips_);
+    words.say([chip](const QString &text) { chip->setText(text); }, label.first, label.second);
     chip->setObjectName(QStringLiteral("used-stock-filter-") + usedStockFilterName(value));
     chipLine->addWidget(chip);
   }
@@ -208,6 +227,21 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   // The photos' tenant id is known only once the token is read.
   watch(this, container_, activeViraroziIdProvider, [this](const AsyncValue<std::optional<QString>> &tenant) {
     if (tenant.hasValue() && tenant.value() && loaded_) rebuildList();
+  });
+  // A language switched while the list is open: its words and rows turn to it with the search, the filter,
+  // the units ticked and the place scrolled to kept, nothing asked of the server again.
+  watchLocale(this, [this, words] {
+    bn_ = isBengaliContext(this);
+    words.tellAgain(bn_);
+    if (bar_) {
+      // Made again below in the new language, for the same units.
+      bar_->hide();
+      bar_->deleteLater();
+      bar_.clear();
+    }
+    const int place = scrollPlaceOf(scroll_);
+    rebuildList();
+    restoreScrollPlace(scroll_, place);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -27,6 +28,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
 #include <QHBoxLayout>
@@ -79,14 +81,29 @@ VariantBulkStockScreen::VariantBulkStockScreen(ProviderContainer &container, Rou
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(0, 0, 0, 0);
   outer_->setSpacing(0);
-  outer_->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Bulk stock — variants"), QStringLiteral("বাল্ক স্টক — ভেরিয়েন্ট")),
-                                           QString(), {}, peripheryBackButton(router_, QStringLiteral("variant-bulk-back"), this), this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, peripheryBackButton(router_, QStringLiteral("variant-bulk-back"), this), this);
+  outer_->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Bulk stock — variants", "বাল্ক স্টক — ভেরিয়েন্ট");
   if (!container_.read(isGadgetProvider)) {
-    outer_->addWidget(variantStockPanel(QStringLiteral("variant-bulk-not-gadget"), trEnBn(bn, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট ফিচার")),
-                                        trEnBn(bn, QStringLiteral("Bulk opening-stock across variant siblings is available for electronics shops."),
-                                               QStringLiteral("ভেরিয়েন্ট সিবলিং জুড়ে বাল্ক প্রাথমিক স্টক ইলেকট্রনিক্স দোকানের জন্য।")),
-                                        this),
-                      1);
+    const auto notice = [this] {
+      return variantStockPanel(QStringLiteral("variant-bulk-not-gadget"), trEnBn(bengali_, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট ফিচার")),
+                               trEnBn(bengali_, QStringLiteral("Bulk opening-stock across variant siblings is available for electronics shops."),
+                                      QStringLiteral("ভেরিয়েন্ট সিবলিং জুড়ে বাল্ক প্রাথমিক স্টক ইলেকট্রনিক্স দোকানের জন্য।")),
+                               this);
+    };
+    QWidget *shown = notice();
+    outer_->addWidget(shown, 1);
+    // A language switched while the notice shows: it is told again in it.
+    watchLocale(this, [this, words, notice, shown]() mutable {
+      bengali_ = isBengaliContext(this);
+      words.tellAgain(bengali_);
+      QWidget *again = notice();
+      delete outer_->replaceWidget(shown, again);
+      shown->hide();
+      shown->deleteLater();
+      shown = again;
+    });
     return;
   }
   buildBody();
@@ -98,6 +115,25 @@ VariantBulkStockScreen::VariantBulkStockScreen(ProviderContainer &container, Rou
     });
   }
   watch(this, container_, branchContextProvider, [this](const std::optional<BranchContext> &) { refresh(); });
+  // A language switched while the form is open: it is made again in it with the batch number and every
+  // quantity and cost as typed, where it was scrolled.
+  watchLocale(this, [this, words] {
+    bengali_ = isBengaliContext(this);
+    words.tellAgain(bengali_);
+    const QString batch = batchNo_ ? batchNo_->text() : QString();
+    QHash<QString, std::pair<QString, QString>> typed;
+    for (const Row &row : std::as_const(rows_)) typed.insert(row.product.id, {row.qty->text(), row.cost->text()});
+    const int place = scrollPlaceOf(scrollAreaOf(body_));
+    buildBody();
+    if (batchNo_) batchNo_->setText(batch);
+    for (const Row &row : std::as_const(rows_)) {
+      const auto found = typed.constFind(row.product.id);
+      if (found == typed.constEnd()) continue;
+      row.qty->setText(found->first);
+      row.cost->setText(found->second);
+    }
+    restoreScrollPlace(scrollAreaOf(body_), place);
+  });
 }
 
 bool VariantBulkStockScreen::loadSiblings() {

@@ -181,9 +181,9 @@ CourierShipmentCard::CourierShipmentCard(ProviderContainer &container, QString o
   auto *icon = new QLabel(frame);
   icon->setPixmap(themedIcon(QStringLiteral("box-seam"), ColorToken::fgMuted, frame).pixmap(18, 18));
   heading->addWidget(icon);
-  heading->addWidget(rxLabel(trEnBn(bn, QStringLiteral("Courier"), QStringLiteral("কুরিয়ার")), kitTextTheme().titleSmall, ColorToken::fg, frame,
-                             QFont::DemiBold),
-                     1);
+  QLabel *title = rxLabel(trEnBn(bn, QStringLiteral("Courier"), QStringLiteral("কুরিয়ার")), kitTextTheme().titleSmall, ColorToken::fg, frame,
+                         QFont::DemiBold);
+  heading->addWidget(title, 1);
   column->addLayout(heading);
   content_ = new QWidget(frame);
   auto *contentLayout = new QVBoxLayout(content_);
@@ -191,6 +191,11 @@ CourierShipmentCard::CourierShipmentCard(ProviderContainer &container, QString o
   column->addWidget(content_);
   watch(this, container_, orderShipmentsProvider(orderId_), [this](const auto &) { rebuild(); });
   watch(this, container_, courierProvidersProvider, [this](const auto &) { rebuild(); });
+  // A language switched while the card shows: its shipments are told again in it, nothing asked again.
+  watchLocale(this, [this, title] {
+    title->setText(trEnBn(isBengaliContext(this), QStringLiteral("Courier"), QStringLiteral("কুরিয়ার")));
+    rebuild();
+  });
 }
 
 void CourierShipmentCard::rebuild() {

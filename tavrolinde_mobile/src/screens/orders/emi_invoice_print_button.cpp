@@ -71,6 +71,9 @@ EmiInvoicePrintButton::EmiInvoicePrintButton(ProviderContainer &container, Order
   // Kept loaded while the button shows, so that a press finds the shop's header.
   watch(this, container_, siteConfigProvider, [](const auto &) {});
   connect(this, &QPushButton::clicked, this, [this] { fireAndForget(print(), QStringLiteral("emi-invoice-print")); });
+  watchLocale(this, [this] {
+    setText(trEnBn(isBengaliContext(this), QStringLiteral("Print EMI invoice (A4)"), QStringLiteral("ইএমআই ইনভয়েস প্রিন্ট (A4)")));
+  });
 }
 
 void EmiInvoicePrintButton::setBusy(bool busy) {

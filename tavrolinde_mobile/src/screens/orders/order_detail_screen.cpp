@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -22,6 +23,7 @@
 #include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QGridLayout>
@@ -134,11 +136,14 @@ OrderDetailScreen::OrderDetailScreen(ProviderContainer &container, Router *route
   auto *back = new QToolButton(this);
   back->setObjectName(QStringLiteral("order-detail-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
   back->setAutoRaise(true);
   back->setCursor(Qt::PointingHandCursor);
   connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/orders")); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Order detail"), QStringLiteral("অর্ডারের বিবরণ")), QString(), {}, back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  outer->addWidget(header);
+  TwoLanguageTexts words(bn);
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Order detail", "অর্ডারের বিবরণ");
   body_ = new QScrollArea(this);
   body_->setObjectName(QStringLiteral("order-detail-body"));
   body_->setWidgetResizable(true);
@@ -148,6 +153,14 @@ OrderDetailScreen::OrderDetailScreen(ProviderContainer &container, Router *route
   watch(this, container_, orderDetailProvider(id_), [this](const auto &) { rebuild(); });
   watch(this, container_, isGadgetProvider, [this](const auto &) { rebuild(); });
   watch(this, container_, isNonViraroziProvider, [this](const auto &) { rebuild(); });
+  // A language switched while the order is open: it is told again in it where it was scrolled, nothing
+  // asked of the server again (the courier card and the invoice button turn themselves).
+  watchLocale(this, [this, words] {
+    words.tellAgain(isBengaliContext(this));
+    const int place = scrollPlaceOf(body_);
+    rebuild();
+    restoreScrollPlace(body_, place);
+  });
 }
 
 void OrderDetailScreen::reload() { container_.invalidate(orderDetailProvider(id_)); }
