@@ -356,7 +356,9 @@ void VehicleInventoryScreen::layOutCards() {
   // longer wanted are deleted, which takes them out of the column. All of it is done before the next frame
   // is painted, so nothing is shown half laid out; turning the holder's updates off and on again around it
   // marked every card and every label in them to be painted again, and the list scrolled to 1,800 cards took
-  // over a second to paint its next page.
+  // over a second to paint its next page. The column is laid out once, after the last card: each card shown
+  // would lay it out at once, squeezing every card above into the holder until the list has grown.
+  rowsColumn_->setEnabled(false);
   QHash<QString, VehicleUnitCard *> kept;
   const QPointer<VehicleInventoryScreen> self(this);
   int at = panel_ ? 1 : 0;
@@ -364,6 +366,7 @@ void VehicleInventoryScreen::layOutCards() {
     const QString title = vehicleUnitTitle(unit, stock_->productNames(), bn_);
     VehicleUnitCard *card = cards_.take(unit.id);
     if (card && (!(card->unit() == unit) || cardTitles_.value(unit.id) != title)) {
+      rowsColumn_->removeWidget(card);  // a disabled layout does not see its widgets deleted
       delete card;
       card = nullptr;
     }
@@ -393,9 +396,11 @@ void VehicleInventoryScreen::layOutCards() {
     if (card->isHidden()) card->show();
     kept.insert(unit.id, card);
   }
+  rowsColumn_->setEnabled(true);
   qDeleteAll(cards_);
   cards_ = std::move(kept);
   footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
+  rowsColumn_->activate();
 }
 
 QStringList VehicleInventoryScreen::shownUnitIds() const {
