@@ -7,6 +7,7 @@
 // download writes them.
 #pragma once
 
+#include "bench/bench_kept.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
@@ -81,17 +82,18 @@ inline void seedProducts(SqliteDatabase &db, const ProductSeed &seed) {
   recreateProductsFtsTriggersAndRebuild(db);
 }
 
-// A database file in a folder of its own, seeded once and kept for the rest of the process.
+// A database file in a folder of its own, seeded once and kept until the teardown after the last bench
+// (bench_kept.h), which removes the folder.
 struct SeededShop {
   QTemporaryDir folder;
   std::shared_ptr<AppDatabase> database;
 };
 
 inline SeededShop *seededShop(const ProductSeed &seed) {
-  auto *shop = new SeededShop;
+  auto shop = std::make_unique<SeededShop>();
   shop->database = AppDatabase::openNow(shop->folder.filePath(QStringLiteral("pos.sqlite3")));
   seedProducts(shop->database->connection(), seed);
-  return shop;
+  return &keep(std::move(shop));
 }
 
 }  // namespace tavro::bench

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -80,26 +79,21 @@ inline void setFigureCounters(benchmark::State &state, const std::vector<double>
   state.counters["samples"] = double(samples.size());
 }
 
-// The target lines, printed together when the program ends, each figure once: a bench without a fixed
-// count of iterations is run a few times while the library finds its count, and only its last run counts.
+// The target lines, printed together by the program's main after the last bench, each figure once: a bench
+// without a fixed count of iterations is run a few times while the library finds its count, and only its last
+// run counts.
 struct TargetLines {
   std::vector<std::string> order;
   std::map<std::string, std::string> lines;
 };
-inline TargetLines &targetLines();
+inline TargetLines &targetLines() {
+  static TargetLines *const all = new TargetLines;
+  return *all;
+}
 inline void printTargetLines() {
   const TargetLines &all = targetLines();
   for (const std::string &name : all.order) std::printf("%s\n", all.lines.at(name).c_str());
   std::fflush(stdout);
-}
-inline TargetLines &targetLines() {
-  // Never freed: the exit handler reads it after the other statics may be gone.
-  static TargetLines *const all = [] {
-    auto *made = new TargetLines;
-    std::atexit(printTargetLines);
-    return made;
-  }();
-  return *all;
 }
 
 // The one line of a figure with a target, and its counters. The p95 over every sample is the figure the

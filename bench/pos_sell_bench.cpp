@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_kept.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
@@ -46,7 +47,7 @@ constexpr int kCatalogSize = 100000;
 class Counter {
  public:
   static Counter &instance() {
-    static Counter counter;
+    static Counter &counter = bench::keep(std::unique_ptr<Counter>(new Counter));
     return counter;
   }
 

@@ -35,6 +35,7 @@
 #include <sqlite3.h>
 
 #include "bench/bench_application.h"
+#include "bench/bench_kept.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
@@ -96,10 +97,10 @@ class GeneratedCatalog {
  public:
   static GeneratedCatalog &instance(bool prefixIndex) {
     if (prefixIndex) {
-      static GeneratedCatalog withPrefixes(true);
+      static GeneratedCatalog &withPrefixes = bench::keep(std::unique_ptr<GeneratedCatalog>(new GeneratedCatalog(true)));
       return withPrefixes;
     }
-    static GeneratedCatalog plain(false);
+    static GeneratedCatalog &plain = bench::keep(std::unique_ptr<GeneratedCatalog>(new GeneratedCatalog(false)));
     return plain;
   }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_kept.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
@@ -111,8 +112,8 @@ struct Shop {
 };
 
 Shop &shop() {
-  static Shop *kept = new Shop;
-  return *kept;
+  static Shop &kept = bench::keep(std::make_unique<Shop>());
+  return kept;
 }
 
 void BM_QuickKeysTyping(benchmark::State &state) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_kept.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -74,7 +75,7 @@ class ReceivingShop {
 };
 
 void BM_ProductPageFirstPaint(benchmark::State &state) {
-  static ReceivingShop shop([](SqliteDatabase &db) {
+  static ReceivingShop &shop = bench::keep(std::make_unique<ReceivingShop>([](SqliteDatabase &db) {
     db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
                               " VALUES ('p1', 'SKU1', 'Napa Extend', 12000, 11000, 10, '2025-01-01T00:00:00.000Z')"));
     db.transaction([&] {
@@ -86,7 +87,7 @@ void BM_ProductPageFirstPaint(benchmark::State &state) {
                       QDate(2027, 1, 1).addDays(i).toString(Qt::ISODate), qint64(10 + i % 50), qint64(900 + i % 200));
       }
     });
-  });
+  }));
   std::vector<double> samples;
   for (auto _ : state) {
     bench::SampleTimer timed(samples);
@@ -107,7 +108,7 @@ void BM_ProductPageFirstPaint(benchmark::State &state) {
 BENCHMARK(BM_ProductPageFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LineSheetKeystroke(benchmark::State &state) {
-  static ReceivingShop shop([](SqliteDatabase &db) {
+  static ReceivingShop &shop = bench::keep(std::make_unique<ReceivingShop>([](SqliteDatabase &db) {
     static const char *const kStems[] = {"Napa", "Seclo", "Ace", "Monas", "Fexo", "Rolac", "Maxpro", "Alatrol"};
     bench::seedProducts(db, {
         .id = [](int n) { return QStringLiteral("prd_%1").arg(n); },
@@ -117,7 +118,7 @@ void BM_LineSheetKeystroke(benchmark::State &state) {
         },
     });
     db.exec(QStringLiteral("ANALYZE"));
-  });
+  }));
   std::optional<BatchReceivePendingLine> done;
   auto *sheet = new BatchReceiveLineSheet(shop.container(), [&done](std::optional<BatchReceivePendingLine> line) { done = line; },
                                           &shop.window());

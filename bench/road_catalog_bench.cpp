@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_application.h"
+#include "bench/bench_kept.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -52,7 +53,7 @@ const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "produc
 class PulledCounter {
  public:
   static PulledCounter &instance() {
-    static PulledCounter counter;
+    static PulledCounter &counter = bench::keep(std::unique_ptr<PulledCounter>(new PulledCounter));
     return counter;
   }
   road_rig::RoadAppRig &rig() { return *rig_; }

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
@@ -39,29 +39,18 @@ namespace tavro::serialized_intake_bench {
 
 [[maybe_unused]] QApplication *const kSerializedIntakeBenchApplication = ::tavro::bench::benchApplication();
 
-struct IntakeShop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
 // One serialized model with 20,000 units in stock, serials "SN000000" to "SN019999".
-IntakeShop &intakeShop() {
-  static IntakeShop *shop = [] {
-    auto *made = new IntakeShop;
-    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = made->database->connection();
+bench::BenchStore &intakeShop() {
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
     db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at)"
                               " VALUES ('p1', 'SKU-P1', 'Galaxy A15 mobile', 2899900, 2899900, 1, 'serialized', '2025-01-01T00:00:00.000Z')"));
-    db.transaction([&] {
-      for (int n = 0; n < 20000; ++n) {
-        db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, cost_minor, received_at, updated_at)"
-                                  " VALUES ('shop', ?, 'p1', 'in_stock', ?, 2500000, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
-                   QStringLiteral("u%1").arg(n), QStringLiteral("SN%1").arg(n, 6, 10, QLatin1Char('0')));
-      }
-    });
-    return made;
-  }();
-  return *shop;
+    for (int n = 0; n < 20000; ++n) {
+      db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, cost_minor, received_at, updated_at)"
+                                " VALUES ('shop', ?, 'p1', 'in_stock', ?, 2500000, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+                 QStringLiteral("u%1").arg(n), QStringLiteral("SN%1").arg(n, 6, 10, QLatin1Char('0')));
+    }
+  });
+  return filled;
 }
 
 // 500 lines: 100 suffixed serials of units in stock, 200 IMEIs (some with a wrong check digit), 200 new serials.
@@ -89,7 +78,7 @@ void pressIntakeKey(QWidget *target, int key, const QString &text) {
 void BM_SerializedIntakeKeystroke(benchmark::State &state) {
   registerBundledFonts();
   ProviderContainer container(std::vector<Override>{
-      overrideWithValue(appDatabaseProvider, intakeShop().database),
+      overrideWithValue(appDatabaseProvider, intakeShop().database()),
       overrideWithValue(businessTypeProvider, BusinessVertical::gadget),
       overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("shop")}; }),
   });

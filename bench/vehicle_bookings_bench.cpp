@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
@@ -41,41 +41,31 @@ QCoreApplication *bookingsBenchApplication() {
 
 QString bookingCreatedAt(int seconds) { return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC)); }
 
-class BookingStore {
- public:
-  BookingStore() {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
-    SqliteDatabase &db = database_->connection();
-    db.transaction([&] {
-      for (int n = 0; n < kBookings; ++n) {
-        const QString at = bookingCreatedAt(n);
-        const QString unit = QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'));
-        const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
-                                  "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
-                   product, product, QStringLiteral("Toyota Premio F EX %1").arg(n), at);
-        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, status, price_paisa, created_at, "
-                                  "updated_at) VALUES (?, ?, ?, ?, 'booked', 240000000, ?, ?)"),
-                   kWorkspace, unit, product, QStringLiteral("NZT260-%1").arg(n), at, at);
-        db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, "
-                                  "agreed_price_paisa, deposit_paisa, outcome, created_at, updated_at) VALUES (?, ?, ?, 'Buyer', "
-                                  "'01700000000', 240000000, 10000000, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("vbk_%1").arg(n, 6, 10, QLatin1Char('0')), unit, kOutcomes[n % 5], at, at);
-      }
-    });
-  }
-  ~BookingStore() { database_->close(); }
-
-  std::shared_ptr<AppDatabase> database() const { return database_; }
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<AppDatabase> database_;
-};
+// The store, filled by the first run of the bench.
+bench::BenchStore &bookingStore() {
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
+    for (int n = 0; n < kBookings; ++n) {
+      const QString at = bookingCreatedAt(n);
+      const QString unit = QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'));
+      const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
+      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
+                                "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
+                 product, product, QStringLiteral("Toyota Premio F EX %1").arg(n), at);
+      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, status, price_paisa, created_at, "
+                                "updated_at) VALUES (?, ?, ?, ?, 'booked', 240000000, ?, ?)"),
+                 kWorkspace, unit, product, QStringLiteral("NZT260-%1").arg(n), at, at);
+      db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, "
+                                "agreed_price_paisa, deposit_paisa, outcome, created_at, updated_at) VALUES (?, ?, ?, 'Buyer', "
+                                "'01700000000', 240000000, 10000000, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("vbk_%1").arg(n, 6, 10, QLatin1Char('0')), unit, kOutcomes[n % 5], at, at);
+    }
+  });
+  return filled;
+}
 
 void BM_VehicleBookingsPageApplied(benchmark::State &state) {
   bookingsBenchApplication();
-  static BookingStore store;
+  bench::BenchStore &store = bookingStore();
   const QString workspace = QString::fromLatin1(kWorkspace);
   auto bookings = std::make_shared<VehicleBookingsRepository>(store.database(), workspace);
   auto units = std::make_shared<VehicleUnitsRepository>(store.database(), workspace);

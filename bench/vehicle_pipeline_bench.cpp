@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -38,50 +38,35 @@ QString createdAt(int seconds) {
   return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC));
 }
 
-class VehicleStore {
- public:
-  VehicleStore() {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
-    SqliteDatabase &db = database_->connection();
-    db.transaction([&] {
-      for (int n = 0; n < kUnits; ++n) {
-        const QString at = createdAt(n / 3);
-        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, status, price_paisa, floor_price_paisa, "
-                                  "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')),
-                   n % 4 == 0 ? "booked" : "available", 200000000 + n,
-                   n % 5 == 0 ? SqlValue() : SqlValue(qint64(190000000 + n)), at, at);
-      }
-      for (int n = 0; n < kLeads; ++n) {
-        const QString at = createdAt(n / 2);
-        db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, "
-                                  "name, phone, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')),
-                   QStringLiteral("veh_%1").arg(n % kUnits, 6, 10, QLatin1Char('0')), n % 2 ? "offer" : "message",
-                   n % 2 ? SqlValue(qint64(185000000 + n)) : SqlValue(), "Buyer", "01700000000",
-                   kLeadStatuses[n % 6], at, at);
-      }
-      for (int n = 0; n < kTestDrives; ++n) {
-        const QString at = createdAt(n);
-        db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, "
-                                  "scheduled_at, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("tdb_%1").arg(n, 6, 10, QLatin1Char('0')), "vld_000001", "veh_000001",
-                   createdAt((n * 7919) % kTestDrives), kDriveStatuses[n % 5], at, at);
-      }
-    });
-  }
-  ~VehicleStore() { database_->close(); }
-
-  std::shared_ptr<AppDatabase> database() const { return database_; }
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<AppDatabase> database_;
-};
-
-VehicleStore &store() {
-  static VehicleStore instance;
-  return instance;
+// The store every bench of this file reads, filled by the first of them.
+bench::BenchStore &store() {
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
+    for (int n = 0; n < kUnits; ++n) {
+      const QString at = createdAt(n / 3);
+      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, status, price_paisa, floor_price_paisa, "
+                                "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')),
+                 n % 4 == 0 ? "booked" : "available", 200000000 + n,
+                 n % 5 == 0 ? SqlValue() : SqlValue(qint64(190000000 + n)), at, at);
+    }
+    for (int n = 0; n < kLeads; ++n) {
+      const QString at = createdAt(n / 2);
+      db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, "
+                                "name, phone, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')),
+                 QStringLiteral("veh_%1").arg(n % kUnits, 6, 10, QLatin1Char('0')), n % 2 ? "offer" : "message",
+                 n % 2 ? SqlValue(qint64(185000000 + n)) : SqlValue(), "Buyer", "01700000000",
+                 kLeadStatuses[n % 6], at, at);
+    }
+    for (int n = 0; n < kTestDrives; ++n) {
+      const QString at = createdAt(n);
+      db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, "
+                                "scheduled_at, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("tdb_%1").arg(n, 6, 10, QLatin1Char('0')), "vld_000001", "veh_000001",
+                 createdAt((n * 7919) % kTestDrives), kDriveStatuses[n % 5], at, at);
+    }
+  });
+  return filled;
 }
 
 template <class Read>

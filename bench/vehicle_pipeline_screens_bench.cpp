@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QDateTime>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -47,43 +47,28 @@ QDateTime pipelineAt(int seconds) { return QDateTime::fromSecsSinceEpoch(1735689
 QString unitId(int n) { return QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')); }
 QString leadId(int n) { return QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')); }
 
-class PipelineStore {
- public:
-  PipelineStore() {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
-    SqliteDatabase &db = database_->connection();
-    db.transaction([&] {
-      for (int n = 0; n < kLeads; ++n) {
-        const QString at = isoUtcTimestamp(pipelineAt(n));
-        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, vin_chassis, status, price_paisa, floor_price_paisa, created_at, "
-                                  "updated_at) VALUES (?, ?, ?, 'available', 130000000, 125000000, ?, ?)"),
-                   kWorkspace, unitId(n), QStringLiteral("NZT260-%1").arg(n), at, at);
-        db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, is_backup, name, phone, "
-                                  "source, status, created_at, updated_at) VALUES (?, ?, ?, 'offer', ?, 0, 'Buyer', '01700000000', "
-                                  "'marketplace', 'new', ?, ?)"),
-                   kWorkspace, leadId(n), unitId(n), qint64(120000000 + (n % 2) * 10000000), at, at);
-      }
-      for (int n = 0; n < kDrives; ++n) {
-        const QString at = isoUtcTimestamp(pipelineAt(kLeads + n * 3600));
-        db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, "
-                                  "note, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'Bring the papers', ?, ?)"),
-                   kWorkspace, QStringLiteral("tdb_%1").arg(n, 4, 10, QLatin1Char('0')), leadId(n * 7), unitId(n * 11),
-                   at, n % 2 ? QStringLiteral("confirmed") : QStringLiteral("requested"), at, at);
-      }
-    });
-  }
-  ~PipelineStore() { database_->close(); }
-
-  std::shared_ptr<AppDatabase> database() const { return database_; }
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<AppDatabase> database_;
-};
-
-PipelineStore &pipelineStore() {
-  static PipelineStore store;
-  return store;
+// The store every bench of this file reads, filled by the first of them.
+bench::BenchStore &pipelineStore() {
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
+    for (int n = 0; n < kLeads; ++n) {
+      const QString at = isoUtcTimestamp(pipelineAt(n));
+      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, vin_chassis, status, price_paisa, floor_price_paisa, created_at, "
+                                "updated_at) VALUES (?, ?, ?, 'available', 130000000, 125000000, ?, ?)"),
+                 kWorkspace, unitId(n), QStringLiteral("NZT260-%1").arg(n), at, at);
+      db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, is_backup, name, phone, "
+                                "source, status, created_at, updated_at) VALUES (?, ?, ?, 'offer', ?, 0, 'Buyer', '01700000000', "
+                                "'marketplace', 'new', ?, ?)"),
+                 kWorkspace, leadId(n), unitId(n), qint64(120000000 + (n % 2) * 10000000), at, at);
+    }
+    for (int n = 0; n < kDrives; ++n) {
+      const QString at = isoUtcTimestamp(pipelineAt(kLeads + n * 3600));
+      db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, "
+                                "note, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'Bring the papers', ?, ?)"),
+                 kWorkspace, QStringLiteral("tdb_%1").arg(n, 4, 10, QLatin1Char('0')), leadId(n * 7), unitId(n * 11),
+                 at, n % 2 ? QStringLiteral("confirmed") : QStringLiteral("requested"), at, at);
+    }
+  });
+  return filled;
 }
 
 // A server page of the server's copies of leads `from` to `from` + 29.
@@ -106,7 +91,7 @@ QList<VehicleLeadDto> serverLeadsPage(int from) {
 
 // What the inbox's list does with a fetched first page: this device's unsent creates looked up, each lead
 // written through and read back with its below-floor hint, the page applied.
-void applyServerPage(PipelineStore &store, VehicleLeadsRepository &leads, VehicleLeadsList &list, const QList<VehicleLeadDto> &page) {
+void applyServerPage(bench::BenchStore &store, VehicleLeadsRepository &leads, VehicleLeadsList &list, const QList<VehicleLeadDto> &page) {
   VehicleLeadListOptions options;
   options.status = QStringLiteral("new");
   QList<VehicleLeadRow> rows = unsentVehicleLeadCreates(*store.database(), leads.workspaceId(), options);
@@ -119,7 +104,7 @@ void applyServerPage(PipelineStore &store, VehicleLeadsRepository &leads, Vehicl
 
 void BM_VehicleLeadsPageApplied(benchmark::State &state) {
   ::tavro::bench::benchApplication();
-  PipelineStore &store = pipelineStore();
+  bench::BenchStore &store = pipelineStore();
   auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads)});
   VehicleLeadsList list(container, QStringLiteral("new"), std::nullopt);
@@ -140,7 +125,7 @@ BENCHMARK(BM_VehicleLeadsPageApplied)->Unit(benchmark::kMillisecond);
 // every iteration replaces all 30 cards.
 void BM_VehicleLeadsPageShown(benchmark::State &state) {
   ::tavro::bench::benchApplication();
-  PipelineStore &store = pipelineStore();
+  bench::BenchStore &store = pipelineStore();
   auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads),
                                overrideWithValue(vehicleClientProvider, std::shared_ptr<VehicleClient>())});
@@ -173,7 +158,7 @@ BENCHMARK(BM_VehicleLeadsPageShown)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
   ::tavro::bench::benchApplication();
-  PipelineStore &store = pipelineStore();
+  bench::BenchStore &store = pipelineStore();
   const QString workspace = QString::fromLatin1(kWorkspace);
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, std::make_shared<VehicleLeadsRepository>(store.database(), workspace)),
                                overrideWithValue(vehicleUnitsRepositoryProvider, std::make_shared<VehicleUnitsRepository>(store.database(), workspace)),

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,6 +25,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
@@ -50,43 +50,28 @@ const char *const kWorkspace = "bench-motors";
 
 QString productName(int n) { return QStringLiteral("Toyota Axio Hybrid G %1").arg(n); }
 
-class StockStore {
- public:
-  StockStore() {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
-    SqliteDatabase &db = database_->connection();
-    db.transaction([&] {
-      for (int n = 0; n < kUnits; ++n) {
-        const QString at = isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + 60LL * n, Qt::UTC));
-        const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
-                                  "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
-                   product, product, productName(n), at);
-        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vehicle_class, vin_chassis, year_mfg, "
-                                  "mileage_km, price_paisa, status, listed, created_at, updated_at) "
-                                  "VALUES (?, ?, ?, ?, ?, 2021, ?, 245000000, ?, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')), product,
-                   n % 4 ? QStringLiteral("car") : QStringLiteral("motorbike"), QStringLiteral("NKE165-%1").arg(n),
-                   qint64(12000 + n), n % 5 ? QStringLiteral("available") : QStringLiteral("booked"), qint64(n % 3 == 0), at, at);
-      }
-    });
-  }
-  ~StockStore() { database_->close(); }
-
-  std::shared_ptr<AppDatabase> database() const { return database_; }
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<AppDatabase> database_;
-};
-
-StockStore &stockStore() {
-  static StockStore store;
-  return store;
+// The store both benches read, filled by the first of them.
+bench::BenchStore &stockStore() {
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
+    for (int n = 0; n < kUnits; ++n) {
+      const QString at = isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + 60LL * n, Qt::UTC));
+      const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
+      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
+                                "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
+                 product, product, productName(n), at);
+      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vehicle_class, vin_chassis, year_mfg, "
+                                "mileage_km, price_paisa, status, listed, created_at, updated_at) "
+                                "VALUES (?, ?, ?, ?, ?, 2021, ?, 245000000, ?, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')), product,
+                 n % 4 ? QStringLiteral("car") : QStringLiteral("motorbike"), QStringLiteral("NKE165-%1").arg(n),
+                 qint64(12000 + n), n % 5 ? QStringLiteral("available") : QStringLiteral("booked"), qint64(n % 3 == 0), at, at);
+    }
+  });
+  return filled;
 }
 
 // The owner of a motors workspace with no connection: the list reads the mirror.
-std::unique_ptr<ProviderContainer> offlineDealer(StockStore &store) {
+std::unique_ptr<ProviderContainer> offlineDealer(bench::BenchStore &store) {
   const QString workspace = QString::fromLatin1(kWorkspace);
   AuthUser owner;
   owner.id = QStringLiteral("usr_owner");
@@ -136,7 +121,7 @@ const char *faultOf(const VehicleInventoryScreen &screen, qsizetype cards) {
 }
 
 void BM_VehicleStockListOpened(benchmark::State &state) {
-  StockStore &store = stockStore();
+  bench::BenchStore &store = stockStore();
   const std::unique_ptr<ProviderContainer> container = offlineDealer(store);
   ShownWindow shown;
   std::vector<double> samples;
@@ -161,7 +146,7 @@ void BM_VehicleStockListOpened(benchmark::State &state) {
 BENCHMARK(BM_VehicleStockListOpened)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_VehicleStockListNextPage(benchmark::State &state) {
-  StockStore &store = stockStore();
+  bench::BenchStore &store = stockStore();
   const std::unique_ptr<ProviderContainer> container = offlineDealer(store);
   ShownWindow shown;
   auto *screen = new VehicleInventoryScreen(*container, nullptr, &shown.window);

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -44,56 +44,10 @@ constexpr int kQueued = 5;
 constexpr qsizetype kQueuedBytes = 3 * 1024 * 1024;
 
 
-class UnitStore {
- public:
-  UnitStore() {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
-    SqliteDatabase &db = database_->connection();
-    const QString at = QStringLiteral("2026-12-01T00:00:00.000Z");
-    const QByteArray photo(kQueuedBytes, 'x');
-    db.transaction([&] {
-      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at) "
-                                "VALUES ('prd_1', 'SKU-1', 'Toyota Land Cruiser Prado TX-L 2020', 0, 0, 1, 'serialized', ?)"),
-                 at);
-      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, reg_status, year_mfg, mileage_km, color, "
-                                "status, price_paisa, listed, created_at, updated_at) VALUES (?, 'veh_1', 'prd_1', 'JTDBT123400012345', "
-                                "'registered', 2020, 48250, 'Pearl white', 'booked', 98765432100, 1, ?, ?)"),
-                 kWorkspace, at, at);
-      for (int i = 0; i < kPhotos; ++i) {
-        db.execute(QStringLiteral("INSERT INTO vehicle_unit_media (workspace_id, id, vehicle_unit_id, r2_key, sort_order, is_cover, created_at, "
-                                  "updated_at) VALUES (?, ?, 'veh_1', ?, ?, ?, ?, ?)"),
-                   kWorkspace, QStringLiteral("vmd_%1").arg(i), QStringLiteral("k/%1").arg(i), i, i == 0, at, at);
-      }
-      for (const QString &type : vehiclePaperTypes()) {
-        db.execute(QStringLiteral("INSERT INTO vehicle_unit_documents (workspace_id, id, vehicle_unit_id, doc_type, status, expires_on, "
-                                  "r2_key, created_at, updated_at) VALUES (?, ?, 'veh_1', ?, 'present', '2027-06-14T18:00:00.000Z', "
-                                  "'k/doc', ?, ?)"),
-                   kWorkspace, QStringLiteral("vdc_") + type, type, at, at);
-      }
-      for (int i = 0; i < kQueued; ++i) {
-        db.execute(QStringLiteral("INSERT INTO queued_vehicle_media (workspace_id, vehicle_unit_id, bytes, filename, content_type, created_at) "
-                                  "VALUES (?, 'veh_1', ?, 'photo.jpg', 'image/jpeg', ?)"),
-                   kWorkspace, photo, at);
-      }
-      db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, agreed_price_paisa, "
-                                "deposit_paisa, outcome, created_at, updated_at) VALUES (?, 'vbk_1', 'veh_1', 'Rahim', '01711000000', "
-                                "98000000000, 1000000000, 'pending', ?, ?)"),
-                 kWorkspace, at, at);
-    });
-  }
-  ~UnitStore() { database_->close(); }
-
-  std::shared_ptr<AppDatabase> database() const { return database_; }
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<AppDatabase> database_;
-};
-
 // The page of the bench's unit shown offscreen in a themed window, over the store's repositories.
 class UnitPage {
  public:
-  explicit UnitPage(UnitStore &store)
+  explicit UnitPage(bench::BenchStore &store)
       : container_(overrides(store)), router_(container_, std::vector<Route>{pageRoute()}, RouteRedirect{}) {
     applyThemeTo(&window_, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
     window_.resize(1100, 900);
@@ -114,7 +68,7 @@ class UnitPage {
   }
 
  private:
-  static std::vector<Override> overrides(UnitStore &store) {
+  static std::vector<Override> overrides(bench::BenchStore &store) {
     const QString workspace = QString::fromLatin1(kWorkspace);
     AuthUser owner;
     owner.id = QStringLiteral("usr_owner");
@@ -143,12 +97,42 @@ class UnitPage {
 };
 
 // The one store both benches draw from; the changes of the second cancel out over its iterations.
-UnitStore &unitDetailBenchStore() {
+bench::BenchStore &unitDetailBenchStore() {
   ::tavro::bench::benchApplication();
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
-  static UnitStore store;
-  return store;
+  static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
+    const QString at = QStringLiteral("2026-12-01T00:00:00.000Z");
+    const QByteArray photo(kQueuedBytes, 'x');
+    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at) "
+                              "VALUES ('prd_1', 'SKU-1', 'Toyota Land Cruiser Prado TX-L 2020', 0, 0, 1, 'serialized', ?)"),
+               at);
+    db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, reg_status, year_mfg, mileage_km, color, "
+                              "status, price_paisa, listed, created_at, updated_at) VALUES (?, 'veh_1', 'prd_1', 'JTDBT123400012345', "
+                              "'registered', 2020, 48250, 'Pearl white', 'booked', 98765432100, 1, ?, ?)"),
+               kWorkspace, at, at);
+    for (int i = 0; i < kPhotos; ++i) {
+      db.execute(QStringLiteral("INSERT INTO vehicle_unit_media (workspace_id, id, vehicle_unit_id, r2_key, sort_order, is_cover, created_at, "
+                                "updated_at) VALUES (?, ?, 'veh_1', ?, ?, ?, ?, ?)"),
+                 kWorkspace, QStringLiteral("vmd_%1").arg(i), QStringLiteral("k/%1").arg(i), i, i == 0, at, at);
+    }
+    for (const QString &type : vehiclePaperTypes()) {
+      db.execute(QStringLiteral("INSERT INTO vehicle_unit_documents (workspace_id, id, vehicle_unit_id, doc_type, status, expires_on, "
+                                "r2_key, created_at, updated_at) VALUES (?, ?, 'veh_1', ?, 'present', '2027-06-14T18:00:00.000Z', "
+                                "'k/doc', ?, ?)"),
+                 kWorkspace, QStringLiteral("vdc_") + type, type, at, at);
+    }
+    for (int i = 0; i < kQueued; ++i) {
+      db.execute(QStringLiteral("INSERT INTO queued_vehicle_media (workspace_id, vehicle_unit_id, bytes, filename, content_type, created_at) "
+                                "VALUES (?, 'veh_1', ?, 'photo.jpg', 'image/jpeg', ?)"),
+                 kWorkspace, photo, at);
+    }
+    db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, agreed_price_paisa, "
+                              "deposit_paisa, outcome, created_at, updated_at) VALUES (?, 'vbk_1', 'veh_1', 'Rahim', '01711000000', "
+                              "98000000000, 1000000000, 'pending', ?, ?)"),
+               kWorkspace, at, at);
+  });
+  return filled;
 }
 
 void reportP95(benchmark::State &state, const std::vector<double> &samples, const char *what) {
@@ -157,7 +141,7 @@ void reportP95(benchmark::State &state, const std::vector<double> &samples, cons
 }
 
 void BM_VehicleUnitDetailRebuild(benchmark::State &state) {
-  UnitStore &store = unitDetailBenchStore();
+  bench::BenchStore &store = unitDetailBenchStore();
   UnitPage page(store);
   std::vector<double> samples;
   for (auto _ : state) {
@@ -171,7 +155,7 @@ void BM_VehicleUnitDetailRebuild(benchmark::State &state) {
 BENCHMARK(BM_VehicleUnitDetailRebuild)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_VehicleUnitDetailRebuildAfterChange(benchmark::State &state) {
-  UnitStore &store = unitDetailBenchStore();
+  bench::BenchStore &store = unitDetailBenchStore();
   UnitPage page(store);
   SqliteDatabase &db = store.database()->connection();
   const QString workspace = QString::fromLatin1(kWorkspace);

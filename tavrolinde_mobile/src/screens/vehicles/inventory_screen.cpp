@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayoutItem>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -320,6 +321,8 @@ void VehicleInventoryScreen::showStock() {
 
 void VehicleInventoryScreen::showPanel() {
   if (panel_) {
+    // Out of the column at once, so that the cards laid out next find their places as they are.
+    rowsColumn_->removeWidget(panel_);
     panel_->hide();
     panel_->deleteLater();
     panel_ = nullptr;
@@ -348,9 +351,14 @@ void VehicleInventoryScreen::layOutCards() {
   const bool listShown = !stock_->isLoading() && !stock_->hasFailed();
   const QList<VehicleUnitRow> ordered = listShown ? sortedVehicleUnits(stock_->units(), sortOrder_) : QList<VehicleUnitRow>();
   const QDateTime now = container_.read(clockProvider)->nowUtc();
-  rowsHolder_->setUpdatesEnabled(false);
-  // Take every card out of the column; those still wanted go back in order, the others are deleted.
-  for (VehicleUnitCard *card : std::as_const(cards_)) rowsColumn_->removeWidget(card);
+  // A card already at its place stays in the column untouched, with its size and position: a page scrolled
+  // onto a long list only adds its cards below. A card moved is taken out and put at its place; the cards no
+  // longer wanted are deleted, which takes them out of the column. All of it is done before the next frame
+  // is painted, so nothing is shown half laid out; turning the holder's updates off and on again around it
+  // marked every card and every label in them to be painted again, and the list scrolled to 1,800 cards took
+  // over a second to paint its next page. The column is laid out once, after the last card: each card shown
+  // would lay it out at once, squeezing every card above into the holder until the list has grown.
+  rowsColumn_->setEnabled(false);
   QHash<QString, VehicleUnitCard *> kept;
   const QPointer<VehicleInventoryScreen> self(this);
   int at = panel_ ? 1 : 0;
@@ -358,6 +366,7 @@ void VehicleInventoryScreen::layOutCards() {
     const QString title = vehicleUnitTitle(unit, stock_->productNames(), bn_);
     VehicleUnitCard *card = cards_.take(unit.id);
     if (card && (!(card->unit() == unit) || cardTitles_.value(unit.id) != title)) {
+      rowsColumn_->removeWidget(card);  // a disabled layout does not see its widgets deleted
       delete card;
       card = nullptr;
     }
@@ -379,14 +388,19 @@ void VehicleInventoryScreen::layOutCards() {
       });
       cardTitles_.insert(unit.id, title);
     }
-    rowsColumn_->insertWidget(at++, card);
-    card->show();
+    if (QLayoutItem *there = rowsColumn_->itemAt(at); !there || there->widget() != card) {
+      rowsColumn_->removeWidget(card);
+      rowsColumn_->insertWidget(at, card);
+    }
+    ++at;
+    if (card->isHidden()) card->show();
     kept.insert(unit.id, card);
   }
+  rowsColumn_->setEnabled(true);
   qDeleteAll(cards_);
   cards_ = std::move(kept);
   footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
-  rowsHolder_->setUpdatesEnabled(true);
+  rowsColumn_->activate();
 }
 
 QStringList VehicleInventoryScreen::shownUnitIds() const {

@@ -127,6 +127,48 @@ TEST(VehicleInventory, ScrollingWithin240PixelsOfTheEndAsksForTheNextPage) {
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicles-more")));
 }
 
+// The next page's cards go below the cards shown, which stay the same cards in their order; a reload
+// then shows its own page alone, in its order, the cards of units still listed moved to their new places.
+TEST(VehicleInventory, ANextPageGoesBelowTheCardsShownAndAReloadLeavesOnlyItsOwn) {
+  VehicleRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), 30, "c30")));
+  rig.server.enqueue(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("v"), 5, std::nullopt, 50)));
+  Json reloaded = Json::array({serverUnit(QStringLiteral("u5"), 6), serverUnit(QStringLiteral("w1"), 4), serverUnit(QStringLiteral("u2"), 3)});
+  rig.server.enqueue(QStringLiteral("GET"), kUnits, dataAnswer(Json{{"items", reloaded}}));
+  VehicleInventoryScreen *screen = rig.showStock();
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == 30; }));
+  QStringList expected;
+  for (int i = 1; i <= 30; ++i) expected.append(QStringLiteral("u%1").arg(i));
+  ASSERT_EQ(screen->shownUnitIds(), expected);
+  QWidget *first = rig.visible(QStringLiteral("vehicles-unit-u1"));
+  QWidget *fifth = rig.visible(QStringLiteral("vehicles-unit-u5"));
+  QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("vehicles-list"))->verticalScrollBar();
+  ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > 600; })) << bar->maximum();
+  bar->setValue(bar->maximum());
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == 35; }));
+  for (int i = 1; i <= 5; ++i) expected.append(QStringLiteral("v%1").arg(i));
+  EXPECT_EQ(screen->shownUnitIds(), expected);
+  QWidget *lastBefore = rig.visible(QStringLiteral("vehicles-unit-u30"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QWidget *firstAdded = rig.visible(QStringLiteral("vehicles-unit-v1"));
+    return firstAdded && firstAdded->geometry().y() > lastBefore->geometry().y();
+  })) << "the added cards are laid out below the last one shown";
+  EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u1")), first) << "the cards shown are kept";
+  EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u5")), fifth);
+
+  rig.click(QStringLiteral("vehicles-filter-status-available"));
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == 3; })) << screen->shownUnitIds().join(u',').toStdString();
+  EXPECT_EQ(screen->shownUnitIds(), (QStringList{QStringLiteral("u2"), QStringLiteral("w1"), QStringLiteral("u5")}));
+  EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u5")), fifth) << "the card of a unit still listed is kept";
+  EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u1")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-v1")), nullptr);
+  QWidget *second = rig.visible(QStringLiteral("vehicles-unit-u2"));
+  QWidget *added = rig.visible(QStringLiteral("vehicles-unit-w1"));
+  ASSERT_TRUE(second && added);
+  EXPECT_TRUE(rig.settleUntil([&] { return second->geometry().y() < added->geometry().y() && added->geometry().y() < fifth->geometry().y(); }))
+      << "laid out in the reload's order: " << second->geometry().y() << ", " << added->geometry().y() << ", " << fifth->geometry().y();
+}
+
 // A dealer's cars at the desktop's 1280 × 720, a page that fits and one that scrolls: the list ends below
 // its last card with room for the floating button and nothing more, so scrolling to the end never shows an
 // empty page, and a list that fits has nothing to scroll to.
