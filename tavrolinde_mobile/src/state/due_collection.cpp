@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/state/due_collection.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -17,6 +18,26 @@ QCoro::Task<SettlementResultOf<SettlementResult>> postDueCollection(ProviderCont
   }
   co_return co_await client->settle(std::move(collection.customerId), std::move(collection.intent), std::move(collection.tenders),
                                     collection.allowAdvance, std::move(collection.notes));
+}
+
+const FutureProviderFamily<StatementPage, QString> customerStatementProvider{
+    QStringLiteral("customerStatementProvider"),
+    [](Ref ref, QString customerId) -> QCoro::Task<StatementPage> {
+      const std::shared_ptr<CustomerSettlementClient> client = ref.watch(customerSettlementClientProvider);
+      if (!client) throw ErrorValue(SettlementError::noClient());
+      SettlementResultOf<StatementPage> page = co_await client->statement(std::move(customerId));
+      if (page.isErr()) throw ErrorValue(page.error());
+      co_return page.value();
+    },
+    Lifetime::autoDispose};
+
+bool canReadStatement(ProviderContainer &container) { return container.read(customerSettlementClientProvider) != nullptr; }
+
+QCoro::Task<SettlementResultOf<StatementPage>> readOlderStatementPage(ProviderContainer &container, QString customerId,
+                                                                      QString cursor) {
+  const std::shared_ptr<CustomerSettlementClient> client = container.read(customerSettlementClientProvider);
+  if (!client) co_return Err(SettlementError::noClient());
+  co_return co_await client->statement(std::move(customerId), std::move(cursor));
 }
 
 void takeCollectedBalance(ProviderContainer &container, const QString &customerId, const SettlementResult &result) {

@@ -1,7 +1,8 @@
-// A due collection as the state posts it (one tender or a split, under the collection's own intent key) and
-// the customer's balance the device takes from the answer.
+// A due collection as the state posts it (one tender or a split, under the collection's own intent key), the
+// customer's balance the device takes from the answer, and the statement read page by page.
 #include "tavrolinde_mobile/src/state/due_collection.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tests/tavrolinde_mobile/state/customers_test_support.h"
 
 namespace tavro::auth_flow_test {
@@ -84,6 +85,62 @@ TEST_F(DueCollectionTest, OnlyTheCollectedCustomersOverlayEntryTakesTheServersBa
   takeCollectedBalance(*container, QStringLiteral("cus_9"), SettlementResult{QStringLiteral("STL-43"), 0, 100});
   EXPECT_EQ(overlay().find(QStringLiteral("cus_9")), nullptr);
   EXPECT_EQ(overlay().size(), 2);
+}
+
+Json statementItems(std::initializer_list<const char *> ids) {
+  Json items = Json::array();
+  qint64 running = 0;
+  for (const char *id : ids) {
+    running -= 300;
+    items.push_back(Json{{"id", id}, {"type", "sale"}, {"ref", ""}, {"delta_minor", -300}, {"running_balance_minor", running},
+                         {"at", 1735689600}});
+  }
+  return items;
+}
+
+QStringList entryIds(const StatementPage &page) {
+  QStringList ids;
+  for (const StatementEntry &entry : page.entries) ids.append(entry.id);
+  return ids;
+}
+
+TEST_F(DueCollectionTest, SignedOutTheStatementIsNotAskedFor) {
+  EXPECT_FALSE(canReadStatement(*container));
+  QString failure;
+  try {
+    (void)run(readFuture(*container, customerStatementProvider(QStringLiteral("cus_1"))));
+  } catch (const ErrorValue &error) {
+    failure = error.typeName();
+  }
+  EXPECT_EQ(failure, QStringLiteral("SettlementNoClient"));
+  const SettlementResultOf<StatementPage> older = run(readOlderStatementPage(*container, QStringLiteral("cus_1"), QStringLiteral("c2")));
+  ASSERT_TRUE(older.isErr());
+  EXPECT_EQ(older.error().kind(), SettlementErrorKind::noClient);
+  EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DueCollectionTest, TheStatementsFirstPageAndAnOlderOneByItsCursor) {
+  signIn();
+  ASSERT_TRUE(canReadStatement(*container));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus_1/statement"), [](const test::LoopbackHttpRequest &request) {
+    const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"));
+    if (cursor.isEmpty()) return okData(Json{{"items", statementItems({"e3"})}, {"next_cursor", "c2"}});
+    if (cursor == QLatin1String("c2")) return okData(Json{{"items", statementItems({"e1", "e2"})}, {"next_cursor", nullptr}});
+    return test::api_client_support::errorCode(500, "internal", "No such page");
+  });
+  const StatementPage first = run(readFuture(*container, customerStatementProvider(QStringLiteral("cus_1"))));
+  EXPECT_EQ(entryIds(first), QStringList{QStringLiteral("e3")});
+  ASSERT_EQ(first.nextCursor, std::optional<QString>(QStringLiteral("c2")));
+
+  const SettlementResultOf<StatementPage> older = run(readOlderStatementPage(*container, QStringLiteral("cus_1"), *first.nextCursor));
+  ASSERT_TRUE(older.isOk()) << older.error().message().toStdString();
+  EXPECT_EQ(entryIds(older.value()), (QStringList{QStringLiteral("e1"), QStringLiteral("e2")}));
+  EXPECT_EQ(older.value().nextCursor, std::nullopt) << "the last page";
+
+  const QList<test::LoopbackHttpRequest> asked = requestsTo("GET", "/api/customers/cus_1/statement");
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_FALSE(asked[0].query.hasQueryItem(QStringLiteral("cursor")));
+  EXPECT_EQ(asked[1].query.queryItemValue(QStringLiteral("cursor")), QStringLiteral("c2"));
 }
 
 }  // namespace

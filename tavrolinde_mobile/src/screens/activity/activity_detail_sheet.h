@@ -3,7 +3,7 @@
 // and the raw record (secrets masked) for auditors. It reads nothing from the server.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/audit_log_client.h"
+#include "tavrolinde_mobile/src/state/activity_log.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 

@@ -2,7 +2,7 @@
 // entry a card told by the audit narrative with its severity badge and time.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/audit_log_client.h"
+#include "tavrolinde_mobile/src/state/activity_log.h"
 
 #include <QDate>
 #include <QFont>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/customer_actions.h"
+#include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_shared/src/state/async_value.h"
-#include "tavrolinde_mobile/src/net/loyalty_client.h"
 
 #include <QString>
 #include <QWidget>

@@ -118,17 +118,6 @@ QString failureText(const std::exception_ptr &error, bool bn) {
 
 namespace csdet = customer_statement_detail;
 
-const FutureProviderFamily<StatementPage, QString> customerStatementProvider{
-    QStringLiteral("customerStatementProvider"),
-    [](Ref ref, QString customerId) -> QCoro::Task<StatementPage> {
-      const std::shared_ptr<CustomerSettlementClient> client = ref.watch(customerSettlementClientProvider);
-      if (!client) throw ErrorValue(SettlementError::noClient());
-      SettlementResultOf<StatementPage> page = co_await client->statement(std::move(customerId));
-      if (page.isErr()) throw ErrorValue(page.error());
-      co_return page.value();
-    },
-    Lifetime::autoDispose};
-
 std::optional<QString> statementMethodLabel(const std::optional<QString> &method, bool bn) {
   if (!method) return std::nullopt;
   if (*method == u"cash") return trEnBn(bn, QStringLiteral("Cash"), QStringLiteral("নগদ"));
@@ -303,13 +292,12 @@ QWidget *CustomerStatementSection::entryList(QWidget *parent) {
 
 QCoro::Task<void> CustomerStatementSection::loadOlder() {
   if (!cursor_ || loadingOlder_) co_return;
-  const std::shared_ptr<CustomerSettlementClient> client = container_.read(customerSettlementClientProvider);
-  if (!client) co_return;
+  if (!canReadStatement(container_)) co_return;
   const QPointer<CustomerStatementSection> self(this);
   const int generation = pagingGeneration_;
   loadingOlder_ = true;
   rebuild();
-  const SettlementResultOf<StatementPage> page = co_await client->statement(customerId_, cursor_);
+  const SettlementResultOf<StatementPage> page = co_await readOlderStatementPage(container_, customerId_, *cursor_);
   if (!self || generation != pagingGeneration_) co_return;
   loadingOlder_ = false;
   if (page.isOk()) {

@@ -5,8 +5,8 @@
 // entry the reload pushed off the first page comes back with the next older page.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/customer_repository.h"
-#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/state/due_collection.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -24,10 +24,6 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
-
-// The first (latest) page of a customer's statement, by customer id. Without a settlement client it fails
-// with SettlementNoClient; a failed request fails with its SettlementError (both as ErrorValue).
-extern const FutureProviderFamily<StatementPage, QString> customerStatementProvider;
 
 // "Cash", "bKash", "Nagad", "Card", "Bank transfer" (and their Bengali); none for any other method.
 std::optional<QString> statementMethodLabel(const std::optional<QString> &method, bool bn);

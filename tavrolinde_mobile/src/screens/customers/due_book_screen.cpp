@@ -222,22 +222,26 @@ void DueBookAutoReminderCard::refresh() {
 
 QCoro::Task<void> DueBookAutoReminderCard::toggle(bool on) {
   if (saving_) co_return;
-  const std::shared_ptr<CustomerDueClient> client = container_.read(customerDueClientProvider);
-  if (!client) {
+  const auto signInFirst = [this] {
     showPosNotice(this, trEnBn(bn_, QStringLiteral("Sign in to change this setting."), QStringLiteral("এটি পরিবর্তন করতে সাইন ইন প্রয়োজন।")));
+  };
+  if (!canAskDues(container_)) {
+    signInFirst();
     co_return;
   }
   const QPointer<DueBookAutoReminderCard> self(this);
-  ProviderContainer &container = container_;
   saving_ = true;
   refresh();
-  const CustomerDueResult<bool> answer = co_await client->setAutoReminders(on);
+  const std::optional<CustomerDueResult<bool>> switched = co_await switchAutoReminders(container_, on);
   if (!self) co_return;
   saving_ = false;
   refresh();
+  if (!switched) {
+    signInFirst();
+    co_return;
+  }
+  const CustomerDueResult<bool> &answer = *switched;
   if (answer.isOk()) {
-    container.invalidate(autoReminderEnabledProvider);
-    if (!self) co_return;
     showPosNotice(this, on ? trEnBn(bn_, QStringLiteral("Auto-reminders turned on."), QStringLiteral("অটো-রিমাইন্ডার চালু করা হয়েছে।"))
                            : trEnBn(bn_, QStringLiteral("Auto-reminders turned off."), QStringLiteral("অটো-রিমাইন্ডার বন্ধ করা হয়েছে।")));
     co_return;
@@ -266,8 +270,7 @@ DueBookScreen::DueBookScreen(ProviderContainer &container, Router *router, QWidg
   auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), QString(), {mockPill_},
                                         nullptr, this);
   outer_->addWidget(header);
-  watch(this, container_, customerDueClientProvider,
-        [this](const std::shared_ptr<CustomerDueClient> &client) { mockPill_->setVisible(client == nullptr); });
+  watch(this, container_, duesFromServerProvider, [this](bool fromServer) { mockPill_->setVisible(!fromServer); });
   watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { follow(value); });
   // A language switched while the book is open: the book is drawn again in it from the report it holds,
   // nothing asked of the server again.

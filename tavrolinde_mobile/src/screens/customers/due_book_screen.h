@@ -3,7 +3,7 @@
 // collection. It reads the server's ageing report only; there is no copy on the device.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/customer_due_client.h"
+#include "tavrolinde_mobile/src/state/customer_dues.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 

@@ -102,30 +102,36 @@ void SendReminderButton::refresh() {
 }
 
 QCoro::Task<void> SendReminderButton::loadLast() {
-  const std::shared_ptr<CustomerDueClient> client = container_.read(customerDueClientProvider);
-  if (!client) co_return;
   const QPointer<SendReminderButton> self(this);
-  const CustomerDueResult<std::optional<qint64>> last = co_await client->lastRemindedAt(customerId_);
-  if (!self) co_return;
-  if (last.isOk()) {
-    lastAt_ = last.value();
+  const std::optional<CustomerDueResult<std::optional<qint64>>> last = co_await readLastReminded(container_, customerId_);
+  if (!self || !last) co_return;
+  if (last->isOk()) {
+    lastAt_ = last->value();
     refresh();
   }
 }
 
 QCoro::Task<void> SendReminderButton::send() {
   if (sending_) co_return;
-  const std::shared_ptr<CustomerDueClient> client = container_.read(customerDueClientProvider);
-  if (!client) {
+  const auto signInFirst = [this] {
     showPosNotice(this, trEnBn(bn_, QStringLiteral("Sign in to send a reminder."), QStringLiteral("মনে করিয়ে দিতে সাইন ইন করুন।")));
+  };
+  if (!canAskDues(container_)) {
+    signInFirst();
     co_return;
   }
   const QPointer<SendReminderButton> self(this);
   sending_ = true;
   refresh();
-  const CustomerDueResult<RemindResult> answer = co_await client->remind(customerId_);
+  const std::optional<CustomerDueResult<RemindResult>> sent = co_await sendDueReminder(container_, customerId_);
   if (!self) co_return;
   sending_ = false;
+  if (!sent) {
+    refresh();
+    signInFirst();
+    co_return;
+  }
+  const CustomerDueResult<RemindResult> &answer = *sent;
   if (answer.isOk()) {
     lastAt_ = answer.value().sentAt;
     refresh();

@@ -3,7 +3,7 @@
 // its refusals.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/customer_due_client.h"
+#include "tavrolinde_mobile/src/state/customer_dues.h"
 
 #include <QPushButton>
 #include <QString>

@@ -2,7 +2,7 @@
 // texts they share (money in the interface's locale, figures in its digits).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 

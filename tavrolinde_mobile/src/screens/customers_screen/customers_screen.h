@@ -3,7 +3,7 @@
 // profile on long-press, and the ways to a customer's profile, a new customer and the due book.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/customer_due_client.h"
+#include "tavrolinde_mobile/src/state/customer_dues.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 

@@ -1,7 +1,7 @@
 // The devices screen's words for device kinds, statuses and refusals.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/devices_client.h"
+#include "tavrolinde_mobile/src/state/devices.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QString>

@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -33,11 +32,6 @@
 namespace tavro {
 
 namespace {
-
-class DevicesViewError : public std::runtime_error {
- public:
-  explicit DevicesViewError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
 
 QString devicesErrorText(std::exception_ptr error) {
   try {
@@ -176,20 +170,6 @@ bool canManageDevices(const std::optional<AuthUser> &user) {
 
 }  // namespace
 
-const StateProvider<int> devicesRefreshProvider{QStringLiteral("devicesRefreshProvider"), [](Ref &) { return 0; }};
-
-const FutureProvider<ManagedDevicesPage> devicesListProvider{
-    QStringLiteral("devicesListProvider"),
-    [](Ref ref) -> QCoro::Task<ManagedDevicesPage> {
-      ref.watch(devicesRefreshProvider);
-      const std::shared_ptr<DevicesClient> client = ref.watch(devicesClientProvider);
-      if (!client) co_return ManagedDevicesPage{};
-      const DevicesResult<ManagedDevicesPage> page = co_await client->listDevices();
-      if (page.isErr()) throw DevicesViewError(page.error().message);
-      co_return page.value();
-    },
-    Lifetime::autoDispose};
-
 QString deviceMetaLine(const ManagedDevice &device, bool bengali) {
   const std::optional<QDateTime> seen = device.lastSeenAt();
   const QString lastSeen =
@@ -315,7 +295,7 @@ QCoro::Task<void> DevicesScreen::refresh() {
   }
 }
 
-void DevicesScreen::bump() { container_.update(devicesRefreshProvider, [](int value) { return value + 1; }); }
+void DevicesScreen::bump() { reloadDevices(container_); }
 
 void DevicesScreen::notify(const QString &message) {
   if (const ViraroziColors *colors = ViraroziColors::find(this)) {
@@ -345,12 +325,10 @@ QCoro::Task<void> DevicesScreen::rename(ManagedDevice device) {
   QPointer<DevicesScreen> self(this);
   const std::optional<QString> name = co_await showRenameDeviceDialog(this, device.name, bengali_);
   if (!self || !name) co_return;
-  const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
-  if (!client) co_return;
-  const DevicesResult<QString> renamed = co_await client->renameDevice(device.id, *name);
-  if (!self) co_return;
+  const std::optional<DevicesResult<QString>> answer = co_await renameManagedDevice(container_, device.id, *name);
+  if (!self || !answer) co_return;
+  const DevicesResult<QString> &renamed = *answer;
   if (renamed.isOk()) {
-    bump();
     notify(trEnBn(bengali_, QStringLiteral("Device renamed"), QStringLiteral("নাম বদলানো হয়েছে")));
   } else {
     notify(deviceActionErrorMessage(renamed.error(), bengali_));
@@ -368,14 +346,11 @@ QCoro::Task<void> DevicesScreen::revoke(ManagedDevice device) {
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
       this, &container_, trEnBn(bengali_, QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")), options);
   if (!self || !pin) co_return;
-  const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
-  if (!client) co_return;
-  const QString hash = pinAttestationHash(user->id, pin->pin);
   const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
-  const DevicesResult<bool> revoked = co_await client->revokeDevice(device.id, hash, user->id, reason);
-  if (!self) co_return;
+  const std::optional<DevicesResult<bool>> answer = co_await revokeManagedDevice(container_, device.id, user->id, pin->pin, reason);
+  if (!self || !answer) co_return;
+  const DevicesResult<bool> &revoked = *answer;
   if (revoked.isOk()) {
-    bump();
     notify(trEnBn(bengali_, QStringLiteral("Device revoked"), QStringLiteral("ডিভাইস বাতিল হয়েছে")));
   } else {
     notify(deviceActionErrorMessage(revoked.error(), bengali_));
@@ -384,12 +359,10 @@ QCoro::Task<void> DevicesScreen::revoke(ManagedDevice device) {
 
 QCoro::Task<void> DevicesScreen::approveRepair(ManagedDevice device) {
   QPointer<DevicesScreen> self(this);
-  const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
-  if (!client) co_return;
-  const DevicesResult<bool> approved = co_await client->approveRepair(device.id);
-  if (!self) co_return;
+  const std::optional<DevicesResult<bool>> answer = co_await approveDeviceRepair(container_, device.id);
+  if (!self || !answer) co_return;
+  const DevicesResult<bool> &approved = *answer;
   if (approved.isOk()) {
-    bump();
     notify(trEnBn(bengali_, QStringLiteral("Re-pair approved"), QStringLiteral("পুনঃ-জোড়া অনুমোদিত")));
   } else {
     notify(approved.error().message);

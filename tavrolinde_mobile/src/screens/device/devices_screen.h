@@ -3,7 +3,7 @@
 // pairing token a new device needs. Everyone else sees only that they cannot manage devices.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/devices_client.h"
+#include "tavrolinde_mobile/src/state/devices.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QWidget>
@@ -15,12 +15,6 @@ class QVBoxLayout;
 namespace tavro {
 
 class Router;
-
-// Raised by one by every write and every manual refresh; kept for the life of the application.
-extern const StateProvider<int> devicesRefreshProvider;
-// The first page of the workspace's devices; an empty page without an active workspace. Disposed when the
-// screen is left.
-extern const FutureProvider<ManagedDevicesPage> devicesListProvider;
 
 // "Desktop POS · Windows · Dec 14, 2026 3:05 PM".
 QString deviceMetaLine(const ManagedDevice &device, bool bengali);

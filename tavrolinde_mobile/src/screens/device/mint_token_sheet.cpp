@@ -246,16 +246,15 @@ QCoro::Task<void> MintTokenSheet::generate() {
   minting_ = true;
   error_->clear();
   refresh();
-  const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
-  if (!client) {
-    minting_ = false;
+  const std::optional<DevicesResult<PairTokenResult>> answer = co_await mintDevicePairToken(container_, *branchId_, kind_);
+  if (!self) co_return;
+  minting_ = false;
+  if (!answer) {
     error_->setText(trEnBn(bengali_, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
     refresh();
     co_return;
   }
-  const DevicesResult<PairTokenResult> result = co_await client->mintPairToken(*branchId_, kind_);
-  if (!self) co_return;
-  minting_ = false;
+  const DevicesResult<PairTokenResult> &result = *answer;
   if (result.isOk()) {
     minted_ = result.value();
     delete tokenView_;

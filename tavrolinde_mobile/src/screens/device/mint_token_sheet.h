@@ -3,7 +3,7 @@
 // in this sheet; nothing is stored on this device.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/devices_client.h"
+#include "tavrolinde_mobile/src/state/devices.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>

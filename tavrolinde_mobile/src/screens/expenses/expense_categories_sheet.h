@@ -3,7 +3,7 @@
 // after each success.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/expenses_repository.h"
+#include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QList>

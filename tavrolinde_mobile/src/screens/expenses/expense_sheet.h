@@ -3,7 +3,7 @@
 // with true after a save and false on Cancel; a dismissed or cancelled sheet writes nothing.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/expenses_repository.h"
+#include "tavrolinde_mobile/src/state/expenses.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,6 @@
 // the interface language.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/expenses_repository.h"
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
 

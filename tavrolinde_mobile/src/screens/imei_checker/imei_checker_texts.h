@@ -4,7 +4,7 @@
 // provider's light markup (line breaks and coloured font tags) into lines of coloured runs of plain text.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 // coloured runs of plain text: no tag of theirs is ever interpreted beyond line breaks and font colours.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/labels_client.h"
+#include "tavrolinde_mobile/src/state/labels.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
@@ -343,15 +343,10 @@ QCoro::Task<void> LabelTemplateEditorScreen::save() {
     }
   } reset{self};
   const LabelTemplate body = templateToSave();
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   const bool bengali = bn_;
   try {
-    Result<LabelTemplate, LabelsError> saved = Err(LabelsError(LabelsErrorKind::network, QString()));
-    if (edited_) {
-      saved = co_await client->updateTemplate(edited_->id, body);
-    } else {
-      saved = co_await client->createTemplate(body);
-    }
+    const Result<LabelTemplate, LabelsError> saved =
+        co_await saveLabelTemplate(container_, edited_ ? std::optional<QString>(edited_->id) : std::nullopt, body);
     if (!self) co_return;
     if (saved.isErr()) {
       setError(humanErrorText(ErrorValue(saved.error()), bengali));

@@ -597,9 +597,8 @@ LabelData LabelsScreen::previewData() const {
 }
 
 QCoro::Task<void> LabelsScreen::loadTemplates() {
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   const QPointer<LabelsScreen> self(this);
-  const auto answer = co_await client->fetchTemplates();
+  const auto answer = co_await fetchLabelTemplates(container_);
   if (!self) co_return;
   if (answer.isErr()) {
     // A failed read is an error with Retry, never "this shop has no templates".
@@ -757,9 +756,8 @@ QCoro::Task<void> LabelsScreen::runSearch(QString text) {
   const int sequence = ++searchSeq_;
   searching_ = true;
   searchBar_->setVisible(true);
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   const QPointer<LabelsScreen> self(this);
-  QList<LabelProductRow> rows = co_await client->searchProducts(text);
+  QList<LabelProductRow> rows = co_await searchLabelProducts(container_, text);
   if (!self || sequence != searchSeq_) co_return;
   rows_ = std::move(rows);
   searching_ = false;
@@ -923,13 +921,12 @@ QCoro::Task<void> LabelsScreen::print() {
   const QPointer<LabelsScreen> self(this);
   LabelsFlagReset reset{self, &printing_, [this] { renderPrintButton(); }};
   const QList<LabelSelection> entries = selection_;
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
   const bool bengali = bn_;
   try {
     QStringList ids;
     for (const LabelSelection &entry : entries) ids.append(entry.productId);
-    const auto assigned = co_await client->assignBarcodes(ids);
+    const auto assigned = co_await assignLabelBarcodes(container_, ids);
     if (!self) co_return;
     if (assigned.isErr()) {
       setError(humanErrorText(ErrorValue(assigned.error()), bengali));

@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/labels/label_template.h"
-#include "tavrolinde_mobile/src/net/labels_client.h"
+#include "tavrolinde_mobile/src/state/labels.h"
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/widgets/page_words.h"

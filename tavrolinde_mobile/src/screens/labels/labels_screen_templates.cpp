@@ -185,10 +185,9 @@ QCoro::Task<void> LabelsScreen::saveOverrideAsTemplate() {
   copy.fields.layout = *override_;
   copy.isDefault = false;
   copy.isSystem = false;
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   const bool bengali = bn_;
   try {
-    const auto created = co_await client->createTemplate(copy);
+    const auto created = co_await saveLabelTemplate(container_, std::nullopt, copy);
     if (!self) co_return;
     if (created.isErr()) {
       setError(humanErrorText(ErrorValue(created.error()), bengali));
@@ -267,8 +266,7 @@ QCoro::Task<void> LabelsScreen::deleteTemplate(LabelTemplate label) {
   };
   const std::optional<bool> answer = co_await showAppModalSheet<bool>(this, std::move(build));
   if (!self || answer != true) co_return;
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
-  const auto removed = co_await client->deleteTemplate(label.id);
+  const auto removed = co_await deleteLabelTemplate(container_, label.id);
   if (!self) co_return;
   if (removed.isErr()) {
     showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), humanErrorText(ErrorValue(removed.error()), bengali));

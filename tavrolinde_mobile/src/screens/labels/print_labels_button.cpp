@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/labels/label_code.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/labels_client.h"
+#include "tavrolinde_mobile/src/state/labels.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -92,9 +92,8 @@ QCoro::Task<void> PrintLabelsButton::print() {
       if (button) button->refresh();
     }
   } redraw{self, &guard};
-  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   try {
-    const auto fetched = co_await client->fetchTemplates();
+    const auto fetched = co_await fetchLabelTemplates(container_);
     if (!self) co_return;
     if (fetched.isErr()) {
       labelsSnack(this, humanErrorText(ErrorValue(fetched.error()), bn));
@@ -111,7 +110,7 @@ QCoro::Task<void> PrintLabelsButton::print() {
     if (!products_.isEmpty()) {
       QStringList ids;
       for (const ProductLabelTarget &target : products_) ids.append(target.productId);
-      const auto assigned = co_await client->assignBarcodes(ids);
+      const auto assigned = co_await assignLabelBarcodes(container_, ids);
       if (!self) co_return;
       if (assigned.isErr()) {
         labelsSnack(this, humanErrorText(ErrorValue(assigned.error()), bn));

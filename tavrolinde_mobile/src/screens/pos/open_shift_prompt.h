@@ -2,7 +2,7 @@
 // float, then the shift lifecycle's open. A tap outside does not close it.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -5,7 +5,7 @@
 // finalized receipts print serial/IMEI labels.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 // the same lot and repricing all move the lot's cost after the receipt.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QLabel>
 #include <QList>

@@ -5,7 +5,7 @@
 // lines first. The accepted panel shows the variance a manager already accepted, as the server keeps it.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QFrame>
 #include <QHash>

@@ -4,7 +4,6 @@
 // manager PIN, and the user who submitted an order may reject it but never approve it.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/auth_user.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 

@@ -3,7 +3,7 @@
 // bar of what the user may do next at the foot.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QHash>
 #include <QPointer>

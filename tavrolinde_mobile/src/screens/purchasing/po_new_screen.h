@@ -4,7 +4,6 @@
 // here from its page for editing and saved back to the server with one PATCH.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QDate>

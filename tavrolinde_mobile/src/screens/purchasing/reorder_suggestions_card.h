@@ -3,7 +3,7 @@
 // card's own and survive a refresh that brings the same supplier again.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/reorder_client.h"
+#include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QHash>

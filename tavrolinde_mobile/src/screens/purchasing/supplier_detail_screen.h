@@ -2,7 +2,7 @@
 // statement and its four lists of documents. It writes nothing; edits, receipts and returns start here.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 // through the purchasing actions and confirm it "(queued)" at once.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QPointer>
 #include <QString>

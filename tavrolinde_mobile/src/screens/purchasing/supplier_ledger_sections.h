@@ -3,8 +3,7 @@
 // says so and never shows the client's sample rows as this supplier's.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
-#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QLocale>

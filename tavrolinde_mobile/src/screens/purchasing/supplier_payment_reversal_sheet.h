@@ -4,7 +4,7 @@
 // the reversal once.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
 
 #include <QPointer>

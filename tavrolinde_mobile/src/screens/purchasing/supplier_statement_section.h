@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
-#include "tavrolinde_mobile/src/net/supplier_statement_client.h"
+#include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 

@@ -4,7 +4,7 @@
 // dialogs, notices and the way out after this device's own session ended.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/sessions_client.h"
+#include "tavrolinde_mobile/src/state/active_sessions.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
 
 #include "platform/secret_clipboard.h"
-#include "tavrolinde_mobile/src/net/two_factor_client.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/two_factor.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -147,13 +147,13 @@ TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) 
 
 QCoro::Task<void> TwoFactorScreen::loadStatus() {
   QPointer<TwoFactorScreen> self(this);
-  const std::shared_ptr<TwoFactorClient> client = container_.read(twoFactorClientProvider);
-  if (!client) co_return;
+  if (!canAskTwoFactor(container_)) co_return;
   enabled_.reset();
   loadError_.reset();
   render();
-  const TwoFactorResult<bool> answer = co_await client->fetchStatus();
-  if (!self) co_return;
+  const std::optional<TwoFactorResult<bool>> status = co_await readTwoFactorStatus(container_);
+  if (!self || !status) co_return;
+  const TwoFactorResult<bool> &answer = *status;
   if (answer.isOk()) {
     enabled_ = answer.value();
   } else {
@@ -164,14 +164,18 @@ QCoro::Task<void> TwoFactorScreen::loadStatus() {
 
 QCoro::Task<void> TwoFactorScreen::startEnroll() {
   QPointer<TwoFactorScreen> self(this);
-  const std::shared_ptr<TwoFactorClient> client = container_.read(twoFactorClientProvider);
-  if (!client || busy_) co_return;
+  if (!canAskTwoFactor(container_) || busy_) co_return;
   busy_ = true;
   inlineError_.reset();
   render();
-  const TwoFactorResult<TwoFactorInit> answer = co_await client->init();
+  const std::optional<TwoFactorResult<TwoFactorInit>> started = co_await startTwoFactorEnrolment(container_);
   if (!self) co_return;
   busy_ = false;
+  if (!started) {
+    render();
+    co_return;
+  }
+  const TwoFactorResult<TwoFactorInit> &answer = *started;
   if (answer.isOk()) {
     pendingSecret_ = answer.value().secret;
     pendingLink_ = answer.value().otpauthUrl;
@@ -186,8 +190,7 @@ QCoro::Task<void> TwoFactorScreen::startEnroll() {
 QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
   QPointer<TwoFactorScreen> self(this);
   const bool bengali = isBengaliContext(this);
-  const std::shared_ptr<TwoFactorClient> client = container_.read(twoFactorClientProvider);
-  if (!client || !pendingSecret_ || busy_) co_return;
+  if (!canAskTwoFactor(container_) || !pendingSecret_ || busy_) co_return;
   const QString code = code_->text().trimmed();
   if (!isSixDigitCode(code)) {
     inlineError_ = TwoFactorWords{QStringLiteral("Enter the 6-digit code from your authenticator app."),
@@ -198,9 +201,14 @@ QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
   busy_ = true;
   inlineError_.reset();
   render();
-  const TwoFactorResult<void> answer = co_await client->enable(code, password_->text(), *pendingSecret_);
+  const std::optional<TwoFactorResult<void>> enabled = co_await confirmTwoFactorEnrolment(container_, code, password_->text(), *pendingSecret_);
   if (!self) co_return;
   busy_ = false;
+  if (!enabled) {
+    render();
+    co_return;
+  }
+  const TwoFactorResult<void> &answer = *enabled;
   if (answer.isOk()) {
     enabled_ = true;
     pendingSecret_.reset();
@@ -230,8 +238,7 @@ QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
 QCoro::Task<void> TwoFactorScreen::disable() {
   QPointer<TwoFactorScreen> self(this);
   const bool bengali = isBengaliContext(this);
-  const std::shared_ptr<TwoFactorClient> client = container_.read(twoFactorClientProvider);
-  if (!client || busy_) co_return;
+  if (!canAskTwoFactor(container_) || busy_) co_return;
   const QString code = code_->text().trimmed();
   if (!isSixDigitCode(code)) {
     inlineError_ = TwoFactorWords{QStringLiteral("Enter your current 6-digit code first."), QStringLiteral("আগে আপনার বর্তমান ৬-অঙ্কের কোডটি লিখুন।")};
@@ -243,9 +250,14 @@ QCoro::Task<void> TwoFactorScreen::disable() {
   busy_ = true;
   inlineError_.reset();
   render();
-  const TwoFactorResult<void> answer = co_await client->disable(code);
+  const std::optional<TwoFactorResult<void>> disabled = co_await turnOffTwoFactor(container_, code);
   if (!self) co_return;
   busy_ = false;
+  if (!disabled) {
+    render();
+    co_return;
+  }
+  const TwoFactorResult<void> &answer = *disabled;
   if (answer.isOk()) {
     enabled_ = false;
     code_->clear();

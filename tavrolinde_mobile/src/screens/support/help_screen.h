@@ -3,7 +3,6 @@
 // its trimmed text; the conversation and the quota last as long as the page.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/support_client.h"
 #include "tavrolinde_mobile/src/state/support.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

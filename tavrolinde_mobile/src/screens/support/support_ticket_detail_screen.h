@@ -3,7 +3,7 @@
 // priority). The last loaded ticket stays on screen while it reloads after a change.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_mobile/src/state/support.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -4,7 +4,7 @@
 // it works offline. The page also carries the shop link and the website brand colour cards.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/themes_client.h"
+#include "tavrolinde_mobile/src/state/themes.h"
 
 #include <QList>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // not this program's, so they are fixed here rather than taken from the design tokens.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/themes_client.h"
+#include "tavrolinde_mobile/src/state/themes.h"
 
 #include <QAbstractButton>
 #include <QColor>

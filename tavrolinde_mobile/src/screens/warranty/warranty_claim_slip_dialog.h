@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -220,16 +220,16 @@ QCoro::Task<void> WarrantyDetailScreen::load() {
   loading_ = true;
   error_.reset();
   render();
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client) {
+  QPointer<WarrantyDetailScreen> self(this);
+  const std::optional<Result<WarrantyClaimDetailDto, WarrantyError>> read = co_await readWarrantyClaim(container_, claimId_);
+  if (!self || generation != generation_) co_return;
+  if (!read) {
     loading_ = false;
     error_ = QStringLiteral("No workspace");
     render();
     co_return;
   }
-  QPointer<WarrantyDetailScreen> self(this);
-  const Result<WarrantyClaimDetailDto, WarrantyError> answer = co_await client->detail(claimId_);
-  if (!self || generation != generation_) co_return;
+  const Result<WarrantyClaimDetailDto, WarrantyError> &answer = *read;
   if (answer.isOk()) {
     detail_ = answer.value();
   } else {
@@ -460,15 +460,16 @@ std::optional<QString> WarrantyDetailScreen::operatorId() {
 }
 
 QCoro::Task<void> WarrantyDetailScreen::runTransition(WarrantyTransitionInput input) {
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client || !detail_) co_return;
+  if (!canAskWarranty(container_) || !detail_) co_return;
   busy_ = true;
   renderActions();
   QPointer<WarrantyDetailScreen> self(this);
-  const Result<void, WarrantyError> answer = co_await client->transition(detail_->claim.id, std::move(input));
+  const std::optional<Result<void, WarrantyError>> moved = co_await moveWarrantyClaim(container_, detail_->claim.id, std::move(input));
   if (!self) co_return;
   busy_ = false;
   renderActions();
+  if (!moved) co_return;
+  const Result<void, WarrantyError> &answer = *moved;
   if (answer.isErr()) {
     showWarrantyNotice(this, answer.error().message());
     co_return;
@@ -554,21 +555,21 @@ QCoro::Task<void> WarrantyDetailScreen::correct() {
   if (!self || !pin) co_return;
   const std::optional<QString> user = operatorId();
   if (!user) co_return;
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client) co_return;
+  if (!canAskWarranty(container_)) co_return;
   WarrantyCorrectInput input;
   input.reason = change->reason;
   input.imei = change->imei;
   input.serialNo = change->serialNo;
   input.problemDescription = change->problemDescription;
-  input.managerUserId = *user;
-  input.managerPinHash = pinAttestationHash(*user, pin->pin);
   busy_ = true;
   renderActions();
-  const Result<void, WarrantyError> answer = co_await client->correct(shown.claim.id, std::move(input));
+  const std::optional<Result<void, WarrantyError>> corrected =
+      co_await correctWarrantyClaim(container_, shown.claim.id, std::move(input), *user, pin->pin);
   if (!self) co_return;
   busy_ = false;
   renderActions();
+  if (!corrected) co_return;
+  const Result<void, WarrantyError> &answer = *corrected;
   if (answer.isErr()) {
     showWarrantyNotice(this, warrantyCorrectionErrorMessage(answer.error(), bn_));
     co_return;

@@ -9,7 +9,7 @@
 // earlier status back on screen.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_dialogs.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 // server's refusals of a correction. None of them sends anything.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 
 #include <QDate>

@@ -367,17 +367,21 @@ QCoro::Task<void> WarrantyNewScreen::doLookup() {
     showWarrantyNotice(this, trEnBn(bn, QStringLiteral("Enter a serial or IMEI"), QStringLiteral("সিরিয়াল বা আইএমইআই দিন")));
     co_return;
   }
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client) co_return;
+  if (!canAskWarranty(container_)) co_return;
   const quint64 generation = ++lookupGeneration_;
   lookingUp_ = true;
   const QString device = device_->text().trimmed();
   askedFor_ = device;
   refresh();
   QPointer<WarrantyNewScreen> self(this);
-  const Result<WarrantyLookupDto, WarrantyError> answer = co_await client->lookup(imei(), serial());
+  const std::optional<Result<WarrantyLookupDto, WarrantyError>> found = co_await lookUpWarrantyDevice(container_, imei(), serial());
   if (!self || generation != lookupGeneration_) co_return;
   lookingUp_ = false;
+  if (!found) {
+    refresh();
+    co_return;
+  }
+  const Result<WarrantyLookupDto, WarrantyError> &answer = *found;
   if (answer.isOk()) {
     answered_ = answer.value();
     answeredFor_ = device;
@@ -407,8 +411,7 @@ QCoro::Task<void> WarrantyNewScreen::submit() {
     co_return;
   }
   if (submitting_) co_return;
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client) co_return;
+  if (!canAskWarranty(container_)) co_return;
   WarrantyCreateInput input;
   input.serviceBranchId = serviceBranchId();
   if (lookup_ && lookup_->found) {
@@ -429,10 +432,12 @@ QCoro::Task<void> WarrantyNewScreen::submit() {
   submitting_ = true;
   refresh();
   QPointer<WarrantyNewScreen> self(this);
-  const Result<WarrantyCreateResultDto, WarrantyError> answer = co_await client->create(std::move(input));
+  const std::optional<Result<WarrantyCreateResultDto, WarrantyError>> opened = co_await openWarrantyClaim(container_, std::move(input));
   if (!self) co_return;
   submitting_ = false;
   refresh();
+  if (!opened) co_return;
+  const Result<WarrantyCreateResultDto, WarrantyError> &answer = *opened;
   if (answer.isErr()) {
     showWarrantyNotice(this, answer.error().message());
     co_return;

@@ -9,7 +9,7 @@
 // the latest one's answer is held.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 
 #include <QList>
 #include <QPointer>

@@ -211,21 +211,18 @@ QCoro::Task<void> WarrantyScreen::load() {
   loading_ = true;
   error_.reset();
   render();
-  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
-  if (!client) {
+  QPointer<WarrantyScreen> self(this);
+  const std::optional<WarrantyClaimsRead> read =
+      co_await readWarrantyClaims(container_, filter_ == QLatin1String("all") ? std::nullopt : std::optional<QString>(filter_));
+  if (!self || generation != generation_) co_return;
+  if (!read) {
     loading_ = false;
     claims_.clear();
     render();
     co_return;
   }
-  QPointer<WarrantyScreen> self(this);
-  // Both requests are on their way before either is awaited.
-  QCoro::Task<Result<WarrantySummaryDto, WarrantyError>> summaryCall = client->summary();
-  QCoro::Task<Result<QList<WarrantyClaimDto>, WarrantyError>> listCall =
-      client->list(filter_ == QLatin1String("all") ? std::nullopt : std::optional<QString>(filter_));
-  const Result<WarrantySummaryDto, WarrantyError> summary = co_await std::move(summaryCall);
-  const Result<QList<WarrantyClaimDto>, WarrantyError> list = co_await std::move(listCall);
-  if (!self || generation != generation_) co_return;
+  const Result<WarrantySummaryDto, WarrantyError> &summary = read->summary;
+  const Result<QList<WarrantyClaimDto>, WarrantyError> &list = read->claims;
   if (list.isOk()) {
     claims_ = list.value();
     if (summary.isOk()) summary_ = summary.value();

@@ -6,7 +6,7 @@
 // claim shows the list as it was; refresh (the button, F5), "Retry" and every chip tap load again.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 
 #include <QPointer>
 #include <QWidget>

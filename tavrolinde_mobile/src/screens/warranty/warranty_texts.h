@@ -2,7 +2,7 @@
 // device identifier and amounts, the card and row texts, and the one status chip of a claim.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/state/warranty.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QDateTime>

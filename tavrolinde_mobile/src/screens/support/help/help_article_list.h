@@ -2,7 +2,7 @@
 // rows, each row opening its article.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_mobile/src/state/support.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // identity check.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/trade_in_sellers_client.h"
+#include "tavrolinde_mobile/src/state/trade_in_sellers.h"
 
 #include <QPointer>
 #include <QWidget>
