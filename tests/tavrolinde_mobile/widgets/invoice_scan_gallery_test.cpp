@@ -224,12 +224,18 @@ TEST(InvoiceScanGallery, RendersThePhoneHandoffPanel) {
                        galleryData(Json{{"photos", Json::array({photo1, photo2})}, {"session", {{"live", true}, {"expires_at", expires}}}}));
       rig.server.setDefaultHandler([](const test::LoopbackHttpRequest &) { return LoopbackHttpResponse::text(200, "IMG", "image/jpeg"); });
       ReceiptPhoneHandoffPanel *panel = nullptr;
+      // The photo the page refuses (the PNG) is offered once a poll; a poll ends as soon as it is refused.
+      int refusedOffers = 0;
       const auto show = [&] {
         ReceiptPhoneHandoffPanel::Config config;
         config.draftId = QStringLiteral("rcpt_g");
         config.idleHint = bn ? QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালানের প্রতিটি পাতার ছবি এখানে জমা হবে।")
                              : QStringLiteral("Scan a QR with any phone — every sheet you photograph stacks up here.");
-        config.onCapture = [](ReceiptHandoffCapture capture) -> QCoro::Task<bool> { co_return capture.fileName.endsWith(QStringLiteral(".jpg")); };
+        config.onCapture = [&refusedOffers](ReceiptHandoffCapture capture) -> QCoro::Task<bool> {
+          const bool taken = capture.fileName.endsWith(QStringLiteral(".jpg"));
+          if (!taken) ++refusedOffers;
+          co_return taken;
+        };
         rig.show([&](QWidget *parent) {
           return scanPage(parent, [&](QWidget *box, QVBoxLayout *layout) {
             panel = new ReceiptPhoneHandoffPanel(*rig.container, config, box);
@@ -244,9 +250,11 @@ TEST(InvoiceScanGallery, RendersThePhoneHandoffPanel) {
       ASSERT_TRUE(rig.shoot(QStringLiteral("receipt-phone-handoff-minting"), bn, brightness));
       gate->release();
       ASSERT_TRUE(rig.settleUntil([&] { return panel->isActive(); }));
-      for (int i = 0; i < 3; ++i) {
+      // One poll at a time: a poll still reading its answers when the next one is due is skipped, so each tick
+      // waits for the one before it to have offered the refused photo.
+      for (int poll = 1; poll <= 3; ++poll) {
         rig.timers.advance(std::chrono::seconds(4));
-        rig.settle(120);
+        ASSERT_TRUE(rig.settleUntil([&] { return refusedOffers >= poll; }));
       }
       ASSERT_TRUE(rig.settleUntil([&] { return panel->stalledCount() == 1 && panel->received() == 1; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("receipt-phone-handoff-active"), bn, brightness));
