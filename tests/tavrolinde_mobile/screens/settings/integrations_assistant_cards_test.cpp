@@ -14,6 +14,7 @@ namespace {
 
 struct CardsRig {
   explicit CardsRig(const Json &tenant, SettingsSetup setup = {}, std::shared_ptr<test::LoopbackHttpGate> gate = nullptr) : rig(std::move(setup)) {
+    const bool held = gate != nullptr;
     LoopbackHttpResponse answer = okData(tenant);
     answer.gate = std::move(gate);
     rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), answer);
@@ -21,6 +22,11 @@ struct CardsRig {
     rig.fixture.container.invalidate(tenantSettingsProvider);
     rig.fixture.open();
     rig.fixture.select("integrations");
+    // Unless its answer is held, the cards are read once the shop's settings have arrived: on a busy machine the
+    // answer took longer than the turn the page was given, and the cards still said "coming soon".
+    if (!held) {
+      EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.container.read(tenantSettingsProvider).hasValue(); }));
+    }
     SettingsFixture::settle(60);
   }
   QStringList buttons(const char *card) {
