@@ -70,9 +70,12 @@ struct PageCase {
 
 void scrollTo(AnalyticsRig &rig, const char *key, int place) {
   rig.flushDeletes();
-  auto *area = rig.visible<QScrollArea>(QString::fromLatin1(key));
-  ASSERT_NE(area, nullptr) << key;
-  ASSERT_GE(area->verticalScrollBar()->maximum(), place) << key << " scrolls";
+  QScrollArea *area = nullptr;
+  // The page's content is laid out a turn after it is shown: on a busy machine the range was still empty here.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    area = rig.visible<QScrollArea>(QString::fromLatin1(key));
+    return area && area->verticalScrollBar()->maximum() >= place;
+  })) << key << " scrolls";
   area->verticalScrollBar()->setValue(place);
 }
 
