@@ -160,6 +160,8 @@ class GatewaysFixture : public PaymentSettingsFixture {
       });
     }
     openPage("/home/settings/payment-gateways");
+    // The cards are drawn from the gateways' list: on a busy machine it had not arrived when a case typed into them.
+    settleUntil([&] { return !container.read(paymentGatewayConfigProvider).isLoading() && shown(QStringLiteral("payment-gateways-bkash-save")); });
   }
   QList<test::LoopbackHttpRequest> puts(const char *provider) {
     return server.requestsTo(QStringLiteral("PUT"), QStringLiteral("/api/payment-config/") + QLatin1String(provider));
