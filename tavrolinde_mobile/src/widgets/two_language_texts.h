@@ -25,6 +25,11 @@ class TwoLanguageTexts {
   void hint(Field *field, const char *en, const char *bn) {
     say([field](const QString &text) { field->setPlaceholderText(text); }, en, bn);
   }
+  // The widget's own text (a label's, a button's, a chip's).
+  template <class Widget>
+  void text(Widget *widget, const char *en, const char *bn) {
+    say([widget](const QString &text) { widget->setText(text); }, en, bn);
+  }
   // Puts every text again, in Bengali or in English.
   void tellAgain(bool bengali) const;
 

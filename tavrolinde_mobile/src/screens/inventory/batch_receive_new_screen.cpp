@@ -158,7 +158,7 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
   const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
-    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    words.text(label, en, bengali);
     return label;
   };
   if (gadget_) {

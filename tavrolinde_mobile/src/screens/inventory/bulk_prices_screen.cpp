@@ -293,8 +293,7 @@ BulkPricesScreen::BulkPricesScreen(ProviderContainer &container, Router *router,
   search_->setMinimumHeight(40);
   body->addWidget(search_);
   QLabel *readOnly = peripheryLabel(QString(), ColorToken::fgMuted, this, 400, -1);
-  words.say([readOnly](const QString &text) { readOnly->setText(text); },
-            "Cost, stock and margin are read-only — cost comes from your goods receipts, per batch.",
+  words.text(readOnly, "Cost, stock and margin are read-only — cost comes from your goods receipts, per batch.",
             "ক্রয়মূল্য, মজুদ ও মার্জিন শুধু দেখার জন্য — ক্রয়মূল্য আসে আপনার পণ্য গ্রহণের রসিদ থেকে, ব্যাচ অনুযায়ী।");
   body->addWidget(readOnly);
   list_ = new BulkPriceListView(bn, [this](int index) { fireAndForget(openRow(index), QStringLiteral("bulk-prices-open-row")); }, this);

@@ -91,11 +91,8 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
   const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
-    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    words.text(label, en, bengali);
     return label;
-  };
-  const auto buttonSays = [&words](QPushButton *button, const char *en, const char *bengali) {
-    words.say([button](const QString &text) { button->setText(text); }, en, bengali);
   };
   discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this), QString(), this);
   words.say([discard = discard_](const QString &text) {
@@ -125,13 +122,13 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   }
   searchRow->addWidget(search_, 1);
   clear_ = new QPushButton(this);
-  buttonSays(clear_, "Clear", "মুছুন");
+  words.text(clear_, "Clear", "মুছুন");
   clear_->setObjectName(QStringLiteral("opening-stock-search-clear"));
   clear_->setProperty("variant", QStringLiteral("text"));
   connect(clear_, &QPushButton::clicked, this, [this] { clearSearch(); });
   searchRow->addWidget(clear_);
   scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, this), QString(), this);
-  buttonSays(scan_, "Scan", "স্ক্যান");
+  words.text(scan_, "Scan", "স্ক্যান");
   scan_->setObjectName(QStringLiteral("opening-stock-scan"));
   scan_->setProperty("variant", QStringLiteral("filled"));
   scan_->setMinimumHeight(40);

@@ -263,7 +263,7 @@ RapidReceiveScreen::RapidReceiveScreen(ProviderContainer &container, Router *rou
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
   const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
-    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    words.text(label, en, bengali);
   };
   discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this), QString(), this);
   words.say([discard = discard_](const QString &text) {

@@ -169,7 +169,7 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
   const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
-    words.say([label](const QString &text) { label->setText(text); }, en, bengali);
+    words.text(label, en, bengali);
     return label;
   };
   words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
@@ -191,11 +191,11 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   auto *itemsRow = new QHBoxLayout;
   itemsRow->addWidget(labelled(sectionLabel(QString(), page), "Items", "আইটেম"), 1);
   auto *addBatch = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, page), QString(), page);
-  words.say([addBatch](const QString &text) { addBatch->setText(text); }, "Add batch", "ব্যাচ যোগ করুন");
+  words.text(addBatch, "Add batch", "ব্যাচ যোগ করুন");
   addBatch->setObjectName(QStringLiteral("stock-transfer-add-line-button"));
   addBatch->setProperty("variant", QStringLiteral("text"));
   auto *addDevice = new QPushButton(themedIcon(QStringLiteral("phone"), ColorToken::accent, page), QString(), page);
-  words.say([addDevice](const QString &text) { addDevice->setText(text); }, "Add device", "ডিভাইস যোগ করুন");
+  words.text(addDevice, "Add device", "ডিভাইস যোগ করুন");
   addDevice->setObjectName(QStringLiteral("stock-transfer-add-unit-button"));
   addDevice->setProperty("variant", QStringLiteral("text"));
   const QPointer<StockTransferNewScreen> self(this);

@@ -203,7 +203,7 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   for (const auto &[value, label] : chips) {
     const UsedStockFilter chosen = value;
     auto *chip = new FilterChip(QString(), value == filter_, [this, chosen] { setFilter(chosen); }, chips_);
-    words.say([chip](const QString &text) { chip->setText(text); }, label.first, label.second);
+    words.text(chip, label.first, label.second);
     chip->setObjectName(QStringLiteral("used-stock-filter-") + usedStockFilterName(value));
     chipLine->addWidget(chip);
   }

@@ -85,7 +85,7 @@ QCoro::Task<std::optional<QString>> askSupplierInvoiceDispute(QWidget *context, 
     no->setObjectName(QStringLiteral("invoice-dispute-cancel"));
     no->setProperty("variant", QStringLiteral("text"));
     no->setAutoDefault(false);
-    words.say([no](const QString &text) { no->setText(text); }, "Cancel", "বাতিল");
+    words.text(no, "Cancel", "বাতিল");
     auto *yes = new QPushButton(panel);
     yes->setObjectName(QStringLiteral("invoice-dispute-confirm"));
     yes->setProperty("variant", QStringLiteral("filled"));

@@ -141,7 +141,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   column->addWidget(useRemaining_, 0, Qt::AlignLeft);
 
   QLabel *methodCaption = paperLabel({}, theme.labelLarge, ColorToken::fgMuted, {}, form);
-  words.say([methodCaption](const QString &text) { methodCaption->setText(text); }, "Method", "পদ্ধতি");
+  words.text(methodCaption, "Method", "পদ্ধতি");
   column->addWidget(methodCaption);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);

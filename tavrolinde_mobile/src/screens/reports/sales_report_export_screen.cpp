@@ -93,7 +93,7 @@ QWidget *labelled(TwoLanguageTexts &words, const char *en, const char *bn, QWidg
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   QLabel *label = reportsLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
-  words.say([label](const QString &text) { label->setText(text); }, en, bn);
+  words.text(label, en, bn);
   column->addWidget(label);
   field->setParent(box);
   column->addWidget(field);

@@ -204,7 +204,7 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
     column->setSpacing(10);
     QLabel *title = entryText(QString(), kitTextTheme().titleMedium, ColorToken::fg, QString(), content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
-    words.say([title](const QString &text) { title->setText(text); }, "Pick existing model", "বিদ্যমান মডেল বাছুন");
+    words.text(title, "Pick existing model", "বিদ্যমান মডেল বাছুন");
     column->addWidget(title);
     QLineEdit *search = entrySearchField(QStringLiteral("tradein-model-search-field"), QString(), content);
     words.hint(search, "Search models", "মডেল খুঁজুন");

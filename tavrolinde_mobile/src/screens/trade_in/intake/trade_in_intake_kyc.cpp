@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial,
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     QLabel *help = entryText(QString(), kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("tradein-kyc-dob-help"), panel);
-    words.say([help](const QString &text) { help->setText(text); }, helpEn, helpBn);
+    words.text(help, helpEn, helpBn);
     column->addWidget(help);
     auto *calendar = new QCalendarWidget(panel);
     calendar->setObjectName(QStringLiteral("tradein-kyc-dob-calendar"));
@@ -116,11 +116,11 @@ QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial,
     auto *cancel = new QPushButton(panel);
     cancel->setObjectName(QStringLiteral("tradein-kyc-dob-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    words.say([cancel](const QString &text) { cancel->setText(text); }, "Cancel", "বাতিল");
+    words.text(cancel, "Cancel", "বাতিল");
     auto *ok = new QPushButton(panel);
     ok->setObjectName(QStringLiteral("tradein-kyc-dob-ok"));
     ok->setProperty("variant", QStringLiteral("filled"));
-    words.say([ok](const QString &text) { ok->setText(text); }, "OK", "ঠিক আছে");
+    words.text(ok, "OK", "ঠিক আছে");
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

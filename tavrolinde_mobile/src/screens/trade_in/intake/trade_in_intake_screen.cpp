@@ -1091,10 +1091,10 @@ QCoro::Task<void> TradeInIntakeScreen::confirmDiscardDraft() {
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     QLabel *heading = intakeHeading(QString(), content);
-    words.say([heading](const QString &text) { heading->setText(text); }, "Discard draft?", "খসড়া মুছবেন?");
+    words.text(heading, "Discard draft?", "খসড়া মুছবেন?");
     column->addWidget(heading);
     QLabel *body = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), content);
-    words.say([body](const QString &text) { body->setText(text); }, "This clears the saved trade-in draft and empties the form.",
+    words.text(body, "This clears the saved trade-in draft and empties the form.",
               "এই ট্রেড-ইন খসড়ার সব তথ্য মুছে ফর্ম খালি করা হবে।");
     column->addWidget(body);
     auto *row = new QHBoxLayout;
@@ -1102,11 +1102,11 @@ QCoro::Task<void> TradeInIntakeScreen::confirmDiscardDraft() {
     auto *cancel = new QPushButton(content);
     cancel->setObjectName(QStringLiteral("tradein-discard-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    words.say([cancel](const QString &text) { cancel->setText(text); }, "Cancel", "বাতিল");
+    words.text(cancel, "Cancel", "বাতিল");
     auto *confirm = new QPushButton(content);
     confirm->setObjectName(QStringLiteral("tradein-discard-confirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
-    words.say([confirm](const QString &text) { confirm->setText(text); }, "Discard", "মুছুন");
+    words.text(confirm, "Discard", "মুছুন");
     row->addWidget(cancel);
     row->addWidget(confirm);
     column->addLayout(row);
