@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -205,6 +206,26 @@ class ApiStandin {
   LoopbackHttpResponse productList(const Caller &caller, const LoopbackHttpRequest &request);
   // One page of the batches list ("/api/batches"), each batch with its product's names.
   LoopbackHttpResponse batchList(const Caller &caller, const LoopbackHttpRequest &request);
+  // Where the last batches page ended, so that the next page of the same walk goes on from there: a pull
+  // pages through 100,000 batches, and walking from the first on every page made the stand-in's paging
+  // grow with the square of the list (most of the app's first pull of the bulk workspace was spent here).
+  struct BatchPageCursor {
+    QString slug;
+    const Json *list = nullptr;  // the batch list walked, and its size then: any other means walk afresh
+    std::size_t listSize = 0;
+    std::string productId, branchId;
+    int limit = 0;
+    std::size_t nextStart = 0;  // the first matching batch of the next page
+    std::size_t position = 0;   // and where in the list the walk stood when it was reached
+  };
+  BatchPageCursor batchCursor_;
+  // The place of each product id in a product list (its first pointer and size, as the cursor keeps).
+  struct ProductPlaces {
+    const Json *list = nullptr;
+    std::size_t listSize = 0;
+    std::unordered_map<std::string, std::size_t> byId;
+  };
+  ProductPlaces productPlaces_;
   // A product as the server answers it: the stored item with its list names and its stock on hand (of
   // the branch, or of every branch when none is given).
   Json productItem(const QString &slug, const Json &stored, const QString &branchId);

@@ -316,46 +316,62 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
   using namespace api_standin_screens_detail;
   const std::string productId = queryText(request, "product_id").toStdString();
   const std::string branchId = queryText(request, "branch_id").toStdString();
-  // Only the page's batches are copied and named: the bulk workspace's pull asks for 100,000 of them. The
-  // walk stops at the first match after the page (all it needs to know there is more), and the products'
-  // walk once the page's products are found.
+  // Only the page's batches are copied and named: the bulk workspace's pull asks for 100,000 of them.
   const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
   const std::size_t start = std::size_t(std::max(1, queryInt(request, "page", 1)) - 1) * std::size_t(limit);
   const auto textIs = [](const Json &row, const char *key, const std::string &text) {
     const auto found = row.find(key);
     return found != row.end() && found->is_string() ? found->get_ref<const std::string &>() == text : text.empty();
   };
-  std::vector<const Json *> matching;
-  for (const Json &batch : batchesOf(caller.slug)) {
+  const std::vector<Json> &batches = batchesOf(caller.slug);
+  BatchPageCursor &cursor = batchCursor_;
+  const bool goesOn = cursor.slug == caller.slug && cursor.list == batches.data() && cursor.listSize == batches.size() && cursor.limit == limit &&
+                      cursor.productId == productId && cursor.branchId == branchId && cursor.nextStart == start;
+  // The page's batches, and one more when there is one (all it needs to know there is more).
+  std::vector<const Json *> page;
+  std::size_t matched = goesOn ? start : 0;
+  std::size_t position = goesOn ? cursor.position : 0;
+  for (; position < batches.size() && page.size() <= std::size_t(limit); ++position) {
+    const Json &batch = batches[position];
     if (!productId.empty() && !textIs(batch, "product_id", productId)) continue;
     if (!branchId.empty() && batch.contains("branch_id") && !textIs(batch, "branch_id", branchId)) continue;
-    matching.push_back(&batch);
-    if (matching.size() > start + std::size_t(limit)) break;
+    if (matched++ >= start) page.push_back(&batch);
   }
-  const std::size_t end = std::min(matching.size(), start + std::size_t(limit));
-  std::unordered_map<std::string, const Json *> products;
-  for (std::size_t i = start; i < end; ++i) products.emplace(textOf(*matching[i], "product_id"), nullptr);
-  std::size_t unnamed = products.size();
-  for (const Json &product : productsOf(caller.slug)) {
-    if (unnamed == 0) break;
-    const auto id = product.find("id");
-    if (id == product.end() || !id->is_string()) continue;
-    if (const auto found = products.find(id->get_ref<const std::string &>()); found != products.end() && !found->second) {
-      found->second = &product;
-      --unnamed;
+  const bool hasMore = page.size() > std::size_t(limit);
+  if (hasMore) {
+    page.pop_back();
+    --position;  // the next page starts at the batch that told there was more
+  }
+  cursor = BatchPageCursor{caller.slug, batches.data(), batches.size(), productId, branchId, limit, start + page.size(), position};
+
+  const std::vector<Json> &products = productsOf(caller.slug);
+  ProductPlaces &places = productPlaces_;
+  if (places.list != products.data() || places.listSize != products.size()) {
+    places = ProductPlaces{products.data(), products.size(), {}};
+    for (std::size_t i = 0; i < products.size(); ++i) {
+      const auto id = products[i].find("id");
+      if (id != products[i].end() && id->is_string()) places.byId.emplace(id->get_ref<const std::string &>(), i);
     }
   }
+  // A product is looked up by its place, and the place checked: a list changed in place is walked.
+  const auto productOf = [&](const std::string &id) -> const Json * {
+    const auto place = places.byId.find(id);
+    if (place == places.byId.end()) return nullptr;
+    if (textOf(products[place->second], "id") == id) return &products[place->second];
+    const auto found = std::find_if(products.begin(), products.end(), [&](const Json &p) { return textOf(p, "id") == id; });
+    return found == products.end() ? nullptr : &*found;
+  };
   Json items = Json::array();
-  for (std::size_t i = start; i < end; ++i) {
-    Json item = *matching[i];
-    if (const Json *product = products[textOf(item, "product_id")]) {
+  for (const Json *batch : page) {
+    Json item = *batch;
+    if (const Json *product = productOf(textOf(item, "product_id"))) {
       item["brand_name"] = product->value("name", Json());
       item["generic_name"] = product->value("generic_name", Json());
       item["manufacturer"] = product->value("manufacturer", Json());
     }
     items.push_back(std::move(item));
   }
-  return okData(Json{{"items", std::move(items)}, {"has_more", end < matching.size()}});
+  return okData(Json{{"items", std::move(items)}, {"has_more", hasMore}});
 }
 
 void ApiStandin::routeScreens() {

@@ -457,6 +457,50 @@ Json programSale(const std::string &localId, const char *batchId, qint64 totalMi
         {"payload", {{"sale_local_id", localId}, {"batch_id", batchId}, {"product_id", "prd_000001"}, {"delta", -2}}}}});
 }
 
+// A pull pages through the batches in order and the batches tab jumps about: each page is the same slice of
+// the whole list however the pages before it were asked (a page goes on from where the last one ended only
+// when it is that one's next).
+TEST_F(ApiStandinTest, TheBatchPagesAreTheSameSlicesInOrderOutOfOrderAndBetweenOtherWalks) {
+  auto standin = start();
+  const ApiResult owner = call(*standin, "POST", QStringLiteral("/api/auth/login"),
+                               Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+  ASSERT_TRUE(owner.isOk());
+  const QString session = QString::fromStdString(owner.value().value("token", ""));
+  const auto ids = [&](const QString &path, bool *more = nullptr) {
+    const ApiResult answer = call(*standin, "GET", path, std::nullopt, session);
+    EXPECT_TRUE(answer.isOk()) << path.toStdString();
+    std::vector<std::string> found;
+    if (!answer.isOk()) return found;
+    for (const Json &item : answer.value()["items"]) found.push_back(item.value("id", ""));
+    if (more) *more = answer.value().value("has_more", false);
+    return found;
+  };
+  const std::vector<std::string> whole = ids(QStringLiteral("/api/batches?limit=500"));
+  constexpr int kLimit = 7;
+  ASSERT_GT(whole.size(), std::size_t(3 * kLimit));
+  const auto slice = [&](int page) {
+    const auto from = std::min(whole.size(), std::size_t(page - 1) * kLimit);
+    const auto to = std::min(whole.size(), from + kLimit);
+    return std::vector<std::string>(whole.begin() + std::ptrdiff_t(from), whole.begin() + std::ptrdiff_t(to));
+  };
+  const auto pagePath = [](int page) { return QStringLiteral("/api/batches?page=%1&limit=%2").arg(page).arg(kLimit); };
+  const int pages = int((whole.size() + kLimit - 1) / kLimit);
+  for (int page = 1; page <= pages; ++page) {
+    bool more = false;
+    EXPECT_EQ(ids(pagePath(page), &more), slice(page)) << "page " << page << " in order";
+    EXPECT_EQ(more, page < pages) << "page " << page;
+  }
+  const struct {
+    int page;
+    const char *before;  // a request asked just before it, or none
+  } cases[] = {{3, nullptr}, {1, nullptr}, {2, nullptr}, {2, nullptr},
+               {4, "/api/batches?page=3&limit=7&product_id=prd_000001"}, {5, "/api/batches?page=4&limit=8"}};
+  for (const auto &c : cases) {
+    if (c.before) ids(QString::fromLatin1(c.before));
+    EXPECT_EQ(ids(pagePath(c.page)), slice(c.page)) << "page " << c.page << " after " << (c.before ? c.before : "the last");
+  }
+}
+
 TEST_F(ApiStandinTest, TheLiveChannelGreetsASignedInSocketAndTellsOfSalesAndStock) {
   auto standin = start();
   const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
