@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -192,7 +193,15 @@ StepResult RoadDriver::waitForBranch(const QString &branchId) const {
 StepResult RoadDriver::waitForCatalog(int products, int batches) const {
   const QString productSql = QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'");
   const QString batchSql = QStringLiteral("SELECT COUNT(*) FROM batches");
-  if (waitFor([&] { return count(productSql) == products && count(batchSql) == batches; })) return StepResult::done();
+  // Counted a few times a second, not on every turn of the loop: each count reads the whole table, and on a
+  // catalogue of 100,000 counting between every page took most of the time the pull was measured by.
+  QElapsedTimer sinceCounted;
+  const auto counted = [&] {
+    if (sinceCounted.isValid() && sinceCounted.elapsed() < 100) return false;
+    sinceCounted.start();
+    return count(productSql) == products && count(batchSql) == batches;
+  };
+  if (waitFor(counted)) return StepResult::done();
   return StepResult::failed(QStringLiteral("the catalogue holds %1 of %2 products and %3 of %4 batches")
                                 .arg(count(productSql))
                                 .arg(products)
