@@ -4,6 +4,7 @@
 // not, and their PIN dialog.
 #include "tests/tavrolinde_mobile/screens/settings/quick_keys_fixture.h"
 
+#include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tests/support/await_task.h"
 
 #include <QBuffer>
@@ -75,6 +76,12 @@ class PaymentSettingsGallery : public ::testing::TestWithParam<std::tuple<bool, 
     s.user = user;
     return s;
   }
+  // Opens the page and waits for the widget named `shows`, which its data draws: the page asks the server
+  // for that data as it opens, and on a busy machine the answer comes after the opening's settle.
+  static bool openLoaded(PaymentSettingsFixture &f, const char *path, const char *shows) {
+    f.openPage(path);
+    return f.settleUntil([&] { return f.shown(shows) != nullptr; });
+  }
   static void scrollToEnd(PaymentSettingsFixture &f, const QString &key) {
     if (auto *area = f.shown<QScrollArea>(key + QStringLiteral("-body"))) {
       area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
@@ -100,8 +107,7 @@ TEST_P(PaymentSettingsGallery, CounterOptions) {
   const QString key = QStringLiteral("counter-options");
   {
     PaymentSettingsFixture f(setup(), galleryShop());
-    f.openPage("/home/settings/counter-options");
-    ASSERT_NE(f.shown("counter-options-editor"), nullptr);
+    ASSERT_TRUE(openLoaded(f, "/home/settings/counter-options", "counter-options-editor"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-data")));
     const auto gate = LoopbackHttpGate::create();
     f.server.route(QStringLiteral("POST"), QStringLiteral("/api/site-config"), okData(galleryShop()).heldBy(gate));
@@ -119,8 +125,7 @@ TEST_P(PaymentSettingsGallery, QuickDiscounts) {
   const QString key = QStringLiteral("quick-discounts");
   {
     PaymentSettingsFixture f(setup(), galleryShop());
-    f.openPage("/home/settings/quick-discounts");
-    ASSERT_NE(f.shown("quick-discounts-editor"), nullptr);
+    ASSERT_TRUE(openLoaded(f, "/home/settings/quick-discounts", "quick-discounts-editor"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-data")));
     f.retype("quick-discount-value-1", QStringLiteral("100.5"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-invalid-row")));
@@ -138,7 +143,7 @@ TEST_P(PaymentSettingsGallery, QuickDiscounts) {
   }
   {
     PaymentSettingsFixture f(setup(), {{"pos_quick_discounts", Json::array()}, {"pos_quick_discounts_is_custom", true}});
-    f.openPage("/home/settings/quick-discounts");
+    ASSERT_TRUE(openLoaded(f, "/home/settings/quick-discounts", "quick-discounts-editor"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-empty")));
     f.click("quick-discounts-reset");
     f.settleUntil([&] { return f.shown("quick-discounts-reset-confirm") != nullptr; });
@@ -154,14 +159,25 @@ TEST_P(PaymentSettingsGallery, PaymentsQr) {
     f.server.route(QStringLiteral("GET"), QStringLiteral("/qr/bkash.png"), LoopbackHttpResponse::text(200, galleryQrPng(), "image/png"));
     f.server.route(QStringLiteral("GET"), QStringLiteral("/qr/nagad-missing.png"), errorCode(404, "not_found"));
     f.openPage("/home/settings/payments-qr");
-    f.settle(300);
+    // Both pictures asked for have come: the bKash one drawn, the Nagad one refused and shown by its fallback.
+    ASSERT_TRUE(f.settleUntil([&] {
+      int loaded = 0;
+      int failed = 0;
+      for (QWidget *widget : f.shownNamed(QStringLiteral("payment-qr-network-image"))) {
+        const auto *image = dynamic_cast<NetworkImageView *>(widget);
+        if (!image) continue;
+        loaded += image->state() == NetworkImageView::State::loaded;
+        failed += image->state() == NetworkImageView::State::failed;
+      }
+      return loaded == 1 && failed == 1;
+    }));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-data")));
     scrollToEnd(f, key);
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-fallback")));
   }
   {
     PaymentSettingsFixture f(setup(), {{"bkash_merchant_msisdn", "01711-555123"}});
-    f.openPage("/home/settings/payments-qr");
+    ASSERT_TRUE(openLoaded(f, "/home/settings/payments-qr", "payments-qr-bkash-card"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-number-only")));
   }
   {
@@ -183,8 +199,7 @@ TEST_P(PaymentSettingsGallery, PaymentGateways) {
     f.server.route(QStringLiteral("GET"), QStringLiteral("/api/payment-config"), okData(galleryGateways()));
     const auto gate = LoopbackHttpGate::create();
     f.server.route(QStringLiteral("PUT"), QStringLiteral("/api/payment-config/sslcommerz"), okData({{"provider", "sslcommerz"}, {"configured", true}}).heldBy(gate));
-    f.openPage("/home/settings/payment-gateways");
-    ASSERT_NE(f.shown("payment-gateways-bkash-card"), nullptr);
+    ASSERT_TRUE(openLoaded(f, "/home/settings/payment-gateways", "payment-gateways-bkash-card"));
     EXPECT_TRUE(f.shoot(key + QStringLiteral("-data")));
     scrollToEnd(f, key);
     f.type("payment-gateways-sslcommerz-field-store_id", QStringLiteral("shanti01"));

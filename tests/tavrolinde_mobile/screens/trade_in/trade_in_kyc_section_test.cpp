@@ -41,6 +41,15 @@ void fillAllButMedia(TradeInRig &rig) {
   rig.click(QStringLiteral("tradein-kyc-dob-ok"));
 }
 
+// The phone code dialog shows at once but takes typing only once the server has said the code was sent:
+// keys typed before that go to a disabled field and are lost, and Verify stays off.
+bool codeFieldTakesTyping(TradeInRig &rig) {
+  return rig.settleUntil([&] {
+    auto *code = rig.visible<QLineEdit>(QStringLiteral("tradein-otp-code-field"));
+    return code && code->isEnabled();
+  });
+}
+
 QCalendarWidget *openDobPicker(TradeInRig &rig) {
   rig.click(QStringLiteral("tradein-kyc-dob-field"));
   rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-kyc-dob-calendar")) != nullptr; });
@@ -148,8 +157,7 @@ TEST(TradeInKycSection, AVerifiedNumberKeepsItsBadgeInAnyWritingForADay) {
   auto *form = showFullForm(rig);
   rig.type(QStringLiteral("tradein-kyc-seller-phone-field"), QStringLiteral("01711000001"));
   rig.click(QStringLiteral("tradein-kyc-seller-phone-verify"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("tradein-otp-code-field")) &&
-                                           rig.visible<QLineEdit>(QStringLiteral("tradein-otp-code-field"))->isEnabled(); }));
+  ASSERT_TRUE(codeFieldTakesTyping(rig));
   rig.type(QStringLiteral("tradein-otp-code-field"), QStringLiteral("123456"));
   rig.click(QStringLiteral("tradein-otp-verify"));
   ASSERT_TRUE(rig.settleUntil([&] { return form->sellerPhoneVerified(); }));
@@ -236,7 +244,7 @@ TEST(TradeInKycSection, AFullCheckByCodeAndByThePhonesCamera) {
   fillAllButMedia(rig);
   rig.type(QStringLiteral("tradein-kyc-seller-phone-field"), QStringLiteral("01711000001"));
   rig.click(QStringLiteral("tradein-kyc-seller-phone-verify"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-otp-code-field")) != nullptr; }));
+  ASSERT_TRUE(codeFieldTakesTyping(rig));
   rig.type(QStringLiteral("tradein-otp-code-field"), QStringLiteral("482913"));
   rig.click(QStringLiteral("tradein-otp-verify"));
   ASSERT_TRUE(rig.settleUntil([&] { return form->sellerPhoneVerified(); }));
