@@ -6,6 +6,10 @@
 # (anonymous) namespace, so a test file whose helpers and constants would clash with a neighbour's keeps them in
 # a namespace named after the file (`namespace unit_detail_screen_test {`).
 set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of one folder in one unity batch")
+# At most this many sources to a batch whatever a target asks (0: no cap). The sanitizers' instrumentation
+# makes a batch of thirty-two state files take 5.6 GB: their build (scripts/test-sanitized) caps the batches
+# so that more of them fit in memory at once.
+set(TAVRO_UNITY_BATCH_CAP 0 CACHE STRING "Most sources in one unity batch (0: as each target asks)")
 # A target may ask for its own size (the target property TAVRO_UNITY_BATCH_SIZE): the tests' files repeat the
 # same fixtures and template instances, so larger batches of them cost less to build cold.
 
@@ -16,6 +20,9 @@ function(tavro_unity_by_folder target)
   get_target_property(size ${target} TAVRO_UNITY_BATCH_SIZE)
   if(NOT size)
     set(size ${TAVRO_UNITY_BATCH_SIZE})
+  endif()
+  if(TAVRO_UNITY_BATCH_CAP GREATER 0 AND size GREATER TAVRO_UNITY_BATCH_CAP)
+    set(size ${TAVRO_UNITY_BATCH_CAP})
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(base ${target} SOURCE_DIR)
