@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -185,7 +186,7 @@ QCoro::Task<std::optional<ProductUnit>> showUnitPickerSheet(QWidget *context, Pr
       chips->addWidget(chip(tile, conditionGradeLabel(unit.conditionGrade, bn)));
       if (unit.batteryHealthPct) {
         chips->addWidget(chip(tile, trEnBn(bn, QStringLiteral("Battery "), QStringLiteral("ব্যাটারি ")) +
-                                        QString::number(*unit.batteryHealthPct) + QLatin1Char('%')));
+                                        localizedInt(*unit.batteryHealthPct, bn) + QLatin1Char('%')));
       }
       const std::optional<QString> identity = unit.imei ? unit.imei : unit.serialNo;
       if (identity) chips->addWidget(posLabel(tile, *identity, true, true));
@@ -193,7 +194,7 @@ QCoro::Task<std::optional<ProductUnit>> showUnitPickerSheet(QWidget *context, Pr
       texts->addLayout(chips);
       if (unit.warrantyDays.value_or(0) > 0) {
         texts->addWidget(posLabel(tile,
-                                  QString::number(*unit.warrantyDays) +
+                                  localizedInt(*unit.warrantyDays, bn) +
                                       trEnBn(bn, QStringLiteral("-day warranty"), QStringLiteral(" দিনের ওয়ারেন্টি")),
                                   true, true));
       }
