@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tavro {
 
@@ -98,15 +101,29 @@ class BranchPickBody final : public QWidget {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(0);
-    layout->addWidget(makeLabel(trEnBn(bengali_, QStringLiteral("Pick a branch"), QStringLiteral("শাখা বাছাই করুন")),
-                                16, 600, ColorToken::fg, QStringLiteral("branch-pick-title")));
+    title_ = makeLabel(QString(), 16, 600, ColorToken::fg, QStringLiteral("branch-pick-title"));
+    layout->addWidget(title_);
+    retitle();
     layout->addSpacing(12);
     bodyHost_ = new QVBoxLayout;
     bodyHost_->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(bodyHost_, 1);
     layout->addSpacing(16);
-    watch(this, container_, branchesListProvider(kActiveBranches),
-          [this](const AsyncValue<BranchesSnapshot> &state) { showState(state); });
+    watch(this, container_, branchesListProvider(kActiveBranches), [this](const AsyncValue<BranchesSnapshot> &state) {
+      shown_ = state;
+      showState(state);
+    });
+    // A language switched while the sheet is open: the same list (or failure) is drawn again in it, at the
+    // place it was scrolled to, without reading the branches again.
+    watchLocale(this, [this] {
+      if (isBengaliContext(this) == bengali_) return;
+      bengali_ = isBengaliContext(this);
+      retitle();
+      if (!shown_) return;
+      const int place = scrollPlaceOf(scrollAreaOf(body_));
+      showState(*shown_);
+      if (QScrollArea *area = scrollAreaOf(body_)) restoreScrollPlace(area, place);
+    });
   }
 
  protected:
@@ -119,6 +136,8 @@ class BranchPickBody final : public QWidget {
   }
 
  private:
+  void retitle() { title_->setText(trEnBn(bengali_, QStringLiteral("Pick a branch"), QStringLiteral("শাখা বাছাই করুন"))); }
+
   void replaceBody(QWidget *body) {
     if (body_) body_->deleteLater();
     body_ = body;
@@ -197,6 +216,8 @@ class BranchPickBody final : public QWidget {
   DraggableSheetController *scroll_;
   ProviderContainer &container_;
   bool bengali_;
+  QLabel *title_ = nullptr;
+  std::optional<AsyncValue<BranchesSnapshot>> shown_;
   QVBoxLayout *bodyHost_;
   QPointer<QWidget> body_;
 };

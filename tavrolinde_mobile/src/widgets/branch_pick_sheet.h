@@ -21,8 +21,8 @@ struct BranchPick {
   bool operator==(const BranchPick &) const = default;
 };
 
-// Opens the sheet on the window of `context`; empty when the user closed it without choosing. The
-// language is decided once, from the locale in force at `context`.
+// Opens the sheet on the window of `context`; empty when the user closed it without choosing. It opens in
+// the language in force at `context` and follows a language switched while it is open.
 QCoro::Task<std::optional<BranchPick>> showBranchPickSheet(QWidget *context, ProviderContainer &container);
 
 }  // namespace tavro

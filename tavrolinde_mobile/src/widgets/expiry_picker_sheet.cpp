@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/clock.h"
@@ -64,17 +65,19 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
   } else {
     year_ = todayInDhaka(clock_.nowMicros()).addDays(90).year();
   }
-  const bool bn = isBengaliContext(parent ? parent : this);
+  bengali_ = isBengaliContext(parent ? parent : this);
+  words_ = TwoLanguageTexts(bengali_);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 16);
   column->setSpacing(10);
-  auto *title = new QLabel(trEnBn(bn, QStringLiteral("Expiry date"), QStringLiteral("মেয়াদের তারিখ")), this);
+  auto *title = new QLabel(this);
+  words_.text(title, "Expiry date", "মেয়াদের তারিখ");
   title->setFont(kitFont(kitTextTheme().titleLarge, QFont::DemiBold));
   bindLabelColor(title, ColorToken::fg);
   column->addWidget(title);
-  auto *subtitle = new QLabel(trEnBn(bn, QStringLiteral("Pick the EXP month/year printed on the pack — the end of that month is saved."),
-                                     QStringLiteral("প্যাকে লেখা EXP মাস/বছর বাছাই করুন — মাসের শেষ দিন সংরক্ষিত হবে।")),
-                              this);
+  auto *subtitle = new QLabel(this);
+  words_.text(subtitle, "Pick the EXP month/year printed on the pack — the end of that month is saved.",
+              "প্যাকে লেখা EXP মাস/বছর বাছাই করুন — মাসের শেষ দিন সংরক্ষিত হবে।");
   subtitle->setWordWrap(true);
   subtitle->setFont(kitFont(kitTextTheme().bodyMedium));
   bindLabelColor(subtitle, ColorToken::fgMuted);
@@ -86,11 +89,13 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
   preview_->setFont(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold));
   column->addWidget(preview_);
   auto *buttons = new QHBoxLayout;
-  exact_ = new QPushButton(trEnBn(bn, QStringLiteral("Exact date…"), QStringLiteral("নির্দিষ্ট তারিখ…")), this);
+  exact_ = new QPushButton(this);
+  words_.text(exact_, "Exact date…", "নির্দিষ্ট তারিখ…");
   exact_->setObjectName(QStringLiteral("expiry-picker-exact"));
   exact_->setProperty("variant", QStringLiteral("text"));
   exact_->setAutoDefault(false);
-  auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  auto *cancel = new QPushButton(this);
+  words_.text(cancel, "Cancel", "বাতিল");
   cancel->setObjectName(QStringLiteral("expiry-picker-cancel"));
   cancel->setProperty("variant", QStringLiteral("outlined"));
   cancel->setAutoDefault(false);
@@ -112,6 +117,14 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
     if (const std::optional<QDate> end = monthEnd(); end && expiryMonthAllowed(year_, *month_, clock_.nowMicros())) onDone_(*end);
   });
   rebuild();
+  // A language switched while the picker is open: its words, months and years turn to it with the year and
+  // month picked kept.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    words_.tellAgain(bengali_);
+    rebuild();
+  });
 }
 
 std::optional<QDate> ExpiryPickerContent::monthEnd() const {
@@ -121,7 +134,7 @@ std::optional<QDate> ExpiryPickerContent::monthEnd() const {
 }
 
 void ExpiryPickerContent::rebuild() {
-  const bool bn = isBengaliContext(this);
+  const bool bn = bengali_;
   const qint64 now = clock_.nowMicros();
   delete chips_->layout();
   for (QWidget *child : chips_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
@@ -139,7 +152,7 @@ void ExpiryPickerContent::rebuild() {
   yearLine->setSpacing(6);
   const int thisYear = todayInDhaka(now).year();
   for (int year = thisYear - 1; year <= thisYear + 10; ++year) {
-    QPushButton *chip = expiryPickerChip(QString::number(year), QStringLiteral("expiry-picker-year-%1").arg(year), year == year_, yearRow);
+    QPushButton *chip = expiryPickerChip(localizedInt(year, bn), QStringLiteral("expiry-picker-year-%1").arg(year), year == year_, yearRow);
     connect(chip, &QPushButton::clicked, this, [this, year] {
       year_ = year;
       rebuild();

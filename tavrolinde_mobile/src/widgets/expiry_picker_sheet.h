@@ -3,6 +3,8 @@
 // ended more than 30 days ago cannot be chosen.
 #pragma once
 
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QWidget>
@@ -47,6 +49,8 @@ class ExpiryPickerContent final : public QWidget {
   QLabel *preview_ = nullptr;
   QPushButton *exact_ = nullptr;
   QPushButton *confirm_ = nullptr;
+  bool bengali_ = false;
+  TwoLanguageTexts words_{false};
 };
 
 // The picked date (a calendar date), or none when cancelled or dismissed.

@@ -61,10 +61,10 @@ class ProductPickSheet final : public PickSheetBody {
         bengali_(bengali) {
     QVBoxLayout *layout = makeColumn(scroll, 12);
     QWidget *column = layout->parentWidget();
-    layout->addWidget(entryText(say(QStringLiteral("Pick a product"), QStringLiteral("পণ্য বাছাই করুন")),
-                                kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("product-pick-title"), column));
-    field_ = entrySearchField(QStringLiteral("product-pick-search"),
-                              say(QStringLiteral("Search by name"), QStringLiteral("নাম দিয়ে খুঁজুন")), column);
+    title_ = entryText(QString(), kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("product-pick-title"), column);
+    layout->addWidget(title_);
+    field_ = entrySearchField(QStringLiteral("product-pick-search"), QString(), column);
+    retell();
     field_->setText(startQuery);
     layout->addWidget(field_);
     connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) { onSearchChanged(text); });
@@ -75,6 +75,14 @@ class ProductPickSheet final : public PickSheetBody {
     list_ = PickSheetSlot(listHost);
     layout->addStretch(1);
     render();
+    // A language switched while the sheet is open: its words and the hits found turn to it, with the search
+    // text and the place scrolled to kept, and nothing is searched again.
+    watchLocale(this, [this] {
+      if (isBengaliContext(this) == bengali_) return;
+      bengali_ = isBengaliContext(this);
+      retell();
+      render();
+    });
     QPointer<ProductPickSheet> self(this);
     QTimer::singleShot(0, this, [self, startQuery] {
       if (!self) return;
@@ -85,6 +93,11 @@ class ProductPickSheet final : public PickSheetBody {
 
  private:
   QString say(const QString &en, const QString &bn) const { return trEnBn(bengali_, en, bn); }
+
+  void retell() {
+    title_->setText(say(QStringLiteral("Pick a product"), QStringLiteral("পণ্য বাছাই করুন")));
+    field_->setPlaceholderText(say(QStringLiteral("Search by name"), QStringLiteral("নাম দিয়ে খুঁজুন")));
+  }
 
   void onSearchChanged(const QString &text) {
     if (!pause_) {
@@ -133,7 +146,7 @@ class ProductPickSheet final : public PickSheetBody {
         }
       }
     } else {
-      error_ = humanErrorText(ErrorValue(answer.error()), bengali_);
+      error_ = ErrorValue(answer.error());
     }
     render();
   }
@@ -144,7 +157,7 @@ class ProductPickSheet final : public PickSheetBody {
       return;
     }
     if (error_) {
-      list_.replace(pickSheetMessage(*error_, QStringLiteral("product-pick-error"), bengali_,
+      list_.replace(pickSheetMessage(humanErrorText(*error_, bengali_), QStringLiteral("product-pick-error"), bengali_,
                                    QStringLiteral("product-pick-retry"), [this] { startSearch(field_->text()); }));
       return;
     }
@@ -176,11 +189,12 @@ class ProductPickSheet final : public PickSheetBody {
   ModalRoute<OrderProductHit> &route_;
   ProviderContainer &container_;
   bool bengali_;
+  QLabel *title_ = nullptr;
   QLineEdit *field_ = nullptr;
   PickSheetSlot list_{nullptr};
   QList<OrderProductHit> hits_;
   bool loading_ = false;
-  std::optional<QString> error_;
+  std::optional<ErrorValue> error_;
   quint64 generation_ = 0;
   QString pendingText_;
   // Destroyed with the sheet, which cancels a pending pause.

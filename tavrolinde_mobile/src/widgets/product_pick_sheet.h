@@ -23,8 +23,8 @@ QString productPickSubtitle(const OrderProductHit &hit, bool pharmacy, bool beng
 QString productPickTitle(const OrderProductHit &hit);
 
 // Opens the sheet on the window of `context` with `startQuery` in its field (searched right after the
-// sheet shows, when it is not blank); none when it is dismissed. The language is decided once, from the
-// locale in force at `context`; the pause runs on the container's timers.
+// sheet shows, when it is not blank); none when it is dismissed. It opens in the language in force at
+// `context` and follows a language switched while it is open; the pause runs on the container's timers.
 QCoro::Task<std::optional<OrderProductHit>> showProductPickSheet(QWidget *context, ProviderContainer &container,
                                                                  const QString &startQuery);
 

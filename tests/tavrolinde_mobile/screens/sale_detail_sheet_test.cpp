@@ -141,7 +141,7 @@ TEST(SaleDetailSheet, UnitsAndWarrantiesFollowTheShopsKind) {
   } cases[] = {
       {BusinessVertical::virarozi, false, "Qty 3 tablet", false},
       {BusinessVertical::supermarket, false, "Qty 3 unit", false},
-      {BusinessVertical::supermarket, true, "পরিমাণ 3 একক", false},
+      {BusinessVertical::supermarket, true, "পরিমাণ ৩ একক", false},
       {BusinessVertical::gadget, false, "Qty 3 unit", true},
   };
   for (const auto &c : cases) {

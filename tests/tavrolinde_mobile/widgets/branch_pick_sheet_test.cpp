@@ -123,18 +123,21 @@ TEST(BranchPickSheetTest, WithoutAWorkspaceItSaysSoAndDismissingGivesNothing) {
   EXPECT_EQ(f.branches.server.requestCount(), 0);
 }
 
-TEST(BranchPickSheetTest, LanguageIsFixedWhenTheSheetOpens) {
+TEST(BranchPickSheetTest, LanguageFollowsASwitchWhileTheSheetIsOpen) {
   PickSheetFixture f(600, true);
   f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(threeBranches()));
   f.branches.signIn();
   auto result = showBranchPickSheet(f.window.window(), f.branches.container);
   ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_a")));
   EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("শাখা বাছাই করুন"));
+  const int asked = f.branches.server.requestCount();
   f.window.tokens().setBengali(false);
   settle();
-  EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("শাখা বাছাই করুন"));
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("Pick a branch"));
   auto *line = f.find(QStringLiteral("branch-pick-brn_a"))->findChild<QLabel *>(QStringLiteral("branch-pick-row-default"));
-  EXPECT_EQ(line->text(), QStringLiteral("ডিফল্ট"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QStringLiteral("Default"));
+  EXPECT_EQ(f.branches.server.requestCount(), asked) << "the list is drawn again, not read again";
   f.window.overlay()->closePanel();
   awaitTask(std::move(result));
 }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/signed_out_requests.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -327,7 +328,7 @@ QCoro::Task<void> AuthHelpSheet::submit() {
   if (result) {
     submitted_ = true;
   } else if (result.error().kind == PublicSupportErrorKind::rateLimited) {
-    const QString minutes = QString::number(supportRetryMinutes(result.error().retryAfterSeconds));
+    const QString minutes = localizedInt(supportRetryMinutes(result.error().retryAfterSeconds), bengali);
     error_ = trEnBn(bengali, QStringLiteral("You've already sent a request. Please try again in ") + minutes + QStringLiteral(" min."),
                     QStringLiteral("আপনি ইতিমধ্যে একটি অনুরোধ পাঠিয়েছেন। ") + minutes + QStringLiteral(" মিনিট পরে আবার চেষ্টা করুন।"));
   } else {
@@ -353,7 +354,8 @@ void AuthHelpSheet::refresh() {
     input->setEnabled(!sending_);
   }
   const int length = int(message_->toPlainText().size());
-  counter_->setText(QStringLiteral("%1/%2").arg(length).arg(kMaxMessage));
+  const bool bengali = isBengaliContext(this);
+  counter_->setText(localizedInt(length, bengali) + QLatin1Char('/') + localizedInt(kMaxMessage, bengali));
   refreshTextColor(counter_);
   counter_->setProperty("warning", length >= kWarnFrom);
   errorBox_->setVisible(error_.has_value());

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/signed_out_requests.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -168,7 +169,7 @@ void ResendVerificationAction::refresh() {
   if (sending_) {
     button_->setText(trEnBn(this, QStringLiteral("Sending…"), QStringLiteral("পাঠানো হচ্ছে…")));
   } else if (cooldown_ >= 1) {
-    const QString n = QString::number(cooldown_);
+    const QString n = localizedInt(cooldown_, isBengaliContext(this));
     button_->setText(trEnBn(this, QStringLiteral("Try again in ") + n + QStringLiteral("s"), n + QStringLiteral(" সেকেন্ড পরে আবার চেষ্টা করুন")));
   } else {
     button_->setText(trEnBn(this, QStringLiteral("Resend verification email"), QStringLiteral("যাচাইকরণ ইমেইল আবার পাঠান")));
@@ -176,8 +177,9 @@ void ResendVerificationAction::refresh() {
   button_->setEnabled(!sending_ && cooldown_ < 1);
   budgetLine_->setVisible(budget_.has_value());
   if (budget_) {
-    const QString r = QString::number(budget_->first);
-    const QString l = QString::number(budget_->second);
+    const bool bengali = isBengaliContext(this);
+    const QString r = localizedInt(budget_->first, bengali);
+    const QString l = localizedInt(budget_->second, bengali);
     budgetLine_->setText(trEnBn(this, r + QStringLiteral(" of ") + l + QStringLiteral(" left"), l + QStringLiteral("-এর মধ্যে ") + r + QStringLiteral(" বার বাকি")));
   }
   messageLine_->setVisible(message_.has_value());

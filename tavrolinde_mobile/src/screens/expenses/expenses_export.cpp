@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_mobile/src/util/csv.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/utils/money.h"
 
@@ -75,8 +76,7 @@ ExpensesReportPdfLabels expensesReportLabels(const ExpensesReportInput &input) {
   labels.amountHeading = tr("Amount", "পরিমাণ");
   labels.totalLabel = tr("Total", "মোট");
   labels.totalText = expenseMoneyText(total, bn);
-  // Plain digits in both languages, for every count.
-  labels.countText = QString::number(input.expenses.size()) + tr(" entries", " টি এন্ট্রি");
+  labels.countText = localizedInt(input.expenses.size(), bn) + tr(" entries", " টি এন্ট্রি");
   labels.emptyText = tr("No expenses.", "কোনো খরচ নেই।");
   return labels;
 }

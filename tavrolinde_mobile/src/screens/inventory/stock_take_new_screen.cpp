@@ -229,7 +229,7 @@ void StockTakeNewScreen::rebuild() {
   column->addWidget(button);
   column->addWidget(stockOpText(trEnBn(bn,
                                        QStringLiteral("A line is created for every batch with stock > 0. You can count partial inventory and finalize when you are done."),
-                                       QStringLiteral("স্টক > 0 থাকা প্রতিটি ব্যাচের জন্য একটি লাইন তৈরি হয়। আংশিক ইনভেন্টরি গণনা করে শেষ হলে চূড়ান্ত করতে পারেন।")),
+                                       QStringLiteral("স্টক > ০ থাকা প্রতিটি ব্যাচের জন্য একটি লাইন তৈরি হয়। আংশিক ইনভেন্টরি গণনা করে শেষ হলে চূড়ান্ত করতে পারেন।")),
                                 kitTextTheme().bodySmall, ColorToken::fgMuted, page));
   column->addStretch(1);
   scroll->setWidget(page);

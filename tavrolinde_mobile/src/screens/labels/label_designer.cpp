@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -472,7 +473,7 @@ void LabelDesigner::refreshProperties() {
   const bool text = e.el != QLatin1String("code");
   textControls_->setVisible(text);
   if (!text) return;
-  fontSize_->setText(QString::number(std::lround(e.fontPt.value_or(9))) + QStringLiteral("pt"));
+  fontSize_->setText(localizedInt(std::lround(e.fontPt.value_or(9)), bn_) + QStringLiteral("pt"));
   const QString align = e.align.value_or(QStringLiteral("center"));
   for (QPushButton *button : alignButtons_) button->setChecked(button->objectName() == QStringLiteral("lbldesign_align_") + align);
   bold_->setChecked(e.bold);

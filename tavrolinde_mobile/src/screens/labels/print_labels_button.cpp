@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/labels/label_code.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/labels.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -146,7 +147,7 @@ QCoro::Task<void> PrintLabelsButton::print() {
       co_return;
     }
     if (generated > 0) {
-      labelsSnack(this, bn ? QStringLiteral("%1টি নতুন বারকোড তৈরি হয়েছে।").arg(generated)
+      labelsSnack(this, bn ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
                            : QStringLiteral("Generated %1 new barcode(s).").arg(generated));
     }
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -431,7 +432,7 @@ void LoginScreen::fillFromSlug() {
 
 QString LoginScreen::rateLimitMessage() const {
   if (!retryAfter_ || *retryAfter_ < 1) return QString();
-  const QString n = QString::number(*retryAfter_);
+  const QString n = localizedInt(*retryAfter_, isBengaliContext(this));
   return trEnBn(this, QStringLiteral("Too many attempts. Please wait ") + n + QStringLiteral("s and try again."),
                 QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে ") + n + QStringLiteral(" সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।"));
 }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -363,7 +364,7 @@ MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, Ma
     const MarketingWorkflowStep &step = copy.workflowSteps.at(size_t(i));
     auto *tile = new QPushButton(step.title.in(context), this);
     tile->setObjectName(QStringLiteral("marketing-workflow-step-") + QString::number(i + 1));
-    tile->setAccessibleName(QString::number(i + 1) + QStringLiteral(". ") + step.title.in(context));
+    tile->setAccessibleName(localizedInt(i + 1, isBengaliContext(context)) + QStringLiteral(". ") + step.title.in(context));
     tile->setIcon(themedIcon(QString::fromLatin1(step.icon), ColorToken::accent, tile));
     tile->setMinimumHeight(56);
     tile->setAutoDefault(false);
@@ -395,7 +396,7 @@ void MarketingWorkflowSection::select(int index) {
     tile->style()->polish(tile);
   }
   const MarketingWorkflowStep &step = copy_.workflowSteps.at(size_t(index));
-  detailTitle_->setText(QString::number(index + 1) + QStringLiteral(". ") + step.title.in(context_));
+  detailTitle_->setText(localizedInt(index + 1, isBengaliContext(context_)) + QStringLiteral(". ") + step.title.in(context_));
   detailBody_->setText(step.body.in(context_));
 }
 

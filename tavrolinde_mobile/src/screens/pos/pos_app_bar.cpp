@@ -126,6 +126,8 @@ QCoro::Task<std::optional<Branch>> showBranchSwitcher(QWidget *context, QList<Br
     column->setSpacing(0);
     auto *title = new QLabel(trEnBn(bn, QStringLiteral("Switch Branch"), QStringLiteral("শাখা পরিবর্তন করুন")), sheet);
     title->setObjectName(QStringLiteral("pos-branch-switcher-title"));
+    // A language switched while the switcher is open: its title turns to it, the branches' names stay.
+    watchLocale(title, [title] { title->setText(trEnBn(title, QStringLiteral("Switch Branch"), QStringLiteral("শাখা পরিবর্তন করুন"))); });
     title->setFont(kitFont(kitTextTheme().titleMedium, 600));
     setTextTone(title, ColorToken::fg);
     column->addWidget(title);

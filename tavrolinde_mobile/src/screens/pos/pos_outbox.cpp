@@ -98,7 +98,7 @@ QWidget *pendingRow(QWidget *parent, const OutboxRecord &record, int index, cons
   texts->addWidget(title);
   QString second = outboxAgeLabel(record.createdAt, now, bn);
   if (record.attemptCount >= 1) {
-    const QString n = QString::number(record.attemptCount);
+    const QString n = localizedInt(record.attemptCount, bn);
     second += QStringLiteral(" · ") +
               (bn ? n + QStringLiteral(" বার চেষ্টা")
                   : n + (record.attemptCount == 1 ? QStringLiteral(" try") : QStringLiteral(" tries")));

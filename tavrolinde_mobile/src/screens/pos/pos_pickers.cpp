@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -18,13 +19,26 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace tavro {
 
 namespace pos_pickers_detail {
 
+// Puts the text in the language in force at the widget, and again when the language is switched while the
+// picker is open: the picker stays as it was, with its rows and what was typed into its filter.
+template <class Widget>
+Widget *told(Widget *widget, std::function<QString(bool bengali)> text) {
+  const auto put = [widget, text = std::move(text)] { widget->setText(text(isBengaliContext(widget))); };
+  put();
+  watchLocale(widget, put);
+  return widget;
+}
+
 // Title and muted subtitle of a picker sheet.
-void addSheetHeader(QVBoxLayout *column, QWidget *parent, const QString &title, const QString &subtitle) {
-  column->addWidget(plainTextLabel(title, kitTextTheme().titleLarge, ColorToken::fg, parent));
+void addSheetHeader(QVBoxLayout *column, QWidget *parent, const char *titleEn, const char *titleBn, const QString &subtitle) {
+  column->addWidget(told(plainTextLabel(QString(), kitTextTheme().titleLarge, ColorToken::fg, parent),
+                         [titleEn, titleBn](bool bn) { return trEnBn(bn, QString::fromUtf8(titleEn), QString::fromUtf8(titleBn)); }));
   QLabel *sub = posLabel(parent, subtitle, true);
   sub->setWordWrap(true);
   column->addWidget(sub);
@@ -93,10 +107,8 @@ QCoro::Task<std::optional<Product>> showVariantPickerSheet(QWidget *context, Pro
   using namespace pos_pickers_detail;
   ModalContentBuilder<Product> build = [&container, inStockIds, siblings](ModalRoute<Product> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
-    const bool bn = isBengaliContext(route.context());
     QVBoxLayout *column = sheetColumn(content);
-    addSheetHeader(column, content, trEnBn(bn, QStringLiteral("Choose a variant"), QStringLiteral("ভ্যারিয়েন্ট বেছে নিন")),
-                   siblings.isEmpty() ? QString() : siblings.first().name);
+    addSheetHeader(column, content, "Choose a variant", "ভ্যারিয়েন্ট বেছে নিন", siblings.isEmpty() ? QString() : siblings.first().name);
     QVBoxLayout *list = addScrollList(column, content);
     for (const Product &sibling : siblings) {
       const bool inStock = inStockIds.contains(sibling.id);
@@ -117,12 +129,13 @@ QCoro::Task<std::optional<Product>> showVariantPickerSheet(QWidget *context, Pro
       label->setWordWrap(true);
       texts->addWidget(label);
       if (!inStock) {
-        QLabel *out = posLabel(tile, pos_texts::outOfStock(bn), false, true);
+        QLabel *out = told(posLabel(tile, QString(), false, true), [](bool bengali) { return pos_texts::outOfStock(bengali); });
         setTextTone(out, ColorToken::warning);
         texts->addWidget(out);
       }
       row->addLayout(texts, 1);
-      row->addWidget(priceLabel(tile, posMoney(sibling.sellingPriceMinor.minor(), bn), !inStock));
+      const qint64 price = sibling.sellingPriceMinor.minor();
+      row->addWidget(told(priceLabel(tile, QString(), !inStock), [price](bool bengali) { return posMoney(price, bengali); }));
       if (inStock) {
         tile->setOnTap([&route, sibling] { route.close(sibling); });
       } else {
@@ -144,16 +157,17 @@ QCoro::Task<std::optional<ProductUnit>> showUnitPickerSheet(QWidget *context, Pr
   using namespace pos_pickers_detail;
   ModalContentBuilder<ProductUnit> build = [&container, product, units](ModalRoute<ProductUnit> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
-    const bool bn = isBengaliContext(route.context());
     QVBoxLayout *column = sheetColumn(content);
-    addSheetHeader(column, content, trEnBn(bn, QStringLiteral("Choose a device"), QStringLiteral("ডিভাইস বেছে নিন")),
-                   product.name);
+    addSheetHeader(column, content, "Choose a device", "ডিভাইস বেছে নিন", product.name);
     QLineEdit *filter = nullptr;
     if (units.size() > 1) {
       filter = new QLineEdit(content);
       filter->setObjectName(QStringLiteral("pos-unit-filter"));
-      filter->setPlaceholderText(trEnBn(bn, QStringLiteral("Filter by serial / IMEI"),
-                                        QStringLiteral("সিরিয়াল / IMEI দিয়ে ফিল্টার করুন")));
+      const auto hint = [filter] {
+        filter->setPlaceholderText(trEnBn(filter, QStringLiteral("Filter by serial / IMEI"), QStringLiteral("সিরিয়াল / IMEI দিয়ে ফিল্টার করুন")));
+      };
+      hint();
+      watchLocale(filter, hint);
       filter->setClearButtonEnabled(true);
       column->addWidget(filter);
     }
@@ -178,33 +192,33 @@ QCoro::Task<std::optional<ProductUnit>> showUnitPickerSheet(QWidget *context, Pr
       label->setWordWrap(true);
       top->addWidget(label, 1);
       const qint64 price = unit.sellingPriceMinor.value_or(product.sellingPriceMinor.minor());
-      top->addWidget(priceLabel(tile, posMoney(price, bn), false));
+      top->addWidget(told(priceLabel(tile, QString(), false), [price](bool bengali) { return posMoney(price, bengali); }));
       texts->addLayout(top);
       auto *chips = new QHBoxLayout;
       chips->setSpacing(6);
-      chips->addWidget(chip(tile, conditionGradeLabel(unit.conditionGrade, bn)));
-      if (unit.batteryHealthPct) {
-        chips->addWidget(chip(tile, trEnBn(bn, QStringLiteral("Battery "), QStringLiteral("ব্যাটারি ")) +
-                                        QString::number(*unit.batteryHealthPct) + QLatin1Char('%')));
+      chips->addWidget(told(chip(tile, QString()), [grade = unit.conditionGrade](bool bengali) { return conditionGradeLabel(grade, bengali); }));
+      if (const std::optional<qint64> battery = unit.batteryHealthPct) {
+        chips->addWidget(told(chip(tile, QString()), [health = *battery](bool bengali) {
+          return trEnBn(bengali, QStringLiteral("Battery "), QStringLiteral("ব্যাটারি ")) + localizedInt(health, bengali) + QLatin1Char('%');
+        }));
       }
       const std::optional<QString> identity = unit.imei ? unit.imei : unit.serialNo;
       if (identity) chips->addWidget(posLabel(tile, *identity, true, true));
       chips->addStretch(1);
       texts->addLayout(chips);
       if (unit.warrantyDays.value_or(0) > 0) {
-        texts->addWidget(posLabel(tile,
-                                  QString::number(*unit.warrantyDays) +
-                                      trEnBn(bn, QStringLiteral("-day warranty"), QStringLiteral(" দিনের ওয়ারেন্টি")),
-                                  true, true));
+        texts->addWidget(told(posLabel(tile, QString(), true, true), [days = *unit.warrantyDays](bool bengali) {
+          return localizedInt(days, bengali) + trEnBn(bengali, QStringLiteral("-day warranty"), QStringLiteral(" দিনের ওয়ারেন্টি"));
+        }));
       }
       row->addLayout(texts, 1);
       tile->setOnTap([&route, unit] { route.close(unit); });
       list->addWidget(tile);
       rows.append(tile);
     }
-    QLabel *none = posLabel(content, trEnBn(bn, QStringLiteral("No units match that serial / IMEI."),
-                                            QStringLiteral("এই সিরিয়াল / IMEI-এর সাথে কোনো ইউনিট মেলেনি।")),
-                            true);
+    QLabel *none = told(posLabel(content, QString(), true), [](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("No units match that serial / IMEI."), QStringLiteral("এই সিরিয়াল / IMEI-এর সাথে কোনো ইউনিট মেলেনি।"));
+    });
     none->setObjectName(QStringLiteral("pos-unit-no-match"));
     none->setAlignment(Qt::AlignCenter);
     none->setVisible(false);
@@ -231,9 +245,8 @@ QCoro::Task<std::optional<QString>> showUomPickerSheet(QWidget *context, Product
   using namespace pos_pickers_detail;
   ModalContentBuilder<QString> build = [product, selected](ModalRoute<QString> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
-    const bool bn = isBengaliContext(route.context());
     QVBoxLayout *column = sheetColumn(content);
-    addSheetHeader(column, content, trEnBn(bn, QStringLiteral("Sell by"), QStringLiteral("বিক্রির একক")), product.name);
+    addSheetHeader(column, content, "Sell by", "বিক্রির একক", product.name);
     for (const QString &code : sellableUomLevels(product)) {
       const bool marked = selected && *selected == code;
       auto *option = new PosTapCard(content, marked ? ColorToken::accentSubtle : ColorToken::surface,
@@ -241,13 +254,17 @@ QCoro::Task<std::optional<QString>> showUomPickerSheet(QWidget *context, Product
       option->setObjectName(QStringLiteral("pos-uom-option-") + code);
       auto *row = new QHBoxLayout(option);
       row->setContentsMargins(14, 10, 14, 10);
-      QLabel *word = posLabel(option, (marked ? QStringLiteral("✓ ") : QString()) + uomWordLocalized(code, bn));
+      QLabel *word = told(posLabel(option, QString()), [marked, code](bool bengali) {
+        return (marked ? QStringLiteral("✓ ") : QString()) + uomWordLocalized(code, bengali);
+      });
       if (marked) {
         word->setFont(kitFont(kitTextTheme().bodyMedium, 700));
         setTextTone(word, ColorToken::accent);
       }
       row->addWidget(word, 1);
-      if (const auto price = hierarchyUnitPrice(product, code)) row->addWidget(priceLabel(option, posMoney(price->minor(), bn), false));
+      if (const auto price = hierarchyUnitPrice(product, code)) {
+        row->addWidget(told(priceLabel(option, QString(), false), [minor = price->minor()](bool bengali) { return posMoney(minor, bengali); }));
+      }
       option->setOnTap([&route, code] { route.close(code); });
       column->addWidget(option);
     }

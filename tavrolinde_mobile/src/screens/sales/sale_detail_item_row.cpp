@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -30,7 +31,7 @@ SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWid
   nameLabel->setWordWrap(true);
   nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 2);
   left->addWidget(nameLabel);
-  const QString quantity = trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + QString::number(item.quantity, 'g', 12) +
+  const QString quantity = trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + toBengaliDigits(QString::number(item.quantity, 'g', 12), bn) +
                            QLatin1Char(' ') + saleLineUomLabel(item.uom, bn, setup.isPharmacy);
   auto *quantityLabel = saleActionText(quantity, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   quantityLabel->setObjectName(QStringLiteral("sale-detail-item-qty"));
@@ -44,7 +45,7 @@ SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWid
     const std::optional<QString> window = warrantyWindowText(item.warrantyDays, setup.saleCreatedAt, bn);
     QLabel *warranty = nullptr;
     if (window) {
-      warranty = saleActionText(trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারেন্টি")) + QStringLiteral(": ") + *window,
+      warranty = saleActionText(trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারেন্টি")) + QStringLiteral(": ") + toBengaliDigits(*window, bn),
                                 kitTextTheme().bodySmall, ColorToken::fg, this, QFont::DemiBold);
     } else {
       warranty = saleActionText(trEnBn(bn, QStringLiteral("No warranty"), QStringLiteral("ওয়ারেন্টি নেই")), kitTextTheme().bodySmall,

@@ -131,7 +131,7 @@ QPushButton *navItem(QWidget *parent, const QString &key, const QString &icon, c
   bindStyleSheet(button, [selected, danger, height, collapsed](const ViraroziColors &colors) {
     return rowStyle(colors, selected, danger, height, collapsed);
   });
-  const QString count = badgeText(badge);
+  const QString count = toBengaliDigits(badgeText(badge), isBengaliContext(parent));
   auto *inner = new QHBoxLayout(button);
   if (collapsed) {
     button->setToolTip(detail.isEmpty() ? label : label + QStringLiteral("  ·  ") + detail);
@@ -461,7 +461,7 @@ void BusinessSidebar::rebuild() {
     }
     if (const int hidden = hiddenCount(); hidden > 0) {
       const QString label = trEnBn(this, QStringLiteral("All destinations"), QString::fromUtf8("সব গন্তব্য"));
-      const QString spoken = bengali ? QString::fromUtf8("সব গন্তব্য — আরও %1").arg(hidden)
+      const QString spoken = bengali ? QString::fromUtf8("সব গন্তব্য — আরও %1").arg(localizedInt(hidden, true))
                                      : QStringLiteral("All destinations — %1 more").arg(hidden);
       QPushButton *all = sidebar_view_detail::navItem(list, QStringLiteral("sidebar-collapsed-all"), QStringLiteral("three-dots"),
                                                       label, true, false, rowHeight(), false, std::nullopt, false,

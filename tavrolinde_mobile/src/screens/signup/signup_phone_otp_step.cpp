@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -129,7 +130,7 @@ void SignupPhoneOtpStep::setStepEnabled(bool enabled) {
 
 QString SignupPhoneOtpStep::errorText() const {
   if (!error_) return QString();
-  const QString n = QString::number(error_->retryAfterSeconds);
+  const QString n = localizedInt(error_->retryAfterSeconds, isBengaliContext(this));
   switch (error_->kind) {
     case SignupPhoneOtpErrorKind::invalidPhone:
       return trEnBn(this, QStringLiteral("Enter a valid BD mobile number (01XXXXXXXXX)"),
@@ -186,7 +187,7 @@ void SignupPhoneOtpStep::refresh() {
   verify_->setText(verifying_ ? trEnBn(this, QStringLiteral("Verifying…"), QStringLiteral("যাচাই হচ্ছে…"))
                               : trEnBn(this, QStringLiteral("Verify"), QStringLiteral("যাচাই করুন")));
   verify_->setEnabled(idle && trimText(code_->lineEdit()->text()).size() == 6);
-  const QString left = QString::number(secondsLeft_);
+  const QString left = localizedInt(secondsLeft_, isBengaliContext(this));
   resend_->setText(secondsLeft_ > 0 ? trEnBn(this, QStringLiteral("Resend (") + left + QStringLiteral("s)"),
                                              QStringLiteral("আবার (") + left + QStringLiteral("s)"))
                                     : trEnBn(this, QStringLiteral("Resend"), QStringLiteral("আবার পাঠান")));

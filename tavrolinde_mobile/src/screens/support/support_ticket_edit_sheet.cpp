@@ -1,6 +1,7 @@
 // The edit sheet of a support ticket: subject, category and priority; Save sends only what changed.
 #include "tavrolinde_mobile/src/screens/support/support_status.h"
 #include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -86,12 +87,13 @@ QCoro::Task<std::optional<SupportTicketPatch>> openSupportTicketEditSheet(QWidge
     subject->setMaxLength(200);
     subject->setMinimumHeight(44);
     column->addWidget(subject);
-    auto *errorLine = new QLabel(trEnBn(bn, QStringLiteral("Subject must be at least 3 characters"), QStringLiteral("বিষয় অন্তত 3 অক্ষর হতে হবে")), panel);
+    auto *errorLine = new QLabel(trEnBn(bn, QStringLiteral("Subject must be at least 3 characters"), QStringLiteral("বিষয় অন্তত ৩ অক্ষর হতে হবে")), panel);
     errorLine->setObjectName(QStringLiteral("support-edit-subject-error"));
     errorLine->setFont(kitFont(kitTextTheme().bodySmall));
     bindTextColor(errorLine, ColorToken::danger);
     column->addWidget(errorLine);
     auto *counter = new QLabel(panel);
+    counter->setObjectName(QStringLiteral("support-edit-subject-counter"));
     counter->setFont(kitFont(kitTextTheme().labelSmall));
     counter->setAlignment(Qt::AlignRight);
     bindTextColor(counter, ColorToken::fgMuted);
@@ -118,9 +120,9 @@ QCoro::Task<std::optional<SupportTicketPatch>> openSupportTicketEditSheet(QWidge
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     column->addLayout(buttons);
-    const auto refresh = [form, errorLine, counter, save, subject] {
+    const auto refresh = [form, errorLine, counter, save, subject, bn] {
       errorLine->setVisible(form->showsSubjectError());
-      counter->setText(QString::number(subject->text().size()) + QStringLiteral("/200"));
+      counter->setText(localizedInt(subject->text().size(), bn) + QLatin1Char('/') + localizedInt(200, bn));
       save->setEnabled(form->canSave());
     };
     QObject::connect(subject, &QLineEdit::textChanged, panel, [form, refresh](const QString &text) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/support/support_status.h"
 #include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
 #include "tavrolinde_mobile/src/state/support.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -43,10 +44,13 @@ void limitPlainText(QPlainTextEdit *field, int maxLength, QLabel *counter) {
       field->setPlainText(text);
       field->moveCursor(QTextCursor::End);
     }
-    if (counter) counter->setText(QString::number(text.size()) + QLatin1Char('/') + QString::number(maxLength));
+    if (!counter) return;
+    const bool bn = isBengaliContext(counter);
+    counter->setText(localizedInt(text.size(), bn) + QLatin1Char('/') + localizedInt(maxLength, bn));
   };
   QObject::connect(field, &QPlainTextEdit::textChanged, field, apply);
   apply();
+  if (counter) watchLocale(counter, apply);
 }
 
 namespace {
@@ -99,6 +103,7 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
   subject_->setMinimumHeight(44);
   column->addWidget(subject_);
   subjectCounter_ = supportCounterLabel(form);
+  subjectCounter_->setObjectName(QStringLiteral("support-subject-counter"));
   column->addWidget(subjectCounter_);
 
   QLabel *categoryLabel = supportFieldLabel(QString(), form);
@@ -121,6 +126,7 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
   message_->setMaximumHeight(line * 10 + 16);
   column->addWidget(message_);
   messageCounter_ = supportCounterLabel(form);
+  messageCounter_->setObjectName(QStringLiteral("support-body-counter"));
   column->addWidget(messageCounter_);
   column->addStretch(1);
   holderColumn->addWidget(PageBody::content(form, holder));
@@ -154,6 +160,7 @@ SupportTicketNewScreen::SupportTicketNewScreen(ProviderContainer &container, Rou
     message_->setPlaceholderText(trEnBn(bn, QStringLiteral("Tell us what's happening"), QStringLiteral("কী ঘটছে আমাদের জানান")));
     saveLabel_->setText(trEnBn(bn, QStringLiteral("Submit ticket"), QStringLiteral("টিকিট জমা দিন")));
     save_->setAccessibleName(saveLabel_->text());
+    refresh();
   };
   tell();
   // A language switched while the form is open: its texts turn to it with the subject, category and message
@@ -168,7 +175,8 @@ bool SupportTicketNewScreen::isValid() const {
 }
 
 void SupportTicketNewScreen::refresh() {
-  subjectCounter_->setText(QString::number(subject_->text().size()) + QLatin1Char('/') + QString::number(kSubjectMax));
+  const bool bn = isBengaliContext(this);
+  subjectCounter_->setText(localizedInt(subject_->text().size(), bn) + QLatin1Char('/') + localizedInt(kSubjectMax, bn));
   save_->setEnabled(isValid() && !submitting_);
   saveLabel_->setVisible(!submitting_);
   spinner_->setVisible(submitting_);

@@ -107,7 +107,7 @@ TEST(ExpensesReportTexts, NameThePeriodTheCategoryAndTheCount) {
   labels = expensesReportLabels(input);
   EXPECT_EQ(labels.title, QStringLiteral("খরচের রিপোর্ট"));
   EXPECT_EQ(labels.summary[1].second, QStringLiteral("সব শ্রেণি"));
-  EXPECT_TRUE(labels.countText.startsWith(u'3'));
+  EXPECT_TRUE(labels.countText.startsWith(u'৩'));
   const QList<ExpensesReportPdfRow> rows = expensesReportRows(input);
   ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows[1].categoryText, QStringLiteral("Tea, snacks"));
