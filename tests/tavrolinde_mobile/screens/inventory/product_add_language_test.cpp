@@ -135,6 +135,7 @@ TEST_F(ProductAddLanguageTest, APageOpenInEnglishTurnsToBengaliKeepingWhatWasDon
          EXPECT_TRUE(findShown<QCheckBox>(QStringLiteral("product-add-serialized"))->isChecked()) << "the switch as it was set";
          EXPECT_TRUE(screen->serializedTouched());
          EXPECT_TRUE(shown(QStringLiteral("product-add-define-variants")));
+         EXPECT_FALSE(shown(QStringLiteral("product-add-manufacturer"))) << "a gadget shop is asked no manufacturer";
        }},
       {"a phone adopted with two of its three variants", BusinessVertical::gadget, [&] { pickPhoneWithTwoVariants(); },
        [&] {

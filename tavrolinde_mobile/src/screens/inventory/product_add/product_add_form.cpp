@@ -166,6 +166,8 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   v.generic = labelled(generic_, "Generic name", "জেনেরিক নাম", true);
   QList<QWidget *> basic{v.name, v.nameBn, v.generic};
   if (gadget) {
+    // A gadget shop is asked no manufacturer: the field is placed nowhere, and would show in the page's corner.
+    manufacturer_->hide();
     v.brand = labelled(brand_, "Brand", "ব্র্যান্ড", false);
     basic.append(v.brand);
   } else {
