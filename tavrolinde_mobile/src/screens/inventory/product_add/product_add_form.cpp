@@ -12,15 +12,19 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/section_card.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -30,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -57,6 +63,25 @@ SectionCard *formCard(const QList<QWidget *> &children, SectionCardOptions optio
   return new SectionCard(body, std::move(options), parent);
 }
 
+// The words of the catalogue search's kind chips, told again in place on a language switch: the view makes
+// them once, and making it again would leave the query field it holds with a second search icon.
+struct FederatedKindWords {
+  const char *kind;
+  const char *en;
+  const char *bn;
+};
+constexpr FederatedKindWords kFederatedKindWords[] = {
+    {"all", "All", "সব"}, {"devices", "Devices", "ডিভাইস"}, {"accessories", "Accessories", "অ্যাক্সেসরিজ"}};
+
+void retellFederatedKinds(QWidget *view, bool bn) {
+  for (FilterChip *chip : view->findChildren<FilterChip *>()) {
+    const QString kind = chip->property("federatedKind").toString();
+    for (const FederatedKindWords &words : kFederatedKindWords) {
+      if (kind == QLatin1String(words.kind)) chip->setText(trEnBn(bn, QString::fromUtf8(words.en), QString::fromUtf8(words.bn)));
+    }
+  }
+}
+
 CatalogSearchKind searchKindOf(AddMode mode) {
   switch (mode) {
     case AddMode::surgical: return CatalogSearchKind::surgical;
@@ -71,6 +96,9 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   view_ = std::make_unique<ProductAddForm>();
   ProductAddForm &v = *view_;
   const bool bn = bengali();
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  v.words = TwoLanguageTexts(bn);
+  v.bengali = bn;
   const bool gadget = container_.read(isGadgetProvider);
 
   auto *content = new QWidget(this);
@@ -108,47 +136,58 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   v.duplicates = new DuplicateWarning(bn, content);
   column->addWidget(v.duplicates);
 
-  const auto labelled = [&](QLineEdit *edit, const QString &label, bool next,
+  const auto labelled = [&](QLineEdit *edit, const char *en, const char *bengali, bool next,
                             std::optional<TextInputFilterRule> filter = std::nullopt) {
     LabelledFieldProps props;
-    props.label = label;
     props.key = edit->objectName();
     props.next = next;
-    return new LabelledField(props, std::move(filter), edit, content);
+    auto *field = new LabelledField(props, std::move(filter), edit, content);
+    // The name's labels follow the vertical and are set by rebuild.
+    if (en) {
+      v.words.say([field](const QString &label) {
+        LabelledFieldProps changed = field->props();
+        changed.label = label;
+        field->setProps(std::move(changed));
+      }, en, bengali);
+    }
+    return field;
+  };
+  const auto card = [&](const QList<QWidget *> &children, const char *en, const char *bengali, const char *icon) {
+    SectionCard *made = formCard(children, {.title = trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)),
+                                            .icon = QString::fromLatin1(icon)},
+                                 content);
+    v.words.text(made->titleLabel(), en, bengali);
+    return made;
   };
 
   // Basic information.
-  v.name = labelled(name_, QString(), true);
-  v.nameBn = labelled(nameBn_, QString(), true);
-  v.generic = labelled(generic_, trEnBn(bn, QStringLiteral("Generic name"), QStringLiteral("জেনেরিক নাম")), true);
-  const QString brandLabel = trEnBn(bn, QStringLiteral("Brand"), QStringLiteral("ব্র্যান্ড"));
+  v.name = labelled(name_, nullptr, nullptr, true);
+  v.nameBn = labelled(nameBn_, nullptr, nullptr, true);
+  v.generic = labelled(generic_, "Generic name", "জেনেরিক নাম", true);
   QList<QWidget *> basic{v.name, v.nameBn, v.generic};
   if (gadget) {
-    v.brand = labelled(brand_, brandLabel, false);
+    // A gadget shop is asked no manufacturer: the field is placed nowhere, and would show in the page's corner.
+    manufacturer_->hide();
+    v.brand = labelled(brand_, "Brand", "ব্র্যান্ড", false);
     basic.append(v.brand);
   } else {
-    v.manufacturer = labelled(manufacturer_, trEnBn(bn, QStringLiteral("Manufacturer"), QStringLiteral("প্রস্তুতকারক")), true);
-    v.brand = labelled(brand_, brandLabel, true);
+    v.manufacturer = labelled(manufacturer_, "Manufacturer", "প্রস্তুতকারক", true);
+    v.brand = labelled(brand_, "Brand", "ব্র্যান্ড", true);
     basic.append(new PremiumFieldPair(v.manufacturer, v.brand, content));
   }
-  v.strength = labelled(strength_, trEnBn(bn, QStringLiteral("Strength"), QStringLiteral("মাত্রা")), true);
-  v.form = labelled(form_, trEnBn(bn, QStringLiteral("Form"), QStringLiteral("গঠন")), true);
+  v.strength = labelled(strength_, "Strength", "মাত্রা", true);
+  v.form = labelled(form_, "Form", "গঠন", true);
   v.strengthRow = row({v.strength, v.form}, content);
   basic.append(v.strengthRow);
-  column->addWidget(formCard(basic, {.title = trEnBn(bn, QStringLiteral("Basic information"), QStringLiteral("মৌলিক তথ্য")),
-                                            .icon = QStringLiteral("info-circle")},
-                                    content));
+  column->addWidget(card(basic, "Basic information", "মৌলিক তথ্য", "info-circle"));
 
   // Classification.
   ProductAddDeviceCategoryProps categoryProps;
   categoryProps.bn = bn;
   v.deviceCategory = new ProductAddDeviceCategoryField(categoryProps, content);
-  v.sku = labelled(sku_, trEnBn(bn, QStringLiteral("SKU (optional)"), QStringLiteral("এসকেইউ (ঐচ্ছিক)")), true);
+  v.sku = labelled(sku_, "SKU (optional)", "এসকেইউ (ঐচ্ছিক)", true);
   v.barcode = new ProductAddBarcodeField(bn, {}, barcode_, content);
-  column->addWidget(formCard({v.deviceCategory, v.sku, v.barcode},
-                                    {.title = trEnBn(bn, QStringLiteral("Classification"), QStringLiteral("শ্রেণীবিন্যাস")),
-                                     .icon = QStringLiteral("grid")},
-                                    content));
+  column->addWidget(card({v.deviceCategory, v.sku, v.barcode}, "Classification", "শ্রেণীবিন্যাস", "grid"));
 
   // Pricing.
   PackFieldProps packProps;
@@ -156,9 +195,8 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   packProps.quickPacks = true;
   v.pack = new PackField(packProps, packText_, content);
   v.price = new OnePriceField(OnePriceFieldProps{}, price_, content);
-  v.unpricedHint = new QLabel(trEnBn(bn, QStringLiteral("Set a selling price for this item."),
-                                     QStringLiteral("এই পণ্যের জন্য একটি বিক্রয় মূল্য দিন।")),
-                              content);
+  v.unpricedHint = new QLabel(content);
+  v.words.text(v.unpricedHint, "Set a selling price for this item.", "এই পণ্যের জন্য একটি বিক্রয় মূল্য দিন।");
   v.unpricedHint->setObjectName(QStringLiteral("product-add-unpriced-hint"));
   v.unpricedHint->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(v.unpricedHint, ColorToken::warningStrong);
@@ -170,30 +208,18 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
                                      rebuild();
                                    }},
                                   content);
-  v.pricingCard = formCard({v.pack, v.price, v.unpricedHint, v.soldBy},
-                                  {.title = trEnBn(bn, QStringLiteral("Pricing"), QStringLiteral("মূল্য নির্ধারণ")),
-                                   .icon = QStringLiteral("cash-coin")},
-                                  content);
+  v.pricingCard = card({v.pack, v.price, v.unpricedHint, v.soldBy}, "Pricing", "মূল্য নির্ধারণ", "cash-coin");
   column->addWidget(v.pricingCard);
 
   // Inventory: the reorder level and the warranty behind "View details", then the serial switch.
   // Enter moves on to the warranty only where there is one.
-  v.reorder = labelled(reorder_, trEnBn(bn, QStringLiteral("Reorder level"), QStringLiteral("রিঅর্ডার লেভেল")),
-                       gadget && !variantGroupMode(), digitsInputRule(9));
+  v.reorder = labelled(reorder_, "Reorder level", "রিঅর্ডার লেভেল", gadget && !variantGroupMode(), digitsInputRule(9));
   installTextInputFilter(warranty_, digitsInputRule(4));
   v.warranty = new WarrantyDaysField(bn, warranty_, content);
   v.details = new PremiumDetailsDisclosure({v.reorder, v.warranty}, false, content);
-  v.serialized = new SerializedToggle(bn, [this](bool on) {
-    serialized_ = on;
-    serializedTouched_ = true;
-    rebuild();
-  }, content);
-  v.defineVariants = new DefineVariantsCta(bn, [this] { fireAndForget(openDefineVariants(), QStringLiteral("product-add.define-variants")); },
-                                           content);
-  column->addWidget(formCard({v.details, v.serialized, v.defineVariants},
-                                    {.title = trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("ইনভেন্টরি")),
-                                     .icon = QStringLiteral("box-seam")},
-                                    content));
+  v.serialized = makeSerializedToggle(bn, content);
+  v.defineVariants = makeDefineVariants(bn, content);
+  column->addWidget(card({v.details, v.serialized, v.defineVariants}, "Inventory", "ইনভেন্টরি", "box-seam"));
 
   // Compliance.
   v.regulatory = new AddDrugRegulatoryFields(bn,
@@ -214,10 +240,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
                                                 rebuild();
                                               }},
                                              content);
-  v.complianceCard = formCard({v.regulatory},
-                                     {.title = trEnBn(bn, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")),
-                                      .icon = QStringLiteral("shield-check")},
-                                     content);
+  v.complianceCard = card({v.regulatory}, "Compliance", "কমপ্লায়েন্স", "shield-check");
   column->addWidget(v.complianceCard);
 
   // Status and sales channels.
@@ -226,10 +249,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
     rebuild();
   }, content);
   v.lockedInfo = buildLockedFieldsInfo(bn, content);
-  v.statusCard = formCard({v.listed, v.lockedInfo},
-                                 {.title = trEnBn(bn, QStringLiteral("Status & sales channels"), QStringLiteral("স্ট্যাটাস ও বিক্রয় চ্যানেল")),
-                                  .icon = QStringLiteral("globe")},
-                                 content);
+  v.statusCard = card({v.listed, v.lockedInfo}, "Status & sales channels", "স্ট্যাটাস ও বিক্রয় চ্যানেল", "globe");
   column->addWidget(v.statusCard);
 
   v.errorBox = new ProductAddInlineError(QString(), content);
@@ -243,6 +263,53 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   host->addWidget(v.body, 1);
 
   v.keyboard = std::make_unique<ProductAddKeyboard>(this, [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); });
+}
+
+SerializedToggle *ProductAddScreen::makeSerializedToggle(bool bn, QWidget *parent) {
+  return new SerializedToggle(bn, [this](bool on) {
+    serialized_ = on;
+    serializedTouched_ = true;
+    rebuild();
+  }, parent);
+}
+
+DefineVariantsCta *ProductAddScreen::makeDefineVariants(bool bn, QWidget *parent) {
+  return new DefineVariantsCta(bn, [this] { fireAndForget(openDefineVariants(), QStringLiteral("product-add.define-variants")); }, parent);
+}
+
+void ProductAddScreen::retell() {
+  if (!view_) return;
+  ProductAddForm &v = *view_;
+  const bool bn = bengali();
+  if (bn == v.bengali) return;
+  v.bengali = bn;
+  // Texts of another length lay the form out anew: it stays where it was scrolled to.
+  QScrollArea *area = v.body->scrollArea();
+  const int place = scrollPlaceOf(area);
+  v.words.tellAgain(bn);
+  v.barcode->setBengali(bn);
+  retellFederatedKinds(v.federated, bn);
+  // These two are made in one language: made again in the other, with the switch as it stands (rebuild
+  // sets it and which of them show).
+  QWidget *serialized = v.serialized;
+  v.serialized = makeSerializedToggle(bn, serialized->parentWidget());
+  replaceVehiclePanel(serialized, v.serialized);
+  QWidget *defineVariants = v.defineVariants;
+  v.defineVariants = makeDefineVariants(bn, defineVariants->parentWidget());
+  replaceVehiclePanel(defineVariants, v.defineVariants);
+  // A refused save's message in the new language, unless another message has taken its place since.
+  if (submitError_ && submitErrorText_ && *submitError_ == submitErrorTold_) {
+    submitErrorTold_ = submitErrorText_(bn);
+    submitError_ = submitErrorTold_;
+  }
+  rebuild();
+  restoreScrollPlace(area, place);
+}
+
+void ProductAddScreen::showSubmitError(std::function<QString(bool)> text) {
+  submitErrorText_ = std::move(text);
+  submitErrorTold_ = submitErrorText_(bengali());
+  submitError_ = submitErrorTold_;
 }
 
 void ProductAddScreen::rebuild() {
@@ -261,7 +328,8 @@ void ProductAddScreen::rebuild() {
 
   // Federated search and the laptop and gadget cards.
   v.federated->setVisible(mode_ == AddMode::catalog && !pickedLaptopId_ && !pickedGadgetId_);
-  QStringList federatedParts{federatedKind_, federatedLoading_ ? QStringLiteral("s") : QStringLiteral("-"),
+  QStringList federatedParts{bn ? QStringLiteral("bn") : QStringLiteral("en"), federatedKind_,
+                             federatedLoading_ ? QStringLiteral("s") : QStringLiteral("-"),
                              QString::number(trimText(federatedQuery_->text()).size() >= 3)};
   if (federatedError_) federatedParts << federatedError_->typeName() << federatedError_->code().value_or(QString()) << federatedError_->message();
   for (const CatalogError &closed : federatedOutcome_.closedCatalogs) federatedParts << closed.scope.value_or(QStringLiteral("?"));
@@ -270,6 +338,7 @@ void ProductAddScreen::rebuild() {
   if (federatedSignature != v.federatedSignature) {
     v.federatedSignature = federatedSignature;
     FederatedSearchProps props = v.federated->props();
+    props.bengali = bn;
     props.kind = federatedKind_;
     props.loading = federatedLoading_;
     props.error = federatedError_;
@@ -285,7 +354,8 @@ void ProductAddScreen::rebuild() {
                              std::function<void()> onClear) {
     chip->setVisible(shown);
     if (!shown) return;
-    const QString next = QStringList{texts.firstLine(), texts.subtitle, image.value_or(QString()),
+    const QString next = QStringList{bn ? QStringLiteral("bn") : QStringLiteral("en"), texts.firstLine(), texts.subtitle,
+                                     image.value_or(QString()),
                                      line ? line->text + line->buttonLabel : QString()}
                              .join(QLatin1Char('\x1f'));
     if (next == signature) return;
@@ -325,7 +395,8 @@ void ProductAddScreen::rebuild() {
   const bool catalogMode = mode_ == AddMode::dgda || mode_ == AddMode::surgical || mode_ == AddMode::grocery;
   const CatalogSearchKind kind = searchKindOf(mode_);
   v.search->setVisible(catalogMode && !pickedCatalogId_);
-  QStringList searchParts{QString::number(int(kind)), searching_ ? QStringLiteral("s") : QStringLiteral("-")};
+  QStringList searchParts{bn ? QStringLiteral("bn") : QStringLiteral("en"), QString::number(int(kind)),
+                          searching_ ? QStringLiteral("s") : QStringLiteral("-")};
   if (searchError_) searchParts << searchError_->typeName() << searchError_->code().value_or(QString()) << searchError_->message();
   for (const auto &entry : drugResults_) searchParts << entry.id;
   for (const auto &entry : surgicalResults_) searchParts << entry.id;
@@ -334,6 +405,7 @@ void ProductAddScreen::rebuild() {
   if (searchSignature != v.searchSignature) {
     v.searchSignature = searchSignature;
     CatalogSearchProps props = v.search->props();
+    props.bengali = bn;
     props.kind = kind;
     props.searching = searching_;
     props.drugResults = drugResults_;
@@ -363,7 +435,8 @@ void ProductAddScreen::rebuild() {
         props.imageUrl = drugImageUrl_;
         break;
     }
-    const QString pickedSignature = QStringList{QString::number(int(kind)), props.texts.firstLine(), props.texts.subtitle,
+    const QString pickedSignature = QStringList{bn ? QStringLiteral("bn") : QStringLiteral("en"), QString::number(int(kind)),
+                                                props.texts.firstLine(), props.texts.subtitle,
                                                 props.imageUrl.value_or(QString())}
                                         .join(QLatin1Char('\x1f'));
     if (pickedSignature != v.pickedSignature) {
@@ -404,6 +477,14 @@ void ProductAddScreen::rebuild() {
   // Classification.
   const bool deviceCategoryShown = gadget && mode_ == AddMode::custom;
   v.deviceCategory->setVisible(deviceCategoryShown);
+  if (deviceCategoryShown && !facetsWatched_) {
+    // Held while the page is open: only read, the categories were asked again on every rebuild once nothing
+    // else held them (a language switch, a key typed), and their answer showed only at the next one.
+    facetsWatched_ = true;
+    watch(this, container_, inventoryFacetsProvider, [this](const AsyncValue<InventoryFacets> &) {
+      QTimer::singleShot(0, this, [this] { rebuild(); });
+    });
+  }
   if (deviceCategoryShown) {
     ProductAddDeviceCategoryProps props;
     props.text = deviceCategory_;

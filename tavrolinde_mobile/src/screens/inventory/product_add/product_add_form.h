@@ -2,6 +2,8 @@
 // the screen's values by ProductAddScreen::rebuild.
 #pragma once
 
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
+
 #include <QList>
 #include <QString>
 
@@ -94,6 +96,9 @@ struct ProductAddForm {
   AppSaveBar *saveBar = nullptr;
   PremiumFormBody *body = nullptr;
   std::unique_ptr<ProductAddKeyboard> keyboard;
+  // The form's fixed texts (the page's title, the section titles, the field labels) with both their words.
+  TwoLanguageTexts words{false};
+  bool bengali = false;  // the language they are told in
 
   ~ProductAddForm();
 };

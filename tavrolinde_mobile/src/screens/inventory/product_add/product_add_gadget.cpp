@@ -245,7 +245,7 @@ QCoro::Task<void> ProductAddScreen::openLaptopVariantPicker() {
 QCoro::Task<void> ProductAddScreen::openDefineVariants() {
   const QString name = trimText(name_->text());
   if (name.isEmpty()) {
-    submitError_ = trEnBn(bengali(), QStringLiteral("Enter a product name first."), QStringLiteral("প্রথমে পণ্যের নাম দিন।"));
+    showSubmitError([](bool bengali) { return trEnBn(bengali, QStringLiteral("Enter a product name first."), QStringLiteral("প্রথমে পণ্যের নাম দিন।")); });
     rebuild();
     co_return;
   }

@@ -92,9 +92,10 @@ AddModeSelector::AddModeSelector(std::function<void(AddMode)> onSelect, QWidget 
 
 void AddModeSelector::setPills(const QList<AddModePill> &pills) {
   if (pills == pills_) return;
+  // The same modes in another language keep their buttons (and the one that has the focus): only the words turn.
   const bool sameModes = pills.size() == pills_.size() &&
                          std::equal(pills.begin(), pills.end(), pills_.begin(),
-                                    [](const AddModePill &a, const AddModePill &b) { return a.mode == b.mode && a.label == b.label; });
+                                    [](const AddModePill &a, const AddModePill &b) { return a.mode == b.mode; });
   pills_ = pills;
   if (!sameModes) {
     while (layout_->count() > 1) {
@@ -120,6 +121,7 @@ void AddModeSelector::setPills(const QList<AddModePill> &pills) {
   }
   for (int i = 0; i < pills_.size(); ++i) {
     auto *button = static_cast<QPushButton *>(layout_->itemAt(i)->widget());
+    if (button->text() != pills_[i].label) button->setText(pills_[i].label);
     if (button->property("selectedPill").toBool() == pills_[i].selected) continue;
     button->setProperty("selectedPill", pills_[i].selected);
     styleModePill(button, ViraroziColors::of(button));
@@ -163,13 +165,17 @@ ProductAddSaveChordHint::ProductAddSaveChordHint(bool bn, QWidget *parent) : QWi
   setObjectName(QStringLiteral("product-add-save-chord-hint"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  const QString label = productAddSaveChordLabel(this);
-  label_ = new QLabel(bn ? QStringLiteral("পণ্য তৈরি করতে ") + label + QStringLiteral(" চাপুন।")
-                         : QStringLiteral("Press ") + label + QStringLiteral(" to create the product."),
-                      this);
+  label_ = new QLabel(this);
   label_->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(label_, ColorToken::fgMuted);
   column->addWidget(label_);
+  const auto tell = [this](bool bengali) {
+    const QString chord = productAddSaveChordLabel(this);
+    label_->setText(bengali ? QStringLiteral("পণ্য তৈরি করতে ") + chord + QStringLiteral(" চাপুন।")
+                            : QStringLiteral("Press ") + chord + QStringLiteral(" to create the product."));
+  };
+  tell(bn);
+  watchLocale(this, [this, tell] { tell(isBengaliContext(this)); });
   setVisible(productAddShowsSaveChord(this));
 }
 

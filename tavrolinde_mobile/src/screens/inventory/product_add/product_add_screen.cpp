@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,13 +55,17 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  BusinessPageHeader *header = nullptr;
   if (!params_.embedded) {
-    auto *header = new BusinessPageHeader(trEnBn(this, QStringLiteral("Add product"), QStringLiteral("পণ্য যোগ করুন")),
-                                          QString(), {}, nullptr, this);
+    header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
     header->setObjectName(QStringLiteral("product-add-header"));
     outer->addWidget(header);
   }
   buildForm(outer);
+  if (header) {
+    view_->words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Add product", "পণ্য যোগ করুন");
+  }
+  watchLocale(this, [this] { retell(); });
 
   // A pick's write counts as a change of the name, so the probe listens to every change.
   connect(name_, &QLineEdit::textChanged, this, [this] { scheduleDupProbe(); });

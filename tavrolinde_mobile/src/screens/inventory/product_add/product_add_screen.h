@@ -39,8 +39,10 @@ class QVBoxLayout;
 namespace tavro {
 
 class AppSaveBar;
+class DefineVariantsCta;
 class ProviderContainer;
 class Router;
+class SerializedToggle;
 class Timer;
 struct ProductAddForm;
 
@@ -159,7 +161,12 @@ class ProductAddScreen final : public QWidget {
  private:
   // --- Form (the layout lives in its own file) ---
   void buildForm(QVBoxLayout *host);
+  SerializedToggle *makeSerializedToggle(bool bn, QWidget *parent);
+  DefineVariantsCta *makeDefineVariants(bool bn, QWidget *parent);
   void rebuild();
+  // A language switched while the page is open: every text turns to it, with what was typed, chosen and
+  // scrolled as it stands and nothing asked again.
+  void retell();
   void onPackChanged(const QString &text);
   void applyAutoSerialized();
 
@@ -197,6 +204,8 @@ class ProductAddScreen final : public QWidget {
   void closePage(const QString &productId);
   ProductAddAdopt adopt();
   bool bengali() const;
+  // Shows what a refused save says, and says it again when the language is switched.
+  void showSubmitError(std::function<QString(bool bengali)> text);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -235,6 +244,7 @@ class ProductAddScreen final : public QWidget {
   bool serializedTouched_ = false;
   bool autoSerializedQueued_ = false;
   QString deviceCategory_;
+  bool facetsWatched_ = false;
 
   // Catalogue search and pick.
   std::unique_ptr<Timer> pendingSearch_;
@@ -283,6 +293,9 @@ class ProductAddScreen final : public QWidget {
 
   bool saving_ = false;
   std::optional<QString> submitError_;
+  // What a refused save says in either language, and the words it was last told in.
+  std::function<QString(bool bengali)> submitErrorText_;
+  QString submitErrorTold_;
 
   std::unique_ptr<ProductAddForm> view_;
 };

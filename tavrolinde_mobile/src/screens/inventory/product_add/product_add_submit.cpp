@@ -137,7 +137,6 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
     saving_ = false;
     rebuild();
   });
-  const bool bn = bengali();
   ProviderContainer &container = container_;
   try {
     const CreateProductInput input = buildCreateInput();
@@ -167,7 +166,7 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
         if (!error.existingProductId().isEmpty()) {
           adopt().resolve(error.existingProductId());
         } else {
-          submitError_ = describeProductCreateError(error, bn);
+          showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); });
           rebuild();
         }
         co_return;
@@ -175,17 +174,20 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
       co_await handleDuplicate(error);
       co_return;
     }
-    submitError_ = describeProductCreateError(error, bn);
+    showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); });
     rebuild();
   } catch (const std::exception &thrown) {
     if (!self) co_return;
-    submitError_ = trEnBn(bn, QStringLiteral("Could not save the product: "), QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: ")) +
-                   QString::fromUtf8(thrown.what());
+    showSubmitError([what = QString::fromUtf8(thrown.what())](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Could not save the product: "), QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: ")) + what;
+    });
     rebuild();
   } catch (...) {
     if (!self) co_return;
-    submitError_ = trEnBn(bn, QStringLiteral("Could not save the product: "), QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: ")) +
-                   QStringLiteral("unknown error");
+    showSubmitError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Could not save the product: unknown error"),
+                    QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: অজানা ত্রুটি"));
+    });
     rebuild();
   }
 }

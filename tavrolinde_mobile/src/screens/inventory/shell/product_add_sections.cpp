@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
 
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -51,47 +52,56 @@ AddDrugRegulatoryFields::AddDrugRegulatoryFields(bool bn, DrugRegulatoryHandlers
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  const QString none = trEnBn(bn, QStringLiteral("None"), QStringLiteral("কোনোটি না"));
+  TwoLanguageTexts words(bn);
 
-  column->addWidget(sectionHeading(trEnBn(bn, QStringLiteral("NCD class"), QStringLiteral("এনসিডি ক্লাস")), this));
+  QLabel *ncdHeading = sectionHeading(QString(), this);
+  words.text(ncdHeading, "NCD class", "এনসিডি ক্লাস");
+  column->addWidget(ncdHeading);
   QHBoxLayout *ncdRow = chipRow(column);
   const QList<std::pair<QString, std::optional<NcdClass>>> classes{
-      {QStringLiteral("A"), NcdClass::a}, {QStringLiteral("B"), NcdClass::b}, {QStringLiteral("C"), NcdClass::c}, {none, std::nullopt}};
+      {QStringLiteral("A"), NcdClass::a}, {QStringLiteral("B"), NcdClass::b}, {QStringLiteral("C"), NcdClass::c}, {QString(), std::nullopt}};
   for (const auto &[label, value] : classes) {
     auto *chip = new FilterChip(label, false, [this, value = value] {
       if (handlers_.onNcdClass) handlers_.onNcdClass(value);
     }, this);
     chip->setObjectName(QStringLiteral("product-add-ncd-") + (value ? label.toLower() : QStringLiteral("none")));
+    if (!value) words.text(chip, "None", "কোনোটি না");
     ncdRow->addWidget(chip);
     ncdChips_.append(chip);
   }
   ncdRow->addStretch(1);
 
-  column->addWidget(sectionHeading(trEnBn(bn, QStringLiteral("Min license grade"), QStringLiteral("ন্যূনতম লাইসেন্স গ্রেড")), this));
+  QLabel *gradeHeading = sectionHeading(QString(), this);
+  words.text(gradeHeading, "Min license grade", "ন্যূনতম লাইসেন্স গ্রেড");
+  column->addWidget(gradeHeading);
   QHBoxLayout *gradeRow = chipRow(column);
   const QList<std::optional<QString>> grades{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), std::nullopt};
   for (const std::optional<QString> &grade : grades) {
-    auto *chip = new FilterChip(grade ? *grade : none, false, [this, grade] {
+    auto *chip = new FilterChip(grade.value_or(QString()), false, [this, grade] {
       if (handlers_.onLicenseGrade) handlers_.onLicenseGrade(grade);
     }, this);
     chip->setObjectName(QStringLiteral("product-add-grade-") + (grade ? grade->toLower() : QStringLiteral("none")));
+    if (!grade) words.text(chip, "None", "কোনোটি না");
     gradeRow->addWidget(chip);
     gradeChips_.append(chip);
   }
   gradeRow->addStretch(1);
 
-  antibiotic_ = new QCheckBox(trEnBn(bn, QStringLiteral("Antibiotic"), QStringLiteral("অ্যান্টিবায়োটিক")), this);
+  antibiotic_ = new QCheckBox(this);
+  words.text(antibiotic_, "Antibiotic", "অ্যান্টিবায়োটিক");
   antibiotic_->setObjectName(QStringLiteral("product-add-antibiotic"));
   connect(antibiotic_, &QCheckBox::clicked, this, [this](bool on) {
     if (handlers_.onAntibiotic) handlers_.onAntibiotic(on);
   });
   column->addWidget(antibiotic_);
-  rx_ = new QCheckBox(trEnBn(bn, QStringLiteral("Rx required"), QStringLiteral("প্রেসক্রিপশন প্রয়োজন")), this);
+  rx_ = new QCheckBox(this);
+  words.text(rx_, "Rx required", "প্রেসক্রিপশন প্রয়োজন");
   rx_->setObjectName(QStringLiteral("product-add-rx-required"));
   connect(rx_, &QCheckBox::clicked, this, [this](bool on) {
     if (handlers_.onRxRequired) handlers_.onRxRequired(on);
   });
   column->addWidget(rx_);
+  watchLocale(this, [this, words] { words.tellAgain(isBengaliContext(this)); });
 }
 
 void AddDrugRegulatoryFields::setValues(const DrugRegulatoryValues &values) {
@@ -117,22 +127,27 @@ AddSoldBySection::AddSoldBySection(bool bn, QLineEdit *pricePerUnit, SoldByHandl
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(sectionHeading(trEnBn(bn, QStringLiteral("Sold by"), QStringLiteral("যেভাবে বিক্রি হয়")), this));
-  const QString symbol = QStringLiteral("৳");
-  column->addWidget(mutedLine(bn ? QStringLiteral("ওজন/আয়তনে বিক্রি হলে প্রতি একক দাম দিন (যেমন চাল ") + symbol +
-                                       QStringLiteral("/কেজি, তেল ") + symbol + QStringLiteral("/লিটার)।")
-                                 : QStringLiteral("Choose weight or volume to sell loose at a per-unit price (e.g. rice ") +
-                                       symbol + QStringLiteral("/kg, oil ") + symbol + QStringLiteral("/L)."),
-                              this));
+  TwoLanguageTexts words(bn);
+  QLabel *heading = sectionHeading(QString(), this);
+  words.text(heading, "Sold by", "যেভাবে বিক্রি হয়");
+  column->addWidget(heading);
+  QLabel *explanation = mutedLine(QString(), this);
+  words.text(explanation, "Choose weight or volume to sell loose at a per-unit price (e.g. rice ৳/kg, oil ৳/L).",
+             "ওজন/আয়তনে বিক্রি হলে প্রতি একক দাম দিন (যেমন চাল ৳/কেজি, তেল ৳/লিটার)।");
+  column->addWidget(explanation);
   QHBoxLayout *row = chipRow(column);
-  const QList<std::pair<QString, QString>> choices{
-      {QStringLiteral("each"), trEnBn(bn, QStringLiteral("Each"), QStringLiteral("প্রতি পিস"))},
-      {QStringLiteral("weight"), trEnBn(bn, QStringLiteral("By weight"), QStringLiteral("ওজনে"))},
-      {QStringLiteral("volume"), trEnBn(bn, QStringLiteral("By volume"), QStringLiteral("আয়তনে"))}};
-  for (const auto &[value, label] : choices) {
-    auto *chip = new FilterChip(label, false, [this, value = value] {
+  struct Choice {
+    const char *value;
+    const char *en;
+    const char *bn;
+  };
+  for (const Choice &choice : {Choice{"each", "Each", "প্রতি পিস"}, Choice{"weight", "By weight", "ওজনে"},
+                               Choice{"volume", "By volume", "আয়তনে"}}) {
+    const QString value = QString::fromLatin1(choice.value);
+    auto *chip = new FilterChip(QString(), false, [this, value] {
       if (handlers_.onSoldBy) handlers_.onSoldBy(value);
     }, this);
+    words.text(chip, choice.en, choice.bn);
     chip->setObjectName(QStringLiteral("product-add-sold-by-") + value);
     chip->setProperty("soldByValue", value);
     row->addWidget(chip);
@@ -164,17 +179,24 @@ AddSoldBySection::AddSoldBySection(bool bn, QLineEdit *pricePerUnit, SoldByHandl
   priceColumn->addLayout(fieldRow);
   column->addWidget(priceRow_);
 
-  incomplete_ = new QLabel(trEnBn(bn, QStringLiteral("Enter a positive per-unit price for weight/volume selling."),
-                                  QStringLiteral("ওজন/আয়তনে বিক্রির জন্য প্রতি এককের একটি ধনাত্মক দাম দিন।")),
-                           this);
+  incomplete_ = new QLabel(this);
+  words.text(incomplete_, "Enter a positive per-unit price for weight/volume selling.",
+             "ওজন/আয়তনে বিক্রির জন্য প্রতি এককের একটি ধনাত্মক দাম দিন।");
   incomplete_->setObjectName(QStringLiteral("product-add-sold-by-incomplete"));
   incomplete_->setWordWrap(true);
   incomplete_->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(incomplete_, ColorToken::danger);
   column->addWidget(incomplete_);
+  // The choice and the unit as they stand; only the words turn.
+  watchLocale(this, [this, words] {
+    bn_ = isBengaliContext(this);
+    words.tellAgain(bn_);
+    setValues(values_);
+  });
 }
 
 void AddSoldBySection::setValues(const SoldByValues &values) {
+  values_ = values;
   for (FilterChip *chip : chips_) chip->setSelectedChip(chip->property("soldByValue").toString() == values.soldBy);
   const bool loose = values.soldBy == QLatin1String("weight") || values.soldBy == QLatin1String("volume");
   priceRow_->setVisible(loose);
@@ -199,35 +221,42 @@ WarrantyDaysField::WarrantyDaysField(bool bn, QLineEdit *field, QWidget *parent)
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  const QString label = trEnBn(bn, QStringLiteral("Warranty (days)"), QStringLiteral("ওয়ারেন্টি (দিন)"));
-  auto *caption = new QLabel(label, this);
+  TwoLanguageTexts words(bn);
+  auto *caption = new QLabel(this);
   caption->setFont(kitFont(kitTextTheme().labelMedium, QFont::DemiBold));
   bindTextColor(caption, ColorToken::fgMuted);
   column->addWidget(caption);
   field->setParent(this);
   field->setObjectName(QStringLiteral("product-add-warranty-days"));
-  field->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 365"), QStringLiteral("যেমন 365")));
-  field->setAccessibleName(label);
+  words.say([caption, field](const QString &text) {
+    caption->setText(text);
+    field->setAccessibleName(text);
+  }, "Warranty (days)", "ওয়ারেন্টি (দিন)");
+  words.hint(field, "e.g. 365", "যেমন 365");
   column->addWidget(field);
-  column->addWidget(mutedLine(trEnBn(bn, QStringLiteral("Each unit inherits this warranty when received (optional)."),
-                                     QStringLiteral("প্রতিটি ইউনিট গ্রহণের সময় এই ওয়ারেন্টি পাবে (ঐচ্ছিক)।")),
-                              this));
+  QLabel *note = mutedLine(QString(), this);
+  words.text(note, "Each unit inherits this warranty when received (optional).", "প্রতিটি ইউনিট গ্রহণের সময় এই ওয়ারেন্টি পাবে (ঐচ্ছিক)।");
+  column->addWidget(note);
+  watchLocale(this, [this, words] { words.tellAgain(isBengaliContext(this)); });
 }
 
 ListedToggle::ListedToggle(bool bn, std::function<void(bool)> onChanged, QWidget *parent) : QWidget(parent) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  toggle_ = new QCheckBox(trEnBn(bn, QStringLiteral("Show on website"), QStringLiteral("ওয়েবসাইটে দেখান")), this);
+  TwoLanguageTexts words(bn);
+  toggle_ = new QCheckBox(this);
+  words.text(toggle_, "Show on website", "ওয়েবসাইটে দেখান");
   toggle_->setObjectName(QStringLiteral("product-add-listed"));
   toggle_->setChecked(true);
   connect(toggle_, &QCheckBox::clicked, this, [onChanged = std::move(onChanged)](bool on) {
     if (onChanged) onChanged(on);
   });
   column->addWidget(toggle_);
-  column->addWidget(mutedLine(trEnBn(bn, QStringLiteral("Turn off for a POS-only product."),
-                                     QStringLiteral("বন্ধ করলে পণ্যটি শুধু পস-এ থাকবে।")),
-                              this));
+  QLabel *note = mutedLine(QString(), this);
+  words.text(note, "Turn off for a POS-only product.", "বন্ধ করলে পণ্যটি শুধু পস-এ থাকবে।");
+  column->addWidget(note);
+  watchLocale(this, [this, words] { words.tellAgain(isBengaliContext(this)); });
 }
 
 void ListedToggle::setListed(bool listed) { toggle_->setChecked(listed); }
@@ -246,9 +275,10 @@ QWidget *buildLockedFieldsInfo(bool bn, QWidget *parent) {
   auto *icon = new QLabel(box);
   icon->setPixmap(themedIcon(QStringLiteral("lock"), ColorToken::infoStrong, box).pixmap(16, 16));
   row->addWidget(icon, 0, Qt::AlignTop);
-  auto *text = new QLabel(trEnBn(bn, QStringLiteral("Regulatory fields are inherited from the catalog and locked."),
-                                 QStringLiteral("নিয়ন্ত্রক ক্ষেত্রগুলো ক্যাটালগ থেকে নেওয়া ও লক করা।")),
-                          box);
+  auto *text = new QLabel(box);
+  TwoLanguageTexts words(bn);
+  words.text(text, "Regulatory fields are inherited from the catalog and locked.", "নিয়ন্ত্রক ক্ষেত্রগুলো ক্যাটালগ থেকে নেওয়া ও লক করা।");
+  watchLocale(box, [box, words] { words.tellAgain(isBengaliContext(box)); });
   text->setWordWrap(true);
   text->setFont(kitFont(kitTextTheme().bodySmall));
   bindTextColor(text, ColorToken::infoStrong);
@@ -278,9 +308,9 @@ DuplicateWarning::DuplicateWarning(bool bn, QWidget *parent) : QWidget(parent), 
   auto *icon = new QLabel(this);
   icon->setPixmap(themedIcon(QStringLiteral("exclamation-triangle"), ColorToken::warningStrong, this).pixmap(18, 18));
   header->addWidget(icon);
-  auto *title = new QLabel(trEnBn(bn, QStringLiteral("This product may already be in your inventory"),
-                                  QStringLiteral("এই পণ্যটি ইতিমধ্যে আপনার তালিকায় থাকতে পারে")),
-                           this);
+  auto *title = new QLabel(this);
+  TwoLanguageTexts words(bn);
+  words.text(title, "This product may already be in your inventory", "এই পণ্যটি ইতিমধ্যে আপনার তালিকায় থাকতে পারে");
   title->setWordWrap(true);
   title->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
   bindTextColor(title, ColorToken::warningStrong);
@@ -290,11 +320,21 @@ DuplicateWarning::DuplicateWarning(bool bn, QWidget *parent) : QWidget(parent), 
   lines_->setContentsMargins(26, 0, 0, 0);
   lines_->setSpacing(2);
   column->addLayout(lines_);
+  // The same matches, their dosage forms named in the new language.
+  watchLocale(this, [this, words] {
+    bn_ = isBengaliContext(this);
+    words.tellAgain(bn_);
+    drawLines();
+  });
 }
 
 void DuplicateWarning::setMatches(const QList<ExistingProductMatch> &matches) {
   if (matches == matches_) return;
   matches_ = matches;
+  drawLines();
+}
+
+void DuplicateWarning::drawLines() {
   while (QLayoutItem *item = lines_->takeAt(0)) {
     if (QWidget *widget = item->widget()) widget->deleteLater();
     delete item;

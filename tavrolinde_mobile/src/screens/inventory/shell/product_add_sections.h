@@ -81,6 +81,7 @@ class AddSoldBySection final : public QWidget {
   QLabel *priceLabel_;
   QComboBox *unit_;
   QLabel *incomplete_;
+  SoldByValues values_;
   bool updating_ = false;
 };
 
@@ -115,6 +116,8 @@ class DuplicateWarning final : public QWidget {
   QStringList shownLines() const;
 
  private:
+  void drawLines();
+
   bool bn_;
   QVBoxLayout *lines_;
   QList<ExistingProductMatch> matches_;
