@@ -432,7 +432,8 @@ void LoginScreen::fillFromSlug() {
 
 QString LoginScreen::rateLimitMessage() const {
   if (!retryAfter_ || *retryAfter_ < 1) return QString();
-  const QString n = localizedInt(*retryAfter_, isBengaliContext(this));
+  // The seconds are written in ASCII digits in both languages, as the banner's own rule has them.
+  const QString n = QString::number(*retryAfter_);
   return trEnBn(this, QStringLiteral("Too many attempts. Please wait ") + n + QStringLiteral("s and try again."),
                 QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে ") + n + QStringLiteral(" সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।"));
 }

@@ -45,7 +45,7 @@ SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWid
     const std::optional<QString> window = warrantyWindowText(item.warrantyDays, setup.saleCreatedAt, bn);
     QLabel *warranty = nullptr;
     if (window) {
-      warranty = saleActionText(trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারেন্টি")) + QStringLiteral(": ") + toBengaliDigits(*window, bn),
+      warranty = saleActionText(trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারেন্টি")) + QStringLiteral(": ") + *window,
                                 kitTextTheme().bodySmall, ColorToken::fg, this, QFont::DemiBold);
     } else {
       warranty = saleActionText(trEnBn(bn, QStringLiteral("No warranty"), QStringLiteral("ওয়ারেন্টি নেই")), kitTextTheme().bodySmall,

@@ -1,6 +1,6 @@
-// The waits the signed-out pages count down (the resend of a verification e-mail, the login's rate limit,
-// the sign-up code's resend, the help sheet's wait) written in Bengali digits on a Bengali page, and still
-// counting down in them.
+// The waits the signed-out pages count down (the resend of a verification e-mail, the sign-up code's resend,
+// the help sheet's wait) written in Bengali digits on a Bengali page, and still counting down in them; the
+// login's rate-limit banner keeps ASCII digits in both languages, as its own rule has them.
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
@@ -85,8 +85,9 @@ TEST_F(SignedOutDigitsTest, EachCountdownShowsBengaliDigitsAndTicksInThem) {
          test::processEventsUntil([&] { return !shownLabel("login-rate-limit-banner").isEmpty(); });
        },
        [&] { return shownLabel("login-rate-limit-banner"); },
-       QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে ৩০ সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।"),
-       QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে ২৯ সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।")},
+       // The login banner keeps ASCII digits in both languages (its own rule, unlike the other waits here).
+       QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে 30 সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।"),
+       QStringLiteral("অনেকবার চেষ্টা করা হয়েছে। অনুগ্রহ করে 29 সেকেন্ড অপেক্ষা করে আবার চেষ্টা করুন।")},
       {"verification e-mail resend",
        [&] {
          activate("shanti");
@@ -119,7 +120,9 @@ TEST_F(SignedOutDigitsTest, EachCountdownShowsBengaliDigitsAndTicksInThem) {
     c.reach();
     const QString first = c.read();
     EXPECT_EQ(first, c.first) << c.name;
-    EXPECT_FALSE(hasLatinDigit(first)) << c.name << ": " << first.toStdString();
+    if (!hasLatinDigit(c.first)) {
+      EXPECT_FALSE(hasLatinDigit(first)) << c.name << ": " << first.toStdString();
+    }
     if (!c.afterOneSecond.isEmpty()) {
       timers.advance(std::chrono::seconds(1));
       EXPECT_EQ(c.read(), c.afterOneSecond) << c.name;

@@ -1,5 +1,5 @@
-// A sale's item row in Bengali writes its quantity and its warranty window in Bengali digits (a printed
-// receipt keeps its own rule); in English they stay as they were.
+// A sale's item row in Bengali writes its quantity in Bengali digits; its warranty window keeps ASCII digits in
+// both languages, as the warranty text's own rule has them (and a printed receipt keeps its own rule).
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
 
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
@@ -28,15 +28,15 @@ Json lineJson(const char *id, double qty, const char *uom) {
   return line;
 }
 
-TEST(SalesItemRowDigits, QuantityAndWarrantyFollowTheLanguagesDigits) {
+TEST(SalesItemRowDigits, TheQuantityFollowsTheLanguagesDigitsAndTheWarrantyWindowKeepsAsciiDigits) {
   const struct {
     bool bengali;
     double qty;
     const char *quantity;
     const char *warrantyStart;
   } cases[] = {
-      {true, 12, "পরিমাণ ১২ একক", "ওয়ারেন্টি: ৩৬৫ দিন ("},
-      {true, 2.5, "পরিমাণ ২.৫ একক", "ওয়ারেন্টি: ৩৬৫ দিন ("},
+      {true, 12, "পরিমাণ ১২ একক", "ওয়ারেন্টি: 365 দিন ("},
+      {true, 2.5, "পরিমাণ ২.৫ একক", "ওয়ারেন্টি: 365 দিন ("},
       {false, 12, "Qty 12 unit", "Warranty: 365 days (until "},
   };
   for (const auto &c : cases) {
@@ -59,7 +59,7 @@ TEST(SalesItemRowDigits, QuantityAndWarrantyFollowTheLanguagesDigits) {
     EXPECT_EQ(quantity, QString::fromUtf8(c.quantity)) << c.qty;
     EXPECT_TRUE(warranty.startsWith(QString::fromUtf8(c.warrantyStart))) << warranty.toStdString();
     if (c.bengali) {
-      EXPECT_FALSE(hasLatinDigit(quantity + warranty)) << (quantity + warranty).toStdString();
+      EXPECT_FALSE(hasLatinDigit(quantity)) << quantity.toStdString();
     }
   }
 }
