@@ -1,18 +1,26 @@
-// The serialized stock-in opened in English and switched to Bengali while it shows, over a real database file
-// and a loopback server as the cloud API: with a model, prices, a grade, unit fields and serials typed (a
-// mistyped IMEI and a suffixed number among them) and scrolled, empty in a narrow window, and in a shop
-// without gadgets.
-// None of them may keep an English text the page has in Bengali, lose what the user typed or chose, or ask the
-// server again.
+// The serialized stock-in and the product import opened in English and switched to Bengali while they show,
+// over a real database file and a loopback server as the cloud API: the stock-in with a model, prices, a
+// grade, unit fields and serials typed (a mistyped IMEI and a suffixed number among them) and scrolled, empty
+// in a narrow window, and in a shop without gadgets; the import with a file whose rows have issues and a
+// duplicate name, scrolled, with a file missing a column, a workbook without sheets, a file too large, an
+// import refused for want of a connection, and one the server took.
+// None of them may keep an English text the page has in Bengali, lose what the user typed, chose or read from
+// the file, or ask the server again.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tests/support/live_language_check.h"
+#include "tests/support/xlsx_fixture.h"
+#include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +34,8 @@
 
 namespace tavro::inventory_intake_language_test {
 
+using Json = nlohmann::ordered_json;
+using periphery_test::PeripheryRig;
 using receiving_test::ReceivingRig;
 
 template <class Rig, class Options>
@@ -192,6 +202,131 @@ TEST(InventoryIntakeLanguageTest, SerializedStockInTurnsBengaliWithWhatWasTypedA
        [](ReceivingRig &rig, bool bengali) { openIntake(rig, bengali, QStringLiteral("p1"), {900, 700}); }, "serialized-intake-not-gadget",
        nullptr, [](ReceivingRig &rig) { EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-serials")), nullptr); },
        shopOf(BusinessVertical::virarozi)},
+  };
+  checkSwitches(cases);
+}
+
+// --- product import ---------------------------------------------------------------------------------------
+
+QByteArray importCsvOf(const QStringList &lines) {
+  return (QStringLiteral("name,strength,dosage_form,pack_size,mrp_minor,selling_price_minor\n") + lines.join(QLatin1Char('\n')) +
+          QLatin1Char('\n'))
+      .toUtf8();
+}
+
+QStringList goodLines(int count) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i) lines.append(QStringLiteral("Product %1,500 mg,Tablet,3x10,1200,1000").arg(i + 1));
+  return lines;
+}
+
+void openImport(PeripheryRig &rig, bool bengali) {
+  rig.open<ProductImportScreen>([&](QWidget *parent) { return new ProductImportScreen(*rig.container, rig.router.get(), parent); }, {900, 640},
+                                bengali);
+}
+
+void pickFile(PeripheryRig &rig, const QString &name, const QByteArray &bytes) {
+  rig.dialogs->picks.append(rig.writeFile(name, bytes));
+  rig.click(QStringLiteral("product-import-pick"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    auto *pick = rig.find<QPushButton>(QStringLiteral("product-import-pick"));
+    return pick && pick->text() == name;
+  }));
+}
+
+void pickPath(PeripheryRig &rig, const QString &path) {
+  rig.dialogs->picks.append(path);
+  rig.click(QStringLiteral("product-import-pick"));
+  rig.settleUntil([&] { return rig.find(QStringLiteral("product-import-parse-error")) != nullptr; });
+}
+
+// Twelve rows, two with issues (one past the preview), one naming a product already in the shop.
+QStringList issueLines() {
+  QStringList lines = goodLines(12);
+  lines[1] = QStringLiteral("Napa,500 mg,Tablet,three boxes,1200,");
+  lines[8] = QStringLiteral("Ace,,,30's,1200,");
+  return lines;
+}
+
+TEST(InventoryIntakeLanguageTest, ProductImportTurnsBengaliWithTheFileItRead) {
+  periphery_test::RigOptions offline;
+  offline.signedIn = false;
+  offline.withDatabase = false;
+  const std::vector<PageCase<PeripheryRig, periphery_test::RigOptions>> cases{
+      {"a file whose rows have issues and a duplicate name, scrolled",
+       [](PeripheryRig &rig, bool bengali) {
+         rig.database->connection().execute(
+             QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+                            " VALUES ('p1', 'sku-1', 'Product 3', 100, 90, 1, '2025-01-01T00:00:00.000Z')"));
+         openImport(rig, bengali);
+       },
+       "product-import-pick",
+       [](PeripheryRig &rig) {
+         pickFile(rig, QStringLiteral("medicines.csv"), importCsvOf(issueLines()));
+         scrollTo(rig, rig.visible<QScrollArea>(QStringLiteral("product-import-body")), 150);
+       },
+       [](PeripheryRig &rig) {
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-row-count")), QStringLiteral("১২টি সারি প্রস্তুত"));
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-row-error-1")),
+                   QStringLiteral("সারি 2: pack_size: “three boxes” পড়া গেল না — ইনভয়েসে যেভাবে আছে সেভাবে লিখুন (3x10, 30's, 1 Bot, 100ML)"));
+         EXPECT_TRUE(rig.text(QStringLiteral("product-import-row-errors-text")).startsWith(QStringLiteral("সারি 9: দাম:")))
+             << rig.text(QStringLiteral("product-import-row-errors-text")).toStdString();
+         EXPECT_TRUE(rig.text(QStringLiteral("product-import-dup-warning-text")).endsWith(QStringLiteral(": Product 3")));
+         EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("medicines.csv"));
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-row-title-0")), QStringLiteral("Product 1 · 500 mg · Tablet"));
+         EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("product-import-submit"))->isEnabled()) << "the issues still block";
+         EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("product-import-body"))->verticalScrollBar()->value(), 150) << "where it was scrolled";
+       }},
+      {"a file missing a column", openImport, "product-import-pick",
+       [](PeripheryRig &rig) { pickFile(rig, QStringLiteral("short.csv"), QByteArrayLiteral("name,selling_price_minor\nNapa,100\n")); },
+       [](PeripheryRig &rig) {
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-parse-error")), QStringLiteral("অনুপস্থিত কলাম: mrp_minor"));
+         EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("short.csv"));
+       }},
+      {"a workbook without sheets", openImport, "product-import-pick",
+       [](PeripheryRig &rig) {
+         test::HandXlsx empty;
+         pickFile(rig, QStringLiteral("empty.xlsx"), empty.zip(rig.folder.path()));
+       },
+       [](PeripheryRig &rig) { EXPECT_EQ(rig.text(QStringLiteral("product-import-parse-error")), QStringLiteral("খালি ওয়ার্কবুক")); }},
+      {"a file too large to read", openImport, "product-import-pick",
+       [](PeripheryRig &rig) {
+         const QString huge = QDir(rig.folder.path()).filePath(QStringLiteral("huge.csv"));
+         QFile file(huge);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(64LL * 1024 * 1024 + 1));
+         file.close();
+         pickPath(rig, huge);
+       },
+       [](PeripheryRig &rig) { EXPECT_EQ(rig.text(QStringLiteral("product-import-parse-error")), QStringLiteral("ফাইল অনেক বড় (সর্বোচ্চ 64 MB)")); }},
+      {"an import refused for want of a connection", openImport, "product-import-pick",
+       [](PeripheryRig &rig) {
+         pickFile(rig, QStringLiteral("ok.csv"), importCsvOf(goodLines(2)));
+         rig.click(QStringLiteral("product-import-submit"));
+         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("product-import-error")) != nullptr; }));
+       },
+       [](PeripheryRig &rig) {
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-error")), QStringLiteral("আমদানি ব্যর্থ: অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-row-count")), QStringLiteral("২টি সারি প্রস্তুত"));
+       },
+       offline},
+      {"an import the server took",
+       [](PeripheryRig &rig, bool bengali) {
+         rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/products/import"),
+                          test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"created", 3}}}}));
+         openImport(rig, bengali);
+       },
+       "product-import-pick",
+       [](PeripheryRig &rig) {
+         pickFile(rig, QStringLiteral("ok.csv"), importCsvOf(goodLines(3)));
+         rig.click(QStringLiteral("product-import-submit"));
+         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("product-import-imported")) != nullptr; }));
+       },
+       [](PeripheryRig &rig) {
+         EXPECT_EQ(rig.text(QStringLiteral("product-import-imported")), QStringLiteral("৩ টি পণ্য আমদানি হয়েছে"));
+         EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("product-import-submit"))->isEnabled()) << "the same rows are not sent twice";
+         EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products/import")).size(), 1);
+       }},
   };
   checkSwitches(cases);
 }
