@@ -320,7 +320,7 @@ QWidget *ProductImportScreen::buildPreviewRow(int index, QWidget *parent) const 
   }
   const QMap<int, QString> errors = shownRowErrors();
   if (errors.contains(index)) {
-    QLabel *line = peripheryLabel(trEnBn(bn_, QStringLiteral("Row "), QStringLiteral("সারি ")) + QString::number(index + 1) +
+    QLabel *line = peripheryLabel(trEnBn(bn_, QStringLiteral("Row "), QStringLiteral("সারি ")) + localizedInt(index + 1, bn_) +
                                       QStringLiteral(": ") + errors.value(index),
                                   ColorToken::danger, entry, 500);
     line->setObjectName(QStringLiteral("product-import-row-error-%1").arg(index));
@@ -442,7 +442,7 @@ void ProductImportScreen::render() {
     const QMap<int, QString> errors = shownRowErrors();
     for (auto it = errors.cbegin(); it != errors.cend() && beyond.size() < 10; ++it) {
       if (it.key() < preview) continue;
-      beyond.append((bn_ ? QStringLiteral("সারি ") : QStringLiteral("Row ")) + QString::number(it.key() + 1) + QStringLiteral(": ") + it.value());
+      beyond.append((bn_ ? QStringLiteral("সারি ") : QStringLiteral("Row ")) + localizedInt(it.key() + 1, bn_) + QStringLiteral(": ") + it.value());
     }
     if (!beyond.isEmpty()) {
       column->addWidget(peripheryTintedBox(QStringLiteral("product-import-row-errors"), beyond.join(QLatin1Char('\n')), ColorToken::danger,

@@ -268,8 +268,8 @@ TEST(InventoryIntakeLanguageTest, ProductImportTurnsBengaliWithTheFileItRead) {
        [](PeripheryRig &rig) {
          EXPECT_EQ(rig.text(QStringLiteral("product-import-row-count")), QStringLiteral("১২টি সারি প্রস্তুত"));
          EXPECT_EQ(rig.text(QStringLiteral("product-import-row-error-1")),
-                   QStringLiteral("সারি 2: pack_size: “three boxes” পড়া গেল না — ইনভয়েসে যেভাবে আছে সেভাবে লিখুন (3x10, 30's, 1 Bot, 100ML)"));
-         EXPECT_TRUE(rig.text(QStringLiteral("product-import-row-errors-text")).startsWith(QStringLiteral("সারি 9: দাম:")))
+                   QStringLiteral("সারি ২: pack_size: “three boxes” পড়া গেল না — ইনভয়েসে যেভাবে আছে সেভাবে লিখুন (3x10, 30's, 1 Bot, 100ML)"));
+         EXPECT_TRUE(rig.text(QStringLiteral("product-import-row-errors-text")).startsWith(QStringLiteral("সারি ৯: দাম:")))
              << rig.text(QStringLiteral("product-import-row-errors-text")).toStdString();
          EXPECT_TRUE(rig.text(QStringLiteral("product-import-dup-warning-text")).endsWith(QStringLiteral(": Product 3")));
          EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("medicines.csv"));
