@@ -53,6 +53,61 @@ QString detectDelimiter(QStringView text) {
 
 }  // namespace import_csv_detail
 
+namespace import_read_detail {
+
+ParsedImport failed(ImportWords words, bool bn) {
+  ParsedImport parsed;
+  parsed.error = words(bn);
+  parsed.errorWords = std::move(words);
+  return parsed;
+}
+
+ImportWords limitWords(ImportLimit limit) {
+  return [limit](bool bn) { return importLimitText(limit, bn); };
+}
+
+// Why the table's rows cannot be taken; none when they can.
+ImportWords tableProblem(const ImportTable &table) {
+  if (!table.header()) return [](bool bn) { return bn ? QStringLiteral("খালি ফাইল") : QStringLiteral("Empty file"); };
+  QStringList header;
+  for (const QString &cell : *table.header()) header.append(trimText(cell));
+  // The columns missing, any one of which would do.
+  const auto missing = [](QStringList columns) -> ImportWords {
+    return [columns = std::move(columns)](bool bn) {
+      return (bn ? QStringLiteral("অনুপস্থিত কলাম: ") : QStringLiteral("Missing required column: ")) +
+             columns.join(bn ? QStringLiteral(" বা ") : QStringLiteral(" or "));
+    };
+  };
+  for (const char *required : {"name", "mrp_minor"}) {
+    if (!header.contains(QLatin1String(required))) return missing({QString::fromLatin1(required)});
+  }
+  if (!header.contains(QLatin1String("selling_price_minor")) && !header.contains(QLatin1String("selling_price_per_piece_minor"))) {
+    return missing({QStringLiteral("selling_price_minor"), QStringLiteral("selling_price_per_piece_minor")});
+  }
+  if (table.dataRowCount() == 0) return [](bool bn) { return bn ? QStringLiteral("কোনো ডেটা সারি নেই") : QStringLiteral("No data rows found"); };
+  if (table.dataRowCount() > kMaxImportRows) {
+    return [count = table.dataRowCount()](bool bn) {
+      return (bn ? QStringLiteral("অনেক বেশি সারি (%1); সর্বোচ্চ %2") : QStringLiteral("Too many rows (%1); max %2")).arg(count).arg(kMaxImportRows);
+    };
+  }
+  return {};
+}
+
+// The first sheet as parseExcel reads it, its errors with their words.
+ParsedImport readWorkbook(const QByteArray &bytes, bool bn) {
+  ImportTable table(kMaxImportRows);
+  try {
+    if (!readWorkbookTable(bytes, table)) {
+      return failed([](bool inBn) { return inBn ? QStringLiteral("খালি ওয়ার্কবুক") : QStringLiteral("Empty workbook"); }, bn);
+    }
+  } catch (const ImportLimitError &limit) {
+    return failed(limitWords(limit.limit()), bn);
+  }
+  return rowsFromTable(table, bn);
+}
+
+}  // namespace import_read_detail
+
 QString fileTooLargeText(qint64 limitBytes, bool bn) {
   const qint64 megabytes = limitBytes / (1024 * 1024);
   return (bn ? QStringLiteral("ফাইল অনেক বড় (সর্বোচ্চ %1 MB)") : QStringLiteral("File too large (max %1 MB)")).arg(megabytes);
@@ -78,30 +133,15 @@ ParsedImport parseCsv(const QString &source, bool bn) {
   try {
     readCsvTable(text, delimiter, table);
   } catch (const ImportLimitError &limit) {
-    return ParsedImport{{}, importLimitText(limit.limit(), bn)};
+    return import_read_detail::failed(import_read_detail::limitWords(limit.limit()), bn);
   }
   return rowsFromTable(table, bn);
 }
 
 ParsedImport rowsFromTable(const ImportTable &table, bool bn) {
-  const auto fail = [](QString text) { return ParsedImport{{}, std::move(text)}; };
-  if (!table.header()) return fail(bn ? QStringLiteral("খালি ফাইল") : QStringLiteral("Empty file"));
+  if (ImportWords problem = import_read_detail::tableProblem(table)) return import_read_detail::failed(std::move(problem), bn);
   QStringList header;
   for (const QString &cell : *table.header()) header.append(trimText(cell));
-  const QString missing = bn ? QStringLiteral("অনুপস্থিত কলাম: ") : QStringLiteral("Missing required column: ");
-  for (const char *required : {"name", "mrp_minor"}) {
-    if (!header.contains(QLatin1String(required))) return fail(missing + QLatin1String(required));
-  }
-  if (!header.contains(QLatin1String("selling_price_minor")) && !header.contains(QLatin1String("selling_price_per_piece_minor"))) {
-    return fail(missing + QStringLiteral("selling_price_minor") + (bn ? QStringLiteral(" বা ") : QStringLiteral(" or ")) +
-                QStringLiteral("selling_price_per_piece_minor"));
-  }
-  if (table.dataRowCount() == 0) return fail(bn ? QStringLiteral("কোনো ডেটা সারি নেই") : QStringLiteral("No data rows found"));
-  if (table.dataRowCount() > kMaxImportRows) {
-    return fail((bn ? QStringLiteral("অনেক বেশি সারি (%1); সর্বোচ্চ %2") : QStringLiteral("Too many rows (%1); max %2"))
-                    .arg(table.dataRowCount())
-                    .arg(kMaxImportRows));
-  }
   ParsedImport parsed;
   for (const QStringList &cells : table.dataRows()) {
     ImportRow row;
@@ -114,9 +154,9 @@ ParsedImport rowsFromTable(const ImportTable &table, bool bn) {
 ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bool bn) {
   try {
     if (fileName.toLower().endsWith(QLatin1String(".csv"))) return parseCsv(decodeImportCsv(bytes), bn);
-    return parseExcel(bytes, bn);
+    return import_read_detail::readWorkbook(bytes, bn);
   } catch (const std::exception &) {
-    return ParsedImport{{}, couldNotParseText(bn)};
+    return import_read_detail::failed(couldNotParseText, bn);
   }
 }
 

@@ -1,7 +1,8 @@
 // Reading a picked product import file: a CSV text or an XLSX workbook becomes a table of text cells (the
 // shared table reader, with its caps on untrusted files), the table's header is checked, blank rows dropped
 // and the 500-row cap applied, and the data rows become import rows. Also the local duplicate test over those
-// rows. Errors come back in English or Bengali.
+// rows. Errors come back in English or Bengali, and from readImportFile also as words that tell them in either,
+// for a page that tells its error again when its language is switched.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,10 +44,15 @@ using tavro::kMaxImportSharedStrings;
 using tavro::kMaxImportSheetRows;
 using tavro::WorkbookCell;
 
+// A text told in English (false) or Bengali (true).
+using ImportWords = std::function<QString(bool bn)>;
+
 // Exactly one is meaningful: non-empty rows, or an error text.
 struct ParsedImport {
   QList<ImportRow> rows;
   std::optional<QString> error;
+  // The error in either language; set with every error of parseCsv, rowsFromTable and readImportFile.
+  ImportWords errorWords{};
 };
 
 // The CSV text as a table (byte-order mark, "sep=" line, delimiter detection among , ; tab |, quoted
@@ -63,8 +70,8 @@ ParsedImport parseExcel(const QByteArray &bytes, bool bn);
 // The header check, the data rows and the row cap.
 ParsedImport rowsFromTable(const ImportTable &table, bool bn);
 
-// By the name: ".csv" (any case) as CSV, everything else as a workbook; a file that cannot be read at all
-// gives "Could not parse file".
+// By the name: ".csv" (any case) as CSV, everything else as a workbook (as parseExcel reads it); a file that
+// cannot be read at all gives "Could not parse file".
 ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bool bn);
 
 // "File too large (max 64 MB)" for a cap of 64 MiB, in English or Bengali.

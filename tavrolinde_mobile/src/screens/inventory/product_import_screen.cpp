@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/rate_limit_snack.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -19,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -63,29 +65,35 @@ ProductImportScreen::ProductImportScreen(ProviderContainer &container, Router *r
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
+  // Each fixed text with its words in both languages, set now and again when the language is switched.
+  TwoLanguageTexts words(bn_);
+
   auto *back = new QToolButton(this);
   back->setObjectName(QStringLiteral("product-import-back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "ফিরে যান");
   connect(back, &QToolButton::clicked, this, [this] { close(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Import products"), QStringLiteral("পণ্য আমদানি")), QString(), {},
-                                          back, this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
+  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Import products", "পণ্য আমদানি");
+  outer->addWidget(header);
 
-  QScrollArea *scroll = peripheryScrollColumn(this, column_);
-  scroll->setObjectName(QStringLiteral("product-import-body"));
-  outer->addWidget(scroll, 1);
+  scroll_ = peripheryScrollColumn(this, column_);
+  scroll_->setObjectName(QStringLiteral("product-import-body"));
+  outer->addWidget(scroll_, 1);
 
   auto *bar = new QWidget(this);
   auto *barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(16, 8, 16, 16);
   barRow->setSpacing(12);
-  cancel_ = new QPushButton(trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), bar);
+  cancel_ = new QPushButton(bar);
+  words.text(cancel_, "Cancel", "বাতিল");
   cancel_->setObjectName(QStringLiteral("product-import-cancel"));
   cancel_->setProperty("variant", QStringLiteral("outlined"));
   cancel_->setMinimumHeight(48);
   connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
-  import_ = new QPushButton(trEnBn(bn_, QStringLiteral("Import"), QStringLiteral("আমদানি")), bar);
+  import_ = new QPushButton(bar);
+  words.text(import_, "Import", "আমদানি");
   import_->setObjectName(QStringLiteral("product-import-submit"));
   import_->setMinimumHeight(48);
   connect(import_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("product_import.submit")); });
@@ -96,6 +104,16 @@ ProductImportScreen::ProductImportScreen(ProviderContainer &container, Router *r
   barRow->addWidget(spinner_, 0, Qt::AlignCenter);
   outer->addWidget(bar);
   render();
+  // A language switched while the page is open: the rows read and their errors are told again in it, where
+  // the page was scrolled; the file is not read again and nothing is sent.
+  watchLocale(this, [this, words] {
+    if (isBengaliContext(this) == bn_) return;
+    bn_ = isBengaliContext(this);
+    words.tellAgain(bn_);
+    const int place = scrollPlaceOf(scroll_);
+    render();
+    restoreScrollPlace(scroll_, place);
+  });
 }
 
 void ProductImportScreen::close() {
@@ -127,8 +145,8 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
   if (busy_) co_return;
   fileName_.reset();
   rows_.clear();
-  parseError_.reset();
-  importError_.reset();
+  parseError_ = nullptr;
+  importError_ = nullptr;
   importedCount_.reset();
   duplicates_.clear();
   serverRowErrors_.clear();
@@ -139,11 +157,11 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
     std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (dialogs) picked = pickSpreadsheetFile(*dialogs);
   } catch (const PickedFileTooLarge &tooLarge) {
-    parseError_ = product_import::fileTooLargeText(tooLarge.limitBytes(), bn_);
+    parseError_ = [limit = tooLarge.limitBytes()](bool bn) { return product_import::fileTooLargeText(limit, bn); };
     render();
     co_return;
   } catch (const std::exception &) {
-    parseError_ = product_import::couldNotParseText(bn_);
+    parseError_ = product_import::couldNotParseText;
     render();
     co_return;
   }
@@ -152,7 +170,8 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
   try {
     product_import::ParsedImport parsed = product_import::readImportFile(picked->fileName, picked->bytes, bn_);
     if (parsed.error) {
-      parseError_ = parsed.error;
+      parseError_ = parsed.errorWords;
+      if (!parseError_) parseError_ = [text = *parsed.error](bool) { return text; };
     } else {
       std::shared_ptr<ProductRepository> repository;
       try {
@@ -168,7 +187,7 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
     rows_.clear();
     duplicates_.clear();
     rowIssues_.clear();
-    parseError_ = product_import::couldNotParseText(bn_);
+    parseError_ = product_import::couldNotParseText;
   }
   render();
 }
@@ -184,12 +203,14 @@ QCoro::Task<void> ProductImportScreen::submit() {
   if (rows_.isEmpty() || busy_ || blocked() || importedCount_) co_return;
   std::shared_ptr<ProductImportClient> client = container_.read(productImportClientProvider);
   if (!client) {
-    importError_ = trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+    importError_ = [](bool bn) {
+      return trEnBn(bn, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+    };
     render();
     co_return;
   }
   busy_ = true;
-  importError_.reset();
+  importError_ = nullptr;
   importedCount_.reset();
   serverRowErrors_.clear();
   render();
@@ -209,7 +230,8 @@ QCoro::Task<void> ProductImportScreen::submit() {
       render();
       co_return;
     }
-    importError_ = formatImportError(error);
+    // The server's own words, the same in either language.
+    importError_ = [text = formatImportError(error)](bool) { return text; };
     if (error.kind() == ProductImportErrorKind::validation) {
       for (const ImportRowError &rowError : error.rowErrors) {
         if (rowError.index >= 0 && rowError.index <= std::numeric_limits<int>::max()) {
@@ -298,7 +320,7 @@ QWidget *ProductImportScreen::buildPreviewRow(int index, QWidget *parent) const 
   }
   const QMap<int, QString> errors = shownRowErrors();
   if (errors.contains(index)) {
-    QLabel *line = peripheryLabel(trEnBn(bn_, QStringLiteral("Row "), QStringLiteral("সারি ")) + QString::number(index + 1) +
+    QLabel *line = peripheryLabel(trEnBn(bn_, QStringLiteral("Row "), QStringLiteral("সারি ")) + localizedInt(index + 1, bn_) +
                                       QStringLiteral(": ") + errors.value(index),
                                   ColorToken::danger, entry, 500);
     line->setObjectName(QStringLiteral("product-import-row-error-%1").arg(index));
@@ -376,7 +398,7 @@ void ProductImportScreen::render() {
   column->addLayout(buttons);
 
   if (parseError_) {
-    QLabel *error = peripheryLabel(*parseError_, ColorToken::danger, content_, 600);
+    QLabel *error = peripheryLabel(parseError_(bn_), ColorToken::danger, content_, 600);
     error->setObjectName(QStringLiteral("product-import-parse-error"));
     column->addWidget(error);
   }
@@ -420,7 +442,7 @@ void ProductImportScreen::render() {
     const QMap<int, QString> errors = shownRowErrors();
     for (auto it = errors.cbegin(); it != errors.cend() && beyond.size() < 10; ++it) {
       if (it.key() < preview) continue;
-      beyond.append((bn_ ? QStringLiteral("সারি ") : QStringLiteral("Row ")) + QString::number(it.key() + 1) + QStringLiteral(": ") + it.value());
+      beyond.append((bn_ ? QStringLiteral("সারি ") : QStringLiteral("Row ")) + localizedInt(it.key() + 1, bn_) + QStringLiteral(": ") + it.value());
     }
     if (!beyond.isEmpty()) {
       column->addWidget(peripheryTintedBox(QStringLiteral("product-import-row-errors"), beyond.join(QLatin1Char('\n')), ColorToken::danger,
@@ -428,7 +450,7 @@ void ProductImportScreen::render() {
     }
   }
   if (importError_) {
-    QLabel *error = peripheryLabel(trEnBn(bn_, QStringLiteral("Import failed: "), QStringLiteral("আমদানি ব্যর্থ: ")) + *importError_,
+    QLabel *error = peripheryLabel(trEnBn(bn_, QStringLiteral("Import failed: "), QStringLiteral("আমদানি ব্যর্থ: ")) + importError_(bn_),
                                    ColorToken::danger, content_, 600);
     error->setObjectName(QStringLiteral("product-import-error"));
     column->addWidget(error);

@@ -1,9 +1,11 @@
 // "/home/inventory/import": staff pick a CSV or XLSX file (or save the template), see how its first rows
 // read, which rows must be fixed and which names already exist, and send every row in one all-or-nothing
 // request. Nothing is sent while any row has a problem; after a success Import stays off until the next
-// pick, so the same rows are never sent twice by a second press.
+// pick, so the same rows are never sent twice by a second press. A language switched while the page is open
+// tells the file's rows and errors again in it, where the page was scrolled, nothing read or sent again.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
 
 #include <QMap>
@@ -16,6 +18,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavro {
@@ -52,14 +55,16 @@ class ProductImportScreen final : public QWidget {
 
   std::optional<QString> fileName_;
   QList<ImportRow> rows_;
-  std::optional<QString> parseError_;
+  // Why the file gives no rows, and why the import failed, in either language.
+  product_import::ImportWords parseError_;
   bool busy_ = false;
-  std::optional<QString> importError_;
+  product_import::ImportWords importError_;
   std::optional<qint64> importedCount_;
   QMap<int, QString> serverRowErrors_;
   QStringList duplicates_;
   QMap<int, ImportRowIssue> rowIssues_;
 
+  QScrollArea *scroll_ = nullptr;
   QVBoxLayout *column_ = nullptr;
   QWidget *content_ = nullptr;
   QPushButton *cancel_ = nullptr;

@@ -33,11 +33,14 @@
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/section_card.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QByteArrayView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,23 +133,24 @@ SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Rou
     : QWidget(parent), container_(container), router_(router), modelId_(std::move(modelId)), modelName_(std::move(modelName)) {
   setObjectName(QStringLiteral("serialized-intake-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
+  words_ = TwoLanguageTexts(bengali_);
   gadget_ = container_.read(isGadgetProvider);
-  const bool bn = bengali_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Serialized stock-in"), QStringLiteral("সিরিয়ালযুক্ত স্টক এন্ট্রি")),
-                                          QString(), {}, peripheryBackButton(router_, QStringLiteral("serialized-intake-back"), this),
-                                          this));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, peripheryBackButton(router_, QStringLiteral("serialized-intake-back"), this),
+                                        this);
+  words_.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Serialized stock-in", "সিরিয়ালযুক্ত স্টক এন্ট্রি");
+  outer->addWidget(header);
+  // A language switched while the page is open: its texts turn to it in place, nothing typed or chosen lost.
+  watchLocale(this, [this] {
+    if (isBengaliContext(this) == bengali_) return;
+    bengali_ = isBengaliContext(this);
+    tellAgain();
+  });
   if (!gadget_) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("upc-scan");
-    setup.title = trEnBn(bn, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট ফিচার"));
-    setup.message = trEnBn(bn, QStringLiteral("Capturing IMEI / serial numbers when stocking new devices is available for electronics shops."),
-                           QStringLiteral("নতুন ডিভাইস স্টক করার সময় আইএমইআই / সিরিয়াল ধরা ইলেকট্রনিক্স দোকানের জন্য।"));
-    auto *empty = new EmptyState(setup, this);
-    empty->setObjectName(QStringLiteral("serialized-intake-not-gadget"));
-    outer->addWidget(empty, 1);
+    notGadget_ = notGadgetNotice();
+    outer->addWidget(notGadget_, 1);
     return;
   }
   auto *body = new QHBoxLayout;
@@ -161,17 +165,12 @@ SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Rou
   auto *paneColumn = new QVBoxLayout(pane_);
   paneColumn->setContentsMargins(16, 16, 16, 16);
   paneColumn->setSpacing(10);
-  QLabel *paneTitle = peripheryLabel(trEnBn(bn, QStringLiteral("Scanned units"), QStringLiteral("স্ক্যান করা ইউনিট")), ColorToken::fg, pane_, 600, 1);
+  QLabel *paneTitle = peripheryLabel(QString(), ColorToken::fg, pane_, 600, 1);
+  words_.text(paneTitle, "Scanned units", "স্ক্যান করা ইউনিট");
   paneColumn->addWidget(paneTitle);
-  paneChips_ = new IntakeSummaryChips(bn, QStringLiteral("serialized-intake-queue-chip-"), pane_);
+  paneChips_ = new IntakeSummaryChips(bengali_, QStringLiteral("serialized-intake-queue-chip-"), pane_);
   paneColumn->addWidget(paneChips_);
-  EmptyState::Setup emptySetup;
-  emptySetup.icon = QStringLiteral("upc-scan");
-  emptySetup.title = trEnBn(bn, QStringLiteral("Nothing scanned yet"), QStringLiteral("কিছু স্ক্যান করা হয়নি"));
-  emptySetup.message = trEnBn(bn, QStringLiteral("Scan or type serials — they appear here."),
-                              QStringLiteral("সিরিয়াল / IMEI স্ক্যান বা টাইপ করুন — এখানে দেখা যাবে।"));
-  paneEmpty_ = new EmptyState(emptySetup, pane_);
-  paneEmpty_->setObjectName(QStringLiteral("serialized-intake-queue-empty"));
+  paneEmpty_ = nothingScannedNotice();
   paneColumn->addWidget(paneEmpty_, 1);
   paneList_ = new QListWidget(pane_);
   paneList_->setObjectName(QStringLiteral("serialized-intake-queue-list"));
@@ -195,15 +194,103 @@ SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Rou
   });
 }
 
+QWidget *SerializedIntakeScreen::notGadgetNotice() {
+  const bool bn = bengali_;
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("upc-scan");
+  setup.title = trEnBn(bn, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট ফিচার"));
+  setup.message = trEnBn(bn, QStringLiteral("Capturing IMEI / serial numbers when stocking new devices is available for electronics shops."),
+                         QStringLiteral("নতুন ডিভাইস স্টক করার সময় আইএমইআই / সিরিয়াল ধরা ইলেকট্রনিক্স দোকানের জন্য।"));
+  auto *empty = new EmptyState(setup, this);
+  empty->setObjectName(QStringLiteral("serialized-intake-not-gadget"));
+  return empty;
+}
+
+QWidget *SerializedIntakeScreen::nothingScannedNotice() {
+  const bool bn = bengali_;
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("upc-scan");
+  setup.title = trEnBn(bn, QStringLiteral("Nothing scanned yet"), QStringLiteral("কিছু স্ক্যান করা হয়নি"));
+  setup.message = trEnBn(bn, QStringLiteral("Scan or type serials — they appear here."),
+                         QStringLiteral("সিরিয়াল / IMEI স্ক্যান বা টাইপ করুন — এখানে দেখা যাবে।"));
+  auto *empty = new EmptyState(setup, pane_);
+  empty->setObjectName(QStringLiteral("serialized-intake-queue-empty"));
+  return empty;
+}
+
+QWidget *SerializedIntakeScreen::captioned(const char *en, const char *bn, QWidget *field, QWidget *parent) {
+  QWidget *box = stockEntryLabelled(QString(), field, parent);
+  QLabel *caption = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  const bool priced = QByteArrayView(en).contains("%1");
+  words_.say([this, caption, priced](const QString &text) { caption->setText(priced ? text.arg(sessionCurrencySymbol(bengali_)) : text); }, en,
+             bn);
+  return box;
+}
+
+ConditionGradeChips *SerializedIntakeScreen::gradeChips(QWidget *parent) {
+  return new ConditionGradeChips(QStringLiteral("serialized-intake-grade-"), [this](std::optional<QString> grade) {
+    grade_ = std::move(grade);
+    refresh();
+  }, parent);
+}
+
+SectionCard *SerializedIntakeScreen::titledCard(QWidget *body, const char *en, const char *bn, QWidget *parent) {
+  SectionCardOptions options;
+  options.title = QString();
+  auto *card = new SectionCard(body, options, parent);
+  words_.text(card->titleLabel(), en, bn);
+  return card;
+}
+
+void SerializedIntakeScreen::tellAgain() {
+  words_.tellAgain(bengali_);
+  // The parts that take their language when they are made are made again, in place.
+  const auto swap = [](QWidget *old, QWidget *made) {
+    delete old->parentWidget()->layout()->replaceWidget(old, made);
+    old->hide();
+    old->deleteLater();
+  };
+  if (notGadget_) {
+    QWidget *again = notGadgetNotice();
+    swap(notGadget_, again);
+    notGadget_ = again;
+  }
+  if (!saveBar_) return;
+  const int place = scrollPlaceOf(scroll_);
+  ConditionGradeChips *grades = gradeChips(grades_->parentWidget());
+  swap(grades_, grades);
+  grades_ = grades;
+  auto *narrow = new IntakeSummaryChips(bengali_, QStringLiteral("serialized-intake-chip-"), narrowChips_->parentWidget());
+  swap(narrowChips_, narrow);
+  narrowChips_ = narrow;
+  auto *paneChips = new IntakeSummaryChips(bengali_, QStringLiteral("serialized-intake-queue-chip-"), pane_);
+  swap(paneChips_, paneChips);
+  paneChips_ = paneChips;
+  QWidget *empty = nothingScannedNotice();
+  swap(paneEmpty_, empty);
+  paneEmpty_ = empty;
+  // The unit fields keep their values in fieldValues_; the focus is put back on the one that had it.
+  const QString focused = QApplication::focusWidget() && fieldsBox_->isAncestorOf(QApplication::focusWidget())
+                              ? QApplication::focusWidget()->objectName()
+                              : QString();
+  rebuildFields();
+  if (!focused.isEmpty()) {
+    for (QWidget *input : fieldsBox_->findChildren<QWidget *>(focused)) {
+      if (input->isVisibleTo(fieldsBox_)) input->setFocus();
+    }
+  }
+  shownWarnings_.clear();
+  refresh();
+  restoreScrollPlace(scroll_, place);
+}
 SerializedIntakeScreen::~SerializedIntakeScreen() = default;
 
 QWidget *SerializedIntakeScreen::buildForm() {
-  const bool bn = bengali_;
   QVBoxLayout *column = nullptr;
   QScrollArea *scroll = peripheryScrollColumn(this, column, 820);
+  scroll_ = scroll;
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(12);
-  const QString symbol = sessionCurrencySymbol(bn);
   const QPointer<SerializedIntakeScreen> self(this);
 
   // Product & pricing.
@@ -224,35 +311,27 @@ QWidget *SerializedIntakeScreen::buildForm() {
   connect(price_, &QLineEdit::textChanged, this, [this] { refresh(); });
   connect(cost_, &QLineEdit::textEdited, this, [this] { costTouched_ = true; });
   connect(cost_, &QLineEdit::textChanged, this, [this] { refresh(); });
-  costHint_ = intakeMuted(trEnBn(bn, QStringLiteral("Last cost you entered for this product — change it if this shipment cost something else."),
-                                 QStringLiteral("এই পণ্যের জন্য আপনি সর্বশেষ যে ক্রয়মূল্য দিয়েছিলেন — এই চালানের দাম ভিন্ন হলে বদলে দিন।")),
-                          scroll);
+  costHint_ = intakeMuted(QString(), scroll);
+  words_.text(costHint_, "Last cost you entered for this product — change it if this shipment cost something else.",
+              "এই পণ্যের জন্য আপনি সর্বশেষ যে ক্রয়মূল্য দিয়েছিলেন — এই চালানের দাম ভিন্ন হলে বদলে দিন।");
   costHint_->setObjectName(QStringLiteral("serialized-intake-cost-hint"));
   auto *prices = new QWidget(scroll);
   auto *pricesRow = new QHBoxLayout(prices);
   pricesRow->setContentsMargins(0, 0, 0, 0);
   pricesRow->setSpacing(12);
-  pricesRow->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Selling price (%1)"), QStringLiteral("বিক্রয় মূল্য (%1)")).arg(symbol),
-                                          price_, prices),
-                       1);
+  // Both fields under their captions at the top: the cost's hint below it must not push the price down.
+  pricesRow->addWidget(captioned("Selling price (%1)", "বিক্রয় মূল্য (%1)", price_, prices), 1, Qt::AlignTop);
   auto *costBox = new QWidget(prices);
   auto *costColumn = new QVBoxLayout(costBox);
   costColumn->setContentsMargins(0, 0, 0, 0);
   costColumn->setSpacing(4);
-  costColumn->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Cost (%1, optional)"), QStringLiteral("খরচ (%1, ঐচ্ছিক)")).arg(symbol),
-                                           cost_, costBox));
+  costColumn->addWidget(captioned("Cost (%1, optional)", "খরচ (%1, ঐচ্ছিক)", cost_, costBox));
   costColumn->addWidget(costHint_);
-  pricesRow->addWidget(costBox, 1);
-  pricesRow->setAlignment(Qt::AlignTop);
-  SectionCardOptions pricing;
-  pricing.title = trEnBn(bn, QStringLiteral("Product & pricing"), QStringLiteral("পণ্য ও মূল্য"));
-  column->addWidget(new SectionCard(intakeCardBody({modelField_, stockingInto_, prices}, scroll), pricing, scroll));
+  pricesRow->addWidget(costBox, 1, Qt::AlignTop);
+  column->addWidget(titledCard(intakeCardBody({modelField_, stockingInto_, prices}, scroll), "Product & pricing", "পণ্য ও মূল্য", scroll));
 
   // Condition & details.
-  grades_ = new ConditionGradeChips(QStringLiteral("serialized-intake-grade-"), [this](std::optional<QString> grade) {
-    grade_ = std::move(grade);
-    refresh();
-  }, scroll);
+  grades_ = gradeChips(scroll);
   QWidget *chips = grades_;
   fieldsBox_ = new QWidget(scroll);
   fieldsColumn_ = new QVBoxLayout(fieldsBox_);
@@ -268,15 +347,13 @@ QWidget *SerializedIntakeScreen::buildForm() {
   warranty_ = stockEntryInput(QStringLiteral("serialized-intake-warranty"), scroll);
   installTextInputFilter(warranty_, digitsInputRule(5));
   warranty_->setInputMethodHints(Qt::ImhDigitsOnly);
-  SectionCardOptions details;
-  details.title = trEnBn(bn, QStringLiteral("Condition & details"), QStringLiteral("অবস্থা ও বিবরণ"));
-  column->addWidget(new SectionCard(
-      intakeCardBody({intakeMuted(trEnBn(bn, QStringLiteral("Condition grade"), QStringLiteral("অবস্থা গ্রেড")), scroll), chips, fieldsBox_,
-                       moreFields_,
-                       stockEntryLabelled(trEnBn(bn, QStringLiteral("Warranty days (optional)"), QStringLiteral("ওয়ারেন্টি দিন (ঐচ্ছিক)")),
-                                          warranty_, scroll)},
+  QLabel *gradeCaption = intakeMuted(QString(), scroll);
+  words_.text(gradeCaption, "Condition grade", "অবস্থা গ্রেড");
+  column->addWidget(titledCard(
+      intakeCardBody({gradeCaption, chips, fieldsBox_, moreFields_,
+                      captioned("Warranty days (optional)", "ওয়ারেন্টি দিন (ঐচ্ছিক)", warranty_, scroll)},
                      scroll),
-      details, scroll));
+      "Condition & details", "অবস্থা ও বিবরণ", scroll));
 
   // Supplier.
   auto *supplierRow = new QWidget(scroll);
@@ -294,22 +371,20 @@ QWidget *SerializedIntakeScreen::buildForm() {
   supplierClear_->setObjectName(QStringLiteral("serialized-intake-supplier-clear"));
   supplierClear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, supplierRow));
   supplierClear_->setAutoRaise(true);
-  supplierClear_->setToolTip(trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+  words_.say([clear = supplierClear_](const QString &text) { clear->setToolTip(text); }, "Clear", "মুছুন");
   connect(supplierClear_, &QToolButton::clicked, this, [this] {
     supplier_.reset();
     refresh();
   });
   supplierLayout->addWidget(supplierField_, 1);
   supplierLayout->addWidget(supplierClear_);
-  SectionCardOptions supplierCard;
-  supplierCard.title = trEnBn(bn, QStringLiteral("Supplier (optional)"), QStringLiteral("সরবরাহকারী (ঐচ্ছিক)"));
-  column->addWidget(new SectionCard(supplierRow, supplierCard, scroll));
+  column->addWidget(titledCard(supplierRow, "Supplier (optional)", "সরবরাহকারী (ঐচ্ছিক)", scroll));
 
   // Serials & IMEIs.
   QList<QWidget *> serialsBody;
   if (container_.read(posHardwareProvider)->capabilities().cameraScanner) {
-    scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accent, scroll),
-                            trEnBn(bn, QStringLiteral("Scan from packet"), QStringLiteral("প্যাকেট থেকে স্ক্যান করুন")), scroll);
+    scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accent, scroll), QString(), scroll);
+    words_.text(scan_, "Scan from packet", "প্যাকেট থেকে স্ক্যান করুন");
     scan_->setObjectName(QStringLiteral("serialized-intake-scan"));
     scan_->setProperty("variant", QStringLiteral("outlined"));
     connect(scan_, &QPushButton::clicked, this, [self] {
@@ -317,25 +392,21 @@ QWidget *SerializedIntakeScreen::buildForm() {
     });
     serialsBody.append(scan_);
   } else {
-    QLabel *ready = intakeMuted(trEnBn(bn, QStringLiteral("USB scanner ready — scan each device's barcode"),
-                                       QStringLiteral("ইউএসবি স্ক্যানার প্রস্তুত — প্রতিটি ডিভাইসের বারকোড স্ক্যান করুন")),
-                                scroll);
+    QLabel *ready = intakeMuted(QString(), scroll);
+    words_.text(ready, "USB scanner ready — scan each device's barcode", "ইউএসবি স্ক্যানার প্রস্তুত — প্রতিটি ডিভাইসের বারকোড স্ক্যান করুন");
     ready->setObjectName(QStringLiteral("serialized-intake-scanner-ready"));
     serialsBody.append(ready);
   }
   serials_ = new QPlainTextEdit(scroll);
   serials_->setObjectName(QStringLiteral("serialized-intake-serials"));
-  serials_->setPlaceholderText(trEnBn(bn, QStringLiteral("Scan or type one serial / IMEI per line"),
-                                      QStringLiteral("প্রতি লাইনে একটি সিরিয়াল / আইএমইআই স্ক্যান বা টাইপ করুন")));
+  words_.hint(serials_, "Scan or type one serial / IMEI per line", "প্রতি লাইনে একটি সিরিয়াল / আইএমইআই স্ক্যান বা টাইপ করুন");
   serials_->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhMultiLine);
   const int lineHeight = serials_->fontMetrics().lineSpacing();
   serials_->setMinimumHeight(lineHeight * 4 + 16);
   serials_->setMaximumHeight(lineHeight * 10 + 16);
   serials_->installEventFilter(this);
   connect(serials_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
-  serialsBody.append(stockEntryLabelled(trEnBn(bn, QStringLiteral("Serials / IMEIs (one per line)"),
-                                               QStringLiteral("সিরিয়াল / আইএমইআই (প্রতি লাইনে একটি)")),
-                                        serials_, scroll));
+  serialsBody.append(captioned("Serials / IMEIs (one per line)", "সিরিয়াল / আইএমইআই (প্রতি লাইনে একটি)", serials_, scroll));
   count_ = intakeMuted(QString(), scroll, ColorToken::fg);
   count_->setObjectName(QStringLiteral("serialized-intake-count"));
   serialsBody.append(count_);
@@ -347,11 +418,9 @@ QWidget *SerializedIntakeScreen::buildForm() {
   suffixColumn_->setContentsMargins(0, 0, 0, 0);
   suffixColumn_->setSpacing(4);
   serialsBody.append(suffixBox);
-  narrowChips_ = new IntakeSummaryChips(bn, QStringLiteral("serialized-intake-chip-"), scroll);
+  narrowChips_ = new IntakeSummaryChips(bengali_, QStringLiteral("serialized-intake-chip-"), scroll);
   serialsBody.append(narrowChips_);
-  SectionCardOptions serialsCard;
-  serialsCard.title = trEnBn(bn, QStringLiteral("Serials & IMEIs"), QStringLiteral("সিরিয়াল ও IMEI"));
-  column->addWidget(new SectionCard(intakeCardBody(serialsBody, scroll), serialsCard, scroll));
+  column->addWidget(titledCard(intakeCardBody(serialsBody, scroll), "Serials & IMEIs", "সিরিয়াল ও IMEI", scroll));
   column->addStretch(1);
   rebuildFields();
   return scroll;
@@ -480,7 +549,7 @@ void SerializedIntakeScreen::rebuildFields() {
   const qsizetype hidden = all.size() - visibleUnitFields(all).size();
   moreFields_->setVisible(hidden > 0 || showAllFields_);
   moreFields_->setText(showAllFields_ ? trEnBn(bn, QStringLiteral("Fewer fields"), QStringLiteral("কম ফিল্ড"))
-                                      : trEnBn(bn, QStringLiteral("More fields (%1)"), QStringLiteral("আরও ফিল্ড (%1)")).arg(hidden));
+                                      : trEnBn(bn, QStringLiteral("More fields (%1)"), QStringLiteral("আরও ফিল্ড (%1)")).arg(localizedInt(hidden, bn)));
 }
 
 QWidget *SerializedIntakeScreen::unitFieldInput(const UnitFieldDef &def, QWidget *parent) {
@@ -583,9 +652,9 @@ void SerializedIntakeScreen::refresh() {
   supplierClear_->setEnabled(!busy_);
   if (scan_) scan_->setEnabled(!busy_);
 
-  count_->setText(bn ? QString::number(units) + QStringLiteral("টি ইউনিট প্রস্তুত") : QString::number(units) + QStringLiteral(" unit(s) ready"));
+  count_->setText(bn ? localizedInt(units, true) + QStringLiteral("টি ইউনিট প্রস্তুত") : QString::number(units) + QStringLiteral(" unit(s) ready"));
   imeiWarning_->setVisible(mistyped > 0);
-  imeiWarning_->setText(bn ? QStringLiteral("⚠ %1টি IMEI ভুল হতে পারে (চেকসাম মেলেনি)").arg(mistyped)
+  imeiWarning_->setText(bn ? QStringLiteral("⚠ %1টি IMEI ভুল হতে পারে (চেকসাম মেলেনি)").arg(localizedInt(mistyped, true))
                            : QStringLiteral("⚠ %1 IMEI(s) may be mistyped (failed checksum)").arg(mistyped));
 
   // Suffix warnings, only with the units repository open. The labels are made again only when the
@@ -649,7 +718,7 @@ void SerializedIntakeScreen::refresh() {
   } else if (units == 1) {
     props.label = trEnBn(bn, QStringLiteral("Queue 1 unit"), QStringLiteral("১টি ইউনিট সারিবদ্ধ করুন"));
   } else {
-    props.label = bn ? QString::number(units) + QStringLiteral("টি ইউনিট সারিবদ্ধ করুন") : QStringLiteral("Queue %1 units").arg(units);
+    props.label = bn ? localizedInt(units, true) + QStringLiteral("টি ইউনিট সারিবদ্ধ করুন") : QStringLiteral("Queue %1 units").arg(units);
   }
   props.blockReason = blockReason(lines);
   props.busy = busy_;
@@ -783,7 +852,7 @@ void SerializedIntakeScreen::submit() {
   busy_ = false;
   refresh();
   showAppSnackBarVia(messenger, colors,
-                     bn ? QString::number(records.size()) + QStringLiteral("টি ইউনিট সারিবদ্ধ — অনলাইনে এলে সিঙ্ক হবে।")
+                     bn ? localizedInt(records.size(), true) + QStringLiteral("টি ইউনিট সারিবদ্ধ — অনলাইনে এলে সিঙ্ক হবে।")
                         : QString::number(records.size()) + QStringLiteral(" unit(s) queued — they sync when online."));
   QPointer<Router> router = router_;
   QTimer::singleShot(0, router, [router] {

@@ -5,11 +5,15 @@
 //
 // A keyboard-wedge scanner types into the focused serials field as well as reaching the scan stream, so
 // the burst is taken back out of the field before the code is appended: each scan becomes one line.
+//
+// A language switched while the page is open turns it in place: every field keeps what was typed or chosen,
+// the serials keep their focus and undo, and the form stays where it was scrolled.
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/utils/serialized_unit_fields.h"
 
 #include <QHash>
@@ -26,6 +30,7 @@ class QListWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -36,6 +41,7 @@ class ConditionGradeChips;
 class IntakeSummaryChips;
 class ProviderContainer;
 class Router;
+class SectionCard;
 
 class SerializedIntakeScreen final : public QWidget {
  public:
@@ -51,6 +57,13 @@ class SerializedIntakeScreen final : public QWidget {
   struct KeyRecord;
 
   QWidget *buildForm();
+  QWidget *notGadgetNotice();
+  QWidget *nothingScannedNotice();
+  // `field` under its caption, told again on a switch; `%1` in the words stands for the currency symbol.
+  QWidget *captioned(const char *en, const char *bn, QWidget *field, QWidget *parent);
+  ConditionGradeChips *gradeChips(QWidget *parent);
+  SectionCard *titledCard(QWidget *body, const char *en, const char *bn, QWidget *parent);
+  void tellAgain();
   void start();
   void applyPresetModel(const QString &id, const QString &name);
   void applyLastCostPrefill(const QString &productId);
@@ -90,6 +103,8 @@ class SerializedIntakeScreen final : public QWidget {
   // The units found under the suffixed lines' bare numbers at the last refresh.
   QHash<QString, std::optional<ProductUnit>> heldLookups_;
   QList<KeyRecord> keys_;
+  // The page's fixed texts in both languages.
+  TwoLanguageTexts words_{false};
 
   QPushButton *modelField_ = nullptr;
   QLabel *stockingInto_ = nullptr;
@@ -116,6 +131,8 @@ class SerializedIntakeScreen final : public QWidget {
   QWidget *paneEmpty_ = nullptr;
   QListWidget *paneList_ = nullptr;
   AppSaveBar *saveBar_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  QWidget *notGadget_ = nullptr;
 };
 
 }  // namespace tavro
