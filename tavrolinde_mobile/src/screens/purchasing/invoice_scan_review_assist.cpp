@@ -12,7 +12,6 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
@@ -186,7 +185,6 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptForRow(QString rowKey) {
 
 QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQueue) {
   const QPointer<InvoiceScanReviewScreen> self(this);
-  const bool bn = bengali_;
   const int index = rowIndex(rowKey);
   if (index < 0) co_return;
   const QString name = trimText(rows_[index].grid.extractedName);
@@ -196,12 +194,12 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
   const InvoiceScanExistingProduct existing = co_await invoiceScanFindExistingProduct(container_.read(apiClientProvider), name);
   if (gone()) co_return;
   if (existing.failed) {
-    error_ = trEnBn(bn, QStringLiteral("Could not check your existing products — retry, or create and the server will catch a duplicate."),
-                    QStringLiteral("আপনার আগের পণ্যগুলো মিলিয়ে দেখা যায়নি — আবার চেষ্টা করুন, অথবা তৈরি করুন; একই পণ্য হলে সার্ভার ধরবে।"));
+    tellError(QStringLiteral("Could not check your existing products — retry, or create and the server will catch a duplicate."),
+              QStringLiteral("আপনার আগের পণ্যগুলো মিলিয়ে দেখা যায়নি — আবার চেষ্টা করুন, অথবা তৈরি করুন; একই পণ্য হলে সার্ভার ধরবে।"));
     refreshReview();
   }
   if (existing.hit) {
-    const std::optional<bool> useExisting = co_await showInvoiceScanAdoptDuplicateDialog(this, bn, existing.hit->name);
+    const std::optional<bool> useExisting = co_await showInvoiceScanAdoptDuplicateDialog(this, bengali_, existing.hit->name);
     if (gone()) co_return;
     if (!useExisting) {
       if (fromQueue) stopWalk();
@@ -220,17 +218,17 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
     onSkip = [self] {
       if (self) self->skipFromSheet();
     };
-    progress = resolveProgressLabel(walk_, bn);
+    progress = resolveProgressLabel(walk_, bengali_);
   }
-  const std::optional<QString> productId = co_await showInvoiceScanAdoptSheet(this, container_, router_, bn, name, onSkip, progress);
+  const std::optional<QString> productId = co_await showInvoiceScanAdoptSheet(this, container_, router_, bengali_, name, onSkip, progress);
   if (!self) co_return;
   if (productId && !productId->isEmpty()) {
     if (gone()) co_return;
     const std::optional<OrderProductHit> hit = co_await invoiceScanProductById(container_.read(apiClientProvider), *productId);
     if (gone()) co_return;
     if (!hit) {
-      error_ = trEnBn(bn, QStringLiteral("The product was created but could not be attached to this line — pick it by hand."),
-                      QStringLiteral("পণ্যটি তৈরি হয়েছে কিন্তু এই লাইনে জোড়া যায়নি — হাতে বেছে নিন।"));
+      tellError(QStringLiteral("The product was created but could not be attached to this line — pick it by hand."),
+                QStringLiteral("পণ্যটি তৈরি হয়েছে কিন্তু এই লাইনে জোড়া যায়নি — হাতে বেছে নিন।"));
       refreshReview();
       co_return;
     }

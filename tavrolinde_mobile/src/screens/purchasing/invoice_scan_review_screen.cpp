@@ -30,6 +30,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,15 @@
 namespace tavro {
 
 namespace {
+
+QString handoffHint(bool bengali) {
+  return trEnBn(bengali, QStringLiteral("Scan a QR with any phone — every sheet you photograph stacks up here."),
+                QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালানের প্রতিটি পাতার ছবি এখানে জমা হবে।"));
+}
+
+QString pageTitle(bool bengali) { return trEnBn(bengali, QStringLiteral("Scan invoice"), QStringLiteral("চালান স্ক্যান")); }
+
+QString backTip(bool bengali) { return trEnBn(bengali, QStringLiteral("Back"), QStringLiteral("ফিরে যান")); }
 
 qint64 reviewTypedMinor(const QString &text) {
   const PaisaValidationResult result = validateMoneyTaka(trimText(text));
@@ -144,9 +154,10 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   auto *back = new QToolButton(this);
+  back_ = back;
   back->setObjectName(QStringLiteral("invoice-scan-back"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  back->setToolTip(backTip(bn));
   back->setAutoRaise(true);
   connect(back, &QToolButton::clicked, this, [self] {
     if (!self || !self->router_) return;
@@ -157,7 +168,8 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
       else router->go(QStringLiteral("/home/purchasing/invoice-scans"));
     });
   });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Scan invoice"), QStringLiteral("চালান স্ক্যান")), QString(), {}, back, this));
+  header_ = new BusinessPageHeader(pageTitle(bn), QString(), {}, back, this);
+  outer->addWidget(header_);
   auto *body = new QWidget(this);
   bodyLayout_ = new QVBoxLayout(body);
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
@@ -175,8 +187,7 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
     if (!self) co_return false;
     co_return co_await self->onHandoffPhoto(std::move(capture));
   };
-  handoff.idleHint = trEnBn(bn, QStringLiteral("Scan a QR with any phone — every sheet you photograph stacks up here."),
-                            QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালানের প্রতিটি পাতার ছবি এখানে জমা হবে।"));
+  handoff.idleHint = handoffHint(bn);
   handoff.onActiveChanged = [self](bool active) {
     if (!self) return;
     self->handoffActive_ = active;
@@ -200,6 +211,8 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
   });
 
   rebuildStep();
+  // The typed lines, the chosen matches, the tray and the place scrolled to stay; nothing is asked again.
+  watchLocale(this, [this] { followLanguage(); });
   if (scanId && !scanId->isEmpty()) {
     scanId_ = scanId;
     QTimer::singleShot(0, this, [self] {
@@ -246,7 +259,8 @@ void InvoiceScanReviewScreen::setSupplier(const QString &id, const QString &name
 }
 
 void InvoiceScanReviewScreen::stageSheets(const QList<StagedInvoiceSheet> &sheets) {
-  queue_.setNote(sheetStageNote(queue_.stage(sheets), bengali_));
+  stageDrops_ = queue_.stage(sheets);
+  queue_.setNote(sheetStageNote(*stageDrops_, bengali_));
   error_.reset();
   refresh();
 }
@@ -273,7 +287,7 @@ QCoro::Task<void> InvoiceScanReviewScreen::capture() {
   }
   if (!self) co_return;
   if (!failure.isEmpty()) {
-    error_ = trEnBn(bengali_, QStringLiteral("Could not capture: "), QStringLiteral("ছবি নেওয়া যায়নি: ")) + failure;
+    tellError(QStringLiteral("Could not capture: ") + failure, QStringLiteral("ছবি নেওয়া যায়নি: ") + failure);
     refresh();
     co_return;
   }
@@ -301,7 +315,7 @@ QCoro::Task<bool> InvoiceScanReviewScreen::uploadAndExtract(QByteArray bytes, QS
   const QPointer<InvoiceScanReviewScreen> self(this);
   const std::shared_ptr<InvoiceScansClient> client = container_.read(invoiceScansClientProvider);
   if (!client) {
-    error_ = trEnBn(bengali_, QStringLiteral("Offline — invoice scanning needs a connection"), QStringLiteral("অফলাইন — চালান স্ক্যানে সংযোগ লাগে"));
+    tellError(QStringLiteral("Offline — invoice scanning needs a connection"), QStringLiteral("অফলাইন — চালান স্ক্যানে সংযোগ লাগে"));
     setPhase(InvoiceScanPhase::upload);
     co_return false;
   }
@@ -334,7 +348,7 @@ QCoro::Task<void> InvoiceScanReviewScreen::loadExisting() {
   const QPointer<InvoiceScanReviewScreen> self(this);
   const std::shared_ptr<InvoiceScansClient> client = container_.read(invoiceScansClientProvider);
   if (!client || !scanId_) {
-    error_ = trEnBn(bengali_, QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
+    tellError(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
     refresh();
     co_return;
   }
@@ -501,6 +515,74 @@ void InvoiceScanReviewScreen::openReceipt() {
 void InvoiceScanReviewScreen::setPhase(InvoiceScanPhase phase) {
   phase_ = phase;
   rebuildStep();
+}
+
+void InvoiceScanReviewScreen::tellError(const QString &en, const QString &bn) {
+  errorWords_ = std::pair{en, bn};
+  error_ = trEnBn(bengali_, en, bn);
+}
+
+void InvoiceScanReviewScreen::followLanguage() {
+  const bool bn = isBengaliContext(this);
+  if (bn == bengali_) return;
+  const bool was = bengali_;
+  bengali_ = bn;
+  header_->titleLabel()->setText(pageTitle(bn));
+  back_->setToolTip(backTip(bn));
+  handoff_->setIdleHint(handoffHint(bn));
+  // Only the screen's own words are told again; a server's message stays as it came.
+  if (error_ && errorWords_ && *error_ == (was ? errorWords_->second : errorWords_->first)) {
+    error_ = bn ? errorWords_->second : errorWords_->first;
+  }
+  if (queue_.note() && stageDrops_) queue_.setNote(sheetStageNote(*stageDrops_, bn));
+
+  const int reviewPlace = scrollPlaceOf(scrollAreaOf(review_));
+  const int stepPlace = step_ ? scrollPlaceOf(scrollAreaOf(step_)) : 0;
+  // The field being typed in is focused again, its cursor where it was.
+  QWidget *focused = focusWidget();
+  const QString focusKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
+  auto *focusedLine = qobject_cast<QLineEdit *>(focused);
+  const int cursor = focusedLine ? focusedLine->cursorPosition() : -1;
+
+  remakeReview();
+  rebuildStep();
+  if (phase_ == InvoiceScanPhase::review) restoreScrollPlace(scrollAreaOf(review_), reviewPlace);
+  else if (step_) restoreScrollPlace(scrollAreaOf(step_), stepPlace);
+
+  if (focusKey.isEmpty()) return;
+  for (QWidget *part : {review_, step_}) {
+    if (!part || !part->isVisible()) continue;
+    if (auto *field = part->findChild<QWidget *>(focusKey)) {
+      field->setFocus(Qt::OtherFocusReason);
+      if (auto *line = qobject_cast<QLineEdit *>(field); line && cursor >= 0) line->setCursorPosition(cursor);
+      break;
+    }
+  }
+}
+
+void InvoiceScanReviewScreen::remakeReview() {
+  const QString invoiceNo = meta_->invoiceNo()->text();
+  const QString vat = meta_->vat()->text();
+  const QString discount = meta_->discount()->text();
+  const QString amount = meta_->amount()->text();
+  QWidget *oldReview = review_;
+  QWidget *oldBar = bar_;
+  // The cards, the notices and the error banner go with the old review.
+  cards_.clear();
+  reviewError_ = nullptr;
+  buildReview();
+  delete bodyLayout_->replaceWidget(oldReview, review_);
+  for (QWidget *old : {oldReview, oldBar}) {
+    // The bar may stand in the carton step rather than in the old review.
+    if (old == oldBar && oldBar->parentWidget() == oldReview) continue;
+    old->hide();
+    old->deleteLater();
+  }
+  meta_->invoiceNo()->setText(invoiceNo);
+  meta_->vat()->setText(vat);
+  meta_->discount()->setText(discount);
+  meta_->amount()->setText(amount);
+  syncCards();
 }
 
 QList<QPointer<QWidget>> InvoiceScanReviewScreen::travelRing() const {
@@ -810,7 +892,7 @@ void InvoiceScanReviewScreen::refreshReview() {
                   QStringLiteral("AI চালানটি পড়তে পারেনি — নিচে হাতে লাইন যোগ করুন।")));
   }
   if (shortReadLines_) {
-    const QString n = QString::number(*shortReadLines_);
+    const QString n = localizedInt(*shortReadLines_, bn);
     notice(QStringLiteral("invoice-scan-short-read"), QStringLiteral("exclamation-triangle"),
            trEnBn(bn,
                   QStringLiteral("Only the first %1 lines of this sheet were read — the reader stopped before the end of the table. Check "
@@ -821,8 +903,8 @@ void InvoiceScanReviewScreen::refreshReview() {
                       .arg(n)));
   }
   if (pageNo_ && pageCount_) {
-    const QString no = QString::number(*pageNo_);
-    const QString count = QString::number(*pageCount_);
+    const QString no = localizedInt(*pageNo_, bn);
+    const QString count = localizedInt(*pageCount_, bn);
     notice(QStringLiteral("invoice-scan-page-partial"), QStringLiteral("layers"),
            bn ? QStringLiteral("এই ছবিটি %1-এর %2 নম্বর পাতা। নিশ্চিত করলে শুধু এই পাতাটি গ্রহণ হবে — বাকিগুলোর ছবি আলাদা তুলুন।").arg(count, no)
               : QStringLiteral("This photo is sheet %1 of %2. Confirming it receives only this sheet — photograph the others separately.").arg(no, count));
@@ -830,7 +912,7 @@ void InvoiceScanReviewScreen::refreshReview() {
   notices_->setVisible(noticeColumn->count() > 0);
   reviewSupplier_->setSupplier(supplierName_, !busy_);
   branchPicker_->setInputs(branches_, branchId_, !busy_);
-  linesHeader_->setText((bn ? QStringLiteral("লাইন (%1)") : QStringLiteral("Lines (%1)")).arg(rows_.size()));
+  linesHeader_->setText((bn ? QStringLiteral("লাইন (%1)") : QStringLiteral("Lines (%1)")).arg(localizedInt(rows_.size(), bn)));
   addLine_->setEnabled(!busy_);
   draftRestoredNote_->setVisible(draftRestored_);
   draftUnavailableNote_->setVisible(draftSaveFailed_);

@@ -18,18 +18,22 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class InvoiceScanBranchPicker;
 class InvoiceScanLineCard;
 class InvoiceScanMetaCard;
@@ -153,6 +157,12 @@ class InvoiceScanReviewScreen final : public QWidget {
   void setPhase(InvoiceScanPhase phase);
   QList<QPointer<QWidget>> travelRing() const;
   QString batchLabel() const;
+  // An error the screen words itself, kept in both languages so that a language switch tells it again.
+  void tellError(const QString &en, const QString &bn);
+  // A language switched while the screen is open: every step and the review are made again in it, from what
+  // the screen holds (the lines, the typed bill fields, the tray), at the place they were scrolled to.
+  void followLanguage();
+  void remakeReview();
 
   void buildReview();
   void rebuildStep();
@@ -173,6 +183,8 @@ class InvoiceScanReviewScreen final : public QWidget {
   std::optional<QString> scanId_;
   bool extractFailed_ = false;
   std::optional<QString> error_;
+  std::optional<std::pair<QString, QString>> errorWords_;  // English, Bengali
+  std::optional<SheetStageDrops> stageDrops_;  // what the tray's note tells
   std::optional<qint64> netPayableMinor_;
   std::optional<qint64> pageNo_;
   std::optional<qint64> pageCount_;
@@ -196,6 +208,8 @@ class InvoiceScanReviewScreen final : public QWidget {
   bool draftSaveFailed_ = false;
   std::optional<QList<InvoiceScanDraftRow>> draftBaseline_;
 
+  BusinessPageHeader *header_ = nullptr;
+  QToolButton *back_ = nullptr;
   QVBoxLayout *bodyLayout_ = nullptr;
   QWidget *step_ = nullptr;
   QWidget *holder_ = nullptr;
