@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -40,8 +41,8 @@ QCoro::Task<void> recordStockTakeCount(std::shared_ptr<StockTakeActionsControlle
 }
 
 QString progressText(const StockTakeBundle &bundle, bool bn) {
-  const QString counted = QString::number(bundle.countedLineCount());
-  const QString all = QString::number(bundle.items.size());
+  const QString counted = localizedInt(bundle.countedLineCount(), bn);
+  const QString all = localizedInt(bundle.items.size(), bn);
   return bn ? all + QStringLiteral("টির মধ্যে ") + counted + QStringLiteral("টি গণনা হয়েছে")
             : counted + QStringLiteral(" of ") + all + QStringLiteral(" lines counted");
 }

@@ -190,7 +190,7 @@ TEST(InventoryPagesLanguageTest, StockTakesTurnBengaliWithWhatTheUserChanged) {
          EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-take-count-b2"))->text(), QStringLiteral("4.5"));
          EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-variance-b1")), QStringLiteral("তারতম্য: -4"));
          EXPECT_TRUE(rig.visible(QStringLiteral("stock-take-count-word-b2"))) << "the refused point is told again";
-         EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("8টির মধ্যে 1টি গণনা হয়েছে"));
+         EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("৮টির মধ্যে ১টি গণনা হয়েছে"));
          EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("stock-take-lines"))->verticalScrollBar()->value(), 30) << "where it was scrolled";
          EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.update_count")).size(), 1);
        }},

@@ -123,7 +123,7 @@ TEST_F(StockTakeCountingTest, TheProgressLineReadsInBengaliWithWesternDigits) {
   open(true);
   QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b2")), QStringLiteral("3"));
   rig.advance(350);
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-progress")) == QStringLiteral("2টির মধ্যে 1টি গণনা হয়েছে"); }));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-progress")) == QStringLiteral("২টির মধ্যে ১টি গণনা হয়েছে"); }));
 }
 
 TEST_F(StockTakeCountingTest, ACountTypedJustBeforeFinalizeIsStoredFirstAndInTheTotal) {
