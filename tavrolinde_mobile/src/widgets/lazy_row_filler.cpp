@@ -123,7 +123,9 @@ bool LazyRowFiller::eventFilter(QObject *watched, QEvent *event) {
     framed_ = true;
     QCoreApplication::postEvent(this, new QEvent(kFillMargin));
   }
-  if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) topUp();
+  // The area is asked only on a resize: while the area is destroyed its viewport still sends this filter
+  // events, and the area is no longer a scroll area by then (reading it was undefined behaviour).
+  if (event->type() == QEvent::Resize && area_ && watched == area_->viewport()) topUp();
   // A list that moves up (what sits above it shrank) shows further down its rows. Looked at once the layouts
   // settle: while rows are added the content is squeezed for a moment, the list with it.
   if (watched == list_ && event->type() == QEvent::Move && !moveQueued_) {
