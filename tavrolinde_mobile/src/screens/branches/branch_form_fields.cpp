@@ -218,8 +218,11 @@ QCoro::Task<void> BranchDateField::pick() {
   QCoro::Task<std::optional<QDate>> asking = showDatePickerPanel(this, range.initial, range.first, range.last);
   const std::optional<QDate> picked = co_await std::move(asking);
   if (!self || !picked || !enabled_) co_return;
-  // A picked day is kept as its midnight in Dhaka, so it reads as the same day on any machine.
-  if (onChanged_) onChanged_(pickedExpiryInstant(*picked));
+  // A picked day is kept as its midnight in Dhaka, so it reads as the same day on any machine. Named, so
+  // that it lives in the coroutine's own frame: as a temporary in the call it was made on the stack of the
+  // resumed coroutine and read from outside it (the address sanitizer's stack-buffer-underflow).
+  const std::optional<QDateTime> instant = pickedExpiryInstant(*picked);
+  if (onChanged_) onChanged_(instant);
 }
 
 BranchFormFields::BranchFormFields(BranchFormState &state, bool pharmacy, const Clock &clock, QWidget *parent)
