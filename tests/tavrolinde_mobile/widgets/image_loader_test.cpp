@@ -125,7 +125,11 @@ TEST_F(ImageLoaderTest, AnEndlessPictureFailsInBoundedMemoryDirectlyOrThroughARe
               << grown / HttpBodyCaps::kMiB << " MiB" << std::endl;
     EXPECT_EQ(host.requestCount(), 1);
     EXPECT_GT(host.bytesSent(), HttpBodyCaps::kImage);
+#ifndef __SANITIZE_ADDRESS__
+    // Under the address sanitizer the process's memory also holds its shadow and the freed blocks it keeps
+    // back, which this bound is not about; what was sent and that nothing was kept still hold there.
     EXPECT_LT(grown, 2 * HttpBodyCaps::kImage + 48 * HttpBodyCaps::kMiB);
+#endif
     EXPECT_FALSE(loader.cached(address).has_value());
   }
 }
