@@ -218,11 +218,8 @@ QCoro::Task<void> BranchDateField::pick() {
   QCoro::Task<std::optional<QDate>> asking = showDatePickerPanel(this, range.initial, range.first, range.last);
   const std::optional<QDate> picked = co_await std::move(asking);
   if (!self || !picked || !enabled_) co_return;
-  // A picked day is kept as its midnight in Dhaka, so it reads as the same day on any machine. Named, so
-  // that it lives in the coroutine's own frame: as a temporary in the call it was made on the stack of the
-  // resumed coroutine and read from outside it (the address sanitizer's stack-buffer-underflow).
-  const std::optional<QDateTime> instant = pickedExpiryInstant(*picked);
-  if (onChanged_) onChanged_(instant);
+  // A picked day is kept as its midnight in Dhaka, so it reads as the same day on any machine.
+  if (onChanged_) onChanged_(pickedExpiryInstant(*picked));
 }
 
 BranchFormFields::BranchFormFields(BranchFormState &state, bool pharmacy, const Clock &clock, QWidget *parent)
@@ -266,9 +263,13 @@ BranchFormFields::BranchFormFields(BranchFormState &state, bool pharmacy, const 
   labelled(QStringLiteral("Branch type"), kind_);
   connect(kind_, &QComboBox::activated, this, [this](int index) { state_.setBranchKind(kind_->itemData(index).toString()); });
 
+  // The date's callback holds the form's state by its address. A `this` captured again inside this
+  // capture-everything lambda was read, once a date was picked, through the constructor's long-gone frame
+  // (the address sanitizer's stack-buffer-underflow, then "misaligned address for type BranchFormFields").
+  BranchFormState *const form = &state_;
   const auto dateField = [&](const char *label, const char *key, void (BranchFormState::*set)(const std::optional<QDateTime> &)) {
     return new BranchDateField(QString::fromLatin1(label), QString::fromLatin1(key), clock,
-                               [this, set](std::optional<QDateTime> value) { (state_.*set)(value); }, this);
+                               [form, set](std::optional<QDateTime> value) { (form->*set)(value); }, this);
   };
   if (pharmacy_) {
     column->addSpacing(4);
