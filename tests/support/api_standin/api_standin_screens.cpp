@@ -325,8 +325,9 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
   };
   const std::vector<Json> &batches = batchesOf(caller.slug);
   BatchPageCursor &cursor = batchCursor_;
-  const bool goesOn = cursor.slug == caller.slug && cursor.list == batches.data() && cursor.listSize == batches.size() && cursor.limit == limit &&
-                      cursor.productId == productId && cursor.branchId == branchId && cursor.nextStart == start;
+  const bool goesOn = cursor.slug == caller.slug && cursor.list == batches.data() && cursor.listSize == batches.size() &&
+                      cursor.limit == limit && cursor.productId == productId && cursor.branchId == branchId &&
+                      cursor.nextStart == start;
   // The page's batches, and one more when there is one (all it needs to know there is more).
   std::vector<const Json *> page;
   std::size_t matched = goesOn ? start : 0;
@@ -342,7 +343,8 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
     page.pop_back();
     --position;  // the next page starts at the batch that told there was more
   }
-  cursor = BatchPageCursor{caller.slug, batches.data(), batches.size(), productId, branchId, limit, start + page.size(), position};
+  cursor = BatchPageCursor{caller.slug, batches.data(), batches.size(), productId, branchId, limit, start + page.size(),
+                           position};
 
   const std::vector<Json> &products = productsOf(caller.slug);
   ProductPlaces &places = productPlaces_;
