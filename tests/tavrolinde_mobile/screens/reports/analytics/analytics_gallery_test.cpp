@@ -135,7 +135,6 @@ TEST(AnalyticsGallery, EveryDashboardWithDataEmptyAndFailed) {
     SCOPED_TRACE(d.name);
     for (bool bengali : {false, true}) {
       for (Brightness brightness : {Brightness::light, Brightness::dark}) {
-        if (brightness == Brightness::dark && bengali) continue;
         AnalyticsRig rig({.vertical = d.vertical});
         rig.server.route(QStringLiteral("GET"), QString::fromLatin1(d.path), okData(d.data));
         rig.openWith([&](QWidget *parent) { return d.page(rig, parent); }, bengali, brightness, {720, 1100});
@@ -170,9 +169,11 @@ TEST(AnalyticsGallery, TheHubOfEachVertical) {
                    {BusinessVertical::motors, "analytics-hub-motors"}};
   for (const auto &v : verticals) {
     for (bool bengali : {false, true}) {
-      AnalyticsRig rig({.vertical = v.vertical});
-      rig.open<AnalyticsHubScreen>(bengali, bengali ? Brightness::light : Brightness::dark, {720, 1500});
-      EXPECT_TRUE(rig.shoot(QString::fromLatin1(v.name), bengali, bengali ? Brightness::light : Brightness::dark));
+      for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+        AnalyticsRig rig({.vertical = v.vertical});
+        rig.open<AnalyticsHubScreen>(bengali, brightness, {720, 1500});
+        EXPECT_TRUE(rig.shoot(QString::fromLatin1(v.name), bengali, brightness));
+      }
     }
   }
 }
