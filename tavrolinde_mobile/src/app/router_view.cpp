@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 
-#include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/widgets/route_views.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
 #include <QStackedLayout>
 #include <QStackedWidget>

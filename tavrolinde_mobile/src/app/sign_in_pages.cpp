@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
-#include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
 #include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"

@@ -1,7 +1,7 @@
 // The settings card and row and the business page header, as a user sees and works them.
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
-#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

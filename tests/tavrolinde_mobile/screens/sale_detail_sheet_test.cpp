@@ -1,12 +1,12 @@
 // The sale detail: what it offers by status and age, its lines, totals and refunds, how a failed load
 // leaves it, and how its reprint button finds the letterhead of the sale's own branch.
-#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"

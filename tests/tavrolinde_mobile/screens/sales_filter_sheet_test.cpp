@@ -1,10 +1,10 @@
 // The filter sheet opened from the sales list: custom days as Dhaka days round trip through the filter,
 // Reset, the cashier list, and what each choice does to the list (a payment method loads nothing; custom
 // days hide the day chips). And the list loading afresh after a refund starts the history again.
-#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QComboBox>

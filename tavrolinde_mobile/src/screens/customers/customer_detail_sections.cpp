@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
-#include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"

@@ -2,7 +2,7 @@
 // apply; with the badges and rules the other inventory views share.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/stock/stock_tone.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_tone.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

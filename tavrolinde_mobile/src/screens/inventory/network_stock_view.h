@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/net/network_stock_client.h"
-#include "tavrolinde_mobile/src/screens/stock/stock_tone.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_tone.h"
 
 #include <QList>
 #include <QPointer>

@@ -5,7 +5,7 @@
 
 #include "tavrolinde_mobile/src/net/stock_movements_client.h"
 #include "tavrolinde_mobile/src/pos/movement_reasons.h"
-#include "tavrolinde_mobile/src/screens/stock/stock_tone.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_tone.h"
 
 #include <QHash>
 #include <QList>

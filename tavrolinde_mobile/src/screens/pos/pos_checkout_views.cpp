@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
-#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 // banner of the last sale, the stale-stock warnings of a restore) and the held-carts bar of the cart pane.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
 
 namespace tavro {
 

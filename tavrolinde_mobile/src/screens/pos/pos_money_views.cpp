@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_totals.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
-#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>

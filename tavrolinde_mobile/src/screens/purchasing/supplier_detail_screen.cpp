@@ -7,10 +7,9 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -20,6 +19,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

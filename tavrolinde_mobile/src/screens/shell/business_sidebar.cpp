@@ -1,16 +1,17 @@
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
-#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
-#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -31,18 +32,6 @@
 #include <QVariantAnimation>
 
 namespace tavro {
-
-QColor shellGlassColor(const ViraroziColors &colors) {
-  QColor surface = colors.get(ColorToken::surface);
-  const auto &flags = AccessibilityFlags::instance();
-  if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
-  return surface;
-}
-
-QString shellGlassCss(const ViraroziColors &colors) {
-  const QColor c = shellGlassColor(colors);
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
                               bool bengali) {

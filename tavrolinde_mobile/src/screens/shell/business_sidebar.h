@@ -8,7 +8,6 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
-#include <QColor>
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
@@ -25,11 +24,6 @@ namespace tavro {
 class ProviderContainer;
 class Router;
 class ViraroziColors;
-
-// The fill of the shell's glass surfaces (sidebar, bottom bar, page header): the surface colour at alpha
-// 0.42 in dark mode and 0.58 in light, opaque under high contrast or reduced motion.
-QColor shellGlassColor(const ViraroziColors &colors);
-QString shellGlassCss(const ViraroziColors &colors);
 
 // What the sync status row says, by the first matching line: refused sync credentials, failed rows (with
 // their count), the workspace's first catalog pull under way (with the products received) or failed (the

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 
-#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
+#include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
+#include "tavrolinde_mobile/src/screens/catalog_updates/catalog_updates_screen.h"
 
 #include "tavrolinde_mobile/src/state/catalog_alerts_list.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
 
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 

@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/payment_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/quick_discounts_screen.h"
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
 #include <QPushButton>
 

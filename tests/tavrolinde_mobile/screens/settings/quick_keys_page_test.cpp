@@ -4,8 +4,8 @@
 #include "tests/tavrolinde_mobile/screens/settings/quick_keys_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -3,8 +3,8 @@
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_category_content.h"
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_rows.h"
 
 #include <QAbstractButton>
 #include <QPointer>

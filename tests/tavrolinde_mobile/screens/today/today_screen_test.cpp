@@ -2,10 +2,10 @@
 // and letter, the failure panel and its actions, the shift line, the branch switcher and the quick actions.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/today/today_header.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 

@@ -2,12 +2,12 @@
 // the day by method, and the top sellers and cashiers; and where the cards lead.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/today/today_kpi_grid.h"
 #include "tavrolinde_mobile/src/screens/today/today_money_section.h"
 #include "tavrolinde_mobile/src/screens/today/today_parts.h"
 #include "tavrolinde_mobile/src/screens/today/today_top_lists.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 
 #include <QLabel>

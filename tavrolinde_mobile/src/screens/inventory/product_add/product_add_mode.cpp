@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode.h"
 
-#include "tavrolinde_mobile/src/screens/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

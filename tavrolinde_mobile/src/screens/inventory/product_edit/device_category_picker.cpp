@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 
-#include "tavrolinde_mobile/src/screens/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_mobile/src/util/device_category_options.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -2,8 +2,8 @@
 // edits reach the queued "product.update" and exactly how, what blocks the save, what the server-only
 // fields do when the server answers oddly or not at all, the recall switch offline and before the server's
 // answer, and the question before unsaved edits are thrown away.
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/utils/uom.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
 
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
+#include "tavrolinde_mobile/src/widgets/one_line_label.h"
 
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

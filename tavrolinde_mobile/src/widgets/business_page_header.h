@@ -3,6 +3,7 @@
 // glass surface with a subtle bottom edge.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,14 @@ class QAbstractButton;
 class QLabel;
 
 namespace tavro {
+
+class ViraroziColors;
+
+// The fill of the shell's glass surfaces (sidebar, bottom bar, page header): the surface colour at alpha
+// 0.42 in dark mode and 0.58 in light, opaque under high contrast or reduced motion.
+QColor shellGlassColor(const ViraroziColors &colors);
+QString shellGlassCss(const ViraroziColors &colors);
+
 
 class BusinessPageHeader final : public QWidget {
  public:

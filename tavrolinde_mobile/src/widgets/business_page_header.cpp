@@ -1,6 +1,5 @@
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 
-#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -12,6 +11,18 @@
 #include <QVBoxLayout>
 
 namespace tavro {
+
+QColor shellGlassColor(const ViraroziColors &colors) {
+  QColor surface = colors.get(ColorToken::surface);
+  const auto &flags = AccessibilityFlags::instance();
+  if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
+  return surface;
+}
+
+QString shellGlassCss(const ViraroziColors &colors) {
+  const QColor c = shellGlassColor(colors);
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
 
 BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subtitle, const QList<QWidget *> &actions,
                                        QAbstractButton *leading, QWidget *parent)

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+#include "tavrolinde_mobile/src/widgets/settings_rows.h"
 
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

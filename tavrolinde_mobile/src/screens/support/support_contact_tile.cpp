@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/support_contact_tile/support_contact_tile.h"
+#include "tavrolinde_mobile/src/screens/support/support_contact_tile.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

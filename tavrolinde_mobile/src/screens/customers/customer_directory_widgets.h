@@ -3,8 +3,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/customers.h"
-#include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,19 +1,19 @@
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_screen.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
-#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_filter_sheet.h"
-#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
-#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAccessible>
 #include <QAction>
