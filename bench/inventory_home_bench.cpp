@@ -57,6 +57,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace tavro::inventory_home_bench {
 
@@ -266,13 +267,7 @@ bool sameAsThePlainPage(const QList<inventory::Product> &listed, const QString &
 }
 
 // A port nothing listens on: connections are refused, which the list takes as offline.
-QString refusedOrigin() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
+QString refusedOrigin() { return QStringLiteral("http://127.0.0.1:%1").arg(test::refusingLoopbackPort()); }
 
 void BM_InventoryHomeQueryChange(benchmark::State &state) {
   registerBundledFonts();

@@ -16,6 +16,8 @@
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #endif
 
@@ -199,6 +201,26 @@ void LoopbackHttpGate::release() {
 LoopbackHttpResponse &LoopbackHttpResponse::closingConnection() {
   closeAfter = true;
   return *this;
+}
+
+quint16 refusingLoopbackPort() {
+#ifdef Q_OS_WIN
+  const SOCKET fd = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (fd == INVALID_SOCKET) return 1;
+  int length = sizeof(sockaddr_in);
+#else
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 1;
+  socklen_t length = sizeof(sockaddr_in);
+#endif
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    return 1;
+  // Left open on purpose: the bound socket holds the port until the process ends.
+  return ntohs(address.sin_port);
 }
 
 QByteArray loopbackReasonPhrase(int status) {

@@ -133,6 +133,11 @@ Result<LoopbackHttpRequest, QString> parseLoopbackRequestHead(QByteArrayView hea
 // The usual reason phrase of a status ("OK", "Service Unavailable", ...), "Unknown" for others.
 QByteArray loopbackReasonPhrase(int status);
 
+// A port on 127.0.0.1 that refuses every connection for the rest of the process: a socket is bound to it and
+// never listens. A port closed right after a probe server took it would do only until the next server of any
+// test process asks for a free port and is given it; then the request meant to be refused reaches that server.
+quint16 refusingLoopbackPort();
+
 class LoopbackHttpConnection;
 
 class LoopbackHttpServer : public QObject {

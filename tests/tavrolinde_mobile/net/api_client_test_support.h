@@ -37,14 +37,7 @@ namespace tavro::test::api_client_support {
 
 using namespace std::chrono_literals;
 
-// A port on 127.0.0.1 that nothing listens on.
-inline quint16 refusingLoopbackPort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
+using test::refusingLoopbackPort;
 
 // The outcome slot of a task started now and finished later.
 template <class T>

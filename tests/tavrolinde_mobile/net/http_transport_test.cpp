@@ -26,15 +26,6 @@ namespace http_transport_test {
 
 using namespace std::chrono_literals;
 
-// A port on 127.0.0.1 that nothing listens on: connections to it are refused.
-quint16 closedLoopbackPort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
-
 class HttpTransportTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server.isListening()) << server.errorString().toStdString(); }
@@ -100,7 +91,7 @@ TEST_F(HttpTransportTest, RedirectComesBackUnfollowed) {
 TEST_F(HttpTransportTest, RefusedConnectionSurelyDidNotSend) {
   HttpRequest request;
   request.method = "POST";
-  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/x").arg(closedLoopbackPort()));
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/x").arg(test::refusingLoopbackPort()));
   request.body = QByteArrayLiteral("{}");
   request.resendable = false;
   const HttpResult result = awaitTask(transport.send(request));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
 #include <vector>
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -139,14 +138,7 @@ TEST_F(VersionPolicyFetch, ServerAndTransportFailures) {
   ASSERT_TRUE(std::holds_alternative<VersionPolicyErr>(unavailable));
   EXPECT_NE(policyError(unavailable).find("503"), std::string::npos) << policyError(unavailable);
 
-  // Nobody listens on a port that was just closed.
-  quint16 closedPort = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    closedPort = probe.serverPort();
-  }
-  VersionPolicyClient client(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+  VersionPolicyClient client(QStringLiteral("http://127.0.0.1:%1").arg(test::refusingLoopbackPort()));
   const VersionPolicyResult refused = test::awaitTask(client.fetchPolicy());
   ASSERT_TRUE(std::holds_alternative<VersionPolicyErr>(refused));
   EXPECT_FALSE(std::get<VersionPolicyErr>(refused).message.isEmpty());
