@@ -97,14 +97,16 @@ TEST(VehicleFinancing, SwitchingAnOfferOffSavesTheFlagTheBanksAndTheAttestation)
   QTest::mouseClick(page.toggle(), Qt::LeftButton);
   EXPECT_TRUE(page.save()->isEnabled());  // an enabled offer switched off can be saved
   ASSERT_TRUE(page.saveWith(QStringLiteral("2468"), QStringLiteral("  late ")));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("PATCH"), kTenant) == 1 && !page.save()->isEnabled(); }));
+  // The save button is off while the save is in flight too: the save has ended once its snack shows.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Financing settings saved"); }));
+  EXPECT_EQ(rig.requestsTo(QStringLiteral("PATCH"), kTenant), 1);
+  EXPECT_FALSE(page.save()->isEnabled());
   EXPECT_EQ(rig.lastRequest(QStringLiteral("PATCH"), kTenant).bodyJson(),
             (Json{{"financing_available", false},
                   {"financing_banks_text", "BRAC Bank"},
                   {"manager_pin_hash", sha256Hex(QStringLiteral("usr_owner:2468")).toStdString()},
                   {"manager_user_id", "usr_owner"},
                   {"reason", "late"}}));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Financing settings saved"));
   // The settings are read again after the save; the page keeps what it shows.
   rig.server.route(QStringLiteral("GET"), kTenant, dataAnswer(Json{{"financing_available", true}, {"financing_banks_text", "Other"}}));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kTenant) >= 2; }));
