@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
@@ -200,6 +201,10 @@ TEST(SheetHostCheck, StockAdjustAndWriteOffShowTheirSubmit) {
       c.setText(writeOff ? QStringLiteral("write-off-qty") : QStringLiteral("stock-adjust-new-qty"), QStringLiteral("3"));
       c.rig.settle(30);
       expectPanelWorks(c.rig.window(), prefix + QStringLiteral("-submit"));
+      // The count of the note's letters is written in the digits of the sheet's language.
+      const QString counter = writeOff ? (bengali ? QStringLiteral("০/২০০") : QStringLiteral("0/200"))
+                                       : (bengali ? QStringLiteral("০/৫০০") : QStringLiteral("0/500"));
+      EXPECT_TRUE(test::shownTextsIn(c.rig.window()).contains(counter)) << counter.toStdString();
       EXPECT_TRUE(c.rig.shoot(QStringLiteral("sheet-host-") + prefix, bengali, Brightness::light));
       // Closed as a cashier closes it, before its window goes.
       QTest::keyClick(c.rig.find(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
