@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace tavro::sheet_host_check_test {
 namespace {
@@ -140,62 +143,74 @@ void expectPanelWorks(QWidget *window, const QString &primary) {
 const QString kLongBengaliModel = QStringLiteral("স্যামসাং গ্যালাক্সি এস২৪ আল্ট্রা ৫জি ডুয়াল সিম টাইটানিয়াম গ্রে");
 
 TEST(SheetHostCheck, BulkVariantSerializeShowsItsFormAndSubmit) {
-  receiving_test::RigOptions options;
-  options.vertical = BusinessVertical::gadget;
-  receiving_test::ReceivingRig rig(options);
-  const QStringList ids{QStringLiteral("va"), QStringLiteral("vb"), QStringLiteral("vc"), QStringLiteral("vd")};
-  for (const QString &id : ids) {
-    rig.addProduct(id, kLongBengaliModel + QLatin1Char(' ') + id,
-                   {{"inventory_mode", "serialized"}, {"variant_group_id", "vg1"}, {"selling_price_minor", 14999900}});
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    receiving_test::RigOptions options;
+    options.vertical = BusinessVertical::gadget;
+    receiving_test::ReceivingRig rig(options);
+    const QStringList ids{QStringLiteral("va"), QStringLiteral("vb"), QStringLiteral("vc"), QStringLiteral("vd")};
+    for (const QString &id : ids) {
+      rig.addProduct(id, kLongBengaliModel + QLatin1Char(' ') + id,
+                     {{"inventory_mode", "serialized"}, {"variant_group_id", "vg1"}, {"selling_price_minor", 14999900}});
+    }
+    QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, kHostWindow, bengali);
+    fireAndForget(showBulkVariantSerializeSheet(host, *rig.container, kLongBengaliModel, QStringLiteral("vg1")), QStringLiteral("test"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-submit")) != nullptr; }));
+    for (const QString &id : ids) {
+      rig.visible<QPlainTextEdit>(QStringLiteral("bulk-variant-serialize-serials-") + id)
+          ->setPlainText(QStringLiteral("356938035643809\nSN-A1B2C3D4\nSN-A1B2C3D5\nSN-A1B2C3D6"));
+    }
+    rig.settle(30);
+    expectPanelWorks(rig.window(), QStringLiteral("bulk-variant-serialize-submit"));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-bulk-variant-serialize"), bengali, Brightness::light));
   }
-  QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, kHostWindow);
-  fireAndForget(showBulkVariantSerializeSheet(host, *rig.container, kLongBengaliModel, QStringLiteral("vg1")), QStringLiteral("test"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-submit")) != nullptr; }));
-  for (const QString &id : ids) {
-    rig.visible<QPlainTextEdit>(QStringLiteral("bulk-variant-serialize-serials-") + id)
-        ->setPlainText(QStringLiteral("356938035643809\nSN-A1B2C3D4\nSN-A1B2C3D5\nSN-A1B2C3D6"));
-  }
-  rig.settle(30);
-  expectPanelWorks(rig.window(), QStringLiteral("bulk-variant-serialize-submit"));
-  EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-bulk-variant-serialize"), false, Brightness::light));
 }
 
 TEST(SheetHostCheck, TradeInModelPickerRowsKeepTheirHeightAndTheLastCanBeReached) {
-  trade_in_test::TradeInRig rig;
-  rig.openDatabase();
-  for (int i = 0; i < 30; ++i) {
-    rig.addProduct(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Samsung Galaxy S%1 Ultra 512GB (used)").arg(i),
-                   QStringLiteral("serialized"));
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    trade_in_test::TradeInRig rig;
+    rig.openDatabase();
+    for (int i = 0; i < 30; ++i) {
+      rig.addProduct(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Samsung Galaxy S%1 Ultra 512GB (used)").arg(i),
+                     QStringLiteral("serialized"));
+    }
+    rig.showForm(bengali, Brightness::light, kHostWindow);
+    rig.click(QStringLiteral("tradein-pick-model-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-search-field")) != nullptr; }));
+    rig.type(QStringLiteral("tradein-model-search-field"), QStringLiteral("samsung"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-option-m00")) != nullptr; }));
+    rig.settle(30);
+    const QList<QWidget *> options = rig.visibleNamed(QStringLiteral("tradein-model-option-"));
+    ASSERT_EQ(options.size(), 30);
+    expectPanelWorks(rig.window(), options.last()->objectName());
+    EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-tradein-model-picker"), bengali, Brightness::light));
   }
-  rig.showForm(false, Brightness::light, kHostWindow);
-  rig.click(QStringLiteral("tradein-pick-model-button"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-search-field")) != nullptr; }));
-  rig.type(QStringLiteral("tradein-model-search-field"), QStringLiteral("samsung"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-option-m00")) != nullptr; }));
-  rig.settle(30);
-  const QList<QWidget *> options = rig.visibleNamed(QStringLiteral("tradein-model-option-"));
-  ASSERT_EQ(options.size(), 30);
-  expectPanelWorks(rig.window(), options.last()->objectName());
-  EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-tradein-model-picker"), false, Brightness::light));
 }
 
 TEST(SheetHostCheck, StockAdjustAndWriteOffShowTheirSubmit) {
-  for (const bool writeOff : {false, true}) {
-    SCOPED_TRACE(writeOff ? "write-off" : "stock adjust");
-    stock_correction_test::CorrectionRig c;
-    c.open(writeOff, kHostWindow.width());
-    c.rig.window()->resize(kHostWindow);
-    c.rig.settle(30);
-    c.pick("b1");
-    const QString prefix = writeOff ? QStringLiteral("write-off") : QStringLiteral("stock-adjust");
-    c.setText(writeOff ? QStringLiteral("write-off-qty") : QStringLiteral("stock-adjust-new-qty"), QStringLiteral("3"));
-    c.rig.settle(30);
-    expectPanelWorks(c.rig.window(), prefix + QStringLiteral("-submit"));
-    EXPECT_TRUE(c.rig.shoot(QStringLiteral("sheet-host-") + prefix, false, Brightness::light));
-    // Closed as a cashier closes it, before its window goes.
-    QTest::keyClick(c.rig.find(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
-    c.rig.settleUntil([&] { return c.closed(); });
-    c.rig.closeWindow();
+  for (const bool bengali : {false, true}) {
+    for (const bool writeOff : {false, true}) {
+      SCOPED_TRACE(std::string(writeOff ? "write-off" : "stock adjust") + (bengali ? " bn" : " en"));
+      stock_correction_test::CorrectionRig c;
+      c.open(writeOff, kHostWindow.width(), bengali);
+      c.rig.window()->resize(kHostWindow);
+      c.rig.settle(30);
+      c.pick("b1");
+      const QString prefix = writeOff ? QStringLiteral("write-off") : QStringLiteral("stock-adjust");
+      c.setText(writeOff ? QStringLiteral("write-off-qty") : QStringLiteral("stock-adjust-new-qty"), QStringLiteral("3"));
+      c.rig.settle(30);
+      expectPanelWorks(c.rig.window(), prefix + QStringLiteral("-submit"));
+      // The count of the note's letters is written in the digits of the sheet's language.
+      const QString counter = writeOff ? (bengali ? QStringLiteral("০/২০০") : QStringLiteral("0/200"))
+                                       : (bengali ? QStringLiteral("০/৫০০") : QStringLiteral("0/500"));
+      EXPECT_TRUE(test::shownTextsIn(c.rig.window()).contains(counter)) << counter.toStdString();
+      EXPECT_TRUE(c.rig.shoot(QStringLiteral("sheet-host-") + prefix, bengali, Brightness::light));
+      // Closed as a cashier closes it, before its window goes.
+      QTest::keyClick(c.rig.find(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
+      c.rig.settleUntil([&] { return c.closed(); });
+      c.rig.closeWindow();
+    }
   }
 }
 
@@ -225,18 +240,21 @@ TEST(SheetHostCheck, CashReceiptShowsItsSave) {
 }
 
 TEST(SheetHostCheck, PaymentSheetWithManyTendersShowsConfirm) {
-  pos_sell_test::PosSellRig rig;
-  rig.openScreen(kHostWindow);
-  pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
-  for (int i = 0; i < 6; ++i) {
-    pos_pay_test::addLine(rig, QStringLiteral("p%1").arg(i), kLongBengaliModel, 1234567 + i);
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    pos_sell_test::PosSellRig rig;
+    rig.openScreen(kHostWindow, bengali);
+    pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
+    for (int i = 0; i < 6; ++i) {
+      pos_pay_test::addLine(rig, QStringLiteral("p%1").arg(i), kLongBengaliModel, 1234567 + i);
+    }
+    pos_pay_test::Opened<PosPaymentResult> sheet = pos_pay_test::payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+    ASSERT_TRUE(rig.settleUntil([&] { return pos_pay_test::payVisible(rig, QStringLiteral("pos-payment-confirm")); }));
+    for (int added = 0; added < 5; ++added) pos_pay_test::payClick(rig, QStringLiteral("pos-add-tender"));
+    rig.settle(30);
+    expectPanelWorks(rig.window(), QStringLiteral("pos-payment-confirm"));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-pos-payment"), bengali, Brightness::light));
   }
-  pos_pay_test::Opened<PosPaymentResult> sheet = pos_pay_test::payOpen(showPosPaymentSheet(rig.window(), *rig.container));
-  ASSERT_TRUE(rig.settleUntil([&] { return pos_pay_test::payVisible(rig, QStringLiteral("pos-payment-confirm")); }));
-  for (int added = 0; added < 5; ++added) pos_pay_test::payClick(rig, QStringLiteral("pos-add-tender"));
-  rig.settle(30);
-  expectPanelWorks(rig.window(), QStringLiteral("pos-payment-confirm"));
-  EXPECT_TRUE(rig.shoot(QStringLiteral("sheet-host-pos-payment"), false, Brightness::light));
 }
 
 // Not a sheet, but the same fault: the results of a search in the 250-wide list of the settings page.

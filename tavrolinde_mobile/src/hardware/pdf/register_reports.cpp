@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
+
 namespace tavro {
 
 // Inside pdf, so that its names serve the helpers without leaking into tavro.
@@ -81,7 +83,7 @@ pdf::PdfDocumentSpec ncdRegisterDocument(const NcdRegisterPdfLabels &labels, con
       QString prescriber = r.prescriberName;
       if (!r.prescriberRegNo.isEmpty()) prescriber += QStringLiteral(" (") + r.prescriberRegNo + QLatin1Char(')');
       body << TableRow{{ncdBodyCell(r.dateText), ncdBodyCell(r.drugText), ncdBodyCell(r.classText),
-                        ncdBodyCell(QString::number(r.quantity), Align::end), ncdBodyCell(r.customer),
+                        ncdBodyCell(localizedInt(r.quantity, labels.bengali), Align::end), ncdBodyCell(r.customer),
                         ncdBodyCell(prescriber), ncdBodyCell(r.pharmacist)},
                        std::nullopt};
     }

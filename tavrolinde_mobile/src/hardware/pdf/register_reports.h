@@ -49,6 +49,7 @@ struct NcdRegisterPdfLabels {
   QString prescriberHeading;
   QString pharmacistHeading;
   QString emptyText;
+  bool bengali = false;  // the quantities in Bengali digits, as the dates of a Bengali register are
 };
 
 struct NcdRegisterPdfRow {

@@ -41,6 +41,7 @@ NcdRegisterPdfLabels ncdPdfLabels(bool bengali, const NcdRegisterFilter &filter,
   labels.prescriberHeading = tr("Prescriber", "প্রেসক্রাইবার");
   labels.pharmacistHeading = tr("Pharmacist", "ফার্মাসিস্ট");
   labels.emptyText = tr("No entries in this period.", "এই সময়কালে কোনো এন্ট্রি নেই।");
+  labels.bengali = bengali;
   return labels;
 }
 

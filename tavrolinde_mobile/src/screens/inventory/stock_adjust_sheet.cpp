@@ -202,7 +202,7 @@ void StockAdjustSheet::refresh() {
                            : trEnBn(bn_, QStringLiteral("Not recorded yet. Leave blank to keep it unrecorded."),
                                     QStringLiteral("এখনো লেখা হয়নি। খালি রাখলে অপরিবর্তিত থাকবে।")));
   }
-  reasonCounter_->setText(QStringLiteral("%1/%2").arg(reason_->text().size()).arg(kReasonMaxLength));
+  reasonCounter_->setText(localizedInt(reason_->text().size(), bn_) + QLatin1Char('/') + localizedInt(kReasonMaxLength, bn_));
   back_->setEnabled(!busy_);
   cancel_->setEnabled(!busy_);
   submit_->setEnabled(canSubmit());

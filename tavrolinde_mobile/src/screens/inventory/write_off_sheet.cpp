@@ -195,7 +195,7 @@ void WriteOffSheet::refresh() {
     inStock_->setText(trEnBn(bn_, QStringLiteral("In stock: "), QStringLiteral("স্টকে আছে: ")) + localizedInt(chosen_->stockQty, bn_));
   }
   for (const auto &[code, chip] : chips_) chip->setSelectedChip(code == reason_);
-  noteCounter_->setText(QStringLiteral("%1/%2").arg(note_->text().size()).arg(kWriteOffNoteMax));
+  noteCounter_->setText(localizedInt(note_->text().size(), bn_) + QLatin1Char('/') + localizedInt(kWriteOffNoteMax, bn_));
   back_->setEnabled(!busy_);
   cancel_->setEnabled(!busy_);
   submit_->setEnabled(canSubmit());

@@ -258,6 +258,17 @@ TEST(ReceiptA4InvoicePage, WithoutPaymentsKhataOrQrTheTotalsStayAtTheRightEdge) 
   const std::optional<QRectF> total = pdf.find(0, QStringLiteral("TOTAL"));
   ASSERT_TRUE(total);
   EXPECT_NEAR(total->left(), 595.28 - 46 - 210, 1.5);
+
+  // In Bengali the same column, and no English heading left.
+  in.languageCode = QStringLiteral("bn");
+  const test::ReadPdf bn = renderInvoice(buildReceiptA4Invoice(in), QStringLiteral("a4-invoice-minimal-bn"));
+  ASSERT_EQ(bn.pageCount(), 1);
+  const std::optional<QRectF> subtotalBn = bn.find(0, QStringLiteral("উপ-মোট"));
+  ASSERT_TRUE(subtotalBn);
+  EXPECT_NEAR(subtotalBn->left(), 595.28 - 46 - 210, 1.5);
+  for (const char *english : {"TOTAL", "Subtotal", "DESCRIPTION", "Thank you"}) {
+    EXPECT_FALSE(bn.pageTexts[0].contains(QString::fromLatin1(english))) << english;
+  }
 }
 
 TEST(ReceiptA4InvoicePage, AnUnconfirmedBalanceShowsOnlyItsMessage) {

@@ -3,8 +3,11 @@
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tests/support/await_task.h"
 #include "tests/support/pdf_reader.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -110,18 +113,43 @@ TEST(NcdRegisterPdf, EmptyQuarterAndPrescriberTexts) {
   EXPECT_EQ(pdf.allText().count(QStringLiteral("Prescriber")), 1);
 }
 
-TEST(NcdRegisterPdf, BengaliRegisterUsesTheBengaliFace) {
-  NcdRegisterPdfLabels l{QStringLiteral("এনসিডি নিয়ন্ত্রিত নিবন্ধন"), QStringLiteral("2025 Q1 • শ্রেণি A"),
-                         QStringLiteral("তৈরি: ২ এপ্রি, ২০২৫ (Asia/Dhaka)"), QStringLiteral("তারিখ"), QStringLiteral("ওষুধ"),
+NcdRegisterPdfLabels ncdLabelsBn() {
+  NcdRegisterPdfLabels l{QStringLiteral("এনসিডি নিয়ন্ত্রিত নিবন্ধন"), QStringLiteral("2025 Q1 • সকল শ্রেণি"),
+                         QStringLiteral("তৈরি: ২ এপ্রি, ২০২৫ ১০:১৫ AM (Asia/Dhaka)"), QStringLiteral("তারিখ"), QStringLiteral("ওষুধ"),
                          QStringLiteral("শ্রেণি"), QStringLiteral("পরিমাণ"), QStringLiteral("গ্রাহক"), QStringLiteral("প্রেসক্রাইবার"),
                          QStringLiteral("ফার্মাসিস্ট"), QStringLiteral("এই সময়কালে কোনো এন্ট্রি নেই।")};
+  l.bengali = true;
+  return l;
+}
+
+TEST(NcdRegisterPdf, BengaliRegisterUsesTheBengaliFace) {
   const QList<NcdRegisterPdfRow> rows{{QStringLiteral("১২ জানু, ২০২৫"), QStringLiteral("পেথিডিন"), QStringLiteral("A"), 1,
                                        QStringLiteral("রহিম উদ্দিন"), QStringLiteral("ডা. সেলিনা হক"), QStringLiteral("A-12345"),
                                        QStringLiteral("নাসরিন আক্তার")}};
-  const test::ReadPdf pdf = test::readPdfIntoGallery(awaitTask(buildNcdRegisterPdf(l, rows)), QStringLiteral("ncd-register-bn"));
+  const test::ReadPdf pdf = test::readPdf(awaitTask(buildNcdRegisterPdf(ncdLabelsBn(), rows)));
   ASSERT_EQ(pdf.pageCount(), 1);
   EXPECT_TRUE(pdf.fonts.contains(QStringLiteral("NotoSansBengali-Bold")));
   EXPECT_TRUE(pdf.fonts.contains(QStringLiteral("NotoSansBengali-Regular")));
+}
+
+// A quarter's register in Bengali runs over as many pages as in English, its heading once, and its
+// quantities in the Bengali digits its dates are written in.
+TEST(NcdRegisterPdf, BengaliRegisterRunsOverPagesInBengaliDigits) {
+  const auto bn = [](int value) { return localizedInt(value, true); };
+  QList<NcdRegisterPdfRow> rows;
+  for (int i = 0; i < 80; ++i) {
+    rows << NcdRegisterPdfRow{bn(1 + i % 30) + QStringLiteral(" জানু, ২০২৫ ৪:০৫ PM"), QStringLiteral("পেথিডিন • পেথিডিন হাইড্রোক্লোরাইড"),
+                              QStringLiteral("A"), 12 + i % 3, QStringLiteral("গ্রাহক ") + bn(i), QStringLiteral("ডা. সেলিনা হক"),
+                              i == 0 ? QString() : QStringLiteral("A-%1").arg(10000 + i), QStringLiteral("নাসরিন আক্তার")};
+  }
+  const test::ReadPdf pdf = test::readPdfIntoGallery(awaitTask(buildNcdRegisterPdf(ncdLabelsBn(), rows)), QStringLiteral("ncd-register-bn"));
+  ASSERT_GE(pdf.pageCount(), 2);
+  EXPECT_EQ(pdf.allText().count(QStringLiteral("প্রেসক্রাইবার")), 1);
+  QString text = pdf.allText();
+  // The prescribers' registration numbers are written as they are issued, the quarter as the page names it.
+  text.remove(ncdLabelsBn().subtitle);
+  text.remove(QRegularExpression(QStringLiteral("A-\\d+")));
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << text.toStdString();
 }
 
 // --- supplier papers ----------------------------------------------------------------------------------
@@ -208,6 +236,70 @@ TEST(SupplierStatementPdf, AdvanceBalanceAndTheHeadingOnEveryPage) {
   EXPECT_TRUE(text.contains(QStringLiteral("ADVANCE PAID TO THIS SUPPLIER")));
   EXPECT_TRUE(text.contains(QStringLiteral("PARTS SUPPLIER ACCOUNT STATEMENT")));
   EXPECT_TRUE(text.contains(QStringLiteral("Parts supplier signature")));
+}
+
+// The Bengali statement: the same sixty entries run over as many pages as the English ones, each page with
+// entries under the column headings.
+SupplierStatementPdfLabels statementLabelsBn(qint64 closing) {
+  SupplierStatementPdfLabels l = statementLabels(QStringLiteral("পার্টস সরবরাহকারী"), closing);
+  l.title = l.partyCaption + QStringLiteral(" হিসাব বিবরণী");
+  l.businessName = QStringLiteral("উত্তরা অটো পার্টস");
+  l.address = QStringLiteral("সেক্টর ৭, উত্তরা, ঢাকা");
+  l.notTaxInvoice = QStringLiteral("হিসাব বিবরণী - কর চালান নয়");
+  l.generatedAt = QStringLiteral("২ এপ্রি, ২০২৫ ১০:১৫ AM");
+  l.partyName = QStringLiteral("র‍্যাংগস মোটরস লিমিটেড");
+  l.partyLines = {QStringLiteral("01711000333"), QStringLiteral("তেজগাঁও শিল্প এলাকা, ঢাকা")};
+  l.periodCaption = QStringLiteral("বিবরণীর সময়কাল");
+  l.periodText = QStringLiteral("৩ জানু, ২০২৫ - ২৮ মার্চ, ২০২৫");
+  l.dateHeading = QStringLiteral("তারিখ");
+  l.typeHeading = QStringLiteral("ধরন");
+  l.referenceHeading = QStringLiteral("রেফারেন্স");
+  l.invoicedHeading = QStringLiteral("ইনভয়েস");
+  l.paidHeading = QStringLiteral("পরিশোধ / ক্রেডিট");
+  l.balanceHeading = QStringLiteral("ব্যালেন্স");
+  l.openingLabel = QStringLiteral("প্রারম্ভিক ব্যালেন্স");
+  l.openingText = supplierStatementBalanceText(0, money, true);
+  l.closingLabel = QStringLiteral("সমাপনী ব্যালেন্স");
+  l.closingText = supplierStatementBalanceText(closing, money, true);
+  l.verdict = QStringLiteral("এই সরবরাহকারীকে অগ্রিম দেওয়া");
+  l.squareNote = QString();
+  l.emptyText = QStringLiteral("এখনো কোনো ইনভয়েস, পেমেন্ট বা ক্রেডিট নোট নেই।");
+  l.truncatedNote = QStringLiteral("শুধু সাম্প্রতিক লেনদেন দেখানো হয়েছে। সমাপনী ব্যালেন্স পুরো হিসাব ধরে।");
+  l.ourSignature = QStringLiteral("অনুমোদিত স্বাক্ষর");
+  l.partySignature = l.partyCaption + QStringLiteral("-এর স্বাক্ষর");
+  return l;
+}
+
+TEST(SupplierStatementPdf, TheBengaliStatementRunsOverTheSamePages) {
+  QList<SupplierStatementPdfRow> en;
+  QList<SupplierStatementPdfRow> bn;
+  for (int i = 1; i <= 60; ++i) {
+    const bool payment = i % 3 == 0;
+    const QString kind = payment ? QStringLiteral("payment") : QStringLiteral("invoice");
+    const QString ref = i == 2 ? QStringLiteral("-") : QStringLiteral("INV-%1").arg(i);
+    const QString invoiced = payment ? QString() : money(100000);
+    const QString paid = payment ? money(100000) : QString();
+    en << SupplierStatementPdfRow{QStringLiteral("Feb %1, 2025").arg(1 + i % 28), supplierStatementRowLabel(kind, false), ref, invoiced,
+                                  paid, supplierStatementBalanceText(i * 1000, money, false)};
+    bn << SupplierStatementPdfRow{localizedInt(1 + i % 28, true) + QStringLiteral(" ফেব, ২০২৫"), supplierStatementRowLabel(kind, true), ref,
+                                  invoiced, paid, supplierStatementBalanceText(i * 1000, money, true)};
+  }
+  SupplierStatementPdfLabels english = statementLabels(QStringLiteral("Parts supplier"), -250000);
+  english.truncatedNote = QStringLiteral("Only the most recent entries are shown. The closing balance covers the full account.");
+  const test::ReadPdf pdfEn = test::readPdf(awaitTask(buildSupplierStatementPdf(english, en)));
+  const test::ReadPdf pdf =
+      test::readPdfIntoGallery(awaitTask(buildSupplierStatementPdf(statementLabelsBn(-250000), bn)), QStringLiteral("supplier-statement-bn"));
+  ASSERT_GE(pdf.pageCount(), 2);
+  EXPECT_EQ(pdf.pageCount(), pdfEn.pageCount());
+  for (int page = 0; page < pdf.pageCount(); ++page) {
+    if (pdf.pageTexts[page].contains(QStringLiteral("INV-"))) {
+      EXPECT_TRUE(pdf.pageTexts[page].contains(QStringLiteral("পরিশোধ / ক্রেডিট"))) << page;
+    }
+  }
+  const QString text = pdf.allText().simplified();
+  EXPECT_TRUE(text.contains(QStringLiteral("Tk 2,500.00 (অগ্রিম)"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("পার্টস সরবরাহকারী-এর স্বাক্ষর")));
+  EXPECT_FALSE(text.contains(QStringLiteral("ADVANCE")));
 }
 
 TEST(SupplierReturnMemo, IdentifierOfEachLine) {

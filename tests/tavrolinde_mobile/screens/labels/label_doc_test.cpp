@@ -3,6 +3,7 @@
 // labels' page per unit. Pages of a few documents go to the gallery.
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
+#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,10 @@ TEST(LabelPdfGallery, DocumentsOfEachShop) {
   napa.batch = QStringLiteral("B-2027");
   napa.expiry = QStringLiteral("06/2027");
   EXPECT_EQ(test::readPdfIntoGallery(buildLabelPdf(sheet, {LabelPrintItem{napa, 8}}), QStringLiteral("label-pharmacy-sheet-en")).pageCount(), 1);
+  LabelData napaBn = napa;
+  napaBn.name = QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মি.গ্রা.");
+  napaBn.mrp = labelTaka(2500, true);
+  EXPECT_EQ(test::readPdfIntoGallery(buildLabelPdf(sheet, {LabelPrintItem{napaBn, 8}}), QStringLiteral("label-pharmacy-sheet-bn")).pageCount(), 1);
 
   LabelTemplate qr = rollOf(LabelSymbology::qr, {QStringLiteral("name"), QStringLiteral("variant"), QStringLiteral("imei"), QStringLiteral("price")});
   qr.widthMm = 40;

@@ -1,6 +1,6 @@
 // The counter in Bengali writes its numbers in Bengali digits: the tries of a row waiting in the outbox,
 // and a device's battery health and warranty in the device picker. Its pickers left open while the
-// language is switched turn to it, with their rows and what was typed kept.
+// language is switched turn to it, with their rows, what was typed and what was chosen kept.
 #include "tavrolinde_mobile/src/screens/pos/pos_pickers.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace tavro::pos_chrome_test {
 namespace {
@@ -116,6 +117,20 @@ ProductUnit device(const char *id, const char *imei) {
   return unit;
 }
 
+// A capsule sold by the box, the strip or the capsule.
+Product amoxicillin() {
+  Product amox;
+  amox.id = QStringLiteral("p-amox");
+  amox.sku = amox.id;
+  amox.name = QStringLiteral("Amoxicillin 500 mg Capsule (Moxacil)");
+  amox.sellingPriceMinor = Money(125'050);
+  amox.packSize = 10;
+  amox.uomHierarchyJson =
+      QStringLiteral(R"({"base_uom":"capsule","levels":[{"name":"box","contains_uom":"strip","conversion_factor":10},)"
+                     R"({"name":"strip","contains_uom":"capsule","conversion_factor":10},{"name":"capsule"}]})");
+  return amox;
+}
+
 // The texts of the picker open over the counter (the overlay's), as a set.
 QSet<QString> pickerTexts(ChromeRig &rig) {
   rig.settle(60);
@@ -167,6 +182,22 @@ TEST(PosCounterDigits, PickersOpenDuringASwitchTurnToTheNewLanguage) {
          return rig.settleUntil([&] { return rig.shown("pos-variant-row-p-b"); });
        },
        [](ChromeRig &rig) { EXPECT_TRUE(rig.shown("pos-variant-row-p-a")); }},
+      {"unit-of-sale picker with the strip chosen",
+       [](ChromeRig &rig) {
+         fireAndForget(opened(showUomPickerSheet(rig.screen, amoxicillin(), QStringLiteral("strip"))), QStringLiteral("test"));
+         return rig.settleUntil([&] { return rig.shown("pos-uom-option-capsule"); });
+       },
+       [](ChromeRig &rig) {
+         for (const char *level : {"box", "strip", "capsule"}) {
+           EXPECT_TRUE(rig.shown((std::string("pos-uom-option-") + level).c_str())) << level;
+         }
+         // The chosen unit keeps its mark, in the new language's word.
+         QWidget *strip = rig.find(QStringLiteral("pos-uom-option-strip"));
+         ASSERT_NE(strip, nullptr);
+         const QSet<QString> marked = test::shownTextsIn(strip);
+         EXPECT_TRUE(std::any_of(marked.begin(), marked.end(), [](const QString &t) { return t.startsWith(QStringLiteral("✓ ")); }))
+             << QStringList(marked.begin(), marked.end()).join(QStringLiteral(" | ")).toStdString();
+       }},
   };
   for (const CounterPickerCase &c : cases) {
     SCOPED_TRACE(c.name);

@@ -470,7 +470,15 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
           QStringLiteral("SELECT payload_json, workspace_id FROM outbox WHERE kind = 'cash_drawer.open' ORDER BY id"));
     };
     if (!c.mayKick) {
-      if (QLatin1String(c.role) == QLatin1String("cashier")) f.shoot(QStringLiteral("printers-cashier"));
+      if (QLatin1String(c.role) == QLatin1String("cashier")) {
+        f.shoot(QStringLiteral("printers-cashier"));
+        // The same page a cashier opens in Bengali: the hint that stands in for the test kick included.
+        PrinterPageFixture bn({.hardware = hardware, .bengali = true, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions},
+                               .database = database});
+        bn.openPage();
+        EXPECT_NE(bn.shown("cash-drawer-test-no-right"), nullptr);
+        bn.shoot(QStringLiteral("printers-cashier"));
+      }
       // Nor does the section's own handler kick for them, however it is reached.
       auto *section = f.shown<CashDrawerSection>("cash-drawer-section");
       ASSERT_NE(section, nullptr);

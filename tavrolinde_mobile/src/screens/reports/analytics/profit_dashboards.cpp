@@ -166,7 +166,7 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
                          new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
                          new ReportSummaryTile(pdd::tr(bn, "Gross profit", "মোট মুনাফা"), money(report.grossProfitPaisa),
                                                pdd::profitTone(report.grossProfitPaisa)),
-                         new ReportSummaryTile(pdd::tr(bn, "Margin", "মার্জিন"), reportPercent(report.marginPct))};
+                         new ReportSummaryTile(pdd::tr(bn, "Margin", "মার্জিন"), toBengaliDigits(reportPercent(report.marginPct), bn))};
   tiles[2]->setObjectName(QStringLiteral("profit-tile-gross"));
   column->addWidget(reportTileGrid(tiles, 2, inner));
   if (report.hasExpenses) {
@@ -209,7 +209,7 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
       } else {
         row.title = pdd::tr(bn, "Uncategorized", "শ্রেণীবিহীন");
       }
-      if (report.operatingExpensesPaisa > 0) row.subtitle = reportPercent(double(line.amountPaisa) / double(report.operatingExpensesPaisa) * 100.0);
+      if (report.operatingExpensesPaisa > 0) row.subtitle = toBengaliDigits(reportPercent(double(line.amountPaisa) / double(report.operatingExpensesPaisa) * 100.0), bn);
       row.value = money(line.amountPaisa);
       row.divider = i + 1 < report.expensesByCategory.size();
       auto *widget = new ReportListRow(row, card);
@@ -252,7 +252,7 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
   }
   if (report.linesWithoutCost > 0) {
     column->addSpacing(12);
-    const QString count = QString::number(report.linesWithoutCost);
+    const QString count = localizedInt(report.linesWithoutCost, bn);
     column->addWidget(pdd::muted(bn ? count + QStringLiteral("টি লাইনে ক্রয়মূল্য নেই — মুনাফা বেশি দেখাতে পারে।")
                                     : count + QStringLiteral(" line(s) had no cost basis — profit may be overstated."),
                                  inner, QStringLiteral("profit-no-cost-note")));

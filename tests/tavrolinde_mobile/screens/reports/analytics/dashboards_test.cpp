@@ -152,6 +152,7 @@ TEST(AnalyticsProfit, DailyProfitShowsWhatItsFiguresCarry) {
     const char *name;
     Json data;
     std::function<void(AnalyticsRig &)> check;
+    bool bengali = false;
   } cases[] = {
       {"empty goes to the point of sale", Json{{"branches", Json::array()}, {"totals", Json::object()}},
        [](AnalyticsRig &rig) {
@@ -206,12 +207,28 @@ TEST(AnalyticsProfit, DailyProfitShowsWhatItsFiguresCarry) {
          EXPECT_EQ(rig.textOf(QStringLiteral("profit-no-cost-note")), QStringLiteral("2 line(s) had no cost basis — profit may be overstated."));
          EXPECT_EQ(rig.tile(QStringLiteral("VAT (Mushak)")), nullptr);
        }},
+      {"in Bengali the margin, the shares of the expenses and the lines without cost in Bengali digits",
+       Json{{"branches", Json::array({Json{{"branch_id", "b1"}, {"sales_count", 3}, {"gross_profit_paisa", 500}, {"net_after_expenses_paisa", 900}}})},
+            {"totals", profitTotals(Json{{"margin_pct", 12.5}, {"operating_expenses_paisa", 40'000}, {"net_after_expenses_paisa", 360'000},
+                                         {"lines_without_cost", 3}})},
+            {"operating_expenses_by_category",
+             Json::array({Json{{"category", "rent"}, {"amount_paisa", 32'000}}, Json{{"category", "utilities"}, {"amount_paisa", 8'000}}})}},
+       [](AnalyticsRig &rig) {
+         ASSERT_NE(rig.tile(QStringLiteral("মার্জিন")), nullptr);
+         EXPECT_EQ(rig.tile(QStringLiteral("মার্জিন"))->value(), QStringLiteral("১২.৫%"));
+         EXPECT_EQ(rig.row(QStringLiteral("profit-expense-rent"))->setup().subtitle, QStringLiteral("৮০.০%"));
+         EXPECT_EQ(rig.row(QStringLiteral("profit-expense-utilities"))->setup().subtitle, QStringLiteral("২০.০%"));
+         EXPECT_TRUE(rig.textOf(QStringLiteral("profit-no-cost-note")).startsWith(QStringLiteral("৩টি লাইনে")))
+             << rig.textOf(QStringLiteral("profit-no-cost-note")).toStdString();
+         EXPECT_TRUE(rig.row(QStringLiteral("profit-branch-b1"))->setup().subtitle.startsWith(QStringLiteral("৩ বিক্রয় · নিট ")));
+       },
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     AnalyticsRig rig;
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/daily-profit"), okData(c.data));
-    open(rig, make<DailyProfitScreen>());
+    open(rig, make<DailyProfitScreen>(), c.bengali);
     ASSERT_TRUE(rig.waitFor(QStringLiteral("report-data")));
     c.check(rig);
   }
