@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 
 #include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -27,5 +28,27 @@ const FutureProvider<LoyaltyProgram> loyaltyProgramProvider{
       co_return program.value();
     },
     Lifetime::autoDispose};
+
+bool canAskLoyalty(ProviderContainer &container) { return container.read(loyaltyClientProvider) != nullptr; }
+
+QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> readLoyaltyProgramNow(ProviderContainer &container) {
+  const std::shared_ptr<LoyaltyClient> client = container.read(loyaltyClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->fetchProgram();
+}
+
+QCoro::Task<std::optional<Result<LoyaltyAccount, LoyaltyError>>> readLoyaltyAccountNow(ProviderContainer &container,
+                                                                                        QString customerId) {
+  const std::shared_ptr<LoyaltyClient> client = container.read(loyaltyClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->fetchAccount(std::move(customerId));
+}
+
+QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> saveLoyaltyProgram(ProviderContainer &container,
+                                                                                     LoyaltyProgram program) {
+  const std::shared_ptr<LoyaltyClient> client = container.read(loyaltyClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->updateProgram(std::move(program));
+}
 
 }  // namespace tavro

@@ -7,6 +7,9 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
 
 namespace tavro {
 
@@ -22,5 +25,18 @@ struct LoyaltyMissingWorkspaceError {
 extern const FutureProviderFamily<LoyaltyAccount, QString> loyaltyAccountProvider;
 // The shop's loyalty rules; the loyalty settings page invalidates it after a save and on retry.
 extern const FutureProvider<LoyaltyProgram> loyaltyProgramProvider;
+
+// Whether loyalty can be asked about now: a workspace is active.
+bool canAskLoyalty(ProviderContainer &container);
+
+// Read afresh, past the providers' cache (the payment sheet reads the rules and the attached customer's points
+// each time it opens); none when no workspace is active (nothing is sent).
+QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> readLoyaltyProgramNow(ProviderContainer &container);
+QCoro::Task<std::optional<Result<LoyaltyAccount, LoyaltyError>>> readLoyaltyAccountNow(ProviderContainer &container,
+                                                                                        QString customerId);
+
+// Saves the shop's loyalty rules and answers them as the server kept them; none when no workspace is active.
+QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> saveLoyaltyProgram(ProviderContainer &container,
+                                                                                     LoyaltyProgram program);
 
 }  // namespace tavro

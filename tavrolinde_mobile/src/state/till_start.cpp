@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/state/till_start.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -24,6 +26,28 @@ qint64 tillOwnProductCount(AppDatabase &database) {
   } catch (const std::exception &) {
   }
   return count;
+}
+
+bool tillCatalogPulledFor(AppDatabase &database, const QString &workspaceSlug) {
+  try {
+    return tenantCatalogPulledFor(database.connection(), workspaceSlug);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool clearForeignTillCatalog(AppDatabase &database, const QString &workspaceSlug) {
+  return clearTenantCatalogRowsIfForeign(database, workspaceSlug);
+}
+
+bool purgeLegacyDemoCatalog(ProviderContainer &container, const std::shared_ptr<AppDatabase> &database) {
+  try {
+    CatalogSeeder seeder(database, *container.read(clockProvider));
+    return seeder.purgeLegacyViraroziSeed();
+  } catch (const std::exception &failure) {
+    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.demo_seed_purge_failed"));
+    return false;
+  }
 }
 
 std::optional<DraftSnapshot> restoreTillDraft(ProviderContainer &container, const std::shared_ptr<AppDatabase> &database,

@@ -1,10 +1,5 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 
-#include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/shift/local_shift_store.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-
 #include <QTimer>
 
 namespace tavro {
@@ -92,26 +87,6 @@ const Provider<std::shared_ptr<RejectedEventsController>> rejectedEventsControll
       ref.onDispose([controller] { controller->close(); });
       return controller;
     }};
-
-const Provider<qint64> failedOutboxCountProvider{QStringLiteral("failedOutboxCountProvider"), [](Ref &ref) -> qint64 {
-  ref.watch(syncHealthBumpProvider);
-  try {
-    const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
-    const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
-    if (!database || !client || client->slug().isEmpty()) return 0;
-    OutboxWriter reader(database);
-    // The shift openings and closings the server refused for good are failed changes too.
-    LocalShiftStore shifts(database);
-    return reader.failedCount(client->slug()) + shifts.failedCount(client->slug());
-  } catch (...) {
-    return 0;
-  }
-}};
-
-const Provider<bool> syncHealthBannerVisibleProvider{
-    QStringLiteral("syncHealthBannerVisibleProvider"),
-    [](Ref &ref) { return ref.watch(syncAuthBrokenProvider) || ref.watch(failedOutboxCountProvider) > 0; },
-    Lifetime::autoDispose};
 
 LastRejectionNotifier::LastRejectionNotifier(Ref ref) : StateNotifier(std::nullopt), ref_(std::move(ref)) {
   controller_ = ref_.read(rejectedEventsControllerProvider);

@@ -3,6 +3,7 @@
 // healthy (a change counter, the "operator credentials refused" flag, the failed-row count and the banner).
 #pragma once
 
+#include "tavrolinde_mobile/src/state/failed_changes.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -58,12 +59,8 @@ class RejectedEventsController {
   std::shared_ptr<Core> core_;
 };
 
-// The change counter and the "operator credentials refused" flag are in state/sync_flags.h.
-// Failed rows of the active workspace (outbox rows "failed", or "pending" with a "rejected:" last error, and
-// shift operations "failed"); 0 while the database is not open, without a workspace, and on any error.
-extern const Provider<qint64> failedOutboxCountProvider;
-// Whether the sync health banner shows: operator credentials refused, or any failed row.
-extern const Provider<bool> syncHealthBannerVisibleProvider;
+// The change counter and the "operator credentials refused" flag are in state/sync_flags.h, the failed-row
+// count and the banner's visibility in state/failed_changes.h.
 
 // The rejection events; closed when disposed.
 extern const Provider<std::shared_ptr<RejectedEventsController>> rejectedEventsControllerProvider;

@@ -11,6 +11,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_sync_status.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
@@ -24,41 +25,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace tavro {
 
-// --- Status ---------------------------------------------------------------------------------------------
-
-// No pull has reported yet in this process.
-struct TenantCatalogSyncIdle {
-  bool operator==(const TenantCatalogSyncIdle &) const = default;
-};
-// A pull is under way: product and batch items received so far.
-struct TenantCatalogSyncRunning {
-  qint64 products = 0;
-  qint64 batches = 0;
-  bool operator==(const TenantCatalogSyncRunning &) const = default;
-};
-// Finished; `fromCache` when no request was made because the mirror was fresh.
-struct TenantCatalogSyncDone {
-  bool fromCache = false;
-  bool operator==(const TenantCatalogSyncDone &) const = default;
-};
-// Stopped: an English diagnostic and one of the error kinds below.
-struct TenantCatalogSyncFailed {
-  QString message;
-  QString kind;
-  bool operator==(const TenantCatalogSyncFailed &) const = default;
-};
-
-using TenantCatalogSyncStatus =
-    std::variant<TenantCatalogSyncIdle, TenantCatalogSyncRunning, TenantCatalogSyncDone, TenantCatalogSyncFailed>;
-
-// The one status of the application, Idle until a pull reports.
-inline const StateProvider<TenantCatalogSyncStatus> tenantCatalogSyncStatusProvider{
-    QStringLiteral("tenantCatalogSyncStatusProvider"),
-    [](Ref &) -> TenantCatalogSyncStatus { return TenantCatalogSyncIdle{}; }};
+// The status (TenantCatalogSyncStatus) and its provider are in state/tenant_catalog_sync_status.h.
 
 // --- Error kinds ------------------------------------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"

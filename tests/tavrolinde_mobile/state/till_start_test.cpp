@@ -1,7 +1,10 @@
 // What the till reads from the device as it opens, over a real database file: the products that make a
-// catalogue to sell from, and the draft the cashier left, restored or dropped.
+// catalogue to sell from, whether the workspace's catalogue was pulled whole, another workspace's mirror
+// emptied, the old demo catalogue removed once, and the draft the cashier left, restored or dropped.
 #include "tavrolinde_mobile/src/state/till_start.h"
 
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
@@ -57,6 +60,40 @@ TEST(TillStart, ADraftComesBackAndOneOfWhichNothingComesBackIsDroppedOnceShown) 
   EXPECT_TRUE(restored->cart.lines.isEmpty());
   EXPECT_EQ(restored->unrestoredLines.size(), 2);
   EXPECT_EQ(restoreTillDraft(*till.container, till.database, QStringLiteral("shop-a")), std::nullopt);
+}
+
+TEST(TillStart, AMirrorIsKnownPulledOnlyForItsWorkspaceAndAnotherWorkspacesIsEmptied) {
+  TillFixture till;
+  const auto setMeta = [&](const char *key, const QString &value) {
+    till.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"), key, value);
+  };
+  till.addProductRow(QStringLiteral("prd_1"), QStringLiteral("Napa"), 10);
+  EXPECT_FALSE(tillCatalogPulledFor(*till.database, QStringLiteral("shop-a")));
+  EXPECT_FALSE(clearForeignTillCatalog(*till.database, QStringLiteral("shop-a"))) << "a mirror of no workspace stays";
+
+  // A pull under way names only the workspace; a finished one the time as well.
+  setMeta(kCatalogLastWorkspaceKey, QStringLiteral("shop-a"));
+  EXPECT_FALSE(tillCatalogPulledFor(*till.database, QStringLiteral("shop-a")));
+  setMeta(kCatalogSyncedAtKey, QStringLiteral("1735689600000"));
+  EXPECT_TRUE(tillCatalogPulledFor(*till.database, QStringLiteral("shop-a")));
+  EXPECT_FALSE(tillCatalogPulledFor(*till.database, QStringLiteral("shop-b")));
+
+  EXPECT_FALSE(clearForeignTillCatalog(*till.database, QStringLiteral("shop-a")));
+  EXPECT_EQ(tillOwnProductCount(*till.database), 1);
+  EXPECT_TRUE(clearForeignTillCatalog(*till.database, QStringLiteral("shop-b")));
+  EXPECT_EQ(tillOwnProductCount(*till.database), 0) << "shop-a's products are never sold at shop-b";
+  EXPECT_FALSE(tillCatalogPulledFor(*till.database, QStringLiteral("shop-a")));
+}
+
+TEST(TillStart, TheOldDemoCatalogueIsRemovedOnce) {
+  TillFixture till;
+  const LegacySeedEntry &demo = legacyDemoCatalog().front();
+  till.addProductRow(QString::fromUtf8(demo.productId), QStringLiteral("Demo"), 10);
+  till.addProductRow(QStringLiteral("prd_1"), QStringLiteral("Napa"), 10);
+  till.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, '1')"), kSeedMarkerKey);
+  EXPECT_TRUE(purgeLegacyDemoCatalog(*till.container, till.database));
+  EXPECT_EQ(tillOwnProductCount(*till.database), 1) << "the shop's own product stays";
+  EXPECT_FALSE(purgeLegacyDemoCatalog(*till.container, till.database)) << "once per device";
 }
 
 }  // namespace tavro::till_start_test

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -11,8 +11,8 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_sync_status.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -363,9 +363,7 @@ bool switchPosBranch(QWidget *context, ProviderContainer &container, const Branc
   }
   container.set(branchContextProvider, branchContextForSwitch(container.read(branchContextProvider), branch));
   try {
-    if (const std::shared_ptr<TenantCatalogSyncService> service = container.read(tenantCatalogSyncServiceProvider)) {
-      fireAndForget(service->syncCatalog(true), QStringLiteral("pos.branch_switch_sync"));
-    }
+    startCatalogPullNow(container, QStringLiteral("pos.branch_switch_sync"));
   } catch (...) {
     // No database or client yet: the switch only changes the branch context.
   }

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
-#include "tavrolinde_mobile/src/net/loyalty_client.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
@@ -11,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_qr_panel.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_row.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -637,8 +637,7 @@ class PaymentSheetView final : public QWidget {
     QPointer<PaymentSheetView> self(this);
     const QString customerId = customerIdNow();
     loyaltyFor_ = customerId;
-    const std::shared_ptr<LoyaltyClient> client = container_.read(loyaltyClientProvider);
-    if (customerId.isEmpty() || !client) {
+    if (customerId.isEmpty() || !canAskLoyalty(container_)) {
       loading_ = false;
       co_return;
     }
@@ -647,19 +646,19 @@ class PaymentSheetView final : public QWidget {
     // An answer for a customer who is no longer on the sale is dropped: a later load is under way for the
     // customer attached now.
     const auto stale = [&] { return !self || customerIdNow() != customerId; };
-    Result<LoyaltyProgram, LoyaltyError> program = co_await client->fetchProgram();
+    const std::optional<Result<LoyaltyProgram, LoyaltyError>> program = co_await readLoyaltyProgramNow(container_);
     if (stale()) co_return;
-    const std::optional<LoyaltyProgram> found = program.isOk() ? std::optional(program.value()) : std::nullopt;
+    const std::optional<LoyaltyProgram> found = program && program->isOk() ? std::optional(program->value()) : std::nullopt;
     if (!found || !found->enabled) {
       program_ = found;
       loading_ = false;
       refresh();
       co_return;
     }
-    Result<LoyaltyAccount, LoyaltyError> account = co_await client->fetchAccount(customerId);
+    const std::optional<Result<LoyaltyAccount, LoyaltyError>> account = co_await readLoyaltyAccountNow(container_, customerId);
     if (stale()) co_return;
     program_ = found;
-    account_ = account.isOk() ? std::optional(account.value()) : std::nullopt;
+    account_ = account && account->isOk() ? std::optional(account->value()) : std::nullopt;
     loading_ = false;
     refresh();
   }

@@ -12,10 +12,10 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
-#include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_sync_status.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -240,9 +240,7 @@ PosProductList::PosProductList(ProviderContainer &container, std::function<void(
 }
 
 void PosProductList::refreshCatalog() {
-  if (const auto service = container_.read(tenantCatalogSyncServiceProvider)) {
-    fireAndForget(service->syncCatalog(true), QStringLiteral("pos.product_list_refresh"));
-  }
+  startCatalogPullNow(container_, QStringLiteral("pos.product_list_refresh"));
 }
 
 void PosProductList::rebuildFilters() {

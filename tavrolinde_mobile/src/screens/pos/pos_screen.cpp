@@ -1,9 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/catalog_mirror.h"
-#include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
-#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
@@ -201,21 +198,7 @@ QWidget *clockView(QWidget *parent, ProviderContainer &container, const ServerTi
                   });
 }
 
-// Whether a pull of the workspace's catalogue has finished on this device (its bookkeeping names the slug and
-// the time; a pull under way names only the slug).
-bool catalogPulledFor(AppDatabase &database, const QString &slug) {
-  try {
-    return tenantCatalogPulledFor(database.connection(), slug);
-  } catch (const std::exception &) {
-    return false;
-  }
-}
-
-void kickSync(ProviderContainer &container) {
-  if (const auto service = container.read(tenantCatalogSyncServiceProvider)) {
-    fireAndForget(service->syncCatalog(true), QStringLiteral("pos.catalog_first_sync"));
-  }
-}
+void kickSync(ProviderContainer &container) { startCatalogPullNow(container, QStringLiteral("pos.catalog_first_sync")); }
 
 QFrame *paneCard(QWidget *parent, QWidget *content) {
   auto *card = new QFrame(parent);
@@ -457,7 +440,7 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
   if (slug && *slug != lastCatalogWorkspace_) {
     lastCatalogWorkspace_ = *slug;
     syncKicked_ = false;
-    if (clearTenantCatalogRowsIfForeign(*database, *slug)) hasProducts_ = false;
+    if (clearForeignTillCatalog(*database, *slug)) hasProducts_ = false;
   }
   if (const auto *done = std::get_if<TenantCatalogSyncDone>(&status); done && !done->fromCache) return false;
   if (hasProducts_) return false;
@@ -466,7 +449,7 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
     // Products alone are no catalogue to sell from: while this workspace's first pull still runs (after a
     // sign-out emptied the mirror, say) its batches may not have come yet, and every scan would read "no
     // sellable batches". The gate stays, with the running counts, until a pull has finished once.
-    if (std::holds_alternative<TenantCatalogSyncRunning>(status) && slug && !pos_screen_detail::catalogPulledFor(*database, *slug)) {
+    if (std::holds_alternative<TenantCatalogSyncRunning>(status) && slug && !tillCatalogPulledFor(*database, *slug)) {
       return true;
     }
     hasProducts_ = true;
@@ -485,18 +468,13 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
 void PosScreen::maybeSeed(const std::shared_ptr<AppDatabase> &database) {
   if (seeded_) return;
   seeded_ = true;
-  try {
-    CatalogSeeder seeder(database, *container_.read(clockProvider));
-    if (seeder.purgeLegacyViraroziSeed()) {
-      QPointer<PosScreen> self(this);
-      QTimer::singleShot(0, this, [self] {
-        if (!self) return;
-        self->container_.invalidate(productSearchResultsProvider);
-        self->container_.invalidate(productSearchInStockProvider);
-      });
-    }
-  } catch (const std::exception &failure) {
-    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.demo_seed_purge_failed"));
+  if (purgeLegacyDemoCatalog(container_, database)) {
+    QPointer<PosScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (!self) return;
+      self->container_.invalidate(productSearchResultsProvider);
+      self->container_.invalidate(productSearchInStockProvider);
+    });
   }
 }
 

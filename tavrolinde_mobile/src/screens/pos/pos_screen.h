@@ -10,7 +10,7 @@
 // factory leaves its slot out.
 #pragma once
 
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_sync_status.h"
 
 #include <QPointer>
 #include <QString>

@@ -92,7 +92,7 @@ ShiftHistoryScreen::ShiftHistoryScreen(ProviderContainer &container, Router *rou
 void ShiftHistoryScreen::reload() { fireAndForget(runReload(), QStringLiteral("shift_history.reload")); }
 
 void ShiftHistoryScreen::loadMore() {
-  if (!shd::hasCursor(nextCursor_) || loadingMore_ || !container_.read(shiftsClientProvider)) return;
+  if (!shd::hasCursor(nextCursor_) || loadingMore_ || !canReadShiftHistory(container_)) return;
   fireAndForget(runLoadMore(), QStringLiteral("shift_history.load_more"));
 }
 
@@ -102,8 +102,7 @@ QCoro::Task<void> ShiftHistoryScreen::runReload() {
   loading_ = true;
   error_.reset();
   render();
-  const std::shared_ptr<ShiftsClient> client = container_.read(shiftsClientProvider);
-  if (!client) {
+  if (!canReadShiftHistory(container_)) {
     loading_ = false;
     error_ = ShiftError::noClient();
     render();
@@ -111,7 +110,7 @@ QCoro::Task<void> ShiftHistoryScreen::runReload() {
   }
   std::optional<ShiftResult<ShiftHistoryPage>> page;
   try {
-    page = co_await client->history();
+    page = co_await readShiftHistoryPage(container_);
   } catch (...) {
     reportUnhandledTaskError(QStringLiteral("shift_history.reload"), std::current_exception());
     if (!self || generation != generation_) co_return;
@@ -123,7 +122,9 @@ QCoro::Task<void> ShiftHistoryScreen::runReload() {
   }
   if (!self || generation != generation_) co_return;
   loading_ = false;
-  if (page->isOk()) {
+  if (!page) {
+    error_ = ShiftError::noClient();
+  } else if (page->isOk()) {
     shifts_ = page->value().items;
     nextCursor_ = page->value().nextCursor;
     error_.reset();
@@ -137,13 +138,12 @@ QCoro::Task<void> ShiftHistoryScreen::runReload() {
 QCoro::Task<void> ShiftHistoryScreen::runLoadMore() {
   const QPointer<ShiftHistoryScreen> self(this);
   const quint64 generation = generation_;
-  const std::shared_ptr<ShiftsClient> client = container_.read(shiftsClientProvider);
   loadingMore_ = true;
   loadMoreFailed_ = false;
   render();
   std::optional<ShiftResult<ShiftHistoryPage>> page;
   try {
-    page = co_await client->history(nextCursor_);
+    page = co_await readShiftHistoryPage(container_, nextCursor_);
   } catch (...) {
     reportUnhandledTaskError(QStringLiteral("shift_history.load_more"), std::current_exception());
   }

@@ -2,7 +2,7 @@
 // a page of 25 at a time behind "Load more", with each shift's state, float, count and times. Read only.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/state/shift_history.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,7 +4,6 @@
 // the page renders it and calls open, close and load.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 
 #include <QPointer>

@@ -7,7 +7,6 @@
 // shows while a refresh (F5, "Retry") runs; a refresh that fails leaves a crash-log breadcrumb.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/reorder_client.h"
 #include "tavrolinde_mobile/src/state/velocity_reports.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 // reconciliation, top products and drug-register counts.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/z_report_client.h"
+#include "tavrolinde_mobile/src/net/z_report_types.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // one section per block, each row's first cell naming its section; amounts in integer paisa.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/z_report_client.h"
+#include "tavrolinde_mobile/src/net/z_report_types.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 
 #include <QString>

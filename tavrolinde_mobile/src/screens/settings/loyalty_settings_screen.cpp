@@ -140,15 +140,20 @@ class ProgramEditor final : public SettingsEditorBase {
     if (saving() || !dirty()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<LoyaltyClient> client = page()->container().read(loyaltyClientProvider);
-    if (!client) {
+    if (!canAskLoyalty(page()->container())) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
     setSaving(true);
     QPointer<ProgramEditor> self(this);
-    const Result<LoyaltyProgram, LoyaltyError> result = co_await client->updateProgram(current());
+    const std::optional<Result<LoyaltyProgram, LoyaltyError>> saved = co_await saveLoyaltyProgram(page()->container(), current());
     if (!self) co_return;
+    if (!saved) {
+      setSaving(false);
+      tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
+      co_return;
+    }
+    const Result<LoyaltyProgram, LoyaltyError> &result = *saved;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("loyalty-save"), result.error().typeName());
       setSaving(false);

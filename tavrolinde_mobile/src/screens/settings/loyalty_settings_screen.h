@@ -2,7 +2,7 @@
 // worth in paisa when redeemed and the fewest points redeemed at once.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/loyalty_client.h"
+#include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>

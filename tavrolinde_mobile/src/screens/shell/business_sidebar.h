@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QPointer>

@@ -5,8 +5,8 @@
 // missing from the rows is not shown as selected, and is again when it comes back.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/storefront_analytics_client.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
+#include "tavrolinde_mobile/src/state/storefront_analytics.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QFont>

@@ -3,7 +3,7 @@
 // kinds a business vertical keeps. The server decides which kinds a workspace has and their channels.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/state/telegram_alerts.h"
 
 #include <QList>
 #include <QString>

@@ -253,8 +253,7 @@ QCoro::Task<void> AlertsScreen::refresh() {
 QCoro::Task<void> AlertsScreen::setChannel(AlertPref pref, QString channel) {
   // A kind that follows its default is always saved: the choice becomes its own.
   if (pref.channel && *pref.channel == channel) co_return;
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
@@ -271,7 +270,7 @@ QCoro::Task<void> AlertsScreen::setChannel(AlertPref pref, QString channel) {
   savingKinds_.insert(pref.kind);
   render();
   const QPointer<AlertsScreen> self(this);
-  const AlertPrefsResult<void> result = co_await client->updatePref(pref.kind, channel);
+  const AlertPrefsResult<void> result = co_await saveAlertChannel(container_, pref.kind, channel);
   if (!self) co_return;
   savingKinds_.remove(pref.kind);
   if (result.isErr()) {
@@ -286,8 +285,7 @@ QCoro::Task<void> AlertsScreen::setChannel(AlertPref pref, QString channel) {
 
 QCoro::Task<void> AlertsScreen::setMode(QString mode) {
   if (savingMode_ || mode == mode_ || (mode != QLatin1String("telegram") && mode != QLatin1String("both"))) co_return;
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
@@ -296,7 +294,7 @@ QCoro::Task<void> AlertsScreen::setMode(QString mode) {
   savingMode_ = true;
   render();
   const QPointer<AlertsScreen> self(this);
-  const AlertPrefsResult<void> result = co_await client->updateMode(mode);
+  const AlertPrefsResult<void> result = co_await saveAlertMode(container_, mode);
   if (!self) co_return;
   savingMode_ = false;
   if (result.isErr()) mode_ = before;
@@ -305,8 +303,7 @@ QCoro::Task<void> AlertsScreen::setMode(QString mode) {
 }
 
 QCoro::Task<void> AlertsScreen::saveQuietHours(std::optional<int> start, std::optional<int> end) {
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
@@ -317,7 +314,7 @@ QCoro::Task<void> AlertsScreen::saveQuietHours(std::optional<int> start, std::op
   savingQuietHours_ = true;
   render();
   const QPointer<AlertsScreen> self(this);
-  const AlertPrefsResult<void> result = co_await client->updateQuietHours(start, end);
+  const AlertPrefsResult<void> result = co_await saveAlertQuietHours(container_, start, end);
   if (!self) co_return;
   savingQuietHours_ = false;
   if (result.isErr()) {
@@ -356,15 +353,14 @@ QCoro::Task<void> AlertsScreen::pickQuietTime(bool start) {
 
 QCoro::Task<void> AlertsScreen::sendTest(QString kind) {
   if (testingKinds_.contains(kind)) co_return;
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
   testingKinds_.insert(kind);
   render();
   const QPointer<AlertsScreen> self(this);
-  const AlertPrefsResult<AlertTestResult> result = co_await client->sendTest(kind);
+  const AlertPrefsResult<AlertTestResult> result = co_await sendAlertTest(container_, kind);
   if (!self) co_return;
   testingKinds_.remove(kind);
   render();
@@ -381,15 +377,14 @@ QCoro::Task<void> AlertsScreen::sendTest(QString kind) {
 
 QCoro::Task<void> AlertsScreen::connectTelegram() {
   if (connecting_) co_return;
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
   connecting_ = true;
   render();
   const QPointer<AlertsScreen> self(this);
-  const AlertPrefsResult<TelegramConnectToken> result = co_await client->createConnectToken();
+  const AlertPrefsResult<TelegramConnectToken> result = co_await createTelegramConnectLink(container_);
   if (!self) co_return;
   connecting_ = false;
   render();
@@ -416,8 +411,7 @@ QCoro::Task<void> AlertsScreen::connectTelegram() {
 
 QCoro::Task<void> AlertsScreen::disconnectTelegram() {
   if (disconnecting_) co_return;
-  const std::shared_ptr<AlertPrefsClient> client = container_.read(alertPrefsClientProvider);
-  if (!client) {
+  if (!canChangeTelegramAlerts(container_)) {
     tell(noWorkspaceText());
     co_return;
   }
@@ -431,7 +425,7 @@ QCoro::Task<void> AlertsScreen::disconnectTelegram() {
   if (!yes || !self) co_return;
   disconnecting_ = true;
   render();
-  const AlertPrefsResult<void> result = co_await client->disconnect();
+  const AlertPrefsResult<void> result = co_await unlinkTelegram(container_);
   if (!self) co_return;
   disconnecting_ = false;
   render();

@@ -5,7 +5,7 @@
 // Nothing here is stored offline.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/state/telegram_alerts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QPointer>

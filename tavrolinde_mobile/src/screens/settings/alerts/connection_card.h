@@ -4,7 +4,7 @@
 // performs every request.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/state/telegram_alerts.h"
 #include "tavrolinde_shared/src/tokens/glass_surface.h"
 
 #include <QPointer>

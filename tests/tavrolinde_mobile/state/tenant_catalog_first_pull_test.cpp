@@ -1,7 +1,7 @@
 // The first full pull of a workspace is tried again until it completes: a real migrated database file, the
 // catalog on loopback HTTP, fake timers that the test moves through the API client's time-outs and the
 // keeper's waits.
-#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -10,11 +10,12 @@
 // tenantCatalogPulledFor), so it holds across restarts and is lost with the mirror (a sign-out, a switch).
 #pragma once
 
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_sync_status.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <memory>

@@ -1,12 +1,14 @@
-#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tavro {
 
@@ -105,7 +107,8 @@ void TenantCatalogFirstPullNotifier::attempt() {
 QCoro::Task<void> TenantCatalogFirstPullNotifier::runAttempt() {
   const auto alive = keepAlive();
   attempting_ = true;
-  co_await triggerTenantCatalogSync(ref_.container(), true);
+  const std::shared_ptr<SyncStarter> sync = ref_.container().read(syncStarterProvider);
+  co_await sync->pullCatalog(ref_.container(), true);
   attempting_ = false;
   if (!mounted()) co_return;
   follow(ref_.read(tenantCatalogSyncStatusProvider), true);
