@@ -6,6 +6,7 @@
 // Bound to one workspace: every statement filters on its slug. Database failures are thrown.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/rx_record.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QDateTime>
@@ -20,35 +21,6 @@ namespace tavro {
 
 class AppDatabase;
 class SqliteDatabase;
-
-struct RxRecord {
-  QString localId;
-  QString doctorName;
-  QString doctorRegNo;
-  std::optional<QString> imagePath;
-  std::optional<QString> patientName;
-  std::optional<QString> notes;
-  QString status = QStringLiteral("attached");  // "attached", "dispensed" or "deleted"
-  QDateTime createdAt;
-  std::optional<QDateTime> updatedAt;
-  std::optional<QDateTime> dispensedAt;
-
-  bool isDispensed() const { return status == QLatin1String("dispensed"); }
-
-  // A copy with the values given; one not given (or given as none) keeps the record's own, so a copy never
-  // clears an optional field.
-  struct Changes {
-    std::optional<QString> doctorName;
-    std::optional<QString> doctorRegNo;
-    std::optional<QString> patientName;
-    std::optional<QString> notes;
-    std::optional<QString> status;
-    std::optional<QDateTime> dispensedAt;
-  };
-  RxRecord copyWith(const Changes &changes) const;
-
-  bool operator==(const RxRecord &) const = default;
-};
 
 class RxRepository {
  public:

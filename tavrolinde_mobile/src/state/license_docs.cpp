@@ -1,6 +1,10 @@
 #include "tavrolinde_mobile/src/state/license_docs.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -50,5 +54,35 @@ const FutureProviderFamily<LicenseDoc, QString> licenseDocDetailProvider{
       co_return std::move(doc.value());
     },
     Lifetime::autoDispose};
+
+bool canAskLicenseDocs(ProviderContainer &container) { return container.read(licenseDocsClientProvider) != nullptr; }
+
+QCoro::Task<std::optional<LicenseDocsResult<LicenseDocFile>>> fetchLicenseDocFile(ProviderContainer &container, QString id) {
+  const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->fetchFile(std::move(id));
+}
+
+QCoro::Task<std::optional<LicenseDocsResult<LicenseDoc>>> saveLicenseDoc(ProviderContainer &container, std::optional<QString> id,
+                                                                        LicenseDocInput input,
+                                                                        std::optional<LicenseDocUpload> upload) {
+  const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
+  if (!client) co_return std::nullopt;
+  QCoro::Task<LicenseDocsResult<LicenseDoc>> saving =
+      id ? client->update(std::move(*id), std::move(input), std::move(upload)) : client->create(std::move(input), std::move(upload));
+  LicenseDocsResult<LicenseDoc> answer = co_await std::move(saving);
+  if (answer.isOk()) bumpLicenseDocsCache(container);
+  co_return answer;
+}
+
+QCoro::Task<std::optional<LicenseDocsResult<std::monostate>>> removeLicenseDoc(ProviderContainer &container, QString id,
+                                                                              QString managerUserId, QString pin) {
+  const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
+  if (!client) co_return std::nullopt;
+  const QString hash = pinAttestationHash(managerUserId, pin);
+  LicenseDocsResult<std::monostate> answer = co_await client->remove(std::move(id), hash, std::move(managerUserId));
+  if (answer.isOk()) bumpLicenseDocsCache(container);
+  co_return answer;
+}
 
 }  // namespace tavro

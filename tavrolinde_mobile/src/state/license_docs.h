@@ -11,8 +11,10 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <variant>
 
 namespace tavro {
 
@@ -36,5 +38,18 @@ extern const FutureProvider<LicenseDocsSnapshot> licenseDocsListProvider;
 extern const FutureProvider<LicenseExpiringSnapshot> licenseExpiringProvider;
 // Keyed by the document id.
 extern const FutureProviderFamily<LicenseDoc, QString> licenseDocDetailProvider;
+
+// The writes and the scan, each sent at once. Each answers none when no workspace is active, and then sends
+// nothing; a write the server kept reloads the list, the feed and every open detail.
+bool canAskLicenseDocs(ProviderContainer &container);
+QCoro::Task<std::optional<LicenseDocsResult<LicenseDocFile>>> fetchLicenseDocFile(ProviderContainer &container, QString id);
+// Creates a document without an id, changes the one with it. A scan whose type is no media type throws
+// before anything is sent.
+QCoro::Task<std::optional<LicenseDocsResult<LicenseDoc>>> saveLicenseDoc(ProviderContainer &container, std::optional<QString> id,
+                                                                        LicenseDocInput input,
+                                                                        std::optional<LicenseDocUpload> upload);
+// Under the PIN of the manager `managerUserId`, sent as its attestation hash.
+QCoro::Task<std::optional<LicenseDocsResult<std::monostate>>> removeLicenseDoc(ProviderContainer &container, QString id,
+                                                                              QString managerUserId, QString pin);
 
 }  // namespace tavro

@@ -25,4 +25,12 @@ const FutureProvider<QList<RxRecord>> rxListProvider{
       co_return repository->recent();
     }};
 
+void updateRxRecord(ProviderContainer &container, const RxRecord &record) { container.read(rxRepositoryProvider)->update(record); }
+
+void markRxDispensed(ProviderContainer &container, const QString &localId) {
+  container.read(rxRepositoryProvider)->markDispensed(localId);
+}
+
+void softDeleteRx(ProviderContainer &container, const QString &localId) { container.read(rxRepositoryProvider)->softDelete(localId); }
+
 }  // namespace tavro

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -18,5 +19,11 @@ extern const Provider<std::shared_ptr<RxRepository>> rxRepositoryProvider;
 
 // The repository's recent list; the repository's error when it cannot be read.
 extern const FutureProvider<QList<RxRecord>> rxListProvider;
+
+// The screen's changes to one prescription of the log, each written with its outbox row in one transaction
+// (rolled back and thrown on a failure; the provider's error without a workspace or an open database).
+void updateRxRecord(ProviderContainer &container, const RxRecord &record);
+void markRxDispensed(ProviderContainer &container, const QString &localId);
+void softDeleteRx(ProviderContainer &container, const QString &localId);
 
 }  // namespace tavro

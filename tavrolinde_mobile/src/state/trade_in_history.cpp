@@ -396,4 +396,9 @@ const FutureProviderFamily<TradeInIntakeDetail, QString> tradeInIntakeDetailProv
     },
     Lifetime::autoDispose};
 
+QString tradeInMediaOrigin(ProviderContainer &container) {
+  const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+  return client ? client->workerUrl() : QString();
+}
+
 }  // namespace tavro

@@ -204,4 +204,8 @@ extern const StateNotifierProvider<TradeInHistoryController> tradeInListProvider
 // Fails with ApiErrorException ("No active workspace" without an API client).
 extern const FutureProviderFamily<TradeInIntakeDetail, QString> tradeInIntakeDetailProvider;
 
+// The origin a trade-in's media addresses are resolved against: the active workspace's API origin, empty
+// without one.
+QString tradeInMediaOrigin(ProviderContainer &container);
+
 }  // namespace tavro

@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <utility>
+
 namespace tavro {
 
 TradeInSellersState TradeInSellersState::copyWith(const Changes &changes) const {
@@ -161,5 +163,11 @@ const FutureProviderFamily<QList<TradeInListItem>, QString> sellerIntakesProvide
       co_return rows.value();
     },
     Lifetime::autoDispose};
+
+TradeInSellerSearch tradeInSellerSearch(ProviderContainer &container) {
+  return [api = container.read(apiClientProvider)](QString query, int limit) {
+    return fetchTradeInSellersPage(api, std::move(query), std::nullopt, limit);
+  };
+}
 
 }  // namespace tavro

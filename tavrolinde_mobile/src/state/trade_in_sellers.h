@@ -77,4 +77,9 @@ extern const StateNotifierProvider<TradeInSellersController> tradeInSellersProvi
 // One seller's past buybacks by a search text (the seller's phone); fails with ApiErrorException.
 extern const FutureProviderFamily<QList<TradeInListItem>, QString> sellerIntakesProvider;
 
+// The intake form's seller search: the first `limit` sellers matching a typed query, over the API client of
+// the workspace active when the search was made (the empty page, nothing sent, without one).
+using TradeInSellerSearch = std::function<QCoro::Task<Result<TradeInSellersPage, AuthApiError>>(QString query, int limit)>;
+TradeInSellerSearch tradeInSellerSearch(ProviderContainer &container);
+
 }  // namespace tavro

@@ -1,11 +1,15 @@
 // The licence documents' state: the type filter's reload, one bump reloading list, feed and an open detail
-// once each, errors while signed in and the signed-out marks.
+// once each, errors while signed in and the signed-out marks; the writes: nothing sent without a workspace, a
+// kept write reloading the list and a refused one not, and a deletion carrying the manager's PIN only as its
+// attestation hash.
 #include "tavrolinde_mobile/src/state/license_docs.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+
+#include <QCryptographicHash>
 
 namespace tavro::test::api_client_support {
 namespace {
@@ -86,6 +90,66 @@ TEST_F(LicenseDocsTest, FailuresAreErrorsAndSignedOutTheMarks) {
     EXPECT_EQ(error.typeName(), QStringLiteral("LicenseDocsMissingWorkspaceError"));
     EXPECT_EQ(error.familyMessage(), QStringLiteral("No active workspace"));
   }
+}
+
+TEST_F(LicenseDocsTest, WithoutAWorkspaceNoWriteIsSent) {
+  auto signedOut = licenceContainer(nullptr);
+  EXPECT_FALSE(canAskLicenseDocs(*signedOut));
+  EXPECT_FALSE(run(saveLicenseDoc(*signedOut, std::nullopt, LicenseDocInput{}, std::nullopt)).has_value());
+  EXPECT_FALSE(run(removeLicenseDoc(*signedOut, QStringLiteral("d1"), QStringLiteral("u-1"), QStringLiteral("1234"))).has_value());
+  EXPECT_FALSE(run(fetchLicenseDocFile(*signedOut, QStringLiteral("d1"))).has_value());
+  EXPECT_EQ(signedOut->read(licenseDocsCacheBumpProvider), 0);
+  EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(LicenseDocsTest, ASaveCreatesOrChangesAndOnlyAKeptOneReloads) {
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/license-docs"), okData(licenceDoc("d9", "drug_license")));
+  server.enqueue(QStringLiteral("PATCH"), QStringLiteral("/api/license-docs/d1"),
+                 QList<LoopbackHttpResponse>{errorCode(422, "validation", "Bad date"), okData(licenceDoc("d1", "trade_license"))});
+  auto container = licenceContainer(makeClient());
+  LicenseDocInput input;
+  input.docNumber = QStringLiteral("DL-9");
+
+  const auto created = run(saveLicenseDoc(*container, std::nullopt, input, std::nullopt));
+  ASSERT_TRUE(created.has_value());
+  ASSERT_TRUE(created->isOk());
+  EXPECT_EQ(created->value().id, QStringLiteral("d9"));
+  EXPECT_EQ(container->read(licenseDocsCacheBumpProvider), 1);
+
+  const auto refused = run(saveLicenseDoc(*container, QStringLiteral("d1"), input, std::nullopt));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_TRUE(refused->isErr());
+  EXPECT_EQ(container->read(licenseDocsCacheBumpProvider), 1) << "a refused change reloads nothing";
+
+  const auto changed = run(saveLicenseDoc(*container, QStringLiteral("d1"), input, std::nullopt));
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_TRUE(changed->isOk());
+  EXPECT_EQ(container->read(licenseDocsCacheBumpProvider), 2);
+  EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/license-docs")), 1);
+  EXPECT_EQ(server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/license-docs/d1")), 2);
+}
+
+TEST_F(LicenseDocsTest, ADeletionSendsThePinOnlyAsItsHash) {
+  server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/d1"),
+                 QList<LoopbackHttpResponse>{errorCode(403, "pin_invalid", "Wrong PIN"), okData(Json::object())});
+  auto container = licenceContainer(makeClient());
+  const auto refused = run(removeLicenseDoc(*container, QStringLiteral("d1"), QStringLiteral("u-7"), QStringLiteral("2468")));
+  ASSERT_TRUE(refused.has_value());
+  ASSERT_TRUE(refused->isErr());
+  EXPECT_EQ(container->read(licenseDocsCacheBumpProvider), 0);
+  const auto removed = run(removeLicenseDoc(*container, QStringLiteral("d1"), QStringLiteral("u-7"), QStringLiteral("2468")));
+  ASSERT_TRUE(removed.has_value());
+  EXPECT_TRUE(removed->isOk());
+  EXPECT_EQ(container->read(licenseDocsCacheBumpProvider), 1);
+
+  const QList<LoopbackHttpRequest> sent = server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/d1"));
+  ASSERT_EQ(sent.size(), 2);
+  const QByteArray expected =
+      QCryptographicHash::hash(QByteArrayLiteral("u-7:2468"), QCryptographicHash::Sha256).toHex();
+  const QByteArray wire = sent[1].rawQuery + sent[1].body;
+  EXPECT_TRUE(wire.contains(expected)) << wire.constData();
+  EXPECT_TRUE(wire.contains("u-7"));
+  EXPECT_FALSE(wire.contains("2468")) << "the PIN itself never leaves the device";
 }
 
 }  // namespace

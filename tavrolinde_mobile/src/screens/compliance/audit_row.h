@@ -2,7 +2,7 @@
 // line of its facts. The texts are English in both languages, as the whole audit screen is.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/compliance_audit_client.h"
+#include "tavrolinde_mobile/src/state/compliance_audit.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QString>

@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -166,8 +165,7 @@ void LicenseFilePreview::showContent(QWidget *content) {
 QCoro::Task<void> LicenseFilePreview::load() {
   // Once per panel: the scan is fetched when asked for, and not again.
   if (started_) co_return;
-  const std::shared_ptr<LicenseDocsClient> client = container_.read(licenseDocsClientProvider);
-  if (!client) co_return;
+  if (!canAskLicenseDocs(container_)) co_return;
   started_ = true;
   loading_ = true;
   const QPointer<LicenseFilePreview> self(this);
@@ -179,14 +177,14 @@ QCoro::Task<void> LicenseFilePreview::load() {
   row->addWidget(new ButtonSpinner(22, ColorToken::accent, waiting));
   row->addStretch(1);
   showContent(waiting);
-  LicenseDocsResult<LicenseDocFile> answer = co_await client->fetchFile(docId_);
+  const std::optional<LicenseDocsResult<LicenseDocFile>> answer = co_await fetchLicenseDocFile(container_, docId_);
   if (!self) co_return;
   loading_ = false;
-  if (answer.isErr()) {
+  if (!answer || answer->isErr()) {
     showFailure();
     co_return;
   }
-  showFile(answer.value());
+  showFile(answer->value());
 }
 
 void LicenseFilePreview::showFile(const LicenseDocFile &file) {
@@ -424,26 +422,30 @@ QCoro::Task<void> LicenseDocDetailScreen::confirmDelete() {
     showLicenseNotice(this, trEnBn(bn, QStringLiteral("Sign in required to delete."), QStringLiteral("সাইন ইন প্রয়োজন — আবার সাইন ইন করুন।")));
     co_return;
   }
-  const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
-  if (!client) {
+  const auto noWorkspace = [&] {
     showLicenseNotice(this, trEnBn(bn, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
+  };
+  if (!canAskLicenseDocs(container)) {
+    noWorkspace();
     co_return;
   }
   deleting_ = true;
   if (delete_) delete_->setEnabled(false);
-  const QString hash = pinAttestationHash(user->id, pin->pin);
-  const LicenseDocsResult<std::monostate> answer = co_await client->remove(id_, hash, user->id);
+  const std::optional<LicenseDocsResult<std::monostate>> answer = co_await removeLicenseDoc(container, id_, user->id, pin->pin);
   if (!self) co_return;
   deleting_ = false;
   if (delete_) delete_->setEnabled(true);
-  if (answer.isErr()) {
-    const QString text = answer.error().kind() == LicenseDocsErrorKind::pinRejected
+  if (!answer) {
+    noWorkspace();
+    co_return;
+  }
+  if (answer->isErr()) {
+    const QString text = answer->error().kind() == LicenseDocsErrorKind::pinRejected
                              ? trEnBn(bn, QStringLiteral("Wrong manager PIN"), QStringLiteral("ভুল ম্যানেজার পিন"))
-                             : answer.error().message();
+                             : answer->error().message();
     showLicenseNotice(this, text, true);
     co_return;
   }
-  bumpLicenseDocsCache(container);
   showLicenseNotice(this, trEnBn(bn, QStringLiteral("Document deleted"), QStringLiteral("ডকুমেন্ট মুছে ফেলা হয়েছে")));
   leave();
 }

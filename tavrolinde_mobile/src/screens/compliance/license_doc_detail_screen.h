@@ -4,7 +4,7 @@
 // state, so a save or a delete anywhere reloads it.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/license_docs_client.h"
+#include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>

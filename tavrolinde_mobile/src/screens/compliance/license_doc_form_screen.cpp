@@ -516,9 +516,11 @@ QCoro::Task<void> LicenseDocFormScreen::submit() {
   const QPointer<LicenseDocFormScreen> self(this);
   const bool bn = isBengaliContext(this);
   ProviderContainer &container = container_;
-  const std::shared_ptr<LicenseDocsClient> client = container.read(licenseDocsClientProvider);
-  if (!client) {
+  const auto noWorkspace = [&] {
     setError(QStringLiteral("No active workspace — sign in first."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — সাইন ইন করুন।"));
+  };
+  if (!canAskLicenseDocs(container)) {
+    noWorkspace();
     co_return;
   }
   submitting_ = true;
@@ -529,17 +531,24 @@ QCoro::Task<void> LicenseDocFormScreen::submit() {
   if (file_) upload = LicenseDocUpload{file_->bytes, file_->fileName, file_->mimeType};
   const std::optional<QString> editing = id_;
   std::optional<LicenseDocsResult<LicenseDoc>> answer;
+  bool reached = false;
   QString fault;
   try {
-    QCoro::Task<LicenseDocsResult<LicenseDoc>> saving =
-        editing ? client->update(*editing, sent, std::move(upload)) : client->create(sent, std::move(upload));
-    answer.emplace(co_await std::move(saving));
+    std::optional<LicenseDocsResult<LicenseDoc>> saved = co_await saveLicenseDoc(container, editing, sent, std::move(upload));
+    reached = saved.has_value();
+    answer = std::move(saved);
   } catch (const std::exception &error) {
     // A scan whose type is no media type stops the save before anything is sent.
     fault = QString::fromUtf8(error.what());
+    reached = true;
   }
   if (!self) co_return;
   submitting_ = false;
+  if (!reached) {
+    noWorkspace();
+    refresh();
+    co_return;
+  }
   if (!answer) {
     setError(fault);
     refresh();
@@ -551,7 +560,6 @@ QCoro::Task<void> LicenseDocFormScreen::submit() {
     co_return;
   }
   refresh();
-  bumpLicenseDocsCache(container);
   showLicenseNotice(this, editing ? trEnBn(bn, QStringLiteral("Document updated"), QStringLiteral("ডকুমেন্ট আপডেট হয়েছে"))
                                   : trEnBn(bn, QStringLiteral("Document added"), QStringLiteral("ডকুমেন্ট যোগ হয়েছে")));
   popOrGoLater(router_, QStringLiteral("/home/compliance/licenses"));

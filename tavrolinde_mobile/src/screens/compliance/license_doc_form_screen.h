@@ -9,7 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/license_docs_client.h"
+#include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"

@@ -5,7 +5,7 @@
 // shown is the day picked on every machine whatever its zone.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/license_docs_client.h"
+#include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 

@@ -518,8 +518,7 @@ QCoro::Task<void> ImeiCheckerScreen::refresh() {
 QCoro::Task<void> ImeiCheckerScreen::checkout() {
   if (!selected_ || !imeiValid() || checkingOut_) co_return;
   const bool bn = bengali_;
-  const std::shared_ptr<ImeiCheckerClient> client = container_.read(imeiCheckerClientProvider);
-  if (!client) {
+  if (!canAskImeiChecker(container_)) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("No active workspace"), QStringLiteral("কর্মস্থল সক্রিয় নয়")), true);
     co_return;
   }
@@ -528,11 +527,13 @@ QCoro::Task<void> ImeiCheckerScreen::checkout() {
   updateCheckoutControls();
   const CheckoutIntent intent{imeiDigits(), selected_->serviceId};
   if (!checkoutIntent_ || checkoutIntent_->first != intent) checkoutIntent_.emplace(intent, IntentKey::fresh());
-  const Result<ImeiCheckoutResult, ImeiCheckerError> answer =
-      co_await client->checkout(intent.first, intent.second, checkoutIntent_->second);
+  const std::optional<Result<ImeiCheckoutResult, ImeiCheckerError>> asked =
+      co_await checkOutImeiCheck(container_, intent.first, intent.second, checkoutIntent_->second);
   if (!self) co_return;
   checkingOut_ = false;
   updateCheckoutControls();
+  if (!asked) co_return;
+  const Result<ImeiCheckoutResult, ImeiCheckerError> &answer = *asked;
   // A refusal booked nothing and an answer ends the check: the next press is another check. After a lost
   // answer the same check keeps its key, so pressing again cannot charge the wallet twice.
   if (answer.isOk() || answer.error().kind() == ImeiCheckerErrorKind::validation) checkoutIntent_.reset();
@@ -596,8 +597,7 @@ void ImeiCheckerScreen::handleCheckoutError(const ImeiCheckerError &error) {
 void ImeiCheckerScreen::startFetch() { fireAndForget(fetchOrder(), QStringLiteral("imei.order")); }
 
 QCoro::Task<void> ImeiCheckerScreen::fetchOrder() {
-  const std::shared_ptr<ImeiCheckerClient> client = container_.read(imeiCheckerClientProvider);
-  if (!client || !orderId_) co_return;
+  if (!canAskImeiChecker(container_) || !orderId_) co_return;
   const QString id = *orderId_;
   // One question about an order at a time: an older answer arriving after a newer one would put back a
   // state the order has left, and settle it twice.
@@ -608,10 +608,11 @@ QCoro::Task<void> ImeiCheckerScreen::fetchOrder() {
     loadingOrder_ = true;
     render();
   }
-  const Result<ImeiCheckOrderDetail, ImeiCheckerError> answer = co_await client->fetchOrder(id);
+  const std::optional<Result<ImeiCheckOrderDetail, ImeiCheckerError>> asked = co_await readImeiCheckOrder(container_, id);
   if (!self) co_return;
   if (fetchingFor_ == id) fetchingFor_.reset();
-  if (orderId_ != id) co_return;
+  if (orderId_ != id || !asked) co_return;
+  const Result<ImeiCheckOrderDetail, ImeiCheckerError> &answer = *asked;
   loadingOrder_ = false;
   if (answer.isErr()) {
     orderError_ = answer.error().message();

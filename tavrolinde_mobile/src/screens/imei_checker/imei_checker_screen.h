@@ -9,7 +9,7 @@
 // followed, so answers that arrive after "Run another check" change nothing.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/state/imei_checker.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>

@@ -294,8 +294,7 @@ QCoro::Task<void> ImeiWalletCard::openTopupSheet() {
 
 QCoro::Task<void> ImeiWalletCard::startTopup(qint64 amountMinor) {
   const bool bn = bengali_;
-  const std::shared_ptr<ImeiCheckerClient> client = container_.read(imeiCheckerClientProvider);
-  if (!client) {
+  if (!canAskImeiChecker(container_)) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("No active workspace"), QStringLiteral("কর্মস্থল সক্রিয় নয়")), true);
     co_return;
   }
@@ -304,8 +303,9 @@ QCoro::Task<void> ImeiWalletCard::startTopup(qint64 amountMinor) {
   // so the server starts it once.
   if (!topupIntent_ || topupIntent_->amountMinor != amountMinor) topupIntent_ = TopupIntent{amountMinor, IntentKey::fresh()};
   const IntentKey key = topupIntent_->key;
-  const Result<ImeiWalletTopupStart, ImeiCheckerError> started = co_await client->startTopup(amountMinor, key);
-  if (!self) co_return;
+  const std::optional<Result<ImeiWalletTopupStart, ImeiCheckerError>> asked = co_await startImeiWalletTopup(container_, amountMinor, key);
+  if (!self || !asked) co_return;
+  const Result<ImeiWalletTopupStart, ImeiCheckerError> &started = *asked;
   if (started.isOk() || started.error().kind() != ImeiCheckerErrorKind::network) topupIntent_.reset();
   if (started.isErr()) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("Could not start the top-up. Please try again."), QStringLiteral("টপ-আপ শুরু করা যায়নি। আবার চেষ্টা করুন।")),
@@ -367,13 +367,14 @@ void ImeiWalletCard::tick() {
 }
 
 QCoro::Task<void> ImeiWalletCard::pollTopupOnce(QString topupId) {
-  const std::shared_ptr<ImeiCheckerClient> client = container_.read(imeiCheckerClientProvider);
-  if (!client) co_return;
+  if (!canAskImeiChecker(container_)) co_return;
   QPointer<ImeiWalletCard> self(this);
   pollingFor_ = topupId;
-  const Result<ImeiWalletTopupDetail, ImeiCheckerError> answer = co_await client->fetchTopup(topupId);
+  const std::optional<Result<ImeiWalletTopupDetail, ImeiCheckerError>> asked = co_await readImeiWalletTopup(container_, topupId);
   if (!self) co_return;
   if (pollingFor_ == topupId) pollingFor_.reset();
+  if (!asked) co_return;
+  const Result<ImeiWalletTopupDetail, ImeiCheckerError> &answer = *asked;
   if (pendingTopupId_ != topupId || answer.isErr() || !answer.value().isSettled()) co_return;
   const bool bn = bengali_;
   stopPolling();

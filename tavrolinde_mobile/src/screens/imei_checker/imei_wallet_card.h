@@ -5,7 +5,7 @@
 // the balance once it is settled or the wait gives up.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/state/imei_checker.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/orders/courier_shipment_card.h"
 
-#include "tavrolinde_mobile/src/net/courier_client.h"
 #include "tavrolinde_mobile/src/screens/orders/order_badges.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -358,39 +358,32 @@ QWidget *CourierShipmentCard::bookingRow(QWidget *parent) {
 
 QCoro::Task<void> CourierShipmentCard::book(QString provider) {
   if (busy_) co_return;
-  const std::shared_ptr<OrdersClient> client = container_.read(ordersClientProvider);
-  if (!client) co_return;
+  if (!canAskOrders(container_)) co_return;
   const QPointer<CourierShipmentCard> self(this);
   const bool bn = isBengaliContext(this);
   busy_ = true;
   rebuild();
-  const OrdersResult<Shipment> answer = co_await client->bookShipment(orderId_, provider);
+  const std::optional<OrdersResult<Shipment>> answer = co_await bookCourierShipment(container_, orderId_, provider);
   if (!self) co_return;
   busy_ = false;
-  if (answer.isOk()) {
+  if (answer && answer->isOk()) {
     rxSnack(this, trEnBn(bn, QStringLiteral("Courier booked"), QStringLiteral("কুরিয়ার বুক হয়েছে")));
-    container_.invalidate(orderShipmentsProvider(orderId_));
-  } else {
-    rxSnack(this, answer.error().message(), true);
+  } else if (answer) {
+    rxSnack(this, answer->error().message(), true);
   }
   rebuild();
 }
 
 QCoro::Task<void> CourierShipmentCard::refresh(QString shipmentId) {
   if (busy_) co_return;
-  const std::shared_ptr<OrdersClient> client = container_.read(ordersClientProvider);
-  if (!client) co_return;
+  if (!canAskOrders(container_)) co_return;
   const QPointer<CourierShipmentCard> self(this);
   busy_ = true;
   rebuild();
-  const OrdersResult<Shipment> answer = co_await client->refreshShipment(shipmentId);
+  const std::optional<OrdersResult<Shipment>> answer = co_await refreshCourierShipment(container_, orderId_, shipmentId);
   if (!self) co_return;
   busy_ = false;
-  if (answer.isOk()) {
-    container_.invalidate(orderShipmentsProvider(orderId_));
-  } else {
-    rxSnack(this, answer.error().message(), true);
-  }
+  if (answer && answer->isErr()) rxSnack(this, answer->error().message(), true);
   rebuild();
 }
 

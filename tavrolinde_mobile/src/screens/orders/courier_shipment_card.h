@@ -4,7 +4,7 @@
 // One booking or refresh runs at a time; an answer after the card is gone is dropped.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/pdf/emi_invoice.h"
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/net/order_types.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

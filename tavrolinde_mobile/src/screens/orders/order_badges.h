@@ -3,7 +3,7 @@
 // the order screens share.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/net/order_types.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QList>

@@ -456,14 +456,15 @@ QCoro::Task<void> OrderDetailScreen::changeStatus(OrderStatus target) {
     const bool confirmed = co_await askRxConfirm(this, setup);
     if (!self || !confirmed || applying_) co_return;
   }
-  const std::shared_ptr<OrdersClient> client = container_.read(ordersClientProvider);
-  if (!client) co_return;
+  if (!canAskOrders(container_)) co_return;
   applying_ = target;
   updateStatusButtons();
-  const OrdersResult<OrderStatus> answer = co_await client->updateStatus(id_, target);
+  const std::optional<OrdersResult<OrderStatus>> moved = co_await moveOrderStatus(container_, id_, target);
   if (!self) co_return;
   applying_.reset();
   updateStatusButtons();
+  if (!moved) co_return;
+  const OrdersResult<OrderStatus> &answer = *moved;
   if (answer.isOk()) {
     rxSnack(this, trEnBn(bn, QStringLiteral("Status updated"), QStringLiteral("অবস্থা বদলানো হয়েছে")));
   } else {

@@ -4,7 +4,7 @@
 // order. One status change runs at a time; the order is loaded again after each, whatever its outcome.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>

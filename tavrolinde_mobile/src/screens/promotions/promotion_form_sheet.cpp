@@ -441,15 +441,15 @@ void PromotionFormSheet::showFacets(const QStringList &facets) {
 
 QCoro::Task<void> PromotionFormSheet::runSearch(QString text) {
   const QPointer<PromotionFormSheet> self(this);
-  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
-  if (!client) co_return;
+  if (!canManagePromotions(container_)) co_return;
   // Only the latest search may fill the list: an older answer that arrives late is dropped.
   const int generation = ++searchGeneration_;
   searching_->show();
-  const QList<PromotionProductHit> hits = co_await client->searchProducts(text);
+  std::optional<QList<PromotionProductHit>> hits = co_await searchPromotionProducts(container_, text);
   if (!self || generation != searchGeneration_) co_return;
   searching_->hide();
-  hits_ = hits;
+  if (!hits) co_return;
+  hits_ = std::move(*hits);
   showHits();
 }
 
@@ -537,7 +537,7 @@ std::optional<Json> PromotionFormSheet::buildBody() {
   if (startsAt >= endsAt) {
     return fail(trEnBn(bn, QStringLiteral("End date must be after the start date."), QStringLiteral("শেষের তারিখ শুরুর তারিখের পরে হতে হবে।")));
   }
-  if (!container_.read(promotionsManagementClientProvider)) {
+  if (!canManagePromotions(container_)) {
     return fail(trEnBn(bn, QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।")));
   }
   bool whole = false;
@@ -560,15 +560,15 @@ QCoro::Task<void> PromotionFormSheet::submit() {
   const QPointer<PromotionFormSheet> self(this);
   std::optional<Json> body = buildBody();
   if (!body) co_return;
-  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
+  std::optional<QString> editingId;
+  if (isEdit()) editingId = editing_->id;
   setSubmitting(true);
   std::optional<QString> refused;
   try {
-    if (isEdit()) {
-      co_await client->update(editing_->id, std::move(*body));
-    } else {
-      (*body)["status"] = "active";
-      co_await client->create(std::move(*body));
+    // Named, not a temporary: a temporary in a co_await expression is destroyed twice by this compiler.
+    QCoro::Task<bool> saving = savePromotion(container_, std::move(editingId), std::move(*body));
+    if (!co_await std::move(saving)) {
+      refused = trEnBn(bengali_, QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।"));
     }
   } catch (const PromotionsApiException &failure) {
     refused = failure.message();

@@ -4,7 +4,7 @@
 // true after a save, false on Cancel.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/state/promotions.h"
 
 #include <QDate>
 #include <QList>

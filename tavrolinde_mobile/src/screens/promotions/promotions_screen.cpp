@@ -454,12 +454,10 @@ QCoro::Task<void> PromotionsScreen::openForm(std::optional<PromotionAdmin> editi
 
 QCoro::Task<void> PromotionsScreen::setStatus(PromotionAdmin promotion, QString status) {
   const QPointer<PromotionsScreen> self(this);
-  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
-  if (!client) co_return;
-  Json body{{"status", status.toStdString()}};
+  if (!canManagePromotions(container_)) co_return;
   std::optional<QString> refused;
   try {
-    co_await client->update(promotion.id, std::move(body));
+    if (!co_await setPromotionStatus(container_, promotion.id, std::move(status))) co_return;
   } catch (const PromotionsApiException &failure) {
     refused = failure.message();
   }
@@ -485,11 +483,10 @@ QCoro::Task<void> PromotionsScreen::confirmEnd(PromotionAdmin promotion) {
   setup.filled = true;
   const std::optional<bool> answer = co_await askDetailConfirm(this, std::move(setup));
   if (!self || answer != true) co_return;
-  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
-  if (!client) co_return;
+  if (!canManagePromotions(container_)) co_return;
   std::optional<QString> refused;
   try {
-    co_await client->end(promotion.id);
+    if (!co_await endPromotion(container_, promotion.id)) co_return;
   } catch (const PromotionsApiException &failure) {
     refused = failure.message();
   }

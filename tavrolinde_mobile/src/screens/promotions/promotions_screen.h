@@ -2,7 +2,7 @@
 // paused, resumed and ended. The counter fetches and applies the active ones on its own.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/state/promotions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 

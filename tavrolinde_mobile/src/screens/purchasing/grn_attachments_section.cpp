@@ -188,8 +188,7 @@ void GrnAttachmentsSection::setBusy(const QString &id, bool busy) {
 
 QCoro::Task<void> GrnAttachmentsSection::addAttachment(int count) {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
+  if (!canAskGoodsReceiptAttachments(container_)) {
     notify(offlineMessage(bn));
     co_return;
   }
@@ -214,23 +213,23 @@ QCoro::Task<void> GrnAttachmentsSection::addAttachment(int count) {
   if (!guard) co_return;
   refreshHeader();
   const QPointer<GrnAttachmentsSection> self(this);
-  const PurchasingResult<GoodsReceiptAttachmentDto> result =
-      co_await client->uploadGrnAttachment(picked->bytes, picked->mimeType, picked->fileName, grnId_);
+  const std::optional<PurchasingResult<GoodsReceiptAttachmentDto>> result =
+      co_await addGoodsReceiptAttachment(container_, grnId_, picked->bytes, picked->mimeType, picked->fileName);
   guard.reset();
   if (!self) co_return;
   refreshHeader();
-  if (result.isOk()) {
+  if (!result) {
+    notify(offlineMessage(bn));
+  } else if (result->isOk()) {
     notify(trEnBn(bn, QStringLiteral("Attachment added"), QStringLiteral("সংযুক্তি যোগ হয়েছে")));
-    bumpGoodsReceiptAttachments(container_);
   } else {
-    notify(result.error().message());
+    notify(result->error().message());
   }
 }
 
 QCoro::Task<bool> GrnAttachmentsSection::onHandoffPhoto(ReceiptHandoffCapture capture) {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
+  if (!canAskGoodsReceiptAttachments(container_)) {
     notify(offlineMessage(bn));
     co_return false;
   }
@@ -243,9 +242,9 @@ QCoro::Task<bool> GrnAttachmentsSection::onHandoffPhoto(ReceiptHandoffCapture ca
   flags->uploading = true;
   refreshHeader();
   const QPointer<GrnAttachmentsSection> self(this);
-  PurchasingResult<GoodsReceiptAttachmentDto> result = Err(PurchasingError(PurchasingErrorKind::unknown, QString()));
+  std::optional<PurchasingResult<GoodsReceiptAttachmentDto>> result;
   try {
-    result = co_await client->uploadGrnAttachment(capture.bytes, capture.contentType, capture.fileName, grnId_);
+    result = co_await addGoodsReceiptAttachment(container_, grnId_, capture.bytes, capture.contentType, capture.fileName);
   } catch (...) {
     flags->uploading = false;
     throw;
@@ -253,25 +252,29 @@ QCoro::Task<bool> GrnAttachmentsSection::onHandoffPhoto(ReceiptHandoffCapture ca
   flags->uploading = false;
   if (!self) co_return false;
   refreshHeader();
-  if (result.isErr()) {
-    notify(result.error().message());
+  if (!result) {
+    notify(offlineMessage(bn));
+    co_return false;
+  }
+  if (result->isErr()) {
+    notify(result->error().message());
     co_return false;
   }
   notify(trEnBn(bn, QStringLiteral("Photo added from the phone"), QStringLiteral("ফোন থেকে ছবি যোগ হয়েছে")));
-  bumpGoodsReceiptAttachments(container_);
   co_return true;
 }
 
 QCoro::Task<void> GrnAttachmentsSection::openAttachment(GoodsReceiptAttachmentDto attachment) {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client || busyIds_.contains(attachment.id)) co_return;
+  if (!canAskGoodsReceiptAttachments(container_) || busyIds_.contains(attachment.id)) co_return;
   setBusy(attachment.id, true);
   const QPointer<GrnAttachmentsSection> self(this);
-  const PurchasingResult<GoodsReceiptAttachmentFile> result =
-      co_await client->downloadGrnAttachment(grnId_, attachment.id, attachment.filename);
+  const std::optional<PurchasingResult<GoodsReceiptAttachmentFile>> fetched =
+      co_await fetchGoodsReceiptAttachment(container_, grnId_, attachment.id, attachment.filename);
   if (!self) co_return;
   setBusy(attachment.id, false);
+  if (!fetched) co_return;
+  const PurchasingResult<GoodsReceiptAttachmentFile> &result = *fetched;
   if (result.isErr()) {
     notify(result.error().message());
     co_return;
@@ -291,17 +294,15 @@ QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachment
   const GrnQuestion question = attachmentDeleteQuestion(attachment.filename, QStringLiteral("grn-attachment-"), bn);
   const bool yes = co_await askGrnQuestion(this, question);
   if (!yes || !self) co_return;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client || busyIds_.contains(attachment.id)) co_return;
+  if (!canAskGoodsReceiptAttachments(container_) || busyIds_.contains(attachment.id)) co_return;
   setBusy(attachment.id, true);
-  const PurchasingResult<std::monostate> result = co_await client->deleteGrnAttachment(grnId_, attachment.id);
+  const std::optional<PurchasingResult<std::monostate>> result = co_await deleteGoodsReceiptAttachment(container_, grnId_, attachment.id);
   if (!self) co_return;
   setBusy(attachment.id, false);
-  if (result.isOk()) {
+  if (result && result->isOk()) {
     notify(trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")));
-    bumpGoodsReceiptAttachments(container_);
-  } else {
-    notify(result.error().message());
+  } else if (result) {
+    notify(result->error().message());
   }
 }
 

@@ -4,7 +4,7 @@
 // says so and the actions refuse with a message.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_attachments.h"
 #include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 

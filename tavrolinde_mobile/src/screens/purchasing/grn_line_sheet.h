@@ -7,7 +7,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/goods_receipt_input.h"
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/net/order_types.h"
 
 #include <QDateTime>
 #include <QStringList>

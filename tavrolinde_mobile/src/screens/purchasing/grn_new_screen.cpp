@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/purchasing_drafts.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -456,16 +456,18 @@ QCoro::Task<std::optional<QString>> GrnNewScreen::branchNameOf(QString branchId)
 
 QCoro::Task<void> GrnNewScreen::loadPo(QString poId) {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
-    showMessage(trEnBn(bn, QStringLiteral("Offline — could not load the purchase order"), QStringLiteral("অফলাইন — ক্রয় অর্ডার লোড করা যায়নি")));
-    co_return;
-  }
   QPointer<GrnNewScreen> self(this);
   loadingPo_ = true;
   refresh();
-  const PurchasingResult<PurchaseOrderDetailDto> result = co_await client->getPurchaseOrder(poId);
+  const std::optional<PurchasingResult<PurchaseOrderDetailDto>> read = co_await readPurchaseOrderToReceive(container_, poId);
   if (!self) co_return;
+  if (!read) {
+    loadingPo_ = false;
+    refresh();
+    showMessage(trEnBn(bn, QStringLiteral("Offline — could not load the purchase order"), QStringLiteral("অফলাইন — ক্রয় অর্ডার লোড করা যায়নি")));
+    co_return;
+  }
+  const PurchasingResult<PurchaseOrderDetailDto> &result = *read;
   if (result.isErr()) {
     loadingPo_ = false;
     refresh();
@@ -498,16 +500,16 @@ QCoro::Task<void> GrnNewScreen::loadPo(QString poId) {
 
 QCoro::Task<void> GrnNewScreen::loadEditModel(QString grnId) {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingEditClient> client = container_.read(purchasingEditClientProvider);
   QPointer<GrnNewScreen> self(this);
-  if (!client) {
+  const std::optional<PurchasingResult<GrnEditModel>> read = co_await readGoodsReceiptDraft(container_, grnId);
+  if (!self) co_return;
+  if (!read) {
     loadingEdit_ = false;
     refresh();
     showMessage(trEnBn(bn, QStringLiteral("Offline — could not load the draft receipt"), QStringLiteral("অফলাইন — খসড়া রসিদ লোড করা যায়নি")));
     co_return;
   }
-  const PurchasingResult<GrnEditModel> result = co_await client->fetchGrnEditModel(grnId);
-  if (!self) co_return;
+  const PurchasingResult<GrnEditModel> &result = *read;
   if (result.isErr()) {
     loadingEdit_ = false;
     refresh();
@@ -653,10 +655,12 @@ QCoro::Task<void> GrnNewScreen::submit() {
     leave(true);
     co_return;
   }
-  const std::shared_ptr<PurchasingEditClient> client = container_.read(purchasingEditClientProvider);
-  if (!client) {
+  const auto offline = [this, bn] {
     showMessage(trEnBn(bn, QStringLiteral("Offline — editing a draft needs a connection"),
                        QStringLiteral("অফলাইন — খসড়া সম্পাদনার জন্য সংযোগ প্রয়োজন")));
+  };
+  if (!canEditPurchasingDrafts(container_)) {
+    offline();
     co_return;
   }
   Json body = form.toJson();
@@ -667,15 +671,18 @@ QCoro::Task<void> GrnNewScreen::submit() {
   }
   submitting_ = true;
   refresh();
-  const PurchasingResult<std::monostate> saved = co_await client->editGoodsReceipt(*arguments_.editGrnId, body);
+  const std::optional<PurchasingResult<std::monostate>> saved = co_await saveGoodsReceiptDraft(container_, *arguments_.editGrnId, body);
   if (!self) co_return;
   submitting_ = false;
   refresh();
-  if (saved.isErr()) {
-    showMessage(humanErrorText(ErrorValue(saved.error()), bn));
+  if (!saved) {
+    offline();
     co_return;
   }
-  container_.update(purchasingCacheBumpProvider, [](int value) { return value + 1; });
+  if (saved->isErr()) {
+    showMessage(humanErrorText(ErrorValue(saved->error()), bn));
+    co_return;
+  }
   showMessage(trEnBn(bn, QStringLiteral("Stock receipt updated"), QStringLiteral("স্টক রসিদ হালনাগাদ হয়েছে")));
   leave(false);
 }

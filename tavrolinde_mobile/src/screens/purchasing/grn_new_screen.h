@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/goods_receipt_input.h"
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_drafts.h"
 
 #include <QIcon>
 #include <QList>

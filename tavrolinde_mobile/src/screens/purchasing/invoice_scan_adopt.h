@@ -4,7 +4,7 @@
 // back the id of the product it created or found; the line is then bound to that product as fetched back.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/state/invoice_scan_products.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -17,24 +17,8 @@ class QWidget;
 
 namespace tavro {
 
-class ApiClient;
 class ProviderContainer;
 class Router;
-
-// Trimmed (U+FEFF too), lower-cased, every run of white space one space.
-QString invoiceScanNameKey(const QString &name);
-
-struct InvoiceScanExistingProduct {
-  // No search was made for want of a client, or it failed.
-  bool failed = false;
-  std::optional<OrderProductHit> hit;
-};
-
-// GET "/api/products" with "q" (the trimmed name) and "limit" 15; the first hit whose name has the same key.
-// A blank name sends nothing.
-QCoro::Task<InvoiceScanExistingProduct> invoiceScanFindExistingProduct(std::shared_ptr<ApiClient> client, QString name);
-// GET "/api/products" with "ids" and "limit" 1; the hit with that id, else none.
-QCoro::Task<std::optional<OrderProductHit>> invoiceScanProductById(std::shared_ptr<ApiClient> client, QString productId);
 
 // True: use the existing product; false: create a new one; none: dismissed.
 QCoro::Task<std::optional<bool>> showInvoiceScanAdoptDuplicateDialog(QWidget *context, bool bengali, QString existingName);

@@ -2,7 +2,6 @@
 // typing kept on the device: the parts of InvoiceScanReviewScreen that wait on sheets, searches and the store.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_assist.h"
 
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
@@ -191,7 +190,7 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
   // After every wait: the screen still there, and in a walk the walk still running.
   const auto gone = [&] { return !self || (fromQueue && !walk_); };
 
-  const InvoiceScanExistingProduct existing = co_await invoiceScanFindExistingProduct(container_.read(apiClientProvider), name);
+  const InvoiceScanExistingProduct existing = co_await invoiceScanFindExistingProduct(container_, name);
   if (gone()) co_return;
   if (existing.failed) {
     tellError(QStringLiteral("Could not check your existing products — retry, or create and the server will catch a duplicate."),
@@ -224,7 +223,7 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
   if (!self) co_return;
   if (productId && !productId->isEmpty()) {
     if (gone()) co_return;
-    const std::optional<OrderProductHit> hit = co_await invoiceScanProductById(container_.read(apiClientProvider), *productId);
+    const std::optional<OrderProductHit> hit = co_await invoiceScanProductById(container_, *productId);
     if (gone()) co_return;
     if (!hit) {
       tellError(QStringLiteral("The product was created but could not be attached to this line — pick it by hand."),

@@ -313,18 +313,25 @@ QCoro::Task<void> InvoiceScanReviewScreen::scanHeadSheet() {
 
 QCoro::Task<bool> InvoiceScanReviewScreen::uploadAndExtract(QByteArray bytes, QString contentType, QString fileName) {
   const QPointer<InvoiceScanReviewScreen> self(this);
-  const std::shared_ptr<InvoiceScansClient> client = container_.read(invoiceScansClientProvider);
-  if (!client) {
+  const auto offline = [this] {
     tellError(QStringLiteral("Offline — invoice scanning needs a connection"), QStringLiteral("অফলাইন — চালান স্ক্যানে সংযোগ লাগে"));
     setPhase(InvoiceScanPhase::upload);
+  };
+  if (!canAskInvoiceScans(container_)) {
+    offline();
     co_return false;
   }
   // Leaves the upload step before anything is sent, so the same tap cannot start a second scan.
   extractFailed_ = false;
   error_.reset();
   setPhase(InvoiceScanPhase::extracting);
-  const InvoiceScanCallResult<QString> uploaded = co_await client->upload(bytes, contentType, fileName, supplierId_);
+  const std::optional<InvoiceScanCallResult<QString>> sent = co_await uploadInvoiceScan(container_, bytes, contentType, fileName, supplierId_);
   if (!self) co_return false;
+  if (!sent) {
+    offline();
+    co_return false;
+  }
+  const InvoiceScanCallResult<QString> &uploaded = *sent;
   if (!uploaded.isOk()) {
     error_ = uploaded.error().message();
     setPhase(InvoiceScanPhase::upload);
@@ -332,32 +339,28 @@ QCoro::Task<bool> InvoiceScanReviewScreen::uploadAndExtract(QByteArray bytes, QS
   }
   const QString id = uploaded.value();
   scanId_ = id;
-  TimerFactory *timers = container_.read(timerFactoryProvider);
-  Clock *clock = container_.read(clockProvider);
-  // Named, not temporaries: a temporary in a co_await expression is destroyed twice by this compiler.
-  const InvoiceScanCall start = [client, id] { return client->extract(id); };
-  const InvoiceScanCall fetch = [client, id] { return client->get(id); };
-  const InvoiceScanResult reading = co_await extractAndAwait(start, fetch, *timers, *clock);
+  const std::optional<InvoiceScanResult> reading = co_await readUploadedInvoiceScan(container_, id);
   if (!self) co_return true;
-  if (reading.isOk()) applyDetail(reading.value());
-  else manualAfterError(reading.error().message());
+  if (!reading) manualAfterError(QStringLiteral("Offline"));
+  else if (reading->isOk()) applyDetail(reading->value());
+  else manualAfterError(reading->error().message());
   co_return true;
 }
 
 QCoro::Task<void> InvoiceScanReviewScreen::loadExisting() {
   const QPointer<InvoiceScanReviewScreen> self(this);
-  const std::shared_ptr<InvoiceScansClient> client = container_.read(invoiceScansClientProvider);
-  if (!client || !scanId_) {
+  if (!canAskInvoiceScans(container_) || !scanId_) {
     tellError(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
     refresh();
     co_return;
   }
   error_.reset();
   setPhase(InvoiceScanPhase::extracting);
-  const InvoiceScanCallResult<InvoiceScanDetailDto> reading = co_await client->get(*scanId_);
+  const std::optional<InvoiceScanCallResult<InvoiceScanDetailDto>> reading = co_await readInvoiceScan(container_, *scanId_);
   if (!self) co_return;
-  if (reading.isOk()) applyDetail(reading.value());
-  else manualAfterError(reading.error().message());
+  if (!reading) manualAfterError(QStringLiteral("Offline"));
+  else if (reading->isOk()) applyDetail(reading->value());
+  else manualAfterError(reading->error().message());
 }
 
 void InvoiceScanReviewScreen::manualAfterError(const QString &message) {
@@ -473,15 +476,19 @@ QCoro::Task<void> InvoiceScanReviewScreen::pickExpiry(QString rowKey) {
 
 QCoro::Task<void> InvoiceScanReviewScreen::confirm() {
   const QPointer<InvoiceScanReviewScreen> self(this);
-  const std::shared_ptr<InvoiceScansClient> client = container_.read(invoiceScansClientProvider);
-  if (!canConfirm() || !client || !scanId_) co_return;
+  if (!canConfirm() || !canAskInvoiceScans(container_) || !scanId_) co_return;
   const InvoiceConfirmBody body = invoiceScanConfirmBody(rows_, *supplierId_, *branchId_, meta_->invoiceNo()->text(), totals(), amountTyped_, hasExpiry_);
   busy_ = true;
   error_.reset();
   refresh();
-  const InvoiceScanCallResult<InvoiceConfirmResult> result = co_await client->confirm(*scanId_, body);
+  const std::optional<InvoiceScanCallResult<InvoiceConfirmResult>> confirmed = co_await confirmInvoiceScan(container_, *scanId_, body);
   if (!self) co_return;
   busy_ = false;
+  if (!confirmed) {
+    refresh();
+    co_return;
+  }
+  const InvoiceScanCallResult<InvoiceConfirmResult> &result = *confirmed;
   if (!result.isOk()) {
     error_ = result.error().message();
     QList<InvoiceScanGridRow> grid;

@@ -6,8 +6,8 @@
 // there; a late answer touches nothing.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/state/invoice_scans.h"
+#include "tavrolinde_mobile/src/net/order_types.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_resolve_queue.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_row_from_line.h"

@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/state/invoice_scans.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -38,22 +38,6 @@
 #include <QVBoxLayout>
 
 namespace tavro {
-
-namespace {
-
-QCoro::Task<QList<InvoiceScanSummaryDto>> loadInvoiceScans(Ref ref) {
-  const std::shared_ptr<InvoiceScansClient> client = ref.watch(invoiceScansClientProvider);
-  if (!client) throw ErrorValue(InvoiceScanError::transient(QStringLiteral("offline")));
-  const InvoiceScanCallResult<QList<InvoiceScanSummaryDto>> answer = co_await client->list();
-  if (!answer.isOk()) throw ErrorValue(answer.error());
-  co_return answer.value();
-}
-
-// One scan: a button the width of the list, its texts letting the press through.
-}  // namespace
-
-const FutureProvider<QList<InvoiceScanSummaryDto>> invoiceScansListProvider{
-    QStringLiteral("invoiceScansListProvider"), [](Ref ref) { return loadInvoiceScans(std::move(ref)); }, Lifetime::autoDispose};
 
 InvoiceScanStatusChip invoiceScanStatusChip(const QString &status, bool bengali) {
   const bool bn = bengali;

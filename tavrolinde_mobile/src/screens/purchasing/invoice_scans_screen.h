@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/invoice_scan_dto.h"
+#include "tavrolinde_mobile/src/state/invoice_scans.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
@@ -17,9 +18,6 @@ class QScrollArea;
 namespace tavro {
 
 class Router;
-
-// The first page (50) of the scans; fails with a transient error "offline" without a client.
-extern const FutureProvider<QList<InvoiceScanSummaryDto>> invoiceScansListProvider;
 
 struct InvoiceScanStatusChip {
   QString label;

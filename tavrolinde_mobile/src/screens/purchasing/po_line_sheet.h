@@ -3,7 +3,7 @@
 // region. It writes nothing and closes with the line, or nothing when dismissed.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/net/order_types.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QList>

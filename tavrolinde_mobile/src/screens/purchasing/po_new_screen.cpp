@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/purchasing_drafts.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
@@ -376,9 +376,11 @@ QCoro::Task<void> PoNewScreen::submit(bool alsoSend) {
 
 QCoro::Task<void> PoNewScreen::submitEdit() {
   const bool bn = bengali_;
-  const std::shared_ptr<PurchasingEditClient> client = container_.read(purchasingEditClientProvider);
-  if (!client) {
+  const auto offline = [this, bn] {
     showMessage(trEnBn(bn, QStringLiteral("Offline — editing a draft needs a connection"), QStringLiteral("অফলাইন — খসড়া সম্পাদনার জন্য সংযোগ প্রয়োজন")));
+  };
+  if (!canEditPurchasingDrafts(container_)) {
+    offline();
     co_return;
   }
   QPointer<PoNewScreen> self(this);
@@ -395,15 +397,18 @@ QCoro::Task<void> PoNewScreen::submitEdit() {
   for (const PurchaseOrderLineInput &line : lines_) lines.push_back(line.toJson());
   body["lines"] = std::move(lines);
   const QString id = editing_->summary.id;
-  const PurchasingResult<std::monostate> saved = co_await client->editPurchaseOrder(id, body);
+  const std::optional<PurchasingResult<std::monostate>> saved = co_await savePurchaseOrderDraft(container_, id, body);
   if (!self) co_return;
   busy_ = false;
   refresh();
-  if (saved.isErr()) {
-    showMessage(humanErrorText(ErrorValue(saved.error()), bn));
+  if (!saved) {
+    offline();
     co_return;
   }
-  container_.update(purchasingCacheBumpProvider, [](int value) { return value + 1; });
+  if (saved->isErr()) {
+    showMessage(humanErrorText(ErrorValue(saved->error()), bn));
+    co_return;
+  }
   showMessage(trEnBn(bn, QStringLiteral("Purchase order updated"), QStringLiteral("ক্রয় অর্ডার হালনাগাদ হয়েছে")));
   QPointer<Router> router = router_;
   QTimer::singleShot(0, router, [router] {

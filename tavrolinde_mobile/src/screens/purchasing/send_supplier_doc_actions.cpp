@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
 
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

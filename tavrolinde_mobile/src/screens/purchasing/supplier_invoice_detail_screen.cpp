@@ -338,15 +338,14 @@ QCoro::Task<void> SupplierInvoiceDetailScreen::toggleDispute() {
     co_return;
   }
   if (!self || !note) co_return;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) co_return;
-  const PurchasingResult<SupplierInvoiceDisputeResultDto> result = co_await client->setSupplierInvoiceDisputed(id, marking, note->trimmed());
-  if (!self) co_return;
+  const std::optional<PurchasingResult<SupplierInvoiceDisputeResultDto>> answer =
+      co_await setSupplierInvoiceDispute(container_, id, marking, note->trimmed());
+  if (!self || !answer) co_return;
+  const PurchasingResult<SupplierInvoiceDisputeResultDto> &result = *answer;
   if (result.isErr()) {
     showGrnSnack(this, humanErrorText(ErrorValue(result.error()), bn));
     co_return;
   }
-  container_.update(purchasingCacheBumpProvider, [](int value) { return value + 1; });
   showGrnSnack(this, marking ? trEnBn(bn, QStringLiteral("Invoice marked as disputed"), QStringLiteral("চালান বিরোধপূর্ণ চিহ্নিত হয়েছে"))
                              : trEnBn(bn, QStringLiteral("Dispute resolved"), QStringLiteral("বিরোধ সমাধান হয়েছে")));
 }

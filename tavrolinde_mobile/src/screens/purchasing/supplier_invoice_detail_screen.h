@@ -3,7 +3,7 @@
 // made against it; a payment is recorded from here, and the invoice marked disputed or its dispute resolved.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/supplier_invoices.h"
 
 #include <QMap>
 #include <QPointer>

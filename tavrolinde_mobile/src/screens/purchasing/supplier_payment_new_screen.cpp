@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tavrolinde_mobile/src/state/supplier_invoices.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -233,18 +233,25 @@ void SupplierPaymentNewScreen::invoiceEdited() {
 
 QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
   if (invoiceId.isEmpty()) co_return;
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
+  const auto noLookup = [this] {
     checking_ = false;
     refresh();
+  };
+  if (!canAskSupplierInvoices(container_)) {
+    noLookup();
     co_return;
   }
   QPointer<SupplierPaymentNewScreen> self(this);
   checking_ = true;
   refresh();
-  const PurchasingResult<SupplierInvoiceDetailDto> answer = co_await client->getSupplierInvoice(invoiceId);
+  const std::optional<PurchasingResult<SupplierInvoiceDetailDto>> read = co_await readSupplierInvoice(container_, invoiceId);
   // A newer edit wins: an answer about an id no longer in the field is dropped.
   if (!self || self->invoice_->text().trimmed() != invoiceId) co_return;
+  if (!read) {
+    noLookup();
+    co_return;
+  }
+  const PurchasingResult<SupplierInvoiceDetailDto> &answer = *read;
   checking_ = false;
   if (answer.isOk()) {
     const qint64 remaining = answer.value().summary.amountMinor - answer.value().summary.paidMinor;

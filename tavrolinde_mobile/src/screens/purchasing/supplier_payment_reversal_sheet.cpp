@@ -1,13 +1,12 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/supplier_payment_reversal_client.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tavrolinde_mobile/src/state/supplier_payments.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -104,19 +103,26 @@ SupplierPaymentReversalPanel::SupplierPaymentReversalPanel(ProviderContainer &co
 }
 
 QCoro::Task<void> SupplierPaymentReversalPanel::load() {
-  const std::shared_ptr<SupplierPaymentReversalClient> client = container_.read(supplierPaymentReversalClientProvider);
-  if (!client) {
+  const auto noWorkspace = [this] {
     loading_ = false;
     loadError_ = PurchasingError(PurchasingErrorKind::unknown, QStringLiteral("No workspace"));
     refresh();
+  };
+  if (!canReverseSupplierPayments(container_)) {
+    noWorkspace();
     co_return;
   }
   loading_ = true;
   loadError_.reset();
   refresh();
   QPointer<SupplierPaymentReversalPanel> self(this);
-  const PurchasingResult<SupplierPaymentVoucherDto> answer = co_await client->getVoucher(paymentId_);
+  const std::optional<PurchasingResult<SupplierPaymentVoucherDto>> read = co_await readSupplierPaymentForReversal(container_, paymentId_);
   if (!self) co_return;
+  if (!read) {
+    noWorkspace();
+    co_return;
+  }
+  const PurchasingResult<SupplierPaymentVoucherDto> &answer = *read;
   loading_ = false;
   if (answer.isOk()) {
     payment_ = answer.value();
@@ -225,22 +231,25 @@ QCoro::Task<void> SupplierPaymentReversalPanel::reverse() {
     refresh();
     co_return;
   }
-  const std::shared_ptr<SupplierPaymentReversalClient> client = container_.read(supplierPaymentReversalClientProvider);
-  if (!client || submitting_) co_return;
+  if (!canReverseSupplierPayments(container_) || submitting_) co_return;
   submitting_ = true;
   submitError_.reset();
   refresh();
   const QString paymentNo = payment_->paymentNo;
-  const PurchasingResult<SupplierPaymentReversalDto> result =
-      co_await client->reverse(paymentId_, reason, purchasingPinHash(user->id, answer->pin), user->id, idempotencyKey_);
+  const std::optional<PurchasingResult<SupplierPaymentReversalDto>> reversed =
+      co_await reverseSupplierPayment(container_, paymentId_, reason, user->id, answer->pin, idempotencyKey_);
   if (!self) co_return;
   submitting_ = false;
+  if (!reversed) {
+    refresh();
+    co_return;
+  }
+  const PurchasingResult<SupplierPaymentReversalDto> &result = *reversed;
   if (result.isErr()) {
     submitError_ = result.error();
     refresh();
     co_return;
   }
-  container_.update(purchasingCacheBumpProvider, [](int value) { return value + 1; });
   const QString done = bn ? paymentNo + QStringLiteral(" ফেরত নেওয়া হয়েছে (") + result.value().paymentNo + QLatin1Char(')')
                           : paymentNo + QStringLiteral(" reversed (") + result.value().paymentNo + QLatin1Char(')');
   if (onDone_) onDone_(done);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
-#include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
+#include "tavrolinde_mobile/src/state/supplier_payments.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 // reversed or is itself a reversal.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
+#include "tavrolinde_mobile/src/state/supplier_payments.h"
 
 #include <QPointer>
 #include <QString>

@@ -140,8 +140,7 @@ void SupplierReturnAttachmentsSection::setBusy(const QString &id, bool busy) {
 
 QCoro::Task<void> SupplierReturnAttachmentsSection::addAttachment() {
   const bool bn = bengali_;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) {
+  if (!canAskSupplierReturnAttachments(container_)) {
     notify(trEnBn(bn, QStringLiteral("Offline — attachments need a connection"), QStringLiteral("অফলাইন — সংযুক্তির জন্য সংযোগ প্রয়োজন")));
     co_return;
   }
@@ -161,9 +160,9 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::addAttachment() {
   const QPointer<SupplierReturnAttachmentsSection> self(this);
   uploading_ = true;
   refreshAdd();
-  SupplierReturnsResult<SupplierReturnAttachmentDto> result = Err(SupplierReturnsError(SupplierReturnsErrorKind::unknown, QString()));
+  std::optional<SupplierReturnsResult<SupplierReturnAttachmentDto>> result;
   try {
-    result = co_await client->uploadAttachment(returnId_, picked->bytes, picked->fileName, picked->mimeType);
+    result = co_await addSupplierReturnAttachment(container_, returnId_, picked->bytes, picked->fileName, picked->mimeType);
   } catch (...) {
     if (self) {
       uploading_ = false;
@@ -174,23 +173,24 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::addAttachment() {
   if (!self) co_return;
   uploading_ = false;
   refreshAdd();
-  if (result.isOk()) {
+  if (result && result->isOk()) {
     notify(trEnBn(bn, QStringLiteral("Attachment added"), QStringLiteral("সংযুক্তি যোগ হয়েছে")));
-    bumpSupplierReturnAttachments(container_);
-  } else {
-    notify(result.error().message());
+  } else if (result) {
+    notify(result->error().message());
   }
 }
 
 QCoro::Task<void> SupplierReturnAttachmentsSection::openAttachment(SupplierReturnAttachmentDto attachment) {
   const bool bn = bengali_;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client || busyIds_.contains(attachment.id)) co_return;
+  if (!canAskSupplierReturnAttachments(container_) || busyIds_.contains(attachment.id)) co_return;
   setBusy(attachment.id, true);
   const QPointer<SupplierReturnAttachmentsSection> self(this);
-  const SupplierReturnsResult<SupplierReturnAttachmentFile> result = co_await client->downloadAttachment(returnId_, attachment.id, attachment.filename);
+  const std::optional<SupplierReturnsResult<SupplierReturnAttachmentFile>> fetched =
+      co_await fetchSupplierReturnAttachment(container_, returnId_, attachment.id, attachment.filename);
   if (!self) co_return;
   setBusy(attachment.id, false);
+  if (!fetched) co_return;
+  const SupplierReturnsResult<SupplierReturnAttachmentFile> &result = *fetched;
   if (result.isErr()) {
     notify(result.error().message());
     co_return;
@@ -208,17 +208,16 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::deleteAttachment(SupplierRet
   const QPointer<SupplierReturnAttachmentsSection> self(this);
   const bool yes = co_await askGrnQuestion(this, attachmentDeleteQuestion(attachment.filename, QStringLiteral("attachment-"), bn));
   if (!yes || !self) co_return;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client || busyIds_.contains(attachment.id)) co_return;
+  if (!canAskSupplierReturnAttachments(container_) || busyIds_.contains(attachment.id)) co_return;
   setBusy(attachment.id, true);
-  const SupplierReturnsResult<std::monostate> result = co_await client->deleteAttachment(returnId_, attachment.id);
+  const std::optional<SupplierReturnsResult<std::monostate>> result =
+      co_await deleteSupplierReturnAttachment(container_, returnId_, attachment.id);
   if (!self) co_return;
   setBusy(attachment.id, false);
-  if (result.isOk()) {
+  if (result && result->isOk()) {
     notify(trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")));
-    bumpSupplierReturnAttachments(container_);
-  } else {
-    notify(result.error().message());
+  } else if (result) {
+    notify(result->error().message());
   }
 }
 

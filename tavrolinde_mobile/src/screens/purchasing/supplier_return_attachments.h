@@ -3,7 +3,7 @@
 // files, in every status. Online only; without a connection the list says so and Add refuses.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_attachments.h"
 
 #include <QSet>
 #include <QString>

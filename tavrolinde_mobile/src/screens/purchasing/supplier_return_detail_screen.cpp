@@ -10,7 +10,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_credit_dialog.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -155,21 +154,16 @@ QCoro::Task<void> SupplierReturnDetailScreen::load() {
   loading_ = true;
   error_.reset();
   showBody();
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) {
-    loading_ = false;
-    error_ = QStringLiteral("No workspace");
-    showBody();
-    co_return;
-  }
   const QPointer<SupplierReturnDetailScreen> self(this);
-  const SupplierReturnsResult<SupplierReturnDetailDto> result = co_await client->get(id_);
+  const std::optional<SupplierReturnsResult<SupplierReturnDetailDto>> result = co_await readSupplierReturn(container_, id_);
   if (!self) co_return;
   loading_ = false;
-  if (result.isOk()) {
-    detail_ = result.value();
+  if (!result) {
+    error_ = QStringLiteral("No workspace");
+  } else if (result->isOk()) {
+    detail_ = result->value();
   } else {
-    error_ = result.error().message();
+    error_ = result->error().message();
   }
   showBody();
 }
@@ -371,8 +365,7 @@ QCoro::Task<void> SupplierReturnDetailScreen::finalize() {
                              QStringLiteral("চূড়ান্ত করলে ফেরত ইউনিট স্টক থেকে বাদ যাবে। ম্যানেজার পিন দিন।")),
                       trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন")));
   if (!self || !attested) co_return;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) co_return;
+  if (!canAskSupplierReturns(container_)) co_return;
   finalizing_ = true;
   refreshBar();
   const SupplierReturnsResult<SupplierReturnFinalizeResult> result = co_await finalizeSupplierReturn(container_, *detail_, attested->pinHash, attested->userId);
@@ -416,14 +409,16 @@ QCoro::Task<void> SupplierReturnDetailScreen::reopen() {
                              QStringLiteral("পুনরায় খুললে ফেরত দেওয়া স্টক ফিরে আসবে। ম্যানেজার পিন দিন।")),
                       trEnBn(bn, QStringLiteral("Reopen"), QStringLiteral("পুনরায় খুলুন")));
   if (!self || !attested) co_return;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) co_return;
+  if (!canAskSupplierReturns(container_)) co_return;
   reopening_ = true;
   refreshBar();
-  const SupplierReturnsResult<SupplierReturnReopenResult> result = co_await client->reopen(id_, attested->pinHash, attested->userId);
+  const std::optional<SupplierReturnsResult<SupplierReturnReopenResult>> reopened =
+      co_await reopenSupplierReturn(container_, id_, attested->pinHash, attested->userId);
   if (!self) co_return;
   reopening_ = false;
   refreshBar();
+  if (!reopened) co_return;
+  const SupplierReturnsResult<SupplierReturnReopenResult> &result = *reopened;
   if (result.isErr()) {
     notify(supplierReturnActionError(result.error(), this));
     co_return;
@@ -444,15 +439,16 @@ QCoro::Task<void> SupplierReturnDetailScreen::recordCredit() {
                              QStringLiteral("ক্রেডিট রেকর্ড করলে এই ফেরত চিরতরে বন্ধ হবে। ম্যানেজার পিন দিন।")),
                       trEnBn(bn, QStringLiteral("Record"), QStringLiteral("রেকর্ড করুন")));
   if (!self || !attested) co_return;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) co_return;
+  if (!canAskSupplierReturns(container_)) co_return;
   crediting_ = true;
   refreshBar();
-  const SupplierReturnsResult<SupplierReturnCreditResult> result =
-      co_await client->credit(id_, entry->creditMinor, attested->pinHash, attested->userId, entry->note);
+  const std::optional<SupplierReturnsResult<SupplierReturnCreditResult>> credited =
+      co_await creditSupplierReturn(container_, id_, entry->creditMinor, attested->pinHash, attested->userId, entry->note);
   if (!self) co_return;
   crediting_ = false;
   refreshBar();
+  if (!credited) co_return;
+  const SupplierReturnsResult<SupplierReturnCreditResult> &result = *credited;
   if (result.isErr()) {
     notify(supplierReturnActionError(result.error(), this));
     co_return;

@@ -4,7 +4,7 @@
 // three steps is attested with the signed-in user's own PIN and reloads the return. Online only.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/supplier_returns.h"
 
 #include <QPointer>
 #include <QString>

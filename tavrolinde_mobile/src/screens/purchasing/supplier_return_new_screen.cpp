@@ -341,16 +341,16 @@ QCoro::Task<void> SupplierReturnNewScreen::load() {
   loading_ = true;
   error_.reset();
   showBody();
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) {
+  const QPointer<SupplierReturnNewScreen> self(this);
+  const std::optional<SupplierReturnsResult<ReturnableStockDto>> read = co_await readReturnableStock(container_);
+  if (!self) co_return;
+  if (!read) {
     loading_ = false;
     stock_.reset();
     showBody();
     co_return;
   }
-  const QPointer<SupplierReturnNewScreen> self(this);
-  const SupplierReturnsResult<ReturnableStockDto> result = co_await client->returnableStock();
-  if (!self) co_return;
+  const SupplierReturnsResult<ReturnableStockDto> &result = *read;
   if (result.isErr()) {
     error_ = result.error().message();
     loading_ = false;
@@ -633,17 +633,13 @@ QCoro::Task<void> SupplierReturnNewScreen::create() {
   if (submitting_) co_return;
   submitting_ = true;
   refreshCreate();
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) {
-    submitting_ = false;
-    refreshCreate();
-    co_return;
-  }
   const QPointer<SupplierReturnNewScreen> self(this);
-  const SupplierReturnsResult<SupplierReturnDetailDto> result = co_await client->create(*supplierId, std::move(chosen));
+  const std::optional<SupplierReturnsResult<SupplierReturnDetailDto>> made = co_await createSupplierReturn(container_, *supplierId, std::move(chosen));
   if (!self) co_return;
   submitting_ = false;
   refreshCreate();
+  if (!made) co_return;
+  const SupplierReturnsResult<SupplierReturnDetailDto> &result = *made;
   if (result.isErr()) {
     showGrnSnack(this, result.error().message());
     co_return;

@@ -4,7 +4,7 @@
 // created on the server, which replaces this page with the new return's detail. Online only.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/supplier_returns.h"
 
 #include <QHash>
 #include <QList>

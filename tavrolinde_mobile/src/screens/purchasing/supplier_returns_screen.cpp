@@ -385,30 +385,28 @@ QCoro::Task<void> SupplierReturnsScreen::load() {
   error_.reset();
   refreshFilters();
   showBody();
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) {
+  const QPointer<SupplierReturnsScreen> self(this);
+  const std::optional<SupplierReturnsResult<SupplierReturnsPageDto>> result = co_await readSupplierReturns(container_, query());
+  if (!self || *current != generation) co_return;
+  if (!result) {
     loading_ = false;
     rows_.clear();
     nextCursor_.reset();
     showBody();
     co_return;
   }
-  const QPointer<SupplierReturnsScreen> self(this);
-  const SupplierReturnsResult<SupplierReturnsPageDto> result = co_await client->list(query());
-  if (!self || *current != generation) co_return;
-  if (result.isOk()) {
-    applyPage(result.value(), false);
+  if (result->isOk()) {
+    applyPage(result->value(), false);
     co_return;
   }
-  error_ = result.error().message();
+  error_ = result->error().message();
   loading_ = false;
   showBody();
 }
 
 QCoro::Task<void> SupplierReturnsScreen::loadMore() {
   if (!nextCursor_ || loadingMore_) co_return;
-  const std::shared_ptr<SupplierReturnsClient> client = container_.read(supplierReturnsClientProvider);
-  if (!client) co_return;
+  if (!canAskSupplierReturns(container_)) co_return;
   const quint64 generation = *generation_;
   const std::shared_ptr<quint64> current = generation_;
   loadingMore_ = true;
@@ -416,11 +414,11 @@ QCoro::Task<void> SupplierReturnsScreen::loadMore() {
   SupplierReturnsListQuery next = query();
   next.cursor = nextCursor_;
   const QPointer<SupplierReturnsScreen> self(this);
-  const SupplierReturnsResult<SupplierReturnsPageDto> result = co_await client->list(std::move(next));
+  const std::optional<SupplierReturnsResult<SupplierReturnsPageDto>> result = co_await readSupplierReturns(container_, std::move(next));
   // A page asked under filters that have changed since belongs to rows no longer shown.
   if (!self || *current != generation) co_return;
-  if (result.isOk()) {
-    applyPage(result.value(), true);
+  if (result && result->isOk()) {
+    applyPage(result->value(), true);
     co_return;
   }
   loadingMore_ = false;

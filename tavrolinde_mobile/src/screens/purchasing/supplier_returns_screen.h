@@ -5,7 +5,7 @@
 // further page asked under an earlier filter, are dropped, so the rows always match the filters shown.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/supplier_returns.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
 
 #include <QDate>

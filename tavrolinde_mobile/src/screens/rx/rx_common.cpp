@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/net/prescription_types.h"
 #include "tavrolinde_mobile/src/state/prescriptions.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -315,15 +315,14 @@ void RxCreateOrderSheet::searchChanged(const QString &text) {
 
 QCoro::Task<void> RxCreateOrderSheet::search(QString text, quint64 generation) {
   const QPointer<RxCreateOrderSheet> self(this);
-  const std::shared_ptr<OrdersClient> client = container_.read(ordersClientProvider);
-  if (!client) {
+  if (!canAskOrders(container_)) {
     searching_ = false;
     showResults();
     co_return;
   }
-  QList<OrderProductHit> hits = co_await client->searchProducts(text);
+  std::optional<QList<OrderProductHit>> hits = co_await searchOrderProducts(container_, text);
   if (!self || generation != searchGeneration_) co_return;
-  results_ = std::move(hits);
+  results_ = hits ? std::move(*hits) : QList<OrderProductHit>{};
   searching_ = false;
   showResults();
 }
@@ -492,8 +491,7 @@ void RxCreateOrderSheet::refreshFooter() {
 
 QCoro::Task<void> RxCreateOrderSheet::submit() {
   if (!canSubmit()) co_return;
-  const std::shared_ptr<OrdersClient> client = container_.read(ordersClientProvider);
-  if (!client) co_return;
+  if (!canAskOrders(container_)) co_return;
   const QPointer<RxCreateOrderSheet> self(this);
   submitting_ = true;
   refreshFooter();
@@ -507,10 +505,12 @@ QCoro::Task<void> RxCreateOrderSheet::submit() {
   request.paymentMethod = payment_->currentData().toString();
   request.prescriptionId = detail_.id;
   request.subtotalMinor = subtotalPaisa();
-  const OrdersResult<CreateOrderResult> answer = co_await client->createOrder(std::move(request), intent_);
+  const std::optional<OrdersResult<CreateOrderResult>> made = co_await createOnlineOrder(container_, std::move(request), intent_);
   if (!self) co_return;
   submitting_ = false;
   refreshFooter();
+  if (!made) co_return;
+  const OrdersResult<CreateOrderResult> &answer = *made;
   // A press after a lost answer is the same order, answered from the server's record; a refusal booked
   // nothing, so the next press is a new intent.
   if (answer.isOk() || answer.error().kind() == OrdersErrorKind::request || answer.error().kind() == OrdersErrorKind::unauthorized) {

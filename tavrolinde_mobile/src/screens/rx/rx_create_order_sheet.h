@@ -3,8 +3,8 @@
 // delivery slot and payment method, and the subtotal. It closes with the new order's id.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/orders_client.h"
-#include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/state/orders.h"
+#include "tavrolinde_mobile/src/net/prescription_types.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // patient name or notes hands on no value, so the stored one stays (a record copy never clears a field).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/rx_repository.h"
+#include "tavrolinde_mobile/src/db/rx_record.h"
 
 #include <qcoro/qcorotask.h>
 

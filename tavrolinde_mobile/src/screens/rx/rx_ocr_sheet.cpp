@@ -268,16 +268,10 @@ int RxOcrSheet::heightForWidth(int width) const { return std::max(QWidget::heigh
 
 QCoro::Task<void> RxOcrSheet::loadList() {
   const QPointer<RxOcrSheet> self(this);
-  const std::shared_ptr<RxOcrClient> client = container_.read(rxOcrClientProvider);
-  if (!client) {
-    listError_ = RxOcrError{RxOcrErrorKind::missingWorkspace, QStringLiteral("No active workspace")};
-    showPicker();
-    co_return;
-  }
   listLoading_ = true;
   listError_.reset();
   showPicker();
-  const Result<QList<ServerPrescriptionSummary>, RxOcrError> answer = co_await client->listServerPrescriptions();
+  const Result<QList<ServerPrescriptionSummary>, RxOcrError> answer = co_await readOcrPrescriptions(container_);
   if (!self) co_return;
   listLoading_ = false;
   if (answer.isOk()) {
@@ -293,20 +287,13 @@ QCoro::Task<void> RxOcrSheet::runId(QString id) {
   if (trimmed.isEmpty() || reading_) co_return;
   const QPointer<RxOcrSheet> self(this);
   lastRunId_ = trimmed;
-  const std::shared_ptr<RxOcrClient> client = container_.read(rxOcrClientProvider);
-  if (!client) {
-    result_.reset();
-    readError_ = RxOcrError{RxOcrErrorKind::missingWorkspace, QStringLiteral("No active workspace")};
-    showOutcome();
-    co_return;
-  }
   reading_ = true;
   readError_.reset();
   result_.reset();
   refreshRunButton();
   showPicker();
   showOutcome();
-  const Result<OcrResult, RxOcrError> answer = co_await client->run(trimmed);
+  const Result<OcrResult, RxOcrError> answer = co_await readPrescriptionByOcr(container_, trimmed);
   if (!self) co_return;
   reading_ = false;
   if (answer.isOk()) {

@@ -3,7 +3,7 @@
 // copy by hand. Assistive only: nothing is added to a cart, validated or dispensed.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/rx_ocr_client.h"
+#include "tavrolinde_mobile/src/state/rx_ocr.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 
 #include <QList>

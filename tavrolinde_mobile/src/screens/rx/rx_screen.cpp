@@ -483,7 +483,7 @@ QCoro::Task<void> RxScreen::edit(RxRecord record) {
   const std::optional<RxRecord> edited = co_await showRxEditDialog(this, record);
   if (!self || !edited) co_return;
   try {
-    container_.read(rxRepositoryProvider)->update(*edited);
+    updateRxRecord(container_, *edited);
   } catch (const std::exception &fault) {
     // Rolled back by the repository; the log keeps the failure, the list stays as it was.
     reportError(QString::fromUtf8(fault.what()), QString(), QStringLiteral("rx.edit"));
@@ -494,7 +494,7 @@ QCoro::Task<void> RxScreen::edit(RxRecord record) {
 
 void RxScreen::dispense(const QString &localId) {
   try {
-    container_.read(rxRepositoryProvider)->markDispensed(localId);
+    markRxDispensed(container_, localId);
   } catch (const std::exception &fault) {
     reportError(QString::fromUtf8(fault.what()), QString(), QStringLiteral("rx.dispense"));
     return;
@@ -519,7 +519,7 @@ QCoro::Task<void> RxScreen::remove(QString localId) {
   const bool confirmed = co_await askRxConfirm(this, setup);
   if (!self || !confirmed) co_return;
   try {
-    container_.read(rxRepositoryProvider)->softDelete(localId);
+    softDeleteRx(container_, localId);
   } catch (const std::exception &fault) {
     reportError(QString::fromUtf8(fault.what()), QString(), QStringLiteral("rx.delete"));
     co_return;

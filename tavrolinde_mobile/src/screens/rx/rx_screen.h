@@ -4,7 +4,7 @@
 // then reloads the list.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/rx_repository.h"
+#include "tavrolinde_mobile/src/db/rx_record.h"
 
 #include <QList>
 #include <QPointer>

@@ -195,7 +195,7 @@ RxServerDetailScreen::RxServerDetailScreen(ProviderContainer &container, Router 
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
   watch(this, container_, rxDetailProvider(id_), [this](const auto &) { rebuild(); });
-  watch(this, container_, prescriptionsClientProvider, [this](const auto &) { rebuild(); });
+  watch(this, container_, prescriptionScanOriginProvider, [this](const auto &) { rebuild(); });
   // A language switched while the prescription is open: its title, facts and actions turn to it from the
   // record held, where it was scrolled, nothing asked of the server again.
   watchLocale(this, [this, header, back] {
@@ -415,13 +415,13 @@ QWidget *RxServerDetailScreen::scanView(const RxDetail &detail, QWidget *parent)
     none->setMinimumHeight(48);
     return none;
   }
-  const std::shared_ptr<PrescriptionsClient> client = container_.read(prescriptionsClientProvider);
+  const std::optional<QString> origin = container_.read(prescriptionScanOriginProvider);
   auto *scans = new QWidget(parent);
   scans->setObjectName(QStringLiteral("rx-detail-scans"));
   auto *column = new QVBoxLayout(scans);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  if (!client || detail.imageTokens.isEmpty()) {
+  if (!origin || detail.imageTokens.isEmpty()) {
     auto *box = new rxdd::ScanBox(scans);
     box->setObjectName(QStringLiteral("rx-detail-scan-placeholder"));
     auto *inner = new QVBoxLayout(box);
@@ -432,7 +432,7 @@ QWidget *RxServerDetailScreen::scanView(const RxDetail &detail, QWidget *parent)
   const std::shared_ptr<ImageLoader> loader = container_.read(rxScanImageLoaderProvider);
   const QString label = trEnBn(bn, QStringLiteral("Prescription scan"), QStringLiteral("প্রেসক্রিপশনের স্ক্যান"));
   for (int i = 0; i < detail.imageTokens.size(); ++i) {
-    const QString url = rxScanImageUrl(client->baseUrl(), detail.imageTokens[i]);
+    const QString url = rxScanImageUrl(*origin, detail.imageTokens[i]);
     auto *box = new rxdd::ScanBox(scans);
     box->setObjectName(QStringLiteral("rx-detail-scan-%1").arg(i));
     box->setCursor(Qt::PointingHandCursor);
@@ -543,12 +543,13 @@ QCoro::Task<void> RxServerDetailScreen::validate(RxDetail detail) {
   setup.confirmLabel = trEnBn(bn, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন"));
   const bool confirmed = co_await askRxConfirm(this, setup);
   if (!self || !confirmed || busy_) co_return;
-  const std::shared_ptr<PrescriptionsClient> client = container_.read(prescriptionsClientProvider);
-  if (!client) co_return;
+  if (!canReviewPrescriptions(container_)) co_return;
   setBusy(true);
-  const Result<QString, RxError> answer = co_await client->validate(detail.id);
+  const std::optional<Result<QString, RxError>> moved = co_await validatePrescription(container_, detail.id);
   if (!self) co_return;
   setBusy(false);
+  if (!moved) co_return;
+  const Result<QString, RxError> &answer = *moved;
   if (answer.isOk()) {
     rxSnack(this, trEnBn(bn, QStringLiteral("Prescription validated"), QStringLiteral("প্রেসক্রিপশন যাচাই হয়েছে")));
     reload();
@@ -571,12 +572,13 @@ QCoro::Task<void> RxServerDetailScreen::reject(RxDetail detail) {
   const bool bn = isBengaliContext(this);
   const std::optional<QString> reason = co_await rxdd::askRejectReason(this);
   if (!self || !reason || busy_) co_return;
-  const std::shared_ptr<PrescriptionsClient> client = container_.read(prescriptionsClientProvider);
-  if (!client) co_return;
+  if (!canReviewPrescriptions(container_)) co_return;
   setBusy(true);
-  const Result<QString, RxError> answer = co_await client->reject(detail.id, *reason);
+  const std::optional<Result<QString, RxError>> moved = co_await rejectPrescription(container_, detail.id, *reason);
   if (!self) co_return;
   setBusy(false);
+  if (!moved) co_return;
+  const Result<QString, RxError> &answer = *moved;
   if (answer.isOk()) {
     rxSnack(this, trEnBn(bn, QStringLiteral("Prescription rejected"), QStringLiteral("প্রেসক্রিপশন প্রত্যাখ্যাত হয়েছে")));
     reload();

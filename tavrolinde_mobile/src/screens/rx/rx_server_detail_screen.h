@@ -3,7 +3,7 @@
 // rejected here; a validated or dispensed one becomes an online order through the order sheet.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/state/prescription_review.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -208,9 +208,8 @@ QCoro::Task<void> SignupPhoneOtpStep::send() {
   sending_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<SignupPhoneOtpClient> client = container_.read(signupPhoneOtpClientProvider);
   const SignupPhoneOtpResult<SignupPhoneOtpRequestResult> answer =
-      co_await client->requestCode(*number, setup_.businessType, trimText(setup_.shopName));
+      co_await requestSignupPhoneCode(container_, *number, setup_.businessType, trimText(setup_.shopName));
   if (!self) co_return;
   sending_ = false;
   if (answer.isOk()) {
@@ -236,9 +235,8 @@ QCoro::Task<void> SignupPhoneOtpStep::verify() {
   verifying_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<SignupPhoneOtpClient> client = container_.read(signupPhoneOtpClientProvider);
   const SignupPhoneOtpResult<SignupPhoneOtpVerifyResult> answer =
-      co_await client->verifyCode(*sentTo_, code, setup_.businessType);
+      co_await verifySignupPhoneCode(container_, *sentTo_, code, setup_.businessType);
   if (!self) co_return;
   verifying_ = false;
   if (answer.isOk()) {

@@ -3,7 +3,7 @@
 // the same number in another form keeps what was done; another number starts over and tells the form.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/signup_phone_otp_client.h"
+#include "tavrolinde_mobile/src/state/signup_requests.h"
 
 #include <QPointer>
 #include <QString>

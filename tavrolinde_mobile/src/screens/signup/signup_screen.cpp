@@ -442,8 +442,7 @@ void SignupScreen::scheduleSlugCheck() {
 
 QCoro::Task<void> SignupScreen::checkSlug(quint64 generation, QString slug) {
   QPointer<SignupScreen> self(this);
-  const std::shared_ptr<SlugAvailabilityClient> client = container_.read(slugAvailabilityClientProvider);
-  const std::optional<SlugAvailability> answer = co_await client->check(slug, businessVerticalWireName(vertical_));
+  const std::optional<SlugAvailability> answer = co_await checkSignupSlug(container_, slug, businessVerticalWireName(vertical_));
   if (!self || generation != slugGeneration_) co_return;
   checkingSlug_ = false;
   availability_ = answer;

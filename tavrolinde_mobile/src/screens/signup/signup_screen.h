@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/oauth_service.h"
-#include "tavrolinde_mobile/src/net/slug_availability_client.h"
+#include "tavrolinde_mobile/src/state/signup_requests.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QPointer>

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -374,8 +373,7 @@ void TradeInIntakeDetailScreen::showAccess() {
 }
 
 QString TradeInIntakeDetailScreen::resolvedMediaUrl(const QString &mediaUrl) const {
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  return resolveIntakeMediaUrl(mediaUrl, client ? client->workerUrl() : QString());
+  return resolveIntakeMediaUrl(mediaUrl, tradeInMediaOrigin(container_));
 }
 
 void TradeInIntakeDetailScreen::showValue(const AsyncValue<TradeInIntakeDetail> &value) {

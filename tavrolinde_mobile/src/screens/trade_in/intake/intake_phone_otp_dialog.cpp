@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog.h"
 
-#include "tavrolinde_mobile/src/net/signup_phone_otp_client.h"
+#include "tavrolinde_mobile/src/net/signup_phone_otp_types.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -27,9 +27,9 @@ namespace tavro {
 
 using OtpKind = TradeInPhoneOtpErrorKind;
 
-PhoneOtpDialog::PhoneOtpDialog(std::shared_ptr<TradeInPhoneOtpClient> client, QString phone, const Clock &clock, TimerFactory &timers,
+PhoneOtpDialog::PhoneOtpDialog(TradeInPhoneProof proof, QString phone, const Clock &clock, TimerFactory &timers,
                                std::function<void(qint64)> close, QWidget *parent)
-    : QWidget(parent), client_(std::move(client)), phone_(std::move(phone)), clock_(clock), timers_(timers), close_(std::move(close)) {
+    : QWidget(parent), proof_(std::move(proof)), phone_(std::move(phone)), clock_(clock), timers_(timers), close_(std::move(close)) {
   setObjectName(QStringLiteral("tradein-phone-otp-dialog"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
@@ -131,13 +131,13 @@ PhoneOtpDialog::~PhoneOtpDialog() { stopCountdown(); }
 qint64 PhoneOtpDialog::nowSeconds() const { return clock_.nowMicros() / 1'000'000; }
 
 QCoro::Task<void> PhoneOtpDialog::send() {
-  if (sending_ || verifying_ || !client_) co_return;
+  if (sending_ || verifying_) co_return;
   const QPointer<PhoneOtpDialog> self(this);
   sending_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<TradeInPhoneOtpClient> client = client_;
-  const TradeInPhoneOtpResult<TradeInPhoneOtpRequestResult> answer = co_await client->requestCode(phone_);
+  const TradeInPhoneProof proof = proof_;
+  const TradeInPhoneOtpResult<TradeInPhoneOtpRequestResult> answer = co_await proof.requestCode(phone_);
   if (!self) co_return;
   if (answer.isOk() && answer.value().alreadyVerified) {
     stopCountdown();
@@ -173,13 +173,13 @@ QCoro::Task<void> PhoneOtpDialog::send() {
 
 QCoro::Task<void> PhoneOtpDialog::verify() {
   const QString code = trimText(code_->text());
-  if (code.size() != 6 || sending_ || verifying_ || !client_) co_return;
+  if (code.size() != 6 || sending_ || verifying_) co_return;
   const QPointer<PhoneOtpDialog> self(this);
   verifying_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<TradeInPhoneOtpClient> client = client_;
-  const TradeInPhoneOtpResult<qint64> answer = co_await client->verifyCode(code, phone_);
+  const TradeInPhoneProof proof = proof_;
+  const TradeInPhoneOtpResult<qint64> answer = co_await proof.verifyCode(code, phone_);
   if (!self) co_return;
   if (answer.isOk()) {
     stopCountdown();
@@ -285,11 +285,11 @@ void PhoneOtpDialog::refresh() {
   verifyButton_->setEnabled(sent_ && idle && trimText(code_->text()).size() == 6);
 }
 
-QCoro::Task<std::optional<qint64>> showPhoneOtpDialog(QWidget *context, std::shared_ptr<TradeInPhoneOtpClient> client, QString phone,
+QCoro::Task<std::optional<qint64>> showPhoneOtpDialog(QWidget *context, TradeInPhoneProof proof, QString phone,
                                                       const Clock &clock, TimerFactory &timers) {
-  if (!client || !normalizeBdMsisdn(phone)) co_return std::nullopt;
-  ModalContentBuilder<qint64> build = [client, phone, &clock, &timers](ModalRoute<qint64> &route) -> QWidget * {
-    return new PhoneOtpDialog(client, phone, clock, timers, [&route](qint64 at) {
+  if (!normalizeBdMsisdn(phone)) co_return std::nullopt;
+  ModalContentBuilder<qint64> build = [proof, phone, &clock, &timers](ModalRoute<qint64> &route) -> QWidget * {
+    return new PhoneOtpDialog(proof, phone, clock, timers, [&route](qint64 at) {
       if (at < 0) {
         route.dismiss();
       } else {

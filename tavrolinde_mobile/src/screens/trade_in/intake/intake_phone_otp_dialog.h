@@ -3,7 +3,7 @@
 // follows the server's resend rules with a live countdown and words every failure in English or Bengali.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
+#include "tavrolinde_mobile/src/state/trade_in_phone_otp.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +28,7 @@ class PhoneOtpDialog final : public QWidget {
 
  public:
   // `close` ends the dialog with a verification time; `phone` is shown and sent exactly as given.
-  PhoneOtpDialog(std::shared_ptr<TradeInPhoneOtpClient> client, QString phone, const Clock &clock, TimerFactory &timers,
+  PhoneOtpDialog(TradeInPhoneProof proof, QString phone, const Clock &clock, TimerFactory &timers,
                  std::function<void(qint64)> close, QWidget *parent = nullptr);
   ~PhoneOtpDialog() override;
 
@@ -49,7 +49,7 @@ class PhoneOtpDialog final : public QWidget {
   QString errorText() const;
   qint64 nowSeconds() const;
 
-  std::shared_ptr<TradeInPhoneOtpClient> client_;
+  TradeInPhoneProof proof_;
   QString phone_;
   const Clock &clock_;
   TimerFactory &timers_;
@@ -76,7 +76,7 @@ class PhoneOtpDialog final : public QWidget {
 
 // Opens the dialog for `phone` when it reads as a Bangladesh mobile number (nothing happens otherwise) and
 // waits for it: the verification time in epoch seconds, or none when it was cancelled or dismissed.
-QCoro::Task<std::optional<qint64>> showPhoneOtpDialog(QWidget *context, std::shared_ptr<TradeInPhoneOtpClient> client, QString phone,
+QCoro::Task<std::optional<qint64>> showPhoneOtpDialog(QWidget *context, TradeInPhoneProof proof, QString phone,
                                                       const Clock &clock, TimerFactory &timers);
 
 }  // namespace tavro

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -46,10 +45,10 @@ QString sellerSubtitle(const TradeInSellerRow &row, bool bn) {
 }  // namespace
 
 IntakeSellerPicker::IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineEdit *email, QLineEdit *address,
-                                       std::shared_ptr<ApiClient> api, TimerFactory &timers, std::function<void()> onChanged,
+                                       TradeInSellerSearch searchSellers, TimerFactory &timers, std::function<void()> onChanged,
                                        QWidget *parent)
     : QWidget(parent), name_(name), phone_(phone), email_(email), address_(address),
-      fieldsHome_(name ? name->parentWidget() : nullptr), api_(std::move(api)), timers_(timers), onChanged_(std::move(onChanged)) {
+      fieldsHome_(name ? name->parentWidget() : nullptr), searchSellers_(std::move(searchSellers)), timers_(timers), onChanged_(std::move(onChanged)) {
   setObjectName(QStringLiteral("tradein-seller-picker"));
   const bool bn = isBengaliContext(parent ? parent : this);
   // Each fixed text with its words in both languages, set now and again when the language is switched.
@@ -232,7 +231,7 @@ void IntakeSellerPicker::onQueryChanged(const QString &text) {
 
 QCoro::Task<void> IntakeSellerPicker::search(QString query) {
   const QPointer<IntakeSellerPicker> self(this);
-  Result<TradeInSellersPage, AuthApiError> page = co_await fetchTradeInSellersPage(api_, query, std::nullopt, kFetchLimit);
+  Result<TradeInSellersPage, AuthApiError> page = co_await searchSellers_(query, kFetchLimit);
   if (!self || trimText(self->query_->text()) != query) co_return;  // an answer for an older query
   QList<TradeInSellerRow> rows;
   if (page.isOk()) {

@@ -18,7 +18,6 @@ class QVBoxLayout;
 
 namespace tavro {
 
-class ApiClient;
 class Timer;
 class TimerFactory;
 
@@ -34,7 +33,7 @@ class IntakeSellerPicker final : public QWidget {
   // The four fields belong to the form; the picker shows them in its manual body and hands them back when
   // it is destroyed.
   IntakeSellerPicker(QLineEdit *name, QLineEdit *phone, QLineEdit *email, QLineEdit *address,
-                     std::shared_ptr<ApiClient> api, TimerFactory &timers, std::function<void()> onChanged,
+                     TradeInSellerSearch searchSellers, TimerFactory &timers, std::function<void()> onChanged,
                      QWidget *parent = nullptr);
   ~IntakeSellerPicker() override;
 
@@ -60,7 +59,7 @@ class IntakeSellerPicker final : public QWidget {
   QPointer<QLineEdit> email_;
   QPointer<QLineEdit> address_;
   QWidget *fieldsHome_ = nullptr;
-  std::shared_ptr<ApiClient> api_;
+  TradeInSellerSearch searchSellers_;
   TimerFactory &timers_;
   std::function<void()> onChanged_;
   std::unique_ptr<Timer> debounce_;

@@ -2,8 +2,8 @@
 // e-mail, identity document), the phone hand-off, the identity photos, the nominee, the consent video and
 // the two consents. The section edits the form's own fields and state; the seller's four fields are shared
 // with the quick buyback's seller picker, so they move into the section whenever it shows.
-#include "tavrolinde_mobile/src/net/signup_phone_otp_client.h"
-#include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
+#include "tavrolinde_mobile/src/net/signup_phone_otp_types.h"
+#include "tavrolinde_mobile/src/state/trade_in_phone_otp.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog.h"
@@ -385,7 +385,7 @@ void TradeInIntakeScreen::refreshKycSection() {
     if (slot->indexOf(edit) < 0) slot->addWidget(edit);
     edit->show();
   }
-  const std::shared_ptr<TradeInPhoneOtpClient> otp = container_.read(tradeInPhoneOtpClientProvider);
+  const bool otp = canProveTradeInPhones(container_);
   const auto suffix = [&otp](bool verified, const QString &text, QWidget *badge, QWidget *verify) {
     badge->setVisible(verified);
     verify->setVisible(!verified && otp && normalizeBdMsisdn(trimText(text)).has_value());
@@ -422,12 +422,12 @@ QCoro::Task<void> TradeInIntakeScreen::pickDob() {
 
 QCoro::Task<void> TradeInIntakeScreen::openPhoneOtpDialog(bool nominee) {
   const QPointer<TradeInIntakeScreen> self(this);
-  const std::shared_ptr<TradeInPhoneOtpClient> client = container_.read(tradeInPhoneOtpClientProvider);
+  const std::optional<TradeInPhoneProof> proof = tradeInPhoneProof(container_);
   const QString phone = trimText(fields_[nominee ? nomineePhone : sellerPhone]->text());
   const std::optional<QString> normalised = normalizeBdMsisdn(phone);
-  if (!client || !normalised) co_return;
+  if (!proof || !normalised) co_return;
   const std::optional<qint64> verifiedAt =
-      co_await showPhoneOtpDialog(this, client, phone, *container_.read(clockProvider), *container_.read(timerFactoryProvider));
+      co_await showPhoneOtpDialog(this, *proof, phone, *container_.read(clockProvider), *container_.read(timerFactoryProvider));
   if (!self || !verifiedAt) co_return;
   if (nominee) {
     self->nomineePhoneVerifiedMsisdn_ = normalised;

@@ -883,7 +883,7 @@ void TradeInIntakeScreen::rebuild() {
 
   if (!full && !sellerPicker_) {
     sellerPicker_ = new IntakeSellerPicker(fields_[sellerName], fields_[sellerPhone], fields_[sellerEmail], fields_[sellerAddress],
-                                           container_.read(apiClientProvider), timers_,
+                                           tradeInSellerSearch(container_), timers_,
                                            [self = QPointer<TradeInIntakeScreen>(this)] {
                                              if (self) self->scheduleAutosave();
                                            },

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 
-#include "tavrolinde_mobile/src/net/signup_phone_otp_client.h"
+#include "tavrolinde_mobile/src/net/signup_phone_otp_types.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro::trade_in {

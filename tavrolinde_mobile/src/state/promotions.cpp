@@ -1,0 +1,46 @@
+#include "tavrolinde_mobile/src/state/promotions.h"
+
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <memory>
+#include <utility>
+
+namespace tavro {
+
+bool canManagePromotions(ProviderContainer &container) { return container.read(promotionsManagementClientProvider) != nullptr; }
+
+QCoro::Task<std::optional<QList<PromotionProductHit>>> searchPromotionProducts(ProviderContainer &container, QString text) {
+  const std::shared_ptr<PromotionsManagementClient> client = container.read(promotionsManagementClientProvider);
+  if (!client) co_return std::nullopt;
+  co_return co_await client->searchProducts(std::move(text));
+}
+
+QCoro::Task<bool> savePromotion(ProviderContainer &container, std::optional<QString> promotionId, Json body) {
+  const std::shared_ptr<PromotionsManagementClient> client = container.read(promotionsManagementClientProvider);
+  if (!client) co_return false;
+  if (promotionId) {
+    co_await client->update(std::move(*promotionId), std::move(body));
+  } else {
+    body["status"] = "active";
+    co_await client->create(std::move(body));
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> setPromotionStatus(ProviderContainer &container, QString promotionId, QString status) {
+  const std::shared_ptr<PromotionsManagementClient> client = container.read(promotionsManagementClientProvider);
+  if (!client) co_return false;
+  Json body = Json::object();
+  body["status"] = status.toStdString();
+  co_await client->update(std::move(promotionId), std::move(body));
+  co_return true;
+}
+
+QCoro::Task<bool> endPromotion(ProviderContainer &container, QString promotionId) {
+  const std::shared_ptr<PromotionsManagementClient> client = container.read(promotionsManagementClientProvider);
+  if (!client) co_return false;
+  co_await client->end(std::move(promotionId));
+  co_return true;
+}
+
+}  // namespace tavro
