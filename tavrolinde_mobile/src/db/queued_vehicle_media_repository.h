@@ -3,6 +3,7 @@
 // parked after kAttemptCap attempts instead of being tried for ever; the unit page can retry it by hand.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/queued_vehicle_photo.h"
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
 
 #include <QByteArray>
@@ -10,17 +11,6 @@
 #include <QString>
 
 namespace tavro {
-
-struct QueuedVehiclePhoto {
-  qint64 id = 0;  // the queue row, increasing
-  QByteArray bytes;
-  QString filename = QStringLiteral("vehicle-photo.jpg");
-  QString contentType = QStringLiteral("image/jpeg");
-  QString status = QStringLiteral("pending");  // pending or failed
-  qint64 attemptCount = 0;
-
-  bool operator==(const QueuedVehiclePhoto &) const = default;
-};
 
 class QueuedVehicleMediaRepository : public VehicleRepositoryBase {
  public:

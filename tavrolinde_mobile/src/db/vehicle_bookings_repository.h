@@ -4,6 +4,7 @@
 // time, so the server's state wins at the next fetch.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 
@@ -14,37 +15,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct VehicleBookingRow {
-  QString id;
-  QString vehicleUnitId;
-  QString buyerName;
-  QString buyerPhone;
-  qint64 agreedPricePaisa = 0;
-  qint64 depositPaisa = 0;
-  std::optional<QDateTime> holdUntil;
-  QString outcome = QStringLiteral("pending");  // pending, completed, released, walked_deposit_kept, ...
-  std::optional<QDateTime> createdAt;
-
-  bool operator==(const VehicleBookingRow &) const = default;
-};
-
-struct VehicleBookingPage {
-  QList<VehicleBookingRow> rows;
-  std::optional<QString> nextCursor;
-
-  bool operator==(const VehicleBookingPage &) const = default;
-};
-
-struct VehicleBookingCreate {
-  QString vehicleUnitId;
-  QString buyerName;
-  QString buyerPhone;
-  qint64 agreedPricePaisa = 0;
-  qint64 depositPaisa = 0;
-  std::optional<QDateTime> holdUntil;
-  std::optional<QString> mktCustomerId;  // the marketplace shopper; none for walk-in and phone buyers
-};
 
 class VehicleBookingsRepository : public VehicleRepositoryBase {
  public:

@@ -7,6 +7,7 @@
 // document never replaces one whose own change still waits in the outbox.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/vehicle_media_rows.h"
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 
@@ -21,40 +22,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct VehicleUnitDocumentRow {
-  QString id;
-  QString docType;                    // registration, tax_token, fitness, insurance, ...
-  QString status = QStringLiteral("missing");  // present, missing, expired
-  std::optional<QDateTime> expiresOn;
-  std::optional<QString> r2Key;       // the uploaded scan
-
-  bool operator==(const VehicleUnitDocumentRow &) const = default;
-};
-
-struct VehicleUnitMediaRow {
-  QString id;  // the server's media id
-  qint64 sortOrder = 0;
-  bool isCover = false;
-
-  bool operator==(const VehicleUnitMediaRow &) const = default;
-};
-
-struct VehicleListingGate {
-  qsizetype photoCount = 0;
-  bool hasCover = false;
-  bool mayList = false;  // at least 3 photos and a cover
-
-  bool operator==(const VehicleListingGate &) const = default;
-};
-
-// A document edit: its status and expiry as the dealer set them, each only when given.
-struct VehicleDocumentEdit {
-  QString unitId;
-  QString docType;
-  std::optional<QString> status;
-  std::optional<QDateTime> expiresOn;
-};
 
 class VehicleMediaRepository : public VehicleRepositoryBase {
  public:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+#include "tavrolinde_mobile/src/db/vehicle_test_drive_rows.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 
 #include <QDateTime>
@@ -13,17 +14,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct TestDriveBookingRow {
-  QString id;
-  QString leadId;
-  QString vehicleUnitId;
-  std::optional<QDateTime> scheduledAt;
-  QString status = QStringLiteral("requested");  // requested, confirmed, done, no_show, cancelled
-  std::optional<QString> note;
-
-  bool operator==(const TestDriveBookingRow &) const = default;
-};
 
 class VehicleTestDrivesRepository : public VehicleRepositoryBase {
  public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_catalog_hit.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -15,24 +16,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct VehicleCatalogHit {
-  QString id;
-  // "make", "model" or "trim".
-  QString level;
-  // The entry's own name.
-  QString name;
-  std::optional<QString> makeName;
-  std::optional<QString> modelName;
-  std::optional<QString> imageR2Key;
-  std::optional<QString> imageUrl;
-
-  // A make's own name; a model after its make ("Toyota Axio"); a trim after its make and model.
-  QString label() const;
-  // None for an element without a non-empty id, a level or a name (or one of them not a text).
-  static std::optional<VehicleCatalogHit> fromJson(const Json &object);
-  bool operator==(const VehicleCatalogHit &) const = default;
-};
 
 // The candidate was accepted; the server's id and status are not needed.
 struct VehicleCatalogCandidateResult {

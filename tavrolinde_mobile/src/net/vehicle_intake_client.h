@@ -9,6 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/pending_intents.h"
+#include "tavrolinde_mobile/src/net/vehicle_intake_records.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -22,35 +23,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct VehicleIntakeError {
-  // The server's code, or "network", "server_error" or "unknown".
-  QString error;
-  // The server's text; the code when it sent none.
-  QString message;
-  // "resend_too_soon" and "rate_limited" only.
-  std::optional<qint64> retryAfterSeconds;
-  // "otp_mismatch" only.
-  std::optional<qint64> triesLeft;
-
-  // "VehicleIntakeError(<error>: <message>)".
-  QString toString() const;
-  bool operator==(const VehicleIntakeError &) const = default;
-};
-
-struct VehicleOtpRequestResult {
-  // The phone was verified already, so no code was sent.
-  bool alreadyVerified = false;
-
-  bool operator==(const VehicleOtpRequestResult &) const = default;
-};
-
-struct VehicleIntakeResult {
-  // The new unit's id, never empty.
-  QString unitId;
-
-  bool operator==(const VehicleIntakeResult &) const = default;
-};
 
 class VehicleIntakeClient {
  public:

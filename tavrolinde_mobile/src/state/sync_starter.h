@@ -1,10 +1,11 @@
-// How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls and the crash
-// report upload. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
+// How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls, the crash
+// report upload and the vehicle photos' upload. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
 // sign-in, the customer and product actions and the product detail start the sync without knowing it.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -31,6 +32,10 @@ class SyncStarter {
 
   // Sends the crash reports kept on the device; nothing when there is no uploader.
   virtual QCoro::Task<void> uploadCrashReports(ProviderContainer &container) = 0;
+
+  // Uploads a vehicle unit's queued photos, or waits for the upload of them already running; nothing without
+  // a workspace or the vehicle mirror.
+  virtual QCoro::Task<void> drainVehiclePhotos(ProviderContainer &container, QString unitId) = 0;
 };
 
 // The sync of the program, made by the factory the composition root hands here once at start

@@ -1,8 +1,17 @@
 #include "tavrolinde_mobile/src/sync/sync_starter.h"
 
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -30,6 +39,25 @@ class LayerSyncStarter final : public SyncStarter {
   QCoro::Task<void> uploadCrashReports(ProviderContainer &container) override {
     const std::shared_ptr<CrashReportUploader> uploader = container.read(crashReportUploaderProvider);
     if (uploader) (void)co_await uploader->drainOnce();
+  }
+
+  QCoro::Task<void> drainVehiclePhotos(ProviderContainer &container, QString unitId) override {
+    VehiclePhotoDrain::Sources sources{container.read(vehicleClientProvider), readStore(container, vehicleMediaRepositoryProvider),
+                                       readStore(container, queuedVehicleMediaRepositoryProvider)};
+    const std::shared_ptr<VehiclePhotoDrain> drain = container.read(vehiclePhotoDrainProvider);
+    if (!drain || !sources.client || !sources.media) co_return;
+    co_await drain->drain(std::move(sources), std::move(unitId));
+  }
+
+ private:
+  // A store provider's value, none while it cannot be read (the database still opening or failed).
+  template <class T>
+  static std::shared_ptr<T> readStore(ProviderContainer &container, const Provider<std::shared_ptr<T>> &provider) {
+    try {
+      return container.read(provider);
+    } catch (const std::exception &) {
+      return nullptr;
+    }
   }
 };
 

@@ -1,8 +1,5 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
@@ -14,9 +11,8 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -414,14 +410,10 @@ QCoro::Task<void> VehicleBookingsScreen::release(VehicleBookingRow booking, QStr
       co_await showManagerPinDialog(this, &container_, trEnBn(bn, QStringLiteral("Release booking"), QStringLiteral("বুকিং ছাড়ুন")), options);
   if (!pin || !self) co_return;
   const QString userId = user->id;
-  const QString pinHash = pinAttestationHash(userId, pin->pin);
-  const std::shared_ptr<VehicleBookingsRepository> bookings = container_.read(vehicleBookingsRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-  if (!bookings || !outbox) co_return;
   try {
     // The reason the dialog asks for stays on the device: the queued release carries only the outcome and
     // the manager's approval.
-    bookings->enqueueRelease(*outbox, booking.id, pinHash, userId, outcome);
+    if (!releaseVehicleBooking(container_, booking.id, userId, pin->pin, outcome)) co_return;
   } catch (const std::exception &error) {
     settingsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
     co_return;
@@ -433,9 +425,7 @@ QCoro::Task<void> VehicleBookingsScreen::release(VehicleBookingRow booking, QStr
 
 QCoro::Task<void> VehicleBookingsScreen::complete(VehicleBookingRow booking) {
   const QPointer<VehicleBookingsScreen> self(this);
-  const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
-  if (!units) co_return;
-  const std::optional<VehicleUnitRow> unit = units->findById(booking.vehicleUnitId);
+  const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, booking.vehicleUnitId);
   if (!unit) co_return;
   const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
   if (!outcome || !self) co_return;
@@ -443,16 +433,8 @@ QCoro::Task<void> VehicleBookingsScreen::complete(VehicleBookingRow booking) {
   if (!self) co_return;
   co_await container_.notifier(vehicleAlertsProvider).refresh();
   if (!self) co_return;
-  std::optional<QString> productName;
-  if (unit->productId && !unit->productId->isEmpty()) {
-    try {
-      if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
-        if (const std::optional<Product> product = products->findById(*unit->productId)) productName = product->name;
-      }
-    } catch (const std::exception &) {
-      // No catalogue yet: the receipt says "Vehicle".
-    }
-  }
+  // No catalogue yet: the receipt says "Vehicle".
+  const std::optional<QString> productName = vehicleProductName(container_, unit->productId);
   co_await showVehicleSaleCompletedDialog(this, container_, *outcome, productName, *unit);
 }
 

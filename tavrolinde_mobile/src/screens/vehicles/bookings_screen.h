@@ -4,7 +4,7 @@
 // under the signed-in user's own manager PIN. Works offline: the release is a local change and an outbox row.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QAbstractButton>

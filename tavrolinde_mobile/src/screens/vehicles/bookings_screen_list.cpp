@@ -1,17 +1,12 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>
 #include <QSet>
 #include <qcoro/qcorosignal.h>
 
-#include <exception>
 
 namespace tavro {
 
@@ -92,47 +87,20 @@ QCoro::Task<void> VehicleBookingsList::loadOnce(bool firstPage) {
   }
   emit changed();
   const std::optional<QString> outcome = outcome_;
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleBookingsRepository> mirror = container_.read(vehicleBookingsRepositoryProvider);
   // A server cursor goes back to the server; after mirror pages the server is asked for its first page.
   const std::optional<QString> serverCursor =
       !firstPage && cursorSource_ == Source::server ? cursor_ : std::optional<QString>();
   const std::optional<QString> localCursor =
       !firstPage && cursorSource_ == Source::local ? cursor_ : std::optional<QString>();
 
-  std::optional<FetchedBookings> fetched;
-  if (client && mirror) {
-    try {
-      const Result<VehiclePage<VehicleBookingDto>, VehicleApiError> answer = co_await client->listBookings(serverCursor, outcome);
-      if (answer.isOk()) {
-        // Written through whether or not the list is still shown.
-        FetchedBookings page;
-        if (!serverCursor) {
-          if (const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider))) {
-            page.rows = unsentVehicleBookingCreates(*database, mirror->workspaceId(), outcome);
-          }
-        }
-        for (const VehicleBookingDto &booking : answer.value().items) mirror->upsertFromList(booking);
-        for (const VehicleBookingDto &booking : answer.value().items) {
-          if (booking.id.isEmpty()) continue;
-          if (std::optional<VehicleBookingRow> row = mirror->findById(booking.id)) page.rows.append(std::move(*row));
-        }
-        page.cursor = answer.value().nextCursor;
-        page.source = Source::server;
-        page.replaces = firstPage || !serverCursor;
-        fetched = std::move(page);
-      }
-    } catch (const std::exception &) {
-      // A failing mirror or API client: the mirror is read below, as for any failed call.
-    }
-  }
+  const std::optional<VehicleListPage<VehicleBookingRow>> read =
+      co_await readVehicleBookingsPage(container_, outcome, serverCursor, localCursor);
   if (!self) co_return;
-  if (!fetched && mirror) {
-    try {
-      const VehicleBookingPage local = mirror->listBookings(localCursor, outcome);
-      fetched = FetchedBookings{local.rows, local.nextCursor, Source::local, firstPage || !localCursor};
-    } catch (const std::exception &) {
-    }
+  std::optional<FetchedBookings> fetched;
+  if (read) {
+    const bool fromServer = read->source == VehiclePageSource::server;
+    fetched = FetchedBookings{read->rows, read->cursor, fromServer ? Source::server : Source::local,
+                              firstPage || !(fromServer ? serverCursor : localCursor)};
   }
   inFlight_ = false;
   firstLoad_ = false;
@@ -170,32 +138,8 @@ void VehicleBookingsList::applyPage(QList<VehicleBookingRow> rows, std::optional
 }
 
 void VehicleBookingsList::resolveTitles(const QList<VehicleBookingRow> &rows) {
-  const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
-  std::shared_ptr<ProductRepository> products;
-  try {
-    products = container_.read(productRepositoryProvider);
-  } catch (const std::exception &) {
-    // The catalogue is not open yet: titles fall back to the VIN or the unit id.
-  }
-  for (const VehicleBookingRow &booking : rows) {
-    QString title = booking.vehicleUnitId;
-    const std::optional<VehicleUnitRow> unit = units ? units->findById(booking.vehicleUnitId) : std::nullopt;
-    if (unit) {
-      std::optional<QString> name;
-      if (products && unit->productId && !unit->productId->isEmpty()) {
-        try {
-          if (const std::optional<Product> product = products->findById(*unit->productId)) name = product->name;
-        } catch (const std::exception &) {
-        }
-      }
-      if (name && !name->isEmpty()) {
-        title = *name;
-      } else if (unit->vinChassis && !unit->vinChassis->isEmpty()) {
-        title = *unit->vinChassis;
-      }
-    }
-    titles_.insert(booking.id, title);
-  }
+  // Without the catalogue a title falls back to the VIN or the unit id.
+  for (const VehicleBookingRow &booking : rows) titles_.insert(booking.id, vehicleUnitTitle(container_, booking.vehicleUnitId));
 }
 
 }  // namespace tavro

@@ -12,7 +12,7 @@
 // - No booking id shows twice.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QHash>

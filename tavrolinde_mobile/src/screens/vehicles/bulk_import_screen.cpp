@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/vehicle_bulk_import.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -370,8 +371,7 @@ QCoro::Task<void> VehicleBulkImportScreen::downloadTemplate() {
 
 QCoro::Task<void> VehicleBulkImportScreen::submit() {
   if (rows_.isEmpty() || importing_) co_return;
-  const std::shared_ptr<VehicleBulkImportClient> client = container_.read(vehicleBulkImportClientProvider);
-  if (!client) {
+  if (!canImportVehicleUnits(container_)) {
     importError_ = trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
     refresh();
     co_return;
@@ -381,13 +381,15 @@ QCoro::Task<void> VehicleBulkImportScreen::submit() {
   results_.clear();
   summary_.reset();
   refresh();
-  QList<Json> wire;
-  wire.reserve(rows_.size());
-  for (const VehicleBulkImportCells &row : rows_) wire.append(coerceVehicleBulkImportRow(row));
   const QPointer<VehicleBulkImportScreen> self(this);
-  const Result<VehicleBulkImportSuccess, VehicleBulkImportError> result = co_await client->submit(std::move(wire));
+  const std::optional<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> sent = co_await importVehicleUnits(container_, rows_);
   if (!self) co_return;
   importing_ = false;
+  const Result<VehicleBulkImportSuccess, VehicleBulkImportError> result =
+      sent ? *sent
+           : Result<VehicleBulkImportSuccess, VehicleBulkImportError>(Err(VehicleBulkImportError(
+                 VehicleBulkImportErrorKind::transient,
+                 trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন")))));
   if (result.isOk()) {
     summary_ = result.value();
     for (const VehicleBulkImportRowResult &row : summary_->results) results_.insert(row.index, row);

@@ -4,7 +4,7 @@
 // stored locally or queued.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_bulk_import_types.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>

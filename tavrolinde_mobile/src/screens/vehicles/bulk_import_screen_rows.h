@@ -3,7 +3,7 @@
 // cap are checked. One bad row refuses the whole file. Also the CSV template handed to dealers.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_bulk_import_types.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_media.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -420,23 +420,16 @@ void VehicleInventoryScreen::onScrolled() {
 void VehicleInventoryScreen::toggleListed(const QString &unitId) {
   const bool bn = bn_;
   try {
-    const std::shared_ptr<VehicleMediaRepository> media = container_.read(vehicleMediaRepositoryProvider);
-    const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
-    if (!media || !units) return;
     const auto found = std::find_if(stock_->units().cbegin(), stock_->units().cend(),
                                     [&unitId](const VehicleUnitRow &unit) { return unit.id == unitId; });
     if (found == stock_->units().cend()) return;
-    const bool listed = found->listed;
-    if (!listed) {
-      const VehicleListingGate gate = media->listingGateStatus(unitId);
-      if (!gate.mayList) {
-        showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                           vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3));
-        return;
-      }
+    const VehicleListingSwitch switched = switchVehicleUnitListing(container_, unitId, found->listed);
+    if (switched.kind == VehicleListingSwitch::Kind::unavailable) return;
+    if (switched.kind == VehicleListingSwitch::Kind::refused) {
+      showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
+                         vehicleListingGateHint(bn, !switched.gate.hasCover, switched.gate.photoCount < 3));
+      return;
     }
-    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-    units->enqueueSetListed(*outbox, unitId, !listed);
   } catch (const std::exception &) {
     showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), humanErrorText(ErrorValue(), bn));
     return;

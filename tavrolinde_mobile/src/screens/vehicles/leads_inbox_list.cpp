@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
 
-#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>
@@ -25,14 +23,6 @@ QList<VehicleLeadRow> leadsWithoutRepeats(const QList<VehicleLeadRow> &rows, QSe
     kept.append(row);
   }
   return kept;
-}
-
-// Whether a lead as the mirror holds it falls under the tab's status and the assignee filter.
-bool leadBelongs(const VehicleLeadRow &lead, const QString &status, const std::optional<QString> &assignee) {
-  if (!status.isEmpty() && lead.status != status) return false;
-  if (!assignee) return true;
-  if (*assignee == QLatin1String("unassigned")) return !lead.assignedUserId;
-  return lead.assignedUserId == assignee;
 }
 
 struct FetchedLeads {
@@ -88,55 +78,18 @@ QCoro::Task<void> VehicleLeadsList::loadOnce(bool firstPage) {
   emit changed();
   const QString status = status_;
   const std::optional<QString> assignee = assignee_;
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleLeadsRepository> mirror = container_.read(vehicleLeadsRepositoryProvider);
   // A server cursor goes back to the server; after mirror pages the server is asked for its first page.
   const std::optional<QString> serverCursor = !firstPage && cursorSource_ == Source::server ? cursor_ : std::optional<QString>();
   const std::optional<QString> localCursor = !firstPage && cursorSource_ == Source::local ? cursor_ : std::optional<QString>();
 
-  std::optional<FetchedLeads> fetched;
-  if (client && mirror) {
-    try {
-      const Result<VehiclePage<VehicleLeadDto>, VehicleApiError> answer = co_await client->listLeads(assignee, serverCursor, status);
-      if (answer.isOk()) {
-        // Written through whether or not the list is still shown.
-        FetchedLeads page;
-        if (!serverCursor) {
-          if (const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider))) {
-            VehicleLeadListOptions options;
-            options.status = status;
-            options.assignedUserId = assignee;
-            page.rows = unsentVehicleLeadCreates(*database, mirror->workspaceId(), options);
-          }
-        }
-        mirror->upsertPageFromList(answer.value().items);
-        for (const VehicleLeadDto &lead : answer.value().items) {
-          if (lead.id.isEmpty()) continue;
-          std::optional<VehicleLeadRow> row = mirror->findById(lead.id);
-          // A lead moved or handed over here and not yet sent has left this tab or filter, whatever the
-          // server's older copy says.
-          if (row && leadBelongs(*row, status, assignee)) page.rows.append(std::move(*row));
-        }
-        page.cursor = answer.value().nextCursor;
-        page.source = Source::server;
-        page.replaces = firstPage || !serverCursor;
-        fetched = std::move(page);
-      }
-    } catch (const std::exception &) {
-      // A failing mirror or API client: the mirror is read below, as for any failed call.
-    }
-  }
+  const std::optional<VehicleListPage<VehicleLeadRow>> read =
+      co_await readVehicleLeadsPage(container_, status, assignee, serverCursor, localCursor, kPageSize);
   if (!self) co_return;
-  if (!fetched && mirror) {
-    try {
-      VehicleLeadListOptions options;
-      options.status = status;
-      options.assignedUserId = assignee;
-      options.cursor = localCursor;
-      const VehicleLeadPage local = mirror->listLeads(kPageSize, options);
-      fetched = FetchedLeads{local.rows, local.nextCursor, Source::local, firstPage || !localCursor};
-    } catch (const std::exception &) {
-    }
+  std::optional<FetchedLeads> fetched;
+  if (read) {
+    const bool fromServer = read->source == VehiclePageSource::server;
+    fetched = FetchedLeads{read->rows, read->cursor, fromServer ? Source::server : Source::local,
+                           firstPage || !(fromServer ? serverCursor : localCursor)};
   }
   inFlight_ = false;
   firstLoad_ = false;

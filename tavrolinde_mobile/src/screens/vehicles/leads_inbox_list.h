@@ -13,7 +13,7 @@
 // - No lead id shows twice.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_lead_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>

@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
@@ -17,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -394,11 +393,8 @@ void VehicleLeadsTabBody::onScrolled() {
 }
 
 bool VehicleLeadsTabBody::write(const QString &leadId, const std::optional<QString> &status, const std::optional<QString> &assignee) {
-  const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-  if (!leads || !outbox) return false;
   try {
-    leads->enqueueUpdate(*outbox, leadId, status, assignee);
+    if (!moveVehicleLead(container_, leadId, status, assignee)) return false;
   } catch (const std::exception &error) {
     // Nothing was written (one transaction): the card keeps its state.
     settingsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn_));
@@ -653,16 +649,9 @@ QCoro::Task<void> VehicleLeadsInboxScreen::loadStaff() {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!user || !vehicleCanReassignLead(user->role)) co_return;
   if (!container_.read(canProvider(kStaffView))) co_return;
-  const std::shared_ptr<UsersClient> users = container_.read(usersClientProvider);
-  if (!users) co_return;
-  std::optional<Result<UsersPage, UsersError>> answer;
-  try {
-    answer = co_await users->listUsers(100, UserStatus::active);
-  } catch (const std::exception &) {
-    co_return;
-  }
-  if (!self || !answer->isOk()) co_return;
-  staff_ = answer->value().users;
+  std::optional<QList<User>> staff = co_await readVehicleLeadStaff(container_);
+  if (!self || !staff) co_return;
+  staff_ = std::move(*staff);
   rebuildFilter();
   // The shown cards learn the names and the "Assign to..." action without asking for the page again.
   if (body_) body_->setStaff(staff_);

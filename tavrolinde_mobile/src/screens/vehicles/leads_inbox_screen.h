@@ -5,7 +5,7 @@
 // local change and an outbox row, so the inbox works offline.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_lead_rows.h"
 #include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -1,10 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
@@ -18,6 +14,8 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
+#include "tavrolinde_mobile/src/state/vehicle_test_drives.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -182,13 +180,7 @@ VehicleTestDriveTabBody::VehicleTestDriveTabBody(ProviderContainer &container, Q
 }
 
 QList<TestDriveBookingRow> VehicleTestDriveTabBody::rows() const {
-  const std::shared_ptr<VehicleTestDrivesRepository> drives = container_.read(vehicleTestDrivesRepositoryProvider);
-  if (!drives) return {};
-  try {
-    return tab_ == QLatin1String("upcoming") ? drives->upcoming() : drives->listByStatus(tab_);
-  } catch (const std::exception &) {
-    return {};
-  }
+  return vehicleTestDrivesOf(container_, tab_);
 }
 
 void VehicleTestDriveTabBody::redraw() {
@@ -220,18 +212,16 @@ void VehicleTestDriveTabBody::redraw() {
     listColumn_->setSpacing(0);
     rowsColumn_->insertWidget(0, list_);
   }
-  const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
-  const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider);
   QHash<QString, VehicleTestDriveRowWidget *> kept;
   QList<VehicleTestDriveRowWidget *> ordered;
   for (const TestDriveBookingRow &drive : drives) {
     QString title = drive.vehicleUnitId;
     std::optional<QString> leadLine;
     try {
-      if (const std::optional<VehicleUnitRow> unit = units ? units->findById(drive.vehicleUnitId) : std::nullopt) {
+      if (const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, drive.vehicleUnitId)) {
         if (unit->vinChassis && !unit->vinChassis->isEmpty()) title = *unit->vinChassis;
       }
-      if (const std::optional<VehicleLeadRow> lead = leads ? leads->findById(drive.leadId) : std::nullopt) {
+      if (const std::optional<VehicleLeadRow> lead = findVehicleLead(container_, drive.leadId)) {
         leadLine = lead->name + QStringLiteral(" · ") + lead->phone;
       }
     } catch (const std::exception &) {
@@ -289,36 +279,15 @@ QCoro::Task<void> VehicleTestDriveTabBody::refresh() {
   const QPointer<VehicleTestDriveTabBody> self(this);
   loading_ = true;
   redraw();
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleTestDrivesRepository> drives = container_.read(vehicleTestDrivesRepositoryProvider);
-  if (client && drives) {
-    try {
-      const Result<VehiclePage<TestDriveBookingDto>, VehicleApiError> answer =
-          co_await client->listTestDrives(tab_ == QLatin1String("upcoming") ? std::nullopt : std::optional<QString>(tab_));
-      if (answer.isOk()) {
-        for (const TestDriveBookingDto &drive : answer.value().items) {
-          try {
-            drives->upsertFromList(drive);
-          } catch (const std::exception &) {
-            // A record the mirror cannot hold (no time): the others are stored.
-          }
-        }
-      }
-    } catch (const std::exception &) {
-      // A failed refresh is silent: the tab shows what the mirror holds.
-    }
-  }
+  co_await refreshVehicleTestDrives(container_, tab_);
   if (!self) co_return;
   loading_ = false;
   redraw();
 }
 
 bool VehicleTestDriveTabBody::write(const QString &id, const std::optional<QDateTime> &scheduledAt, const std::optional<QString> &status) {
-  const std::shared_ptr<VehicleTestDrivesRepository> drives = container_.read(vehicleTestDrivesRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-  if (!drives || !outbox) return false;
   try {
-    drives->enqueueUpdate(*outbox, id, scheduledAt, status);
+    if (!moveVehicleTestDrive(container_, id, scheduledAt, status)) return false;
   } catch (const std::exception &error) {
     // Nothing was written (one transaction): the row keeps its state.
     settingsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn_));
@@ -365,13 +334,9 @@ VehicleProposeTestDriveSheet::VehicleProposeTestDriveSheet(ProviderContainer &co
   const QString unitCaption = trEnBn(bn, QStringLiteral("Vehicle unit"), QStringLiteral("ইউনিট"));
   units_->setPlaceholderText(unitCaption);
   try {
-    if (const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider)) {
-      for (const VehicleLeadRow &lead : leads->listLeads(kPickerLimit).rows) leads_->addItem(lead.name + QStringLiteral(" · ") + lead.phone, lead.id);
-    }
-    if (const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider)) {
-      for (const VehicleUnitRow &unit : units->listUnits(kPickerLimit).rows) {
-        units_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
-      }
+    for (const VehicleLeadRow &lead : listVehicleLeads(container_, kPickerLimit)) leads_->addItem(lead.name + QStringLiteral(" · ") + lead.phone, lead.id);
+    for (const VehicleUnitRow &unit : listVehicleUnits(container_, kPickerLimit)) {
+      units_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
     }
   } catch (const std::exception &) {
     // An unreadable mirror leaves the pickers short; the checks at submit still hold.
@@ -458,13 +423,14 @@ void VehicleProposeTestDriveSheet::submit() {
   busy_ = true;
   fail(QString());
   refresh();
-  const std::shared_ptr<VehicleTestDrivesRepository> drives = container_.read(vehicleTestDrivesRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
   busy_ = false;
-  if (!drives || !outbox) return refresh();
   const QString note = trimText(note_->toPlainText());
   try {
-    drives->enqueueCreate(*outbox, note.isEmpty() ? std::nullopt : std::optional<QString>(note), dhakaWallClockToUtc(*moment_), *leadId_, *unitId_);
+    // Without a store open nothing is stored, and the drive can be proposed again.
+    if (!proposeVehicleTestDrive(container_, note.isEmpty() ? std::nullopt : std::optional<QString>(note),
+                                 dhakaWallClockToUtc(*moment_), *leadId_, *unitId_)) {
+      return refresh();
+    }
   } catch (const std::exception &error) {
     // Nothing was stored (one transaction): the choices stay for another try.
     refresh();

@@ -5,7 +5,7 @@
 // updates; every change is a local change and an outbox row, so the page works offline.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_test_drive_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>

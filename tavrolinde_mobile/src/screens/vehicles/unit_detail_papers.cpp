@@ -1,12 +1,11 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_media.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -254,9 +253,7 @@ QCoro::Task<void> VehicleDocumentEditDialog::attachScan() {
   if (uploading_) co_return;
   const bool bn = bn_;
   const QPointer<VehicleDocumentEditDialog> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleMediaRepository> media = container_.read(vehicleMediaRepositoryProvider);
-  if (!client || !media) {
+  if (!canUploadVehicleUnitScan(container_)) {
     settingsSnack(this, trEnBn(bn, QStringLiteral("A connection is needed to upload a scan."), QStringLiteral("স্ক্যান আপলোড করতে ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
@@ -266,7 +263,7 @@ QCoro::Task<void> VehicleDocumentEditDialog::attachScan() {
   refresh();
   bool ok = false;
   try {
-    ok = co_await media->uploadDocumentScanOnline(client, photo->bytes, photo->contentType, paper_.docType, photo->filename, unitId_);
+    ok = (co_await uploadVehicleUnitScan(container_, photo->bytes, photo->contentType, paper_.docType, photo->filename, unitId_)).value_or(false);
   } catch (const std::exception &) {
     // A type no server takes, or a store fault: the scan did not go.
   }

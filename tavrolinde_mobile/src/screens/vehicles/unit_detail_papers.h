@@ -3,7 +3,7 @@
 // dialog that sets a paper's status and expiry and uploads its scan.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_media_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_media_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QAbstractButton>

@@ -78,10 +78,10 @@ void retire(QWidget *widget) {
 
 using namespace vehicle_unit_photos_detail;
 
-void VehicleThumbStore::request(const std::shared_ptr<VehicleClient> &client, const QString &mediaId) {
-  if (!client || started_.contains(mediaId)) return;
+void VehicleThumbStore::request(const VehicleMediaFetcher &fetcher, const QString &mediaId) {
+  if (!fetcher || started_.contains(mediaId)) return;
   started_.insert(mediaId, true);
-  fireAndForget(fetch(client, mediaId), QStringLiteral("vehicles.unit-thumb"));
+  fireAndForget(fetch(fetcher, mediaId), QStringLiteral("vehicles.unit-thumb"));
 }
 
 void VehicleThumbStore::keepOnly(const QStringList &shown) {
@@ -96,9 +96,9 @@ void VehicleThumbStore::keepOnly(const QStringList &shown) {
   }
 }
 
-QCoro::Task<void> VehicleThumbStore::fetch(std::shared_ptr<VehicleClient> client, QString mediaId) {
+QCoro::Task<void> VehicleThumbStore::fetch(VehicleMediaFetcher fetcher, QString mediaId) {
   const QPointer<VehicleThumbStore> self(this);
-  const std::optional<QByteArray> bytes = co_await client->fetchMediaContent(mediaId);
+  const std::optional<QByteArray> bytes = co_await fetcher(mediaId);
   // Forgotten meanwhile (the photo left the strip): the answer is dropped.
   if (!self || !self->started_.contains(mediaId)) co_return;
   QImage image;

@@ -7,9 +7,9 @@
 // nothing again.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/queued_vehicle_media_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_media_repository.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/db/queued_vehicle_photo.h"
+#include "tavrolinde_mobile/src/db/vehicle_media_rows.h"
+#include "tavrolinde_mobile/src/state/vehicle_media.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -42,8 +42,8 @@ class VehicleThumbStore final : public QObject {
  public:
   explicit VehicleThumbStore(QObject *parent = nullptr) : QObject(parent) {}
 
-  // Starts the fetch of `mediaId` unless one was started already (without a client nothing is fetched).
-  void request(const std::shared_ptr<VehicleClient> &client, const QString &mediaId);
+  // Starts the fetch of `mediaId` unless one was started already (without a fetcher nothing is fetched).
+  void request(const VehicleMediaFetcher &fetcher, const QString &mediaId);
   // The decoded image; null until it arrives, and when the bytes were empty or no image.
   QImage image(const QString &mediaId) const { return images_.value(mediaId); }
   // Forgets every id outside `shown`; a photo that comes back later is fetched again.
@@ -53,7 +53,7 @@ class VehicleThumbStore final : public QObject {
   void arrived(const QString &mediaId);
 
  private:
-  QCoro::Task<void> fetch(std::shared_ptr<VehicleClient> client, QString mediaId);
+  QCoro::Task<void> fetch(VehicleMediaFetcher fetcher, QString mediaId);
 
   QHash<QString, QImage> images_;
   QHash<QString, bool> started_;

@@ -1,10 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
@@ -18,7 +15,8 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
-#include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
+#include "tavrolinde_mobile/src/state/vehicle_bookings.h"
+#include "tavrolinde_mobile/src/state/vehicle_media.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
@@ -51,16 +49,6 @@ namespace tavro {
 
 namespace vehicle_unit_detail_detail {
 
-
-// A store provider's value, none while it cannot be read (the database still opening or failed).
-template <class T>
-std::shared_ptr<T> readStore(ProviderContainer &container, const Provider<std::shared_ptr<T>> &provider) {
-  try {
-    return container.read(provider);
-  } catch (const std::exception &) {
-    return nullptr;
-  }
-}
 
 // One part of the page in a holder of its own, made again only when what it shows has changed: a rebuild
 // after the listing switch or a paper's save leaves the photo strip, the papers or the grid as they are.
@@ -208,19 +196,9 @@ QString VehicleUnitDetailScreen::title() const {
   return trEnBn(bn_, QStringLiteral("Vehicle detail"), QStringLiteral("গাড়ির বিবরণ"));
 }
 
-std::shared_ptr<VehicleUnitsRepository> VehicleUnitDetailScreen::unitsStore() const { return readStore(container_, vehicleUnitsRepositoryProvider); }
-std::shared_ptr<VehicleMediaRepository> VehicleUnitDetailScreen::mediaStore() const { return readStore(container_, vehicleMediaRepositoryProvider); }
-std::shared_ptr<QueuedVehicleMediaRepository> VehicleUnitDetailScreen::queueStore() const {
-  return readStore(container_, queuedVehicleMediaRepositoryProvider);
-}
-std::shared_ptr<VehicleBookingsRepository> VehicleUnitDetailScreen::bookingsStore() const {
-  return readStore(container_, vehicleBookingsRepositoryProvider);
-}
-
 std::optional<VehicleUnitRow> VehicleUnitDetailScreen::localUnit() const {
-  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
-  if (!units || unitId_.isEmpty()) return std::nullopt;
-  return units->findById(unitId_);
+  if (unitId_.isEmpty()) return std::nullopt;
+  return findVehicleUnit(container_, unitId_);
 }
 
 void VehicleUnitDetailScreen::showEvent(QShowEvent *event) {
@@ -246,47 +224,22 @@ QCoro::Task<void> VehicleUnitDetailScreen::load() {
   loading_ = true;
   loadError_.reset();
   rebuild();
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  if (client && units && media) {
-    const Result<VehicleUnitDetailDto, VehicleApiError> fetched = co_await client->unitDetail(unitId_);
+  if (const std::optional<Result<VehicleUnitDetailDto, VehicleApiError>> fetched = co_await fetchVehicleUnitDetail(container_, unitId_)) {
     if (!self) co_return;
-    if (fetched.isOk()) {
-      const VehicleUnitDetailDto &detail = fetched.value();
+    if (fetched->isOk()) {
+      const VehicleUnitDetailDto &detail = fetched->value();
       catalogImageUrl_ = detail.catalogImageUrl;
-      try {
-        units->upsertFromDetail(detail);
-        QStringList fetchedIds;
-        for (const VehicleUnitMediaDto &photo : detail.media) {
-          media->upsertMediaFromFetch(unitId_, photo);
-          fetchedIds.append(photo.id);
-        }
-        // A photo deleted on the server (here or on another device) leaves the gallery and the listing gate.
-        media->removeMediaNotIn(unitId_, fetchedIds);
-        for (const VehicleUnitDocumentDto &paper : detail.documents) media->upsertDocumentFromFetch(unitId_, paper);
-      } catch (const std::exception &) {
-        // A store fault: the page shows what the mirror holds.
-      }
-      if (const std::shared_ptr<VehiclePhotoDrain> drain = container_.read(vehiclePhotoDrainProvider)) {
-        VehiclePhotoDrain::Sources sources{client, media, queueStore()};
-        co_await drain->drain(std::move(sources), unitId_);
-        if (!self) co_return;
-      }
-    } else if (!units->findById(unitId_)) {
-      loadError_ = fetched.error();
+      storeVehicleUnitDetail(container_, unitId_, detail);
+      co_await uploadQueuedVehiclePhotos(container_, unitId_);
+      if (!self) co_return;
+    } else if (!findVehicleUnit(container_, unitId_)) {
+      loadError_ = fetched->error();
     }
   }
+  if (!self) co_return;
+  // No catalogue yet: the title falls back to the VIN.
   productName_.reset();
-  if (const std::optional<VehicleUnitRow> unit = localUnit(); unit && unit->productId && !unit->productId->isEmpty()) {
-    try {
-      if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
-        if (const std::optional<Product> product = products->findById(*unit->productId)) productName_ = product->name;
-      }
-    } catch (const std::exception &) {
-      // No catalogue yet: the title falls back to the VIN.
-    }
-  }
+  if (const std::optional<VehicleUnitRow> unit = localUnit()) productName_ = vehicleProductName(container_, unit->productId);
   loading_ = false;
   rebuild();
 }
@@ -380,22 +333,19 @@ void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
   const bool bn = bn_;
   const bool canManage = canManage_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
-  const std::shared_ptr<VehicleBookingsRepository> bookings = bookingsStore();
-  const QList<VehicleUnitMediaRow> photos = media ? media->mediaFor(unit.id) : QList<VehicleUnitMediaRow>();
-  const QList<QueuedVehiclePhoto> queued = queue ? queue->photosForDisplay(unit.id) : QList<QueuedVehiclePhoto>();
-  const VehicleListingGate gate = media ? media->listingGateStatus(unit.id) : VehicleListingGate{};
+  const QList<VehicleUnitMediaRow> photos = vehicleUnitPhotos(container_, unit.id);
+  const QList<QueuedVehiclePhoto> queued = vehicleUnitQueuedPhotos(container_, unit.id);
+  const VehicleListingGate gate = vehicleUnitListingGate(container_, unit.id);
   if (!content_) makeContent();
   Sections &sections = *sections_;
 
   sections.status.show(std::make_tuple(unit.status, unit.pricePaisa),
                        [&](QWidget *parent) { return vehicleDetailStatusLine(unit, bn, parent); });
 
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  const VehicleMediaFetcher fetcher = vehicleMediaFetcher(container_);
   QStringList shownIds;
   for (const VehicleUnitMediaRow &photo : photos) {
-    thumbs_->request(client, photo.id);
+    thumbs_->request(fetcher, photo.id);
     shownIds.append(photo.id);
   }
   thumbs_->keepOnly(shownIds);
@@ -458,7 +408,7 @@ void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
     return hint;
   });
 
-  const std::optional<VehicleBookingRow> open = bookings ? bookings->pendingForUnit(unit.id) : std::nullopt;
+  const std::optional<VehicleBookingRow> open = pendingVehicleBooking(container_, unit.id);
   sections.booking.show(std::make_tuple(open, unit.status, canManage), [&](QWidget *parent) {
     VehicleBookingBlockSetup booking;
     booking.booking = open;
@@ -477,7 +427,7 @@ void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
     return vehicleBookingBlock(booking, parent);
   });
 
-  const QList<VehicleUnitDocumentRow> papers = media ? media->documentsFor(unit.id) : QList<VehicleUnitDocumentRow>();
+  const QList<VehicleUnitDocumentRow> papers = vehicleUnitPapers(container_, unit.id);
   sections.papers.show(std::make_tuple(unit.regStatus, unit.auctionGrade, papers, canManage),
                        [&](QWidget *parent) { return buildPapers(unit, papers, parent); });
   sections.spec.show(vehicleSpecRows(unit, bn), [&](QWidget *parent) { return vehicleSpecGrid(unit, bn, parent); });
@@ -525,22 +475,16 @@ void VehicleUnitDetailScreen::snack(const QString &message) { settingsSnack(this
 
 void VehicleUnitDetailScreen::toggleListed() {
   const bool bn = bn_;
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
-  if (!media || !units) return;
   try {
-    const std::optional<VehicleUnitRow> unit = units->findById(unitId_);
+    const std::optional<VehicleUnitRow> unit = localUnit();
     if (!unit) return;
-    if (!unit->listed) {
-      const VehicleListingGate gate = media->listingGateStatus(unitId_);
-      if (!gate.mayList) {
-        snack(vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3));
-        rebuild();
-        return;
-      }
+    const VehicleListingSwitch switched = switchVehicleUnitListing(container_, unitId_, unit->listed);
+    if (switched.kind == VehicleListingSwitch::Kind::unavailable) return;
+    if (switched.kind == VehicleListingSwitch::Kind::refused) {
+      snack(vehicleListingGateHint(bn, !switched.gate.hasCover, switched.gate.photoCount < 3));
+      rebuild();
+      return;
     }
-    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-    units->enqueueSetListed(*outbox, unitId_, !unit->listed);
   } catch (const std::exception &error) {
     snack(humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
   }
@@ -554,15 +498,8 @@ QCoro::Task<void> VehicleUnitDetailScreen::sell(std::optional<VehicleBookingRow>
   const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
   // The detail fetch does not carry bookings: the one this sale completed is recorded here, so that the page
   // does not offer to complete it again.
-  if (outcome && booking) {
-    if (const std::shared_ptr<VehicleBookingsRepository> bookings = bookingsStore()) {
-      try {
-        bookings->recordCompleted(booking->id);
-      } catch (const std::exception &) {
-        // The next bookings list fetch brings the outcome.
-      }
-    }
-  }
+  // The next bookings list fetch brings the outcome should the mirror fail to keep it.
+  if (outcome && booking) markVehicleBookingCompleted(container_, booking->id);
   if (!outcome || !self) co_return;
   co_await load();
   if (!self) co_return;
@@ -597,25 +534,8 @@ QCoro::Task<void> VehicleUnitDetailScreen::addPhoto() {
   if (!photo || !self) co_return;
   busy_ = true;
   rebuild();
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  // Held across the upload: a photo that fails after the page closed is still queued, never lost.
-  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
-  bool uploaded = false;
-  if (client && media) {
-    try {
-      uploaded = co_await media->uploadPhotoOnline(client, photo->bytes, photo->contentType, photo->filename, unitId);
-    } catch (const std::exception &) {
-      // A type no server takes, or a store fault: queued like any other failure.
-    }
-  }
-  if (!uploaded && queue) {
-    try {
-      queue->enqueue(unitId, photo->bytes, photo->contentType, photo->filename);
-    } catch (const std::exception &) {
-      // The store refused the row too: the message below still tells the user the photo did not go.
-    }
-  }
+  // A photo that fails is queued on the device, even after the page closed: never lost.
+  const bool uploaded = co_await addVehicleUnitPhoto(container_, unitId, photo->bytes, photo->contentType, photo->filename);
   if (!self) co_return;
   busy_ = false;
   rebuild();
@@ -628,14 +548,13 @@ QCoro::Task<void> VehicleUnitDetailScreen::addPhoto() {
 QCoro::Task<void> VehicleUnitDetailScreen::setCover(VehicleUnitMediaRow photo) {
   const bool bn = bn_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) {
+  if (!vehicleServerAvailable(container_)) {
     snack(trEnBn(bn, QStringLiteral("A connection is needed to set the cover."), QStringLiteral("কভার সেট করতে ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
-  const bool done = co_await client->patchMedia(photo.id, true);
+  const std::optional<bool> done = co_await setVehicleUnitCover(container_, photo.id);
   if (!self) co_return;
-  if (done) {
+  if (done && *done) {
     co_await load();
   } else {
     snack(trEnBn(bn, QStringLiteral("Could not set the cover photo."), QStringLiteral("কভার সেট করা যায়নি।")));
@@ -645,8 +564,7 @@ QCoro::Task<void> VehicleUnitDetailScreen::setCover(VehicleUnitMediaRow photo) {
 QCoro::Task<void> VehicleUnitDetailScreen::movePhoto(QList<VehicleUnitMediaRow> photos, VehicleUnitMediaRow photo, int step) {
   const bool bn = bn_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) {
+  if (!vehicleServerAvailable(container_)) {
     snack(trEnBn(bn, QStringLiteral("A connection is needed to reorder photos."), QStringLiteral("পুনরায় সাজাতে ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
@@ -657,13 +575,9 @@ QCoro::Task<void> VehicleUnitDetailScreen::movePhoto(QList<VehicleUnitMediaRow> 
   const qsizetype target = index + step;
   if (index < 0 || target < 0 || target >= photos.size()) co_return;
   const VehicleUnitMediaRow neighbour = photos.at(target);
-  // Both updates go out at once (a task runs up to its first wait when made), then both are awaited.
-  QCoro::Task<bool> moved = client->patchMedia(photo.id, std::nullopt, neighbour.sortOrder);
-  QCoro::Task<bool> displaced = client->patchMedia(neighbour.id, std::nullopt, photo.sortOrder);
-  const bool movedOk = co_await moved;
-  const bool displacedOk = co_await displaced;
+  const std::optional<bool> swapped = co_await swapVehicleUnitPhotos(container_, photo.id, photo.sortOrder, neighbour.id, neighbour.sortOrder);
   if (!self) co_return;
-  if (movedOk && displacedOk) {
+  if (swapped && *swapped) {
     co_await load();
   } else {
     snack(trEnBn(bn, QStringLiteral("Could not reorder the photos."), QStringLiteral("পুনরায় সাজানো যায়নি।")));
@@ -673,23 +587,13 @@ QCoro::Task<void> VehicleUnitDetailScreen::movePhoto(QList<VehicleUnitMediaRow> 
 QCoro::Task<void> VehicleUnitDetailScreen::deletePhoto(VehicleUnitMediaRow photo) {
   const bool bn = bn_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) {
+  if (!vehicleServerAvailable(container_)) {
     snack(trEnBn(bn, QStringLiteral("A connection is needed to delete a photo."), QStringLiteral("ছবি মুছতে ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  const bool deleted = co_await client->deleteMedia(photo.id);
-  // The photo is gone on the server: its row goes too, so that it no longer counts toward the listing gate.
-  if (deleted && media) {
-    try {
-      media->removeMedia(photo.id);
-    } catch (const std::exception &) {
-      // The next detail fetch drops it.
-    }
-  }
+  const std::optional<bool> deleted = co_await deleteVehicleUnitPhoto(container_, photo.id);
   if (!self) co_return;
-  if (deleted) {
+  if (deleted && *deleted) {
     co_await load();
   } else {
     snack(trEnBn(bn, QStringLiteral("Could not delete the photo."), QStringLiteral("ছবি মুছে ফেলা যায়নি।")));
@@ -698,16 +602,9 @@ QCoro::Task<void> VehicleUnitDetailScreen::deletePhoto(VehicleUnitMediaRow photo
 
 QCoro::Task<void> VehicleUnitDetailScreen::retryQueuedPhoto(QueuedVehiclePhoto photo) {
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
-  if (!queue) co_return;
-  queue->retry(photo.id);
+  if (!retryQueuedVehiclePhoto(container_, photo.id)) co_return;
   rebuild();
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  if (client && media) {
-    VehiclePhotoDrain::Sources sources{client, media, queue};
-    co_await container_.read(vehiclePhotoDrainProvider)->drain(std::move(sources), unitId_);
-  }
+  co_await uploadQueuedVehiclePhotos(container_, unitId_);
   if (self) rebuild();
 }
 
@@ -721,16 +618,13 @@ QCoro::Task<void> VehicleUnitDetailScreen::editDocument(VehicleUnitDocumentRow p
     rebuild();
     co_return;
   }
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  if (!media) co_return;
   try {
-    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
     VehicleDocumentEdit edit;
     edit.unitId = unitId_;
     edit.docType = paper.docType;
     edit.status = choice->status;
     edit.expiresOn = choice->expiresOn;
-    media->enqueueDocumentUpsert(*outbox, edit);
+    if (!recordVehicleUnitPaper(container_, edit)) co_return;
   } catch (const std::exception &error) {
     snack(humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
   }

@@ -7,10 +7,10 @@
 // picture's address and the load error; every rebuild reads the rest again.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/queued_vehicle_media_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_media_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/queued_vehicle_photo.h"
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
+#include "tavrolinde_mobile/src/db/vehicle_media_rows.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_mobile/src/net/vehicle_api_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -76,11 +76,6 @@ class VehicleUnitDetailScreen final : public QWidget {
   QCoro::Task<void> retryQueuedPhoto(QueuedVehiclePhoto photo);
   QCoro::Task<void> editDocument(VehicleUnitDocumentRow paper);
 
-  // The stores, none while the database is not open or no workspace is active.
-  std::shared_ptr<VehicleUnitsRepository> unitsStore() const;
-  std::shared_ptr<VehicleMediaRepository> mediaStore() const;
-  std::shared_ptr<QueuedVehicleMediaRepository> queueStore() const;
-  std::shared_ptr<VehicleBookingsRepository> bookingsStore() const;
   std::optional<VehicleUnitRow> localUnit() const;
 
   ProviderContainer &container_;

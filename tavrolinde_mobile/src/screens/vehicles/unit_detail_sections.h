@@ -2,8 +2,8 @@
 // block and the specification grid. Pure text rules are free functions so that they can be checked alone.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
@@ -8,9 +7,10 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -354,17 +354,15 @@ void VehicleUnitEditSheet::save() {
   saving_ = true;
   error_->hide();
   refresh();
-  bool changed = false;
+  std::optional<bool> changed;
   try {
-    const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
-    if (!units) {
+    changed = editVehicleUnit(container_, unit_.id, changes());
+    if (!changed) {
       // The store is not open yet: nothing is written, and Save can be pressed again.
       saving_ = false;
       refresh();
       return;
     }
-    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-    changed = units->enqueueUpdate(*outbox, unit_.id, changes());
   } catch (const std::exception &error) {
     // The write is one transaction: nothing was stored, and the values stay for another try.
     saving_ = false;
@@ -375,7 +373,7 @@ void VehicleUnitEditSheet::save() {
   }
   saving_ = false;
   refresh();
-  if (onSaved_) onSaved_(changed);
+  if (onSaved_) onSaved_(*changed);
 }
 
 QCoro::Task<std::optional<bool>> showVehicleUnitEditSheet(QWidget *context, ProviderContainer &container, VehicleUnitRow unit) {

@@ -5,7 +5,7 @@
 // "vehicle_unit.update"; the sheet never calls the server.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>

@@ -1,13 +1,11 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
@@ -19,8 +17,8 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +41,6 @@ VehicleBookingCreateSheet::VehicleBookingCreateSheet(ProviderContainer &containe
   const QString symbol = sessionCurrencySymbol(bn);
   const QPointer<VehicleBookingCreateSheet> self(this);
   chosenUnit_ = args_.preselectUnitId;
-  const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 20);
@@ -55,19 +52,17 @@ VehicleBookingCreateSheet::VehicleBookingCreateSheet(ProviderContainer &containe
 
   QString agreedText;
   if (args_.preselectUnitId) {
-    if (const std::optional<VehicleUnitRow> unit = units ? units->findById(*args_.preselectUnitId) : std::nullopt) {
+    if (const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, *args_.preselectUnitId)) {
       agreedText = vehicleWholeTakaText(unit->pricePaisa);
     }
   } else {
     picker_ = new QComboBox(this);
     picker_->setObjectName(QStringLiteral("vehicle-booking-unit-picker"));
     picker_->setPlaceholderText(trEnBn(bn, QStringLiteral("Select unit"), QStringLiteral("ইউনিট নির্বাচন করুন")));
-    if (units) {
-      VehicleUnitListOptions options;
-      options.status = QStringLiteral("available");
-      for (const VehicleUnitRow &unit : units->listUnits(kPickerLimit, options).rows) {
-        picker_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
-      }
+    VehicleUnitListOptions options;
+    options.status = QStringLiteral("available");
+    for (const VehicleUnitRow &unit : listVehicleUnits(container_, kPickerLimit, options)) {
+      picker_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
     }
     picker_->setCurrentIndex(-1);
     connect(picker_, &QComboBox::currentIndexChanged, this, [self](int index) {
@@ -170,13 +165,6 @@ void VehicleBookingCreateSheet::submit() {
   busy_ = true;
   fail(QString());
   refresh();
-  const std::shared_ptr<VehicleBookingsRepository> bookings = container_.read(vehicleBookingsRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
-  if (!bookings || !outbox) {
-    busy_ = false;
-    refresh();
-    return;
-  }
   VehicleBookingCreate booking;
   booking.vehicleUnitId = unitId;
   booking.buyerName = name;
@@ -186,7 +174,12 @@ void VehicleBookingCreateSheet::submit() {
   if (holdUntil_) booking.holdUntil = dhakaWallClockToUtc(*holdUntil_);
   booking.mktCustomerId = args_.mktCustomerId;
   try {
-    bookings->enqueueCreate(*outbox, booking);
+    if (!bookVehicleUnit(container_, booking)) {
+      // No store open yet: nothing was written, and Book can be pressed again.
+      busy_ = false;
+      refresh();
+      return;
+    }
   } catch (const std::exception &error) {
     // Nothing was stored (the write is one transaction): the values stay for another try.
     busy_ = false;

@@ -3,7 +3,6 @@
 // device, its unit marked booked when it was available, and an outbox row carries it to the server.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>

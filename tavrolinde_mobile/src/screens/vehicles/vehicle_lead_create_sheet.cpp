@@ -1,12 +1,10 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -66,14 +64,12 @@ VehicleLeadCreateSheet::VehicleLeadCreateSheet(ProviderContainer &container, std
   unit_->setObjectName(QStringLiteral("vehicle-lead-create-unit"));
   const QString unitCaption = trEnBn(bn, QStringLiteral("Vehicle unit (optional)"), QStringLiteral("ভেহিকল ইউনিট (ঐচ্ছিক)"));
   unit_->setPlaceholderText(unitCaption);
-  if (const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider)) {
-    try {
-      for (const VehicleUnitRow &unit : units->listUnits(kUnitLimit).rows) {
-        unit_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
-      }
-    } catch (const std::exception &) {
-      // An unreadable mirror: the lead is logged without a unit.
+  try {
+    for (const VehicleUnitRow &unit : listVehicleUnits(container_, kUnitLimit)) {
+      unit_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
     }
+  } catch (const std::exception &) {
+    // An unreadable mirror: the lead is logged without a unit.
   }
   unit_->setCurrentIndex(-1);
   connect(unit_, &QComboBox::currentIndexChanged, this, [self](int index) {
@@ -154,13 +150,10 @@ void VehicleLeadCreateSheet::submit() {
   busy_ = true;
   fail(QString());
   refresh();
-  const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider);
-  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
   const auto endBusy = [this] {
     busy_ = false;
     refresh();
   };
-  if (!leads || !outbox) return endBusy();
   VehicleLeadCreate lead;
   lead.leadType = leadType_;
   const QString note = trimText(note_->text());
@@ -172,13 +165,15 @@ void VehicleLeadCreateSheet::submit() {
   lead.vehicleUnitId = unitId_;
   std::optional<Result<QString, VehicleLeadError>> answer;
   try {
-    answer = leads->enqueueCreate(*outbox, lead);
+    answer = logVehicleLead(container_, lead);
   } catch (const std::exception &error) {
     // Nothing was stored (the write is one transaction): the values stay for another try.
     endBusy();
     return fail(humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
   }
   endBusy();
+  // No store open yet: nothing was written, and the lead can be logged again.
+  if (!answer) return;
   if (answer->isErr()) {
     return fail(trEnBn(bn, QStringLiteral("That unit is booked — this lead type is paused for it"),
                        QStringLiteral("এই ইউনিট বুকড — এই লিড টাইপের জন্য বিরত রাখা হয়েছে")));

@@ -1,11 +1,10 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -15,8 +14,8 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,8 +240,7 @@ QCoro::Task<void> VehicleSellSheet::pickCustomer() {
 QCoro::Task<void> VehicleSellSheet::submit() {
   if (submitting_) co_return;
   const QPointer<VehicleSellSheet> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) {
+  if (!vehicleServerAvailable(container_)) {
     setError(VehicleApiError(VehicleApiErrorKind::unknown, QStringLiteral("offline")));
     co_return;
   }
@@ -286,10 +284,12 @@ QCoro::Task<void> VehicleSellSheet::submit() {
   error_.reset();
   refresh();
   const QString unitId = unit_.id;
-  const Result<VehicleSellResultDto, VehicleApiError> answer = co_await client->sellUnit(unitId, sale);
+  const std::optional<Result<VehicleSellResultDto, VehicleApiError>> sold = co_await sellVehicleUnit(container_, unitId, sale);
   // An answer that arrives after the sheet closed is dropped.
   if (!self) co_return;
   submitting_ = false;
+  const Result<VehicleSellResultDto, VehicleApiError> answer =
+      sold ? *sold : Result<VehicleSellResultDto, VehicleApiError>(Err(VehicleApiError(VehicleApiErrorKind::unknown, QStringLiteral("offline"))));
   if (answer.isErr()) {
     setError(answer.error());
     co_return;
@@ -300,17 +300,10 @@ QCoro::Task<void> VehicleSellSheet::submit() {
 }
 
 std::optional<QString> VehicleSellSheet::catalogueName() const {
-  if (!unit_.productId || unit_.productId->isEmpty()) return std::nullopt;
-  try {
-    if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
-      if (const std::optional<Product> product = products->findById(*unit_.productId)) {
-        if (!product->name.isEmpty()) return product->name;
-      }
-    }
-  } catch (const std::exception &) {
-    // No catalogue open: the receipt names the vehicle by the word alone, its chassis as the serial.
-  }
-  return std::nullopt;
+  // Without a catalogue open the receipt names the vehicle by the word alone, its chassis as the serial.
+  std::optional<QString> name = vehicleProductName(container_, unit_.productId);
+  if (name && name->isEmpty()) return std::nullopt;
+  return name;
 }
 
 QCoro::Task<std::optional<VehicleSellOutcome>> showVehicleSellSheet(QWidget *context, ProviderContainer &container,

@@ -4,12 +4,12 @@
 // sale-completed dialog, from which the receipt prints through the counter's print dialog as a one-line cart.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/customer_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_mobile/src/net/vehicle_api_error.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_records.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

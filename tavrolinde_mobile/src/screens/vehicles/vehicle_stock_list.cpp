@@ -1,14 +1,13 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
 
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
 #include <algorithm>
-#include <exception>
 
 namespace tavro {
 
@@ -101,43 +100,19 @@ QCoro::Task<void> VehicleStockList::loadOnce(bool firstPage) {
   }
   emit changed();
   const VehicleStockFilters filters = filters_;
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  const std::shared_ptr<VehicleUnitsRepository> mirror = container_.read(vehicleUnitsRepositoryProvider);
   // A server cursor goes back to the server; after mirror pages the server is asked for its first page.
   const std::optional<QString> serverCursor =
       !firstPage && cursorSource_ == Source::server ? cursor_ : std::optional<QString>();
   const std::optional<QString> localCursor = !firstPage && cursorSource_ == Source::local ? cursor_ : std::optional<QString>();
 
-  std::optional<FetchedPage> fetched;
-  if (client && mirror) {
-    try {
-      const Result<VehiclePage<VehicleUnitDto>, VehicleApiError> answer = co_await client->listUnits(
-          serverCursor, filters.listed, filters.status.value_or(QString()), filters.vehicleClass.value_or(QString()));
-      if (answer.isOk()) {
-        // Written through whether or not the list is still shown.
-        FetchedPage page;
-        if (!serverCursor) page.rows = mirror->unsentCreates(listOptions(filters));
-        for (const VehicleUnitDto &unit : answer.value().items) mirror->upsert(unit);
-        for (const VehicleUnitDto &unit : answer.value().items) {
-          if (unit.id.isEmpty()) continue;
-          if (std::optional<VehicleUnitRow> row = mirror->findById(unit.id)) page.rows.append(std::move(*row));
-        }
-        page.cursor = answer.value().nextCursor;
-        page.source = Source::server;
-        page.replaces = firstPage || !serverCursor;
-        fetched = std::move(page);
-      }
-    } catch (const std::exception &) {
-      // A failing mirror or API client: the mirror is read below, as for any failed call.
-    }
-  }
+  const std::optional<VehicleListPage<VehicleUnitRow>> read =
+      co_await readVehicleUnitsPage(container_, listOptions(filters), serverCursor, localCursor, kPageSize);
   if (!self) co_return;
-  if (!fetched && mirror) {
-    try {
-      const VehicleUnitPage local = mirror->listUnits(kPageSize, listOptions(filters, localCursor));
-      fetched = FetchedPage{local.rows, local.nextCursor, Source::local, firstPage || !localCursor};
-    } catch (const std::exception &) {
-    }
+  std::optional<FetchedPage> fetched;
+  if (read) {
+    const bool fromServer = read->source == VehiclePageSource::server;
+    fetched = FetchedPage{read->rows, read->cursor, fromServer ? Source::server : Source::local,
+                          firstPage || !(fromServer ? serverCursor : localCursor)};
   }
   inFlight_ = false;
   loading_ = false;
@@ -178,21 +153,16 @@ void VehicleStockList::resolveProductNames() {
     ids.append(*unit.productId);
   }
   if (ids.isEmpty()) return;
-  try {
-    const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider);
-    if (!products) return;
-    for (const Product &product : products->findByIds(ids)) productNames_.insert(product.id, product.name);
-  } catch (const std::exception &) {
-    // The catalogue is not open yet: the cards keep their fallback titles.
-  }
+  // While the catalogue is not open the cards keep their fallback titles.
+  const QHash<QString, QString> names = vehicleProductNames(container_, ids);
+  for (auto it = names.cbegin(); it != names.cend(); ++it) productNames_.insert(it.key(), it.value());
 }
 
 void VehicleStockList::reloadUnit(const QString &unitId) {
-  const std::shared_ptr<VehicleUnitsRepository> mirror = container_.read(vehicleUnitsRepositoryProvider);
-  if (!mirror) return;
+  if (!vehicleUnitsReadable(container_)) return;
   for (VehicleUnitRow &unit : units_) {
     if (unit.id != unitId) continue;
-    if (std::optional<VehicleUnitRow> fresh = mirror->findById(unitId)) unit = std::move(*fresh);
+    if (std::optional<VehicleUnitRow> fresh = findVehicleUnit(container_, unitId)) unit = std::move(*fresh);
     emit changed();
     return;
   }

@@ -13,7 +13,7 @@
 // - No unit id shows twice.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // button of its own for users who may change stock.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,9 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
 
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/state/tenant_settings.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
+#include "tavrolinde_mobile/src/state/vehicle_verification.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -82,19 +83,20 @@ void VehicleVerificationBanner::loadOnce() {
   if (asked_) return;
   // The settings often arrive after the banner is made: the status is read once they say the marketplace
   // is on, rather than never.
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!container_.read(isMotorsProvider) || !marketplaceOn(container_.read(tenantSettingsProvider)) || !client) return;
+  if (!container_.read(isMotorsProvider) || !marketplaceOn(container_.read(tenantSettingsProvider)) || !vehicleServerAvailable(container_)) {
+    return;
+  }
   asked_ = true;
-  fireAndForget(load(client), QStringLiteral("vehicles.verification-banner"));
+  fireAndForget(load(), QStringLiteral("vehicles.verification-banner"));
 }
 
-QCoro::Task<void> VehicleVerificationBanner::load(std::shared_ptr<VehicleClient> client) {
+QCoro::Task<void> VehicleVerificationBanner::load() {
   const QPointer<VehicleVerificationBanner> self(this);
-  const Result<VehicleVerificationStatusDto, VehicleApiError> answer = co_await client->verificationStatus();
+  const std::optional<Result<VehicleVerificationStatusDto, VehicleApiError>> answer = co_await readVehicleVerification(container_);
   if (!self) co_return;
-  if (answer.isOk()) {
-    status_ = answer.value().status;
-    reason_ = answer.value().reason;
+  if (answer && answer->isOk()) {
+    status_ = answer->value().status;
+    reason_ = answer->value().reason;
   } else {
     status_ = QStringLiteral("none");
   }

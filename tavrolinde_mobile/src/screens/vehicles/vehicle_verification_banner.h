@@ -12,13 +12,11 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <memory>
 #include <optional>
 
 namespace tavro {
 
 class Router;
-class VehicleClient;
 
 class VehicleVerificationBanner final : public QWidget {
   Q_OBJECT
@@ -32,7 +30,7 @@ class VehicleVerificationBanner final : public QWidget {
  private:
   // The status is read once, as soon as the workspace is motors, the marketplace is on and a client exists.
   void loadOnce();
-  QCoro::Task<void> load(std::shared_ptr<VehicleClient> client);
+  QCoro::Task<void> load();
   void rebuild();
 
   ProviderContainer &container_;

@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
+#include "tavrolinde_mobile/src/state/vehicle_verification.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -137,18 +138,16 @@ void VehicleVerificationScreen::tellError(const QString &en, const QString &bn) 
 
 QCoro::Task<void> VehicleVerificationScreen::load() {
   const QPointer<VehicleVerificationScreen> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) {
-    loading_ = false;
+  const std::optional<Result<VehicleVerificationStatusDto, VehicleApiError>> answer = co_await readVehicleVerification(container_);
+  if (!self) co_return;
+  loading_ = false;
+  if (!answer) {
     rebuild();
     co_return;
   }
-  const Result<VehicleVerificationStatusDto, VehicleApiError> answer = co_await client->verificationStatus();
-  if (!self) co_return;
-  loading_ = false;
-  if (answer.isOk()) {
-    status_ = answer.value().status;
-    reason_ = answer.value().reason;
+  if (answer->isOk()) {
+    status_ = answer->value().status;
+    reason_ = answer->value().reason;
   } else {
     status_ = QStringLiteral("none");
   }
@@ -180,14 +179,13 @@ QCoro::Task<void> VehicleVerificationScreen::pickAndUpload(QString kind, std::fu
     rebuild();
     co_return;
   }
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!client) co_return;
+  if (!vehicleServerAvailable(container_)) co_return;
   uploading_ = kind;
   error_.reset();
   rebuild();
   std::optional<QString> key;
   try {
-    key = co_await client->uploadVerificationDoc(file->bytes, file->mimeType, file->fileName, kind);
+    key = co_await uploadVehicleVerificationDoc(container_, file->bytes, file->mimeType, file->fileName, kind);
   } catch (const std::exception &) {
   }
   if (!self) co_return;
@@ -202,15 +200,17 @@ QCoro::Task<void> VehicleVerificationScreen::pickAndUpload(QString kind, std::fu
 
 QCoro::Task<void> VehicleVerificationScreen::submit() {
   const QPointer<VehicleVerificationScreen> self(this);
-  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
-  if (!tradeLicenseKey_ || !ownerNidKey_ || photoKeys_.isEmpty() || !client || submitting_) co_return;
+  if (!tradeLicenseKey_ || !ownerNidKey_ || photoKeys_.isEmpty() || !vehicleServerAvailable(container_) || submitting_) co_return;
   submitting_ = true;
   error_.reset();
   rebuild();
-  const Result<VehicleVerificationStatusDto, VehicleApiError> answer =
-      co_await client->submitVerification(*ownerNidKey_, photoKeys_, *tradeLicenseKey_);
+  const std::optional<Result<VehicleVerificationStatusDto, VehicleApiError>> sent =
+      co_await submitVehicleVerification(container_, *ownerNidKey_, photoKeys_, *tradeLicenseKey_);
   if (!self) co_return;
   submitting_ = false;
+  const Result<VehicleVerificationStatusDto, VehicleApiError> answer =
+      sent ? *sent
+           : Result<VehicleVerificationStatusDto, VehicleApiError>(Err(VehicleApiError(VehicleApiErrorKind::unknown, QStringLiteral("offline"))));
   if (answer.isErr()) {
     tellError(vehicleErrorMessage(answer.error(), false), vehicleErrorMessage(answer.error(), true));
     rebuild();

@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step.h"
 
-#include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/catalog_mirror.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
@@ -26,25 +24,6 @@
 namespace tavro {
 
 namespace vehicle_intake_identity_detail {
-
-// The vehicle's model is its product: kept on the device as soon as the server made it, so the stock list,
-// the unit, its bookings and its receipt name the model before the next catalogue pull brings it. A device
-// whose store is not open or refuses the row still has the unit; the pull writes the product later.
-void keepIntakeProductOnDevice(ProviderContainer &container, const QString &id, const QString &name) {
-  std::shared_ptr<AppDatabase> database;
-  try {
-    database = readyAppDatabase(container.read(appDatabaseProvider));
-  } catch (const std::exception &) {
-  }
-  if (!database) return;
-  const Json item{{"id", id.toStdString()},     {"name", name.toStdString()}, {"mrp_minor", 0},
-                  {"selling_price_minor", 0}, {"is_local", true}};
-  const Json *items[] = {&item};
-  try {
-    writeProductsChunk(database->connection(), items, 1, {});
-  } catch (const std::exception &) {
-  }
-}
 
 // A button whose own row holds a spinner (shown while its call runs) beside its label.
 QPushButton *spinnerButton(const QString &key, const QString &variant, ColorToken ink, QLabel *&label, ButtonSpinner *&spinner, QWidget *parent) {
@@ -248,17 +227,16 @@ QCoro::Task<void> VehicleIntakeIdentityStep::search() {
     refreshForm();
     co_return;
   }
-  const std::shared_ptr<VehicleCatalogClient> client = container_.read(vehicleCatalogClientProvider);
-  if (!client) co_return;
+  if (!vehicleCatalogAvailable(container_)) co_return;
   searching_ = true;
   error_.reset();
   refreshForm();
   const QPointer<VehicleIntakeIdentityStep> self(this);
-  const auto result = co_await client->search(text, values_.vehicleClass);
+  const std::optional<VehicleCatalogSearch> result = co_await searchVehicleCatalog(container_, text, values_.vehicleClass);
   if (!self) co_return;
   searching_ = false;
-  if (result.isOk()) {
-    hits_ = result.value();
+  if (result && !result->failed) {
+    hits_ = result->hits;
     error_.reset();
   } else {
     hits_.clear();
@@ -307,10 +285,10 @@ QCoro::Task<void> VehicleIntakeIdentityStep::confirm() {
   refreshForm();
   const QPointer<VehicleIntakeIdentityStep> self(this);
   if (!pickedTrimId_) {
-    if (const std::shared_ptr<VehicleCatalogClient> catalog = container_.read(vehicleCatalogClientProvider)) {
+    if (vehicleCatalogAvailable(container_)) {
       const QString vehicleClass = *kind == QLatin1String("make") ? QString() : values_.vehicleClass;
       // The proposal only helps the catalogue grow; whatever it answers, the product is still made.
-      co_await catalog->submitCandidate(*kind, make, model, trim, vehicleClass);
+      co_await proposeVehicleCatalogEntry(container_, *kind, make, model, trim, vehicleClass);
       if (!self) co_return;
     }
   }
@@ -319,33 +297,23 @@ QCoro::Task<void> VehicleIntakeIdentityStep::confirm() {
     if (!part.isEmpty()) parts.append(part);
   }
   const QString name = parts.join(QLatin1Char(' '));
-  const std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
-  if (!products) {
-    confirming_ = false;
+  const std::optional<VehicleIntakeProduct> created = co_await makeVehicleIntakeProduct(container_, name, pickedImageKey_);
+  if (!self) co_return;
+  confirming_ = false;
+  if (!created) {
     error_ = trEnBn(bn_, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।"));
     refreshForm();
     co_return;
   }
-  CreateProductInput input;
-  input.name = name;
-  input.mrpMinor = 0;
-  input.sellingPriceMinor = 0;
-  input.isLocal = true;
-  input.catalogImageR2Key = pickedImageKey_;
-  const ProductsResult<CreatedProduct> created = co_await products->createProduct(std::move(input));
-  if (!self) co_return;
-  confirming_ = false;
-  if (created.isOk()) {
-    vehicle_intake_identity_detail::keepIntakeProductOnDevice(container_, created.value().id, name);
+  if (created->id) {
     refreshForm();
-    if (hooks_.productCreated) hooks_.productCreated(created.value().id, name);
+    if (hooks_.productCreated) hooks_.productCreated(*created->id, name);
     co_return;
   }
-  const ProductsError &failure = created.error();
-  error_ = failure.kind() == ProductsErrorKind::network
+  error_ = created->offline
                ? trEnBn(bn_, QStringLiteral("This step needs an internet connection — try again once you're back online."),
                         QStringLiteral("এই ধাপের জন্য ইন্টারনেট সংযোগ প্রয়োজন — সংযোগ ফিরলে আবার চেষ্টা করুন।"))
-               : (bn_ ? QStringLiteral("পণ্য তৈরি ব্যর্থ হয়েছে (%1)") : QStringLiteral("Could not add the vehicle identity (%1)")).arg(failure.message());
+               : (bn_ ? QStringLiteral("পণ্য তৈরি ব্যর্থ হয়েছে (%1)") : QStringLiteral("Could not add the vehicle identity (%1)")).arg(created->failure);
   refreshForm();
 }
 

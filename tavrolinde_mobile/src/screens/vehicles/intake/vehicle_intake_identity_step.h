@@ -4,7 +4,7 @@
 // they die when the step is left, and answers that come after are dropped.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/vehicle_catalog_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_catalog_hit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -4,7 +4,7 @@
 // stock). The wizard owns one of these; its step views show it and report changes into it.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QDate>

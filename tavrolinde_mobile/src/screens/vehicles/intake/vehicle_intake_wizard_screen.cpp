@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/vehicle_intake_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step.h"
@@ -13,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -234,17 +233,18 @@ void VehicleIntakeWizardScreen::leave(std::optional<QString> unitId) {
 }
 
 QCoro::Task<void> VehicleIntakeWizardScreen::requestOtp() {
-  const std::shared_ptr<VehicleIntakeClient> client = container_.read(vehicleIntakeClientProvider);
   const QString phone = trimText(values_.sellerPhone);
-  if (!client || phone.isEmpty() || values_.codeBusy) co_return;
+  if (!vehicleIntakeAvailable(container_) || phone.isEmpty() || values_.codeBusy) co_return;
   values_.codeBusy = true;
   values_.codeMessage.reset();
   changed();
   const QPointer<VehicleIntakeWizardScreen> self(this);
-  const auto result = co_await client->requestPhoneOtp(phone);
+  const std::optional<Result<VehicleOtpRequestResult, VehicleIntakeError>> sent = co_await requestVehicleSellerCode(container_, phone);
   if (!self) co_return;
   values_.codeBusy = false;
   values_.codeRequested = true;
+  const Result<VehicleOtpRequestResult, VehicleIntakeError> result =
+      sent ? *sent : Result<VehicleOtpRequestResult, VehicleIntakeError>(Err(VehicleIntakeError{QStringLiteral("network"), QStringLiteral("network"), {}, {}}));
   if (result.isOk()) {
     if (result.value().alreadyVerified) {
       values_.verifiedPhone = phone;
@@ -259,17 +259,18 @@ QCoro::Task<void> VehicleIntakeWizardScreen::requestOtp() {
 }
 
 QCoro::Task<void> VehicleIntakeWizardScreen::verifyOtp() {
-  const std::shared_ptr<VehicleIntakeClient> client = container_.read(vehicleIntakeClientProvider);
   const QString code = trimText(values_.otpCode);
   const QString phone = trimText(values_.sellerPhone);
-  if (!client || code.isEmpty() || values_.codeBusy) co_return;
+  if (!vehicleIntakeAvailable(container_) || code.isEmpty() || values_.codeBusy) co_return;
   values_.codeBusy = true;
   values_.codeMessage.reset();
   changed();
   const QPointer<VehicleIntakeWizardScreen> self(this);
-  const auto result = co_await client->verifyPhoneOtp(code, phone);
+  const std::optional<Result<qint64, VehicleIntakeError>> checked = co_await verifyVehicleSellerCode(container_, code, phone);
   if (!self) co_return;
   values_.codeBusy = false;
+  const Result<qint64, VehicleIntakeError> result =
+      checked ? *checked : Result<qint64, VehicleIntakeError>(Err(VehicleIntakeError{QStringLiteral("network"), QStringLiteral("network"), {}, {}}));
   if (result.isOk()) {
     // The phone the code was sent for, even if the field was edited meanwhile.
     values_.verifiedPhone = phone;
@@ -304,26 +305,12 @@ QCoro::Task<void> VehicleIntakeWizardScreen::submit() {
 }
 
 void VehicleIntakeWizardScreen::submitExistingStock() {
-  std::shared_ptr<VehicleUnitsRepository> units;
-  std::shared_ptr<OutboxWriter> outbox;
-  try {
-    units = container_.read(vehicleUnitsRepositoryProvider);
-    outbox = container_.read(outboxWriterProvider);
-  } catch (const std::exception &) {
-    // Read before the database is open.
-  }
-  if (!units || !outbox) {
-    values_.submitting = false;
-    values_.error = trEnBn(bn_, QStringLiteral("Local database not ready"), QStringLiteral("ডেটাবেস প্রস্তুত নয়"));
-    refreshChrome();
-    return;
-  }
   const std::optional<BranchContext> branch = container_.read(branchContextProvider);
   const VehicleUnitCreateFields fields =
       vehicleIntakeCreateFields(values_, branch ? std::optional<QString>(branch->branchId) : std::nullopt, role());
-  QString unitId;
+  std::optional<QString> unitId;
   try {
-    unitId = units->enqueueCreate(*outbox, fields);
+    unitId = takeVehicleIntoStock(container_, fields);
   } catch (const std::exception &failure) {
     // The write rolled back as a whole; every value stays for another try.
     values_.submitting = false;
@@ -333,13 +320,17 @@ void VehicleIntakeWizardScreen::submitExistingStock() {
     return;
   }
   values_.submitting = false;
-  values_.createdUnitId = unitId;
+  if (!unitId) {
+    values_.error = trEnBn(bn_, QStringLiteral("Local database not ready"), QStringLiteral("ডেটাবেস প্রস্তুত নয়"));
+    refreshChrome();
+    return;
+  }
+  values_.createdUnitId = *unitId;
   showNudge();
 }
 
 QCoro::Task<void> VehicleIntakeWizardScreen::submitSellerIntake() {
-  const std::shared_ptr<VehicleIntakeClient> client = container_.read(vehicleIntakeClientProvider);
-  if (!client) {
+  if (!vehicleIntakeAvailable(container_)) {
     values_.submitting = false;
     values_.error = trEnBn(bn_, QStringLiteral("A connection is required to record a seller KYC intake."),
                            QStringLiteral("বিক্রেতার KYC গ্রহণের জন্য ইন্টারনেট সংযোগ প্রয়োজন।"));
@@ -350,9 +341,12 @@ QCoro::Task<void> VehicleIntakeWizardScreen::submitSellerIntake() {
   Json unit = vehicleIntakeUnitJson(values_, branch ? branch->branchId : QString(), role());
   Json kyc = vehicleIntakeKycJson(values_);
   const QPointer<VehicleIntakeWizardScreen> self(this);
-  const auto result = co_await client->submitIntake(values_.acquiredVia, std::move(kyc), std::move(unit));
+  const std::optional<Result<VehicleIntakeResult, VehicleIntakeError>> sent =
+      co_await submitVehicleSellerIntake(container_, values_.acquiredVia, std::move(kyc), std::move(unit));
   if (!self) co_return;
   values_.submitting = false;
+  const Result<VehicleIntakeResult, VehicleIntakeError> result =
+      sent ? *sent : Result<VehicleIntakeResult, VehicleIntakeError>(Err(VehicleIntakeError{QStringLiteral("network"), QStringLiteral("network"), {}, {}}));
   if (result.isErr()) {
     values_.error = (bn_ ? QStringLiteral("জমা দেওয়া ব্যর্থ (%1)") : QStringLiteral("Submit failed (%1)")).arg(result.error().error);
     refreshChrome();

@@ -48,9 +48,9 @@ int VehicleDepositsTab::lapsedCount() const {
   return lapsed;
 }
 
-QCoro::Task<PagedReportTab::PageAnswer> VehicleDepositsTab::fetchPage(std::shared_ptr<VehicleReportsClient> client,
+QCoro::Task<PagedReportTab::PageAnswer> VehicleDepositsTab::fetchPage(std::shared_ptr<VehicleReports> client,
                                                                      std::optional<QString> cursor) {
-  auto result = co_await client->depositsHeld(VehicleReportsClient::kPageSize, std::move(cursor));
+  auto result = co_await client->depositsHeld(VehicleReports::kPageSize, std::move(cursor));
   PageAnswer answer;
   if (result.isErr()) {
     answer.error = result.error();

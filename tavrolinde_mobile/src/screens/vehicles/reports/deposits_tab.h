@@ -28,7 +28,7 @@ class VehicleDepositsTab final : public PagedReportTab {
   int lapsedCount() const;
 
  protected:
-  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor) override;
+  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReports> client, std::optional<QString> cursor) override;
   void clearRows() override { rows_.clear(); }
   int rowCount() const override { return int(rows_.size()); }
   ReportListRowSetup rowSetup(int index) const override;

@@ -61,7 +61,7 @@ void VehicleDocumentsExpiringTab::filtersChanged() {
   load(true, true);
 }
 
-QCoro::Task<PagedReportTab::PageAnswer> VehicleDocumentsExpiringTab::fetchPage(std::shared_ptr<VehicleReportsClient> client,
+QCoro::Task<PagedReportTab::PageAnswer> VehicleDocumentsExpiringTab::fetchPage(std::shared_ptr<VehicleReports> client,
                                                                               std::optional<QString> cursor) {
   std::optional<QString> type;
   if (docType_ != QLatin1String("all")) type = docType_;

@@ -36,7 +36,7 @@ class VehicleDocumentsExpiringTab final : public PagedReportTab {
   void setDocType(const QString &type);
 
  protected:
-  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor) override;
+  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReports> client, std::optional<QString> cursor) override;
   void clearRows() override { rows_.clear(); }
   int rowCount() const override { return int(rows_.size()); }
   ReportListRowSetup rowSetup(int index) const override;

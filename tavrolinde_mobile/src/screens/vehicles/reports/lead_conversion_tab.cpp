@@ -50,7 +50,7 @@ void VehicleLeadConversionTab::selectWindow(int days) {
 void VehicleLeadConversionTab::load() {
   const int generation = ++generation_;
   loading_ = true;
-  std::shared_ptr<VehicleReportsClient> client = reportsClient();
+  std::shared_ptr<VehicleReports> client = reportsClient();
   if (!client) {
     loading_ = false;
     report_.reset();
@@ -64,7 +64,7 @@ void VehicleLeadConversionTab::load() {
   fireAndForget(run(generation, std::move(client), from, to), QStringLiteral("vehicle-reports.lead-conversion"));
 }
 
-QCoro::Task<void> VehicleLeadConversionTab::run(int generation, std::shared_ptr<VehicleReportsClient> client, qint64 from, qint64 to) {
+QCoro::Task<void> VehicleLeadConversionTab::run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) {
   const QPointer<VehicleLeadConversionTab> self(this);
   auto answer = co_await client->leadConversion(from, to);
   if (!self || generation != generation_) co_return;

@@ -40,7 +40,7 @@ class VehicleLeadConversionTab final : public VehicleReportTab {
 
  private:
   void load();
-  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReportsClient> client, qint64 from, qint64 to);
+  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to);
   void show();
 
   int windowDays_ = 30;

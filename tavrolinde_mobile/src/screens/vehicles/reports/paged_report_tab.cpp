@@ -24,7 +24,7 @@ void PagedReportTab::load(bool reset, bool supersede) {
   const int generation = ++generation_;
   loading_ = true;
   if (reset && rowCount() == 0) initialLoading_ = true;
-  std::shared_ptr<VehicleReportsClient> client = reportsClient();
+  std::shared_ptr<VehicleReports> client = reportsClient();
   if (!client) {
     loading_ = false;
     initialLoading_ = false;
@@ -41,7 +41,7 @@ void PagedReportTab::load(bool reset, bool supersede) {
   fireAndForget(run(reset, generation, std::move(client), std::move(cursor)), QStringLiteral("vehicle-reports.page"));
 }
 
-QCoro::Task<void> PagedReportTab::run(bool reset, int generation, std::shared_ptr<VehicleReportsClient> client,
+QCoro::Task<void> PagedReportTab::run(bool reset, int generation, std::shared_ptr<VehicleReports> client,
                                       std::optional<QString> cursor) {
   const QPointer<PagedReportTab> self(this);
   PageAnswer answer = co_await fetchPage(std::move(client), std::move(cursor));

@@ -63,7 +63,7 @@ class PagedReportTab : public VehicleReportTab {
   // Starts the first load once the derived tab is complete.
   void start();
 
-  virtual QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor) = 0;
+  virtual QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReports> client, std::optional<QString> cursor) = 0;
   virtual void clearRows() = 0;
   virtual int rowCount() const = 0;
   virtual ReportListRowSetup rowSetup(int index) const = 0;
@@ -80,7 +80,7 @@ class PagedReportTab : public VehicleReportTab {
   void redraw() override { show(); }
 
  private:
-  QCoro::Task<void> run(bool reset, int generation, std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor);
+  QCoro::Task<void> run(bool reset, int generation, std::shared_ptr<VehicleReports> client, std::optional<QString> cursor);
   void show();
   QWidget *makeRow(int index);
   void placeProgress();

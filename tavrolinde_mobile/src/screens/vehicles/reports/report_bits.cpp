@@ -342,8 +342,8 @@ QWidget *VehicleReportTab::scrollingList(QVBoxLayout *&column, QWidget *&inner) 
 qint64 VehicleReportTab::nowMillis() const { return container_.read(clockProvider)->nowMillis(); }
 qint64 VehicleReportTab::nowSeconds() const { return nowMillis() / 1000; }
 
-std::shared_ptr<VehicleReportsClient> VehicleReportTab::reportsClient() const {
-  return container_.read(vehicleReportsClientProvider);
+std::shared_ptr<VehicleReports> VehicleReportTab::reportsClient() const {
+  return vehicleReports(container_);
 }
 
 }  // namespace tavro

@@ -3,7 +3,7 @@
 // the share bridge, the bucket bar, the tappable figure tile, and the frame every tab is built in.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/vehicle_reports_client.h"
+#include "tavrolinde_mobile/src/state/vehicle_reports.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -152,7 +152,7 @@ class VehicleReportTab : public QWidget {
   // Whole seconds since the epoch on the program's clock.
   qint64 nowSeconds() const;
   qint64 nowMillis() const;
-  std::shared_ptr<VehicleReportsClient> reportsClient() const;
+  std::shared_ptr<VehicleReports> reportsClient() const;
 
   ProviderContainer &container_;
   bool bn_ = false;

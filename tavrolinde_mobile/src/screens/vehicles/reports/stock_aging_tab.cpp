@@ -70,7 +70,7 @@ VehicleStockAgingTab::VehicleStockAgingTab(ProviderContainer &container, QWidget
   start();
 }
 
-QCoro::Task<PagedReportTab::PageAnswer> VehicleStockAgingTab::fetchPage(std::shared_ptr<VehicleReportsClient> client,
+QCoro::Task<PagedReportTab::PageAnswer> VehicleStockAgingTab::fetchPage(std::shared_ptr<VehicleReports> client,
                                                                        std::optional<QString> cursor) {
   auto result = co_await client->stockAging(std::move(cursor));
   PageAnswer answer;

@@ -31,7 +31,7 @@ class VehicleStockAgingTab final : public PagedReportTab {
   qint64 total() const { return b0_ + b31_ + b61_ + b90_; }
 
  protected:
-  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor) override;
+  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReports> client, std::optional<QString> cursor) override;
   void clearRows() override { units_.clear(); }
   int rowCount() const override { return int(units_.size()); }
   ReportListRowSetup rowSetup(int index) const override;

@@ -64,7 +64,7 @@ void VehicleSummaryTab::selectWindow(int days) {
 void VehicleSummaryTab::load() {
   const int generation = ++generation_;
   loading_ = true;
-  std::shared_ptr<VehicleReportsClient> client = reportsClient();
+  std::shared_ptr<VehicleReports> client = reportsClient();
   if (!client) {
     loading_ = false;
     error_.reset();
@@ -78,7 +78,7 @@ void VehicleSummaryTab::load() {
   fireAndForget(run(generation, std::move(client), from, to), QStringLiteral("vehicle-reports.summary"));
 }
 
-QCoro::Task<void> VehicleSummaryTab::run(int generation, std::shared_ptr<VehicleReportsClient> client, qint64 from, qint64 to) {
+QCoro::Task<void> VehicleSummaryTab::run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) {
   const QPointer<VehicleSummaryTab> self(this);
   // Both start here and run together; the tab waits for both before it shows anything.
   auto summaryTask = client->summary(from, to);

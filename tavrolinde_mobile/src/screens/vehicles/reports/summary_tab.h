@@ -46,7 +46,7 @@ class VehicleSummaryTab final : public VehicleReportTab {
 
  private:
   void load();
-  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReportsClient> client, qint64 from, qint64 to);
+  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to);
   void show();
   void addFigures(QWidget *inner, QVBoxLayout *column);
   void addLotMix(QWidget *inner, QVBoxLayout *column);
