@@ -4,55 +4,19 @@
 // stock and the catalog mirror brings it back.
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
 
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
-#include "tavrolinde_shared/src/utils/result.h"
 
 namespace tavro {
 
 class AppDatabase;
 class SqliteDatabase;
-
-enum class StockTakeStatus { draft, finalized, cancelled };
-// "StockTakeStatus.draft" and so on.
-QString toString(StockTakeStatus status);
-
-struct StockTake {
-  QString localId;
-  std::optional<QString> stockTakeNo;
-  StockTakeStatus status = StockTakeStatus::draft;
-  qint64 totalVariancePaisa = 0;
-  QDateTime createdAt;
-
-  bool operator==(const StockTake &) const = default;
-};
-
-struct StockTakeItem {
-  QString batchId;
-  QString productId;
-  qint64 systemQty = 0;
-  std::optional<qint64> countedQty;
-  std::optional<qint64> variance;
-  std::optional<QString> productName;
-  std::optional<QString> batchNo;
-  std::optional<QDateTime> expiryDate;
-  std::optional<qint64> unitPriceMinor;
-
-  bool operator==(const StockTakeItem &) const = default;
-};
-
-enum class StockTakeError { noBatches, missingPin, notFound, notEditable };
-// "StockTakeNoBatches", "StockTakeMissingPin", "StockTakeNotFound", "StockTakeNotEditable".
-QString typeName(StockTakeError error);
-
-template <class T>
-using StockTakeResult = Result<T, StockTakeError>;
 
 class StockTakesRepository {
  public:

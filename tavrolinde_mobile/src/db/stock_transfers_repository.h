@@ -5,106 +5,19 @@
 // never put on a transfer.
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
 
+#include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
-#include "tavrolinde_shared/src/utils/result.h"
 
 namespace tavro {
 
 class AppDatabase;
 class SqliteDatabase;
-
-enum class StockTransferStatus { draft, sent, received, cancelled };
-QString toString(StockTransferStatus status);
-
-enum class StockTransferComplianceReason { recalled, sample, expired };
-QString toString(StockTransferComplianceReason reason);
-
-struct StockTransfer {
-  QString localId;
-  std::optional<QString> transferNo;
-  QString fromBranchId;
-  QString toBranchId;
-  StockTransferStatus status = StockTransferStatus::draft;
-  std::optional<QString> notes;
-  QDateTime createdAt;
-
-  bool operator==(const StockTransfer &) const = default;
-};
-
-struct StockTransferDraftItem {
-  QString batchId;
-  QString productId;
-  qint64 qty = 0;
-};
-
-struct StockTransferDraftUnit {
-  QString unitId;
-  QString productId;
-};
-
-struct StockTransferItem {
-  QString batchId;
-  QString productId;
-  qint64 qty = 0;
-  std::optional<QString> productName;
-  std::optional<QString> batchNo;
-  std::optional<QDateTime> expiryDate;
-  std::optional<qint64> availableQty;  // the batch's local stock; none when the device does not hold it
-
-  bool operator==(const StockTransferItem &) const = default;
-};
-
-struct StockTransferUnitItem {
-  QString unitId;
-  QString productId;
-  std::optional<QString> productName;
-  std::optional<QString> serialNo;
-  std::optional<QString> imei;
-  std::optional<QString> variantLabel;
-  std::optional<QString> conditionGrade;
-
-  // The IMEI, else the serial number, else the unit id.
-  QString identityLabel() const;
-  bool operator==(const StockTransferUnitItem &) const = default;
-};
-
-enum class StockTransferErrorKind {
-  complianceBlocked,
-  insufficientStock,
-  sameBranch,
-  noItems,
-  actionMissingActor,
-  actionMissingPin,
-  missingPin,
-  notSent,
-  notDraft,
-  notEditable,
-  notFound,
-  unitUnavailable,
-};
-
-struct StockTransferError {
-  StockTransferErrorKind kind = StockTransferErrorKind::notFound;
-  std::optional<StockTransferComplianceReason> reason;  // complianceBlocked
-  QString batchId;                                     // insufficientStock
-  qint64 available = 0;
-  qint64 requested = 0;
-  QString unitLabel;                                   // unitUnavailable: the IMEI, serial or id
-
-  // "StockTransferComplianceBlocked", "StockTransferInsufficientStock", ... after the kind.
-  QString typeName() const;
-  bool operator==(const StockTransferError &) const = default;
-};
-
-template <class T>
-using StockTransferResult = Result<T, StockTransferError>;
 
 class StockTransfersRepository {
  public:

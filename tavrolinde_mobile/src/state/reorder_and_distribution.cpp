@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/online_stock_writes.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
 namespace tavro {
@@ -46,6 +48,23 @@ QCoro::Task<Result<DistributionCreateResult, AuthApiError>> createDistributionDr
   Result<DistributionCreateResult, AuthApiError> answer = co_await client->create(std::move(fromBranchId), std::move(lines), std::move(notes));
   if (answer.isOk()) container.invalidate(distributionListProvider);
   co_return answer;
+}
+
+bool canSettleDistributionDraft(ProviderContainer &container) { return container.read(distributionClientProvider) != nullptr; }
+
+QCoro::Task<Result<void, AuthApiError>> settleDistributionDraft(ProviderContainer &container, DistributionOrder order, bool finalize,
+                                                                QString managerUserId, QString managerPin) {
+  const std::shared_ptr<DistributionClient> client = container.read(distributionClientProvider);
+  if (!client) co_return Err(AuthApiError::unauthorized(QStringLiteral("Not signed in")));
+  QString hash = pinAttestationHash(managerUserId, managerPin);
+  std::optional<Result<void, AuthApiError>> answer;
+  if (finalize) {
+    answer = co_await finalizeDistributionOrder(container, std::move(order), std::move(hash));
+  } else {
+    answer = co_await client->cancel(order.id, std::move(hash));
+  }
+  if (answer->isOk()) container.invalidate(distributionListProvider);
+  co_return *answer;
 }
 
 }  // namespace tavro

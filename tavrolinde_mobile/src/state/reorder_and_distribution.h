@@ -61,4 +61,12 @@ QCoro::Task<Result<DistributionCreateResult, AuthApiError>> createDistributionDr
                                                                                     QList<DistributionLineInput> lines,
                                                                                     std::optional<QString> notes);
 
+// Whether a draft can be finalized or cancelled now: a workspace is active.
+bool canSettleDistributionDraft(ProviderContainer &container);
+// Finalizes a draft (the stock moves on the server, and on the device once the server has taken it) or
+// cancels it, under the PIN of the manager acting, hashed with their id; then, once the server has taken
+// it, reads the distribution list again. Unauthorised without a workspace, nothing sent.
+QCoro::Task<Result<void, AuthApiError>> settleDistributionDraft(ProviderContainer &container, DistributionOrder order, bool finalize,
+                                                                QString managerUserId, QString managerPin);
+
 }  // namespace tavro

@@ -1,8 +1,9 @@
 // The reorder suggestions and the distribution list against a workspace on a loopback server: the lenient
 // reading of the suggestions, the query sent, shared members, faults, and the missing workspace; a new
-// distribution draft sent and the list read again once it is made.
+// distribution draft sent and the list read again once it is made, and a draft cancelled under the hashed PIN.
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"
@@ -152,6 +153,40 @@ TEST(DistributionDraftTest, ADraftIsSentSignedInOnlyAndAMadeOneReadsTheListAgain
   EXPECT_EQ(sent.bodyJson()["lines"][0]["batch_id"], "bat_1");
   awaitTask(f.container.future(distributionListProvider));
   EXPECT_EQ(listsBefore(), 2);
+}
+
+TEST(DistributionDraftTest, ADraftIsCancelledSignedInOnlyUnderThePinHashedWithTheManagersId) {
+  BranchesServer f;
+  DistributionOrder order;
+  order.id = QStringLiteral("do_1");
+  EXPECT_FALSE(canSettleDistributionDraft(f.container));
+  const auto signedOut = awaitTask(settleDistributionDraft(f.container, order, false, QStringLiteral("usr_7"), QStringLiteral("2468")));
+  ASSERT_TRUE(signedOut.isErr());
+  EXPECT_TRUE(signedOut.error().isUnauthorized());
+  EXPECT_EQ(f.server.requestCount(), 0);
+
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"), answer(Json{{"items", Json::array()}}));
+  f.signIn();
+  ASSERT_TRUE(canSettleDistributionDraft(f.container));
+  auto keep = f.container.listen(distributionListProvider, [](const auto &...) {});
+  awaitTask(f.container.future(distributionListProvider));
+  const QString cancel = QStringLiteral("/api/distribution-orders/do_1/cancel");
+  f.server.route(QStringLiteral("POST"), cancel,
+                 test::LoopbackHttpResponse::json(409, Json{{"ok", false}, {"error", Json{{"code", "not_draft"}, {"message", "Not a draft"}}}}));
+  const auto refused = awaitTask(settleDistributionDraft(f.container, order, false, QStringLiteral("usr_7"), QStringLiteral("2468")));
+  ASSERT_TRUE(refused.isErr());
+  EXPECT_EQ(refused.error().code(), std::optional<QString>(QStringLiteral("not_draft")));
+  awaitTask(f.container.future(distributionListProvider));
+  EXPECT_EQ(f.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders")).size(), 1) << "a refusal keeps the list";
+
+  f.server.route(QStringLiteral("POST"), cancel, answer(Json{{"ok", true}}));
+  const auto cancelled = awaitTask(settleDistributionDraft(f.container, order, false, QStringLiteral("usr_7"), QStringLiteral("2468")));
+  ASSERT_TRUE(cancelled.isOk()) << cancelled.error().message().toStdString();
+  const auto sent = f.server.requestsTo(QStringLiteral("POST"), cancel);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent.last().bodyJson(), (Json{{"manager_pin_hash", sha256Hex(QStringLiteral("usr_7:2468")).toStdString()}}));
+  awaitTask(f.container.future(distributionListProvider));
+  EXPECT_EQ(f.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders")).size(), 2);
 }
 
 }  // namespace tavro::reorder_and_distribution_test

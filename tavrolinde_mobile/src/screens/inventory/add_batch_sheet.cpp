@@ -7,12 +7,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/add_batch_extras.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
@@ -393,9 +393,8 @@ void AddBatchSheet::buildSupplier(QWidget *body) {
 }
 
 void AddBatchSheet::prefillLastCost() {
-  std::shared_ptr<ProductRepository> repository;
   try {
-    repository = container_.read(productRepositoryProvider);
+    lastCost_ = readLastLotCostMinor(container_, product_.id);
   } catch (const ProviderException &failure) {
     // The database is not open yet: no last cost for now, and one more try once it is. Anything else is a
     // fault and goes on.
@@ -403,7 +402,6 @@ void AddBatchSheet::prefillLastCost() {
     lastCost_.reset();
     return;
   }
-  lastCost_ = readLastLotCostMinor(repository.get(), product_.id);
   prefillDone_ = true;
   if (const std::optional<QString> seed = lastCostSeedText(costEdited_, cost_->text(), lastCost_)) cost_->setText(*seed);
 }

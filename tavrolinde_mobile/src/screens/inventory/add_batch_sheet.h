@@ -7,8 +7,8 @@
 // after a time-out cannot add the stock twice.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/add_batch_extras.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 // Every write goes through the receipt actions, which store it with its outbox row.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/batch_receipt_rows.h"
 
 #include <QPointer>
 #include <QWidget>

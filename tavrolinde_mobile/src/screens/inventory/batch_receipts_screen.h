@@ -2,7 +2,7 @@
 // first; the way into receiving: its button opens a new receipt and each card its receipt.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/batch_receipt_rows.h"
 
 #include <QPointer>
 #include <QWidget>

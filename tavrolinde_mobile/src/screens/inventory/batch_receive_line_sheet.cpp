@@ -1,9 +1,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
 
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -345,18 +344,11 @@ void BatchReceiveLineSheet::onSearchChanged(const QString &text) {
   const QString query = text.trimmed();
   results_.clear();
   if (!query.isEmpty()) {
-    std::shared_ptr<ProductRepository> products;
-    try {
-      products = container_.read(productRepositoryProvider);
-    } catch (const std::exception &) {
-      // The store is not open yet: nothing to list.
-    }
-    if (products) {
-      if (const std::optional<Product> exact = products->findByScan(query)) {
-        results_.append(*exact);
-      } else {
-        results_ = products->search(query);
-      }
+    // While the store is not open yet there is nothing to list.
+    if (const std::optional<Product> exact = localProductForScan(container_, query)) {
+      results_.append(*exact);
+    } else {
+      results_ = localProductMatches(container_, query);
     }
   }
   showResults();
@@ -381,11 +373,7 @@ QCoro::Task<void> BatchReceiveLineSheet::scanOnce() {
   const std::shared_ptr<PosHardware> hardware = container_.read(posHardwareProvider);
   const std::optional<QString> code = co_await hardware->scanOnce(this);
   if (!self || !code || code->isEmpty()) co_return;
-  std::optional<Product> match;
-  try {
-    match = container_.read(productRepositoryProvider)->findByScan(*code);
-  } catch (const std::exception &) {
-  }
+  const std::optional<Product> match = localProductForScan(container_, *code);
   if (match) {
     pendingScan_.reset();
     pick(*match);

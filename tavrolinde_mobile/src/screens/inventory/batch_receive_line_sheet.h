@@ -4,7 +4,7 @@
 // It writes nothing (but a learned barcode) and closes with one pending line, or nothing when cancelled.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/batch_receipt_rows.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // the shop's vertical may change. "Apply" stages the change in the list state; nothing is sent from here.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/bulk_prices_client.h"
+#include "tavrolinde_mobile/src/state/bulk_price_list.h"
 
 #include <QString>
 #include <QWidget>

@@ -6,10 +6,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
-#include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 #include "tavrolinde_mobile/src/state/signed_in_actor.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -308,25 +306,15 @@ QCoro::Task<void> DistributionScreen::runPinAction(DistributionOrder order, bool
                                  : trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
   const std::optional<QString> pin = co_await askDistributionPin(this, label);
   if (!self || !pin || pin->isEmpty()) co_return;
-  const std::shared_ptr<DistributionClient> client = container.read(distributionClientProvider);
-  if (!client) co_return;
-  const QString hash = pinAttestationHash(*userId, *pin);
-  std::optional<AuthApiError> failure;
-  if (finalize) {
-    const Result<void, AuthApiError> answer = co_await finalizeDistributionOrder(container, order, hash);
-    if (answer.isErr()) failure = answer.error();
-  } else {
-    const Result<void, AuthApiError> answer = co_await client->cancel(order.id, hash);
-    if (answer.isErr()) failure = answer.error();
-  }
+  if (!canSettleDistributionDraft(container)) co_return;
+  const Result<void, AuthApiError> answer = co_await settleDistributionDraft(container, std::move(order), finalize, *userId, *pin);
   if (!self) co_return;
   QString message;
-  if (failure) {
-    message = humanErrorText(ErrorValue(*failure), bn);
+  if (answer.isErr()) {
+    message = humanErrorText(ErrorValue(answer.error()), bn);
   } else {
     message = finalize ? trEnBn(bn, QStringLiteral("Distribution finalized — stock moved"), QStringLiteral("ডিস্ট্রিবিউশন ফাইনালাইজ হয়েছে — স্টক সরেছে"))
                        : trEnBn(bn, QStringLiteral("Distribution cancelled"), QStringLiteral("ডিস্ট্রিবিউশন বাতিল হয়েছে"));
-    container.invalidate(distributionListProvider);
   }
   showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
 }

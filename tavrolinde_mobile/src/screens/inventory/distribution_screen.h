@@ -3,7 +3,7 @@
 // signed-in manager's PIN. Online only; the list is the distribution list provider's.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/distribution_client.h"
+#include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 
 #include <QPointer>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -333,9 +333,9 @@ QCoro::Task<void> InventoryScreen::refresh() {
   container.invalidate(inventoryProvider);
   container.invalidate(networkStockListProvider);
   // The forced pull runs beside page one: both are started before either is waited for.
-  const std::shared_ptr<TenantCatalogSyncService> sync = container.read(tenantCatalogSyncServiceProvider);
+  const std::shared_ptr<SyncStarter> sync = container.read(syncStarterProvider);
   std::optional<QCoro::Task<void>> pull;
-  if (sync) pull.emplace(sync->syncCatalog(true));
+  if (sync->hasCatalogService(container)) pull.emplace(sync->pullCatalogNow(container));
   try {
     co_await container.future(inventoryProvider);
   } catch (...) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/branch.h"
-#include "tavrolinde_mobile/src/net/network_stock_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_tone.h"
+#include "tavrolinde_mobile/src/state/stock_alert_lists.h"
 
 #include <QList>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -257,17 +257,11 @@ QCoro::Task<void> OpeningStockScreen::runSearch(QString text, std::optional<QStr
   const quint64 generation = ++searchGeneration_;
   searching_ = true;
   renderResults();
-  QList<Product> local;
-  try {
-    local = container_.read(productRepositoryProvider)->search(text, 8);
-  } catch (const std::exception &) {
-    // The local database is not open: no local results, no message.
-  }
+  const QList<Product> local = localProductMatches(container_, text, 8);
   std::optional<QList<CatalogSearchItem>> catalog;
   bool failed = false;
   if (pharmacy_) {
-    const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-    const CatalogResult<QList<CatalogSearchItem>> answer = co_await client->search(text);
+    const CatalogResult<QList<CatalogSearchItem>> answer = co_await searchMedicineCatalog(container_, text);
     if (!self) co_return;
     // A newer search (or an emptied field) has taken over: its answer is the one to show.
     if (generation != searchGeneration_) co_return;
@@ -306,11 +300,7 @@ QCoro::Task<void> OpeningStockScreen::onTapScan() {
 }
 
 QCoro::Task<void> OpeningStockScreen::handleScan(QString code) {
-  std::optional<Product> found;
-  try {
-    found = container_.read(productRepositoryProvider)->findByScan(code);
-  } catch (const std::exception &) {
-  }
+  const std::optional<Product> found = localProductForScan(container_, code);
   if (found) {
     co_await openForLocal(*found, code);
     co_return;

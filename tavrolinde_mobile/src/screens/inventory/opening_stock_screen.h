@@ -4,9 +4,9 @@
 // workspace, are imported in chunks. Rows the server accepts leave the list; refused ones stay, marked.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_client.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
+#include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -12,9 +11,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/serialized_intake.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -480,14 +479,9 @@ void SerializedIntakeScreen::applyLastCostPrefill(const QString &productId) {
 
 QCoro::Task<void> SerializedIntakeScreen::pickModel() {
   QPointer<SerializedIntakeScreen> self(this);
-  std::shared_ptr<ProductRepository> repository;
-  try {
-    repository = container_.read(productRepositoryProvider);
-  } catch (const StateError &) {
-    co_return;
-  }
-  if (!repository) co_return;
-  const std::optional<Product> picked = co_await showSerializedModelPickerSheet(this, repository);
+  const std::optional<SerializedModelSearch> search = serializedModelSearch(container_);
+  if (!search) co_return;
+  const std::optional<Product> picked = co_await showSerializedModelPickerSheet(this, *search);
   if (!self || !picked) co_return;
   lastRecordedCost_.reset();
   fieldValues_.clear();
@@ -801,17 +795,7 @@ void SerializedIntakeScreen::submit() {
   }
   const qint64 price = *takaInputToPaisa(price_->text());
   const QString notReady = trEnBn(bn, QStringLiteral("Workspace not ready — try again."), QStringLiteral("কর্মস্থল প্রস্তুত নয় — আবার চেষ্টা করুন।"));
-  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  if (!workspace || workspace->slug.isEmpty()) {
-    showAppSnackBarVia(messenger, colors, notReady);
-    return;
-  }
-  std::shared_ptr<OutboxWriter> writer;
-  try {
-    writer = container_.read(outboxWriterProvider);
-  } catch (const StateError &) {
-  }
-  if (!writer) {
+  if (!canQueueSerializedUnits(container_)) {
     showAppSnackBarVia(messenger, colors, notReady);
     return;
   }
@@ -842,7 +826,7 @@ void SerializedIntakeScreen::submit() {
   busy_ = true;
   refresh();
   try {
-    writer->enqueueMany(records, workspace->slug);
+    queueSerializedUnits(container_, records);
   } catch (const std::exception &error) {
     busy_ = false;
     refresh();

@@ -3,9 +3,9 @@
 // only the rows near the viewport, and the inspector of one movement.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/stock_movements_client.h"
 #include "tavrolinde_mobile/src/pos/movement_reasons.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_tone.h"
+#include "tavrolinde_mobile/src/state/stock_movements.h"
 
 #include <QHash>
 #include <QList>

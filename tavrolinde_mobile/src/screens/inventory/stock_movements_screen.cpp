@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -215,13 +214,13 @@ void StockMovementsScreen::render() {
 
 QCoro::Task<void> StockMovementsScreen::load() {
   const QPointer<StockMovementsScreen> self(this);
-  const std::shared_ptr<StockMovementsClient> client = container_.read(stockMovementsClientProvider);
+  const bool canRead = canReadStockMovements(container_);
   const quint64 generation = ++generation_;
   loading_ = true;
   loadingMore_ = false;
   error_.reset();
   page_ = 1;
-  if (!client) {
+  if (!canRead) {
     loading_ = false;
     ledger_.replace({});
     hasMore_ = false;
@@ -229,39 +228,37 @@ QCoro::Task<void> StockMovementsScreen::load() {
     co_return;
   }
   render();
-  const std::optional<BranchContext> branch = container_.read(branchContextProvider);
-  const std::optional<QString> branchId = branch ? std::optional<QString>(branch->branchId) : std::nullopt;
-  const Result<StockMovementsPage, AuthApiError> answer = co_await client->list(1, branchId, productId_, type_);
+  const std::optional<Result<StockMovementsPage, AuthApiError>> answer = co_await readStockMovementsPage(container_, 1, productId_, type_);
   if (!self || generation != self->generation_) co_return;
   loading_ = false;
-  if (answer.isErr()) {
-    error_ = answer.error();
+  if (!answer) {
+    ledger_.replace({});
+    hasMore_ = false;
+  } else if (answer->isErr()) {
+    error_ = answer->error();
   } else {
-    ledger_.replace(answer.value().items);
-    hasMore_ = answer.value().hasMore;
+    ledger_.replace(answer->value().items);
+    hasMore_ = answer->value().hasMore;
   }
   render();
 }
 
 QCoro::Task<void> StockMovementsScreen::loadMore() {
   if (loadingMore_ || !hasMore_) co_return;
-  const std::shared_ptr<StockMovementsClient> client = container_.read(stockMovementsClientProvider);
-  if (!client) co_return;
+  if (!canReadStockMovements(container_)) co_return;
   const QPointer<StockMovementsScreen> self(this);
   const quint64 generation = generation_;
   const int next = page_ + 1;
   loadingMore_ = true;
   rows_->setFooter(hasMore_, loadingMore_);
-  const std::optional<BranchContext> branch = container_.read(branchContextProvider);
-  const std::optional<QString> branchId = branch ? std::optional<QString>(branch->branchId) : std::nullopt;
-  const Result<StockMovementsPage, AuthApiError> answer = co_await client->list(next, branchId, productId_, type_);
+  const std::optional<Result<StockMovementsPage, AuthApiError>> answer = co_await readStockMovementsPage(container_, next, productId_, type_);
   // A first-page load started meanwhile (another chip, the refresh, "Retry"): this page belongs to the list
   // that was replaced, so it changes nothing.
   if (!self || generation != self->generation_) co_return;
   loadingMore_ = false;
-  if (answer.isOk()) {
-    ledger_.append(answer.value().items);
-    hasMore_ = answer.value().hasMore;
+  if (answer && answer->isOk()) {
+    ledger_.append(answer->value().items);
+    hasMore_ = answer->value().hasMore;
     page_ = next;
     rows_->extendRows();
   }

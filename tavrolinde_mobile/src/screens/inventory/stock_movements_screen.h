@@ -3,7 +3,7 @@
 // opens the movement's details with a link to its document. Online only: without a workspace it is empty.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
 
 #include <QHash>

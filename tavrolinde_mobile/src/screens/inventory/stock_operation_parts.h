@@ -2,8 +2,8 @@
 // money of a variance, the tappable card and the status tab of their lists.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
-#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
+#include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

@@ -4,7 +4,7 @@
 // tiles are kept by batch id while the take reloads after each count.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // when the tile goes away or flushPending is called, so a count the user saw is never lost.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include <QString>

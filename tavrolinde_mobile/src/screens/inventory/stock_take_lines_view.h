@@ -6,7 +6,7 @@
 // its line leaves the take, so its text, focus and pending count survive every reload and every scroll.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // read from the device's database; the way into counting one and into starting a new one.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/db/stock_take_rows.h"
 
 #include <QPointer>
 #include <QWidget>

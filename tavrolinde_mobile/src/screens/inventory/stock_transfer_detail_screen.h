@@ -3,7 +3,7 @@
 // cancel anything not yet cancelled. The steps change the device's stock with their outbox rows.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 
 #include <QPointer>
 #include <QWidget>

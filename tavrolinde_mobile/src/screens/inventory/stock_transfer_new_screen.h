@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/stock_transfer_pickers.h"
-#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 
 #include <QDateTime>
 #include <QHash>

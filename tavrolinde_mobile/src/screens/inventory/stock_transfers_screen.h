@@ -2,7 +2,7 @@
 // first; the way into a transfer's detail and into drafting a new one.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 
 #include <QPointer>
 #include <QWidget>

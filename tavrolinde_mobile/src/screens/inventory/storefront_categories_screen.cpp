@@ -252,14 +252,19 @@ StorefrontCategoriesScreen::StorefrontCategoriesScreen(ProviderContainer &contai
 }
 
 QCoro::Task<void> StorefrontCategoriesScreen::load() {
-  std::shared_ptr<ProductCategoriesClient> client = container_.read(productCategoriesClientProvider);
-  if (!client) co_return;
+  if (!canAskStorefrontCategories(container_)) co_return;
   loading_ = true;
   error_.reset();
   render();
   QPointer<StorefrontCategoriesScreen> alive(this);
-  const Result<StorefrontCategoryAxis, CategoryError> result = co_await client->fetchAxis();
+  const std::optional<Result<StorefrontCategoryAxis, CategoryError>> answer = co_await readStorefrontCategories(container_);
   if (!alive) co_return;
+  if (!answer) {
+    loading_ = false;
+    render();
+    co_return;
+  }
+  const Result<StorefrontCategoryAxis, CategoryError> &result = *answer;
   if (result.isOk()) axis_ = result.value();
   else error_ = result.error().message();
   loading_ = false;
@@ -273,10 +278,10 @@ QCoro::Task<void> StorefrontCategoriesScreen::rename(StorefrontCategory category
   QPointer<StorefrontCategoriesScreen> alive(this);
   const std::optional<QString> name = co_await showStorefrontCategoryRenameSheet(this, values, category);
   if (!alive || !name) co_return;
-  std::shared_ptr<ProductCategoriesClient> client = container_.read(productCategoriesClientProvider);
-  if (!client) co_return;
-  const Result<CategoryRenameResult, CategoryError> result = co_await client->rename(category.value, *name);
-  if (!alive) co_return;
+  const std::optional<Result<CategoryRenameResult, CategoryError>> answer =
+      co_await renameStorefrontCategory(container_, category.value, *name);
+  if (!alive || !answer) co_return;
+  const Result<CategoryRenameResult, CategoryError> &result = *answer;
   if (result.isOk()) {
     showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), categoryRenameOutcomeText(result.value(), bn_));
     co_await load();

@@ -4,7 +4,7 @@
 // can open the products that have no category in the inventory home.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/product_categories_client.h"
+#include "tavrolinde_mobile/src/state/storefront_categories.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar.h"
 
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -98,13 +97,13 @@ void UsedStockBulkBar::say(const QString &text) { showAppSnackBarVia(AppSnackBar
 
 QCoro::Task<void> UsedStockBulkBar::runToggle(QString action) {
   if (busy_) co_return;
-  if (!container_.read(productsClientProvider)) {
+  if (!canRunUsedStockBulkAction(container_)) {
     say(trEnBn(bn_, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
   const QStringList ids = selection_();
   if (ids.isEmpty()) co_return;
-  co_await send(std::move(action), ids, std::nullopt, std::nullopt, std::nullopt);
+  co_await send(std::move(action), ids, std::nullopt);
 }
 
 QCoro::Task<void> UsedStockBulkBar::runWriteOff() {
@@ -130,25 +129,29 @@ QCoro::Task<void> UsedStockBulkBar::runWriteOff() {
   options.submitKey = QStringLiteral("used-stock-bulk-writeoff-confirm");
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
-  if (!container_.read(productsClientProvider)) {
+  if (!canRunUsedStockBulkAction(container_)) {
     say(trEnBn(bn_, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
     co_return;
   }
   const QStringList ids = selection_();
   if (ids.isEmpty()) co_return;
-  const QString hash = pinAttestationHash(user->id, pin->pin);
+  // Named before the call: a temporary built inside a co_await's arguments is not one to rely on.
   const QString action = QStringLiteral("write_off");
-  co_await send(action, ids, hash, user->id, pin->reason);
+  std::optional<UsedStockSignOff> signOff = UsedStockSignOff{user->id, pin->pin, pin->reason};
+  co_await send(action, ids, std::move(signOff));
 }
 
-QCoro::Task<void> UsedStockBulkBar::send(QString action, QStringList ids, std::optional<QString> pinHash, std::optional<QString> userId,
-                                         std::optional<QString> reason) {
+QCoro::Task<void> UsedStockBulkBar::send(QString action, QStringList ids, std::optional<UsedStockSignOff> signOff) {
   QPointer<UsedStockBulkBar> self(this);
-  std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
   setBusy(true);
-  const ProductsResult<qint64> answer = co_await products->bulkUnitAction(action, ids, pinHash, userId, reason);
+  const std::optional<ProductsResult<qint64>> sent = co_await runUsedStockBulkAction(container_, action, std::move(ids), std::move(signOff));
   if (!self) co_return;
   setBusy(false);
+  if (!sent) {
+    say(trEnBn(bn_, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
+    co_return;
+  }
+  const ProductsResult<qint64> &answer = *sent;
   if (answer.isErr()) {
     say(usedStockBulkFailureText(answer.error(), bn_));
     co_return;

@@ -3,7 +3,7 @@
 // register reloaded and the outcome told.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/state/used_stock_actions.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 
 #include <QWidget>
@@ -34,8 +34,7 @@ class UsedStockBulkBar final : public QWidget {
  private:
   void setBusy(bool busy);
   void say(const QString &text);
-  QCoro::Task<void> send(QString action, QStringList ids, std::optional<QString> pinHash, std::optional<QString> userId,
-                         std::optional<QString> reason);
+  QCoro::Task<void> send(QString action, QStringList ids, std::optional<UsedStockSignOff> signOff);
 
   ProviderContainer &container_;
   std::function<QStringList()> selection_;

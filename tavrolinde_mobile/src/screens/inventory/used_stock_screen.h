@@ -3,7 +3,7 @@
 // in-stock device, ticks devices for the bulk bar, and the visible list is shared as a CSV file.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
 
 #include <QPointer>
 #include <QSet>

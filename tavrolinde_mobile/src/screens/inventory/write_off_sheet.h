@@ -3,7 +3,6 @@
 // twin of the stock adjust sheet: pick a batch, fill the form, see the answer. Online only.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/write_offs_client.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/last_cost_prefill.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -8,13 +7,6 @@ namespace tavro {
 std::optional<QString> lastCostSeedText(bool costEdited, const QString &currentText, std::optional<qint64> lastCostMinor) {
   if (!lastCostMinor || *lastCostMinor <= 0 || costEdited || !trimText(currentText).isEmpty()) return std::nullopt;
   return QStringLiteral("%1.%2").arg(*lastCostMinor / 100).arg(*lastCostMinor % 100, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<qint64> readLastLotCostMinor(const ProductRepository *repository, const QString &productId) {
-  if (!repository || productId.isEmpty()) return std::nullopt;
-  const std::optional<qint64> cost = repository->lastRecordedLotCostMinor(productId);
-  if (!cost || *cost <= 0) return std::nullopt;
-  return cost;
 }
 
 }  // namespace tavro

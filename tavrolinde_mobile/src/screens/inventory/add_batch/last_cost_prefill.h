@@ -3,18 +3,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
 namespace tavro {
 
-class ProductRepository;
-
 // The last cost as taka with exactly two decimals, only while the cost is not edited, the field is blank
 // after trimming and a last cost above zero exists; none otherwise.
 std::optional<QString> lastCostSeedText(bool costEdited, const QString &currentText, std::optional<qint64> lastCostMinor);
-
-// The product's last recorded lot cost above zero; none without a repository or a product id.
-std::optional<qint64> readLastLotCostMinor(const ProductRepository *repository, const QString &productId);
 
 }  // namespace tavro

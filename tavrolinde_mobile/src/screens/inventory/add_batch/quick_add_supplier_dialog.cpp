@@ -140,8 +140,7 @@ QCoro::Task<void> QuickAddSupplierDialog::create() {
     setError(trEnBn(bn, QStringLiteral("Supplier name is required."), QStringLiteral("সরবরাহকারীর নাম প্রয়োজন।")));
     co_return;
   }
-  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
-  if (!client) {
+  if (!canQuickAddSupplier(container_)) {
     setError(trEnBn(bn, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
     co_return;
   }
@@ -151,8 +150,15 @@ QCoro::Task<void> QuickAddSupplierDialog::create() {
   const QString phone = trimText(phone_->text());
   if (!phone.isEmpty()) body.phone = phone;
   const QPointer<QuickAddSupplierDialog> self(this);
-  const PurchasingResult<SupplierDto> answer = co_await client->createSupplier(std::move(body));
+  const std::optional<PurchasingResult<SupplierDto>> added = co_await quickAddSupplier(container_, std::move(body));
   if (!self) co_return;
+  if (!added) {
+    busy_ = false;
+    setError(trEnBn(bn, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
+    refresh();
+    co_return;
+  }
+  const PurchasingResult<SupplierDto> &answer = *added;
   if (answer.isOk()) {
     onDone_(answer.value());
     co_return;

@@ -3,7 +3,8 @@
 // cancelled; after a refusal it stays open with the typed name and phone and the server's message.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/add_batch_extras.h"
+
 
 #include <QString>
 #include <QWidget>

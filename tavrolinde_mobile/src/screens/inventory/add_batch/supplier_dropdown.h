@@ -3,7 +3,8 @@
 // whenever something changes (setProps); the field is updated in place.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
+
 
 #include <QList>
 #include <QString>

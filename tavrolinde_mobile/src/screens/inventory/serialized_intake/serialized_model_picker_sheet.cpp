@@ -16,19 +16,8 @@
 
 namespace tavro {
 
-QList<Product> serializedModelMatches(const ProductRepository &repository, const QString &query) {
-  const QString trimmed = trimText(query);
-  QList<Product> kept;
-  if (trimmed.isEmpty()) return kept;
-  // The filter runs after the limit: a page of 30 pooled matches leaves nothing to offer.
-  for (Product &product : repository.search(trimmed, 30)) {
-    if (product.inventoryMode == QLatin1String("serialized")) kept.append(std::move(product));
-  }
-  return kept;
-}
-
-QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *context, std::shared_ptr<ProductRepository> repository) {
-  ModalContentBuilder<Product> build = [repository](ModalRoute<Product> &route) -> QWidget * {
+QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *context, SerializedModelSearch search) {
+  ModalContentBuilder<Product> build = [search](ModalRoute<Product> &route) -> QWidget * {
     QWidget *panel = route.context();
     const bool bn = isBengaliContext(panel);
     auto *sheet = new QWidget(panel);
@@ -51,7 +40,7 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(results);
     column->addWidget(scroll, 1);
-    const auto search = [&route, repository, results, list, bn](const QString &text) {
+    const auto runSearch = [&route, search, results, list, bn](const QString &text) {
       while (QLayoutItem *item = list->takeAt(0)) {
         if (QWidget *old = item->widget()) {
           old->hide();
@@ -59,7 +48,7 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
         }
         delete item;
       }
-      const QList<Product> matches = serializedModelMatches(*repository, text);
+      const QList<Product> matches = search(text);
       if (matches.isEmpty()) {
         QLabel *none = peripheryLabel(trEnBn(bn, QStringLiteral("No serialized models match"), QStringLiteral("কোনো সিরিয়ালযুক্ত মডেল মেলেনি")),
                                       ColorToken::fgMuted, results);
@@ -79,8 +68,8 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
       }
       list->addStretch(1);
     };
-    QObject::connect(query, &QLineEdit::textChanged, sheet, search);
-    search(QString());
+    QObject::connect(query, &QLineEdit::textChanged, sheet, runSearch);
+    runSearch(QString());
     QTimer::singleShot(0, query, [query] { query->setFocus(); });
     return sheet;
   };
