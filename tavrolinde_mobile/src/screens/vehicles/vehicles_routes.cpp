@@ -55,7 +55,7 @@ void attachVehicleRoutes(std::vector<Route> &routes) {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new VehicleVerificationScreen(container, &router, parent);
                }),
-      withPage(page("/home/vehicles/:id", "vehicle-unit-detail", fromPath("id", "id"),
+      withPage(page("/home/vehicles/:id", "vehicle-unit-detail", fromPath("id", "id"), motors),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new VehicleUnitDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
                }),
