@@ -4,6 +4,9 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 
+#include <QMap>
+#include <QString>
+
 #include <vector>
 
 namespace tavro {

@@ -40,6 +40,7 @@ RoutePage commercePage(const char *name) {
 
 void attachSettingsRoutes(std::vector<Route> &routes, const RouteRedirect &emiGuard) {
   using namespace route_builders;
+  using settings_routes_detail::commercePage;
   append(routes, {
       withPage(page("/home/settings", "settings"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
