@@ -4,16 +4,16 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/router/router.h"
+// PrefillValues, the extra object of "payment-new".
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_routes.h"
 
-#include <QMap>
 #include <QString>
+#include <QUrl>
 
+#include <optional>
 #include <vector>
 
 namespace tavro {
-
-// The extra object of "payment-new": values to prefill, by field name.
-using PrefillValues = QMap<QString, QString>;
 
 // The eight routes outside the shell.
 std::vector<Route> buildOutsideRoutes();

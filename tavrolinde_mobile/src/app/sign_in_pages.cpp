@@ -3,9 +3,6 @@
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 
 namespace tavro {
@@ -24,22 +21,6 @@ QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &
 
 QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
   return new SignupScreen(container, router, parent);
-}
-
-QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new ActiveSessionsScreen(container, router, parent);
-}
-
-QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
-  return new PasskeysScreen(container, parent);
-}
-
-QWidget *twoFactorPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
-  return new TwoFactorScreen(container, parent);
-}
-
-QWidget *accessTokensPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new AccessTokensScreen(container, &router, parent);
 }
 
 }  // namespace tavro

@@ -1,5 +1,5 @@
-// The pages before sign-in that open from a link or the sign-in card, and the security pages of the
-// settings: each takes what its screen needs from the location.
+// The pages before sign-in that open from a link or the sign-in card: each takes what its screen needs from
+// the location.
 #pragma once
 
 #include "tavrolinde_mobile/src/router/router.h"
@@ -12,9 +12,5 @@ QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &contain
 
 QWidget *welcomePage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *signupPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
-QWidget *activeSessionsPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
-QWidget *passkeysPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
-QWidget *twoFactorPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
-QWidget *accessTokensPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

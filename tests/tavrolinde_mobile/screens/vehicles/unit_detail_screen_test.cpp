@@ -3,8 +3,8 @@
 // controls, the listing switch and its gate, selling from the page and the route that opens it.
 #include "tests/tavrolinde_mobile/screens/vehicles/unit_detail_rig.h"
 
-#include "tavrolinde_mobile/src/app/vehicle_pages.h"
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_sections.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicles_routes.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -19,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::vehicles_test {
 namespace unit_detail_screen_test {
@@ -438,17 +440,16 @@ TEST(VehicleUnitDetailLanguage, ALanguageSwitchTurnsTheOpenPageBengali) {
 
 TEST(VehicleUnitDetailRoute, TheRouteOpensThePageOfThePathsUnit) {
   std::vector<Route> routes;
-  Route route;
-  route.pattern = QStringLiteral("/home/vehicles/:id");
-  route.name = QStringLiteral("vehicle-unit-detail");
-  routes.push_back(route);
-  attachVehiclePages(routes);
-  ASSERT_TRUE(routes[0].page);
+  attachVehicleRoutes(routes);
+  const auto route = std::find_if(routes.begin(), routes.end(),
+                                  [](const Route &each) { return each.name == QLatin1String("vehicle-unit-detail"); });
+  ASSERT_NE(route, routes.end());
+  ASSERT_TRUE(route->page);
   UnitDetailRig rig(withoutClient());
   rig.storeUnit(kUnit);
   RouterState state;
   state.pathParameters.insert(QStringLiteral("id"), kUnit);
-  auto *page = rig.show([&](QWidget *parent) { return routes[0].page(state, *rig.container, *rig.router, parent); });
+  auto *page = rig.show([&](QWidget *parent) { return route->page(state, *rig.container, *rig.router, parent); });
   auto *screen = qobject_cast<VehicleUnitDetailScreen *>(page);
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->unitId(), kUnit);
