@@ -5,7 +5,7 @@
 // group. Writes go through the product actions (local, with a queued update).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 
 #include <QHash>
