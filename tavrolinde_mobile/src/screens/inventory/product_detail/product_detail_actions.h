@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/product_edit_values.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QList>
