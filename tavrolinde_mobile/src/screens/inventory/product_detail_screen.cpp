@@ -5,7 +5,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/net/catalog_specs_client.h"
+#include "tavrolinde_mobile/src/state/catalog_specs.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
