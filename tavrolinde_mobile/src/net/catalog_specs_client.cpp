@@ -126,22 +126,4 @@ const Provider<std::shared_ptr<CatalogSpecsClient>> catalogSpecsClientProvider{
     QStringLiteral("catalogSpecsClientProvider"),
     [](Ref &ref) { return std::make_shared<CatalogSpecsClient>(ref.watch(apiClientProvider)); }};
 
-const FutureProviderFamily<std::optional<CatalogSpecs>, CatalogPointer> catalogSpecsForPointerProvider{
-    QStringLiteral("catalogSpecsForPointerProvider"),
-    [](Ref ref, CatalogPointer pointer) -> QCoro::Task<std::optional<CatalogSpecs>> {
-      const BusinessVertical vertical = ref.watch(businessTypeProvider);
-      const std::shared_ptr<CatalogSpecsClient> client = ref.watch(catalogSpecsClientProvider);
-      co_return co_await client->fetchForCatalogPointer(pointer.catalogProductId, pointer.catalogSource, vertical);
-    },
-    Lifetime::autoDispose};
-
-const FutureProviderFamily<std::optional<CatalogSpecs>, QString> productCatalogSpecsProvider{
-    QStringLiteral("productCatalogSpecsProvider"),
-    [](Ref ref, QString productId) -> QCoro::Task<std::optional<CatalogSpecs>> {
-      const BusinessVertical vertical = ref.watch(businessTypeProvider);
-      const std::shared_ptr<CatalogSpecsClient> client = ref.watch(catalogSpecsClientProvider);
-      co_return co_await client->fetchForProduct(productId, vertical);
-    },
-    Lifetime::autoDispose};
-
 }  // namespace tavro

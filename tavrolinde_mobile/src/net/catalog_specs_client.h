@@ -3,15 +3,13 @@
 // warranty, questions and answers), or the shop's own rows on the product itself.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/catalog_specs.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
-#include <QHashFunctions>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -20,61 +18,6 @@
 namespace tavro {
 
 class ApiClient;
-
-// One catalogue entry: its product id and the catalogue ("gadget", "mobile", "laptop", "supershop",
-// "surgical"), which may be unknown.
-struct CatalogPointer {
-  QString catalogProductId;
-  std::optional<QString> catalogSource;
-
-  bool operator==(const CatalogPointer &) const = default;
-};
-
-inline size_t qHash(const CatalogPointer &pointer, size_t seed = 0) {
-  return qHashMulti(seed, pointer.catalogProductId, pointer.catalogSource.value_or(QString()),
-                    pointer.catalogSource.has_value());
-}
-
-struct CatalogSpecRow {
-  QString label;
-  QString value;
-
-  bool operator==(const CatalogSpecRow &) const = default;
-};
-
-struct CatalogSpecSection {
-  QString title;
-  QList<CatalogSpecRow> rows;  // at least one
-
-  // Every label blank: shown as paragraphs of its values.
-  bool isProse() const;
-  bool operator==(const CatalogSpecSection &) const = default;
-};
-
-struct CatalogFaqEntry {
-  QString question;
-  QString answer;
-
-  bool operator==(const CatalogFaqEntry &) const = default;
-};
-
-struct CatalogSpecs {
-  QStringList keyFeatures;
-  QList<CatalogSpecSection> sections;
-  std::optional<QString> description;  // trimmed, never empty
-  std::optional<QString> warranty;     // trimmed, never empty
-  QList<CatalogFaqEntry> faq;
-  bool fromCatalog = true;
-
-  // No features, sections, description or warranty (questions do not count).
-  bool isEmpty() const;
-  static CatalogSpecs fromProductJson(const Json &product);
-  bool operator==(const CatalogSpecs &) const = default;
-};
-
-// The shop's own rows: "specs_json", a text holding a JSON list of sections; none when blank, undecodable,
-// not a list or without rows.
-std::optional<CatalogSpecs> tenantSpecsFromDetailJson(const Json &detail);
 
 // The catalogue by source first ("supershop" is the grocery catalogue), by the vertical second.
 WorkerPath specsPathFor(const std::optional<QString> &catalogSource, const QString &catalogProductId,
@@ -98,8 +41,5 @@ class CatalogSpecsClient {
 
 // Always a client, over the active workspace's API client or none.
 extern const Provider<std::shared_ptr<CatalogSpecsClient>> catalogSpecsClientProvider;
-// Disposed when no longer watched.
-extern const FutureProviderFamily<std::optional<CatalogSpecs>, CatalogPointer> catalogSpecsForPointerProvider;
-extern const FutureProviderFamily<std::optional<CatalogSpecs>, QString> productCatalogSpecsProvider;
 
 }  // namespace tavro

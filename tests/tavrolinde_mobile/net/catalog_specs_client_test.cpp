@@ -1,6 +1,7 @@
 // The specifications client on a loopback API origin, and its provider family in a container whose active
 // workspace talks to that origin.
 #include "tavrolinde_mobile/src/net/catalog_specs_client.h"
+#include "tavrolinde_mobile/src/state/catalog_specs.h"
 
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"

@@ -2,6 +2,7 @@
 // server: which card a product gets, the variants list with its bulk and in-place changes written locally,
 // the per-unit switch with its codes dialog and the server's refusals, and the conversion of a plain product
 // into a variant group.
+#include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card.h"
@@ -437,7 +438,7 @@ TEST(ProductDetailCardsTest, ConvertingThePlainProductPutsItIntoTheGroupOnTheSer
   const FreeformVariantPairs pairs = {{QStringLiteral("color"), QStringLiteral(" Black ")}, {QStringLiteral("storage"), QStringLiteral("128GB")}};
   CatalogColourway colour{QStringLiteral("Black"), QStringLiteral("cv_9"), QStringLiteral("  ")};
   const ProductsResult<void> result = test::awaitTask(
-      convertIntoVariantGroup(rig.container->read(productsClientProvider), QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, colour));
+      convertIntoVariantGroup(*rig.container, QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, colour));
   EXPECT_TRUE(result.isOk());
   const QList<LoopbackHttpRequest> patches = rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p%201"));
   ASSERT_EQ(patches.size(), 1);
@@ -449,8 +450,9 @@ TEST(ProductDetailCardsTest, ConvertingThePlainProductPutsItIntoTheGroupOnTheSer
   EXPECT_FALSE(body.contains("catalog_image_r2_key")) << "a blank picture key is left out";
   EXPECT_TRUE(rig.outbox(QStringLiteral("product.update")).isEmpty()) << "the conversion is written on the server only";
 
+  ProviderContainer signedOut({overrideWithValue(productsClientProvider, std::shared_ptr<ProductsClient>())});
   const ProductsResult<void> offline = test::awaitTask(
-      convertIntoVariantGroup(nullptr, QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, std::nullopt));
+      convertIntoVariantGroup(signedOut, QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, std::nullopt));
   ASSERT_TRUE(offline.isErr());
   EXPECT_EQ(offline.error().kind(), ProductsErrorKind::missingWorkspace);
 }

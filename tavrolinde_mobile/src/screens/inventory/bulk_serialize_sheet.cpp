@@ -2,8 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
@@ -12,8 +10,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -23,7 +21,6 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -153,16 +150,22 @@ class BulkSerializeSheet final : public QWidget {
   QCoro::Task<void> convert() {
     QPointer<BulkSerializeSheet> self(this);
     const bool bn = bn_;
-    const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-    if (!client) {
-      showError(trEnBn(bn, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।")));
+    const QString offline =
+        trEnBn(bn, QStringLiteral("This needs a connection — try again online."), QStringLiteral("এই কাজটির জন্য ইন্টারনেট সংযোগ প্রয়োজন।"));
+    if (!canAskProducts(container_)) {
+      showError(offline);
       co_return;
     }
     setBusy(true);
     showError(QString());
-    const ProductsResult<BulkSerializeResult> result = co_await client->bulkSerialize();
+    const std::optional<ProductsResult<BulkSerializeResult>> sent = co_await serializeWholeCatalog(container_);
     if (!self) co_return;
     setBusy(false);
+    if (!sent) {
+      showError(offline);
+      co_return;
+    }
+    const ProductsResult<BulkSerializeResult> &result = *sent;
     if (!result.isOk()) {
       const bool network = result.error().kind() == ProductsErrorKind::network;
       showError(network ? trEnBn(bn, QStringLiteral("This needs a connection — try again."), QStringLiteral("সংযোগ প্রয়োজন — আবার চেষ্টা করুন।"))
@@ -171,9 +174,7 @@ class BulkSerializeSheet final : public QWidget {
     }
     showResult(result.value());
     container_.invalidate(inventoryProvider);
-    if (const std::shared_ptr<TenantCatalogSyncService> sync = container_.read(tenantCatalogSyncServiceProvider)) {
-      fireAndForget(sync->syncCatalog(true), QStringLiteral("bulk-serialize-catalog-pull"));
-    }
+    pullCatalogAfterProductWrite(container_, QStringLiteral("bulk-serialize-catalog-pull"));
   }
 
   void showResult(const BulkSerializeResult &result) {
@@ -455,12 +456,7 @@ class BulkVariantSerializeSheet final : public QWidget {
                                 QStringLiteral("যেসব ভ্যারিয়েন্টে ইউনিট আছে সেগুলোর বিক্রয় মূল্য দিন।")));
       return;
     }
-    std::shared_ptr<OutboxWriter> writer;
-    try {
-      writer = container_.read(outboxWriterProvider);
-    } catch (const StateError &) {
-    }
-    if (!writer) {
+    if (!canQueueProductUnits(container_)) {
       showAppSnackBarVia(messenger, colors, notReady);
       return;
     }
@@ -489,7 +485,7 @@ class BulkVariantSerializeSheet final : public QWidget {
     refresh();
     // One transaction for every unit of the submit: a failure queues none, so a resubmit never doubles them.
     try {
-      writer->enqueueMany(records, workspace->slug);
+      queueProductUnits(container_, records, workspace->slug);
     } catch (const std::exception &error) {
       busy_ = false;
       refresh();

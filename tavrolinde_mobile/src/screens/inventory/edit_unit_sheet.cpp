@@ -1,13 +1,13 @@
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_inputs.h"
 #include "tavrolinde_mobile/src/screens/inventory/unit_photo_zoom.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/state/online_stock_writes.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
@@ -516,19 +516,17 @@ QCoro::Task<void> EditUnitSheet::save() {
   }
   bool photosFailed = false;
   if (unitChanged) {
-    std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
-    if (!products) {
-      stop(trEnBn(bn_, QStringLiteral("You need a connection to edit a device"), QStringLiteral("ডিভাইস সম্পাদনা করতে ইন্টারনেট সংযোগ প্রয়োজন")));
+    const QString offline =
+        trEnBn(bn_, QStringLiteral("You need a connection to edit a device"), QStringLiteral("ডিভাইস সম্পাদনা করতে ইন্টারনেট সংযোগ প্রয়োজন"));
+    if (!canAskProducts(container_)) {
+      stop(offline);
       co_return;
     }
     QStringList uploadedKeys;
     if (!newPhotos_.isEmpty()) {
       const QList<CapturedPhoto> picked = newPhotos_;
       try {
-        std::shared_ptr<ProductUnitsClient> photos = container_.read(productUnitsClientProvider);
-        if (!photos) throw std::runtime_error("no unit photos client");
-        const QList<UploadedUnitPhoto> stored = co_await photos->uploadPhotos(picked, unit_.unit.id);
-        for (const UploadedUnitPhoto &photo : stored) uploadedKeys.append(photo.key);
+        uploadedKeys = co_await uploadUnitPhotos(container_, picked, unit_.unit.id);
         // The client leaves out the photos that failed: fewer keys than photos is a failed upload too.
         photosFailed = uploadedKeys.size() < picked.size();
       } catch (const std::exception &error) {
@@ -540,10 +538,14 @@ QCoro::Task<void> EditUnitSheet::save() {
     }
     const UpdateUnitInput change = buildUnitChangeSet(unit_.unit, typed, originalKeys_, uploadedKeys);
     if (unitChangeSetHasFields(change)) {
-      const ProductsResult<QString> answer = co_await products->updateUnit(unit_.unit.id, change);
+      const std::optional<ProductsResult<QString>> answer = co_await updateProductUnit(container_, unit_.unit.id, change);
       if (!self) co_return;
-      if (answer.isErr()) {
-        stop(unitEditFailureText(answer.error(), false, bn_));
+      if (!answer) {
+        stop(offline);
+        co_return;
+      }
+      if (answer->isErr()) {
+        stop(unitEditFailureText(answer->error(), false, bn_));
         co_return;
       }
     }
@@ -573,8 +575,7 @@ QCoro::Task<void> EditUnitSheet::remove() {
   const ManagerPinOptions options = unitRemovalPinOptions(false, QStringLiteral("edit-unit-remove-"), bn_);
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
-  std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
-  if (!products) {
+  if (!canAskProducts(container_)) {
     say(trEnBn(bn_, QStringLiteral("You need a connection to edit a device"), QStringLiteral("ডিভাইস সম্পাদনা করতে ইন্টারনেট সংযোগ প্রয়োজন")));
     co_return;
   }

@@ -3,9 +3,9 @@
 // and status flags (written locally and queued), and its removal from stock under the manager PIN.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/used_stock_unit.h"
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 

@@ -5,8 +5,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
-#include "tavrolinde_mobile/src/net/catalog_specs_client.h"
+#include "tavrolinde_mobile/src/state/catalog_specs.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
@@ -22,6 +21,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/variant_group_stock.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -369,17 +369,12 @@ QWidget *ProductDetailScreen::buildBody(const ProductWithBatches &loaded) {
   std::optional<qint64> modelTotal;
   std::optional<qint64> variantCount;
   if (product.hasVariantGroup()) {
-    const AsyncValue<std::shared_ptr<AppDatabase>> database = container_.read(appDatabaseProvider);
-    const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-    if (database.hasValue() && database.value() && workspace) {
-      const QHash<QString, qint64> stock =
-          variantGroupStockByProduct(database.value()->connection(), product.variantGroupId->trimmed(), workspace->slug);
-      if (!stock.isEmpty()) {
-        qint64 total = 0;
-        for (qint64 each : stock) total += each;
-        modelTotal = total;
-        variantCount = stock.size();
-      }
+    const QHash<QString, qint64> stock = variantGroupStockOnDevice(container_, product.variantGroupId->trimmed());
+    if (!stock.isEmpty()) {
+      qint64 total = 0;
+      for (qint64 each : stock) total += each;
+      modelTotal = total;
+      variantCount = stock.size();
     }
   }
 

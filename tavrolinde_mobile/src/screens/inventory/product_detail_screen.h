@@ -3,7 +3,7 @@
 // service card, and the specification card, the one part asked of the server.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
 
 #include <QHash>
 #include <QPointer>

@@ -9,7 +9,7 @@
 // and are brought in line with the values after every change, so focus, cursor and typed text survive.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/pack_price_edit.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -92,20 +92,14 @@ QStringList ProductImageGallery::catalogRefUrls() const {
 
 QCoro::Task<void> ProductImageGallery::load() {
   QPointer<ProductImageGallery> self(this);
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) {
-    loading_ = false;
-    refresh();
-    co_return;
-  }
-  const ProductsResult<ProductGallery> answer = co_await client->fetchProductGallery(productId_);
+  const std::optional<ProductsResult<ProductGallery>> answer = co_await readProductGallery(container_, productId_);
   if (!self) co_return;
   loading_ = false;
   // A failed first fetch is silent: the gallery looks as if the product had no photos.
-  if (answer.isOk()) {
-    images_ = answer.value().images;
-    catalogImageUrls_ = answer.value().catalogImageUrls;
-    productImageUrl_ = answer.value().imageUrl;
+  if (answer && answer->isOk()) {
+    images_ = answer->value().images;
+    catalogImageUrls_ = answer->value().catalogImageUrls;
+    productImageUrl_ = answer->value().imageUrl;
   }
   refresh();
 }
@@ -133,15 +127,14 @@ QCoro::Task<void> ProductImageGallery::addPhoto() {
   busy_ = true;
   error_.reset();
   refresh();
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) {
-    busy_ = false;
+  const std::optional<ProductsResult<QList<ProductGalleryImage>>> sent = co_await uploadProductPhoto(container_, *photo, productId_);
+  if (!self) co_return;
+  busy_ = false;
+  if (!sent) {
     refresh();
     co_return;
   }
-  const ProductsResult<QList<ProductGalleryImage>> answer = co_await client->uploadProductImage(*photo, productId_);
-  if (!self) co_return;
-  busy_ = false;
+  const ProductsResult<QList<ProductGalleryImage>> &answer = *sent;
   if (answer.isOk()) {
     images_ = answer.value();
   } else {
@@ -205,15 +198,19 @@ QCoro::Task<bool> ProductImageGallery::confirmRemovePhoto() {
 
 QCoro::Task<void> ProductImageGallery::patchKeys(QStringList keys) {
   if (busy_) co_return;
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) co_return;
+  if (!canAskProducts(container_)) co_return;
   QPointer<ProductImageGallery> self(this);
   busy_ = true;
   error_.reset();
   refresh();
-  const ProductsResult<QList<ProductGalleryImage>> answer = co_await client->setProductGallery(std::move(keys), productId_);
+  const std::optional<ProductsResult<QList<ProductGalleryImage>>> sent = co_await setProductPhotos(container_, std::move(keys), productId_);
   if (!self) co_return;
   busy_ = false;
+  if (!sent) {
+    refresh();
+    co_return;
+  }
+  const ProductsResult<QList<ProductGalleryImage>> &answer = *sent;
   if (answer.isOk()) {
     images_ = answer.value();
   } else {
@@ -227,9 +224,7 @@ void ProductImageGallery::notifyChanged() {
   container_.invalidate(productDetailProvider(productId_));
   container_.invalidate(inventoryProvider);
   // Started and forgotten: its failures are the sync status's business, not the gallery's.
-  if (const std::shared_ptr<TenantCatalogSyncService> sync = container_.read(tenantCatalogSyncServiceProvider)) {
-    fireAndForget(sync->syncCatalog(true), QStringLiteral("product_gallery.catalog_sync"));
-  }
+  pullCatalogAfterProductWrite(container_, QStringLiteral("product_gallery.catalog_sync"));
 }
 
 void ProductImageGallery::refresh() {

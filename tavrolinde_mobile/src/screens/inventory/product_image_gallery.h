@@ -4,7 +4,7 @@
 // local detail and the inventory list are read again and a full catalogue pull is started.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QSet>
@@ -160,9 +159,9 @@ ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bo
   }
 }
 
-QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &repository, const QList<ImportRow> &rows) {
+QStringList findLocalDuplicates(const std::function<QSet<QString>()> &ownNameKeys, const QList<ImportRow> &rows) {
   QStringList found;
-  if (!repository) return found;
+  if (!ownNameKeys) return found;
   // Every name is compared with the whole catalogue at once: a ranked search per name both misses an exact
   // name ranked below five longer ones and takes seconds for 500 rows over a large catalogue.
   std::optional<QSet<QString>> existing;
@@ -173,7 +172,7 @@ QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &reposi
     const QString lower = name.toLower();
     if (seen.contains(lower)) continue;
     seen.insert(lower);
-    if (!existing) existing = repository->ownProductNameKeys();
+    if (!existing) existing = ownNameKeys();
     if (existing->contains(lower)) found.append(name);
   }
   return found;

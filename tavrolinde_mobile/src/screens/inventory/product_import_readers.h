@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,6 @@
 
 namespace tavro {
 
-class ProductRepository;
 
 namespace product_import {
 
@@ -78,9 +78,10 @@ ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bo
 QString fileTooLargeText(qint64 limitBytes, bool bn);
 
 // The names (as typed, once each, in file order) that already name a local product, compared trimmed and
-// without letter case against every own product that is not archived, in one read. No repository (the
-// database is not ready) gives an empty list.
-QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &repository, const QList<ImportRow> &rows);
+// without letter case against the lower-case names `ownNameKeys` reads (every own product that is not
+// archived), read once and only when a row has a name. No reader (the database is not ready) gives an
+// empty list.
+QStringList findLocalDuplicates(const std::function<QSet<QString>()> &ownNameKeys, const QList<ImportRow> &rows);
 
 }  // namespace product_import
 

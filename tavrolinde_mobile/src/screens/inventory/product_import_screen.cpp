@@ -1,13 +1,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/product_import_client.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
-#include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_import_template.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/product_import.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -173,13 +172,8 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
       parseError_ = parsed.errorWords;
       if (!parseError_) parseError_ = [text = *parsed.error](bool) { return text; };
     } else {
-      std::shared_ptr<ProductRepository> repository;
-      try {
-        repository = container_.read(productRepositoryProvider);
-      } catch (const std::exception &) {
-        // The local database is not open yet: no duplicate warning, nothing else changes.
-      }
-      duplicates_ = product_import::findLocalDuplicates(repository, parsed.rows);
+      // Without the local database open yet: no duplicate warning, nothing else changes.
+      duplicates_ = product_import::findLocalDuplicates(ownProductNameKeysReader(container_), parsed.rows);
       rowIssues_ = coerceImportRows(parsed.rows).issues;
       rows_ = std::move(parsed.rows);
     }
@@ -201,11 +195,11 @@ QCoro::Task<void> ProductImportScreen::downloadTemplate() {
 
 QCoro::Task<void> ProductImportScreen::submit() {
   if (rows_.isEmpty() || busy_ || blocked() || importedCount_) co_return;
-  std::shared_ptr<ProductImportClient> client = container_.read(productImportClientProvider);
-  if (!client) {
-    importError_ = [](bool bn) {
-      return trEnBn(bn, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
-    };
+  const auto offline = [](bool bn) {
+    return trEnBn(bn, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+  };
+  if (!canSendProductImport(container_)) {
+    importError_ = offline;
     render();
     co_return;
   }
@@ -216,12 +210,17 @@ QCoro::Task<void> ProductImportScreen::submit() {
   render();
   QList<Json> wireRows = coerceImportRows(rows_).rows;
   QPointer<ProductImportScreen> alive(this);
-  const Result<ProductImportSuccess, ProductImportError> result = co_await client->submit(std::move(wireRows));
+  const std::optional<Result<ProductImportSuccess, ProductImportError>> sent = co_await sendProductImport(container_, std::move(wireRows));
   if (!alive) co_return;
   busy_ = false;
+  if (!sent) {
+    importError_ = offline;
+    render();
+    co_return;
+  }
+  const Result<ProductImportSuccess, ProductImportError> &result = *sent;
   if (result.isOk()) {
     importedCount_ = result.value().created;
-    container_.invalidate(inventoryProvider);
   } else {
     const ProductImportError &error = result.error();
     // Sent too often: the rate-limit notice says how long to wait, and the screen shows no error of its own.

@@ -1,13 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
 
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
-#include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/online_stock_writes.h"
-#include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -212,10 +208,7 @@ ProductUnitDetailSheet::ProductUnitDetailSheet(ProviderContainer &container, Pro
 
 QCoro::Task<void> ProductUnitDetailSheet::load() {
   QPointer<ProductUnitDetailSheet> self(this);
-  std::optional<Json> dossier;
-  if (std::shared_ptr<ProductUnitsClient> client = container_.read(productUnitsClientProvider)) {
-    dossier = co_await client->fetchDossier(unit_.id);
-  }
+  std::optional<Json> dossier = co_await readUnitDossier(container_, unit_.id);
   if (!self) co_return;
   if (dossier && !dossier->is_object()) dossier.reset();
   dossier_ = std::move(dossier);
@@ -430,23 +423,28 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
                                 : trEnBn(bn, QStringLiteral("Remove this device?"), QStringLiteral("এই ডিভাইসটি সরাবেন?"));
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
-  std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
-  if (!products) {
-    say(trEnBn(bn, QStringLiteral("You need a connection to edit a device"), QStringLiteral("ডিভাইস সম্পাদনা করতে ইন্টারনেট সংযোগ প্রয়োজন")));
+  const QString offline =
+      trEnBn(bn, QStringLiteral("You need a connection to edit a device"), QStringLiteral("ডিভাইস সম্পাদনা করতে ইন্টারনেট সংযোগ প্রয়োজন"));
+  if (!canAskProducts(container_)) {
+    say(offline);
     co_return;
   }
   (purging ? purging_ : removing_) = true;
   rebuild();
-  const QString hash = pinAttestationHash(user->id, pin->pin);
   std::optional<ProductsResult<QString>> sent;
   if (purging) {
-    sent = co_await products->purgeUnit(unit_.id, hash, user->id, pin->reason);
+    sent = co_await purgeProductUnit(container_, unit_.id, user->id, pin->pin, pin->reason);
   } else {
-    sent = co_await removeUnitFromStock(container_, unit_.id, hash, user->id, pin->reason);
+    sent = co_await removeUnitFromStock(container_, unit_.id, pinAttestationHash(user->id, pin->pin), user->id, pin->reason);
   }
-  const ProductsResult<QString> &answer = *sent;
   if (!self) co_return;
   (purging ? purging_ : removing_) = false;
+  if (!sent) {
+    rebuild();
+    say(offline);
+    co_return;
+  }
+  const ProductsResult<QString> &answer = *sent;
   if (answer.isErr()) {
     rebuild();
     if (!purging) {
@@ -461,15 +459,6 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
       say(trEnBn(bn, QStringLiteral("Could not delete the device"), QStringLiteral("মুছে ফেলা যায়নি")));
     }
     co_return;
-  }
-  if (purging) {
-    std::shared_ptr<ProductUnitRepository> repository;
-    try {
-      repository = container_.read(productUnitRepositoryProvider);
-      if (repository) repository->deleteLocal(unit_.id);
-    } catch (const std::exception &error) {
-      reportError(QString::fromUtf8(error.what()), QString(), QStringLiteral("inventory.unit_purge_local"));
-    }
   }
   const UnitsChangedCallback onChanged = onChanged_;
   QPointer<QWidget> window(this->window());

@@ -488,6 +488,7 @@ class ProductImportDuplicates : public ::testing::Test {
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
   std::shared_ptr<ProductRepository> repository_;
+  std::function<QSet<QString>()> ownNameKeys() { return [repository = repository_] { return repository->ownProductNameKeys(); }; }
 };
 
 TEST_F(ProductImportDuplicates, OneNameOnThreeRowsIsSearchedAndListedOnce) {
@@ -504,18 +505,18 @@ TEST_F(ProductImportDuplicates, OneNameOnThreeRowsIsSearchedAndListedOnce) {
       "Fexo Fexo Fexo 5,1,2\nNew thing,1,2\n,1,2\n");
   ASSERT_EQ(parsed.rows.size(), 9);
   database_->connection().resetStatementCount();
-  const QStringList found = findLocalDuplicates(repository_, parsed.rows);
+  const QStringList found = findLocalDuplicates(ownNameKeys(), parsed.rows);
   EXPECT_EQ(found, (QStringList{QStringLiteral("napa 500"), QStringLiteral("Ace plus"), QStringLiteral("Fexo Fexo Fexo 5")}));
   EXPECT_EQ(database_->connection().statementCount(), 1);
   // A file without names reads nothing.
   database_->connection().resetStatementCount();
-  EXPECT_TRUE(findLocalDuplicates(repository_, csv("name,mrp_minor,selling_price_minor\n,1,2\n").rows).isEmpty());
+  EXPECT_TRUE(findLocalDuplicates(ownNameKeys(), csv("name,mrp_minor,selling_price_minor\n,1,2\n").rows).isEmpty());
   EXPECT_EQ(database_->connection().statementCount(), 0);
 }
 
 TEST_F(ProductImportDuplicates, NoDatabaseGivesNoDuplicates) {
   const ParsedImport parsed = csv("name,mrp_minor,selling_price_minor\nNapa 500,1,2\n");
-  EXPECT_TRUE(findLocalDuplicates(nullptr, parsed.rows).isEmpty());
+  EXPECT_TRUE(findLocalDuplicates({}, parsed.rows).isEmpty());
 }
 
 }  // namespace tavro::product_import_readers_test

@@ -7,7 +7,7 @@
 
 #include "tavrolinde_mobile/src/net/gadget_colourway_prefill.h"
 #include "tavrolinde_mobile/src/net/gadget_variants.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 
 #include <QLineEdit>
 
@@ -312,10 +313,9 @@ void ProductAddScreen::scheduleDupProbe() {
 
 QCoro::Task<void> ProductAddScreen::runDupProbe(QString name) {
   const QPointer<ProductAddScreen> self(this);
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) co_return;
-  const QList<ExistingProductMatch> answer = co_await client->searchExisting(name);
-  if (!self || trimText(name_->text()) != name) co_return;
+  const std::optional<QList<ExistingProductMatch>> found = co_await findExistingProducts(container_, name);
+  if (!found || !self || trimText(name_->text()) != name) co_return;
+  const QList<ExistingProductMatch> &answer = *found;
   const QString key = normalizeProductName(name);
   const std::optional<QString> picked = pickedCatalogId_;
   QList<ExistingProductMatch> kept;

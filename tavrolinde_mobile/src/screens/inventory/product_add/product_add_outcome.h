@@ -3,7 +3,7 @@
 // back to whoever opened the form, and the close after a product was only stored on the device.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

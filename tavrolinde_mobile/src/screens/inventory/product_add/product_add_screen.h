@@ -14,7 +14,7 @@
 #include "tavrolinde_mobile/src/net/gadget_variants.h"
 #include "tavrolinde_mobile/src/net/laptop_variants.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search.h"

@@ -5,14 +5,13 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -112,9 +111,7 @@ QWidget *createdSheetContent(ProviderContainer &container, const CreatedProduct 
 // Reloads the inventory, starts the forced catalogue pull without waiting, closes the add page with the id.
 QPointer<Router> refreshAndPop(const ProductCreatedHost &host, const QString &productId) {
   host.container->invalidate(inventoryProvider);
-  if (const std::shared_ptr<TenantCatalogSyncService> sync = host.container->read(tenantCatalogSyncServiceProvider)) {
-    fireAndForget(sync->syncCatalog(true), QStringLiteral("product-created-sync"));
-  }
+  pullCatalogAfterProductWrite(*host.container, QStringLiteral("product-created-sync"));
   QPointer<Router> router = host.router;
   if (host.closePage) host.closePage(productId);
   return router;

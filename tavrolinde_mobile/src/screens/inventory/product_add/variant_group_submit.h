@@ -7,7 +7,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QList>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -92,18 +93,16 @@ OwnerGadgetVariantBase variantBaseOf(const Product &product) {
   return base;
 }
 
-QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(std::shared_ptr<ProductsClient> client, QString productId,
+QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(ProviderContainer &container, QString productId,
                                                           QString groupId, FreeformVariantPairs pairs,
                                                           std::optional<CatalogColourway> colourway) {
-  if (!client) co_return Err(ProductsError::missingWorkspace());
   ProductVariantLink link = variantLinkForConversion(groupId, pairs, colourway);
-  co_return co_await client->updateProduct(productId, std::move(link));
+  co_return co_await linkProductToVariantGroup(container, std::move(productId), std::move(link));
 }
 
 QCoro::Task<void> ProductAddVariantsCard::addVariants() {
   const bool bn = isBengaliContext(this);
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) {
+  if (!canAskProducts(container_)) {
     showDetailNotice(this, detailNeedsConnectionText(bn));
     co_return;
   }
@@ -115,9 +114,9 @@ QCoro::Task<void> ProductAddVariantsCard::addVariants() {
   options.catalogPrefill = container_.read(gadgetColourwayPrefillClientProvider)->fetchForProduct(productId_);
   options.convertCurrentPriceMinor = loaded.product.sellingPriceMinor.minor();
   options.convertCurrentStock = loaded.stockOnHand;
-  options.onConvertCurrent = [client, productId = productId_](QString groupId, FreeformVariantPairs pairs,
-                                                              std::optional<CatalogColourway> colourway) {
-    return convertIntoVariantGroup(client, productId, std::move(groupId), std::move(pairs), std::move(colourway));
+  options.onConvertCurrent = [owner = &container_, productId = productId_](QString groupId, FreeformVariantPairs pairs,
+                                                                          std::optional<CatalogColourway> colourway) {
+    return convertIntoVariantGroup(*owner, productId, std::move(groupId), std::move(pairs), std::move(colourway));
   };
   QPointer<ProductAddVariantsCard> self(this);
   ProviderContainer &container = container_;

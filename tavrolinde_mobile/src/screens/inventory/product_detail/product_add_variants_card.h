@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/net/gadget_colourway_prefill.h"
 #include "tavrolinde_mobile/src/net/gadget_variants.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,8 +26,8 @@ struct Product;
 OwnerGadgetVariantBase variantBaseOf(const Product &product);
 
 // Puts the product into a group on the server with variantLinkForConversion; the local copy follows with
-// the next catalogue pull.
-QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(std::shared_ptr<ProductsClient> client, QString productId,
+// the next catalogue pull. A missing-workspace error when no workspace is active.
+QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(ProviderContainer &container, QString productId,
                                                           QString groupId, FreeformVariantPairs pairs,
                                                           std::optional<CatalogColourway> colourway);
 

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/pos/promotions.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/product_promotions.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -300,7 +301,7 @@ ProductBatchesSection::ProductBatchesSection(ProviderContainer &container, const
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   const Clock *clock = container_.read(clockProvider);
-  watch(this, container_, activePromotionsProvider, [this, clock](const AsyncValue<QList<PromotionRule>> &rules) {
+  watch(this, container_, runningPromotionsProvider(), [this, clock](const AsyncValue<QList<PromotionRule>> &rules) {
     const QList<PromotionRule> list = rules.hasValue() ? rules.value() : QList<PromotionRule>{};
     const EffectiveUnitPrice price = effectiveUnitPrice(clock->nowMillis(), product_.product, list);
     const qint64 effective = std::max<qint64>(0, price.listPriceMinor - price.promoDiscountMinor);

@@ -4,7 +4,7 @@
 // cleared) under the signed-in user's manager PIN; the change is made on the server and mirrored locally.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 

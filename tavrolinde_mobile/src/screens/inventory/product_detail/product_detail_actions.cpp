@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
@@ -176,9 +177,9 @@ QList<QWidget *> buildProductDetailActions(const ProductDetailActionContext &con
 
 QCoro::Task<void> repriceProductUnits(ProductDetailActionContext context, QString productId, bool bn) {
   QPointer<QWidget> page(context.page);
-  const std::shared_ptr<ProductsClient> client = context.container->read(productsClientProvider);
+  ProviderContainer *container = context.container;
   const QString offline = detailNeedsConnectionText(bn);
-  if (!client) {
+  if (!canAskProducts(*container)) {
     showDetailNotice(page, offline);
     co_return;
   }
@@ -192,8 +193,13 @@ QCoro::Task<void> repriceProductUnits(ProductDetailActionContext context, QStrin
   ask.confirmKey = QStringLiteral("product-reprice-confirm");
   const std::optional<bool> yes = co_await askDetailConfirm(page, ask);
   if (yes != std::optional<bool>(true) || !page) co_return;
-  const ProductsResult<qint64> result = co_await client->repriceUnits(productId);
+  const std::optional<ProductsResult<qint64>> sent = co_await repriceProductUnitsOnline(*container, productId);
   if (!page) co_return;
+  if (!sent) {
+    showDetailNotice(page, offline);
+    co_return;
+  }
+  const ProductsResult<qint64> &result = *sent;
   if (result.isOk()) {
     showDetailNotice(page, trEnBn(bn, QStringLiteral("%1 unit(s) re-priced"), QStringLiteral("%1টি ইউনিটের দাম বদলানো হয়েছে"))
                                .arg(localizedInt(result.value(), bn)));

@@ -4,8 +4,8 @@
 // the outbox carries later. Each operation checks after every wait that the page is still shown.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QList>

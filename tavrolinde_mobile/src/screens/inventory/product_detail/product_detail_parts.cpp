@@ -1,11 +1,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
-#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/pos/promotions.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/product_promotions.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
@@ -504,7 +505,7 @@ ProductDetailStats::ProductDetailStats(ProviderContainer &container, const Produ
   column->addWidget(promo);
   QPointer<QWidget> promoGuard(promo);
   const Clock *clock = container.read(clockProvider);
-  watch(promo, container, activePromotionsProvider, [promoGuard, promoRow, product, bn, clock](const AsyncValue<QList<PromotionRule>> &rules) {
+  watch(promo, container, runningPromotionsProvider(), [promoGuard, promoRow, product, bn, clock](const AsyncValue<QList<PromotionRule>> &rules) {
     if (!promoGuard) return;
     const QList<PromotionRule> list = rules.hasValue() ? rules.value() : QList<PromotionRule>{};
     const EffectiveUnitPrice effective = effectiveUnitPrice(clock->nowMillis(), product, list);

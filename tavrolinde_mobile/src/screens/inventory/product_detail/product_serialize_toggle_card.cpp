@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -230,8 +231,7 @@ QCoro::Task<void> ProductSerializeToggleCard::turnOn() {
   if (busy_) co_return;
   QPointer<ProductSerializeToggleCard> self(this);
   const bool bn = isBengaliContext(this);
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-  if (!client) {
+  if (!canAskProducts(container_)) {
     showDetailNotice(this, detailNeedsConnectionText(bn));
     co_return;
   }
@@ -258,10 +258,15 @@ QCoro::Task<void> ProductSerializeToggleCard::turnOn() {
   refresh();
   ProviderContainer &container = container_;
   const QString productId = productId_;
-  const ProductsResult<qint64> result = co_await client->serializeUnits(productId, units);
+  const std::optional<ProductsResult<qint64>> sent = co_await serializeProductUnits(container, productId, units);
   if (!self) co_return;
   busy_ = false;
   refresh();
+  if (!sent) {
+    showDetailNotice(this, detailNeedsConnectionText(bn));
+    co_return;
+  }
+  const ProductsResult<qint64> &result = *sent;
   if (result.isErr()) {
     showDetailNotice(this, serializeFailureText(result.error(), bn));
     co_return;

@@ -3,7 +3,7 @@
 // into that many units; without stock only the mode changes. The switch goes one way.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QStringList>
 #include <QWidget>

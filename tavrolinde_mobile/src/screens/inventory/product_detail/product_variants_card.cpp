@@ -2,8 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -15,6 +13,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/products_online.h"
+#include "tavrolinde_mobile/src/state/variant_group_stock.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -170,55 +170,14 @@ void ProductVariantsCard::refetch() {
 QCoro::Task<void> ProductVariantsCard::load(QString groupId, int generation) {
   QPointer<ProductVariantsCard> self(this);
   QList<VariantSiblingSummary> list;
-  if (const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider)) {
-    QPointer<ProductVariantsCard> card(this);
-    ProductsClient::VariantGroupsOnDevice onDevice = [card](const QStringList &ids) {
-      QHash<QString, QString> groups;
-      if (!card) return groups;
-      try {
-        if (const std::shared_ptr<ProductRepository> products = card->container_.read(productRepositoryProvider)) {
-          for (const Product &product : products->findByIds(ids)) groups.insert(product.id, product.variantGroupId.value_or(QString()));
-        }
-      } catch (const std::exception &) {
-        // No catalogue open: only what the answer names is checked.
-      }
-      return groups;
-    };
-    list = co_await client->listByVariantGroup(groupId, std::move(onDevice));
+  if (canAskProducts(container_)) {
+    list = (co_await readVariantSiblings(container_, groupId)).value_or(QList<VariantSiblingSummary>());
   } else {
-    list = localSiblings(groupId);
+    list = localVariantSiblings(container_, groupId);
   }
   if (!self || generation != generation_) co_return;
   siblings_ = list;
   rebuild();
-}
-
-QList<VariantSiblingSummary> ProductVariantsCard::localSiblings(const QString &groupId) {
-  const AsyncValue<std::shared_ptr<AppDatabase>> database = container_.read(appDatabaseProvider);
-  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  if (!database.hasValue() || !database.value() || !workspace) return {};
-  QList<Product> products;
-  try {
-    products = container_.read(counterLookupsProvider)->siblingsInVariantGroup(groupId);
-  } catch (const std::exception &) {
-    return {};
-  }
-  const QHash<QString, qint64> stock = variantGroupStockByProduct(database.value()->connection(), groupId, workspace->slug);
-  QList<VariantSiblingSummary> list;
-  for (const Product &product : products) {
-    VariantSiblingSummary sibling;
-    sibling.id = product.id;
-    sibling.variantLabel = trimText(product.variantLabel.value_or(QString()));
-    sibling.stockOnHand = stock.value(product.id, 0);
-    sibling.sellingPriceMinor = product.sellingPriceMinor.minor();
-    sibling.listed = product.listed;
-    const QString image = trimText(product.imageUrl.value_or(QString()));
-    if (!image.isEmpty()) sibling.imageUrl = image;
-    sibling.inventoryMode = product.isSerialized() ? QStringLiteral("serialized") : QStringLiteral("pooled");
-    sibling.status = QStringLiteral("active");
-    list.append(sibling);
-  }
-  return list;
 }
 
 void ProductVariantsCard::rebuild() {

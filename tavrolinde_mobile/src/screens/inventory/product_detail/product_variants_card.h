@@ -5,8 +5,8 @@
 // group. Writes go through the product actions (local, with a queued update).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/db/product_edit_values.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QHash>
 #include <QList>
@@ -50,7 +50,6 @@ class ProductVariantsCard final : public QWidget {
   void onProductChanged();
   void ensureLoaded();
   QCoro::Task<void> load(QString groupId, int generation);
-  QList<VariantSiblingSummary> localSiblings(const QString &groupId);
   void refetch();
   void rebuild();
   QWidget *buildRow(const VariantSiblingSummary &sibling, bool isThis, QWidget *parent);

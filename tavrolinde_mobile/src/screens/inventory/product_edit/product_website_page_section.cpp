@@ -1,13 +1,11 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_specs_editor.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/catalog_specs.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/product_online_detail.h"
@@ -18,6 +16,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/section_card.h"
@@ -41,20 +40,6 @@ SectionCardOptions pageCardOptions(bool bn) {
   SectionCardOptions options;
   options.title = trEnBn(bn, QStringLiteral("Your website page"), QStringLiteral("আপনার ওয়েবসাইট পেজ"));
   return options;
-}
-
-// The storefront's published version for `host`, as text; none when it cannot be read.
-QCoro::Task<std::optional<QString>> readStorefrontVersion(std::shared_ptr<ApiClient> api, QString host) {
-  if (!api) co_return std::nullopt;
-  ApiCallOptions options;
-  options.retry = false;
-  options.query = ApiQuery{{QStringLiteral("host"), host}};
-  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/public/tenants/storefront-version"), options);
-  if (answer.isErr()) co_return std::nullopt;
-  const Json *version = findField(answer.value(), "version");
-  if (!version || version->is_null()) co_return std::nullopt;
-  if (version->is_string()) co_return readString(*version);
-  co_return dumpJson(*version);
 }
 
 // A JSON text of the body, or null: a null value clears that field on the server.
@@ -428,8 +413,7 @@ void ProductWebsitePageSection::undoRescue() {
 
 QCoro::Task<void> ProductWebsitePageSection::save() {
   QPointer<ProductWebsitePageSection> self(this);
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  if (!api) {
+  if (!canReachProductServer(container_)) {
     offline_ = true;
     refresh();
     co_return;
@@ -443,7 +427,7 @@ QCoro::Task<void> ProductWebsitePageSection::save() {
 
   const std::optional<QString> host = storefrontHostNow();
   if (host) {
-    const std::optional<QString> version = co_await readStorefrontVersion(api, *host);
+    const std::optional<QString> version = co_await readStorefrontVersion(container_, *host);
     if (!self) co_return;
     versionBefore_ = version;
     probeEnabled_ = true;
@@ -470,15 +454,8 @@ QCoro::Task<void> ProductWebsitePageSection::save() {
   if (offers_.faq) body["faq_json"] = pageBodyValue(faqJson);
   if (offers_.ownSpecSheet) body["specs_json"] = pageBodyValue(specsJson);
 
-  const Result<QString, AuthApiError> segment = WorkerPaths::segment(productId_, QStringLiteral("product id"));
-  std::optional<AuthApiError> failure;
-  if (segment.isErr()) {
-    failure = segment.error();
-  } else {
-    const ApiResult answer = co_await api->patchJson(QStringLiteral("/api/products/") + segment.value(), body);
-    if (!self) co_return;
-    if (answer.isErr()) failure = answer.error();
-  }
+  const std::optional<AuthApiError> failure = co_await saveProductWebsitePage(container_, productId_, std::move(body));
+  if (!self) co_return;
   saving_ = false;
   if (failure) {
     phase_ = WebsitePagePhase::idle;
@@ -553,7 +530,7 @@ void ProductWebsitePageSection::scheduleProbe() {
 
 QCoro::Task<void> ProductWebsitePageSection::probeStep(QString host, int generation) {
   QPointer<ProductWebsitePageSection> self(this);
-  const std::optional<QString> version = co_await readStorefrontVersion(container_.read(apiClientProvider), host);
+  const std::optional<QString> version = co_await readStorefrontVersion(container_, host);
   // Gone, or a new save started while this read waited.
   if (!self || generation != probeGeneration_) co_return;
   if (version && version != versionBefore_) {

@@ -7,7 +7,7 @@
 // even while the form itself has nothing to save.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_specs_client.h"
+#include "tavrolinde_mobile/src/net/catalog_specs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"

@@ -4,7 +4,7 @@
 // the progress line. The rules are pure; the views show one computed state and are refreshed on every change.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_specs_client.h"
+#include "tavrolinde_mobile/src/net/catalog_specs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/async_value.h"

@@ -1,0 +1,9 @@
+#include "tavrolinde_mobile/src/state/product_promotions.h"
+
+#include "tavrolinde_mobile/src/net/promotions_client.h"
+
+namespace tavro {
+
+const FutureProvider<QList<PromotionRule>> &runningPromotionsProvider() { return activePromotionsProvider; }
+
+}  // namespace tavro
