@@ -4,7 +4,7 @@
 // place with the form's current values; the text fields belong to the form and are only placed here.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QList>
