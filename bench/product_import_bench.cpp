@@ -88,7 +88,7 @@ void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
     bench::SampleTimer timed(samples);
     const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("list.csv"), bytes, false);
     const ImportCoercedRows coerced = coerceImportRows(parsed.rows);
-    const QStringList found = product_import::findLocalDuplicates(repository, parsed.rows);
+    const QStringList found = product_import::findLocalDuplicates([&repository] { return repository->ownProductNameKeys(); }, parsed.rows);
     duplicates = found.size();
     benchmark::DoNotOptimize(coerced);
   }
