@@ -109,9 +109,7 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
     bengali_ = now;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")));
     back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
     rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), scrolled);
   });
 }
 
@@ -128,6 +126,9 @@ void PoDetailScreen::scheduleRebuild() {
 
 void PoDetailScreen::rebuild() {
   const bool bn = bengali_;
+  // Whatever made the page again (the order read anew, the approvers' names arriving, a language switch), the
+  // user stays where they had scrolled.
+  const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
   const AsyncValue<PurchaseOrderDetailDto> value = container_.read(purchaseOrderDetailProvider(id_));
   QWidget *page = nullptr;
   QWidget *bar = nullptr;
@@ -166,6 +167,7 @@ void PoDetailScreen::rebuild() {
     layout()->addWidget(bar);
     bar->show();
   }
+  restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
 QWidget *PoDetailScreen::approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent) {

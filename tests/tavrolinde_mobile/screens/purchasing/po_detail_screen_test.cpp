@@ -10,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -238,6 +240,27 @@ TEST_F(PoDetailScreenTest, ARejectedOrderShowsItsReasonAndItsHistoryWithNames) {
   ASSERT_FALSE(asked.isEmpty());
   EXPECT_EQ(asked.front().query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
   EXPECT_EQ(asked.front().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
+}
+
+// The approvers' names come after the order and make the page again: a user who scrolled stays where they were.
+TEST_F(PoDetailScreenTest, TheNamesArrivingLateKeepWhereTheUserScrolled) {
+  auto names = dataAnswer(Json{{"items", Json::array({Json{{"id", "usr_9"}, {"email", "farzana@shop.test"}, {"name", "Farzana Akter"}}})}});
+  names.gate = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), names);
+  Json lines = Json::array();
+  for (int i = 0; i < 20; ++i) {
+    lines.push_back(Json{{"id", "pol_" + std::to_string(i)}, {"product_id", "prd_" + std::to_string(i)}, {"product_name", "Napa " + std::to_string(i)},
+                         {"qty_ordered", 10}, {"qty_received", 0}, {"unit_cost_minor", 1250}, {"line_total_minor", 12500}});
+  }
+  open(orderJson("pending_approval", Json{{"submitted_by_user_id", "usr_9"}, {"lines", lines}}));
+  auto *body = rig.visible<QScrollArea>(QStringLiteral("po-detail-body"));
+  ASSERT_NE(body, nullptr);
+  ASSERT_GE(body->verticalScrollBar()->maximum(), 120);
+  body->verticalScrollBar()->setValue(120);
+  names.gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("po-detail-approval-audit-0")) == QStringLiteral("Farzana Akter"); }));
+  rig.settle(40);
+  EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("po-detail-body"))->verticalScrollBar()->value(), 120);
 }
 
 // With a workspace a failed users read is a failure, never the sample users: the history keeps the ids.
