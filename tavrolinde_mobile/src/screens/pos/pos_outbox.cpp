@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -266,7 +266,7 @@ class OutboxSheetContent final : public QWidget {
     syncing_ = true;
     rebuild();
     try {
-      const std::shared_ptr<OutboxSync> sync = container_.read(outboxSyncProvider);
+      const std::shared_ptr<OutboxDrainHandle> sync = container_.read(syncStarterProvider)->outboxDrain(container_);
       if (sync) (void)co_await sync->drainOnce();
     } catch (...) {
       // Offline or refused: the rows keep the attempts and errors the drain recorded.
