@@ -1,8 +1,11 @@
 // How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls, the crash
-// report upload and the vehicle photos' upload. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
-// sign-in, the customer and product actions and the product detail start the sync without knowing it.
+// report upload, the vehicle photos' upload and the shifts' replay; and the outbox drain as the counter reads
+// it back. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
+// sign-in, the customer and product actions, the product detail, the counter and the shift page start the
+// sync without knowing it.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/outbox_drain.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
@@ -36,6 +39,16 @@ class SyncStarter {
   // Uploads a vehicle unit's queued photos, or waits for the upload of them already running; nothing without
   // a workspace or the vehicle mirror.
   virtual QCoro::Task<void> drainVehiclePhotos(ProviderContainer &container, QString unitId) = 0;
+
+  // The active workspace's outbox drain, none without one. Throws like the drain's provider does before the
+  // database is open.
+  virtual std::shared_ptr<OutboxDrainHandle> outboxDrain(ProviderContainer &container) = 0;
+
+  // A replay of the shifts opened and closed on the device, by the shift store and workspace of this moment:
+  // each call sends the queued rows once and answers how many the server reconciled (0 when nothing went or
+  // a replay already runs); never throws. Empty when there is nothing to replay with. Throws like its
+  // provider does before the database is open.
+  virtual std::function<QCoro::Task<int>()> shiftReplay(ProviderContainer &container) = 0;
 };
 
 // The sync of the program, made by the factory the composition root hands here once at start

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/outbox_drain.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
@@ -34,13 +35,6 @@ namespace tavro {
 // The delay before drain attempt `attempt`: bases 1, 2, 4, 8, 16, 32 s, then 60 s, each moved by a
 // jitter of at most 20 % either side that depends only on the seed and the attempt.
 std::chrono::milliseconds backoffWithJitter(int attempt, std::uint32_t seed);
-
-// The customer's on-account balance after a sale.
-struct KhataBalance {
-  std::optional<QString> asOf;
-  qint64 balanceMinor = 0;
-  bool operator==(const KhataBalance &) const = default;
-};
 
 // The encrypted-store key of the installation's own device id, shared by every workspace.
 inline constexpr const char *kInstallDeviceIdKey = "device_id";

@@ -4,18 +4,37 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
 
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tavro {
 
 namespace sync_starter_detail {
+
+// The state's view of one OutboxSync, held for as long as the one who asked keeps it.
+class HeldOutboxDrain final : public OutboxDrainHandle {
+ public:
+  explicit HeldOutboxDrain(std::shared_ptr<OutboxSync> sync) : sync_(std::move(sync)) {}
+  void scheduleDrain(int attempt) override { sync_->scheduleDrain(attempt); }
+  QCoro::Task<int> drainOnce() override { return sync_->drainOnce(); }
+  std::optional<QString> serverIdFor(const QString &localId) const override { return sync_->serverIdFor(localId); }
+  std::optional<QString> saleNoFor(const QString &localId) const override { return sync_->saleNoFor(localId); }
+  std::optional<KhataBalance> khataBalanceFor(const QString &localId) const override {
+    return sync_->khataBalanceFor(localId);
+  }
+
+ private:
+  std::shared_ptr<OutboxSync> sync_;
+};
 
 class LayerSyncStarter final : public SyncStarter {
  public:
@@ -47,6 +66,18 @@ class LayerSyncStarter final : public SyncStarter {
     const std::shared_ptr<VehiclePhotoDrain> drain = container.read(vehiclePhotoDrainProvider);
     if (!drain || !sources.client || !sources.media) co_return;
     co_await drain->drain(std::move(sources), std::move(unitId));
+  }
+
+  std::shared_ptr<OutboxDrainHandle> outboxDrain(ProviderContainer &container) override {
+    std::shared_ptr<OutboxSync> sync = container.read(outboxSyncProvider);
+    if (!sync) return nullptr;
+    return std::make_shared<HeldOutboxDrain>(std::move(sync));
+  }
+
+  std::function<QCoro::Task<int>()> shiftReplay(ProviderContainer &container) override {
+    std::shared_ptr<ShiftReconciler> reconciler = container.read(shiftReconcilerProvider);
+    if (!reconciler) return {};
+    return [reconciler = std::move(reconciler)]() -> QCoro::Task<int> { return reconciler->drainOnce(); };
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
 #include "tavrolinde_mobile/src/db/sale_no_counter.h"
@@ -27,14 +26,14 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
+#include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -51,6 +50,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -137,7 +139,7 @@ struct StoreOutcome {
   StoreFailure failure = StoreFailure::none;
   QString saleNo;
   qint64 backlog = 0;
-  std::shared_ptr<OutboxSync> sync;
+  std::shared_ptr<OutboxDrainHandle> sync;
   QString slug;
   SnapshotBase base;
 };
@@ -224,7 +226,7 @@ qint64 settleBudgetLeft(const Clock &clock, qint64 startedMicros) {
 // Drains at once and, with time left, asks for the public link; 4 seconds in all. Every failure is
 // swallowed: the sale keeps its provisional number and the outbox delivers it later.
 // `alive` is the counter's view: once it is gone the container may be too, so nothing more is read from it.
-QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, QPointer<QObject> alive, std::shared_ptr<OutboxSync> sync,
+QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, QPointer<QObject> alive, std::shared_ptr<OutboxDrainHandle> sync,
                                      QString localId) {
   SettleFacts facts;
   try {
@@ -238,10 +240,9 @@ QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, QPointer<QObject> ali
     const std::optional<QString> serverId = sync->serverIdFor(localId);
     facts.serverNo = sync->saleNoFor(localId);
     facts.khata = sync->khataBalanceFor(localId);
-    const std::shared_ptr<SaleShareClient> share = c->read(saleShareClientProvider);
-    if (serverId && share && settleBudgetLeft(*clock, started) >= 1) {
+    if (serverId && canShareSaleDocuments(*c) && settleBudgetLeft(*clock, started) >= 1) {
       QCoro::Task<std::optional<SaleShareLink>> asked = awaitWithin(
-          share->invoiceLinkAndSaleNo(*serverId), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
+          saleInvoiceLinkAndNo(*c, *serverId), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
       const std::optional<SaleShareLink> link = co_await std::move(asked);
       if (link) {
         facts.url = link->url;
@@ -518,15 +519,16 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   if (customer && onAccount > 0) lowerCachedBalance(*c, customer->id, onAccount, clock);
 
   // 16. Push it.
-  std::shared_ptr<OutboxSync> sync;
+  std::shared_ptr<OutboxDrainHandle> sync;
   try {
     c->notifier(outboxCounterProvider).refresh();
-    sync = c->read(outboxSyncProvider);
+    const std::shared_ptr<SyncStarter> starter = c->read(syncStarterProvider);
+    sync = starter->outboxDrain(*c);
     if (sync) sync->scheduleDrain(0);
-    if (const auto reconciler = c->read(shiftReconcilerProvider)) {
-      fireAndForget([](std::shared_ptr<ShiftReconciler> shifts) -> QCoro::Task<void> {
-        (void)co_await shifts->drainOnce();
-      }(reconciler), QStringLiteral("pos.shift_reconcile"));
+    if (std::function<QCoro::Task<int>()> replay = starter->shiftReplay(*c)) {
+      fireAndForget([](std::function<QCoro::Task<int>()> shifts) -> QCoro::Task<void> {
+        (void)co_await shifts();
+      }(std::move(replay)), QStringLiteral("pos.shift_reconcile"));
     }
   } catch (const std::exception &failure) {
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.after_sale_failed"));

@@ -5,11 +5,10 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/outbox_rows.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -156,15 +155,7 @@ class OutboxSheetContent final : public QWidget {
   }
 
  private:
-  QList<OutboxRecord> records() {
-    try {
-      const std::optional<QString> slug = activeWorkspaceSlug(container_.read(activeWorkspaceProvider));
-      if (!slug) return {};
-      return container_.read(outboxWriterProvider)->pending(100, *slug);
-    } catch (...) {
-      return {};
-    }
-  }
+  QList<OutboxRecord> records() { return pendingOutboxRows(container_, 100); }
 
   void rebuild() {
     clearPosLayout(layout_);
@@ -266,7 +257,7 @@ class OutboxSheetContent final : public QWidget {
     syncing_ = true;
     rebuild();
     try {
-      const std::shared_ptr<OutboxSync> sync = container_.read(outboxSyncProvider);
+      const std::shared_ptr<OutboxDrainHandle> sync = container_.read(syncStarterProvider)->outboxDrain(container_);
       if (sync) (void)co_await sync->drainOnce();
     } catch (...) {
       // Offline or refused: the rows keep the attempts and errors the drain recorded.
@@ -399,13 +390,7 @@ void PosOutboxIndicator::changeEvent(QEvent *event) {
 }
 
 QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &container) {
-  qreal initial = 0.4;
-  try {
-    if (const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider))) {
-      if (!container.read(outboxWriterProvider)->pending(1, *slug).isEmpty()) initial = 0.6;
-    }
-  } catch (...) {
-  }
+  const qreal initial = pendingOutboxRows(container, 1).isEmpty() ? 0.4 : 0.6;
   AdaptiveDraggableSheetOptions options;
   options.initialChildSize = initial;
   options.minChildSize = 0.3;

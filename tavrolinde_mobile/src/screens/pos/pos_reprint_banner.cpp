@@ -1,14 +1,14 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
 
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -47,7 +47,7 @@ namespace pos_reprint_banner_detail {
 // The server id the outbox learned for the sale, none until the server accepted it.
 std::optional<QString> serverIdOf(ProviderContainer &container, const QString &localId) {
   try {
-    if (const auto sync = container.read(outboxSyncProvider)) return sync->serverIdFor(localId);
+    if (const auto sync = container.read(syncStarterProvider)->outboxDrain(container)) return sync->serverIdFor(localId);
   } catch (...) {
   }
   return std::nullopt;
@@ -161,9 +161,8 @@ void PosReprintBanner::rebuild() {
   const QString localId = sale.localSaleId;
   input.invoiceLink = [shared, localId]() -> QCoro::Task<std::optional<QString>> {
     const std::optional<QString> serverId = serverIdOf(*shared, localId);
-    const std::shared_ptr<SaleShareClient> client = shared->read(saleShareClientProvider);
-    if (!serverId || !client) co_return std::nullopt;
-    co_return co_await client->invoiceLink(*serverId);
+    if (!serverId) co_return std::nullopt;
+    co_return co_await saleInvoiceLink(*shared, *serverId);
   };
   second->addWidget(new WhatsAppReceiptButton(container_, input, true, body_));
   TextResolver serverId = [shared, localId]() -> QCoro::Task<std::optional<QString>> {

@@ -2,9 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/counter_providers.h"
-#include "tavrolinde_mobile/src/state/pos_cart.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -133,14 +131,9 @@ class RxDialogView final : public QWidget {
                "কোনো সক্রিয় ওয়ার্কস্পেস নেই — প্রেসক্রিপশন সংযুক্ত করার আগে সাইন ইন করুন।"));
         return;
       }
-      const std::shared_ptr<OutboxWriter> writer = container_.read(outboxWriterProvider);
-      const Cart cart = container_.read(posCartProvider);
       const QString patient = patient_->text().trimmed();
-      writer->enqueuePrescription(cart.customerId && !cart.customerId->isEmpty() ? cart.customerId : std::nullopt,
-                                  doctor_->text().trimmed(), regNo_->text().trimmed(), image_->text().trimmed(),
-                                  patient.isEmpty() ? std::nullopt : std::optional<QString>(patient), workspace->slug);
-      container_.set(hasValidatedRxProvider, true);
-      container_.notifier(outboxCounterProvider).refresh();
+      attachCounterPrescription(container_, workspace->slug, doctor_->text().trimmed(), regNo_->text().trimmed(),
+                                image_->text().trimmed(), patient.isEmpty() ? std::nullopt : std::optional<QString>(patient));
     } catch (const std::exception &error) {
       fail(t("Failed to save prescription: ", "প্রেসক্রিপশন সংরক্ষণ করা যায়নি: ") + QString::fromUtf8(error.what()));
       return;

@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/client_providers.h"
+#include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/email_prompt.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -97,8 +97,7 @@ void EmailReceiptButton::refresh() {
 }
 
 QCoro::Task<void> EmailReceiptButton::onPressed() {
-  const std::shared_ptr<SaleShareClient> client = container_.read(saleShareClientProvider);
-  if (!client) co_return;
+  if (!canShareSaleDocuments(container_)) co_return;
   const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
   if (quota && quota->enabled && quota->remaining < 1) {
     showPosNotice(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached for this business — try again later."),
@@ -115,8 +114,9 @@ QCoro::Task<void> EmailReceiptButton::onPressed() {
   }
   const std::optional<QString> address = co_await promptForEmail(this, suggestedEmail_);
   if (!self || !address) co_return;
-  const Result<std::monostate, AuthApiError> sent = co_await client->emailReceipt(*serverId, *address);
-  if (!self) co_return;
+  const std::optional<Result<std::monostate, AuthApiError>> answer = co_await emailSaleReceipt(container_, *serverId, *address);
+  if (!self || !answer) co_return;
+  const Result<std::monostate, AuthApiError> &sent = *answer;
   if (sent.isOk()) {
     container_.notifier(emailQuotaProvider).consume();
     showPosNotice(this, trEnBn(bn_, QStringLiteral("Email sent"), QStringLiteral("ইমেইল পাঠানো হয়েছে")));

@@ -5,8 +5,9 @@
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/shift_lifecycle.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
-#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -34,6 +35,9 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <utility>
 
 namespace tavro {
 
@@ -260,19 +264,19 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
   const QPointer<ShiftScreen> self(this);
   QTimer::singleShot(0, this, [self] {
     if (!self) return;
-    std::shared_ptr<ShiftReconciler> reconciler;
+    std::function<QCoro::Task<int>()> replay;
     try {
-      reconciler = self->container_.read(shiftReconcilerProvider);
+      replay = self->container_.read(syncStarterProvider)->shiftReplay(self->container_);
     } catch (const std::exception &) {
       return;
     }
-    if (!reconciler) return;
-    fireAndForget([](QPointer<ShiftScreen> page, std::shared_ptr<ShiftReconciler> held) -> QCoro::Task<void> {
-      const int replayed = co_await held->drainOnce();
+    if (!replay) return;
+    fireAndForget([](QPointer<ShiftScreen> page, std::function<QCoro::Task<int>()> held) -> QCoro::Task<void> {
+      const int replayed = co_await held();
       if (!page || replayed <= 0) co_return;
       ssd::markZReportStale(page->container_);
       co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
-    }(self, reconciler), QStringLiteral("shift.drain"));
+    }(self, std::move(replay)), QStringLiteral("shift.drain"));
   });
 }
 

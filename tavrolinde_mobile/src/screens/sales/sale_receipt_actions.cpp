@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
 
-#include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
+#include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -113,11 +113,8 @@ SaleShareActions::SaleShareActions(ProviderContainer &container, const SaleDetai
   input.createdAt = detail.sale.createdAt;
   input.languageCode = canonicalLanguageCode((parent ? parent : this)->locale());
   input.isPharmacy = !container.read(isNonViraroziProvider);
-  const std::shared_ptr<SaleShareClient> client = container.read(saleShareClientProvider);
   const QString saleId = detail.sale.id;
-  if (client) {
-    input.invoiceLink = [client, saleId]() -> QCoro::Task<std::optional<QString>> { return client->invoiceLink(saleId); };
-  }
+  input.invoiceLink = saleInvoiceLinkReader(container, saleId);
   column->addWidget(new WhatsAppReceiptButton(container, std::move(input), false, this));
   TextResolver id = [saleId]() -> QCoro::Task<std::optional<QString>> { co_return saleId; };
   column->addWidget(new EmailReceiptButton(container, std::move(id), std::nullopt, false, this));
