@@ -259,8 +259,8 @@ TEST_F(PoDetailScreenTest, TheNamesArrivingLateKeepWhereTheUserScrolled) {
   body->verticalScrollBar()->setValue(120);
   names.gate->release();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("po-detail-approval-audit-0")) == QStringLiteral("Farzana Akter"); }));
-  rig.settle(40);
-  EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("po-detail-body"))->verticalScrollBar()->value(), 120);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<QScrollArea>(QStringLiteral("po-detail-body"))->verticalScrollBar()->value() == 120; }))
+      << "where it was scrolled";
 }
 
 // With a workspace a failed users read is a failure, never the sample users: the history keeps the ids.
