@@ -212,15 +212,4 @@ std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bn, c
   return std::nullopt;
 }
 
-QCoro::Task<void> sharePaperFile(ProviderContainer &container, QByteArray bytes, QString fileName, bool bn,
-                                 std::function<void(const QString &)> notify) {
-  if (bytes.isEmpty()) {
-    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
-    co_return;
-  }
-  const std::shared_ptr<MediaDialogs> dialogs = container.read(mediaDialogsProvider);
-  // The name comes from the server: the share keeps it one file-name segment.
-  co_await shareDataFile(*dialogs, std::move(bytes), std::move(fileName));
-}
-
 }  // namespace tavro

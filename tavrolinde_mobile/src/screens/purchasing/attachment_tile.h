@@ -118,8 +118,5 @@ void showAttachmentAdd(const AttachmentAddButton &add, bool uploading, bool beng
 // which `notify` says.
 std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bengali,
                                         const std::function<void(const QString &)> &notify);
-// Saves a downloaded file where the user says; an empty one is not saved, `notify` says so.
-QCoro::Task<void> sharePaperFile(ProviderContainer &container, QByteArray bytes, QString fileName, bool bengali,
-                                 std::function<void(const QString &)> notify);
 
 }  // namespace tavro

@@ -216,10 +216,13 @@ QCoro::Task<void> GrnAttachmentsSection::openAttachment(GoodsReceiptAttachmentDt
     notify(result.error().message());
     co_return;
   }
-  co_await sharePaperFile(container_, result.value().bytes, result.value().fileName, bn,
-                          [self](const QString &message) {
-                            if (self) self->notify(message);
-                          });
+  if (result.value().bytes.isEmpty()) {
+    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
+    co_return;
+  }
+  const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+  // The name comes from the server: the share keeps it one file-name segment.
+  co_await shareDataFile(*dialogs, result.value().bytes, result.value().fileName);
 }
 
 QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachmentDto attachment) {
