@@ -1,8 +1,7 @@
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/media_client.h"
-#include "tavrolinde_mobile/src/net/paper_attachment_requests.h"
+#include "tavrolinde_mobile/src/net/paper_attachment_calls.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
@@ -99,6 +98,21 @@ std::optional<PurchasingError> rawRefusal(const HttpResult &result) {
 PurchasingError rawFailure(const QString &prefix, const HttpResult &result) {
   return PurchasingError(PurchasingErrorKind::transient, prefix + rawFailureText(result));
 }
+
+// How the goods receipts' file calls name their failures.
+struct GrnAttachmentFaults {
+  static PurchasingError called(const AuthApiError &error) { return mapPurchasingError(error); }
+  static std::optional<PurchasingError> refused(const HttpResult &result) { return rawRefusal(result); }
+  static PurchasingError failed(const QString &prefix, const HttpResult &result) { return rawFailure(prefix, result); }
+  static PurchasingError unreadable(const std::exception &fault, const QString &prefix) {
+    return purchasingUnreadableAnswer(fault, prefix);
+  }
+  static PurchasingError unknown(QString text) { return PurchasingError(PurchasingErrorKind::unknown, std::move(text)); }
+  static PurchasingError notFound(QString text) { return PurchasingError(PurchasingErrorKind::notFound, std::move(text)); }
+  static PurchasingError unauthorized(QString text) {
+    return PurchasingError(PurchasingErrorKind::unauthorized, std::move(text));
+  }
+};
 
 ApiCallOptions recentOfSupplier(const QString &supplierId) {
   ApiCallOptions options;
@@ -589,32 +603,17 @@ QCoro::Task<PurchasingResult<SupplierInvoiceDisputeResultDto>> PurchasingClient:
 QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> PurchasingClient::listGrnAttachments(QString grnId) {
   const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", grnId, "/attachments");
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->getJson(path.value());
-  if (answer.isErr()) co_return Err(mapPurchasingError(answer.error()));
-  co_return pcd::readOrUnreadable([&] { return paperAttachmentRowsOf(answer.value(), "grn_id"); });
+  co_return co_await listPaperAttachments<pcd::GrnAttachmentFaults>(*api_, path.value(), "grn_id");
 }
 
 QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploadGrnAttachment(QByteArray bytes,
                                                                                                QString contentType,
                                                                                                QString fileName,
                                                                                                QString grnId) {
-  const QString prefix = QStringLiteral("Upload failed: ");
   const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", grnId, "/attachments");
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  try {
-    request = paperAttachmentUploadRequest(path.value(), fileName, contentType, bytes);
-  } catch (const MalformedMediaType &bad) {
-    co_return Err(purchasingUnreadableAnswer(bad, prefix));
-  }
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
-  if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
-  if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(prefix, result));
-  const std::optional<Json> answer = jsonObjectBody(result.value());
-  if (!answer) {
-    co_return Err(PurchasingError(PurchasingErrorKind::unknown, QStringLiteral("Upload response was not JSON")));
-  }
-  co_return pcd::readOrUnreadable([&] { return PaperAttachmentDto::fromJson(rawAnswerData(*answer), "grn_id"); });
+  co_return co_await uploadPaperAttachment<pcd::GrnAttachmentFaults>(*api_, path.value(), "grn_id", std::move(fileName),
+                                                                     std::move(contentType), std::move(bytes));
 }
 
 QCoro::Task<PurchasingResult<GoodsReceiptAttachmentFile>> PurchasingClient::downloadGrnAttachment(QString grnId,
@@ -622,29 +621,17 @@ QCoro::Task<PurchasingResult<GoodsReceiptAttachmentFile>> PurchasingClient::down
                                                                                                 QString fileName) {
   const Result<QString, PurchasingError> path = pcd::attachmentPath(grnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  request.path = path.value() + QStringLiteral("/file");
-  const HttpResult result = co_await api_->send(std::move(request));
-  if (result.isOk() && isSuccessStatus(result.value().status)) {
-    co_return Ok(GoodsReceiptAttachmentFile{result.value().body, fileName});
-  }
-  // The error body is not read: a missing file and a lost session have texts of their own.
-  const int status = result.isOk() ? result.value().status : 0;
-  if (status == 404) co_return Err(PurchasingError(PurchasingErrorKind::notFound, QStringLiteral("Attachment not found")));
-  if (status == 401) co_return Err(PurchasingError(PurchasingErrorKind::unauthorized, QStringLiteral("Unauthorized")));
-  co_return Err(pcd::rawFailure(QStringLiteral("Download failed: "), result));
+  // The error body is not read: only a missing file and a lost session have texts of their own.
+  const PurchasingResult<HttpResponse> file = co_await downloadPaperAttachment<pcd::GrnAttachmentFaults>(*api_, path.value(), false);
+  if (file.isErr()) co_return Err(file.error());
+  co_return Ok(GoodsReceiptAttachmentFile{file.value().body, fileName});
 }
 
 QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::deleteGrnAttachment(QString grnId,
                                                                                    QString attachmentId) {
   const Result<QString, PurchasingError> path = pcd::attachmentPath(grnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  const HttpResult result = co_await api_->sendBooking(paperAttachmentDeleteRequest(path.value()), IntentKey::fresh());
-  if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
-  if (result.isErr() || !isSuccessStatus(result.value().status)) {
-    co_return Err(pcd::rawFailure(QStringLiteral("Delete failed: "), result));
-  }
-  co_return Ok(std::monostate());
+  co_return co_await deletePaperAttachment<pcd::GrnAttachmentFaults>(*api_, path.value());
 }
 
 const Provider<std::shared_ptr<PurchasingClient>> purchasingClientProvider{

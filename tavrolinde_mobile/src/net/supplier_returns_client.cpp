@@ -1,8 +1,7 @@
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/media_client.h"
-#include "tavrolinde_mobile/src/net/paper_attachment_requests.h"
+#include "tavrolinde_mobile/src/net/paper_attachment_calls.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
@@ -60,6 +59,25 @@ std::optional<SupplierReturnsError> rawRefusal(const HttpResult &result) {
 SupplierReturnsError rawFailure(const QString &prefix, const HttpResult &result) {
   return SupplierReturnsError(SupplierReturnsErrorKind::transient, prefix + rawFailureText(result));
 }
+
+// How the supplier returns' file calls name their failures.
+struct ReturnAttachmentFaults {
+  static SupplierReturnsError called(const AuthApiError &error) { return mapSupplierReturnsError(error); }
+  static std::optional<SupplierReturnsError> refused(const HttpResult &result) { return rawRefusal(result); }
+  static SupplierReturnsError failed(const QString &prefix, const HttpResult &result) { return rawFailure(prefix, result); }
+  static SupplierReturnsError unreadable(const std::exception &fault, const QString &prefix) {
+    return supplier_returns_client_detail::unreadable(fault, prefix);
+  }
+  static SupplierReturnsError unknown(QString text) {
+    return SupplierReturnsError(SupplierReturnsErrorKind::unknown, std::move(text));
+  }
+  static SupplierReturnsError notFound(QString text) {
+    return SupplierReturnsError(SupplierReturnsErrorKind::notFound, std::move(text));
+  }
+  static SupplierReturnsError unauthorized(QString text) {
+    return SupplierReturnsError(SupplierReturnsErrorKind::unauthorized, std::move(text));
+  }
+};
 
 // "/api/supplier-returns/<id><tail>", the id one segment.
 Result<QString, SupplierReturnsError> returnPath(const QString &returnId, const QString &tail = QString()) {
@@ -347,63 +365,32 @@ QCoro::Task<Result<QList<SupplierReturnAttachmentDto>, SupplierReturnsError>> Su
     QString returnId) {
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/attachments"));
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->getJson(path.value());
-  if (answer.isErr()) co_return Err(mapSupplierReturnsError(answer.error()));
-  co_return srcd::readOrUnreadable([&] { return paperAttachmentRowsOf(answer.value(), "supplier_return_id"); });
+  co_return co_await listPaperAttachments<srcd::ReturnAttachmentFaults>(*api_, path.value(), "supplier_return_id");
 }
 
 QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentDto>> SupplierReturnsClient::uploadAttachment(
     QString returnId, QByteArray bytes, QString fileName, QString contentType) {
-  const QString prefix = QStringLiteral("Upload failed: ");
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/attachments"));
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  try {
-    request = paperAttachmentUploadRequest(path.value(), fileName, contentType, bytes);
-  } catch (const MalformedMediaType &bad) {
-    co_return Err(srcd::unreadable(bad, prefix));
-  }
-  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
-  if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
-  if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(srcd::rawFailure(prefix, result));
-  const std::optional<Json> answer = jsonObjectBody(result.value());
-  if (!answer) {
-    co_return Err(SupplierReturnsError(SupplierReturnsErrorKind::unknown, QStringLiteral("Upload response was not JSON")));
-  }
-  co_return srcd::readOrUnreadable([&] { return PaperAttachmentDto::fromJson(rawAnswerData(*answer), "supplier_return_id"); });
+  co_return co_await uploadPaperAttachment<srcd::ReturnAttachmentFaults>(*api_, path.value(), "supplier_return_id", std::move(fileName),
+                                                                         std::move(contentType), std::move(bytes));
 }
 
 QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentFile>> SupplierReturnsClient::downloadAttachment(
     QString returnId, QString attachmentId, QString fileName) {
   const Result<QString, SupplierReturnsError> path = srcd::attachmentPath(returnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  ApiRequest request;
-  request.path = path.value() + QStringLiteral("/file");
-  const HttpResult result = co_await api_->send(std::move(request));
-  if (result.isOk() && isSuccessStatus(result.value().status)) {
-    co_return Ok(SupplierReturnAttachmentFile{result.value().body, fileName, srcd::mediaTypeOf(result.value())});
-  }
-  const int status = result.isOk() ? result.value().status : 0;
-  if (status == 404) {
-    co_return Err(SupplierReturnsError(SupplierReturnsErrorKind::notFound, QStringLiteral("Attachment not found")));
-  }
-  if (status == 401) {
-    co_return Err(SupplierReturnsError(SupplierReturnsErrorKind::unauthorized, QStringLiteral("Unauthorized")));
-  }
-  if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
-  co_return Err(srcd::rawFailure(QStringLiteral("Download failed: "), result));
+  const SupplierReturnsResult<HttpResponse> file =
+      co_await downloadPaperAttachment<srcd::ReturnAttachmentFaults>(*api_, path.value(), true);
+  if (file.isErr()) co_return Err(file.error());
+  co_return Ok(SupplierReturnAttachmentFile{file.value().body, fileName, srcd::mediaTypeOf(file.value())});
 }
 
 QCoro::Task<SupplierReturnsResult<std::monostate>> SupplierReturnsClient::deleteAttachment(QString returnId,
                                                                                          QString attachmentId) {
   const Result<QString, SupplierReturnsError> path = srcd::attachmentPath(returnId, attachmentId);
   if (path.isErr()) co_return Err(path.error());
-  const HttpResult result = co_await api_->sendBooking(paperAttachmentDeleteRequest(path.value()), IntentKey::fresh());
-  if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
-  if (result.isErr() || !isSuccessStatus(result.value().status)) {
-    co_return Err(srcd::rawFailure(QStringLiteral("Delete failed: "), result));
-  }
-  co_return Ok(std::monostate());
+  co_return co_await deletePaperAttachment<srcd::ReturnAttachmentFaults>(*api_, path.value());
 }
 
 const Provider<std::shared_ptr<SupplierReturnsClient>> supplierReturnsClientProvider{

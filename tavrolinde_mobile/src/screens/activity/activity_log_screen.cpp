@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -316,25 +317,21 @@ void ActivityLogScreen::rebuildPlaceholder(const ActivityLogState &state) {
     }
   } else if (state.error) {
     const QPointer<ActivityLogScreen> self(this);
-    auto *panel = new EmptyState({QStringLiteral("exclamation-triangle"),
-                                  trEnBn(bn, QStringLiteral("Could not load activity"), QStringLiteral("কার্যক্রম লোড করা যায়নি")), *state.error,
-                                  trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
-                                  [self] {
-                                    if (self) fireAndForget(self->refresh(), QStringLiteral("activity.retry"));
-                                  },
-                                  EmptyTone::danger},
-                                 content_);
-    panel->setObjectName(QStringLiteral("activity-error"));
+    EmptyState *panel = loadFailedBlock(QStringLiteral("activity-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Could not load activity"), QStringLiteral("কার্যক্রম লোড করা যায়নি")), *state.error,
+                                         [self] {
+                                           if (self) fireAndForget(self->refresh(), QStringLiteral("activity.retry"));
+                                         }},
+                                        content_);
     if (panel->actionButton()) panel->actionButton()->setObjectName(QStringLiteral("activity-retry"));
     panel->setMinimumHeight(panelHeight);
     list_->addWidget(panel);
   } else {
-    auto *panel = new EmptyState({QStringLiteral("clock-history"), trEnBn(bn, QStringLiteral("No activity yet"), QStringLiteral("এখনো কোনো কার্যক্রম নেই")),
-                                  trEnBn(bn, QStringLiteral("Sales, voids, and compliance events will appear here as they happen."),
-                                         QStringLiteral("বিক্রয়, বাতিল ও কমপ্লায়েন্সের ঘটনা ঘটার সাথে সাথে এখানে দেখা যাবে।")),
-                                  std::nullopt, {}, EmptyTone::neutral},
-                                 content_);
-    panel->setObjectName(QStringLiteral("activity-empty"));
+    EmptyState *panel = nothingYetBlock(QStringLiteral("activity-empty"),
+                                        {QStringLiteral("clock-history"), trEnBn(bn, QStringLiteral("No activity yet"), QStringLiteral("এখনো কোনো কার্যক্রম নেই")),
+                                         trEnBn(bn, QStringLiteral("Sales, voids, and compliance events will appear here as they happen."),
+                                                QStringLiteral("বিক্রয়, বাতিল ও কমপ্লায়েন্সের ঘটনা ঘটার সাথে সাথে এখানে দেখা যাবে।"))},
+                                        content_);
     panel->setMinimumHeight(panelHeight);
     list_->addWidget(panel);
   }

@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -23,7 +24,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace tavro {
 
@@ -290,25 +291,18 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
   rows_->reset(0, {});
   fab_->show();
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load cash receipts"), QStringLiteral("নগদ জমা লোড করা যায়নি"));
-    setup.message = crss::receiptsFailureText(value.error());
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<CashReceiptsScreen> self(this);
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("cash-receipts-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, list_);
-    failed->setObjectName(QStringLiteral("cash-receipts-error"));
-    listLayout_->addWidget(failed);
+    listLayout_->addWidget(loadFailedBlock(QStringLiteral("cash-receipts-error"), bn,
+                                           {trEnBn(bn, QStringLiteral("Could not load cash receipts"), QStringLiteral("নগদ জমা লোড করা যায়নি")),
+                                            crss::receiptsFailureText(value.error()),
+                                            [self] {
+                                              if (self) fireAndForget(self->refresh(), QStringLiteral("cash-receipts-refresh"));
+                                            }},
+                                           list_));
     return;
   }
   if (!value.hasValue()) {
-    auto *spinner = new ButtonSpinner(28, ColorToken::accent, list_);
-    spinner->setObjectName(QStringLiteral("cash-receipts-loading"));
-    listLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    listLayout_->addWidget(loadingSpinnerBlock(QStringLiteral("cash-receipts-loading"), list_), 0, Qt::AlignHCenter);
     return;
   }
   const CashReceiptsPage &page = value.value();
@@ -323,9 +317,7 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
     setup.action = [self] {
       if (self) fireAndForget(self->openSheet(std::nullopt), QStringLiteral("cash-receipts-add"));
     };
-    auto *empty = new EmptyState(setup, list_);
-    empty->setObjectName(QStringLiteral("cash-receipts-empty"));
-    listLayout_->addWidget(empty);
+    listLayout_->addWidget(nothingYetBlock(QStringLiteral("cash-receipts-empty"), std::move(setup), list_));
     // Only while loaded and empty: the panel's own button stands in for it.
     fab_->setVisible(value.isLoading());
     return;

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -307,23 +308,20 @@ void CatalogUpdatesScreen::render(const CatalogAlertsState &state) {
           list_->addWidget(block);
         }
       } else if (state.error) {
-        auto *panel = new EmptyState({QStringLiteral("exclamation-triangle"),
-                                      trEnBn(bn_, QStringLiteral("Could not load catalog updates"), QStringLiteral("ক্যাটালগ আপডেট লোড করা যায়নি")),
-                                      *state.error, trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")), [this] { refresh(); },
-                                      EmptyTone::danger},
-                                     listWidget_);
-        panel->setObjectName(QStringLiteral("catalog-alerts-error"));
+        EmptyState *panel = loadFailedBlock(QStringLiteral("catalog-alerts-error"), bn_,
+                                            {trEnBn(bn_, QStringLiteral("Could not load catalog updates"), QStringLiteral("ক্যাটালগ আপডেট লোড করা যায়নি")),
+                                             *state.error, [this] { refresh(); }, trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                            listWidget_);
         if (panel->actionButton()) panel->actionButton()->setObjectName(QStringLiteral("catalog-alerts-retry"));
         panel->setMinimumHeight(panelHeight);
         list_->addWidget(panel);
       } else {
-        auto *panel = new EmptyState({QStringLiteral("inbox"),
-                                      trEnBn(bn_, QStringLiteral("No catalog updates yet"), QStringLiteral("এখনো কোনো ক্যাটালগ আপডেট নেই")),
-                                      trEnBn(bn_, QStringLiteral("Central MRP corrections and DGDA recalls will appear here."),
-                                             QStringLiteral("কেন্দ্রীয় MRP সংশোধন ও DGDA রিকল এখানে দেখা যাবে।")),
-                                      std::nullopt, {}, EmptyTone::neutral},
-                                     listWidget_);
-        panel->setObjectName(QStringLiteral("catalog-alerts-empty"));
+        EmptyState *panel = nothingYetBlock(QStringLiteral("catalog-alerts-empty"),
+                                            {QStringLiteral("inbox"),
+                                             trEnBn(bn_, QStringLiteral("No catalog updates yet"), QStringLiteral("এখনো কোনো ক্যাটালগ আপডেট নেই")),
+                                             trEnBn(bn_, QStringLiteral("Central MRP corrections and DGDA recalls will appear here."),
+                                                    QStringLiteral("কেন্দ্রীয় MRP সংশোধন ও DGDA রিকল এখানে দেখা যাবে।"))},
+                                            listWidget_);
         panel->setMinimumHeight(panelHeight);
         list_->addWidget(panel);
       }

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -286,16 +287,13 @@ void LicenseDocDetailScreen::showDoc(const AsyncValue<LicenseDoc> &value) {
       missing = error.typeName() == QLatin1String("LicenseDocsNotFoundError");
     } catch (...) {
     }
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Couldn't load document"), QStringLiteral("লোড করা যায়নি"));
-    setup.message = missing ? trEnBn(bn, QStringLiteral("Document not found"), QStringLiteral("ডকুমেন্ট পাওয়া যায়নি"))
-                            : trEnBn(bn, QStringLiteral("Check your connection."), QStringLiteral("সংযোগ পরীক্ষা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
-    setup.action = [this] { container_.invalidate(licenseDocDetailProvider(id_)); };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, this);
-    failed->setObjectName(QStringLiteral("license-detail-error"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("license-detail-error"), bn,
+                                         {trEnBn(bn, QStringLiteral("Couldn't load document"), QStringLiteral("লোড করা যায়নি")),
+                                          missing ? trEnBn(bn, QStringLiteral("Document not found"), QStringLiteral("ডকুমেন্ট পাওয়া যায়নি"))
+                                                  : trEnBn(bn, QStringLiteral("Check your connection."), QStringLiteral("সংযোগ পরীক্ষা করুন।")),
+                                          [this] { container_.invalidate(licenseDocDetailProvider(id_)); },
+                                          trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                         this);
     if (QPushButton *retry = failed->actionButton()) retry->setObjectName(QStringLiteral("license-detail-retry"));
     failed->setContentsMargins(16, 48, 16, 16);
     showContent(failed);

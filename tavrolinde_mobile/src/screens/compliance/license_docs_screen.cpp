@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -347,16 +348,13 @@ void LicenseDocsScreen::showList(const AsyncValue<LicenseDocsSnapshot> &value) {
   const bool loaded = value.hasValue() && !value.hasError();
   mockPill_->setVisible(loaded && value.value().isMock);
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Couldn't load documents"), QStringLiteral("লোড করা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Check your connection and try again."),
-                           QStringLiteral("সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
-    setup.action = [this] { container_.invalidate(licenseDocsListProvider); };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, body_);
-    failed->setObjectName(QStringLiteral("license-docs-error"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("license-docs-error"), bn,
+                                         {trEnBn(bn, QStringLiteral("Couldn't load documents"), QStringLiteral("লোড করা যায়নি")),
+                                          trEnBn(bn, QStringLiteral("Check your connection and try again."),
+                                                 QStringLiteral("সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।")),
+                                          [this] { container_.invalidate(licenseDocsListProvider); },
+                                          trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                         body_);
     if (QPushButton *retry = failed->actionButton()) retry->setObjectName(QStringLiteral("license-docs-retry"));
     failed->setContentsMargins(16, 48, 16, 16);
     body_->showContent(failed);

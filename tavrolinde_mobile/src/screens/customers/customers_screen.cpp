@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -260,19 +261,16 @@ void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
   }
   add_->setVisible(!loaded || !value.value().customers.isEmpty());
   if (failed) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Couldn't load customers"), QStringLiteral("গ্রাহক তালিকা লোড করা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Check your connection or try again."),
-                           QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
     const QPointer<CustomersScreen> self(this);
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("customers-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *error = new EmptyState(setup, holder);
-    error->setObjectName(QStringLiteral("customers-error"));
+    EmptyState *error = loadFailedBlock(QStringLiteral("customers-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Couldn't load customers"), QStringLiteral("গ্রাহক তালিকা লোড করা যায়নি")),
+                                         trEnBn(bn, QStringLiteral("Check your connection or try again."),
+                                                QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।")),
+                                         [self] {
+                                           if (self) fireAndForget(self->refresh(), QStringLiteral("customers-refresh"));
+                                         },
+                                         trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                        holder);
     error->setMinimumHeight(panelHeight);
     column->addWidget(error);
   } else if (!loaded) {

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -162,13 +163,10 @@ void StockTakeDetailScreen::showValue() {
   if (value.isLoading() && body_) return;  // a reload keeps the take on screen
   status_.reset();
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load stock take"), QStringLiteral("স্টক টেক লোড করা যায়নি"));
-    setup.message = loadErrorText(value.error(), bn);
-    setup.tone = EmptyTone::danger;
-    auto *panel = new EmptyState(setup, this);
-    panel->setObjectName(QStringLiteral("stock-take-load-error"));
+    EmptyState *panel = loadFailedBlock(QStringLiteral("stock-take-load-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Could not load stock take"), QStringLiteral("স্টক টেক লোড করা যায়নি")),
+                                         loadErrorText(value.error(), bn)},
+                                        this);
     showPanel(panel);
   } else if (value.hasValue()) {
     EmptyState::Setup setup;

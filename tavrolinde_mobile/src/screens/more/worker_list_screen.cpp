@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -510,15 +511,12 @@ void WorkerListScreen::render() {
     return;
   }
   if (!error_.isNone()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bengali, QStringLiteral("Couldn't load"), QStringLiteral("লোড করা যায়নি"));
-    setup.message = humanErrorText(error_, bengali);
-    setup.actionLabel = trEnBn(bengali, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা"));
-    setup.action = [this] { startReload(); };
-    setup.tone = EmptyTone::danger;
-    auto *state = new EmptyState(setup, body_);
-    state->setObjectName(QStringLiteral("worker-list-error"));
+    EmptyState *state = loadFailedBlock(QStringLiteral("worker-list-error"), bengali,
+                                        {trEnBn(bengali, QStringLiteral("Couldn't load"), QStringLiteral("লোড করা যায়নি")),
+                                         humanErrorText(error_, bengali),
+                                         [this] { startReload(); },
+                                         trEnBn(bengali, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা"))},
+                                        body_);
     body_->addWidget(state);
     body_->setCurrentWidget(state);
     return;

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
@@ -316,63 +318,51 @@ void NotificationsPanel::follow(const NotificationsState &state) {
 
 void NotificationsPanel::showPanel(Body body, const NotificationsState &state) {
   const bool bn = isBengaliContext(this);
-  auto *holder = new TonePanel(ColorToken::surface, std::nullopt, 0, scroll_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(0);
+  ListStatePage page(ColorToken::surface, {16, 16, 16, 16}, scroll_);
   if (body == Body::loading) {
-    QWidget *bars = Skeleton::lines(6, 12, 18, holder);
+    QWidget *bars = Skeleton::lines(6, 12, 18, page.panel());
     bars->setObjectName(QStringLiteral("notifications-loading"));
-    column->addWidget(bars);
-  } else {
-    EmptyState::Setup setup;
-    if (body == Body::failed) {
-      setup.icon = QStringLiteral("exclamation-triangle");
-      setup.tone = EmptyTone::danger;
-      setup.title = trEnBn(bn, QStringLiteral("Could not load notifications"), QStringLiteral("নোটিফিকেশন লোড করা যায়নি"));
-      const QPointer<NotificationsPanel> self(this);
-      if (state.error->kind == NotificationsErrorKind::unauthorized) {
-        setup.message = trEnBn(bn, QStringLiteral("Your session has ended. Sign in again to continue."),
+    page.place(bars);
+  } else if (body == Body::failed) {
+    const QPointer<NotificationsPanel> self(this);
+    LoadFailure failure{trEnBn(bn, QStringLiteral("Could not load notifications"), QStringLiteral("নোটিফিকেশন লোড করা যায়নি")), {}};
+    if (state.error->kind == NotificationsErrorKind::unauthorized) {
+      failure.message = trEnBn(bn, QStringLiteral("Your session has ended. Sign in again to continue."),
                                QStringLiteral("আপনার সেশন শেষ হয়েছে। চালিয়ে যেতে আবার সাইন ইন করুন।"));
-        setup.actionLabel = trEnBn(bn, QStringLiteral("Sign in again"), QStringLiteral("আবার সাইন ইন করুন"));
-        ProviderContainer *container = &container_;
-        setup.action = [self, container] {
-          if (!self) return;
-          if (const std::shared_ptr<SessionAdapter> session = container->read(sessionAdapterProvider)) {
-            if (self->close_) self->close_();
-            fireAndForget(session->signOut(), QStringLiteral("notifications-sign-out"));
-          }
-        };
-      } else {
-        setup.message = humanErrorText(ErrorValue(state.error->message), bn) + QLatin1Char('\n') +
+      failure.retryLabel = trEnBn(bn, QStringLiteral("Sign in again"), QStringLiteral("আবার সাইন ইন করুন"));
+      ProviderContainer *container = &container_;
+      failure.retry = [self, container] {
+        if (!self) return;
+        if (const std::shared_ptr<SessionAdapter> session = container->read(sessionAdapterProvider)) {
+          if (self->close_) self->close_();
+          fireAndForget(session->signOut(), QStringLiteral("notifications-sign-out"));
+        }
+      };
+    } else {
+      failure.message = humanErrorText(ErrorValue(state.error->message), bn) + QLatin1Char('\n') +
                         trEnBn(bn, QStringLiteral("If this keeps happening, contact support."),
                                QStringLiteral("বারবার এমন হলে সাপোর্টে যোগাযোগ করুন।"));
-        setup.actionLabel = trEnBn(bn, QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন"));
-        setup.action = [self] {
-          if (self) fireAndForget(self->controller().refresh(), QStringLiteral("notifications-refresh"));
-        };
-      }
-    } else {
-      setup.icon = QStringLiteral("bell");
-      setup.title = trEnBn(bn, QStringLiteral("Nothing to catch up on"), QStringLiteral("নতুন কিছু নেই"));
-      setup.message = trEnBn(bn, QString::fromUtf8("Alerts about your shop — stock, shifts, orders and payments — show up here."),
-                             QString::fromUtf8("আপনার দোকানের খবর — স্টক, শিফট, অর্ডার আর পেমেন্ট — এখানে দেখা যাবে।"));
+      failure.retryLabel = trEnBn(bn, QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন"));
+      failure.retry = [self] {
+        if (self) fireAndForget(self->controller().refresh(), QStringLiteral("notifications-refresh"));
+      };
     }
-    auto *state = new EmptyState(setup, holder);
-    state->setObjectName(body == Body::failed ? QStringLiteral("notifications-error") : QStringLiteral("notifications-empty"));
-    column->addSpacing(24);
-    column->addWidget(state);
+    page.place(loadFailedBlock(QStringLiteral("notifications-error"), bn, std::move(failure), page.panel()), 24);
+  } else {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("bell");
+    setup.title = trEnBn(bn, QStringLiteral("Nothing to catch up on"), QStringLiteral("নতুন কিছু নেই"));
+    setup.message = trEnBn(bn, QString::fromUtf8("Alerts about your shop — stock, shifts, orders and payments — show up here."),
+                           QString::fromUtf8("আপনার দোকানের খবর — স্টক, শিফট, অর্ডার আর পেমেন্ট — এখানে দেখা যাবে।"));
+    page.place(nothingYetBlock(QStringLiteral("notifications-empty"), std::move(setup), page.panel()), 24);
   }
-  column->addStretch(1);
   delete filler_;
   filler_ = nullptr;
   rowsLayout_ = nullptr;
   more_ = nullptr;
   tiles_.clear();
   shown_.clear();
-  QWidget *old = scroll_->takeWidget();
-  if (old) old->deleteLater();
-  scroll_->setWidget(holder);
+  page.showIn(scroll_);
 }
 
 void NotificationsPanel::showRows(const NotificationsState &state) {
@@ -406,9 +396,7 @@ void NotificationsPanel::showRows(const NotificationsState &state) {
   more_->setVisible(state.hasMore);
   rowsLayout_->addWidget(more_);
   rowsLayout_->addStretch(1);
-  QWidget *old = scroll_->takeWidget();
-  if (old) old->deleteLater();
-  scroll_->setWidget(holder);
+  replaceScrolledPage(scroll_, holder);
   tiles_.clear();
   shown_ = state.items;
   delete filler_;

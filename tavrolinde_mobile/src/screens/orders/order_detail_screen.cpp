@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -188,18 +189,14 @@ void OrderDetailScreen::rebuild() {
     showsEmi = order.emi.has_value() && container_.read(isGadgetProvider);
     column->addWidget(content(order, holder));
   } else if (value.hasError()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load order"), QStringLiteral("অর্ডার লোড করা যায়নি"));
-    setup.message = odd::failureText(value.error(), bn);
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<OrderDetailScreen> self(this);
-    setup.action = [self] {
-      if (self) self->reload();
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("order-detail-error"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("order-detail-error"), bn,
+                                         {trEnBn(bn, QStringLiteral("Could not load order"), QStringLiteral("অর্ডার লোড করা যায়নি")),
+                                          odd::failureText(value.error(), bn),
+                                          [self] {
+                                            if (self) self->reload();
+                                          }},
+                                         holder);
     column->addSpacing(lowered);
     column->addWidget(failed);
   } else {

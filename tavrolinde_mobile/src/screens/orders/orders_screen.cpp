@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -17,7 +18,6 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
-#include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
@@ -317,34 +317,20 @@ void OrdersScreen::follow(const OrdersListState &state) {
 
 void OrdersScreen::showPanel(Body body, const OrdersListState &state) {
   const bool bn = isBengaliContext(this);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 24);
-  column->setSpacing(0);
+  ListStatePage page(ColorToken::bg, {0, 0, 0, 24}, scroll_);
   const int lowered = int(window()->height() * 0.18);
   if (body == Body::loading) {
-    auto *bars = new QWidget(holder);
-    bars->setObjectName(QStringLiteral("orders-loading"));
-    auto *barColumn = new QVBoxLayout(bars);
-    barColumn->setContentsMargins(16, 16, 16, 16);
-    barColumn->setSpacing(12);
-    for (int i = 0; i < 6; ++i) barColumn->addWidget(new Skeleton(std::nullopt, 64, 10, bars));
-    column->addWidget(bars);
+    page.place(loadingRowsBlock(QStringLiteral("orders-loading"), 6, 64, page.panel()));
   } else if (body == Body::failed) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load orders"), QStringLiteral("অর্ডার লোড করা যায়নি"));
-    setup.message = humanErrorText(ErrorValue(*state.error), bn);
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<OrdersScreen> self(this);
-    setup.action = [self] {
-      if (self) fireAndForget(self->controller().refresh(), QStringLiteral("orders-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("orders-error"));
-    column->addSpacing(lowered);
-    column->addWidget(failed);
+    page.place(loadFailedBlock(QStringLiteral("orders-error"), bn,
+                               {trEnBn(bn, QStringLiteral("Could not load orders"), QStringLiteral("অর্ডার লোড করা যায়নি")),
+                                humanErrorText(ErrorValue(*state.error), bn),
+                                [self] {
+                                  if (self) fireAndForget(self->controller().refresh(), QStringLiteral("orders-refresh"));
+                                }},
+                               page.panel()),
+               lowered);
   } else if (body == Body::empty) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("bag");
@@ -361,12 +347,8 @@ void OrdersScreen::showPanel(Body body, const OrdersListState &state) {
         if (self) pushLater(self->router_, QStringLiteral("/home/settings/domains"));
       };
     }
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("orders-empty"));
-    column->addSpacing(lowered);
-    column->addWidget(empty);
+    page.place(nothingYetBlock(QStringLiteral("orders-empty"), std::move(setup), page.panel()), lowered);
   }
-  column->addStretch(1);
   delete filler_;
   filler_ = nullptr;
   footer_ = nullptr;
@@ -374,9 +356,7 @@ void OrdersScreen::showPanel(Body body, const OrdersListState &state) {
   block_ = nullptr;
   content_ = nullptr;
   shown_.clear();
-  QWidget *old = scroll_->takeWidget();
-  if (old) old->deleteLater();
-  scroll_->setWidget(holder);
+  page.showIn(scroll_);
 }
 
 void OrdersScreen::showRows(const OrdersListState &state, bool fresh) {
@@ -395,9 +375,7 @@ void OrdersScreen::showRows(const OrdersListState &state, bool fresh) {
     footerLayout->setContentsMargins(16, 12, 16, 16);
     rowsLayout_->addWidget(footer_);
     rowsLayout_->addStretch(1);
-    QWidget *old = scroll_->takeWidget();
-    if (old) old->deleteLater();
-    scroll_->setWidget(holder);
+    replaceScrolledPage(scroll_, holder);
     content_ = holder;
     delete filler_;
     filler_ = new LazyRowFiller(scroll_);

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -19,7 +20,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace tavro {
 
@@ -294,24 +295,17 @@ void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) 
   cards_->reset(0, {});
   const QPointer<PromotionsScreen> self(this);
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load promotions"), QStringLiteral("প্রমোশন লোড করা যায়নি"));
-    setup.message = psd::promotionsFailureText(value.error());
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("promotions-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, list_);
-    failed->setObjectName(QStringLiteral("promotions-error"));
-    listLayout_->addWidget(failed);
+    listLayout_->addWidget(loadFailedBlock(QStringLiteral("promotions-error"), bn,
+                                           {trEnBn(bn, QStringLiteral("Could not load promotions"), QStringLiteral("প্রমোশন লোড করা যায়নি")),
+                                            psd::promotionsFailureText(value.error()),
+                                            [self] {
+                                              if (self) fireAndForget(self->refresh(), QStringLiteral("promotions-refresh"));
+                                            }},
+                                           list_));
     return;
   }
   if (!value.hasValue()) {
-    auto *spinner = new ButtonSpinner(28, ColorToken::accent, list_);
-    spinner->setObjectName(QStringLiteral("promotions-loading"));
-    listLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    listLayout_->addWidget(loadingSpinnerBlock(QStringLiteral("promotions-loading"), list_), 0, Qt::AlignHCenter);
     return;
   }
   if (value.value().isEmpty()) {
@@ -320,9 +314,7 @@ void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) 
     setup.title = trEnBn(bn, QStringLiteral("No promotions yet"), QStringLiteral("এখনো কোনো প্রমোশন নেই"));
     setup.message = trEnBn(bn, QStringLiteral("Create your first discount or change the filter."),
                            QStringLiteral("প্রথম ছাড় তৈরি করুন অথবা ফিল্টার বদলান।"));
-    auto *empty = new EmptyState(setup, list_);
-    empty->setObjectName(QStringLiteral("promotions-empty"));
-    listLayout_->addWidget(empty);
+    listLayout_->addWidget(nothingYetBlock(QStringLiteral("promotions-empty"), std::move(setup), list_));
     return;
   }
   shown_ = value.value();

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"
 
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -16,6 +17,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -123,6 +128,88 @@ GrnQuestion attachmentDeleteQuestion(const QString &filename, const QString &key
   question.yesKey = keyPrefix + QStringLiteral("delete-confirm");
   question.yesDanger = true;
   return question;
+}
+
+void clearAttachmentRows(QVBoxLayout *column) {
+  while (QLayoutItem *item = column->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+namespace {
+
+void showAttachmentRows(QVBoxLayout *column) {
+  for (int i = 0; i < column->count(); ++i) {
+    if (QWidget *widget = column->itemAt(i)->widget()) widget->show();
+  }
+}
+
+}  // namespace
+
+void layAttachmentsLoading(const AttachmentListParts &parts) {
+  auto *spinner = new ButtonSpinner(24, ColorToken::accent, parts.list);
+  spinner->setObjectName(parts.sectionKey + QStringLiteral("-loading"));
+  parts.column->addWidget(spinner, 0, Qt::AlignHCenter);
+  showAttachmentRows(parts.column);
+}
+
+void layAttachmentsFailed(const AttachmentListParts &parts, const std::optional<QString> &message) {
+  const bool bn = parts.bengali;
+  const QString text = message ? *message : trEnBn(bn, QStringLiteral("Could not load attachments"), QStringLiteral("সংযুক্তি লোড করা যায়নি"));
+  parts.column->addWidget(attachmentErrorBox(text, parts.sectionKey, bn, parts.retry, parts.list));
+  showAttachmentRows(parts.column);
+}
+
+void layAttachmentTiles(const AttachmentListParts &parts, const QList<PaperAttachmentDto> &items) {
+  if (items.isEmpty()) parts.column->addWidget(attachmentEmptyBox(parts.sectionKey + QStringLiteral("-empty"), parts.bengali, parts.list));
+  for (const PaperAttachmentDto &attachment : items) {
+    AttachmentTileInput input;
+    input.id = attachment.id;
+    input.filename = attachment.filename;
+    input.image = attachment.isImage();
+    input.sizeBytes = attachment.sizeBytes;
+    input.createdAt = attachment.createdAt;
+    input.keyPrefix = parts.tileKeyPrefix;
+    input.busy = parts.busy.contains(attachment.id);
+    input.onOpen = [open = parts.open, attachment] { open(attachment); };
+    input.onDelete = [remove = parts.remove, attachment] { remove(attachment); };
+    parts.column->addWidget(attachmentTile(input, parts.bengali, parts.locale, parts.list));
+  }
+  showAttachmentRows(parts.column);
+}
+
+AttachmentAddButton attachmentAddButton(const QString &objectName, QWidget *parent) {
+  AttachmentAddButton add;
+  add.button = new QPushButton(parent);
+  add.button->setObjectName(objectName);
+  add.button->setProperty("variant", QStringLiteral("outlined"));
+  add.spinner = new ButtonSpinner(16, ColorToken::accent, add.button);
+  add.spinner->move(10, 10);
+  add.spinner->hide();
+  return add;
+}
+
+void showAttachmentAdd(const AttachmentAddButton &add, bool uploading, bool bn) {
+  add.button->setText(uploading ? trEnBn(bn, QStringLiteral("Uploading…"), QStringLiteral("আপলোড হচ্ছে…"))
+                                : trEnBn(bn, QStringLiteral("Add"), QStringLiteral("সংযুক্ত করুন")));
+  add.button->setIcon(uploading ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add.button));
+  add.spinner->setVisible(uploading);
+}
+
+std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bn, const std::function<void(const QString &)> &notify) {
+  try {
+    const std::shared_ptr<MediaDialogs> dialogs = container.read(mediaDialogsProvider);
+    return pickAttachmentFile(*dialogs);
+  } catch (const PickedFileTooLarge &) {
+    notify(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
+  } catch (const std::exception &failure) {
+    notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavro

@@ -1,18 +1,35 @@
 // What the file sections of stock receipts and supplier returns share: the size text, one file's tile with
 // its open and delete buttons (a spinner in their place while the file is busy), the empty and failed
-// boxes, and the delete question. Each section passes its own key prefix.
+// boxes, the list laid from its provider's value, the Add button, the file picked and the file opened, and
+// the delete question. Each section passes its own key prefix.
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/paper_attachment.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QLocale>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tavro {
+
+class ButtonSpinner;
+class ProviderContainer;
 
 // "1,023 B", "1.0 KB", "1.5 MB" (Bengali digits in Bengali).
 QString grnAttachmentSize(qint64 bytes, bool bengali);
@@ -38,5 +55,68 @@ QWidget *attachmentErrorBox(const QString &message, const QString &sectionKey, b
                             QWidget *parent);
 // "Delete attachment?" about the named file; its buttons "<prefix>delete-cancel" and "<prefix>delete-confirm".
 GrnQuestion attachmentDeleteQuestion(const QString &filename, const QString &keyPrefix, bool bengali);
+
+// Where and how a section lays its list of files.
+struct AttachmentListParts {
+  QVBoxLayout *column = nullptr;  // the list's column, in `list`
+  QWidget *list = nullptr;
+  QString sectionKey;             // "grn-attachments": "<key>-loading", "<key>-empty", the error box's keys
+  QString tileKeyPrefix;          // "grn-attachment-": each tile's keys
+  bool bengali = false;
+  QLocale locale;
+  QSet<QString> busy;             // the files being opened or deleted
+  std::function<void()> retry;
+  std::function<void(const PaperAttachmentDto &)> open;
+  std::function<void(const PaperAttachmentDto &)> remove;
+};
+
+// A tile's button: the section's coroutine for the file, started under `what` while the section lives.
+template <class Section>
+std::function<void(const PaperAttachmentDto &)> attachmentAction(Section *section, QCoro::Task<void> (Section::*run)(PaperAttachmentDto),
+                                                                 QString what) {
+  return [self = QPointer<Section>(section), run, what](const PaperAttachmentDto &attachment) {
+    if (self) fireAndForget((self.data()->*run)(attachment), what);
+  };
+}
+
+// Removes the rows laid before (hidden at once, deleted once the event loop runs again).
+void clearAttachmentRows(QVBoxLayout *column);
+// The spinner while the list loads; the failure (`message`, or "Could not load attachments") with its Retry;
+// or the files, "No attachments yet" when there are none. The rows show at once, not on the next turn of the
+// event loop.
+void layAttachmentsLoading(const AttachmentListParts &parts);
+void layAttachmentsFailed(const AttachmentListParts &parts, const std::optional<QString> &message);
+void layAttachmentTiles(const AttachmentListParts &parts, const QList<PaperAttachmentDto> &items);
+
+// The list as its provider's value has it; gives the number of files shown (0 unless loaded).
+template <class Error>
+int layAttachmentList(const AttachmentListParts &parts, const AsyncValue<Result<QList<PaperAttachmentDto>, Error>> &value) {
+  clearAttachmentRows(parts.column);
+  if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
+    layAttachmentsLoading(parts);
+  } else if (value.hasError() || !value.hasValue()) {
+    layAttachmentsFailed(parts, std::nullopt);
+  } else if (value.value().isErr()) {
+    layAttachmentsFailed(parts, value.value().error().message());
+  } else {
+    layAttachmentTiles(parts, value.value().value());
+    return int(value.value().value().size());
+  }
+  return 0;
+}
+
+// A section's outlined Add button, the spinner it shows while a file uploads in its corner.
+struct AttachmentAddButton {
+  QPushButton *button = nullptr;
+  ButtonSpinner *spinner = nullptr;
+};
+AttachmentAddButton attachmentAddButton(const QString &objectName, QWidget *parent);
+// "Uploading…" with the spinner, or "Add" with its icon (whether it can be pressed is the section's).
+void showAttachmentAdd(const AttachmentAddButton &add, bool uploading, bool bengali);
+
+// The file the user picks for a paper: none when they cancel, or when it is too large or the picker failed,
+// which `notify` says.
+std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bengali,
+                                        const std::function<void(const QString &)> &notify);
 
 }  // namespace tavro

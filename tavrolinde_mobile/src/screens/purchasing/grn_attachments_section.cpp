@@ -67,12 +67,9 @@ GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QStri
   title_ = entryText({}, kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("grn-attachments-title"), this);
   title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
   header->addWidget(title_, 1);
-  add_ = new QPushButton(this);
-  add_->setObjectName(QStringLiteral("grn-add-attachment"));
-  add_->setProperty("variant", QStringLiteral("outlined"));
-  addSpinner_ = new ButtonSpinner(16, ColorToken::accent, add_);
-  addSpinner_->move(10, 10);
-  addSpinner_->hide();
+  const AttachmentAddButton add = attachmentAddButton(QStringLiteral("grn-add-attachment"), this);
+  add_ = add.button;
+  addSpinner_ = add.spinner;
   connect(add_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->addAttachment(self->count_), QStringLiteral("grn-add-attachment"));
   });
@@ -109,10 +106,7 @@ void GrnAttachmentsSection::refreshHeader() {
   title_->setText(bn ? QStringLiteral("রসিদের ছবি ও নথি (%1/%2)").arg(count_).arg(kGrnAttachmentLimit)
                      : QStringLiteral("Receipt photos & documents (%1/%2)").arg(count_).arg(kGrnAttachmentLimit));
   const bool uploading = flags_->uploading;
-  add_->setText(uploading ? trEnBn(bn, QStringLiteral("Uploading…"), QStringLiteral("আপলোড হচ্ছে…"))
-                          : trEnBn(bn, QStringLiteral("Add"), QStringLiteral("সংযুক্ত করুন")));
-  add_->setIcon(uploading ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add_));
-  addSpinner_->setVisible(uploading);
+  showAttachmentAdd({add_, addSpinner_}, uploading, bn);
   add_->setEnabled(!uploading && count_ < kGrnAttachmentLimit);
   const bool room = count_ < kGrnAttachmentLimit;
   handoff_->setVisible(room);
@@ -120,60 +114,13 @@ void GrnAttachmentsSection::refreshHeader() {
   if (!room && handoff_->isActive()) fireAndForget(handoff_->stop(), QStringLiteral("grn-attachments-handoff-stop"));
 }
 
-QWidget *GrnAttachmentsSection::errorBox(const QString &message, QWidget *parent) {
-  ProviderContainer *container = &container_;
-  return attachmentErrorBox(message, QStringLiteral("grn-attachments"), bengali_, [container] { bumpGoodsReceiptAttachments(*container); },
-                            parent);
-}
-
-QWidget *GrnAttachmentsSection::tile(const GoodsReceiptAttachmentDto &attachment, QWidget *parent) {
-  const QPointer<GrnAttachmentsSection> self(this);
-  AttachmentTileInput input;
-  input.id = attachment.id;
-  input.filename = attachment.filename;
-  input.image = attachment.isImage();
-  input.sizeBytes = attachment.sizeBytes;
-  input.createdAt = attachment.createdAt;
-  input.keyPrefix = QStringLiteral("grn-attachment-");
-  input.busy = busyIds_.contains(attachment.id);
-  input.onOpen = [self, attachment] {
-    if (self) fireAndForget(self->openAttachment(attachment), QStringLiteral("grn-attachment-open"));
-  };
-  input.onDelete = [self, attachment] {
-    if (self) fireAndForget(self->deleteAttachment(attachment), QStringLiteral("grn-attachment-delete"));
-  };
-  return attachmentTile(input, bengali_, locale(), parent);
-}
-
 void GrnAttachmentsSection::rebuild() {
-  const bool bn = bengali_;
-  while (QLayoutItem *item = listColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  const AsyncValue<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> value = container_.read(goodsReceiptAttachmentsProvider(grnId_));
-  count_ = 0;
-  if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
-    auto *spinner = new ButtonSpinner(24, ColorToken::accent, list_);
-    spinner->setObjectName(QStringLiteral("grn-attachments-loading"));
-    listColumn_->addWidget(spinner, 0, Qt::AlignHCenter);
-  } else if (value.hasError() || !value.hasValue()) {
-    listColumn_->addWidget(errorBox(trEnBn(bn, QStringLiteral("Could not load attachments"), QStringLiteral("সংযুক্তি লোড করা যায়নি")), list_));
-  } else if (value.value().isErr()) {
-    listColumn_->addWidget(errorBox(value.value().error().message(), list_));
-  } else {
-    const QList<GoodsReceiptAttachmentDto> &items = value.value().value();
-    count_ = int(items.size());
-    if (items.isEmpty()) listColumn_->addWidget(attachmentEmptyBox(QStringLiteral("grn-attachments-empty"), bn, list_));
-    for (const GoodsReceiptAttachmentDto &attachment : items) listColumn_->addWidget(tile(attachment, list_));
-  }
-  // The new rows show at once, not on the next turn of the event loop.
-  for (int i = 0; i < listColumn_->count(); ++i) {
-    if (QWidget *widget = listColumn_->itemAt(i)->widget()) widget->show();
-  }
+  ProviderContainer *container = &container_;
+  const AttachmentListParts parts{listColumn_, list_, QStringLiteral("grn-attachments"), QStringLiteral("grn-attachment-"), bengali_, locale(), busyIds_,
+                                  [container] { bumpGoodsReceiptAttachments(*container); },
+                                  attachmentAction(this, &GrnAttachmentsSection::openAttachment, QStringLiteral("grn-attachment-open")),
+                                  attachmentAction(this, &GrnAttachmentsSection::deleteAttachment, QStringLiteral("grn-attachment-delete"))};
+  count_ = layAttachmentList(parts, container_.read(goodsReceiptAttachmentsProvider(grnId_)));
   refreshHeader();
 }
 
@@ -196,17 +143,7 @@ QCoro::Task<void> GrnAttachmentsSection::addAttachment(int count) {
     notify(limitMessage(bn));
     co_return;
   }
-  std::optional<PickedFile> picked;
-  try {
-    const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
-    picked = pickAttachmentFile(*dialogs);
-  } catch (const PickedFileTooLarge &) {
-    notify(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
-    co_return;
-  } catch (const std::exception &failure) {
-    notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
-    co_return;
-  }
+  const std::optional<PickedFile> picked = pickPaperFile(container_, bn, [this](const QString &message) { notify(message); });
   if (!picked) co_return;
   const std::shared_ptr<Flags> flags = flags_;
   auto guard = InFlightGuard::tryAcquire(flags->uploading);

@@ -49,8 +49,6 @@ class GrnAttachmentsSection final : public QWidget {
 
   void rebuild();
   void refreshHeader();
-  QWidget *tile(const GoodsReceiptAttachmentDto &attachment, QWidget *parent);
-  QWidget *errorBox(const QString &message, QWidget *parent);
   void notify(const QString &message);
   void setBusy(const QString &id, bool busy);
 

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -19,7 +20,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
-#include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -36,6 +36,8 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tavro {
 
@@ -129,45 +131,30 @@ InvoiceScansScreen::InvoiceScansScreen(ProviderContainer &container, Router *rou
 
 void InvoiceScansScreen::showList(const AsyncValue<QList<InvoiceScanSummaryDto>> &value) {
   const bool bn = bengali_;
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 24);
-  column->setSpacing(0);
+  ListStatePage page(ColorToken::bg, {0, 0, 0, 24}, body_);
+  TonePanel *holder = page.panel();
+  QVBoxLayout *column = page.column();
   const int lowered = std::max(40, int((window() ? window()->height() : height()) * 0.14));
   const QPointer<InvoiceScansScreen> self(this);
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load scans"), QStringLiteral("স্ক্যানগুলো আনা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Invoice scanning is online-only. Check your connection and retry."),
-                           QStringLiteral("চালান স্ক্যান শুধু অনলাইনে চলে। সংযোগ দেখে আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    setup.action = [self] {
-      if (self) self->container_.invalidate(invoiceScansListProvider);
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("invoice-scans-error"));
-    column->addSpacing(lowered);
-    column->addWidget(failed);
+    page.place(loadFailedBlock(QStringLiteral("invoice-scans-error"), bn,
+                               {trEnBn(bn, QStringLiteral("Could not load scans"), QStringLiteral("স্ক্যানগুলো আনা যায়নি")),
+                                trEnBn(bn, QStringLiteral("Invoice scanning is online-only. Check your connection and retry."),
+                                       QStringLiteral("চালান স্ক্যান শুধু অনলাইনে চলে। সংযোগ দেখে আবার চেষ্টা করুন।")),
+                                [self] {
+                                  if (self) self->container_.invalidate(invoiceScansListProvider);
+                                }},
+                               holder),
+               lowered);
   } else if (!value.hasValue()) {
-    auto *bars = new QWidget(holder);
-    bars->setObjectName(QStringLiteral("invoice-scans-loading"));
-    auto *barColumn = new QVBoxLayout(bars);
-    barColumn->setContentsMargins(16, 16, 16, 16);
-    barColumn->setSpacing(12);
-    for (int i = 0; i < kPlaceholderRows; ++i) barColumn->addWidget(new Skeleton(std::nullopt, 56, 10, bars));
-    column->addWidget(bars);
+    page.place(loadingRowsBlock(QStringLiteral("invoice-scans-loading"), kPlaceholderRows, 56, holder));
   } else if (value.value().isEmpty()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("qr-code-scan");
     setup.title = trEnBn(bn, QStringLiteral("No scans yet"), QStringLiteral("এখনো কোনো স্ক্যান নেই"));
     setup.message = trEnBn(bn, QStringLiteral("Photograph a supplier’s paper invoice — AI reads the lines, you review them, and a draft stock entry is created."),
                            QStringLiteral("সরবরাহকারীর কাগজের চালানের ছবি তুলুন — AI লাইনগুলো পড়বে, আপনি দেখে নেবেন, আর স্টকের একটি খসড়া এন্ট্রি তৈরি হবে।"));
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("invoice-scans-empty"));
-    column->addSpacing(lowered);
-    column->addWidget(empty);
+    page.place(nothingYetBlock(QStringLiteral("invoice-scans-empty"), std::move(setup), holder), lowered);
   } else {
     bool first = true;
     for (const InvoiceScanSummaryDto &scan : value.value()) {
@@ -181,9 +168,7 @@ void InvoiceScansScreen::showList(const AsyncValue<QList<InvoiceScanSummaryDto>>
     }
     column->addSpacing(72);  // the floating action never covers the last row
   }
-  column->addStretch(1);
-  if (QWidget *old = body_->takeWidget()) old->deleteLater();
-  body_->setWidget(holder);
+  page.showIn(body_);
 }
 
 QWidget *InvoiceScansScreen::row(const InvoiceScanSummaryDto &scan, QWidget *parent) {

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -454,13 +455,10 @@ void PurchasingHubScreen::showKpis() {
     } catch (...) {
       message = humanErrorText(ErrorValue(), bn);
     }
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load purchasing KPIs"), QStringLiteral("ক্রয় কেপিআই লোড করা যায়নি"));
-    setup.message = message;
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, failedBox_);
-    failed->setObjectName(QStringLiteral("hub-kpi-failed"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("hub-kpi-failed"), bn,
+                                         {trEnBn(bn, QStringLiteral("Could not load purchasing KPIs"), QStringLiteral("ক্রয় কেপিআই লোড করা যায়নি")),
+                                          message},
+                                         failedBox_);
     failedColumn_->addWidget(failed);
     strip_->setCurrentWidget(failedBox_);
     return;

@@ -38,12 +38,9 @@ SupplierReturnAttachmentsSection::SupplierReturnAttachmentsSection(ProviderConta
   titled(bengali_);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
   header->addWidget(title, 1);
-  add_ = new QPushButton(this);
-  add_->setObjectName(QStringLiteral("return-add-attachment"));
-  add_->setProperty("variant", QStringLiteral("outlined"));
-  addSpinner_ = new ButtonSpinner(16, ColorToken::accent, add_);
-  addSpinner_->move(10, 10);
-  addSpinner_->hide();
+  const AttachmentAddButton add = attachmentAddButton(QStringLiteral("return-add-attachment"), this);
+  add_ = add.button;
+  addSpinner_ = add.spinner;
   connect(add_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->addAttachment(), QStringLiteral("return-add-attachment"));
   });
@@ -73,59 +70,17 @@ void SupplierReturnAttachmentsSection::notify(const QString &message) { showGrnS
 
 void SupplierReturnAttachmentsSection::refreshAdd() {
   const bool bn = bengali_;
-  add_->setText(uploading_ ? trEnBn(bn, QStringLiteral("Uploading…"), QStringLiteral("আপলোড হচ্ছে…"))
-                           : trEnBn(bn, QStringLiteral("Add"), QStringLiteral("সংযুক্ত করুন")));
-  add_->setIcon(uploading_ ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add_));
-  addSpinner_->setVisible(uploading_);
+  showAttachmentAdd({add_, addSpinner_}, uploading_, bn);
   add_->setEnabled(!uploading_);
 }
 
 void SupplierReturnAttachmentsSection::rebuild() {
-  const bool bn = bengali_;
-  while (QLayoutItem *item = listColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  const auto value = container_.read(supplierReturnAttachmentsProvider(returnId_));
   ProviderContainer *container = &container_;
-  const auto retry = [container] { bumpSupplierReturnAttachments(*container); };
-  if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
-    auto *spinner = new ButtonSpinner(24, ColorToken::accent, list_);
-    spinner->setObjectName(QStringLiteral("attachments-loading"));
-    listColumn_->addWidget(spinner, 0, Qt::AlignHCenter);
-  } else if (value.hasError() || !value.hasValue()) {
-    listColumn_->addWidget(attachmentErrorBox(trEnBn(bn, QStringLiteral("Could not load attachments"), QStringLiteral("সংযুক্তি লোড করা যায়নি")),
-                                              QStringLiteral("attachments"), bn, retry, list_));
-  } else if (value.value().isErr()) {
-    listColumn_->addWidget(attachmentErrorBox(value.value().error().message(), QStringLiteral("attachments"), bn, retry, list_));
-  } else {
-    const QList<SupplierReturnAttachmentDto> &items = value.value().value();
-    if (items.isEmpty()) listColumn_->addWidget(attachmentEmptyBox(QStringLiteral("attachments-empty"), bn, list_));
-    const QPointer<SupplierReturnAttachmentsSection> self(this);
-    for (const SupplierReturnAttachmentDto &attachment : items) {
-      AttachmentTileInput input;
-      input.id = attachment.id;
-      input.filename = attachment.filename;
-      input.image = attachment.isImage();
-      input.sizeBytes = attachment.sizeBytes;
-      input.createdAt = attachment.createdAt;
-      input.keyPrefix = QStringLiteral("attachment-");
-      input.busy = busyIds_.contains(attachment.id);
-      input.onOpen = [self, attachment] {
-        if (self) fireAndForget(self->openAttachment(attachment), QStringLiteral("return-attachment-open"));
-      };
-      input.onDelete = [self, attachment] {
-        if (self) fireAndForget(self->deleteAttachment(attachment), QStringLiteral("return-attachment-delete"));
-      };
-      listColumn_->addWidget(attachmentTile(input, bn, locale(), list_));
-    }
-  }
-  for (int i = 0; i < listColumn_->count(); ++i) {
-    if (QWidget *widget = listColumn_->itemAt(i)->widget()) widget->show();
-  }
+  const AttachmentListParts parts{listColumn_, list_, QStringLiteral("attachments"), QStringLiteral("attachment-"), bengali_, locale(), busyIds_,
+                                  [container] { bumpSupplierReturnAttachments(*container); },
+                                  attachmentAction(this, &SupplierReturnAttachmentsSection::openAttachment, QStringLiteral("return-attachment-open")),
+                                  attachmentAction(this, &SupplierReturnAttachmentsSection::deleteAttachment, QStringLiteral("return-attachment-delete"))};
+  layAttachmentList(parts, container_.read(supplierReturnAttachmentsProvider(returnId_)));
   refreshAdd();
 }
 
@@ -145,17 +100,7 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::addAttachment() {
     co_return;
   }
   if (uploading_) co_return;
-  std::optional<PickedFile> picked;
-  try {
-    const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
-    picked = pickAttachmentFile(*dialogs);
-  } catch (const PickedFileTooLarge &) {
-    notify(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
-    co_return;
-  } catch (const std::exception &failure) {
-    notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
-    co_return;
-  }
+  const std::optional<PickedFile> picked = pickPaperFile(container_, bn, [this](const QString &message) { notify(message); });
   if (!picked) co_return;
   const QPointer<SupplierReturnAttachmentsSection> self(this);
   uploading_ = true;

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -152,13 +153,10 @@ void RoleEditorScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
       message = QString::fromUtf8(error.what());
     } catch (...) {
     }
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি"));
-    setup.message = message;
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, this);
-    failed->setObjectName(QStringLiteral("role-editor-error-state"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("role-editor-error-state"), bn,
+                                         {trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি")),
+                                          message},
+                                         this);
     showContent(failed);
     return;
   }

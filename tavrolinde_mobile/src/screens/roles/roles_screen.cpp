@@ -7,12 +7,12 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tavro {
 
@@ -212,24 +214,18 @@ void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
       column->addWidget(view);
     } else {
       column->addSpacing(32);
-      EmptyState::Setup setup;
-      setup.icon = QStringLiteral("exclamation-triangle");
-      setup.title = trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি"));
-      setup.message = rsd::rolesErrorText(failure, bn);
-      setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
-      setup.action = [self] {
-        if (self) self->container_.invalidate(rolesListProvider);
-      };
-      setup.tone = EmptyTone::danger;
-      auto *failed = new EmptyState(setup, holder);
-      failed->setObjectName(QStringLiteral("roles-error"));
-      column->addWidget(failed);
+      column->addWidget(loadFailedBlock(QStringLiteral("roles-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি")),
+                                         rsd::rolesErrorText(failure, bn),
+                                         [self] {
+                                           if (self) self->container_.invalidate(rolesListProvider);
+                                         },
+                                         trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                        holder));
     }
   } else if (!value.hasValue()) {
     column->addStretch(1);
-    auto *spinner = new ButtonSpinner(28, ColorToken::accent, holder);
-    spinner->setObjectName(QStringLiteral("roles-loading"));
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addWidget(loadingSpinnerBlock(QStringLiteral("roles-loading"), holder), 0, Qt::AlignCenter);
   } else if (value.value().isEmpty()) {
     column->addSpacing(32);
     EmptyState::Setup setup;
@@ -237,18 +233,14 @@ void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
     setup.title = trEnBn(bn, QStringLiteral("No roles"), QStringLiteral("কোনো রোল নেই"));
     setup.message = trEnBn(bn, QStringLiteral("No roles are configured for this store yet."),
                            QStringLiteral("এই দোকানের জন্য কোনো রোল কনফিগার করা হয়নি।"));
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("roles-empty"));
-    column->addWidget(empty);
+    column->addWidget(nothingYetBlock(QStringLiteral("roles-empty"), std::move(setup), holder));
   } else {
     column->addWidget(cardsOf(value.value(), holder));
     column->addSpacing(80);  // room for the button over the last card
   }
   column->addStretch(1);
   sheetLayout->addWidget(PageBody::content(holder, sheet));
-  QWidget *old = body_->takeWidget();
-  if (old) old->deleteLater();
-  body_->setWidget(sheet);
+  replaceScrolledPage(body_, sheet);
 }
 
 QWidget *RolesScreen::cardsOf(const QList<RoleSummary> &roles, QWidget *parent) {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -14,7 +15,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
-#include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tavro {
 
@@ -109,44 +111,29 @@ RxQueueScreen::RxQueueScreen(ProviderContainer &container, Router *router, QWidg
 
 void RxQueueScreen::showQueue(const AsyncValue<PrescriptionsSnapshot> &value) {
   const bool bn = isBengaliContext(this);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 24);
-  column->setSpacing(0);
+  ListStatePage page(ColorToken::bg, {0, 0, 0, 24}, body_);
+  TonePanel *holder = page.panel();
+  QVBoxLayout *column = page.column();
   const int lowered = std::max(60, int(window()->height() * 0.18));
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load queue"), QStringLiteral("সারি লোড করা যায়নি"));
-    setup.message = rxErrorText(value.error(), bn);
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<RxQueueScreen> self(this);
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("rx-queue-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("rx-queue-error"));
-    column->addSpacing(lowered);
-    column->addWidget(failed);
+    page.place(loadFailedBlock(QStringLiteral("rx-queue-error"), bn,
+                               {trEnBn(bn, QStringLiteral("Could not load queue"), QStringLiteral("সারি লোড করা যায়নি")),
+                                rxErrorText(value.error(), bn),
+                                [self] {
+                                  if (self) fireAndForget(self->refresh(), QStringLiteral("rx-queue-refresh"));
+                                }},
+                               holder),
+               lowered);
   } else if (!value.hasValue()) {
-    auto *bars = new QWidget(holder);
-    bars->setObjectName(QStringLiteral("rx-queue-loading"));
-    auto *barColumn = new QVBoxLayout(bars);
-    barColumn->setContentsMargins(16, 16, 16, 16);
-    barColumn->setSpacing(12);
-    for (int i = 0; i < 6; ++i) barColumn->addWidget(new Skeleton(std::nullopt, 56, 10, bars));
-    column->addWidget(bars);
+    page.place(loadingRowsBlock(QStringLiteral("rx-queue-loading"), 6, 56, holder));
   } else if (value.value().items.isEmpty()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("clipboard");
     setup.title = trEnBn(bn, QStringLiteral("No prescriptions"), QStringLiteral("কোনো প্রেসক্রিপশন নেই"));
     setup.message = trEnBn(bn, QStringLiteral("Website / walk-in prescriptions to review will appear here."),
                            QStringLiteral("ওয়েবসাইট ও দোকানে আসা প্রেসক্রিপশন পর্যালোচনার জন্য এখানে দেখা যাবে।"));
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("rx-queue-empty"));
-    column->addSpacing(lowered);
-    column->addWidget(empty);
+    page.place(nothingYetBlock(QStringLiteral("rx-queue-empty"), std::move(setup), holder), lowered);
   } else {
     if (value.value().isMock) {
       auto *banner = new TonePanel(ColorToken::warningSubtle, std::nullopt, 0, holder);
@@ -174,10 +161,7 @@ void RxQueueScreen::showQueue(const AsyncValue<PrescriptionsSnapshot> &value) {
       column->addWidget(row(prescription, holder));
     }
   }
-  column->addStretch(1);
-  QWidget *old = body_->takeWidget();
-  if (old) old->deleteLater();
-  body_->setWidget(holder);
+  page.showIn(body_);
 }
 
 QWidget *RxQueueScreen::row(const Prescription &prescription, QWidget *parent) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/rx.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -353,13 +354,10 @@ void RxScreen::rebuild() {
     if (list.hasValue() && !list.hasError()) {
       column->addWidget(listBody(list.value(), holder));
     } else if (list.hasError() && !list.isLoading()) {
-      EmptyState::Setup setup;
-      setup.icon = QStringLiteral("exclamation-triangle");
-      setup.title = trEnBn(bn, QStringLiteral("Could not read prescriptions"), QStringLiteral("প্রেসক্রিপশন পড়া যায়নি"));
-      setup.message = describeException(list.error());
-      setup.tone = EmptyTone::danger;
-      auto *failed = new EmptyState(setup, holder);
-      failed->setObjectName(QStringLiteral("rx-list-error"));
+      EmptyState *failed = loadFailedBlock(QStringLiteral("rx-list-error"), bn,
+                                           {trEnBn(bn, QStringLiteral("Could not read prescriptions"), QStringLiteral("প্রেসক্রিপশন পড়া যায়নি")),
+                                            describeException(list.error())},
+                                           holder);
       failed->setMinimumHeight(lowered);
       column->addWidget(failed);
     } else {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -218,18 +219,14 @@ void RxServerDetailScreen::rebuild() {
   const int lowered = std::max(60, window()->height() / 4);
   QWidget *bar = nullptr;
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load prescription"), QStringLiteral("প্রেসক্রিপশন লোড করা যায়নি"));
-    setup.message = rxErrorText(value.error(), bn);
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<RxServerDetailScreen> self(this);
-    setup.action = [self] {
-      if (self) self->reload();
-    };
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("rx-detail-error"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("rx-detail-error"), bn,
+                                         {trEnBn(bn, QStringLiteral("Could not load prescription"), QStringLiteral("প্রেসক্রিপশন লোড করা যায়নি")),
+                                          rxErrorText(value.error(), bn),
+                                          [self] {
+                                            if (self) self->reload();
+                                          }},
+                                         holder);
     column->addSpacing(lowered);
     column->addWidget(failed);
   } else if (!value.hasValue()) {

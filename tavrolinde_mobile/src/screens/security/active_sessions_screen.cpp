@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -178,12 +179,10 @@ void ActiveSessionsScreen::render(const ActiveSessionsState &state) {
     content_ = placeholders(this);
     content_->setObjectName(QStringLiteral("sessions-loading"));
   } else if (state.error && state.sessions.isEmpty()) {
-    auto *failed = new EmptyState({QStringLiteral("exclamation-triangle"),
-                                   trEnBn(bengali, QStringLiteral("Could not load sessions"), QStringLiteral("সেশন লোড করা যায়নি")),
-                                   *state.error, trEnBn(bengali, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
-                                   [this] { reload(); }, EmptyTone::danger},
-                                  this);
-    failed->setObjectName(QStringLiteral("sessions-error"));
+    EmptyState *failed = loadFailedBlock(QStringLiteral("sessions-error"), bengali,
+                                         {trEnBn(bengali, QStringLiteral("Could not load sessions"), QStringLiteral("সেশন লোড করা যায়নি")),
+                                          *state.error, [this] { reload(); }},
+                                         this);
     if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("sessions-retry"));
     content_ = failed;
   } else if (state.sessions.isEmpty()) {

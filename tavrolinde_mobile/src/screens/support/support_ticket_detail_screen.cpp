@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -179,18 +180,15 @@ void SupportTicketDetailScreen::show(const AsyncValue<SupportTicketDetail> &valu
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(16, 16, 16, 16);
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Couldn't load tickets"), QStringLiteral("টিকিট লোড করা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("আপনার সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
     const QPointer<SupportTicketDetailScreen> self(this);
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("support-ticket-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("support-ticket-error"));
+    EmptyState *empty = loadFailedBlock(QStringLiteral("support-ticket-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Couldn't load tickets"), QStringLiteral("টিকিট লোড করা যায়নি")),
+                                         trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("আপনার সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।")),
+                                         [self] {
+                                           if (self) fireAndForget(self->refresh(), QStringLiteral("support-ticket-refresh"));
+                                         },
+                                         trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                        holder);
     column->addStretch(1);
     column->addWidget(empty);
     column->addStretch(1);

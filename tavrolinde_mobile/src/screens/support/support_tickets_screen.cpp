@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -292,17 +293,14 @@ void SupportTicketsScreen::showList(const AsyncValue<SupportTicketsPage> &value)
       column->addSpacing(72);
     }
   } else if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Couldn't load tickets"), QStringLiteral("টিকিট লোড করা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("আপনার সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
-    setup.action = [self] {
-      if (self) fireAndForget(self->refresh(), QStringLiteral("support-tickets-refresh"));
-    };
-    setup.tone = EmptyTone::danger;
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("support-tickets-error"));
+    EmptyState *empty = loadFailedBlock(QStringLiteral("support-tickets-error"), bn,
+                                        {trEnBn(bn, QStringLiteral("Couldn't load tickets"), QStringLiteral("টিকিট লোড করা যায়নি")),
+                                         trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("আপনার সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।")),
+                                         [self] {
+                                           if (self) fireAndForget(self->refresh(), QStringLiteral("support-tickets-refresh"));
+                                         },
+                                         trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                        holder);
     empty->setMinimumHeight(280);
     column->addWidget(PageBody::content(empty, holder));
   } else {

@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
+#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -345,18 +346,15 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
       denied->setObjectName(QStringLiteral("users-permission-denied"));
       content = denied;
     } else {
-      EmptyState::Setup setup;
-      setup.icon = QStringLiteral("exclamation-triangle");
-      setup.title = trEnBn(bn, QStringLiteral("Could not load users"), QStringLiteral("কর্মী তালিকা লোড হয়নি"));
-      setup.message = humanErrorText(error, bn);
-      setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
       const QPointer<UsersScreen> self(this);
-      setup.action = [self] {
-        if (self) fireAndForget(self->refresh(), QStringLiteral("users-refresh"));
-      };
-      setup.tone = EmptyTone::danger;
-      auto *empty = new EmptyState(setup, shownHolder_);
-      empty->setObjectName(QStringLiteral("users-error"));
+      EmptyState *empty = loadFailedBlock(QStringLiteral("users-error"), bn,
+                                          {trEnBn(bn, QStringLiteral("Could not load users"), QStringLiteral("কর্মী তালিকা লোড হয়নি")),
+                                           humanErrorText(error, bn),
+                                           [self] {
+                                             if (self) fireAndForget(self->refresh(), QStringLiteral("users-refresh"));
+                                           },
+                                           trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"))},
+                                          shownHolder_);
       empty->setMinimumHeight(panelHeight);
       content = empty;
     }
