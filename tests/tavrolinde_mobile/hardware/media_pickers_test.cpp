@@ -3,11 +3,10 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/pdf/pdf_layout.h"
 #include "tests/support/await_task.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/pdf_reader.h"
 
-#include <QDir>
 #include <QFile>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,34 +14,6 @@
 namespace tavro::media_pickers_test {
 
 using test::awaitTask;
-
-class FakeMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &extensions) override {
-    askedExtensions = extensions;
-    return pickedPath;
-  }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
-    offeredName = fileName;
-    offeredSubject = subject;
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++printDialogs;
-    printedJob = printJob;
-    if (!printTo) return nullptr;
-    return std::make_unique<QPdfWriter>(*printTo);
-  }
-
-  std::optional<QString> pickedPath;
-  std::optional<QString> savePath;
-  std::optional<QString> printTo;
-  QStringList askedExtensions;
-  QString offeredName;
-  std::optional<QString> offeredSubject;
-  QString printedJob;
-  int printDialogs = 0;
-};
 
 class MediaPickersTest : public ::testing::Test {
  protected:
@@ -55,7 +26,7 @@ class MediaPickersTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::shared_ptr<FakeMediaDialogs> dialogs = std::make_shared<FakeMediaDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
 };
 
 TEST(MimeForFilename, ByTheEndingOfTheLowerCasedName) {
@@ -84,29 +55,29 @@ TEST(SafeFileNameSegment, OutsideTextNeverLeavesTheFolder) {
 }
 
 TEST_F(MediaPickersTest, PickedFilesCarryTheirBytesNameAndType) {
-  dialogs->pickedPath = write(QStringLiteral("Scan.PNG"), QByteArray("\x89PNG-bytes"));
+  dialogs->queueFile(write(QStringLiteral("Scan.PNG"), QByteArray("\x89PNG-bytes")));
   const std::optional<PickedFile> image = pickImageFile(*dialogs);
   ASSERT_TRUE(image);
   EXPECT_EQ(*image, (PickedFile{QByteArray("\x89PNG-bytes"), QStringLiteral("Scan.PNG"), QStringLiteral("image/png")}));
-  EXPECT_EQ(dialogs->askedExtensions, (QStringList{"jpg", "jpeg", "png", "webp", "avif"}));
+  EXPECT_EQ(dialogs->askedExtensions.last(), (QStringList{"jpg", "jpeg", "png", "webp", "avif"}));
 
-  dialogs->pickedPath = write(QStringLiteral("report.xls"), QByteArray("xls"));
+  dialogs->queueFile(write(QStringLiteral("report.xls"), QByteArray("xls")));
   EXPECT_EQ(pickSpreadsheetFile(*dialogs)->mimeType, QStringLiteral("application/vnd.ms-excel"));
-  EXPECT_EQ(dialogs->askedExtensions, (QStringList{"csv", "xlsx", "xls"}));
-  dialogs->pickedPath = write(QStringLiteral("report.xlsx"), QByteArray("xlsx"));
+  EXPECT_EQ(dialogs->askedExtensions.last(), (QStringList{"csv", "xlsx", "xls"}));
+  dialogs->queueFile(write(QStringLiteral("report.xlsx"), QByteArray("xlsx")));
   EXPECT_EQ(pickAttachmentFile(*dialogs)->mimeType,
             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
-  EXPECT_TRUE(dialogs->askedExtensions.contains(QStringLiteral("pdf")));
+  EXPECT_TRUE(dialogs->askedExtensions.last().contains(QStringLiteral("pdf")));
 
   // Cancelled, or an empty file: no pick. A file that cannot be read reaches the screen.
-  dialogs->pickedPath.reset();
+  dialogs->queueCancel();
   EXPECT_FALSE(pickImageFile(*dialogs));
-  dialogs->pickedPath = write(QStringLiteral("empty.jpg"), QByteArray());
+  dialogs->queueFile(write(QStringLiteral("empty.jpg"), QByteArray()));
   EXPECT_FALSE(pickImageFile(*dialogs));
-  dialogs->pickedPath = dir.filePath(QStringLiteral("gone.jpg"));
+  dialogs->queueFile(dir.filePath(QStringLiteral("gone.jpg")));
   EXPECT_THROW(pickImageFile(*dialogs), std::runtime_error);
 
-  dialogs->pickedPath = write(QStringLiteral("unit.webp"), QByteArray("webp"));
+  dialogs->queueFile(write(QStringLiteral("unit.webp"), QByteArray("webp")));
   const std::optional<CapturedPhoto> photo = awaitTask(DevicePhotoSource(dialogs).pick());
   ASSERT_TRUE(photo);
   EXPECT_EQ(*photo, (CapturedPhoto{QByteArray("webp"), QStringLiteral("unit.webp"), QStringLiteral("image/webp")}));
@@ -117,14 +88,14 @@ TEST_F(MediaPickersTest, PickedFilesCarryTheirBytesNameAndType) {
 TEST_F(MediaPickersTest, AnImageOrAttachmentOverEightMegabytesIsRefusedUnread) {
   const QByteArray atCap(int(kMaxPickedMediaBytes), 'x');
   for (const auto pick : {&pickImageFile, &pickAttachmentFile}) {
-    dialogs->pickedPath = write(QStringLiteral("scan.png"), atCap + 'x');
+    dialogs->queueFile(write(QStringLiteral("scan.png"), atCap + 'x'));
     try {
       pick(*dialogs);
       ADD_FAILURE() << "a file past the cap was taken";
     } catch (const PickedFileTooLarge &tooLarge) {
       EXPECT_EQ(tooLarge.limitBytes(), kMaxPickedMediaBytes);
     }
-    dialogs->pickedPath = write(QStringLiteral("scan.png"), atCap);
+    dialogs->queueFile(write(QStringLiteral("scan.png"), atCap));
     const std::optional<PickedFile> taken = pick(*dialogs);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->bytes.size(), kMaxPickedMediaBytes);
@@ -134,14 +105,14 @@ TEST_F(MediaPickersTest, AnImageOrAttachmentOverEightMegabytesIsRefusedUnread) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_TRUE(file.resize(64LL * 1024 * 1024 * 1024));
   file.close();
-  dialogs->pickedPath = sparse;
+  dialogs->queueFile(sparse);
   EXPECT_THROW(pickAttachmentFile(*dialogs), PickedFileTooLarge);
 }
 
 TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
   qint64 duration = 30000;
   DeviceVideoSource source(dialogs, [&duration](const QString &) { return std::optional<qint64>(duration); }, dir.path());
-  dialogs->pickedPath = write(QStringLiteral("clip.MOV"), QByteArray("first take"));
+  dialogs->queueFile(write(QStringLiteral("clip.MOV"), QByteArray("first take")));
   VideoCaptureResult result = awaitTask(source.capture(QStringLiteral("intake/7"), QStringLiteral("my shop/1"), QString()));
   ASSERT_TRUE(std::holds_alternative<CapturedVideo>(result));
   const CapturedVideo video = std::get<CapturedVideo>(result);
@@ -150,16 +121,17 @@ TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
   EXPECT_EQ(video.durationMs, 30000);
 
   // A second take replaces the first.
-  dialogs->pickedPath = write(QStringLiteral("retake.mov"), QByteArray("second take"));
+  dialogs->queueFile(write(QStringLiteral("retake.mov"), QByteArray("second take")));
   ASSERT_TRUE(std::holds_alternative<CapturedVideo>(awaitTask(source.capture(QStringLiteral("intake/7"), QStringLiteral("my shop/1"), QString()))));
   QFile copy(video.path);
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
   EXPECT_EQ(copy.readAll(), QByteArray("second take"));
 
-  dialogs->pickedPath = write(QStringLiteral("clip"), QByteArray("raw"));
+  dialogs->queueFile(write(QStringLiteral("clip"), QByteArray("raw")));
   result = awaitTask(source.capture(QStringLiteral("i8"), QStringLiteral("shop"), QString()));
   EXPECT_TRUE(std::get<CapturedVideo>(result).path.endsWith(QStringLiteral("/consent_video.mp4")));
-  dialogs->pickedPath = write(QStringLiteral("clip.webm"), QByteArray("webm"));
+  const QString webm = write(QStringLiteral("clip.webm"), QByteArray("webm"));
+  dialogs->queueFile(webm);
   EXPECT_EQ(std::get<CapturedVideo>(awaitTask(source.capture(QStringLiteral("i9"), QStringLiteral("shop"), QString()))).contentType,
             QStringLiteral("video/webm"));
 
@@ -169,6 +141,7 @@ TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
   };
   for (const Case c : {Case{14900, false}, Case{15000, true}, Case{60000, true}, Case{60001, false}}) {
     duration = c.ms;
+    dialogs->queueFile(webm);
     result = awaitTask(source.capture(QStringLiteral("i10"), QStringLiteral("shop"), QString()));
     if (c.accepted) {
       EXPECT_TRUE(std::holds_alternative<CapturedVideo>(result)) << c.ms;
@@ -178,11 +151,11 @@ TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
     }
   }
 
-  dialogs->pickedPath.reset();
+  dialogs->queueCancel();
   EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(source.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
             VideoCaptureRejection::cancelled);
   // A file whose container states no length is refused as unknown.
-  dialogs->pickedPath = write(QStringLiteral("clip.mp4"), QByteArray("mp4"));
+  dialogs->queueFile(write(QStringLiteral("clip.mp4"), QByteArray("mp4")));
   DeviceVideoSource desktop(dialogs, defaultDurationProbe, dir.path());
   EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
             VideoCaptureRejection::durationUnknown);
@@ -197,33 +170,33 @@ TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
     const QByteArray mvhd = be32(8 + header.size()) + "mvhd" + header;
     return be32(12) + "ftypisom" + be32(8 + mvhd.size()) + "moov" + mvhd;
   };
-  dialogs->pickedPath = write(QStringLiteral("take.mp4"), movie(20));
+  dialogs->queueFile(write(QStringLiteral("take.mp4"), movie(20)));
   const VideoCaptureResult taken = awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()));
   ASSERT_TRUE(std::holds_alternative<CapturedVideo>(taken));
   EXPECT_EQ(std::get<CapturedVideo>(taken).durationMs, 20000);
-  dialogs->pickedPath = write(QStringLiteral("short.mp4"), movie(8));
+  dialogs->queueFile(write(QStringLiteral("short.mp4"), movie(8)));
   EXPECT_EQ(std::get<VideoCaptureRejection>(awaitTask(desktop.capture(QStringLiteral("i"), QStringLiteral("s"), QString()))),
             VideoCaptureRejection::durationOutOfRange);
 }
 
 TEST_F(MediaPickersTest, SharingSavesTheBytesUnderAOneSegmentName) {
-  dialogs->savePath = dir.filePath(QStringLiteral("saved.pdf"));
+  dialogs->saveFolder = dir.path();
   EXPECT_TRUE(awaitTask(shareDataFile(*dialogs, QByteArray("%PDF-1.4 bytes"), QStringLiteral("invoice-../x.pdf"),
                                       QStringLiteral("Invoice"))));
-  EXPECT_EQ(dialogs->offeredName, QStringLiteral("invoice-.._x.pdf"));
-  EXPECT_EQ(dialogs->offeredSubject, QStringLiteral("Invoice"));
-  QFile saved(*dialogs->savePath);
+  EXPECT_EQ(dialogs->lastOfferedName(), QStringLiteral("invoice-.._x.pdf"));
+  EXPECT_EQ(dialogs->lastOfferedSubject(), QStringLiteral("Invoice"));
+  QFile saved(dialogs->lastSavedPath());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4 bytes"));
 
-  dialogs->savePath.reset();
+  dialogs->saveFolder.reset();
   EXPECT_FALSE(awaitTask(shareDataFile(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))));
   // A folder that does not exist is reported, not claimed as saved.
-  dialogs->savePath = dir.filePath(QStringLiteral("no/such/folder/a.csv"));
+  dialogs->saveFolder = dir.filePath(QStringLiteral("no/such/folder"));
   EXPECT_FALSE(awaitTask(shareDataFile(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))));
   // The checked form tells that failure from a cancel.
   EXPECT_THROW(awaitTask(shareDataFileChecked(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))), ShareWriteFailed);
-  dialogs->savePath.reset();
+  dialogs->saveFolder.reset();
   EXPECT_FALSE(awaitTask(shareDataFileChecked(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))));
 }
 
@@ -239,7 +212,7 @@ TEST_F(MediaPickersTest, PrintingSendsEveryPageOrNothing) {
 
   dialogs->printTo = dir.filePath(QStringLiteral("printed.pdf"));
   EXPECT_TRUE(awaitTask(printPdfDocument(*dialogs, document, QStringLiteral("ncd-register-2025-Q1"))));
-  EXPECT_EQ(dialogs->printedJob, QStringLiteral("ncd-register-2025-Q1"));
+  EXPECT_EQ(dialogs->lastPrintJob(), QStringLiteral("ncd-register-2025-Q1"));
   QFile printedFile(*dialogs->printTo);
   ASSERT_TRUE(printedFile.open(QIODevice::ReadOnly));
   const test::ReadPdf printed = test::readPdf(printedFile.readAll(), 36);
@@ -254,9 +227,9 @@ TEST_F(MediaPickersTest, PrintingSendsEveryPageOrNothing) {
 
   dialogs->printTo.reset();
   EXPECT_FALSE(awaitTask(printPdfDocument(*dialogs, document, QStringLiteral("job"))));
-  const int asked = dialogs->printDialogs;
+  const int asked = int(dialogs->printedJobs.size());
   EXPECT_FALSE(awaitTask(printPdfDocument(*dialogs, QByteArray("not a pdf"), QStringLiteral("job"))));
-  EXPECT_EQ(dialogs->printDialogs, asked);
+  EXPECT_EQ(int(dialogs->printedJobs.size()), asked);
 }
 
 }  // namespace tavro::media_pickers_test

@@ -153,10 +153,10 @@ TEST(PosCheckoutSale, EndToEndStoresPushesPrintsAndLeavesACleanTill) {
   EXPECT_TRUE(job.contains(QByteArray::fromHex("1d763000")));
   EXPECT_FALSE(job.contains(QByteArray::fromHex("1b70")));
 
-  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("invoice.pdf"));
+  rig.dialogs->saveFolder = rig.files.path();
   rig.click(QStringLiteral("pos-print-share"));
-  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->savePath); }));
-  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(rig.dialogs->lastSavedPath()); }));
+  const test::ReadPdf pdf = test::readPdf(readFile(rig.dialogs->lastSavedPath()));
   ASSERT_TRUE(pdf.ok());
   EXPECT_TRUE(pdf.allText().contains(QStringLiteral("S-0042")));
 
@@ -432,10 +432,10 @@ TEST(PosCheckoutReceipt, ARedemptionOnAVatCartPrintsTheTotalThatWasPaid) {
     if (line.startsWith(QStringLiteral("TOTAL"))) receiptTotal = line.mid(5).trimmed();
   }
   EXPECT_EQ(receiptTotal, total);
-  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("vat.pdf"));
+  rig.dialogs->saveFolder = rig.files.path();
   rig.click(QStringLiteral("pos-print-share"));
-  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->savePath); }));
-  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(rig.dialogs->lastSavedPath()); }));
+  const test::ReadPdf pdf = test::readPdf(readFile(rig.dialogs->lastSavedPath()));
   ASSERT_TRUE(pdf.ok());
   const QString amount = total.mid(total.indexOf(QLatin1Char(' ')) + 1);
   EXPECT_TRUE(pdf.allText().contains(amount)) << amount.toStdString() << "\n" << pdf.allText().toStdString();

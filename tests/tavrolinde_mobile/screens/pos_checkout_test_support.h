@@ -16,12 +16,12 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_raw_printer.h"
 #include "tests/support/find_named.h"
 
 #include <QFile>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -30,27 +30,6 @@
 namespace tavro::pos_checkout_test {
 
 using namespace pos_sell_test;
-
-class CheckoutMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredName = fileName;
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++printDialogs;
-    printedJob = printJob;
-    if (!printTo) return nullptr;
-    return std::make_unique<QPdfWriter>(*printTo);
-  }
-
-  std::optional<QString> savePath;
-  std::optional<QString> printTo;
-  QString offeredName;
-  QString printedJob;
-  int printDialogs = 0;
-};
 
 inline BranchContext realBranch() {
   BranchContext branch;
@@ -74,7 +53,7 @@ inline QByteArray readFile(const QString &path) {
 class CheckoutRig : public PosSellRig {
  public:
   explicit CheckoutRig(BusinessVertical vertical = BusinessVertical::virarozi,
-                       std::shared_ptr<CheckoutMediaDialogs> media = std::make_shared<CheckoutMediaDialogs>(),
+                       std::shared_ptr<test::FakeMediaDialogs> media = std::make_shared<test::FakeMediaDialogs>(),
                        std::shared_ptr<FakeUrlLauncher> urls = std::make_shared<FakeUrlLauncher>())
       : PosSellRig(vertical, {},
                    {overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(media)),
@@ -135,7 +114,7 @@ class CheckoutRig : public PosSellRig {
     return shown;
   }
 
-  std::shared_ptr<CheckoutMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::shared_ptr<FakeUrlLauncher> launcher;
   test::LoopbackRawPrinter printer;
   QTemporaryDir files;

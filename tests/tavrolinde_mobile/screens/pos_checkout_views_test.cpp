@@ -124,10 +124,10 @@ TEST(PosCheckoutPrintDialog, TheReceiptNamesTheSignedInCashierWhenNoPharmacistIs
   ASSERT_TRUE(rig.printer.waitForClosed(1));
   // An English line of plain ASCII goes to the printer as text.
   EXPECT_TRUE(rig.printer.connections().value(0).contains(kv(QStringLiteral("Cashier"), QStringLiteral("Rahima Akter"), 32).toLatin1()));
-  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("cashier.pdf"));
+  rig.dialogs->saveFolder = rig.files.path();
   rig.click(QStringLiteral("pos-print-share"));
-  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->savePath); }));
-  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(rig.dialogs->lastSavedPath()); }));
+  const test::ReadPdf pdf = test::readPdf(readFile(rig.dialogs->lastSavedPath()));
   ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
   EXPECT_TRUE(pdf.allText().contains(QStringLiteral("Rahima Akter")));
   rig.click(QStringLiteral("pos-print-close"));
@@ -178,19 +178,19 @@ TEST(PosCheckoutPrintDialog, PrintsOrSharesTheA4InvoiceAndSaysWhenItWasNotPrinte
   openDialog(rig, saleRequest(rig));
   rig.click(QStringLiteral("pos-print-a4"));
   EXPECT_EQ(waitStatus(rig), QStringLiteral("A4 was not printed — try again, or use Share to send the PDF"));
-  EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("invoice-S-1001.pdf"));
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("invoice-S-1001.pdf"));
 
   rig.dialogs->printTo = rig.files.filePath(QStringLiteral("printed.pdf"));
   rig.click(QStringLiteral("pos-print-a4"));
   EXPECT_EQ(waitStatus(rig), QStringLiteral("A4 invoice sent to printer"));
   EXPECT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->printTo); }));
 
-  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("shared.pdf"));
+  rig.dialogs->saveFolder = rig.files.path();
   rig.click(QStringLiteral("pos-print-share"));
   rig.settleUntil([&] { return rig.text(QStringLiteral("pos-print-status")) == QStringLiteral("A4 invoice shared"); });
   EXPECT_EQ(rig.text(QStringLiteral("pos-print-status")), QStringLiteral("A4 invoice shared"));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("invoice-S-1001.pdf"));
-  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("invoice-S-1001.pdf"));
+  const test::ReadPdf pdf = test::readPdf(readFile(rig.dialogs->lastSavedPath()));
   ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
   EXPECT_TRUE(pdf.allText().contains(QStringLiteral("S-1001")));
 }

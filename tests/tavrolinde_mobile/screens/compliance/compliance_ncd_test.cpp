@@ -186,14 +186,14 @@ TEST_F(ComplianceNcd, PrintingReadsBackAndACancelledPrintIsOfferedToSave) {
   ComplianceScreen *screen = openNcd(rig);
   rig.dialogs->printTo = rig.folder.filePath(QStringLiteral("printed.pdf"));
   awaitTask(screen->printNcdRegister());
-  EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("ncd-register-2026-Q2"));
-  EXPECT_TRUE(rig.dialogs->offeredName.isEmpty()) << "a finished print is not shared";
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("ncd-register-2026-Q2"));
+  EXPECT_TRUE(rig.dialogs->lastOfferedName().isEmpty()) << "a finished print is not shared";
 
   rig.dialogs->printTo.reset();
-  rig.dialogs->savePath = rig.folder.filePath(QStringLiteral("shared.pdf"));
+  rig.dialogs->saveFolder = rig.folder.path();
   awaitTask(screen->printNcdRegister());
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("ncd-register-2026-Q2.pdf"));
-  QFile shared(*rig.dialogs->savePath);
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("ncd-register-2026-Q2.pdf"));
+  QFile shared(rig.dialogs->lastSavedPath());
   ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
   const test::ReadPdf pdf = test::readPdf(shared.readAll());
   ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
@@ -207,9 +207,8 @@ TEST_F(ComplianceNcd, PrintingReadsBackAndACancelledPrintIsOfferedToSave) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"), items(Json::array()));
   awaitTask(screen->refreshNcd());
   rig.settle();
-  rig.dialogs->savePath = rig.folder.filePath(QStringLiteral("empty.pdf"));
   awaitTask(screen->printNcdRegister());
-  QFile empty(*rig.dialogs->savePath);
+  QFile empty(rig.dialogs->lastSavedPath());
   ASSERT_TRUE(empty.open(QIODevice::ReadOnly));
   EXPECT_TRUE(test::readPdf(empty.readAll()).pageTexts.join(QLatin1Char('\n')).contains(QStringLiteral("No entries in this period.")));
 }
@@ -226,7 +225,7 @@ TEST_F(ComplianceNcd, AStillLoadingRegisterNeitherPrintsNorExports) {
   ASSERT_NE(print, nullptr);
   EXPECT_FALSE(print->isEnabled()) << "a register not read yet must not print as a clean quarter";
   awaitTask(screen->printNcdRegister());
-  EXPECT_EQ(rig.dialogs->printDialogs, 0);
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 0);
   rig.press(QStringLiteral("ncd-export-csv"));
   rig.settle();
   EXPECT_EQ(rig.snackText(), QStringLiteral("Nothing to export"));

@@ -19,13 +19,13 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,28 +44,6 @@ inline LoopbackHttpResponse failure(int status, const char *code = "boom") {
   return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", "Broken"}}}});
 }
 inline LoopbackHttpResponse items(const Json &list) { return okData(Json{{"items", list}}); }
-
-// Prints to a PDF file when told to, else cancels; saves shared files where told.
-class FakeMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredName = fileName;
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++printDialogs;
-    printedJob = printJob;
-    if (!printTo) return nullptr;
-    return std::make_unique<QPdfWriter>(*printTo);
-  }
-
-  std::optional<QString> savePath;
-  std::optional<QString> printTo;
-  QString offeredName;
-  QString printedJob;
-  int printDialogs = 0;
-};
 
 inline Json ncdEntry(const char *id, const char *cls, const char *brand, qint64 at) {
   Json entry{{"id", id}, {"qty", 10}, {"dispensed_at", at}, {"drug_brand", brand}, {"drug_generic", "Clonazepam"},
@@ -101,7 +79,7 @@ class ComplianceRig : public test::ScreenRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<FakeMediaDialogs>();
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
@@ -208,7 +186,7 @@ class ComplianceRig : public test::ScreenRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
-  std::shared_ptr<FakeMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 

@@ -76,7 +76,7 @@ TEST(LicenseDocForm, ANewDocumentIsSentWithItsDaysAsDhakaMidnightsAndItsScan) {
   rig.offerFile(QStringLiteral("ncd scan.png"), pngBytes());
   rig.press(QStringLiteral("license-attach-pick"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-attach-name")) == QStringLiteral("ncd scan.png"); }));
-  EXPECT_EQ(rig.dialogs->offered, (QStringList{"jpg", "jpeg", "png", "webp", "avif", "pdf"}));
+  EXPECT_EQ(rig.dialogs->askedExtensions.last(), (QStringList{"jpg", "jpeg", "png", "webp", "avif", "pdf"}));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("ncd scan.png"));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-hint")), QStringLiteral("Photo or PDF · max 8 MB"));
   rig.press(QStringLiteral("license-form-save"));
@@ -108,7 +108,7 @@ TEST(LicenseDocForm, AScanAboveEightMegabytesIsRefusedAndTheEarlierOneKept) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("license-form-error")) == QStringLiteral("File must be 8 MB or smaller"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-form-error")), QStringLiteral("File must be 8 MB or smaller"));
   EXPECT_EQ(rig.textOf(QStringLiteral("license-attach-name")), QStringLiteral("exact.pdf")) << "the earlier file stays";
-  rig.dialogs->nextFile.reset();
+  rig.dialogs->queueCancel();
   rig.press(QStringLiteral("license-attach-pick"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("license-form-error")) == nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("license-form-error")), nullptr) << "a new pick clears the error; cancelling keeps the file";

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
@@ -73,22 +74,6 @@ inline QByteArray pngBytes(int width = 240, int height = 160) {
   return png;
 }
 
-// Hands over the file the test names (none: cancelled).
-class PickingMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &extensions) override {
-    offered = extensions;
-    ++opened;
-    return nextFile;
-  }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-
-  std::optional<QString> nextFile;
-  QStringList offered;
-  int opened = 0;
-};
-
 class LicenseDocsRig : public test::ScreenRig {
  public:
   explicit LicenseDocsRig(bool signedIn = true) : ScreenRig(60) {
@@ -101,7 +86,7 @@ class LicenseDocsRig : public test::ScreenRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<PickingMediaDialogs>();
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
     AuthUser owner;
     owner.id = QStringLiteral("usr_1");
     owner.email = QStringLiteral("owner@shop.test");
@@ -164,7 +149,7 @@ class LicenseDocsRig : public test::ScreenRig {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) throw std::runtime_error("cannot write " + path.toStdString());
     file.close();
-    dialogs->nextFile = path;
+    dialogs->queueFile(path);
     return path;
   }
 
@@ -199,7 +184,7 @@ class LicenseDocsRig : public test::ScreenRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
-  std::shared_ptr<PickingMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 

@@ -179,9 +179,9 @@ TEST_F(ExpensesExports, BothFilesReadBackToTheTotalTheScreenShows) {
   }
   EXPECT_EQ(QStringLiteral("Tk ") + QLocale(QLocale::English).toString(double(csvPaisa) / 100, 'f', 2), total);
 
-  const QString out = rig.systemTemp.filePath(QStringLiteral("shared.pdf"));
-  rig.dialogs->savePath = out;
+  rig.dialogs->saveFolder = rig.systemTemp.path();
   test::awaitTask(screen->exportPdf());
+  const QString out = rig.dialogs->lastSavedPath();
   QFile pdfFile(out);
   ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
   const test::ReadPdf pdf = test::readPdf(pdfFile.readAll());
@@ -204,8 +204,8 @@ TEST_F(ExpensesExports, BothFilesReadBackToTheTotalTheScreenShows) {
 TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
   ExpensesRig rig;
   ExpensesScreen *screen = openWithOne(rig);
-  const QString out = rig.systemTemp.filePath(QStringLiteral("shared.pdf"));
-  rig.dialogs->savePath = out;
+  const QString out = rig.systemTemp.filePath(QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf"));
+  rig.dialogs->saveFolder = rig.systemTemp.path();
   rig.press(QStringLiteral("expenses-export-pdf"));
   ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out); }));
   EXPECT_EQ(rig.dialogs->offeredNames, QStringList{QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf")});
@@ -231,7 +231,7 @@ TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
   EXPECT_TRUE(emptyText.contains(QStringLiteral("No expenses."))) << emptyText.toStdString();
   EXPECT_TRUE(emptyText.contains(QStringLiteral("Uncategorized")));
   EXPECT_TRUE(emptyText.contains(QStringLiteral("0 entries")));
-  rig.dialogs->savePath = QStringLiteral("/dev/null/nowhere/out.pdf");
+  rig.dialogs->saveFolder = QStringLiteral("/dev/null/nowhere");
   test::awaitTask(screen->exportPdf());
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not create the PDF."); })) << rig.snackText().toStdString();
 }

@@ -286,8 +286,8 @@ TEST(ExpensesScreenLanguage, ALiveSwitchTurnsThePageAndItsPdfBengali) {
   EXPECT_EQ(rig.textOf(QStringLiteral("expenses-add")), QStringLiteral("খরচ যোগ করুন"));
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/expenses")), fetches) << "nothing is fetched again";
 
-  const QString out = rig.systemTemp.filePath(QStringLiteral("bengali.pdf"));
-  rig.dialogs->savePath = out;
+  const QString out = rig.systemTemp.filePath(QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf"));
+  rig.dialogs->saveFolder = rig.systemTemp.path();
   rig.press(QStringLiteral("expenses-export-pdf"));
   ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out) && QFileInfo(out).size() > 0; }));
   rig.settle(60);

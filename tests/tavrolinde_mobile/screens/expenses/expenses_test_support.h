@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
@@ -62,20 +63,6 @@ inline Json serverExpense(const char *id, const char *category, qint64 amount, q
   return Json{{"id", id}, {"category", category}, {"amount_minor", amount}, {"spent_at", spentAt}};
 }
 
-// Records what it is handed to save, and saves it where told (or cancels).
-class RecordingDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredNames.append(fileName);
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-
-  std::optional<QString> savePath;
-  QStringList offeredNames;
-};
-
 struct RigOptions {
   std::optional<QString> role = QStringLiteral("owner");  // none: nobody signed in
   bool online = true;
@@ -93,7 +80,7 @@ class ExpensesRig : public test::ScreenRig {
     savedHome_ = qgetenv("HOME");
     qputenv("HOME", systemTemp.path().toUtf8());
     database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
-    dialogs = std::make_shared<RecordingDialogs>();
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
     std::vector<Override> overrides{secrets.override(),
                                     overrideWithValue(appDatabaseProvider, database),
                                     overrideWithValue(defaultApiOriginProvider, server.origin()),
@@ -218,7 +205,7 @@ class ExpensesRig : public test::ScreenRig {
   std::shared_ptr<AppDatabase> database;
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  std::shared_ptr<RecordingDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::optional<QDate> nextPick;

@@ -226,7 +226,7 @@ void openImport(PeripheryRig &rig, bool bengali) {
 }
 
 void pickFile(PeripheryRig &rig, const QString &name, const QByteArray &bytes) {
-  rig.dialogs->picks.append(rig.writeFile(name, bytes));
+  rig.dialogs->queueFile(rig.writeFile(name, bytes));
   rig.click(QStringLiteral("product-import-pick"));
   ASSERT_TRUE(rig.settleUntil([&] {
     auto *pick = rig.find<QPushButton>(QStringLiteral("product-import-pick"));
@@ -235,7 +235,7 @@ void pickFile(PeripheryRig &rig, const QString &name, const QByteArray &bytes) {
 }
 
 void pickPath(PeripheryRig &rig, const QString &path) {
-  rig.dialogs->picks.append(path);
+  rig.dialogs->queueFile(path);
   rig.click(QStringLiteral("product-import-pick"));
   rig.settleUntil([&] { return rig.find(QStringLiteral("product-import-parse-error")) != nullptr; });
 }

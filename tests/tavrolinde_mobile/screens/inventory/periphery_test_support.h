@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
@@ -38,32 +39,12 @@ namespace tavro::periphery_test {
 
 using Json = nlohmann::ordered_json;
 
-// The file dialog: hands over the next queued path (none: cancelled) and records what was saved.
 // The text a label shows, plain or line-capped; "<none>" for no widget.
 inline QString textOf(const QWidget *widget) {
   if (const auto *label = qobject_cast<const QLabel *>(widget)) return label->text();
   if (const auto *capped = dynamic_cast<const LineCappedLabel *>(widget)) return capped->text();
   return QStringLiteral("<none>");
 }
-
-class FakeFileDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &extensions) override {
-    offeredExtensions = extensions;
-    if (picks.isEmpty()) return std::nullopt;
-    return picks.takeFirst();
-  }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    savedNames.append(fileName);
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-
-  QList<std::optional<QString>> picks;
-  QStringList offeredExtensions;
-  QStringList savedNames;
-  std::optional<QString> savePath;
-};
 
 struct RigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
@@ -171,7 +152,7 @@ class PeripheryRig : public test::ScreenRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
-  std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   std::shared_ptr<FakeUrlLauncher> urlLauncher = std::make_shared<FakeUrlLauncher>();
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<ProviderContainer> container;

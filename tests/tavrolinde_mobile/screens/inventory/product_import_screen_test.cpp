@@ -36,7 +36,7 @@ class ProductImportScreenTest : public ::testing::Test {
     return screen;
   }
   void pick(const QString &name, const QByteArray &bytes) {
-    rig.dialogs->picks.append(rig.writeFile(name, bytes));
+    rig.dialogs->queueFile(rig.writeFile(name, bytes));
     rig.click(QStringLiteral("product-import-pick"));
     rig.settle();
   }
@@ -57,14 +57,14 @@ TEST_F(ProductImportScreenTest, ACancelledPickAfterAPickLeavesAnEmptyScreen) {
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("Choose file"));
   EXPECT_FALSE(importButton()->isEnabled());
   pick(QStringLiteral("products.csv"), importCsvOf(importGoodLines(2)));
-  EXPECT_EQ(rig.dialogs->offeredExtensions, (QStringList{"csv", "xlsx", "xls"}));
+  EXPECT_EQ(rig.dialogs->askedExtensions.last(), (QStringList{"csv", "xlsx", "xls"}));
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("products.csv"));
   EXPECT_EQ(rig.text(QStringLiteral("product-import-row-count")), QStringLiteral("2 rows ready"));
   EXPECT_TRUE(importButton()->isEnabled());
   EXPECT_EQ(rig.find(QStringLiteral("product-import-step-1"))->property("stepState"), QStringLiteral("complete"));
   EXPECT_EQ(rig.find(QStringLiteral("product-import-step-2"))->property("stepState"), QStringLiteral("current"));
 
-  rig.dialogs->picks.append(std::nullopt);
+  rig.dialogs->queueCancel();
   rig.click(QStringLiteral("product-import-pick"));
   rig.settle();
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-pick"))->text(), QStringLiteral("Choose file"));
@@ -162,7 +162,7 @@ TEST_F(ProductImportScreenTest, AFileOrRowOrCellPastItsCapIsRefusedAndNothingIsR
     if (c.bytes) {
       pick(QStringLiteral("products.csv"), *c.bytes);
     } else {
-      rig.dialogs->picks.append(huge);
+      rig.dialogs->queueFile(huge);
       rig.click(QStringLiteral("product-import-pick"));
       rig.settle();
     }
@@ -248,11 +248,11 @@ TEST_F(ProductImportScreenTest, ASuccessSendsTheCoercedRowsOnceAndCompletesEvery
 
 TEST_F(ProductImportScreenTest, TheTemplateReachesTheSaveDialog) {
   open();
-  rig.dialogs->savePath = QDir(rig.folder.path()).filePath(QStringLiteral("saved.csv"));
+  rig.dialogs->saveFolder = rig.folder.path();
   rig.click(QStringLiteral("product-import-template"));
   rig.settle();
-  EXPECT_EQ(rig.dialogs->savedNames, (QStringList{"product-import-template.csv"}));
-  QFile saved(*rig.dialogs->savePath);
+  EXPECT_EQ(rig.dialogs->offeredNames, (QStringList{"product-import-template.csv"}));
+  QFile saved(rig.dialogs->lastSavedPath());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), productImportTemplateCsvBytes(false));
 }

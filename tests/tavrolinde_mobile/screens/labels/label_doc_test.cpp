@@ -140,13 +140,14 @@ TEST(LabelPdfFonts, ABengaliNameEmbedsNotoSansBengali) {
 
 TEST(LabelPdfPrint, GoesToTheDialogAsTheLabelsJob) {
   QTemporaryDir folder;
-  LabelsPrintDialogs dialogs(folder.path());
+  test::FakeMediaDialogs dialogs;
+  acceptPrints(dialogs, folder.path());
   EXPECT_TRUE(test::awaitTask(printLabels(dialogs, rollOf(LabelSymbology::code128), {LabelPrintItem{named(QStringLiteral("Napa"), QStringLiteral("P1")), 2}})));
-  EXPECT_EQ(dialogs.jobName, QStringLiteral("labels"));
-  EXPECT_EQ(dialogs.printed().pageCount(), 2);
+  EXPECT_EQ(dialogs.lastPrintJob(), QStringLiteral("labels"));
+  EXPECT_EQ(printedLabels(dialogs).pageCount(), 2);
   const QList<SerialLabelUnit> units{SerialLabelUnit{QStringLiteral("Galaxy A55"), std::nullopt, QStringLiteral("SN-1"), {}, {}}};
   EXPECT_TRUE(test::awaitTask(printSerialLabels(dialogs, false, SerialLabelShop{QStringLiteral("Shop")}, units, 58)));
-  EXPECT_EQ(dialogs.jobName, QStringLiteral("serial-labels"));
+  EXPECT_EQ(dialogs.lastPrintJob(), QStringLiteral("serial-labels"));
 }
 
 TEST(SerialLabelsDoc, TenUnitsGiveTenPagesWithTheTrimmedImeiAsCode128) {

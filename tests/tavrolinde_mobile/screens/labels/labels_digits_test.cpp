@@ -78,9 +78,9 @@ TEST(LabelsDigits, TheDesignersFontSizeAndTheNewCodesCountFollowTheLanguage) {
                                     ->findChild<PrintLabelsButton *>(QStringLiteral("print-labels-button"));
     ASSERT_NE(button, nullptr);
     QString told;
-    rig.dialogs->onOpen = [&] { told = rig.snackText(); };
+    rig.dialogs->whilePrinting = [&] { told = rig.snackText(); };
     rig.click(QStringLiteral("print-labels-button"));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->opened >= 1; }));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printedJobs.size() >= 1; }));
     EXPECT_EQ(told, c.told);
   }
 }

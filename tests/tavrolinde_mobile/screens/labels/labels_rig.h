@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/screen_rig.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <ZXing/ReadBarcode.h>
@@ -55,36 +55,15 @@ inline QStringList decodedCodes(const QImage &page) {
   return {QString::fromStdString(ZXing::ToString(result.format())) + QLatin1Char(':') + QString::fromStdString(result.text())};
 }
 
-// The print dialog: counts its openings, keeps the job name and "prints" to a PDF file when told to accept.
-class LabelsPrintDialogs final : public MediaDialogs {
- public:
-  explicit LabelsPrintDialogs(QString folder) : folder_(std::move(folder)) {}
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++opened;
-    jobName = printJob;
-    if (onOpen) onOpen();
-    if (throws) throw std::runtime_error("the printer went away");
-    if (!accept) return nullptr;
-    return std::make_unique<QPdfWriter>(printedPath());
-  }
-  QString printedPath() const { return QDir(folder_).filePath(QStringLiteral("printed-") + QString::number(opened) + QStringLiteral(".pdf")); }
-  // The last job as printed.
-  test::ReadPdf printed(int dpi = 200) const {
-    QFile file(printedPath());
-    return test::readPdf(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), dpi);
-  }
-
-  int opened = 0;
-  QString jobName;
-  bool accept = true;
-  bool throws = false;
-  std::function<void()> onOpen;
-
- private:
-  QString folder_;
-};
+// The print dialog accepts every job, drawing it into one PDF file in `folder`, which printedLabels reads.
+inline void acceptPrints(test::FakeMediaDialogs &dialogs, const QString &folder) {
+  dialogs.printTo = QDir(folder).filePath(QStringLiteral("printed.pdf"));
+}
+// The last job as printed.
+inline test::ReadPdf printedLabels(const test::FakeMediaDialogs &dialogs, int dpi = 200) {
+  QFile file(dialogs.printTo.value_or(QString()));
+  return test::readPdf(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), dpi);
+}
 
 struct LabelsRigOptions {
   bool signedIn = true;
@@ -103,7 +82,8 @@ class LabelsRig : public test::ScreenRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<LabelsPrintDialogs>(folder.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    acceptPrints(*dialogs, folder.path());
     // Signed in as the shop's owner: the labels page is behind the inventory right, which an owner holds.
     std::optional<AuthUser> user;
     if (options.signedIn) {
@@ -154,7 +134,7 @@ class LabelsRig : public test::ScreenRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
-  std::shared_ptr<LabelsPrintDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 

@@ -235,13 +235,13 @@ TEST_F(LabelsScreenTest, PrintsWhatTheServerGaveCodesAndSkipsTheRest) {
   rig.routeAssigned(Json::array({Json{{"product_id", "p1"}, {"barcode", "P000001"}, {"label_code", "pos1|p|p1"}, {"generated", true}},
                                  Json{{"product_id", "p2"}, {"barcode", "P000002"}, {"label_code", "pos1|p|p2"}}}));
   QString snackAtDialog;
-  rig.dialogs->onOpen = [&] { snackAtDialog = rig.snackText(); };
+  rig.dialogs->whilePrinting = [&] { snackAtDialog = rig.snackText(); };
   rig.click(QStringLiteral("lblprint_print"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->opened == 1 && !screen->isPrinting(); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printedJobs.size() == 1 && !screen->isPrinting(); }));
   EXPECT_EQ(rig.requests("POST", "/api/labels/assign-barcodes")[0].bodyJson()["product_ids"], Json::array({"p1", "p2", "p3"}));
   EXPECT_EQ(snackAtDialog, QStringLiteral("Generated 1 new barcode(s).")) << "told before the dialog opens";
-  EXPECT_EQ(rig.dialogs->jobName, QStringLiteral("labels"));
-  const test::ReadPdf printed = rig.dialogs->printed();
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("labels"));
+  const test::ReadPdf printed = printedLabels(*rig.dialogs);
   ASSERT_EQ(printed.pageCount(), 3) << "p1 once, p2 twice, p3 without a code left out";
   EXPECT_EQ(decodedCodes(printed.pages[0]), QStringList{QStringLiteral("QRCode:pos1|p|p1")});
   EXPECT_EQ(decodedCodes(printed.pages[2]), QStringList{QStringLiteral("QRCode:pos1|p|p2")});

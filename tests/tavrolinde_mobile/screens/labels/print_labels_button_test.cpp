@@ -79,11 +79,11 @@ TEST_F(PrintLabelsButtonTest, CopiesOfEachProductWithACodeAndTheNewCodesToldFirs
   open({product("p1", 0), product("p2", 3)}, {});
   EXPECT_TRUE(button->isEnabled());
   QString snackAtDialog;
-  rig.dialogs->onOpen = [&] { snackAtDialog = rig.snackText(); };
+  rig.dialogs->whilePrinting = [&] { snackAtDialog = rig.snackText(); };
   press();
-  ASSERT_EQ(rig.dialogs->opened, 1);
+  ASSERT_EQ(rig.dialogs->printedJobs.size(), 1);
   EXPECT_EQ(snackAtDialog, QStringLiteral("Generated 2 new barcode(s)."));
-  const test::ReadPdf printed = rig.dialogs->printed();
+  const test::ReadPdf printed = printedLabels(*rig.dialogs);
   ASSERT_EQ(printed.pageCount(), 4) << "0 copies print one, then three";
   EXPECT_EQ(decodedCodes(printed.pages[0]), QStringList{QStringLiteral("Code128:P000001")});
   EXPECT_EQ(decodedCodes(printed.pages[3]), QStringList{QStringLiteral("Code128:P000002")});
@@ -91,7 +91,7 @@ TEST_F(PrintLabelsButtonTest, CopiesOfEachProductWithACodeAndTheNewCodesToldFirs
 
   rig.routeAssigned(Json::array({code("p2", "P000002", false)}));
   press();
-  EXPECT_EQ(rig.dialogs->printed().pageCount(), 3) << "a product without a code is left out";
+  EXPECT_EQ(printedLabels(*rig.dialogs).pageCount(), 3) << "a product without a code is left out";
 }
 
 TEST_F(PrintLabelsButtonTest, AUnitCarriesItsTrimmedCodeAsItsPayload) {
@@ -99,8 +99,8 @@ TEST_F(PrintLabelsButtonTest, AUnitCarriesItsTrimmedCodeAsItsPayload) {
                                   templateJson("unit", "Unit", {{"symbology", "qr"}, {"fields", {{"fields", Json::array({"name", "imei"})}}}})}));
   open({}, {UnitLabelTarget{QStringLiteral("Galaxy A55"), QStringLiteral("  356789012345678 "), QStringLiteral("SN-1"), QStringLiteral("Navy")}});
   press();
-  ASSERT_EQ(rig.dialogs->opened, 1);
-  EXPECT_EQ(decodedCodes(rig.dialogs->printed().pages.value(0)), QStringList{QStringLiteral("QRCode:pos1|u|356789012345678")});
+  ASSERT_EQ(rig.dialogs->printedJobs.size(), 1);
+  EXPECT_EQ(decodedCodes(printedLabels(*rig.dialogs).pages.value(0)), QStringList{QStringLiteral("QRCode:pos1|u|356789012345678")});
   EXPECT_EQ(rig.requests("POST", "/api/labels/assign-barcodes").size(), 0) << "units need no barcode from the server";
 }
 
@@ -113,7 +113,7 @@ TEST_F(PrintLabelsButtonTest, NothingToPrintForUnitsWithoutACode) {
     EXPECT_TRUE(button->isEnabled());
     press();
     EXPECT_EQ(rig.snackText(), QStringLiteral("Nothing to print."));
-    EXPECT_EQ(rig.dialogs->opened, 0);
+    EXPECT_EQ(rig.dialogs->printedJobs.size(), 0);
     EXPECT_FALSE(button->isBusy());
   }
 }
@@ -131,7 +131,7 @@ TEST_F(PrintLabelsButtonTest, FailuresAreToldInTheSharedWordsAndLeaveItReady) {
   press();
   EXPECT_EQ(rig.snackText(), QStringLiteral("Please check your inputs and try again."));
   rig.routeAssigned(Json::array({code("p1", "P000001", false)}));
-  rig.dialogs->throws = true;
+  rig.dialogs->whilePrinting = [] { throw std::runtime_error("the printer went away"); };
   press();
   EXPECT_EQ(rig.snackText(), QStringLiteral("Something went wrong. Please try again."));
   EXPECT_FALSE(button->isBusy());

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -63,18 +64,10 @@ Json detail(const char *status, const Json &lines, Json extra = Json::object()) 
   return scan;
 }
 
-class PickingDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return next; }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-  std::optional<QString> next;
-};
-
 class InvoiceScanScreenTest : public ::testing::Test {
  protected:
   explicit InvoiceScanScreenTest(BusinessVertical vertical = BusinessVertical::virarozi, std::vector<Override> extra = {})
-      : dialogs(std::make_shared<PickingDialogs>()), rig(options(vertical, dialogs, storeFolder.path(), std::move(extra))) {
+      : dialogs(std::make_shared<test::FakeMediaDialogs>()), rig(options(vertical, dialogs, storeFolder.path(), std::move(extra))) {
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/invoice-scans", "/home/purchasing/invoice-scans/new",
                                 "/home/purchasing/receipts/:id"}) {
@@ -96,7 +89,7 @@ class InvoiceScanScreenTest : public ::testing::Test {
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/invoice-scans/isc_1"), [this](const LoopbackHttpRequest &) { return ok(reading); });
     rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans/isc_1/confirm"), ok(Json{{"goods_receipt_id", "grn_77"}}));
   }
-  static RigOptions options(BusinessVertical vertical, std::shared_ptr<PickingDialogs> dialogs, const QString &storeFolder,
+  static RigOptions options(BusinessVertical vertical, std::shared_ptr<test::FakeMediaDialogs> dialogs, const QString &storeFolder,
                             std::vector<Override> extra) {
     RigOptions options;
     options.vertical = vertical;
@@ -143,7 +136,7 @@ class InvoiceScanScreenTest : public ::testing::Test {
   }
 
   QTemporaryDir storeFolder;
-  std::shared_ptr<PickingDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   ReceivingRig rig;
   InvoiceScanReviewScreen *screen = nullptr;
   Json reading = detail("extracted", Json::array({workedLine()}));
@@ -204,7 +197,7 @@ TEST_F(InvoiceScanScreenTest, PickedFileIsStagedAndAnUnreadableOneShowsItsPlaceh
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(pngBytes());
   file.close();
-  dialogs->next = path;
+  dialogs->queueFile(path);
   open();
   rig.click(QStringLiteral("invoice-scan-capture"));
   rig.settleUntil([&] { return screen->queue().size() == 1; });

@@ -22,6 +22,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
@@ -56,33 +57,6 @@ inline LoopbackHttpResponse stalledAnswer() {
   return answer;
 }
 
-// Saves shared files into the rig's folder; prints to a PDF file there when told to.
-class AccountMediaDialogs final : public MediaDialogs {
- public:
-  explicit AccountMediaDialogs(QString folder) : folder_(std::move(folder)) {}
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredName = fileName;
-    savedPath = QDir(folder_).filePath(fileName);
-    return savedPath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++printDialogs;
-    printedJob = printJob;
-    if (onPrinter) onPrinter();
-    return nullptr;
-  }
-  QString folder() const { return folder_; }
-  QString offeredName;
-  QString savedPath;
-  QString printedJob;
-  int printDialogs = 0;
-  std::function<void()> onPrinter;  // runs inside the print dialog
-
- private:
-  QString folder_;
-};
-
 struct AccountRigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
   std::optional<QString> role = QStringLiteral("owner");  // none: nobody signed in
@@ -111,7 +85,8 @@ class AccountRig : public test::ScreenRig {
       user->permissions = options.permissions;
       user->hasPin = true;
     }
-    dialogs = std::make_shared<AccountMediaDialogs>(folder_.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    dialogs->saveFolder = folder_.path();
     launcher = std::make_shared<FakeUrlLauncher>();
     std::vector<Override> overrides{
         overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
@@ -197,7 +172,7 @@ class AccountRig : public test::ScreenRig {
   test::LoopbackHttpServer server;
   std::shared_ptr<ApiClient> client;
   std::shared_ptr<AppDatabase> database;
-  std::shared_ptr<AccountMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::shared_ptr<FakeUrlLauncher> launcher;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;

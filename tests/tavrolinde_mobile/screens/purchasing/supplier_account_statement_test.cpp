@@ -123,13 +123,13 @@ TEST_F(StatementTest, PrintNamesTheJobAndShareSavesThePdf) {
   open();
   expand();
   rig.click(QStringLiteral("supplier-statement-print"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printDialogs == 1; }));
-  EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("supplier-statement-sup_square"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printedJobs.size() == 1; }));
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("supplier-statement-sup_square"));
   rig.settle(20);
   rig.click(QStringLiteral("supplier-statement-share-pdf"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->savedPath.isEmpty() && QFile::exists(rig.dialogs->savedPath); }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("supplier-statement-sup_square.pdf"));
-  QFile file(rig.dialogs->savedPath);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->lastSavedPath().isEmpty() && QFile::exists(rig.dialogs->lastSavedPath()); }));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("supplier-statement-sup_square.pdf"));
+  QFile file(rig.dialogs->lastSavedPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const test::ReadPdf pdf = test::readPdf(file.readAll());
   ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
@@ -144,7 +144,7 @@ TEST_F(StatementTest, ASheetThatCannotBeSavedIsSaidAndThePageStays) {
   const Json entries = Json::array({entry("e1", "invoice", "SQ-1", 200000, 1'797'000'000, 200000)});
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), dataAnswer(statementJson(200000, entries)));
   // A folder stands where the sheet would be saved.
-  ASSERT_TRUE(QDir(rig.dialogs->folder()).mkpath(QStringLiteral("supplier-statement-sup_square.pdf")));
+  ASSERT_TRUE(QDir(*rig.dialogs->saveFolder).mkpath(QStringLiteral("supplier-statement-sup_square.pdf")));
   open();
   expand();
   rig.click(QStringLiteral("supplier-statement-share-pdf"));
@@ -163,7 +163,7 @@ TEST_F(StatementTest, ASecondPressWhileBusyDoesNothing) {
   // The sheet is built at once here, so the second press comes from inside the print dialog, while the first is busy.
   bool sawBusy = false;
   bool shareDisabled = false;
-  rig.dialogs->onPrinter = [&] {
+  rig.dialogs->whilePrinting = [&] {
     sawBusy = actions->isBusy();
     shareDisabled = !rig.visible<QPushButton>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled();
     test::awaitTask(actions->run(true));
@@ -171,8 +171,8 @@ TEST_F(StatementTest, ASecondPressWhileBusyDoesNothing) {
   test::awaitTask(actions->run(false));
   EXPECT_TRUE(sawBusy);
   EXPECT_TRUE(shareDisabled);
-  EXPECT_EQ(rig.dialogs->printDialogs, 1);
-  EXPECT_TRUE(rig.dialogs->offeredName.isEmpty()) << "the share pressed while busy was ignored";
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 1);
+  EXPECT_TRUE(rig.dialogs->lastOfferedName().isEmpty()) << "the share pressed while busy was ignored";
   EXPECT_FALSE(actions->isBusy());
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled());
 }

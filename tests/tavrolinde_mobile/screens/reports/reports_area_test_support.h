@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
@@ -61,7 +62,8 @@ class ReportsAreaRig : public test::ScreenRig {
     config.store = store;
     config.timers = &timers;
     api = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<RecordingShareDialogs>(folder.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    dialogs->saveFolder = folder.path();
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
@@ -151,7 +153,7 @@ class ReportsAreaRig : public test::ScreenRig {
   test::LoopbackHttpServer server;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
-  std::shared_ptr<RecordingShareDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };

@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
@@ -50,37 +51,6 @@ inline LoopbackHttpResponse refusal(int status, const char *code, const char *me
   return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-// The share bridge: records the offered name and subject and saves into a folder (or, when `unwritable`, a
-// folder that does not exist); `cancel` answers no path.
-class RecordingShareDialogs final : public MediaDialogs {
- public:
-  explicit RecordingShareDialogs(QString folder) : folder_(std::move(folder)) {}
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
-    offeredName = fileName;
-    offeredSubject = subject;
-    ++offers;
-    if (cancel) return std::nullopt;
-    savedPath = QDir(folder_).filePath(unwritable ? QStringLiteral("missing/") + fileName : fileName);
-    return savedPath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-  QByteArray savedBytes() const {
-    QFile file(savedPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  bool cancel = false;
-  bool unwritable = false;
-  int offers = 0;
-  QString offeredName;
-  std::optional<QString> offeredSubject;
-  QString savedPath;
-
- private:
-  QString folder_;
-};
-
 struct RigOptions {
   bool signedIn = true;
   QString slug = QStringLiteral("shop");
@@ -100,7 +70,8 @@ class ReportsRig : public test::ScreenRig {
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
-    dialogs = std::make_shared<RecordingShareDialogs>(folder.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    dialogs->saveFolder = folder.path();
     std::optional<AuthUser> user;
     if (options.signedIn) {
       user.emplace();
@@ -221,7 +192,7 @@ class ReportsRig : public test::ScreenRig {
   test::LoopbackHttpServer server;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<AppDatabase> database;
-  std::shared_ptr<RecordingShareDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };

@@ -212,12 +212,12 @@ TEST_F(SalesExportPage, DownloadTellsTheSavedPathWhileShareNamesTheResultsRange)
   EXPECT_EQ(rig->snackText(), QStringLiteral("Saved CSV: ") + rig->exportFolder + QStringLiteral("/tavrolinde_sales_report.csv"));
   EXPECT_EQ(rig->snackMs(), 8000);
   rig->click(QStringLiteral("sales-export-share-csv"));
-  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
-  EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("sales-report-2026-03-13_2026-03-20.csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 1; }));
+  EXPECT_EQ(rig->dialogs->lastOfferedName(), QStringLiteral("sales-report-2026-03-13_2026-03-20.csv"));
   EXPECT_EQ(rig->dialogs->savedBytes(), kCsv);
 
   rig->click(QStringLiteral("sales-export-share-pdf"));
-  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 2; }));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 2; }));
   const test::ReadPdf read = test::readPdf(rig->dialogs->savedBytes());
   ASSERT_TRUE(read.ok()) << read.error.toStdString();
   EXPECT_EQ(read.pageCount(), 3);
@@ -235,8 +235,8 @@ TEST_F(SalesExportPage, DownloadTellsTheSavedPathWhileShareNamesTheResultsRange)
   EXPECT_EQ(screen->fromDate(), QDate(2026, 3, 13));
   ASSERT_TRUE(rig->waitFor(QStringLiteral("sales-export-share-csv")));
   rig->click(QStringLiteral("sales-export-share-csv"));
-  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 3; }));
-  EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("sales-report-2026-03-19_2026-03-20.csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 3; }));
+  EXPECT_EQ(rig->dialogs->lastOfferedName(), QStringLiteral("sales-report-2026-03-19_2026-03-20.csv"));
 }
 
 TEST_F(SalesExportPage, ABranchThatLeftTheListIsSentAsAllBranches) {

@@ -806,7 +806,7 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   rig.openZReport();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("z-report-card")); }));
   rig.click(QStringLiteral("z-report-export-csv"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
   rig.settle(50);
   const QList<QStringList> csv = test::readRfc4180(QString::fromUtf8(rig.dialogs->savedBytes()));
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Drawer"), QStringLiteral("Expected cash (paisa)")), expected);

@@ -119,8 +119,8 @@ TEST(VatExportScreens, GenerateShowsTheCardSavesBothFilesAndNamesThem) {
   EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01 (2).csv"));
 
   rig.click(QStringLiteral("mushak-share-pdf"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("tavrolinde_mushak_2026-01.pdf"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("tavrolinde_mushak_2026-01.pdf"));
   EXPECT_EQ(rig.dialogs->savedBytes(), kPdf);
 
   // Another month clears the result at once, without a request.
@@ -147,8 +147,8 @@ TEST(VatExportScreens, ALateAnswerAndAReopenedPageNameThePeriodTheFilesHold) {
   rig.click(QStringLiteral("mushak-download-csv"));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.csv"));
   rig.click(QStringLiteral("mushak-share-csv"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("tavrolinde_mushak_2026-01.csv"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("tavrolinde_mushak_2026-01.csv"));
   EXPECT_EQ(rig.dialogs->savedBytes(), kCsv);
 
   // The page reopened: the picker starts on this month, the card still tells January's files.
@@ -158,8 +158,8 @@ TEST(VatExportScreens, ALateAnswerAndAReopenedPageNameThePeriodTheFilesHold) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
   EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-title")), QStringLiteral("Mushak 2026-01"));
   rig.click(QStringLiteral("mushak-share-pdf"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 2; }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("tavrolinde_mushak_2026-01.pdf"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 2; }));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("tavrolinde_mushak_2026-01.pdf"));
 }
 
 TEST(VatExportScreens, NbrCardShowsTheBranchAndAZeroReconciliation) {
@@ -234,7 +234,7 @@ TEST(VatExportScreens, AFailedShareIsToldInTheLanguageOfThePage) {
     rig.open<MushakExportScreen>(bn);
     rig.click(QStringLiteral("mushak-generate"));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
-    rig.dialogs->unwritable = true;
+    rig.dialogs->saveFolder = rig.folder.filePath(QStringLiteral("missing"));
     rig.click(QStringLiteral("mushak-share-csv"));
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
     EXPECT_TRUE(rig.snackText().startsWith(bn ? QStringLiteral("শেয়ার ব্যর্থ: ") : QStringLiteral("Share failed: "))) << rig.snackText().toStdString();

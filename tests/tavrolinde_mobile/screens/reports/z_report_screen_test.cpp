@@ -238,22 +238,21 @@ TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
   ASSERT_TRUE(ready());
   EXPECT_FALSE(rig->shows(QStringLiteral("z-card-compliance")));
   rig->click(QStringLiteral("z-report-export-csv"));
-  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
-  rig->settleUntil([&] { return rig->dialogs->offeredName == QStringLiteral("z-report-2026-01-05-a_b.csv"); });
-  EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("z-report-2026-01-05-a_b.csv"));
-  EXPECT_EQ(rig->dialogs->offeredSubject, std::optional<QString>(QStringLiteral("Z-Report 2026-01-05")));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 1; }));
+  rig->settleUntil([&] { return rig->dialogs->lastOfferedName() == QStringLiteral("z-report-2026-01-05-a_b.csv"); });
+  EXPECT_EQ(rig->dialogs->lastOfferedName(), QStringLiteral("z-report-2026-01-05-a_b.csv"));
+  EXPECT_EQ(rig->dialogs->lastOfferedSubject(), std::optional<QString>(QStringLiteral("Z-Report 2026-01-05")));
   const QByteArray bytes = rig->dialogs->savedBytes();
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFZ-Report,2026-01-05\r\nBusiness,Shapla Pharmacy\r\n"));
   EXPECT_FALSE(bytes.contains("NCD"));
   EXPECT_TRUE(rig->snackText().isEmpty());
 
-  rig->dialogs->cancel = true;
+  rig->dialogs->saveFolder.reset();
   rig->click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
   EXPECT_EQ(rig->snackText(), QStringLiteral("Share cancelled"));
 
-  rig->dialogs->cancel = false;
-  rig->dialogs->unwritable = true;
+  rig->dialogs->saveFolder = rig->folder.filePath(QStringLiteral("missing"));
   rig->settleUntil([&] { return rig->snackText().isEmpty(); });
   rig->click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->snackText() == QStringLiteral("Could not export CSV"); }));
@@ -289,7 +288,7 @@ TEST_F(ZReportScreenTest, TheExportedCsvReadsBackToTheFiguresTheCardShows) {
   saveCount(QStringLiteral("80950.25"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->shows(QStringLiteral("z-card-variance")); }));
   rig->click(QStringLiteral("z-report-export-csv"));
-  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 1; }));
   rig->settle(50);
   const QList<QStringList> csv = test::readRfc4180(QString::fromUtf8(rig->dialogs->savedBytes()));
   ASSERT_FALSE(csv.isEmpty());

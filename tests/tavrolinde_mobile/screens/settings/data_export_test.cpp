@@ -310,8 +310,8 @@ TEST(DataExportPage, OneExportAtATimeThenTheFileGoesToTheSaveDialog) {
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty(); }));
   SettingsFixture::settle(40);
   EXPECT_EQ(rig.dialogs->offeredNames, QStringList{"sales.csv"});
-  EXPECT_EQ(rig.dialogs->offeredSubject, QStringLiteral("Tavrolinde data export — sales"));
-  EXPECT_EQ(rig.dialogs->saved(QStringLiteral("sales.csv")), QByteArray("id,total\n1,100\n"));
+  EXPECT_EQ(rig.dialogs->lastOfferedSubject(), QStringLiteral("Tavrolinde data export — sales"));
+  EXPECT_EQ(rig.saved(QStringLiteral("sales.csv")), QByteArray("id,total\n1,100\n"));
   EXPECT_TRUE(rig.tile("products")->isEnabled());
   EXPECT_TRUE(rig.fixture.shownNames(QStringLiteral("export-entity-")).filter(QStringLiteral("-spinner")).isEmpty());
   EXPECT_EQ(rig.fixture.snack(), QString());
@@ -320,23 +320,23 @@ TEST(DataExportPage, OneExportAtATimeThenTheFileGoesToTheSaveDialog) {
 TEST(DataExportPage, EachOutcomeHasItsMessage) {
   struct Case {
     const char *name;
-    RecordingSaveDialogs::Answer answer;
+    SaveAnswer answer;
     LoopbackHttpResponse response;
     QString message;
   };
   const Case cases[] = {
-      {"cancelled", RecordingSaveDialogs::Answer::cancel, LoopbackHttpResponse::text(200, "id\n", "text/csv"), QStringLiteral("Sharing cancelled")},
-      {"write failed", RecordingSaveDialogs::Answer::unwritable, LoopbackHttpResponse::text(200, "id\n", "text/csv"),
+      {"cancelled", SaveAnswer::cancel, LoopbackHttpResponse::text(200, "id\n", "text/csv"), QStringLiteral("Sharing cancelled")},
+      {"write failed", SaveAnswer::unwritable, LoopbackHttpResponse::text(200, "id\n", "text/csv"),
        QStringLiteral("Share failed — try again")},
-      {"offline", RecordingSaveDialogs::Answer::save, LoopbackHttpResponse::connectionReset(),
+      {"offline", SaveAnswer::save, LoopbackHttpResponse::connectionReset(),
        QStringLiteral("You're offline — exporting your data needs an internet connection.")},
-      {"refused", RecordingSaveDialogs::Answer::save, LoopbackHttpResponse::json(403, Json{{"error", {{"code", "export_forbidden"}, {"message", "Exports are paused for this shop"}}}}),
+      {"refused", SaveAnswer::save, LoopbackHttpResponse::json(403, Json{{"error", {{"code", "export_forbidden"}, {"message", "Exports are paused for this shop"}}}}),
        QStringLiteral("Exports are paused for this shop")},
-      {"server error", RecordingSaveDialogs::Answer::save, LoopbackHttpResponse::text(500, "<html/>", "text/html"), QStringLiteral("Export failed (HTTP 500)")},
+      {"server error", SaveAnswer::save, LoopbackHttpResponse::text(500, "<html/>", "text/html"), QStringLiteral("Export failed (HTTP 500)")},
   };
   for (const Case &c : cases) {
     ExportPageRig rig;
-    rig.dialogs->answer = c.answer;
+    rig.answerSaves(c.answer);
     rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/dl/sales.csv"), c.response);
     rig.open("/home/settings/data-export");
     ASSERT_TRUE(rig.settledList()) << c.name;
@@ -356,9 +356,9 @@ TEST(DataExportPage, AServerKeyReachesTheDialogAsOneNameSegment) {
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty(); }));
   const QString offered = rig.dialogs->offeredNames.first();
   EXPECT_FALSE(offered.contains(QLatin1Char('/')) || offered.contains(QLatin1Char('\\'))) << offered.toStdString();
-  EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.dialogs->saved(offered) == QByteArray("a\n"); }));
-  EXPECT_EQ(rig.dialogs->saved(offered), QByteArray("a\n"));
-  EXPECT_TRUE(QDir(rig.dialogs->folder.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{offered});
+  EXPECT_TRUE(rig.fixture.settleUntil([&] { return rig.saved(offered) == QByteArray("a\n"); }));
+  EXPECT_EQ(rig.saved(offered), QByteArray("a\n"));
+  EXPECT_TRUE(QDir(rig.saveFolder.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{offered});
 }
 
 TEST(DataExportPage, LeavingDuringADownloadDropsItsResult) {

@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tests/support/await_task.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
 #include <QFile>
@@ -12,35 +13,10 @@
 
 namespace tavro::settings_test {
 
-class RecordingSaveDialogs final : public MediaDialogs {
- public:
-  enum class Answer { save, unwritable, cancel };
+// How the save dialog answers: a path in the rig's folder, a path in a folder that is not there, or a cancel.
+enum class SaveAnswer { save, unwritable, cancel };
 
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
-    offeredNames.append(fileName);
-    offeredSubject = subject.value_or(QString());
-    switch (answer) {
-      case Answer::save: return folder.path() + QLatin1Char('/') + fileName;
-      case Answer::unwritable: return folder.path() + QStringLiteral("/missing-folder/") + fileName;
-      case Answer::cancel: return std::nullopt;
-    }
-    return std::nullopt;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-
-  QByteArray saved(const QString &fileName) const {
-    QFile file(folder.path() + QLatin1Char('/') + fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
-
-  Answer answer = Answer::save;
-  QTemporaryDir folder;
-  QStringList offeredNames;
-  QString offeredSubject;
-};
-
-inline SettingsSetup dataPrivacySetup(SettingsSetup setup, const std::shared_ptr<RecordingSaveDialogs> &dialogs) {
+inline SettingsSetup dataPrivacySetup(SettingsSetup setup, const std::shared_ptr<test::FakeMediaDialogs> &dialogs) {
   setup.extra.push_back(overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)));
   return setup;
 }
@@ -50,6 +26,20 @@ struct DataPrivacyRig {
     if (const std::shared_ptr<ApiClient> client = fixture.container.read(apiClientProvider)) {
       test::awaitTask(client->saveJwtForSlug(QStringLiteral("shanti"), QStringLiteral("jwt-data-privacy")));
     }
+    answerSaves(SaveAnswer::save);
+  }
+
+  void answerSaves(SaveAnswer answer) {
+    switch (answer) {
+      case SaveAnswer::save: dialogs->saveFolder = saveFolder.path(); return;
+      case SaveAnswer::unwritable: dialogs->saveFolder = saveFolder.path() + QStringLiteral("/missing-folder"); return;
+      case SaveAnswer::cancel: dialogs->saveFolder.reset(); return;
+    }
+  }
+  // The file saved in the rig's folder under `fileName`.
+  QByteArray saved(const QString &fileName) const {
+    QFile file(saveFolder.path() + QLatin1Char('/') + fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
 
   // Opens `path` above the settings page, as its row does.
@@ -70,7 +60,8 @@ struct DataPrivacyRig {
     return false;
   }
 
-  std::shared_ptr<RecordingSaveDialogs> dialogs = std::make_shared<RecordingSaveDialogs>();
+  QTemporaryDir saveFolder;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   SettingsFixture fixture;
 };
 

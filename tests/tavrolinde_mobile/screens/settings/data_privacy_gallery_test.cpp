@@ -41,7 +41,7 @@ TEST(DataPrivacyGallery, TheExportListLoadingListedAndFailed) {
         EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("data-export-list")));
         rig.fixture.click("export-entity-sales");
         EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("data-export-downloading")));
-        rig.dialogs->answer = RecordingSaveDialogs::Answer::cancel;
+        rig.answerSaves(SaveAnswer::cancel);
         downloadGate->release();
         ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
       }

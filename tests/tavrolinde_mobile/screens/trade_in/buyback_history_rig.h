@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 
@@ -24,25 +25,6 @@ using test::LoopbackHttpRequest;
 using test::LoopbackHttpResponse;
 using warranty_test::SlipHardware;
 using warranty_test::SlipPrinter;
-
-// A print dialog that is cancelled (keeping the job's name) and a save dialog that answers `savePath`.
-class BuybackDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &name, const std::optional<QString> &) override {
-    offeredName = name;
-    if (during) during();
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    job = printJob;
-    return nullptr;
-  }
-  std::optional<QString> savePath;
-  QString offeredName;
-  QString job;
-  std::function<void()> during;
-};
 
 inline LoopbackHttpResponse historyData(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
 
@@ -182,7 +164,7 @@ class BuybackRig : public test::ScreenRig {
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::shared_ptr<SlipHardware> hardware = std::make_shared<SlipHardware>();
-  std::shared_ptr<BuybackDialogs> dialogs = std::make_shared<BuybackDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   std::shared_ptr<FakeAppSettingsPage> settingsPage = std::make_shared<FakeAppSettingsPage>();
   std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
   std::deque<Json> rows;

@@ -54,7 +54,7 @@ TEST(BuybackVoucherDialog, PrinterOutcomesAndTheA4JobName) {
 
   rig.click(QStringLiteral("buyback-voucher-print-a4"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("buyback-voucher-message")) == QStringLiteral("A4 print failed — try again"); }));
-  EXPECT_EQ(rig.dialogs->job, QStringLiteral("buyback-pun_abc.pdf"));
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("buyback-pun_abc.pdf"));
   EXPECT_TRUE(rig.button(QStringLiteral("buyback-voucher-close"))->isEnabled());
 }
 

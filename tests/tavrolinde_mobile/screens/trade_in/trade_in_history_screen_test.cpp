@@ -202,15 +202,15 @@ TEST(TradeInHistoryExport, ExactBytesOverThreePagesAndItsFailures) {
   for (int i = 2; i < 1201; ++i) rig.rows.push_back(buybackJson("bb_" + std::to_string(i)));
   rig.showHistory();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests() == 1; }));
-  const QString saved = rig.folder.filePath(QStringLiteral("payouts.csv"));
-  rig.dialogs->savePath = saved;
+  const QString saved = rig.folder.filePath(QStringLiteral("buyback-payouts-20261214.csv"));
+  rig.dialogs->saveFolder = rig.folder.path();
   bool exportingWhileSaving = true;
-  rig.dialogs->during = [&] { exportingWhileSaving = rig.button(QStringLiteral("payouts-export-csv"))->isVisible(); };
+  rig.dialogs->whileSaving = [&] { exportingWhileSaving = rig.button(QStringLiteral("payouts-export-csv"))->isVisible(); };
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.visible(QStringLiteral("payouts-export-spinner")));
   ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(saved); }));
   EXPECT_TRUE(exportingWhileSaving) << "the button is back before the save dialog";
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("buyback-payouts-20261214.csv"));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("buyback-payouts-20261214.csv"));
   QFile file(saved);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
@@ -222,8 +222,8 @@ TEST(TradeInHistoryExport, ExactBytesOverThreePagesAndItsFailures) {
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/trade-ins")), 1 + 3);
 
   // A file that cannot be written is a failure, not a success.
-  rig.dialogs->savePath = rig.folder.path();  // a folder
-  rig.dialogs->during = nullptr;
+  rig.dialogs->saveFolder = rig.folder.filePath(QStringLiteral("missing"));  // a folder that is not there
+  rig.dialogs->whileSaving = nullptr;
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not export CSV"); }));
 }
@@ -235,7 +235,7 @@ TEST(TradeInHistoryExport, AFailedFetchIsToldWithoutItsText) {
   rig.failList = true;
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not export CSV"); }));
-  EXPECT_TRUE(rig.dialogs->offeredName.isEmpty());
+  EXPECT_TRUE(rig.dialogs->lastOfferedName().isEmpty());
 }
 
 // The trade-in pages, each opened in English, then switched to Bengali while open: no English text is left

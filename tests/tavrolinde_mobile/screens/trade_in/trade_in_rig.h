@@ -25,6 +25,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
@@ -74,15 +75,6 @@ class ScriptedPhotoSource final : public PhotoSource {
   std::deque<std::optional<CapturedPhoto>> queue;
   bool failNext = false;
   int picks = 0;
-};
-
-// The video file the "file dialog" chooses (none: cancelled).
-class ScriptedVideoDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return chosen; }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-  std::optional<QString> chosen;
 };
 
 inline CapturedPhoto jpegPhoto(const QString &name, QColor colour = Qt::darkCyan) {
@@ -177,7 +169,7 @@ class TradeInRig : public test::ScreenRig {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
-    videoDialogs->chosen = path;
+    videoDialogs->queueFile(path);
     return path;
   }
 
@@ -229,7 +221,7 @@ class TradeInRig : public test::ScreenRig {
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::shared_ptr<ScriptedPhotoSource> photos = std::make_shared<ScriptedPhotoSource>();
-  std::shared_ptr<ScriptedVideoDialogs> videoDialogs = std::make_shared<ScriptedVideoDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> videoDialogs = std::make_shared<test::FakeMediaDialogs>();
   std::optional<qint64> probedDurationMs;
 
  private:

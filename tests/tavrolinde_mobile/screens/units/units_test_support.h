@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -38,21 +39,6 @@ class FakePhotoSource final : public PhotoSource {
   bool throwNext = false;
 };
 
-class FakeSaveDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
-    offeredName = fileName;
-    offeredSubject = subject.value_or(QString());
-    return savePath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-
-  std::optional<QString> savePath;
-  QString offeredName;
-  QString offeredSubject;
-};
-
 // A PNG photo of one pixel, named as picked.
 inline CapturedPhoto tinyPhoto(const QString &name) {
   static const QByteArray png = QByteArray::fromBase64(
@@ -74,7 +60,7 @@ inline RigOptions gadgetOptions(std::optional<QStringList> permissions = std::nu
 // Made before the rig, whose container takes them as overrides.
 struct UnitsFakes {
   std::shared_ptr<FakePhotoSource> photos = std::make_shared<FakePhotoSource>();
-  std::shared_ptr<FakeSaveDialogs> dialogs = std::make_shared<FakeSaveDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
 
   std::vector<Override> overrides(std::vector<Override> more) const {
     more.push_back(overrideWithValue(photoSourceProvider, std::static_pointer_cast<PhotoSource>(photos)));

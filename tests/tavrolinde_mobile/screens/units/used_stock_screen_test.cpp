@@ -308,12 +308,12 @@ TEST_F(UsedStockTest, TheDraftViewIsSharedAsItsCsv) {
   open();
   rig.clickButton(QStringLiteral("used-stock-filter-draft"));
   rig.settleUntil([&] { return rows().size() == 2; });
-  const QString path = folder.filePath(QStringLiteral("out.csv"));
-  rig.dialogs->savePath = path;
+  const QString path = folder.filePath(QStringLiteral("used-stock-draft.csv"));
+  rig.dialogs->saveFolder = folder.path();
   rig.clickButton(QStringLiteral("used-stock-share"));
   ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(path); }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("used-stock-draft.csv"));
-  EXPECT_EQ(rig.dialogs->offeredSubject, QStringLiteral("Used stock (CSV)"));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("used-stock-draft.csv"));
+  EXPECT_EQ(rig.dialogs->lastOfferedSubject(), QStringLiteral("Used stock (CSV)"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
@@ -322,10 +322,10 @@ TEST_F(UsedStockTest, TheDraftViewIsSharedAsItsCsv) {
   EXPECT_FALSE(bytes.endsWith("\r\n"));
   EXPECT_NE(bytes.indexOf(",'=x,356938035643809,"), -1) << bytes.toStdString();
 
-  rig.dialogs->savePath.reset();
+  rig.dialogs->saveFolder.reset();
   rig.clickButton(QStringLiteral("used-stock-share"));
   EXPECT_TRUE(rig.waitSnack(QStringLiteral("Sharing cancelled")));
-  rig.dialogs->savePath = folder.filePath(QStringLiteral("no/such/folder/out.csv"));
+  rig.dialogs->saveFolder = folder.filePath(QStringLiteral("no/such/folder"));
   rig.clickButton(QStringLiteral("used-stock-share"));
   EXPECT_TRUE(rig.waitSnack(QStringLiteral("Share failed — try again")));
   search(QStringLiteral("zzz"));

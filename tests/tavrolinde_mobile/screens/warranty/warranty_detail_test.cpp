@@ -423,7 +423,7 @@ TEST(WarrantyClaimSlip, TheA4PageGoesToThePrintDialogUnderItsJobName) {
   rig.openSlip();
   rig.click(QStringLiteral("warranty-slip-print-a4"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QLatin1String("A4 slip sent to printer"); })) << rig.message().toStdString();
-  EXPECT_EQ(rig.dialogs->job, QStringLiteral("warranty-claim-WC-c1.pdf"));
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("warranty-claim-WC-c1.pdf"));
   QFile file(*rig.dialogs->printTo);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const test::ReadPdf pdf = test::readPdf(file.readAll());
@@ -443,7 +443,7 @@ TEST(WarrantyClaimSlip, PrintDoesNothingWhileTheA4JobRuns) {
   rig.openSlip();
   bool printEnabled = true;
   // The system print dialog is open: the cashier presses "Print" meanwhile, then cancels.
-  rig.dialogs->during = [&] {
+  rig.dialogs->whilePrinting = [&] {
     QAbstractButton *print = rig.button(QStringLiteral("warranty-slip-print-thermal"));
     ASSERT_NE(print, nullptr);
     printEnabled = print->isEnabled();
@@ -480,7 +480,7 @@ TEST(WarrantyClaimSlip, APageThatCannotBeBuiltIsToldAndCanBeTriedAgain) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("warranty-slip-message")) == QStringLiteral("A4 print failed — try again"); }));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Could not build the A4 slip"));
   EXPECT_TRUE(rig.button(QStringLiteral("warranty-slip-print-a4"))->isEnabled());
-  EXPECT_EQ(rig.dialogs->opened, 0);
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 0);
 }
 
 TEST(WarrantyClaimSlip, TheShopHeaderFallsBackToTheBrandAndPrintsTaxIdsOnlyWhenConfirmed) {

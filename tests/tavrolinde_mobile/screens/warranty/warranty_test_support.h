@@ -28,6 +28,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/fake_app_settings_page.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,25 +58,6 @@ inline LoopbackHttpResponse okData(const Json &data) { return LoopbackHttpRespon
 inline LoopbackHttpResponse refusal(int status, const char *code, const char *message) {
   return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
 }
-
-// A print dialog that prints to a file, or is cancelled when there is none.
-class SlipMediaDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++opened;
-    if (during) during();
-    job = printJob;
-    if (!printTo) return nullptr;
-    return std::make_unique<QPdfWriter>(*printTo);
-  }
-  std::optional<QString> printTo;
-  // Runs while the dialog is open.
-  std::function<void()> during;
-  QString job;
-  int opened = 0;
-};
 
 // A receipt printer that keeps its jobs and answers or throws as the test says.
 class SlipPrinter final : public Printer {
@@ -342,7 +323,7 @@ class WarrantyRig : public test::ScreenRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
-  std::shared_ptr<SlipMediaDialogs> dialogs = std::make_shared<SlipMediaDialogs>();
+  std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   std::shared_ptr<SlipHardware> hardware = std::make_shared<SlipHardware>();
   std::shared_ptr<FakeAppSettingsPage> settingsPage = std::make_shared<FakeAppSettingsPage>();
   std::unique_ptr<ProviderContainer> container;

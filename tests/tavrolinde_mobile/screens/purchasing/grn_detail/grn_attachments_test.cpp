@@ -59,7 +59,7 @@ TEST_F(GrnAttachmentsTest, APickedFileGoesUpAsTheFilePartAndTheListReloads) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QByteArray("\x89PNG-bytes", 10));
   file.close();
-  rig.dialogs->pickPath = path;
+  rig.dialogs->queueFile(path);
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/goods-receipts/grn_1/attachments"),
                    dataAnswer(attachment("gra_1", "challan-14.png", "image/png", 10)));
   open(Json::array());
@@ -124,9 +124,9 @@ TEST_F(GrnAttachmentsTest, OpeningSavesTheBytesUnderOneSafeName) {
   open(Json::array({attachment("gra_1", "a/../b.pdf", "application/pdf", 16), attachment("gra_2", "empty.jpg", "image/jpeg", 0)}));
   EXPECT_NE(rig.visible(QStringLiteral("grn-attachment-icon-image")), nullptr);
   rig.click(QStringLiteral("grn-attachment-open-gra_1"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->offeredName.isEmpty(); }));
-  EXPECT_FALSE(rig.dialogs->offeredName.contains(QLatin1Char('/')));
-  EXPECT_TRUE(rig.dialogs->offeredName.endsWith(QLatin1String("b.pdf")));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->lastOfferedName().isEmpty(); }));
+  EXPECT_FALSE(rig.dialogs->lastOfferedName().contains(QLatin1Char('/')));
+  EXPECT_TRUE(rig.dialogs->lastOfferedName().endsWith(QLatin1String("b.pdf")));
   rig.settleUntil([&] { return !rig.dialogs->savedBytes().isEmpty(); });
   EXPECT_EQ(rig.dialogs->savedBytes(), QByteArray("%PDF-1.4 challan"));
 

@@ -24,6 +24,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/sync_server_fixture.h"
@@ -51,42 +52,6 @@ inline LoopbackHttpResponse refusedAnswer(int status, const char *code, const ch
   return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-// Picks the file it is given, saves shared files in its folder, prints to a PDF file when told to.
-class GrnMediaDialogs final : public MediaDialogs {
- public:
-  explicit GrnMediaDialogs(QString folder) : folder_(std::move(folder)) {}
-  std::optional<QString> chooseFile(const QStringList &extensions) override {
-    offeredExtensions = extensions;
-    return pickPath;
-  }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredName = fileName;
-    savedPath = QDir(folder_).filePath(QStringLiteral("saved-") + fileName);
-    return savedPath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &printJob) override {
-    ++printDialogs;
-    printedJob = printJob;
-    if (printThrows) throw std::runtime_error("printer went away");
-    return nullptr;
-  }
-  QByteArray savedBytes() const {
-    QFile file(savedPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  std::optional<QString> pickPath;
-  QStringList offeredExtensions;
-  QString offeredName;
-  QString savedPath;
-  QString printedJob;
-  int printDialogs = 0;
-  bool printThrows = false;
-
- private:
-  QString folder_;
-};
-
 struct GrnRigOptions {
   bool signedIn = true;
   bool withApi = true;
@@ -107,7 +72,10 @@ class GrnDetailRig : public test::ScreenRig {
     config.store = store;
     config.timers = &timers;
     client = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<GrnMediaDialogs>(folder_.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    // Saved files go to a folder of their own, apart from anything the screen keeps.
+    dialogs->saveFolder = QDir(folder_.path()).filePath(QStringLiteral("saved"));
+    QDir().mkpath(*dialogs->saveFolder);
     std::optional<AuthUser> user;
     if (options.signedIn) {
       AuthUser signedIn;
@@ -208,7 +176,7 @@ class GrnDetailRig : public test::ScreenRig {
   test::SyncServerFixture pushServer;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> client;
-  std::shared_ptr<GrnMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;

@@ -180,11 +180,11 @@ class GrnLabelButtonsTest : public ::testing::Test {
 TEST_F(GrnLabelButtonsTest, SerialLabelsGoToThePrintDialogAsTheirOwnJob) {
   open(serializedReceipt());
   pressSerial();
-  EXPECT_EQ(rig.dialogs->printDialogs, 1);
-  EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("serial-labels"));
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 1);
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("serial-labels"));
   EXPECT_TRUE(serial()->isEnabled());
 
-  rig.dialogs->printThrows = true;
+  rig.dialogs->whilePrinting = [] { throw std::runtime_error("printer went away"); };
   pressSerial();
   EXPECT_FALSE(rig.snack().isEmpty()) << "a print failure is told";
   EXPECT_FALSE(serial()->isBusy());
@@ -195,7 +195,7 @@ TEST_F(GrnLabelButtonsTest, AReceiptWithoutUnitsPrintsNothing) {
   open(receiptJson("draft"));
   pressSerial();
   EXPECT_EQ(rig.snack(), QStringLiteral("No serialized units on this receipt"));
-  EXPECT_EQ(rig.dialogs->printDialogs, 0);
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 0);
 }
 
 TEST_F(GrnLabelButtonsTest, ProductLabelsAskForBarcodesThenPrint) {
@@ -211,8 +211,8 @@ TEST_F(GrnLabelButtonsTest, ProductLabelsAskForBarcodesThenPrint) {
   auto *button = rig.visible<PrintLabelsButton>(QStringLiteral("print-labels-button"));
   ASSERT_NE(button, nullptr);
   rig.click(QStringLiteral("print-labels-button"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printDialogs == 1; }));
-  EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("labels"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printedJobs.size() == 1; }));
+  EXPECT_EQ(rig.dialogs->lastPrintJob(), QStringLiteral("labels"));
   EXPECT_EQ(rig.snack(), QStringLiteral("Generated 2 new barcode(s)."));
   const QList<test::LoopbackHttpRequest> assigned = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/labels/assign-barcodes"));
   ASSERT_EQ(assigned.size(), 1);
@@ -232,7 +232,7 @@ TEST_F(GrnLabelButtonsTest, WithoutATemplateOrACodeThereIsNothingToPrint) {
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/labels/assign-barcodes"), dataAnswer(Json{{"results", Json::array()}}));
   rig.click(QStringLiteral("print-labels-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snack() == QLatin1String("Nothing to print."); }));
-  EXPECT_EQ(rig.dialogs->printDialogs, 0);
+  EXPECT_EQ(rig.dialogs->printedJobs.size(), 0);
 }
 
 class GrnLabelButtonsOfflineTest : public GrnLabelButtonsTest {

@@ -200,7 +200,7 @@ TEST_F(SupplierReturnDetailTest, TheMemoReadsBackWithTheSerialHeadingAndIsShared
   open();
   rig.click(QStringLiteral("return-share-memo"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->savedBytes().isEmpty(); }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("return-R-7.pdf"));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("return-R-7.pdf"));
   const QString text = test::readPdf(rig.dialogs->savedBytes()).allText();
   EXPECT_TRUE(text.contains(QStringLiteral("Serial / IMEI"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Created: Dec 11, 2026"))) << text.toStdString();
@@ -219,9 +219,9 @@ TEST_F(SupplierReturnDetailTest, AReturnNumberWithPathPartsIsSharedAsOneSafeName
   serve(detail);
   open();
   rig.click(QStringLiteral("return-share-memo"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->offeredName.isEmpty(); }));
-  EXPECT_FALSE(rig.dialogs->offeredName.contains(QLatin1Char('/')));
-  EXPECT_TRUE(rig.dialogs->offeredName.endsWith(QStringLiteral(".pdf")));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->lastOfferedName().isEmpty(); }));
+  EXPECT_FALSE(rig.dialogs->lastOfferedName().contains(QLatin1Char('/')));
+  EXPECT_TRUE(rig.dialogs->lastOfferedName().endsWith(QStringLiteral(".pdf")));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->savedBytes().isEmpty(); }));
 }
 
@@ -238,7 +238,7 @@ TEST_F(SupplierReturnDetailTest, FilesBeyondFiveAreAddedInAnyStatusAndTheLastDel
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("%PDF-1.4 note");
   file.close();
-  rig.dialogs->pickPath = path;
+  rig.dialogs->queueFile(path);
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/supplier-returns/sr_7/attachments"), [this](const LoopbackHttpRequest &request) {
     const QList<test::FormPart> parts = test::formParts(request);
     files.push_back(Json{{"id", "a6"}, {"filename", parts.at(0).fileName.value_or(QString()).toStdString()}, {"content_type", "application/pdf"}, {"size_bytes", 13},
@@ -273,7 +273,7 @@ TEST_F(SupplierReturnDetailTest, AFileIsOpenedBySavingItsBytes) {
   open();
   rig.click(QStringLiteral("attachment-open-a1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->savedBytes() == QByteArray("\x89PNG", 4); }));
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("challan.png"));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("challan.png"));
 }
 
 }  // namespace tavro::supplier_returns_test

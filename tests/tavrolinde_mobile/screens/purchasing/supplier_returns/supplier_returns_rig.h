@@ -18,6 +18,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 
@@ -44,29 +45,6 @@ inline LoopbackHttpResponse refusedAnswer(int status, const char *code, const ch
   return LoopbackHttpResponse::json(status, body);
 }
 
-class ReturnsMediaDialogs final : public MediaDialogs {
- public:
-  explicit ReturnsMediaDialogs(QString folder) : folder_(std::move(folder)) {}
-  std::optional<QString> chooseFile(const QStringList &) override { return pickPath; }
-  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
-    offeredName = fileName;
-    savedPath = QDir(folder_).filePath(QStringLiteral("saved-") + fileName);
-    return savedPath;
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-  QByteArray savedBytes() const {
-    QFile file(savedPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  std::optional<QString> pickPath;
-  QString offeredName;
-  QString savedPath;
-
- private:
-  QString folder_;
-};
-
 struct ReturnsRigOptions {
   bool signedIn = true;
   bool withApi = true;
@@ -87,7 +65,10 @@ class ReturnsRig : public test::ScreenRig {
     config.store = store;
     config.timers = &timers;
     client = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<ReturnsMediaDialogs>(folder_.path());
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    // Saved files go to a folder of their own, apart from anything the screen keeps.
+    dialogs->saveFolder = QDir(folder_.path()).filePath(QStringLiteral("saved"));
+    QDir().mkpath(*dialogs->saveFolder);
     std::optional<AuthUser> user;
     if (options.signedIn) {
       AuthUser signedIn;
@@ -156,7 +137,7 @@ class ReturnsRig : public test::ScreenRig {
   test::LoopbackHttpServer server;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> client;
-  std::shared_ptr<ReturnsMediaDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
@@ -34,20 +35,9 @@
 namespace tavro::analytics_test {
 
 using reports_test::okData;
-using reports_test::RecordingShareDialogs;
 using test::findNamed;
 using test::LoopbackHttpRequest;
 using test::LoopbackHttpResponse;
-
-// A share bridge that fails by throwing, as a broken platform layer might.
-class ThrowingShareDialogs final : public MediaDialogs {
- public:
-  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
-  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override {
-    throw std::runtime_error("share bridge exploded");
-  }
-  std::unique_ptr<QPagedPaintDevice> choosePrinter(const QString &) override { return nullptr; }
-};
 
 struct AnalyticsOptions {
   bool signedIn = true;
@@ -69,9 +59,11 @@ class AnalyticsRig : public test::ScreenRig {
     config.store = store;
     config.timers = &timers;
     api = std::make_shared<ApiClient>(std::move(config));
-    dialogs = std::make_shared<RecordingShareDialogs>(folder.path());
-    std::shared_ptr<MediaDialogs> bridge = options.throwingShare ? std::static_pointer_cast<MediaDialogs>(std::make_shared<ThrowingShareDialogs>())
-                                                                 : std::static_pointer_cast<MediaDialogs>(dialogs);
+    dialogs = std::make_shared<test::FakeMediaDialogs>();
+    dialogs->saveFolder = folder.path();
+    // A share bridge that fails by throwing, as a broken platform layer might.
+    if (options.throwingShare) dialogs->whileSaving = [] { throw std::runtime_error("share bridge exploded"); };
+    std::shared_ptr<MediaDialogs> bridge = dialogs;
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
@@ -149,7 +141,7 @@ class AnalyticsRig : public test::ScreenRig {
   test::LoopbackHttpServer server;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
-  std::shared_ptr<RecordingShareDialogs> dialogs;
+  std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };

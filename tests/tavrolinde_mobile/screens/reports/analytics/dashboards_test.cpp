@@ -608,12 +608,12 @@ TEST(AnalyticsWarranty, TheScreenSharesAndSurvivesABrokenBridge) {
   EXPECT_EQ(rig.row(QStringLiteral("warranty-status-on_hold_new"))->setup().title, QStringLiteral("on_hold_new"));
   EXPECT_EQ(rig.row(QStringLiteral("warranty-warrantor-manufacturer"))->setup().subtitle, QStringLiteral("3 claims"));
   rig.click(QStringLiteral("warranty-report-share-csv"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
   rig.settle();
-  EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("warranty-report-last-90d.csv"));
-  EXPECT_EQ(rig.dialogs->offeredSubject, QStringLiteral("Warranty report (CSV)"));
+  EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("warranty-report-last-90d.csv"));
+  EXPECT_EQ(rig.dialogs->lastOfferedSubject(), QStringLiteral("Warranty report (CSV)"));
   EXPECT_EQ(rig.dialogs->savedBytes(), csvBytes(buildWarrantyReportCsv(WarrantySummaryReport::fromJson(warrantyData()))));
-  rig.dialogs->cancel = true;
+  rig.dialogs->saveFolder.reset();
   rig.click(QStringLiteral("warranty-report-share-csv"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snack() == QStringLiteral("Sharing cancelled"); }));
 
