@@ -1,10 +1,12 @@
 // How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls, the crash
-// report upload and the vehicle photos' upload. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
+// report upload, the vehicle photos' upload and a taken-in unit's photos. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
 // sign-in, the customer and product actions and the product detail start the sync without knowing it.
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -36,6 +38,12 @@ class SyncStarter {
   // Uploads a vehicle unit's queued photos, or waits for the upload of them already running; nothing without
   // a workspace or the vehicle mirror.
   virtual QCoro::Task<void> drainVehiclePhotos(ProviderContainer &container, QString unitId) = 0;
+
+  // A unit just taken into stock: its photos queued on the device (replacing any queued before) before the
+  // first wait, then one outbox drain so the server knows the unit, then the queued photos' upload; without
+  // the queue the photos go to the server directly. Best effort and never throws: what does not go waits in
+  // the queue. Nothing is sent without the workspace's unit photos client.
+  virtual QCoro::Task<void> sendUnitPhotos(ProviderContainer &container, QString unitId, QList<CapturedPhoto> photos) = 0;
 };
 
 // The sync of the program, made by the factory the composition root hands here once at start
