@@ -11,7 +11,7 @@
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/kyc_handoff_client.h"
+#include "tavrolinde_mobile/src/net/kyc_handoff_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_draft.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
