@@ -44,6 +44,10 @@ class SyncStarter {
   // the queue the photos go to the server directly. Best effort and never throws: what does not go waits in
   // the queue. Nothing is sent without the workspace's unit photos client.
   virtual QCoro::Task<void> sendUnitPhotos(ProviderContainer &container, QString unitId, QList<CapturedPhoto> photos) = 0;
+
+  // The device was just paired to the workspace `slug`: its binding reads active, which the sync's banner and
+  // its runs follow.
+  virtual void markDeviceBound(ProviderContainer &container, const QString &slug) = 0;
 };
 
 // The sync of the program, made by the factory the composition root hands here once at start

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
@@ -76,6 +77,10 @@ class LayerSyncStarter final : public SyncStarter {
     } catch (...) {
       // Best effort: what did not go waits in the queue for the sync engine.
     }
+  }
+
+  void markDeviceBound(ProviderContainer &container, const QString &slug) override {
+    container.notifier(deviceBindingStatusesProvider).set(slug, DeviceBindingStatus::active);
   }
 
  private:
