@@ -31,6 +31,7 @@
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_mobile/src/net/intent_key.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QList>
@@ -88,24 +89,6 @@ struct ApiRequest {
   bool unauthorizedIsAnswer = false;
   // A longer answer body fails as `tooLarge` the moment it crosses this (a download names its own cap).
   qint64 maxBodyBytes = HttpBodyCaps::kApiAnswer;
-};
-
-// The key of one intent to book something: made once when the intent begins (a sheet opens, an action that
-// cannot be confused with another is pressed) and kept across every press and retry of that intent; a new
-// intent gets a new key. There is no empty key: a booking call cannot go out without one.
-class IntentKey {
- public:
-  // A new random key (a UUID).
-  static IntentKey fresh();
-  // A key made earlier and kept (by a sheet, in a stored row); an empty text, never meant, gets a fresh key.
-  static IntentKey of(const QString &text);
-
-  const QString &text() const { return text_; }
-  bool operator==(const IntentKey &) const = default;
-
- private:
-  explicit IntentKey(QString text) : text_(std::move(text)) {}
-  QString text_;
 };
 
 class ApiClient {

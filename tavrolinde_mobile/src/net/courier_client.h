@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/courier_values.h"
 #include "tavrolinde_mobile/src/net/orders_client.h"
 #include "tavrolinde_shared/src/state/provider.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -25,53 +26,6 @@
 namespace tavro {
 
 // Text keys with text values, in the order they were given.
-using CourierCredentials = QList<std::pair<QString, QString>>;
-
-struct CourierConfig {
-  bool enabled = false;     // only a JSON true
-  bool configured = false;  // only a JSON true
-  CourierCredentials credentials;
-
-  // Not enabled, not configured, no credentials: a provider that has none.
-  static CourierConfig empty() { return CourierConfig{}; }
-  static CourierConfig fromJson(const Json &object);
-  bool operator==(const CourierConfig &) const = default;
-};
-
-enum class CourierConfigErrorKind { validation, server, unauthorized, network };
-
-class CourierConfigError {
- public:
-  static CourierConfigError fromApiError(const AuthApiError &error);
-
-  CourierConfigErrorKind kind() const { return kind_; }
-  const QString &message() const { return message_; }
-  // The refusal's code (validation only).
-  const std::optional<QString> &code() const { return code_; }
-  // "CourierConfigValidationError", "CourierConfigServerError", "CourierConfigUnauthorizedError",
-  // "CourierConfigNetworkError".
-  QString typeName() const;
-  bool operator==(const CourierConfigError &) const = default;
-
- private:
-  CourierConfigError(CourierConfigErrorKind kind, QString message, std::optional<QString> code = std::nullopt)
-      : kind_(kind), message_(std::move(message)), code_(std::move(code)) {}
-  CourierConfigErrorKind kind_;
-  QString message_;
-  std::optional<QString> code_;
-};
-
-// The error with which courierConfigProvider fails: the message of the failed load.
-class CourierConfigLoadException : public std::runtime_error {
- public:
-  explicit CourierConfigLoadException(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString &message() const { return message_; }
-
- private:
-  QString message_;
-};
-
 class CourierClient {
  public:
   explicit CourierClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/customer_receipt_sms_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -14,23 +15,6 @@
 #include <optional>
 
 namespace tavro {
-
-enum class CustomerReceiptChannel { off, sms };
-
-// "off" or "sms".
-QString customerReceiptChannelWire(CustomerReceiptChannel channel);
-// The channel whose wire text the value is exactly; none for anything else.
-std::optional<CustomerReceiptChannel> customerReceiptChannelFromWire(const Json *value);
-
-struct CustomerReceiptSmsSettings {
-  CustomerReceiptChannel channel = CustomerReceiptChannel::off;
-  CustomerReceiptChannel defaultChannel = CustomerReceiptChannel::off;
-
-  // The default is "default_channel", else off; the channel is "channel", else the default.
-  static CustomerReceiptSmsSettings fromJson(const Json &data);
-
-  bool operator==(const CustomerReceiptSmsSettings &) const = default;
-};
 
 class CustomerReceiptSmsClient {
  public:

@@ -3,8 +3,8 @@
 // reports a failure: a network error, a refusal or an unreadable answer all read as finding nothing.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/grocery_catalog_product.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QList>
 #include <QString>
@@ -16,33 +16,6 @@
 namespace tavro {
 
 class ApiClient;
-
-// Read with lenient types: a text must be a non-empty JSON string, else absent; the integers take a JSON
-// number (truncated) or a text holding an integer.
-struct GroceryCatalogProduct {
-  QString id;
-  QString name;
-  std::optional<QString> nameBn;
-  std::optional<QString> brandName;
-  std::optional<QString> categorySlug;
-  std::optional<QString> barcode;
-  std::optional<qint64> packQty;
-  std::optional<QString> packUom;
-  QString soldBy = QStringLiteral("each");
-  std::optional<QString> sellUom;
-  std::optional<qint64> pricePerUomMinor;
-  std::optional<qint64> minQtyMilli;
-  std::optional<qint64> stepQtyMilli;
-  // The pack's printed price, paisa; 0 when the catalogue has none.
-  qint64 mrpMinor = 0;
-
-  // The Bengali name for "bn" when it is not blank, else the English name.
-  QString displayName(const QString &languageCode) const;
-
-  // None without a non-empty "id" and "name".
-  static std::optional<GroceryCatalogProduct> fromJson(const Json &item);
-  bool operator==(const GroceryCatalogProduct &) const = default;
-};
 
 class GroceryCatalogClient {
  public:

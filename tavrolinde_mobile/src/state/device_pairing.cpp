@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -213,5 +214,7 @@ QCoro::Task<void> persistDeviceCredentials(std::shared_ptr<SecureStore> store, Q
   co_await store->write(deviceIdStorageKey(slug), success.deviceId);
   co_await store->remove(deviceBindingStatusStorageKey(slug));
 }
+
+void markDevicePaired(ProviderContainer &container, const QString &slug) { container.read(syncStarterProvider)->markDeviceBound(container, slug); }
 
 }  // namespace tavro

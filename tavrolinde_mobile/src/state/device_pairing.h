@@ -123,4 +123,7 @@ extern const Provider<std::shared_ptr<DevicePairingService>> devicePairingServic
 // Keeps the device token and id for `slug` and forgets the binding status it had. Store errors pass on.
 QCoro::Task<void> persistDeviceCredentials(std::shared_ptr<SecureStore> store, QString slug, PairSuccess success);
 
+// After the credentials are kept: the device's binding to `slug` reads active.
+void markDevicePaired(ProviderContainer &container, const QString &slug);
+
 }  // namespace tavro

@@ -296,4 +296,11 @@ const Provider<std::shared_ptr<MetaCommerceController>> metaCommerceControllerPr
     QStringLiteral("metaCommerceControllerProvider"),
     [](Ref &ref) { return std::make_shared<MetaCommerceController>(ref.container().handle()); }};
 
+QString metaFeedOrigin(ProviderContainer &container) {
+  const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+  return client ? client->workerUrl() : QString();
+}
+
+const void *metaCommerceClientIdentity(ProviderContainer &container) { return container.read(apiClientProvider).get(); }
+
 }  // namespace tavro

@@ -150,4 +150,10 @@ class MetaCommerceController {
 
 extern const Provider<std::shared_ptr<MetaCommerceController>> metaCommerceControllerProvider;
 
+// The active workspace's API origin, under which the feed is published; empty without a workspace.
+QString metaFeedOrigin(ProviderContainer &container);
+// Which workspace's client the page reads through (none without one): a reload of the same one keeps what
+// the page shows, another workspace's shows the placeholders again.
+const void *metaCommerceClientIdentity(ProviderContainer &container);
+
 }  // namespace tavro

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/state/serialized_intake.h"
 
+#include "tavrolinde_mobile/src/state/provider_error_kind.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -39,7 +40,9 @@ std::optional<SerializedModelSearch> serializedModelSearch(ProviderContainer &co
   std::shared_ptr<ProductRepository> repository;
   try {
     repository = container.read(productRepositoryProvider);
-  } catch (const StateError &) {
+  } catch (...) {
+    // Without an open database there is nothing to pick from; any other failure is a fault.
+    if (!isProviderErrorOf<StateError>(std::current_exception())) throw;
     return std::nullopt;
   }
   if (!repository) return std::nullopt;

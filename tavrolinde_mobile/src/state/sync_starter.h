@@ -1,13 +1,15 @@
 // How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls, the crash
-// report upload, the vehicle photos' upload and the shifts' replay; and the outbox drain as the counter reads
-// it back. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
-// sign-in, the customer and product actions, the product detail, the counter and the shift page start the
-// sync without knowing it.
+// report upload, the vehicle photos' upload, a taken-in unit's photos and the shifts' replay; and the outbox
+// drain as the counter reads it back. The sync implements it (sync/sync_starter.h) and the composition root
+// provides it, so the sign-in, the customer and product actions, the product detail, the counter and the shift
+// page start the sync without knowing it.
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/state/outbox_drain.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +51,16 @@ class SyncStarter {
   // a replay already runs); never throws. Empty when there is nothing to replay with. Throws like its
   // provider does before the database is open.
   virtual std::function<QCoro::Task<int>()> shiftReplay(ProviderContainer &container) = 0;
+
+  // A unit just taken into stock: its photos queued on the device (replacing any queued before) before the
+  // first wait, then one outbox drain so the server knows the unit, then the queued photos' upload; without
+  // the queue the photos go to the server directly. Best effort and never throws: what does not go waits in
+  // the queue. Nothing is sent without the workspace's unit photos client.
+  virtual QCoro::Task<void> sendUnitPhotos(ProviderContainer &container, QString unitId, QList<CapturedPhoto> photos) = 0;
+
+  // The device was just paired to the workspace `slug`: its binding reads active, which the sync's banner and
+  // its runs follow.
+  virtual void markDeviceBound(ProviderContainer &container, const QString &slug) = 0;
 };
 
 // The sync of the program, made by the factory the composition root hands here once at start

@@ -1,11 +1,14 @@
 #include "tavrolinde_mobile/src/sync/sync_starter.h"
 
+#include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
 
 #include <QString>
@@ -78,6 +81,37 @@ class LayerSyncStarter final : public SyncStarter {
     std::shared_ptr<ShiftReconciler> reconciler = container.read(shiftReconcilerProvider);
     if (!reconciler) return {};
     return [reconciler = std::move(reconciler)]() -> QCoro::Task<int> { return reconciler->drainOnce(); };
+  }
+
+  QCoro::Task<void> sendUnitPhotos(ProviderContainer &container, QString unitId, QList<CapturedPhoto> photos) override {
+    std::shared_ptr<QueuedUnitPhotosRepository> queue;
+    std::shared_ptr<OutboxSync> sync;
+    try {
+      queue = container.read(queuedUnitPhotosRepositoryProvider);
+      if (queue) queue->enqueue(unitId, photos);
+    } catch (...) {
+      // The upload below still tries the photos directly when there is no queue.
+    }
+    try {
+      sync = container.read(outboxSyncProvider);
+    } catch (...) {
+    }
+    const std::shared_ptr<ProductUnitsClient> client = container.read(productUnitsClientProvider);
+    if (!client) co_return;
+    try {
+      if (sync) co_await sync->drainOnce();
+      if (queue) {
+        co_await uploadQueuedUnitPhotos(client, queue, unitId);
+      } else if (!photos.isEmpty()) {
+        co_await client->uploadAndStampPhotos(photos, unitId);
+      }
+    } catch (...) {
+      // Best effort: what did not go waits in the queue for the sync engine.
+    }
+  }
+
+  void markDeviceBound(ProviderContainer &container, const QString &slug) override {
+    container.notifier(deviceBindingStatusesProvider).set(slug, DeviceBindingStatus::active);
   }
 
  private:

@@ -18,7 +18,6 @@
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -386,7 +385,7 @@ QCoro::Task<void> DevicePairingScreen::registerDevice(QString baseUrl, std::opti
     failRegistration(PairRegisterErrorKind::unknown, pairExceptionText(storeFault));
     co_return;
   }
-  container_.notifier(deviceBindingStatusesProvider).set(*storeSlug, DeviceBindingStatus::active);
+  markDevicePaired(container_, *storeSlug);
   const std::optional<Workspace> now = activeWorkspace();
   if (now && now->slug == *storeSlug) {
     successWorkspace_ = now->name.isEmpty() ? now->slug : now->name;

@@ -1,9 +1,8 @@
 #include "tavrolinde_mobile/src/screens/help/help_sheet.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/help_articles.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -174,8 +173,7 @@ void HelpSheet::setReadingLanguage(const QString &language) {
 QCoro::Task<void> HelpSheet::load() {
   QPointer<HelpSheet> self(this);
   const quint64 generation = ++loadGeneration_;
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  if (!api) {
+  if (!helpReachable(container_)) {
     loading_ = false;
     error_ = true;
     rebuild();
@@ -185,9 +183,9 @@ QCoro::Task<void> HelpSheet::load() {
   error_ = false;
   rebuild();
   const QString topic = topic_;
-  const std::optional<HelpConfig> config = co_await fetchHelpConfig(*api, topic);
+  const std::optional<HelpConfig> config = co_await readHelpConfig(container_, topic);
   if (!self || generation != loadGeneration_) co_return;
-  const std::optional<QList<HelpArticleItem>> articles = co_await fetchHelpArticles(*api, articleCategoryForTopic(topic));
+  const std::optional<QList<HelpArticleItem>> articles = co_await readHelpArticles(container_, articleCategoryForTopic(topic));
   if (!self || generation != loadGeneration_) co_return;
   config_ = config;
   articles_ = articles.value_or(QList<HelpArticleItem>());
@@ -198,12 +196,11 @@ QCoro::Task<void> HelpSheet::load() {
 
 QCoro::Task<void> HelpSheet::openArticleBody(HelpArticleItem item) {
   QPointer<HelpSheet> self(this);
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  if (!api || articleLoading_) co_return;
+  if (!helpReachable(container_) || articleLoading_) co_return;
   const quint64 generation = ++articleGeneration_;
   articleLoading_ = true;
   rebuild();
-  const std::optional<HelpArticleBody> body = co_await fetchHelpArticleBody(*api, item.slug);
+  const std::optional<HelpArticleBody> body = co_await readHelpArticleBody(container_, item.slug);
   if (!self || generation != articleGeneration_) co_return;
   articleLoading_ = false;
   article_ = body;

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 
+#include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -205,30 +206,26 @@ class CatalogQuickAddSheet final : public QWidget {
     const std::optional<QString> barcode = normalizeBarcode(code_);
     const std::optional<qint64> selling = sellingPaisa();
     if (!barcode || !selling) return;
-    const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
-    if (!client) {
-      error_text_ = say(QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।"));
-      refresh();
-      return;
-    }
     busy_ = true;
     error_text_.clear();
     refresh();
     CreateProductInput input = catalogQuickAddInput(item_, *barcode, *selling, container_.read(isGadgetProvider));
-    fireAndForget(create(client, std::move(input)), QStringLiteral("catalog-quick-add"));
+    fireAndForget(create(std::move(input)), QStringLiteral("catalog-quick-add"));
   }
 
-  QCoro::Task<void> create(std::shared_ptr<ProductsClient> client, CreateProductInput input) {
+  QCoro::Task<void> create(CreateProductInput input) {
     QPointer<CatalogQuickAddSheet> self(this);
-    const ProductsResult<CreatedProduct> created = co_await client->createProduct(input);
+    const std::optional<ProductsResult<CreatedProduct>> created = co_await createProductFromCatalog(container_, input);
     // A sheet closed meanwhile drops the answer, whatever it was.
     if (!self) co_return;
-    if (created.isOk()) {
-      route_.close(catalogQuickAddProduct(item_, input, created.value().id));
+    if (created && created->isOk()) {
+      route_.close(catalogQuickAddProduct(item_, input, created->value().id));
       co_return;
     }
     busy_ = false;
-    error_text_ = catalogQuickAddErrorText(created.error(), bengali_);
+    // Without a workspace nothing was sent.
+    error_text_ = created ? catalogQuickAddErrorText(created->error(), bengali_)
+                          : say(QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।"));
     refresh();
   }
 

@@ -7,8 +7,9 @@
 // Both answer none when cancelled or dismissed.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
-#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/grocery_catalog_product.h"
+#include "tavrolinde_mobile/src/net/product_create_input.h"
+#include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QString>

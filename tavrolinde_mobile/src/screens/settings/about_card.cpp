@@ -1,12 +1,11 @@
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/update_row.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
+#include "tavrolinde_mobile/src/state/workspace_server.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
@@ -68,7 +67,7 @@ AboutCard::AboutCard(ProviderContainer &container, QWidget *parent)
   column_->setContentsMargins(0, 0, 0, 0);
   rebuild();
   onSettingsChange(this, container_, appInfoProvider, [this] { rebuild(); });
-  onSettingsChange(this, container_, apiClientProvider, [this] { rebuild(); });
+  onSettingsChange(this, container_, workspaceServerOriginProvider, [this] { rebuild(); });
 }
 
 void AboutCard::rebuild() {
@@ -96,9 +95,8 @@ void AboutCard::rebuild() {
     addInfoRow(grid, trEnBn(bengali, QStringLiteral("Build"), QStringLiteral("বিল্ড")), known(info.value().buildNumber),
                QStringLiteral("settings-about-build"), 96, body);
   }
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  addInfoRow(grid, trEnBn(bengali, QStringLiteral("Server"), QStringLiteral("সার্ভার")),
-             client ? client->workerUrl() : QStringLiteral("—"), QStringLiteral("settings-about-server"), 96, body);
+  const std::optional<QString> server = container_.read(workspaceServerOriginProvider);
+  addInfoRow(grid, trEnBn(bengali, QStringLiteral("Server"), QStringLiteral("সার্ভার")), server.value_or(QStringLiteral("—")), QStringLiteral("settings-about-server"), 96, body);
   column->addLayout(grid);
   column->addWidget(new UpdateRow(container_, body));
   column_->addWidget(new SettingsSectionCard(std::nullopt, {body}, this));

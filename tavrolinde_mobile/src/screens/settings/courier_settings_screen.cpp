@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/courier_settings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -193,11 +194,6 @@ class ProviderEditor final : public QWidget {
   QCoro::Task<void> runSave() {
     if (saving_) co_return;
     const QPointer<QWidget> host(window());
-    std::shared_ptr<CourierClient> client = container_.read(courierClientProvider);
-    if (!client) {
-      if (host) settingsSnack(host, trEnBn(bn_, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
-      co_return;
-    }
     CourierCredentials credentials;
     for (const auto &[key, edit] : controllers_) {
       const QString typed = edit->text().trimmed();
@@ -206,9 +202,16 @@ class ProviderEditor final : public QWidget {
     saving_ = true;
     refresh();
     QPointer<ProviderEditor> self(this);
-    const Result<CourierConfig, CourierConfigError> result = co_await client->saveConfig(courier_, std::move(credentials), enabled_);
+    const std::optional<Result<CourierConfig, CourierConfigError>> saved =
+        co_await saveCourierConfig(container_, courier_, std::move(credentials), enabled_);
     if (!self) co_return;
     saving_ = false;
+    if (!saved) {
+      refresh();
+      if (host) settingsSnack(host, trEnBn(bn_, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
+      co_return;
+    }
+    const Result<CourierConfig, CourierConfigError> &result = *saved;
     if (result.isErr()) {
       refresh();
       if (host) settingsSnack(host, courierSaveFailureText(result.error(), bn_));
@@ -222,7 +225,6 @@ class ProviderEditor final : public QWidget {
     }
     for (const auto &[key, edit] : controllers_) edit->clear();
     refresh();
-    container_.invalidate(courierConfigProvider(courier_));
     if (host) settingsSnack(host, trEnBn(bn_, QStringLiteral("Courier settings saved"), QStringLiteral("কুরিয়ার সেটিংস সংরক্ষিত হয়েছে")));
   }
 
@@ -250,7 +252,7 @@ class ProviderCard final : public QWidget {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(titledCard(this, QStringLiteral("courier-settings-") + courier + QStringLiteral("-card"), column));
     body_ = column;
-    watch(this, container_, courierConfigProvider(courier_), [this](const AsyncValue<std::optional<CourierConfig>> &value) {
+    watch(this, container_, storedCourierConfigProvider()(courier_), [this](const AsyncValue<std::optional<CourierConfig>> &value) {
       if (value.isLoading()) {
         if (!editor_) showContent(new Skeleton(std::nullopt, 180, 12));
         return;
@@ -281,7 +283,7 @@ class ProviderCard final : public QWidget {
     failed.message = bn_ ? name + QStringLiteral(" কনফিগ আনতে ইন্টারনেট প্রয়োজন।") : QStringLiteral("Loading ") + name + QStringLiteral(" config needs an internet connection.");
     failed.actionLabel = trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     failed.action = [self = QPointer<ProviderCard>(this)] {
-      if (self) self->container_.invalidate(courierConfigProvider(self->courier_));
+      if (self) self->container_.invalidate(storedCourierConfigProvider()(self->courier_));
     };
     failed.tone = EmptyTone::danger;
     auto *panel = new EmptyState(failed);

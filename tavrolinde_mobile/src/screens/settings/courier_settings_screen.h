@@ -3,7 +3,7 @@
 // server's masked values are their hints, and a field left blank keeps the stored value.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/courier_client.h"
+#include "tavrolinde_mobile/src/net/courier_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>

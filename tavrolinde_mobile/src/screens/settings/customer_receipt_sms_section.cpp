@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/customer_receipt_sms.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -28,12 +29,12 @@ NotificationSwitchTexts receiptTexts(bool bn) {
 
 CustomerReceiptSmsSection::CustomerReceiptSmsSection(ProviderContainer &container, QWidget *parent)
     : NotificationSwitchCard(customer_receipt_sms_detail::receiptTexts(isBengaliContext(parent)), parent), container_(container) {
-  setOnRetry([this] { container_.invalidate(customerReceiptSmsSettingsProvider); });
+  setOnRetry([this] { container_.invalidate(storedCustomerReceiptSmsProvider()); });
   setOnFlip([this](bool wanted) {
     if (!loaded_.hasValue() && !stored_) return;
     fireAndForget(toggle(stored_ ? *stored_ : loaded_.value(), wanted), QStringLiteral("customer-receipt-sms.toggle"));
   });
-  watch(this, container_, customerReceiptSmsSettingsProvider, [this](const AsyncValue<CustomerReceiptSmsSettings> &value) {
+  watch(this, container_, storedCustomerReceiptSmsProvider(), [this](const AsyncValue<CustomerReceiptSmsSettings> &value) {
     loaded_ = value;
     render();
   });
@@ -57,17 +58,19 @@ void CustomerReceiptSmsSection::render() {
 QCoro::Task<void> CustomerReceiptSmsSection::toggle(CustomerReceiptSmsSettings shown, bool wanted) {
   const CustomerReceiptChannel channel = wanted ? CustomerReceiptChannel::sms : CustomerReceiptChannel::off;
   if (saving_ || channel == shown.channel) co_return;
-  const std::shared_ptr<CustomerReceiptSmsClient> client = container_.read(customerReceiptSmsClientProvider);
-  if (!client) {
-    settingsSnack(this, trEnBn(bn(), QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
-    co_return;
-  }
   saving_ = true;
   render();
   const QPointer<CustomerReceiptSmsSection> self(this);
-  const Result<CustomerReceiptSmsSettings, AuthApiError> result = co_await client->save(channel);
+  const std::optional<Result<CustomerReceiptSmsSettings, AuthApiError>> saved =
+      co_await saveCustomerReceiptChannel(container_, channel);
   if (!self) co_return;
   saving_ = false;
+  if (!saved) {
+    render();
+    settingsSnack(this, trEnBn(bn(), QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
+    co_return;
+  }
+  const Result<CustomerReceiptSmsSettings, AuthApiError> &result = *saved;
   if (result.isOk()) {
     stored_ = result.value();
     render();

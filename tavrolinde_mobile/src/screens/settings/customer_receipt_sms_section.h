@@ -3,7 +3,7 @@
 // server stored is shown for the rest of the card's life.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/customer_receipt_sms_client.h"
+#include "tavrolinde_mobile/src/net/customer_receipt_sms_values.h"
 #include "tavrolinde_mobile/src/screens/settings/notification_switch_card.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

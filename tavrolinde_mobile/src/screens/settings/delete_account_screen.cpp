@@ -1,11 +1,9 @@
 #include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
 
-#include "tavrolinde_mobile/src/net/account_deletion.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/state/account_deletion.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/session.h"
@@ -311,16 +309,20 @@ QCoro::Task<void> DeleteAccountScreen::confirmAndDelete() {
 QCoro::Task<void> DeleteAccountScreen::submit() {
   if (busy_ || !password_) co_return;
   QPointer<DeleteAccountScreen> self(this);
-  const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
-  if (!api) co_return;
   const QString privacyEmail = container_.read(privacyEmailProvider);
   const bool bn = isBengaliContext(this);
   busy_ = true;
   errorText_.reset();
   refreshForm();
-  const ApiResult answer = co_await requestAccountDeletion(api, password_->text(), deleteIntent_);
+  const std::optional<ApiResult> sent = co_await requestBusinessAccountDeletion(container_, password_->text(), deleteIntent_);
   if (!self) co_return;
   busy_ = false;
+  if (!sent) {
+    // No workspace: nothing was sent, and the form stands as it was.
+    refreshForm();
+    co_return;
+  }
+  const ApiResult &answer = *sent;
   if (answer.isOk() || (!answer.error().isTimeout() && !answer.error().isNetwork() && !answer.error().isServer())) {
     deleteIntent_ = IntentKey::fresh();
   }

@@ -3,8 +3,8 @@
 // next and signs out. Only the owner gets the form. Leaving while the request runs drops its outcome.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
+#include "tavrolinde_mobile/src/net/intent_key.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QPointer>

@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/manager_pin_card.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
-#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/net/users_error.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/manager_pin.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -169,19 +170,21 @@ QCoro::Task<void> ManagerPinFormDialog::submit() {
   submitting_ = true;
   setError(std::nullopt);
   refresh();
-  const std::shared_ptr<UsersClient> client = container_.read(usersClientProvider);
-  if (!client) {
+  QPointer<ManagerPinFormDialog> self(this);
+  ProviderContainer &container = container_;
+  const std::optional<QString> current = pinSet_ ? std::optional<QString>(trimText(current_->text())) : std::nullopt;
+  const std::optional<Result<bool, UsersError>> sent = co_await setOwnManagerPin(container, pin, current);
+  if (!sent) {
+    // No workspace: nothing was sent.
+    if (!self) co_return;
     submitting_ = false;
     setError(AppLocalizations::of(this).managerPinSetupFailed());
     refresh();
     co_return;
   }
-  QPointer<ManagerPinFormDialog> self(this);
-  ProviderContainer &container = container_;
-  const std::optional<QString> current = pinSet_ ? std::optional<QString>(trimText(current_->text())) : std::nullopt;
-  const Result<bool, UsersError> answer = co_await client->setOwnPin(pin, current);
   // Closed while the request ran: the answer is dropped, the flag left as it was.
   if (!self || !self->isVisible()) co_return;
+  const Result<bool, UsersError> &answer = *sent;
   if (answer.isOk()) {
     container.notifier(authNotifierProvider).markPinSet();
     if (self->onDone_) self->onDone_(true);

@@ -1,12 +1,11 @@
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_screen.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets.h"
 #include "tavrolinde_mobile/src/screens/settings/meta_connect_section.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/meta_commerce.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -171,8 +170,7 @@ class MetaCommerceBody final : public QWidget {
   void rebuildFeedUrl() {
     keepSettingsFocus(feedUrlBox_);
     clearSettingsLayout(feedUrlColumn_);
-    const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-    const std::optional<QString> address = metaFeedUrl(client ? client->workerUrl() : QString(), config_.feedPath);
+    const std::optional<QString> address = metaFeedUrl(metaFeedOrigin(container_), config_.feedPath);
     feedUrlBox_->setVisible(address.has_value());
     if (!address) return;
     feedUrlColumn_->addWidget(fieldLabel(trEnBn(bn_, QStringLiteral("Feed URL"), QStringLiteral("ফিড URL")), feedUrlBox_));
@@ -510,7 +508,7 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
     bool allowed = false;
     bool watching = false;
     bool shown = false;          // a configuration or the error has been shown for `client`
-    const ApiClient *client = nullptr;
+    const void *client = nullptr;
     QPointer<MetaCommerceBody> body;
     std::optional<MetaCommerceConfig> config;  // the one the body shows, to make it again in another language
   };
@@ -527,17 +525,17 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
     if (!state->allowed || state->watching) return;
     state->watching = true;
     watch(view, container, metaCommerceProvider, [view, &container, state, comingSoon](const AsyncValue<std::optional<MetaCommerceConfig>> &value) {
-      const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+      const void *client = metaCommerceClientIdentity(container);
       if (value.isLoading()) {
         // A reload keeps what shows; only the first load and another workspace show the placeholders.
-        if (state->shown && state->client == client.get()) return;
+        if (state->shown && state->client == client) return;
         state->shown = false;
         comingSoon(false);
         view->showLoadingBody();
         return;
       }
       state->shown = true;
-      state->client = client.get();
+      state->client = client;
       if (value.hasError() || !value.value()) {
         comingSoon(false);
         view->showErrorBody();

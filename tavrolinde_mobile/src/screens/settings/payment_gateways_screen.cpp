@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/settings/payment_gateways_screen.h"
 
-#include "tavrolinde_mobile/src/net/payment_gateway_config_client.h"
+#include "tavrolinde_mobile/src/net/payment_gateway_config_values.h"
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/state/payment_gateways.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -247,11 +247,6 @@ class GatewayCard final : public QWidget {
     const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
         this, &container_, trEnBn(b, QStringLiteral("Confirm gateway credentials"), QStringLiteral("গেটওয়ে ক্রেডেনশিয়াল নিশ্চিত করুন")), options);
     if (!pin || !self) co_return;
-    std::shared_ptr<PaymentGatewayConfigClient> client = container_.read(paymentGatewayConfigClientProvider);
-    if (!client) {
-      tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
-      co_return;
-    }
     std::optional<PaymentGatewayCredentials> credentials;
     if (typed > 0) {
       PaymentGatewayCredentials fields;
@@ -262,10 +257,16 @@ class GatewayCard final : public QWidget {
     if (merchantId_ && !merchantId_->text().trimmed().isEmpty()) merchantId = merchantId_->text().trimmed();
     saving_ = true;
     refresh();
-    const auto result = co_await client->saveConfig(QString::fromLatin1(spec_.provider), std::move(credentials), enabled_, mode_,
-                                                    std::move(merchantId), pinAttestationHash(user->id, pin->pin), user->id);
+    PaymentGatewaySave change{QString::fromLatin1(spec_.provider), std::move(credentials), enabled_, mode_, std::move(merchantId)};
+    const auto saved = co_await savePaymentGateway(container_, std::move(change), user->id, pin->pin);
     if (!self) co_return;
     saving_ = false;
+    if (!saved) {
+      refresh();
+      tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
+      co_return;
+    }
+    const Result<PaymentGatewayConfig, PaymentGatewayConfigError> &result = *saved;
     if (result.isErr()) {
       refresh();
       tell(host, gatewayFailureText(result.error(), b));
@@ -356,7 +357,7 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(ProviderContainer &container, Route
     *watching = true;
     // One editor for the page's life: each card keeps what was typed into it while the list reloads.
     view->watchSettings<std::optional<PaymentGatewayConfigList>>(
-        paymentGatewayConfigProvider, [](const std::optional<PaymentGatewayConfigList> &) { return QStringLiteral("payment-gateways-editor"); },
+        storedPaymentGatewaysProvider(), [](const std::optional<PaymentGatewayConfigList> &) { return QStringLiteral("payment-gateways-editor"); },
         [view, &container](const std::optional<PaymentGatewayConfigList> &list) -> QWidget * {
           const bool bn = isBengaliContext(view);
           // A saved card asks for the list again through the page, which keeps the cards while it reloads.

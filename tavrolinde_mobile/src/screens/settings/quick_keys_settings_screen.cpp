@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 
-#include "tavrolinde_mobile/src/net/quick_keys_settings_client.h"
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/quick_keys_settings.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -27,15 +27,6 @@
 #include <vector>
 
 namespace tavro {
-
-const FutureProvider<QStringList> quickKeysSettingsProvider{
-    QStringLiteral("quickKeysSettingsProvider"),
-    [](Ref ref) -> QCoro::Task<QStringList> {
-      const std::shared_ptr<QuickKeysSettingsClient> client = ref.watch(quickKeysSettingsClientProvider);
-      if (!client) co_return QStringList();
-      co_return recordOrThrow(co_await client->fetch());
-    },
-    Lifetime::autoDispose};
 
 namespace quick_keys_detail {
 
@@ -326,16 +317,16 @@ class QuickKeysEditor final : public SettingsEditorBase {
     if (saving() || !dirty()) co_return;
     const bool b = bn();
     const QPointer<QWidget> host = snackHost();
-    std::shared_ptr<QuickKeysSettingsClient> client = page()->container().read(quickKeysSettingsClientProvider);
-    if (!client) {
+    setSaving(true);
+    QPointer<QuickKeysEditor> self(this);
+    const std::optional<SiteConfigResult<QStringList>> saved = co_await saveQuickKeys(page()->container(), ids_);
+    if (!self) co_return;
+    setSaving(false);
+    if (!saved) {
       tell(host, trEnBn(b, QStringLiteral("Please sign in."), QStringLiteral("সাইন ইন করুন।")));
       co_return;
     }
-    setSaving(true);
-    QPointer<QuickKeysEditor> self(this);
-    const SiteConfigResult<QStringList> result = co_await client->save(ids_);
-    if (!self) co_return;
-    setSaving(false);
+    const SiteConfigResult<QStringList> &result = *saved;
     if (result.isErr()) {
       recordSettingsFailure(QStringLiteral("quick-keys-save"), result.error().typeName());
       tell(host, settingsSaveFailureText(result.error(), b));
@@ -345,8 +336,6 @@ class QuickKeysEditor final : public SettingsEditorBase {
     baseIds_ = result.value();
     rebuildPinned();
     page()->reloadAfterSave();
-    // The counter's grid reads the list from the site configuration.
-    page()->container().invalidate(siteConfigProvider);
     tell(host, trEnBn(b, QStringLiteral("Quick keys saved."), QStringLiteral("কুইক-কি সংরক্ষিত হয়েছে।")));
   }
 

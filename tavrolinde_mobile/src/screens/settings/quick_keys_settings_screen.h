@@ -3,6 +3,7 @@
 // the router, and hears when it closes.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/quick_keys_settings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QStringList>
@@ -13,10 +14,6 @@
 class QToolButton;
 
 namespace tavro {
-
-// The shop's pinned product ids, in key order; empty without a client; fails with ApiErrorException when
-// the fetch fails. Auto-disposed.
-extern const FutureProvider<QStringList> quickKeysSettingsProvider;
 
 class QuickKeysSettingsScreen final : public QWidget {
   Q_OBJECT

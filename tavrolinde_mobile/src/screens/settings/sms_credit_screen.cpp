@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/sms_credit.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -365,18 +366,17 @@ QCoro::Task<void> SmsCreditBody::sendTest() {
   sending_ = true;
   sendFeedback_.reset();
   showFeedback();
-  const std::shared_ptr<SmsCreditClient> client = container_.read(smsCreditClientProvider);
-  if (!client) {
-    sending_ = false;
-    showFeedback();
-    co_return;
-  }
   const QString brand = container_.read(brandNameProvider);
   const QString body = bn_ ? brand + QStringLiteral(" থেকে একটি টেস্ট এসএমএস।") : QStringLiteral("A test SMS from ") + brand + QStringLiteral(".");
   const QPointer<SmsCreditBody> self(this);
-  const SmsCreditResult<SmsSendResult> result = co_await client->sendTest(to, body);
+  const std::optional<SmsCreditResult<SmsSendResult>> sent = co_await sendTestSms(container_, to, body);
   if (!self) co_return;
   sending_ = false;
+  if (!sent) {
+    showFeedback();
+    co_return;
+  }
+  const SmsCreditResult<SmsSendResult> &result = *sent;
   if (result.isOk()) {
     balanceOverride_ = result.value().balance;
     feedbackIsError_ = false;
@@ -430,16 +430,15 @@ QCoro::Task<void> SmsCreditBody::loadPacksIfNeeded() {
   loadingPacks_ = true;
   packMessage_.reset();
   showPicker();
-  const std::shared_ptr<SmsCreditClient> client = container_.read(smsCreditClientProvider);
-  if (!client) {
-    loadingPacks_ = false;
+  const QPointer<SmsCreditBody> self(this);
+  const std::optional<SmsCreditResult<QList<SmsTopupPack>>> read = co_await readSmsTopupPacks(container_);
+  if (!self) co_return;
+  loadingPacks_ = false;
+  if (!read) {
     showPicker();
     co_return;
   }
-  const QPointer<SmsCreditBody> self(this);
-  SmsCreditResult<QList<SmsTopupPack>> result = co_await client->fetchPacks();
-  if (!self) co_return;
-  loadingPacks_ = false;
+  const SmsCreditResult<QList<SmsTopupPack>> &result = *read;
   if (result.isOk()) {
     packs_ = result.value();
     if (!selectedPack_ && !packs_->isEmpty()) selectedPack_ = packs_->first().id;
@@ -454,15 +453,15 @@ QCoro::Task<void> SmsCreditBody::buyPack() {
   buying_ = true;
   packMessage_.reset();
   showPicker();
-  const std::shared_ptr<SmsCreditClient> client = container_.read(smsCreditClientProvider);
-  if (!client) {
+  const QPointer<SmsCreditBody> self(this);
+  const std::optional<SmsCreditResult<QString>> started = co_await startSmsTopup(container_, *selectedPack_);
+  if (!self) co_return;
+  if (!started) {
     buying_ = false;
     showPicker();
     co_return;
   }
-  const QPointer<SmsCreditBody> self(this);
-  const SmsCreditResult<QString> result = co_await client->topup(*selectedPack_);
-  if (!self) co_return;
+  const SmsCreditResult<QString> &result = *started;
   if (result.isErr()) {
     buying_ = false;
     handleTopupError(result.error());
@@ -600,7 +599,7 @@ void SmsCreditScreen::applyAccess(const std::optional<QString> &role) {
   }
   if (!watching_) {
     watching_ = true;
-    watch(this, container_, smsSummaryProvider, [this](const AsyncValue<SmsSummary> &value) { showValue(value); });
+    watch(this, container_, smsCreditSummaryProvider(), [this](const AsyncValue<SmsSummary> &value) { showValue(value); });
   }
 }
 
@@ -699,9 +698,9 @@ void SmsCreditScreen::setBody(QWidget *body) {
 
 QCoro::Task<void> SmsCreditScreen::refresh() {
   if (!allowed_) co_return;
-  container_.invalidate(smsSummaryProvider);
+  container_.invalidate(smsCreditSummaryProvider());
   try {
-    co_await readFuture(container_, smsSummaryProvider);
+    co_await readFuture(container_, smsCreditSummaryProvider());
   } catch (...) {
     // The provider's error shows through the error body.
   }

@@ -3,7 +3,7 @@
 // Owners, admins and pharmacists may open it. Everything on it is online.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/sms_credit_client.h"
+#include "tavrolinde_mobile/src/net/sms_credit_values.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -1,8 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/store_logo_preview.h"
 
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/state/store_logo.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -83,8 +82,8 @@ StoreLogoPreview::StoreLogoPreview(ProviderContainer &container, int side, QWidg
 
 QCoro::Task<void> StoreLogoPreview::start() {
   QPointer<StoreLogoPreview> self(this);
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  const QString url = client ? storeLogoUrl(client->workerUrl(), client->slug()) : storeLogoUrl(QString(), QString());
+  const StoreLogoSource source = storeLogoSource(container_);
+  const QString url = storeLogoUrl(source.origin, source.slug);
   std::shared_ptr<ImageLoader> loader = container_.read(imageLoaderProvider);
   // A logo changed elsewhere since it was last shown is fetched afresh.
   if (loader) loader->evict(url);

@@ -2,7 +2,7 @@
 // the message of one catalog's search and the banner of the combined gadget search over several catalogs.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_client.h"
+#include "tavrolinde_mobile/src/net/catalog_values.h"
 
 #include <QList>
 #include <QString>

@@ -7,8 +7,8 @@
 // through a copy: a pick may hand the view new props (or have it deleted later) while it runs.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_client.h"
-#include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
+#include "tavrolinde_mobile/src/net/catalog_values.h"
+#include "tavrolinde_mobile/src/net/grocery_catalog_product.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts.h"
 
 #include <QList>

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_cap_texts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts.h"
+#include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -93,7 +94,7 @@ const FederatedCatalogOutcome &FederatedCatalogOutcome::empty() {
   return none;
 }
 
-QCoro::Task<CatalogResult<FederatedCatalogOutcome>> runFederatedCatalogSearch(std::shared_ptr<CatalogClient> client,
+QCoro::Task<CatalogResult<FederatedCatalogOutcome>> runFederatedCatalogSearch(ProviderContainer &container,
                                                                               QString query,
                                                                               std::optional<QString> kind) {
   const QString text = trimText(query);
@@ -101,10 +102,10 @@ QCoro::Task<CatalogResult<FederatedCatalogOutcome>> runFederatedCatalogSearch(st
   if (kind && (kind->isEmpty() || *kind == QLatin1String("all"))) kind.reset();
 
   // Started before any is awaited: the three run at once.
-  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> gadgetTask = client->searchGadgetCatalog(text, kind);
-  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> mobileTask = client->searchMobileCatalog(text, kind);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> gadgetTask = searchGadgetCatalog(container, text, kind);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> mobileTask = searchMobileCatalog(container, text, kind);
   QCoro::Task<CatalogResult<QList<LaptopCatalogSearchItem>>> laptopTask =
-      client->searchLaptopCatalog(text, kind, kFederatedCatalogLimit);
+      searchLaptopCatalog(container, text, kind, kFederatedCatalogLimit);
   const CatalogResult<QList<GadgetCatalogSearchItem>> gadget = co_await std::move(gadgetTask);
   const CatalogResult<QList<GadgetCatalogSearchItem>> mobile = co_await std::move(mobileTask);
   const CatalogResult<QList<LaptopCatalogSearchItem>> laptop = co_await std::move(laptopTask);

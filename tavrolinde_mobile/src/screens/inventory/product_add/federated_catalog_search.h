@@ -6,7 +6,7 @@
 // flag and hands them over with `setProps`; the field itself stays, so focus and cursor survive updates.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/catalog_client.h"
+#include "tavrolinde_mobile/src/net/catalog_values.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class FilterChip;
+class ProviderContainer;
 class ImageLoader;
 
 enum class FederatedCatalogSource { gadget, mobile, laptop };
@@ -68,7 +69,7 @@ inline constexpr int kFederatedCatalogLimit = 12;
 // together and are awaited gadget, mobile, laptop. A catalogue failing with anything but the daily cap is
 // dropped while another answers; the answer is an error only when nothing was found and a catalogue is
 // closed (its error), or when all three failed (the gadget catalogue's error).
-QCoro::Task<CatalogResult<FederatedCatalogOutcome>> runFederatedCatalogSearch(std::shared_ptr<CatalogClient> client,
+QCoro::Task<CatalogResult<FederatedCatalogOutcome>> runFederatedCatalogSearch(ProviderContainer &container,
                                                                               QString query,
                                                                               std::optional<QString> kind);
 

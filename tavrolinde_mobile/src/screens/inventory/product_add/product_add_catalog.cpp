@@ -11,7 +11,9 @@
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
+#include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 
 #include <QLineEdit>
 
@@ -81,24 +83,19 @@ void ProductAddScreen::applySearchAnswer(const QString &query, const CatalogResu
 
 QCoro::Task<void> ProductAddScreen::runCatalogSearch(QString query) {
   const QPointer<ProductAddScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const CatalogResult<QList<CatalogSearchItem>> answer = co_await client->search(query);
+  const CatalogResult<QList<CatalogSearchItem>> answer = co_await searchMedicineCatalog(container_, query);
   if (self) applySearchAnswer(query, answer, drugResults_);
 }
 
 QCoro::Task<void> ProductAddScreen::runSurgicalSearch(QString query) {
   const QPointer<ProductAddScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const CatalogResult<QList<SurgicalCatalogSearchItem>> answer = co_await client->searchSurgicalCatalog(query);
+  const CatalogResult<QList<SurgicalCatalogSearchItem>> answer = co_await searchSurgicalCatalog(container_, query);
   if (self) applySearchAnswer(query, answer, surgicalResults_);
 }
 
 QCoro::Task<void> ProductAddScreen::runGrocerySearch(QString query) {
   const QPointer<ProductAddScreen> self(this);
-  QList<GroceryCatalogProduct> answer;
-  if (const std::shared_ptr<GroceryCatalogClient> client = container_.read(groceryCatalogClientProvider)) {
-    answer = co_await client->search(query);
-  }
+  const QList<GroceryCatalogProduct> answer = co_await searchGroceryCatalog(container_, query);
   if (!self || trimText(search_->text()) != query) co_return;
   searching_ = false;
   groceryResults_ = answer;
@@ -149,8 +146,7 @@ QCoro::Task<void> ProductAddScreen::pickCatalogItem(CatalogSearchItem entry) {
 
 QCoro::Task<void> ProductAddScreen::fetchPickedDetail(CatalogSearchItem entry) {
   const QPointer<ProductAddScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const CatalogResult<CatalogProductDetail> answer = co_await client->fetchProduct(entry.id);
+  const CatalogResult<CatalogProductDetail> answer = co_await fetchMedicineDetail(container_, entry.id);
   if (!self || pickedCatalogId_ != entry.id) co_return;
   if (answer.isErr()) {
     detailFailed_ = true;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/laptop_variant_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
@@ -82,8 +83,7 @@ QCoro::Task<void> ProductAddScreen::runFederatedSearch(QString query) {
   const QString searched = trimText(query);
   const QString kind = federatedKind_;
   const std::optional<QString> sentKind = kind == QLatin1String("all") ? std::nullopt : std::optional<QString>(kind);
-  std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const CatalogResult<FederatedCatalogOutcome> answer = co_await runFederatedCatalogSearch(std::move(client), query, sentKind);
+  const CatalogResult<FederatedCatalogOutcome> answer = co_await runFederatedCatalogSearch(container_, query, sentKind);
   // Only while both the text and the kind it was asked for are current: an answer for the previous kind
   // must not stand under the new chip.
   if (!self || trimText(federatedQuery_->text()) != searched || federatedKind_ != kind) co_return;
@@ -150,8 +150,7 @@ void ProductAddScreen::pickGadgetItem(const GadgetCatalogSearchItem &hit) {
 QCoro::Task<void> ProductAddScreen::fetchGadgetVariants(GadgetCatalogSearchItem hit) {
   const QPointer<ProductAddScreen> self(this);
   const QString catalog = mode_ == AddMode::mobile ? QStringLiteral("mobile") : QStringLiteral("gadget");
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const QList<GadgetCatalogVariant> variants = co_await client->fetchGadgetVariants(hit.id, catalog);
+  const QList<GadgetCatalogVariant> variants = co_await tavro::fetchGadgetVariants(container_, hit.id, catalog);
   if (!self || pickedGadgetId_ != hit.id) co_return;
   gadgetVariants_ = variants;
   rebuild();
@@ -179,8 +178,7 @@ QCoro::Task<void> ProductAddScreen::pickLaptopItem(LaptopCatalogSearchItem hit) 
 
 QCoro::Task<void> ProductAddScreen::fetchPickedLaptopDetail(LaptopCatalogSearchItem hit) {
   const QPointer<ProductAddScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  const CatalogResult<LaptopCatalogProductDetail> answer = co_await client->fetchLaptopProduct(hit.id);
+  const CatalogResult<LaptopCatalogProductDetail> answer = co_await fetchLaptopDetail(container_, hit.id);
   if (!self || pickedLaptopId_ != hit.id) co_return;
   if (answer.isErr()) {
     showLaptopDetailFailure(hit);

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
-#include "tavrolinde_mobile/src/net/catalog_client.h"
+#include "tavrolinde_mobile/src/net/catalog_values.h"
 #include "tavrolinde_mobile/src/net/gadget_variants.h"
 #include "tavrolinde_mobile/src/net/laptop_variants.h"
-#include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
+#include "tavrolinde_mobile/src/net/grocery_catalog_product.h"
 #include "tavrolinde_mobile/src/net/products_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_model_views.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -183,18 +182,8 @@ QWidget *makeLinkedDeviceCard(ProviderContainer &container, const FederatedCatal
   return card;
 }
 
-QList<Product> serializedModelsMatching(const ProductRepository &repository, const QString &text) {
-  const QString query = trimText(text);
-  QList<Product> found;
-  if (query.isEmpty()) return found;
-  for (const Product &product : repository.search(query, 30)) {
-    if (product.inventoryMode == QLatin1String("serialized")) found.append(product);
-  }
-  return found;
-}
-
-QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::shared_ptr<ProductRepository> repository) {
-  ModalContentBuilder<Product> build = [repository](ModalRoute<Product> &route) -> QWidget * {
+QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, SerializedModelSearch search) {
+  ModalContentBuilder<Product> build = [search](ModalRoute<Product> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
     content->setObjectName(QStringLiteral("tradein-model-picker"));
     // The sheet's texts follow a language switched while it is open.
@@ -206,16 +195,16 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
     words.text(title, "Pick existing model", "বিদ্যমান মডেল বাছুন");
     column->addWidget(title);
-    QLineEdit *search = entrySearchField(QStringLiteral("tradein-model-search-field"), QString(), content);
-    words.hint(search, "Search models", "মডেল খুঁজুন");
-    column->addWidget(search);
+    QLineEdit *searchField = entrySearchField(QStringLiteral("tradein-model-search-field"), QString(), content);
+    words.hint(searchField, "Search models", "মডেল খুঁজুন");
+    column->addWidget(searchField);
     auto *list = new QWidget(content);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     column->addWidget(list);
     column->addStretch(1);
-    const auto fill = [&route, repository, list, rows](const QString &text) {
+    const auto fill = [&route, search, list, rows](const QString &text) {
       const bool bn = isBengaliContext(list);
       while (QLayoutItem *item = rows->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop, and the old rows must not show meanwhile.
@@ -225,7 +214,7 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
         }
         delete item;
       }
-      const QList<Product> found = serializedModelsMatching(*repository, text);
+      const QList<Product> found = search(text);
       if (found.isEmpty()) {
         rows->addWidget(entryText(trEnBn(bn, QStringLiteral("No serialized models match"), QStringLiteral("কোনো সিরিয়ালাইজড মডেল মেলেনি")),
                                   kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-model-empty"), list));
@@ -243,12 +232,12 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::
       }
     };
     fill(QString());
-    QObject::connect(search, &QLineEdit::textChanged, content, fill);
-    watchLocale(content, [content, search, words, fill] {
+    QObject::connect(searchField, &QLineEdit::textChanged, content, fill);
+    watchLocale(content, [content, searchField, words, fill] {
       words.tellAgain(isBengaliContext(content));
-      fill(search->text());
+      fill(searchField->text());
     });
-    QTimer::singleShot(0, search, [search] { search->setFocus(); });
+    QTimer::singleShot(0, searchField, [searchField] { searchField->setFocus(); });
     return content;
   };
   // Thirty matches are taller than the window: the panel scrolls them at their own height.

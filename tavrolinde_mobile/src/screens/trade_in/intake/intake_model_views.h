@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
+#include "tavrolinde_mobile/src/state/serialized_intake.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QWidget>
@@ -17,8 +18,6 @@
 class QVBoxLayout;
 
 namespace tavro {
-
-class ProductRepository;
 
 // Keyed "tradein-catalog-results": "Searching catalog…" while a search waits, the empty line without
 // matches, else one row per match.
@@ -42,11 +41,8 @@ class CatalogResultsList final : public QWidget {
 QWidget *makeLinkedDeviceCard(ProviderContainer &container, const trade_in::FederatedCatalogDevice &device,
                               std::function<void()> onUnlink, QWidget *parent);
 
-// The serialized products among a local search of at most 30, in the search's order; none for a blank text.
-QList<Product> serializedModelsMatching(const ProductRepository &repository, const QString &text);
-
 // The picker sheet: a search field, the serialized products found as the operator types, "No serialized
 // models match" while there are none. The chosen product, or none when closed otherwise.
-QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, std::shared_ptr<ProductRepository> repository);
+QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, SerializedModelSearch search);
 
 }  // namespace tavro

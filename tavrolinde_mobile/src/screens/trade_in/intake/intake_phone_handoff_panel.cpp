@@ -23,9 +23,6 @@ namespace {
 
 const QString kIntakeRoute = QStringLiteral("/trade-in/intake");
 
-// Revokes the session of a panel that is going away; the call keeps the client alive.
-QCoro::Task<void> revokeKycSession(std::shared_ptr<KycHandoffClient> client, QString draftId) { co_await client->revoke(draftId); }
-
 }  // namespace
 
 IntakePhoneHandoffPanel::IntakePhoneHandoffPanel(ProviderContainer &container, QString draftId, OnCapture onCapture, QWidget *parent)
@@ -47,7 +44,8 @@ IntakePhoneHandoffPanel::IntakePhoneHandoffPanel(ProviderContainer &container, Q
 
 IntakePhoneHandoffPanel::~IntakePhoneHandoffPanel() {
   stopTimers();
-  if (session_ && client_) fireAndForget(revokeKycSession(client_, draftId_), QStringLiteral("kyc_handoff.revoke"));
+  // The revocation keeps its client alive past the panel.
+  if (session_ && link_) fireAndForget(link_->revoke(draftId_), QStringLiteral("kyc_handoff.revoke"));
 }
 
 QString IntakePhoneHandoffPanel::countdownText() const {
@@ -87,17 +85,17 @@ void IntakePhoneHandoffPanel::reportOnce(const QString &key, const QString &text
 }
 
 QCoro::Task<void> IntakePhoneHandoffPanel::start() {
-  std::shared_ptr<KycHandoffClient> client = container_.read(kycHandoffClientProvider);
-  if (!client) co_return;
+  std::optional<KycHandoffLink> link = KycHandoffLink::open(container_);
+  if (!link) co_return;
   // The flags live on the heap: the guard may outlive a panel that goes away while the mint runs.
   const std::shared_ptr<Flags> flags = flags_;
   std::optional<InFlightGuard> minting = InFlightGuard::tryAcquire(flags->minting);
   if (!minting) co_return;
-  client_ = client;
+  link_ = link;
   mintFailed_ = false;
   refresh();
   const QPointer<IntakePhoneHandoffPanel> self(this);
-  const std::optional<KycHandoffSession> session = co_await client->mint(draftId_);
+  const std::optional<KycHandoffSession> session = co_await link->mint(draftId_);
   minting.reset();
   if (!self) co_return;
   mintFailed_ = !session.has_value();
@@ -127,7 +125,7 @@ QCoro::Task<void> IntakePhoneHandoffPanel::start() {
 
 QCoro::Task<void> IntakePhoneHandoffPanel::stop() {
   endSession();
-  if (const std::shared_ptr<KycHandoffClient> client = client_) co_await client->revoke(draftId_);
+  if (const std::optional<KycHandoffLink> link = link_) co_await link->revoke(draftId_);
 }
 
 QCoro::Task<void> IntakePhoneHandoffPanel::tick() {
@@ -138,14 +136,14 @@ QCoro::Task<void> IntakePhoneHandoffPanel::tick() {
 }
 
 QCoro::Task<void> IntakePhoneHandoffPanel::tickBody() {
-  const std::shared_ptr<KycHandoffClient> client = client_ ? client_ : container_.read(kycHandoffClientProvider);
-  if (!client || !session_) co_return;
+  const std::optional<KycHandoffLink> link = link_ ? link_ : KycHandoffLink::open(container_);
+  if (!link || !session_) co_return;
   const QPointer<IntakePhoneHandoffPanel> self(this);
   const quint64 generation = generation_;
   // After every wait: the panel is still here and still on the session this poll began under.
   const auto current = [&self, generation] { return self && self->generation_ == generation; };
   const QString draftId = draftId_;
-  const std::optional<KycHandoffReadback> readback = co_await client->readback(draftId);
+  const std::optional<KycHandoffReadback> readback = co_await link->readback(draftId);
   if (!current() || !readback) co_return;
   if (!readback->live) {
     endSession();
@@ -158,7 +156,7 @@ QCoro::Task<void> IntakePhoneHandoffPanel::tickBody() {
   for (const KycStagedDescriptor &staged : readback->staged) {
     const auto applied = applied_.constFind(staged.kind);
     if (applied != applied_.constEnd() && *applied >= staged.uploadedAt) continue;
-    const std::optional<QByteArray> bytes = co_await client->downloadStagedObject(draftId, staged.kind);
+    const std::optional<QByteArray> bytes = co_await link->download(draftId, staged.kind);
     if (!current()) co_return;
     if (!bytes) {
       reportOnce(staged.kind + QStringLiteral(":download"), QStringLiteral("kyc handoff staged download failed: ") + staged.kind,

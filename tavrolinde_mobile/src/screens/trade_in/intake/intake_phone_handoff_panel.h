@@ -9,7 +9,8 @@
 // ends after its wait without handing anything to the form or touching the panel.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/kyc_handoff_client.h"
+#include "tavrolinde_mobile/src/net/kyc_handoff_values.h"
+#include "tavrolinde_mobile/src/state/kyc_handoff.h"
 #include "tavrolinde_mobile/src/widgets/phone_handoff_frame.h"
 
 #include <QHash>
@@ -72,7 +73,8 @@ class IntakePhoneHandoffPanel final : public PhoneHandoffFrame {
   std::optional<KycHandoffSession> session_;
   // Bumped whenever a session begins or ends: a poll of an older generation stops.
   quint64 generation_ = 0;
-  std::shared_ptr<KycHandoffClient> client_;
+  // The session's link, from its mint on.
+  std::optional<KycHandoffLink> link_;
   std::unique_ptr<Timer> pollTimer_;
   std::unique_ptr<Timer> clockTimer_;
   bool mintFailed_ = false;

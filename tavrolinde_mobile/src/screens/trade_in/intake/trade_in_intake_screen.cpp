@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
 
-#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/catalog_client.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
@@ -14,8 +12,10 @@
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/serialized_intake.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -1146,12 +1146,11 @@ void TradeInIntakeScreen::onModelNameChanged(const QString &text) {
 
 QCoro::Task<void> TradeInIntakeScreen::runModelSearch(QString query) {
   const QPointer<TradeInIntakeScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
   const std::optional<QString> kind = QStringLiteral("devices");
   // All three are sent before any is awaited.
-  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> gadget = client->searchGadgetCatalog(query, kind);
-  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> mobile = client->searchMobileCatalog(query, kind);
-  QCoro::Task<CatalogResult<QList<LaptopCatalogSearchItem>>> laptop = client->searchLaptopCatalog(query, kind);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> gadget = searchGadgetCatalog(container_, query, kind);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> mobile = searchMobileCatalog(container_, query, kind);
+  QCoro::Task<CatalogResult<QList<LaptopCatalogSearchItem>>> laptop = searchLaptopCatalog(container_, query, kind);
   const CatalogResult<QList<GadgetCatalogSearchItem>> gadgetAnswer = co_await std::move(gadget);
   const CatalogResult<QList<GadgetCatalogSearchItem>> mobileAnswer = co_await std::move(mobile);
   const CatalogResult<QList<LaptopCatalogSearchItem>> laptopAnswer = co_await std::move(laptop);
@@ -1192,8 +1191,7 @@ void TradeInIntakeScreen::pickCatalogDevice(const FederatedCatalogDevice &device
 
 QCoro::Task<void> TradeInIntakeScreen::loadAxisOptions(FederatedCatalogDevice device) {
   const QPointer<TradeInIntakeScreen> self(this);
-  const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
-  DeviceAxisOptions options = co_await client->fetchDeviceAxisOptions(device.catalogProductId, device.catalogSource);
+  DeviceAxisOptions options = co_await fetchDeviceAxisOptions(container_, device.catalogProductId, device.catalogSource);
   if (!self || !self->linkedCatalogDevice_ || self->linkedCatalogDevice_->catalogProductId != device.catalogProductId) co_return;
   self->axisOptions_ = std::move(options);
   self->rebuild();
@@ -1209,18 +1207,10 @@ void TradeInIntakeScreen::unlinkCatalogDevice() {
 
 QCoro::Task<void> TradeInIntakeScreen::pickExistingModel() {
   const QPointer<TradeInIntakeScreen> self(this);
-  std::shared_ptr<ProductRepository> repository;
-  std::exception_ptr failure;
-  try {
-    repository = container_.read(productRepositoryProvider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
   // Without an open database there is nothing to pick from; any other failure is a fault.
-  if (failure && isProviderErrorOf<StateError>(failure)) co_return;
-  if (failure) std::rethrow_exception(failure);
-  if (!repository) co_return;
-  const std::optional<Product> product = co_await showModelPickerSheet(this, repository);
+  std::optional<SerializedModelSearch> search = serializedModelSearch(container_);
+  if (!search) co_return;
+  const std::optional<Product> product = co_await showModelPickerSheet(this, std::move(*search));
   if (!self || !product) co_return;
   self->reusedModel_ = product;
   self->fields_[modelName]->setText(product->name);

@@ -11,7 +11,7 @@
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/kyc_handoff_client.h"
+#include "tavrolinde_mobile/src/net/kyc_handoff_values.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_draft.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
@@ -48,9 +48,6 @@ class GadgetRegionDropdown;
 class GadgetSuggestField;
 class IntakePhoneHandoffPanel;
 class IntakeSellerPicker;
-class OutboxSync;
-class ProductUnitsClient;
-class QueuedUnitPhotosRepository;
 class Router;
 struct BuybackVoucherData;
 struct BuybackVoucherEvidenceImage;
@@ -142,11 +139,6 @@ class TradeInIntakeScreen final : public QWidget {
   // The labelled pictures of the A4 voucher: identity photos in kind order (full KYC only), then the device
   // photos as "Device photo 1" and on.
   QList<BuybackVoucherEvidenceImage> voucherEvidenceImages(bool bengali, bool fullKyc) const;
-  // Drains the outbox once, then uploads the unit's queued photos (or the given ones without a queue);
-  // failures are swallowed, the queue keeps what did not go.
-  static QCoro::Task<void> uploadPhotosBestEffort(std::shared_ptr<ProductUnitsClient> client, std::shared_ptr<OutboxSync> sync,
-                                                  QList<CapturedPhoto> photos, std::shared_ptr<QueuedUnitPhotosRepository> queue,
-                                                  QString unitId);
 
   // Replaces what "Record buyback" does (tests).
   void setRecordHandler(std::function<void(TradeInIntakeScreen &)> handler) { recordHandler_ = std::move(handler); }

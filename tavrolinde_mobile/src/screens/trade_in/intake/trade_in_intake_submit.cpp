@@ -1,13 +1,8 @@
 // "Record buyback": the form becomes one outbox row "product_unit.receive" carrying the whole purchase, and
 // the bought unit enters the local stock mirror at once so the counter can sell it. Both are written in one
 // transaction: a purchase pushed without its stock unit would let a second press pay the seller twice.
-#include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
-#include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/hardware/pdf/buyback_voucher.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
@@ -16,12 +11,9 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
-#include "tavrolinde_mobile/src/state/provider_error_kind.h"
-#include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "tavrolinde_mobile/src/state/trade_in_buyback.h"
 #include "tavrolinde_mobile/src/state/trade_in_history.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -280,22 +272,6 @@ void TradeInIntakeScreen::finishSubmission() {
   rebuild();
 }
 
-QCoro::Task<void> TradeInIntakeScreen::uploadPhotosBestEffort(std::shared_ptr<ProductUnitsClient> client, std::shared_ptr<OutboxSync> sync,
-                                                              QList<CapturedPhoto> photos, std::shared_ptr<QueuedUnitPhotosRepository> queue,
-                                                              QString unitId) {
-  if (!client) co_return;
-  try {
-    if (sync) co_await sync->drainOnce();
-    if (queue) {
-      co_await uploadQueuedUnitPhotos(client, queue, unitId);
-    } else if (!photos.isEmpty()) {
-      co_await client->uploadAndStampPhotos(photos, unitId);
-    }
-  } catch (...) {
-    // Best effort: what did not go waits in the queue for the sync engine.
-  }
-}
-
 QCoro::Task<void> TradeInIntakeScreen::submit() {
   if (submitting_) co_return;
   submitting_ = true;
@@ -314,22 +290,9 @@ QCoro::Task<void> TradeInIntakeScreen::submit() {
   const QString slug = workspace ? workspace->slug : QString();
   const QString notReady = trEnBn(bn, QStringLiteral("Workspace not ready — try again"), QStringLiteral("কর্মস্থল প্রস্তুত নয় — আবার চেষ্টা করুন"));
 
-  std::shared_ptr<OutboxWriter> outbox;
-  try {
-    outbox = container_.read(outboxWriterProvider);
-  } catch (...) {
-    if (!isProviderErrorOf<StateError>(std::current_exception())) throw;
-    toast(notReady);
-    co_return;
-  }
-  std::shared_ptr<ProductUnitRepository> units;
-  try {
-    units = container_.read(productUnitRepositoryProvider);
-  } catch (...) {
-    if (!isProviderErrorOf<StateError>(std::current_exception())) throw;
-  }
-  const std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
-  if (!workspace || slug.isEmpty() || !units || !outbox || !database) {
+  // Opened once for the whole submission: the purchase goes to the workspace the press was made in.
+  const std::optional<TradeInBuybackBook> book = TradeInBuybackBook::open(container_);
+  if (!workspace || slug.isEmpty() || !book) {
     toast(notReady);
     co_return;
   }
@@ -399,29 +362,14 @@ QCoro::Task<void> TradeInIntakeScreen::submit() {
   saving_ = true;
   rebuild();
   try {
-    recordTradeInPurchase(*database, *outbox, *units, payload, unit, newModelName);
+    book->record(payload, unit, newModelName);
   } catch (const std::exception &error) {
     toast(saveFailed + humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
     co_return;
   }
   markSubmitted();
 
-  if (!photos.isEmpty()) {
-    std::shared_ptr<QueuedUnitPhotosRepository> queue;
-    std::shared_ptr<OutboxSync> sync;
-    try {
-      queue = container_.read(queuedUnitPhotosRepositoryProvider);
-      if (queue) queue->enqueue(unitId, photos);
-    } catch (...) {
-      // The upload below still tries the photos directly when there is no queue.
-    }
-    try {
-      sync = container_.read(outboxSyncProvider);
-    } catch (...) {
-    }
-    fireAndForget(uploadPhotosBestEffort(container_.read(productUnitsClientProvider), sync, photos, queue, unitId),
-                  QStringLiteral("trade_in.upload_photos"));
-  }
+  sendTradeInUnitPhotos(container_, unitId, photos);
 
   fields_[idNumber]->clear();
   fields_[nomineeIdNumber]->clear();
