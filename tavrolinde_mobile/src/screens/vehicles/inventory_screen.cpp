@@ -402,7 +402,10 @@ void VehicleInventoryScreen::layOutCards() {
   qDeleteAll(cards_);
   cards_ = std::move(kept);
   footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
-  rowsColumn_->activate();
+  // Not laid out here: in the holder as it stands, still the height of the cards before, the column would
+  // squeeze every card to fit and move each back once the scroll area has grown the holder, two moves of every
+  // card of a long list per page. The layout request posted goes to the scroll area first, which sizes the
+  // holder, and then to the column.
   fitScrollBar();
 }
 

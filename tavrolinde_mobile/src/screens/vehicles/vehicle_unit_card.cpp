@@ -118,9 +118,12 @@ class CardRowLayout final : public QHBoxLayout {
   std::pair<int, int> heightsAt(int width) const {
     const auto found = heights_.constFind(width);
     if (found != heights_.constEnd()) return *found;
-    const std::pair<int, int> measured{QHBoxLayout::heightForWidth(width), QHBoxLayout::minimumHeightForWidth(width)};
-    heights_.insert(width, measured);
-    return measured;
+    const int height = QHBoxLayout::heightForWidth(width);
+    // The box's own minimum asks this height again, through this override, at the same width: it is known.
+    heights_.insert(width, {height, height});
+    const int minimum = QHBoxLayout::minimumHeightForWidth(width);
+    heights_.insert(width, {height, minimum});
+    return {height, minimum};
   }
 
   mutable QHash<int, std::pair<int, int>> heights_;
