@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tavro {
 
 namespace {
@@ -226,7 +228,10 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   watchList();
   // The photos' tenant id is known only once the token is read.
   watch(this, container_, activeViraroziIdProvider, [this](const AsyncValue<std::optional<QString>> &tenant) {
-    if (tenant.hasValue() && tenant.value() && loaded_) rebuildList();
+    if (tenant.hasValue() && tenant.value() && loaded_) {
+      forgetRows();  // the photos' addresses name the tenant
+      rebuildList();
+    }
   });
   // A language switched while the list is open: its words and rows turn to it with the search, the filter,
   // the units ticked and the place scrolled to kept, nothing asked of the server again.
@@ -240,6 +245,7 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
       bar_.clear();
     }
     const int place = scrollPlaceOf(scroll_);
+    forgetRows();
     rebuildList();
     restoreScrollPlace(scroll_, place);
   });
@@ -303,16 +309,29 @@ void UsedStockScreen::keyPressEvent(QKeyEvent *event) {
 
 void UsedStockScreen::say(const QString &text) { showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text); }
 
+void UsedStockScreen::forgetRows() { rowsStale_ = true; }
+
 void UsedStockScreen::rebuildList() {
   if (!listColumn_) return;
+  // The rows the last rebuild did not put back go now; those of this list wait, hidden, to be put back by the
+  // rows made below when their unit still matches, as it does for most of them from one keystroke to the
+  // next (every row made again cost a keystroke a frame and more).
+  for (const MadeRow &made : std::as_const(spareRows_)) made.widget->deleteLater();
+  spareRows_.clear();
+  if (!std::exchange(rowsStale_, false)) spareRows_ = std::exchange(shownRows_, {});
+  shownRows_.clear();
+  for (QWidget *rule : std::as_const(spareRules_)) rule->deleteLater();
+  spareRules_ = std::exchange(shownRules_, {});
+  QSet<QWidget *> kept(spareRules_.cbegin(), spareRules_.cend());
+  for (const MadeRow &made : std::as_const(spareRows_)) kept.insert(made.widget);
   while (QLayoutItem *item = listColumn_->takeAt(0)) {
     if (item->widget() && item->widget() == bar_.data()) {
       delete item;
       continue;
     }
-    if (item->widget()) {
-      item->widget()->hide();
-      item->widget()->deleteLater();
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      if (!kept.contains(widget)) widget->deleteLater();
     }
     delete item;
   }
@@ -419,14 +438,30 @@ void UsedStockScreen::rebuildList() {
 QWidget *UsedStockScreen::appendRow(int index) {
   // The rows go before the closing stretch, a rule between two.
   if (index > 0) {
-    auto *rule = new QFrame(listHost_);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFixedHeight(1);
+    QWidget *rule = spareRules_.isEmpty() ? nullptr : spareRules_.takeLast();
+    if (!rule) {
+      auto *line = new QFrame(listHost_);
+      line->setFrameShape(QFrame::HLine);
+      line->setFixedHeight(1);
+      rule = line;
+    }
     listColumn_->insertWidget(listColumn_->count() - 1, rule);
+    rule->show();
+    shownRules_.append(rule);
   }
-  QWidget *made = buildRow(matched_.at(index), canManage_, listHost_);
-  listColumn_->insertWidget(listColumn_->count() - 1, made);
-  return made;
+  const UsedStockUnit &unit = matched_.at(index);
+  MadeRow made{nullptr, unit, selection_.contains(unit.unit.id), canManage_};
+  const auto spare = spareRows_.constFind(unit.unit.id);
+  if (spare != spareRows_.constEnd() && spare->unit == made.unit && spare->selected == made.selected && spare->canManage == made.canManage) {
+    made.widget = spare->widget;
+    spareRows_.erase(spare);
+  } else {
+    made.widget = buildRow(unit, canManage_, listHost_);
+  }
+  listColumn_->insertWidget(listColumn_->count() - 1, made.widget);
+  made.widget->show();
+  shownRows_.insert(unit.unit.id, made);
+  return made.widget;
 }
 
 QWidget *UsedStockScreen::buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent) {

@@ -5,6 +5,8 @@
 
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -71,6 +73,22 @@ class UsedStockScreen final : public QWidget {
   // Kept while the selection is not empty, so that a tick during its request neither resets nor drops it.
   QPointer<UsedStockBulkBar> bar_;
   QList<UsedStockUnit> matched_;
+  // A row made, with what it shows: a keystroke that still matches the unit puts the same row back.
+  struct MadeRow {
+    QWidget *widget = nullptr;
+    UsedStockUnit unit;
+    bool selected = false;
+    bool canManage = false;
+  };
+  // The rows in the list, by unit id, and those of the list before the last rebuild that it has not put back
+  // (hidden; deleted at the next rebuild), with the rules between rows likewise.
+  QHash<QString, MadeRow> shownRows_;
+  QHash<QString, MadeRow> spareRows_;
+  QList<QWidget *> shownRules_;
+  QList<QWidget *> spareRules_;
+  bool rowsStale_ = false;
+  // Lets every row made go at the next rebuild (their words or photos change).
+  void forgetRows();
   LazyRowFiller *rows_ = nullptr;
   bool canManage_ = false;
   std::optional<QList<UsedStockUnit>> loaded_;

@@ -26,6 +26,7 @@
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayoutItem>
@@ -83,6 +84,7 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   list_->setWidget(rowsHolder_);
+  list_->installEventFilter(this);
   column->addWidget(list_, 1);
   outer->addWidget(content_, 1);
 
@@ -400,7 +402,23 @@ void VehicleInventoryScreen::layOutCards() {
   qDeleteAll(cards_);
   cards_ = std::move(kept);
   footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
-  rowsColumn_->activate();
+  // Not laid out here: in the holder as it stands, still the height of the cards before, the column would
+  // squeeze every card to fit and move each back once the scroll area has grown the holder, two moves of every
+  // card of a long list per page. The layout request posted goes to the scroll area first, which sizes the
+  // holder, and then to the column.
+  fitScrollBar();
+}
+
+void VehicleInventoryScreen::fitScrollBar() {
+  // A scroll area whose bar shows only as needed measures the whole list at every width from its own down to
+  // its own less the bar's, a pixel at a time, each time the list grows; with 1,800 cards a page took over a
+  // second to appear. The bar is as needed only while the list fits: once it is longer than the view the bar
+  // shows anyway, and kept on the scroll area measures the list once, at the width it is given, as it would
+  // have settled.
+  const QSize room = list_->contentsRect().size();
+  const bool longer = !room.isEmpty() && rowsHolder_->heightForWidth(room.width()) > room.height();
+  const Qt::ScrollBarPolicy policy = longer ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+  if (list_->verticalScrollBarPolicy() != policy) list_->setVerticalScrollBarPolicy(policy);
 }
 
 QStringList VehicleInventoryScreen::shownUnitIds() const {
@@ -478,6 +496,12 @@ void VehicleInventoryScreen::keyPressEvent(QKeyEvent *event) {
 void VehicleInventoryScreen::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   placeFab();
+}
+
+bool VehicleInventoryScreen::eventFilter(QObject *watched, QEvent *event) {
+  // The view grown or shrunk: the list may now fit it, or no longer.
+  if (watched == list_ && event->type() == QEvent::Resize) fitScrollBar();
+  return QWidget::eventFilter(watched, event);
 }
 
 void VehicleInventoryScreen::placeFab() {

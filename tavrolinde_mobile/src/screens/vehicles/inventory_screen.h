@@ -49,6 +49,7 @@ class VehicleInventoryScreen final : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   enum class OnReturn { nothing, refreshAlerts, reload, intake };
@@ -61,6 +62,8 @@ class VehicleInventoryScreen final : public QWidget {
   void showStock();
   void showPanel();
   void layOutCards();
+  // The list's bar kept on while the list is longer than its view (see the definition).
+  void fitScrollBar();
   void refreshChips();
   void refreshBadges();
   void onScrolled();

@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tavro {
 
 QString vehicleUnitTitle(const VehicleUnitRow &unit, const QHash<QString, QString> &productNames, bool bn) {
@@ -97,6 +99,36 @@ QLabel *cardLine(const QString &text, const TextStyle &style, ColorToken tone, Q
   return label;
 }
 
+// The card's row, remembering its height at each width asked until something in the card changes. The list
+// asks every card for its height at several widths whenever it grows (the scroll area's own width with and
+// without its bar, the column's preferred width), and a row keeps only the last one: on a long list each
+// page re-measured every title of every card above it several times over.
+class CardRowLayout final : public QHBoxLayout {
+ public:
+  explicit CardRowLayout(QWidget *parent) : QHBoxLayout(parent) {}
+
+  int heightForWidth(int width) const override { return heightsAt(width).first; }
+  int minimumHeightForWidth(int width) const override { return heightsAt(width).second; }
+  void invalidate() override {
+    heights_.clear();
+    QHBoxLayout::invalidate();
+  }
+
+ private:
+  std::pair<int, int> heightsAt(int width) const {
+    const auto found = heights_.constFind(width);
+    if (found != heights_.constEnd()) return *found;
+    const int height = QHBoxLayout::heightForWidth(width);
+    // The box's own minimum asks this height again, through this override, at the same width: it is known.
+    heights_.insert(width, {height, height});
+    const int minimum = QHBoxLayout::minimumHeightForWidth(width);
+    heights_.insert(width, {height, minimum});
+    return {height, minimum};
+  }
+
+  mutable QHash<int, std::pair<int, int>> heights_;
+};
+
 }  // namespace vehicle_unit_card_detail
 
 using namespace vehicle_unit_card_detail;
@@ -108,7 +140,7 @@ VehicleUnitCard::VehicleUnitCard(Setup setup, QWidget *parent) : QAbstractButton
   // The height follows the width (the title may wrap). A fixed height would be the layout's hint at its
   // guessed width, a two-line card each, and the list would keep that much room under its last card.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  auto *row = new QHBoxLayout(this);
+  auto *row = new CardRowLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);
   auto *icon = new QLabel(this);

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -75,13 +76,16 @@ QString helpArticleUpdatedText(qint64 updatedAtMs, bool bengali) {
 
 namespace {
 
-QLabel *helpSelectableText(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+// The text goes in last: a selectable label lays its text out in a document of its own, again at each
+// change of font or format, and an article of 2,000 lines made each of its labels lay out twice.
+QLabel *helpSelectableText(const QString &text, const QFont &font, QWidget *parent) {
+  auto *label = new QLabel(parent);
+  label->setFont(font);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  label->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(label, ColorToken::fg);
+  label->setText(text);
   return label;
 }
 
@@ -92,9 +96,11 @@ HelpArticleContent::HelpArticleContent(const QString &body, QWidget *parent) : Q
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  const QFont textFont = kitFont(kitTextTheme().bodyMedium);
+  const QFont markerFont = kitFont(kitTextTheme().bodyMedium, 600);
   for (const HelpArticleBlock &block : parseHelpArticleMarkup(body)) {
     if (block.kind == HelpArticleBlock::Kind::paragraph) {
-      QLabel *paragraph = helpSelectableText(block.text, this);
+      QLabel *paragraph = helpSelectableText(block.text, textFont, this);
       paragraph->setObjectName(QStringLiteral("help-article-paragraph"));
       column->addWidget(paragraph);
       column->addSpacing(12);
@@ -109,10 +115,10 @@ HelpArticleContent::HelpArticleContent(const QString &body, QWidget *parent) : Q
     marker->setObjectName(QStringLiteral("help-article-step-marker"));
     marker->setTextFormat(Qt::PlainText);
     marker->setFixedWidth(24);
-    marker->setFont(kitFont(kitTextTheme().bodyMedium, 600));
+    marker->setFont(markerFont);
     bindTextColor(marker, ColorToken::accent);
     layout->addWidget(marker, 0, Qt::AlignTop);
-    QLabel *text = helpSelectableText(block.text, row);
+    QLabel *text = helpSelectableText(block.text, textFont, row);
     text->setObjectName(QStringLiteral("help-article-step-text"));
     layout->addWidget(text, 1);
     column->addWidget(row);
