@@ -56,7 +56,9 @@ class ValueNode : public NodeBase {
         V next;
       };
       auto change = std::make_shared<const Change>(Change{std::move(previous), *value_});
-      notifyListeners(&change->previous, &change->next, std::move(change));
+      const void *previousValue = &change->previous;
+      const void *nextValue = &change->next;
+      notifyListeners(previousValue, nextValue, std::move(change));
     }
     graph().changed(*this);
   }
