@@ -35,11 +35,29 @@ std::unique_ptr<NodeBase> makeNode(ProviderGraph &graph, ProviderKey key, QStrin
                                 std::static_pointer_cast<const typename Node::Create>(std::move(create)));
 }
 
+// A member of a family, as its provider is made from it: identity, name, the family's node factory and the
+// family's create function bound to the argument (a shared_ptr to the member's own Create).
 struct FamilyMember {
   ProviderKey key;
   QString name;
   NodeFactory makeNode = nullptr;  // the family's
+  std::shared_ptr<const void> create;
 };
+
+// What a family does with its argument, untyped and stamped out once where the family is defined (its
+// constructor takes them): a file that makes a member only calls through these, so it never instantiates the
+// bound create function, its std::function and the argument's key for each family it uses.
+struct FamilyOps {
+  std::shared_ptr<const FamilyArgument> (*argument)(const void *argument);
+  QString (*memberName)(const QString &family, const void *argument);
+  // The family's create function (`familyCreate`, the family's FamilyCreate) bound to the argument.
+  std::shared_ptr<const void> (*bind)(const void *familyCreate, const void *argument);
+  NodeFactory makeNode;
+};
+
+// The member of `family` for `argument`: key, name and bound create made through `ops`.
+FamilyMember makeFamilyMember(const void *family, const QString &familyName, const FamilyOps &ops,
+                              const void *familyCreate, const void *argument);
 
 template <class A>
 std::size_t hashFamilyArgument(const A &value) {
@@ -112,11 +130,29 @@ QCoro::Task<T> readyTask(T value) {
   co_return value;
 }
 
+template <class P, class Arg>
+const FamilyOps &familyOps() {
+  static const FamilyOps ops{
+      [](const void *argument) -> std::shared_ptr<const FamilyArgument> {
+        return std::make_shared<const FamilyArgumentOf<Arg>>(*static_cast<const Arg *>(argument));
+      },
+      [](const QString &family, const void *argument) {
+        return familyMemberName(family, *static_cast<const Arg *>(argument));
+      },
+      [](const void *familyCreate, const void *argument) -> std::shared_ptr<const void> {
+        using Create = typename P::Create;
+        using FamilyCreate = typename P::template FamilyCreate<Arg>;
+        return std::make_shared<const Create>(P::template bind<Arg>(*static_cast<const FamilyCreate *>(familyCreate),
+                                                                   *static_cast<const Arg *>(argument)));
+      },
+      P::nodeFactory()};
+  return ops;
+}
+
 }  // namespace state_detail
 
 class ProviderBase {
  public:
-  virtual ~ProviderBase() = default;
   ProviderBase(const ProviderBase &) = delete;
   ProviderBase &operator=(const ProviderBase &) = delete;
 
@@ -129,13 +165,16 @@ class ProviderBase {
   }
 
  protected:
+  // Never deleted through a base: not virtual, so that a provider (a family member made on the fly above all)
+  // has no vtable of its own to be stamped out in every file that names it.
+  ~ProviderBase() = default;
   ProviderBase(QString name, Lifetime lifetime, state_detail::NodeFactory makeNode,
                std::shared_ptr<const void> create)
       : key_{this, nullptr}, name_(std::move(name)), lifetime_(lifetime), makeNode_(makeNode),
         create_(std::move(create)) {}
-  ProviderBase(state_detail::FamilyMember member, Lifetime lifetime, std::shared_ptr<const void> create)
+  explicit ProviderBase(state_detail::FamilyMember member, Lifetime lifetime)
       : key_(std::move(member.key)), name_(std::move(member.name)), lifetime_(lifetime),
-        makeNode_(member.makeNode), create_(std::move(create)) {}
+        makeNode_(member.makeNode), create_(std::move(member.create)) {}
 
   // This provider's node made with another create function (of the node's own Create type).
   Override overriddenWithCreate(std::shared_ptr<const void> create) const;
@@ -178,6 +217,7 @@ class ProviderOf : public ProviderBase {
 
  protected:
   using ProviderBase::ProviderBase;
+  ~ProviderOf() = default;
 };
 
 namespace state_detail {
@@ -195,11 +235,11 @@ class TypedProvider : public ProviderOf<V> {
   static NodeFactory nodeFactory() { return &makeNode<Node>; }
 
  protected:
+  ~TypedProvider() = default;
   TypedProvider(QString name, Create create, Lifetime lifetime)
       : ProviderOf<V>(std::move(name), lifetime, nodeFactory(), std::make_shared<const Create>(std::move(create))) {}
-  // A family member: the node factory comes with the member, from its family.
-  TypedProvider(FamilyMember member, Create create, Lifetime lifetime)
-      : ProviderOf<V>(std::move(member), lifetime, std::make_shared<const Create>(std::move(create))) {}
+  // A family member: the node factory and the bound create come with the member, from its family.
+  TypedProvider(FamilyMember member, Lifetime lifetime) : ProviderOf<V>(std::move(member), lifetime) {}
 };
 
 }  // namespace state_detail
@@ -217,8 +257,7 @@ class Provider final : public state_detail::TypedProvider<T, state_detail::Compu
 
   Provider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  Provider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
-      : Base(std::move(member), std::move(create), lifetime) {}
+  Provider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -240,8 +279,7 @@ class StateProvider final : public state_detail::TypedProvider<T, state_detail::
 
   StateProvider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  StateProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
-      : Base(std::move(member), std::move(create), lifetime) {}
+  StateProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -264,8 +302,7 @@ class StateNotifierProvider final
 
   StateNotifierProvider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  StateNotifierProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
-      : Base(std::move(member), std::move(create), lifetime) {}
+  StateNotifierProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -292,8 +329,7 @@ class FutureProvider final : public state_detail::TypedProvider<AsyncValue<T>, s
     static_assert(!state_detail::firstParameterIsReference<F>(),
                   "an asynchronous create takes its Ref by value: it is still used after the first co_await");
   }
-  FutureProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
-      : Base(std::move(member), std::move(create), lifetime) {}
+  FutureProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -312,7 +348,8 @@ class Family {
 
   template <class F>
   requires std::is_constructible_v<Create, F> Family(QString name, F create, Lifetime lifetime = Lifetime::keepAlive)
-      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime), makeNode_(P::nodeFactory()) {
+      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime),
+        ops_(&state_detail::familyOps<P, Arg>()) {
     if constexpr (P::asynchronous) {
       static_assert(!state_detail::firstParameterIsReference<F>(),
                     "an asynchronous create takes its Ref by value: it is still used after the first co_await");
@@ -322,10 +359,7 @@ class Family {
   Family &operator=(const Family &) = delete;
 
   P operator()(Arg argument) const {
-    state_detail::ProviderKey key{this, std::make_shared<const state_detail::FamilyArgumentOf<Arg>>(argument)};
-    QString memberName = state_detail::familyMemberName(name_, argument);
-    return P(state_detail::FamilyMember{std::move(key), std::move(memberName), makeNode_},
-             P::template bind<Arg>(create_, std::move(argument)), lifetime_);
+    return P(state_detail::makeFamilyMember(this, name_, *ops_, &create_, &argument), lifetime_);
   }
 
   const QString &name() const { return name_; }
@@ -334,7 +368,7 @@ class Family {
   QString name_;
   Create create_;
   Lifetime lifetime_;
-  state_detail::NodeFactory makeNode_;
+  const state_detail::FamilyOps *ops_;
 };
 
 template <class T, class Arg>
