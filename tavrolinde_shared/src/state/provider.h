@@ -35,29 +35,11 @@ std::unique_ptr<NodeBase> makeNode(ProviderGraph &graph, ProviderKey key, QStrin
                                 std::static_pointer_cast<const typename Node::Create>(std::move(create)));
 }
 
-// A member of a family, as its provider is made from it: identity, name, the family's node factory and the
-// family's create function bound to the argument (a shared_ptr to the member's own Create).
 struct FamilyMember {
   ProviderKey key;
   QString name;
   NodeFactory makeNode = nullptr;  // the family's
-  std::shared_ptr<const void> create;
 };
-
-// What a family does with its argument, untyped and stamped out once where the family is defined (its
-// constructor takes them): a file that makes a member only calls through these, so it never instantiates the
-// bound create function, its std::function and the argument's key for each family it uses.
-struct FamilyOps {
-  std::shared_ptr<const FamilyArgument> (*argument)(const void *argument);
-  QString (*memberName)(const QString &family, const void *argument);
-  // The family's create function (`familyCreate`, the family's FamilyCreate) bound to the argument.
-  std::shared_ptr<const void> (*bind)(const void *familyCreate, const void *argument);
-  NodeFactory makeNode;
-};
-
-// The member of `family` for `argument`: key, name and bound create made through `ops`.
-FamilyMember makeFamilyMember(const void *family, const QString &familyName, const FamilyOps &ops,
-                              const void *familyCreate, const void *argument);
 
 template <class A>
 std::size_t hashFamilyArgument(const A &value) {
@@ -130,29 +112,11 @@ QCoro::Task<T> readyTask(T value) {
   co_return value;
 }
 
-template <class P, class Arg>
-const FamilyOps &familyOps() {
-  static const FamilyOps ops{
-      [](const void *argument) -> std::shared_ptr<const FamilyArgument> {
-        return std::make_shared<const FamilyArgumentOf<Arg>>(*static_cast<const Arg *>(argument));
-      },
-      [](const QString &family, const void *argument) {
-        return familyMemberName(family, *static_cast<const Arg *>(argument));
-      },
-      [](const void *familyCreate, const void *argument) -> std::shared_ptr<const void> {
-        using Create = typename P::Create;
-        using FamilyCreate = typename P::template FamilyCreate<Arg>;
-        return std::make_shared<const Create>(P::template bind<Arg>(*static_cast<const FamilyCreate *>(familyCreate),
-                                                                   *static_cast<const Arg *>(argument)));
-      },
-      P::nodeFactory()};
-  return ops;
-}
-
 }  // namespace state_detail
 
 class ProviderBase {
  public:
+  virtual ~ProviderBase() = default;
   ProviderBase(const ProviderBase &) = delete;
   ProviderBase &operator=(const ProviderBase &) = delete;
 
@@ -165,16 +129,13 @@ class ProviderBase {
   }
 
  protected:
-  // Never deleted through a base: not virtual, so that a provider (a family member made on the fly above all)
-  // has no vtable of its own to be stamped out in every file that names it.
-  ~ProviderBase() = default;
   ProviderBase(QString name, Lifetime lifetime, state_detail::NodeFactory makeNode,
                std::shared_ptr<const void> create)
       : key_{this, nullptr}, name_(std::move(name)), lifetime_(lifetime), makeNode_(makeNode),
         create_(std::move(create)) {}
-  explicit ProviderBase(state_detail::FamilyMember member, Lifetime lifetime)
+  ProviderBase(state_detail::FamilyMember member, Lifetime lifetime, std::shared_ptr<const void> create)
       : key_(std::move(member.key)), name_(std::move(member.name)), lifetime_(lifetime),
-        makeNode_(member.makeNode), create_(std::move(member.create)) {}
+        makeNode_(member.makeNode), create_(std::move(create)) {}
 
   // This provider's node made with another create function (of the node's own Create type).
   Override overriddenWithCreate(std::shared_ptr<const void> create) const;
@@ -217,7 +178,6 @@ class ProviderOf : public ProviderBase {
 
  protected:
   using ProviderBase::ProviderBase;
-  ~ProviderOf() = default;
 };
 
 namespace state_detail {
@@ -235,11 +195,11 @@ class TypedProvider : public ProviderOf<V> {
   static NodeFactory nodeFactory() { return &makeNode<Node>; }
 
  protected:
-  ~TypedProvider() = default;
   TypedProvider(QString name, Create create, Lifetime lifetime)
       : ProviderOf<V>(std::move(name), lifetime, nodeFactory(), std::make_shared<const Create>(std::move(create))) {}
-  // A family member: the node factory and the bound create come with the member, from its family.
-  TypedProvider(FamilyMember member, Lifetime lifetime) : ProviderOf<V>(std::move(member), lifetime) {}
+  // A family member: the node factory comes with the member, from its family.
+  TypedProvider(FamilyMember member, Create create, Lifetime lifetime)
+      : ProviderOf<V>(std::move(member), lifetime, std::make_shared<const Create>(std::move(create))) {}
 };
 
 }  // namespace state_detail
@@ -257,7 +217,8 @@ class Provider final : public state_detail::TypedProvider<T, state_detail::Compu
 
   Provider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  Provider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
+  Provider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
+      : Base(std::move(member), std::move(create), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -279,7 +240,8 @@ class StateProvider final : public state_detail::TypedProvider<T, state_detail::
 
   StateProvider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  StateProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
+  StateProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
+      : Base(std::move(member), std::move(create), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -302,7 +264,8 @@ class StateNotifierProvider final
 
   StateNotifierProvider(QString name, Create create, Lifetime lifetime = Lifetime::keepAlive)
       : Base(std::move(name), std::move(create), lifetime) {}
-  StateNotifierProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
+  StateNotifierProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
+      : Base(std::move(member), std::move(create), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -329,7 +292,8 @@ class FutureProvider final : public state_detail::TypedProvider<AsyncValue<T>, s
     static_assert(!state_detail::firstParameterIsReference<F>(),
                   "an asynchronous create takes its Ref by value: it is still used after the first co_await");
   }
-  FutureProvider(state_detail::FamilyMember member, Lifetime lifetime) : Base(std::move(member), lifetime) {}
+  FutureProvider(state_detail::FamilyMember member, Create create, Lifetime lifetime)
+      : Base(std::move(member), std::move(create), lifetime) {}
 
   template <class Arg>
   static Create bind(FamilyCreate<Arg> create, Arg argument) {
@@ -348,8 +312,7 @@ class Family {
 
   template <class F>
   requires std::is_constructible_v<Create, F> Family(QString name, F create, Lifetime lifetime = Lifetime::keepAlive)
-      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime),
-        ops_(&state_detail::familyOps<P, Arg>()) {
+      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime), makeNode_(P::nodeFactory()) {
     if constexpr (P::asynchronous) {
       static_assert(!state_detail::firstParameterIsReference<F>(),
                     "an asynchronous create takes its Ref by value: it is still used after the first co_await");
@@ -359,7 +322,10 @@ class Family {
   Family &operator=(const Family &) = delete;
 
   P operator()(Arg argument) const {
-    return P(state_detail::makeFamilyMember(this, name_, *ops_, &create_, &argument), lifetime_);
+    state_detail::ProviderKey key{this, std::make_shared<const state_detail::FamilyArgumentOf<Arg>>(argument)};
+    QString memberName = state_detail::familyMemberName(name_, argument);
+    return P(state_detail::FamilyMember{std::move(key), std::move(memberName), makeNode_},
+             P::template bind<Arg>(create_, std::move(argument)), lifetime_);
   }
 
   const QString &name() const { return name_; }
@@ -368,7 +334,7 @@ class Family {
   QString name_;
   Create create_;
   Lifetime lifetime_;
-  const state_detail::FamilyOps *ops_;
+  state_detail::NodeFactory makeNode_;
 };
 
 template <class T, class Arg>

@@ -51,16 +51,6 @@ bool ProviderSubscription::isActive() const { return entry_ && entry_->active &&
 
 // --- providers ---
 
-namespace state_detail {
-
-FamilyMember makeFamilyMember(const void *family, const QString &familyName, const FamilyOps &ops,
-                              const void *familyCreate, const void *argument) {
-  return FamilyMember{ProviderKey{family, ops.argument(argument)}, ops.memberName(familyName, argument), ops.makeNode,
-                      ops.bind(familyCreate, argument)};
-}
-
-}  // namespace state_detail
-
 Override ProviderBase::overriddenWithCreate(std::shared_ptr<const void> create) const {
   return Override(key_, [key = key_, name = name_, lifetime = lifetime_, makeNode = makeNode_,
                          create = std::move(create)](state_detail::ProviderGraph &graph) {

@@ -97,24 +97,21 @@ template <class V, class F>
 ProviderSubscription ProviderContainer::listen(const ProviderOf<V> &provider, F onChange, bool fireImmediately) {
   state_detail::ProviderGraph::Batch batch(*graph_);
   auto &node = freshNode(provider);
-  // The only typed parts: the cast back to V, and the copies fired at once (the callback may change the node).
-  state_detail::ListenerCallback callback = [onChange = std::move(onChange)](const void *previous,
-                                                                             const void *next) mutable {
-    onChange(*static_cast<const std::optional<V> *>(previous), *static_cast<const V *>(next));
-  };
+  auto entry = std::make_shared<state_detail::ValueListener<V>>();
+  entry->onChange = std::move(onChange);
+  ProviderSubscription subscription = graph_->addListener(node, entry);
   if (fireImmediately && node.current()) {
-    const std::optional<V> none;
     const V now = *node.current();
-    return graph_->addListener(node, std::move(callback), &none, &now);
+    entry->onChange(std::nullopt, now);
   }
-  return graph_->addListener(node, std::move(callback), nullptr, nullptr);
+  return subscription;
 }
 
 template <class V, class R, class F>
 ProviderSubscription ProviderContainer::listen(const Selection<V, R> &selection, F onChange, bool fireImmediately) {
   struct SelectedListener {
     std::function<R(const V &)> projection;
-    F onChange;
+    std::function<void(const std::optional<R> &, const R &)> onChange;
     std::optional<R> last;
   };
   auto selected =

@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include "tavrolinde_shared/src/state/provider.h"
 #include "tavrolinde_shared/src/state/provider_errors.h"
@@ -53,14 +51,6 @@ NodeBase::NodeBase(ProviderGraph &graph, ProviderKey key, QString name, Lifetime
     : graph_(graph), key_(std::move(key)), name_(std::move(name)), autoDispose_(lifetime == Lifetime::autoDispose) {}
 
 NodeBase::~NodeBase() = default;
-
-void NodeBase::notifyListeners(const void *previous, const void *next, std::shared_ptr<const void> change) {
-  for (const auto &entry : listeners_) {
-    graph_.queueNotification([entry, previous, next, change] {
-      if (entry->active) entry->changed(previous, next);
-    });
-  }
-}
 
 // --- graph ---
 
@@ -197,24 +187,6 @@ void ProviderGraph::addDependency(NodeBase &dependent, NodeBase &dependency, std
 ProviderSubscription ProviderGraph::addListener(NodeBase &node, std::shared_ptr<ListenerEntry> entry) {
   node.listeners_.push_back(entry);
   return ProviderSubscription(life_, &node, std::move(entry));
-}
-
-namespace {
-
-struct CallbackListener final : ListenerEntry {
-  explicit CallbackListener(ListenerCallback onChange) : onChange(std::move(onChange)) {}
-  void changed(const void *previous, const void *next) override { onChange(previous, next); }
-  ListenerCallback onChange;
-};
-
-}  // namespace
-
-ProviderSubscription ProviderGraph::addListener(NodeBase &node, ListenerCallback onChange,
-                                                const void *immediatePrevious, const void *immediateNext) {
-  auto entry = std::make_shared<CallbackListener>(std::move(onChange));
-  ProviderSubscription subscription = addListener(node, entry);
-  if (immediateNext) entry->onChange(immediatePrevious, immediateNext);
-  return subscription;
 }
 
 void ProviderGraph::removeListener(NodeBase &node, const ListenerEntry *entry) {

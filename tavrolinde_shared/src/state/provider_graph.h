@@ -78,9 +78,6 @@ struct ListenerEntry {
   std::function<void()> containerDisposed;
 };
 
-// A listener's callback, untyped like ListenerEntry::changed; `listen` casts back to its value type.
-using ListenerCallback = std::function<void(const void *previous, const void *next)>;
-
 // Decides whether a change of a dependency matters to the dependent (a `select` compares its projection).
 class EdgeFilter {
  public:
@@ -143,9 +140,6 @@ class NodeBase {
  protected:
   // Typed nodes record a failure here so that readers can be told.
   void setFailed(std::exception_ptr error) { failure_ = std::move(error); }
-  // Queues the change (`previous`, `next`: see ListenerEntry::changed, both kept alive by `change`) for every
-  // listener registered now; each hears of it after the current flush step unless it stopped meanwhile.
-  void notifyListeners(const void *previous, const void *next, std::shared_ptr<const void> change);
 
  private:
   friend class ProviderGraph;
@@ -215,9 +209,6 @@ class ProviderGraph {
   void ensureFresh(NodeBase &node);
   void addDependency(NodeBase &dependent, NodeBase &dependency, std::shared_ptr<EdgeFilter> filter);
   ProviderSubscription addListener(NodeBase &node, std::shared_ptr<ListenerEntry> entry);
-  // Registers `onChange`; with `immediateNext` it is then called at once with `immediatePrevious` and that.
-  ProviderSubscription addListener(NodeBase &node, ListenerCallback onChange, const void *immediatePrevious,
-                                   const void *immediateNext);
   void removeListener(NodeBase &node, const ListenerEntry *entry);
   void invalidate(NodeBase &node);
   void invalidateFamily(const void *origin);

@@ -29,6 +29,14 @@ bool stateValuesEqual(const T &a, const T &b) {
 }
 
 template <class V>
+struct ValueListener final : ListenerEntry {
+  std::function<void(const std::optional<V> &, const V &)> onChange;
+  void changed(const void *previous, const void *next) override {
+    onChange(*static_cast<const std::optional<V> *>(previous), *static_cast<const V *>(next));
+  }
+};
+
+template <class V>
 class ValueNode : public NodeBase {
  public:
   using NodeBase::NodeBase;
@@ -56,9 +64,11 @@ class ValueNode : public NodeBase {
         V next;
       };
       auto change = std::make_shared<const Change>(Change{std::move(previous), *value_});
-      const void *previousValue = &change->previous;
-      const void *nextValue = &change->next;
-      notifyListeners(previousValue, nextValue, std::move(change));
+      for (const auto &entry : listeners()) {
+        graph().queueNotification([entry, change] {
+          if (entry->active) entry->changed(&change->previous, &change->next);
+        });
+      }
     }
     graph().changed(*this);
   }
