@@ -7,7 +7,7 @@
 #include "bench/bench_stats.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_model_views.h"
+#include "tavrolinde_mobile/src/state/serialized_intake.h"
 
 namespace tavro::trade_in_bench {
 
@@ -29,12 +29,12 @@ const QString kPrefixes[] = {QStringLiteral("g"), QStringLiteral("ga"), QStringL
 void BM_TradeInModelPickerKeystroke(benchmark::State &state) {
   ProductRepository repository(gadgetShop().database, StockBranchScope::unscoped());
   // The first search of a freshly built catalogue reads it from disk; the counter's figure below is taken warm.
-  benchmark::DoNotOptimize(serializedModelsMatching(repository, kPrefixes[0]));
+  benchmark::DoNotOptimize(serializedModelMatches(repository, kPrefixes[0]));
   std::size_t next = 0;
   std::vector<double> samples;
   for (auto _ : state) {
     bench::SampleTimer timed(samples);
-    QList<Product> found = serializedModelsMatching(repository, kPrefixes[next++ % std::size(kPrefixes)]);
+    QList<Product> found = serializedModelMatches(repository, kPrefixes[next++ % std::size(kPrefixes)]);
     benchmark::DoNotOptimize(found);
   }
   bench::reportTarget(state, "buyback model picker keystroke over 100,000 products", samples, 16);
