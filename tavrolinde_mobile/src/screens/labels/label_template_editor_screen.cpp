@@ -344,9 +344,11 @@ QCoro::Task<void> LabelTemplateEditorScreen::save() {
   } reset{self};
   const LabelTemplate body = templateToSave();
   const bool bengali = bn_;
+  // Named before the wait: gcc 12 mis-builds a conditional expression among a co_await's arguments, and the
+  // id was copied from memory never written (the sanitizers' misaligned QString when saving an edit).
+  const std::optional<QString> editedId = edited_ ? std::optional<QString>(edited_->id) : std::nullopt;
   try {
-    const Result<LabelTemplate, LabelsError> saved =
-        co_await saveLabelTemplate(container_, edited_ ? std::optional<QString>(edited_->id) : std::nullopt, body);
+    const Result<LabelTemplate, LabelsError> saved = co_await saveLabelTemplate(container_, editedId, body);
     if (!self) co_return;
     if (saved.isErr()) {
       setError(humanErrorText(ErrorValue(saved.error()), bengali));
