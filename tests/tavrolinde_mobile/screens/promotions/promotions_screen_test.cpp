@@ -222,7 +222,8 @@ TEST(PromotionsScreenStatus, FiltersActionsAndResume) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
                    okData(Json{{"promotions", Json::array({promotionJson("p_end", "Gone", "ended")})}}));
   rig.press(QStringLiteral("promotions-filter-ended"));
-  rig.waitPromotions();
+  // The reload may not have begun when the press returns: wait for the ended list itself.
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("promo-resume-p_end")); }));
   EXPECT_EQ(rig.sent("GET", QStringLiteral("/api/promotions")).last().query.queryItemValue(QStringLiteral("status")), QStringLiteral("ended"));
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("promotions-filter-ended"))->isSelectedChip());
   EXPECT_TRUE(rig.shows(QStringLiteral("promo-resume-p_end")));

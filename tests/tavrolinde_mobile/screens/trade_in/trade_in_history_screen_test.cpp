@@ -176,9 +176,14 @@ TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
   auto *screen = rig.find<TradeInHistoryScreen>(QStringLiteral("trade-in-history-screen"));
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == TradeInHistoryController::kPageSize; }));
   const int before = rig.listRequests();
-  // The next page takes a while, so the scrolls below find it still loading.
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"),
-                   [&rig](const LoopbackHttpRequest &request) { return rig.listAnswer(request).withDelay(300); });
+  // The next page is held until the scrolls below have found it loading: a set delay ran out first on a busy
+  // machine.
+  const auto held = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [&rig, held](const LoopbackHttpRequest &request) {
+    auto answer = rig.listAnswer(request);
+    answer.gate = held;
+    return answer;
+  });
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("payouts-list"))->verticalScrollBar();
   // The rows are laid out on a later turn of the event loop; until then the list has nothing to scroll.
   ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > TradeInHistoryScreen::kLoadMoreDistance; }));
@@ -187,6 +192,7 @@ TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
                              [&] { return rig.listRequests() > before; }};
   ASSERT_TRUE(scrollsToNextPage(rig, probe, 60, TradeInHistoryScreen::kLoadMoreDistance));
   bar->setValue(bar->maximum());  // again while the page loads
+  held->release();
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 2 * TradeInHistoryController::kPageSize; }));
   EXPECT_EQ(rig.listRequests(), before + 1);
 

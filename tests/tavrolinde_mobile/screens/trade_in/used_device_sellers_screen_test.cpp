@@ -147,7 +147,10 @@ TEST(UsedDeviceSellers, TheSellerSheetAndItsDevices) {
 TEST(UsedDeviceSellers, NearTheEndTheNextPageLoadsOnce) {
   TradeInRig rig;
   rig.server.enqueue(QStringLiteral("GET"), kSellers, dataAnswer(page(1, 50, "c50", 80)));
-  rig.server.enqueue(QStringLiteral("GET"), kSellers, dataAnswer(page(51, 30, std::nullopt, 80)).withDelay(400));
+  // The next page is held until the test has seen it loading: a set delay ran out first on a busy machine.
+  auto nextPage = dataAnswer(page(51, 30, std::nullopt, 80));
+  nextPage.gate = test::LoopbackHttpGate::create();
+  rig.server.enqueue(QStringLiteral("GET"), kSellers, nextPage);
   auto *screen = rig.showSellers();
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 50; }));
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("sellers-list"))->verticalScrollBar();
@@ -159,6 +162,7 @@ TEST(UsedDeviceSellers, NearTheEndTheNextPageLoadsOnce) {
   ASSERT_TRUE(scrollsToNextPage(rig, probe, 60, UsedDeviceSellersScreen::kLoadMoreDistance));
   bar->setValue(bar->maximum());  // again while the page loads
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("sellers-footer-spinner")) != nullptr; }));
+  nextPage.gate->release();
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 80; }));
   EXPECT_EQ(rig.requestsTo(kSellers), 2);
   EXPECT_EQ(rig.server.request(rig.server.requestCount() - 1).query.queryItemValue(QStringLiteral("cursor")), QStringLiteral("c50"));
