@@ -55,6 +55,8 @@ class StoreSettingsFixture : public SettingsFixture {
   }
   // Clears the field and types `text` into it.
   void retype(const char *key, const QString &text) {
+    // The page's body comes with the settings' answer, which a busy machine brings after openPage's settle.
+    settleUntil([&] { return shown<QPlainTextEdit>(key) || shown<QLineEdit>(key); });
     if (auto *lines = shown<QPlainTextEdit>(key)) {
       // A field of several lines: each line typed, a Return between them.
       lines->setFocus();
