@@ -13,37 +13,16 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
-#include <utility>
-
 namespace tavro {
-
-namespace read_future_detail {
-
-template <class T>
-QCoro::Task<T> awaitHeld(QCoro::Task<T> pending, ProviderSubscription held) {
-  std::optional<T> value;
-  try {
-    value.emplace(co_await std::move(pending));
-  } catch (...) {
-    held.close();
-    throw;
-  }
-  held.close();
-  co_return std::move(*value);
-}
-
-}  // namespace read_future_detail
 
 // The provider's value (or its error, rethrown). The provider is kept alive until the wait ends; a value
 // already held answers at once without a new computation. Reading does not make the caller depend on it.
 // The provider definition is used only before this returns, so a family member may be a temporary.
+// The container's own wait already holds the provider's node for as long as it lasts (and lets go when it
+// ends, also by an error), so this is that wait.
 template <class T>
 QCoro::Task<T> readFuture(ProviderContainer &container, const FutureProvider<T> &provider) {
-  ProviderSubscription held =
-      container.listen(provider, [](const std::optional<AsyncValue<T>> &, const AsyncValue<T> &) {});
-  QCoro::Task<T> pending = container.future(provider);
-  return read_future_detail::awaitHeld<T>(std::move(pending), std::move(held));
+  return container.future(provider);
 }
 
 // The same through a provider's or notifier's Ref (which must still be mounted now).

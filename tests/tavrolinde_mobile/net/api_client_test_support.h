@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <exception>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -39,21 +40,35 @@ using namespace std::chrono_literals;
 
 using test::refusingLoopbackPort;
 
-// The outcome slot of a task started now and finished later.
+// The outcome slot of a task started now and finished later: its value, or the exception it ended in (read
+// back by value(), so a failing call fails the test rather than hanging its loop).
 template <class T>
 struct Running {
-  std::shared_ptr<std::optional<T>> outcome = std::make_shared<std::optional<T>>();
+  struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+  };
+  std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
   std::optional<QCoro::Task<void>> task;
 
-  bool done() const { return outcome->has_value(); }
-  const T &value() const { return **outcome; }
+  bool done() const { return outcome->value.has_value() || outcome->error; }
+  const T &value() const {
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    return *outcome->value;
+  }
 };
 
+// One coroutine frame per value type: every test file that runs client calls stamps this out for each of
+// them, so the catching is done here rather than by a second wrapper around the task.
 template <class T>
 Running<T> startTask(QCoro::Task<T> task) {
   Running<T> running;
-  running.task.emplace([](QCoro::Task<T> inner, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<void> {
-    *out = co_await std::move(inner);
+  running.task.emplace([](QCoro::Task<T> inner, std::shared_ptr<typename Running<T>::Outcome> out) -> QCoro::Task<void> {
+    try {
+      out->value.emplace(co_await std::move(inner));
+    } catch (...) {
+      out->error = std::current_exception();
+    }
   }(std::move(task), running.outcome));
   return running;
 }
@@ -116,26 +131,13 @@ class ApiClientFixture : public ::testing::Test {
     FAIL() << "too many back-off waits";
   }
 
-  template <class T>
-  static QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::shared_ptr<std::exception_ptr> error) {
-    try {
-      T value = co_await std::move(task);
-      co_return std::optional<T>(std::move(value));
-    } catch (...) {
-      *error = std::current_exception();
-    }
-    co_return std::nullopt;
-  }
-
   // A task that ends in an exception rethrows it here (rather than hanging the loop).
   template <class T>
   T run(QCoro::Task<T> task) {
-    auto error = std::make_shared<std::exception_ptr>();
-    Running<std::optional<T>> running = startTask(catching(std::move(task), error));
+    Running<T> running = startTask(std::move(task));
     finish(running);
-    if (*error) std::rethrow_exception(*error);
     if (!running.done()) throw std::runtime_error("the call did not finish");
-    return *running.value();
+    return running.value();
   }
 
   // Gaps between the arrivals of the requests, on the fake clock.
