@@ -227,7 +227,9 @@ class StockTakeLongListTest : public ::testing::Test {
                       {800, 700});
     ASSERT_TRUE(rig.settleUntil([&] { return screen->linesView() && screen->linesView()->endShown() > 0; }));
     scroll = rig.visible<QScrollArea>(QStringLiteral("stock-take-lines"));
-    for (const StockTakeItem &item : container().read(stockTakeProvider(take.localId)).value()->items) order.append(item.batchId);
+    // The take is held here: a range over a member of the read's temporary would outlive it.
+    const auto stored = container().read(stockTakeProvider(take.localId)).value();
+    for (const StockTakeItem &item : stored->items) order.append(item.batchId);
   }
   ProviderContainer &container() { return *rig.container; }
   void scrollTo(int value) {
