@@ -216,7 +216,12 @@ TEST(SettingsWorkspace, ASelectionTheNewUserMayNotSeeFallsBackToAccount) {
   f.select("payments");
   EXPECT_EQ(page->selected(), SettingsCategoryId::payments);
   f.signIn({.role = QStringLiteral("cashier")});
-  EXPECT_EQ(page->selected(), SettingsCategoryId::account);
+  // Another user signed in starts on their landing page, and the page opened before goes: Settings opened
+  // again for them cannot hold the selection they may not see.
+  ASSERT_TRUE(f.settleUntil([&] { return f.workspace() == nullptr; }));
+  SettingsWorkspace *again = f.open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->selected(), SettingsCategoryId::account);
   EXPECT_FALSE(f.shown("settings-category-payments"));
 }
 
