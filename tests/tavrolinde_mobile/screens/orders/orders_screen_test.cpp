@@ -90,7 +90,8 @@ TEST(OrdersScreenTest, ALiveLanguageSwitchTurnsTheListBengali) {
 
   setAppLocale(localeOf(AppLanguage::bn));
   rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("অর্ডার"); });
-  rig.settle(60);  // a request the switch made would arrive now
+  // a request the switch made would arrive within this time
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/orders").size() > asked; }, 60)) << "the language switch reloaded";
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("অর্ডার"));
   auto *all = rig.visible<FilterChip>(QStringLiteral("orders-filter-all"));
   ASSERT_NE(all, nullptr);
