@@ -493,7 +493,8 @@ TEST_F(LoopbackHttpServerTest, RepeatedResponseHeadersAndFramingAreWrittenByTheS
   ASSERT_TRUE(nothing.has_value());
   EXPECT_EQ(nothing->status, 204);
   EXPECT_FALSE(nothing->headers.contains("Content-Length"));
-  processEventsUntil([] { return false; }, 50);  // any stray body bytes would arrive now
+  // any stray body bytes would arrive within this time
+  EXPECT_FALSE(processEventsUntil([&] { return !client.received().isEmpty(); }, 50)) << "stray body bytes after a 204";
   EXPECT_TRUE(client.received().isEmpty());
 }
 

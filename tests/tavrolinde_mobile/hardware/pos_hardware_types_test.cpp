@@ -57,7 +57,7 @@ TEST(ScanCodeStream, EveryListenerGetsLaterCodesAndTheEndComesOnce) {
   stream.add(QStringLiteral("dropped"));
   stream.close();
   stream.close();
-  test::processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(test::processEventsUntil([&] { return endsSeen > 1 || early.size() > 2; }, 30)) << "a second end or a code after it";
   EXPECT_EQ(endsSeen, 1);
   EXPECT_TRUE(stream.isClosed());
   EXPECT_EQ(early.size(), 2);

@@ -51,7 +51,7 @@ TEST(ScanStreamWedgeTest, BurstsArriveAsOneCodeOnlyWhileAScreenListens) {
   typeBurst(&field, QStringLiteral("NOBODY42"));
   QObject again;
   QObject::connect(&hardware.scanStream(), &ScanCodeStream::scanned, &again, [&](const QString &code) { codes.append(code); });
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return codes.size() > 1; }, 50)) << "a burst made while nobody listened is not delivered later";
   EXPECT_EQ(codes.size(), 1) << "a burst made while nobody listened is not delivered later";
   typeBurst(&field, QStringLiteral("ABC-0001"));
   ASSERT_TRUE(test::processEventsUntil([&] { return codes.size() == 2; }));

@@ -119,7 +119,7 @@ TEST_F(AlertPrefsClientTest, TheStatusProviderLoadsOnceAndNeedsAWorkspace) {
   server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications/telegram"), okData(Json::object({{"configured", true}})));
   ProviderContainer container({overrideWithValue(apiClientProvider, makeClient())});
   EXPECT_TRUE(awaitTask(container.future(telegramAlertsStatusProvider)).configured);
-  processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(processEventsUntil([&] { return !container.exists(telegramAlertsStatusProvider) || server.requestCount() > 1; }, 30)) << "let go while the container lives";
   EXPECT_TRUE(awaitTask(container.future(telegramAlertsStatusProvider)).configured);
   EXPECT_EQ(server.requestCount(), 1) << "kept while the container lives";
 

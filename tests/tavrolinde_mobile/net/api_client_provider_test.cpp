@@ -94,7 +94,7 @@ TEST_F(ApiClientProviderTest, DroppedClientStillSignalsAndAContainerGoneIsLeftAl
   container.reset();
   storeTokens("shop", "again", std::nullopt);
   EXPECT_TRUE(run(old->getJson(QStringLiteral("/api/items"))).isErr());
-  processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(processEventsUntil([&] { return stored("jwt_shop").has_value(); }, 30)) << "a gone container's client still stored";
   EXPECT_EQ(stored("jwt_shop"), std::nullopt);
 }
 

@@ -149,7 +149,7 @@ TEST_F(HttpTransportTest, ReceiveTimeOutRunsOnTheInjectedTimers) {
   start(request);
   ASSERT_TRUE(server.waitForRequests(1));
   // Real time passes while the request waits; only the fake time line ends it.
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return outcome.has_value(); }, 50)) << "real time ended it";
   EXPECT_FALSE(outcome.has_value());
 
   timers.advance(29s);
@@ -483,7 +483,7 @@ TEST_F(HttpTransportTest, AStreamedFileThatCannotBeReadOrShrinksFailsTheExchange
   ASSERT_TRUE(unread.isErr());
   EXPECT_EQ(unread.error().kind, HttpFailureKind::other);
   EXPECT_TRUE(unread.error().message.contains(QStringLiteral("gone.webm"))) << unread.error().message.toStdString();
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return server.requestCount() > 0; }, 50)) << "nothing goes out for a file that cannot be opened";
   EXPECT_EQ(server.requestCount(), 0) << "nothing goes out for a file that cannot be opened";
 
   // Measured when the exchange starts, cut short before its bytes are read: the declared length cannot be

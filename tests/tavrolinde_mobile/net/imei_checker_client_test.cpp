@@ -209,7 +209,7 @@ TEST_F(ImeiCheckerProvidersTest, ServicesAreKeptSixtySecondsFromTheirFetchWhileU
   EXPECT_EQ(run(container->future(imeiCheckerServicesProvider)).services.at(0).serviceId, 0);
   processEventsUntil([] { return false; }, 50);  // a dispose check would run now
   timers.advance(59s);
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return !container->exists(imeiCheckerServicesProvider) || servicesRequests() > 1; }, 50)) << "let go before its 60 seconds";
   EXPECT_EQ(run(container->future(imeiCheckerServicesProvider)).services.at(0).serviceId, 0);
   EXPECT_EQ(servicesRequests(), 1);
   timers.advance(2s);
@@ -220,7 +220,7 @@ TEST_F(ImeiCheckerProvidersTest, ServicesAreKeptSixtySecondsFromTheirFetchWhileU
   // Watched past the 60 seconds it stays; released it goes on the next turn.
   auto held = container->listen(imeiCheckerServicesProvider, [](const auto &, const auto &) {});
   timers.advance(61s);
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return !container->exists(imeiCheckerServicesProvider); }, 50)) << "watched, it was let go";
   EXPECT_TRUE(container->exists(imeiCheckerServicesProvider));
   held.close();
   EXPECT_TRUE(processEventsUntil([&] { return !container->exists(imeiCheckerServicesProvider); }));

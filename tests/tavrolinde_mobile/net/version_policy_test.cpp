@@ -245,7 +245,7 @@ TEST_F(VersionPolicyProviders, TheControllerRefetchesEverySixHoursUntilDisposed)
   ASSERT_EQ(timers.pendingTimerCount(), 1);  // the fetch is done: only the refresh timer is left
 
   timers.advance(6h - 1ms);
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return server.requestCount() > 1; }, 50)) << "fetched before its time";
   EXPECT_EQ(server.requestCount(), 1);
 
   timers.advance(1ms);
@@ -261,7 +261,7 @@ TEST_F(VersionPolicyProviders, TheControllerRefetchesEverySixHoursUntilDisposed)
   EXPECT_TRUE(controller->isDisposed());
   EXPECT_EQ(timers.pendingTimerCount(), 0);
   timers.advance(12h);
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return server.requestCount() > 3; }, 50)) << "disposed, it fetched";
   EXPECT_EQ(server.requestCount(), 3);
 }
 

@@ -138,7 +138,7 @@ TEST_F(RoadFaults, APastedTenThousandCharacterSearchAnswersAndAddsNothing) {
   pasteInto(search, pasted);
   RoadAppRig::settle(600);  // the search's debounce, then its answer
   QTest::keyClick(search, Qt::Key_Return);
-  RoadAppRig::settle(300);
+  EXPECT_FALSE(rig.waitFor([&] { return rig.cart().lineCount() > 0 || stored() > 0; }, 300)) << "the pasted search added something";
   EXPECT_EQ(rig.cart().lineCount(), 0);
   EXPECT_EQ(stored(), 0);
   // The counter still answers: the field clears and a scan sells.
@@ -160,14 +160,16 @@ TEST_F(RoadFaults, ControlCharactersAndBrokenUtf16InAScanAreDroppedOrRefused) {
   // replacement character), so nothing is found and nothing is added.
   pasteInto(search, kNapa + lone);
   QTest::keyClick(search, Qt::Key_Return);
-  RoadAppRig::settle(600);
+  EXPECT_FALSE(rig.waitFor([&] { return rig.cart().lineCount() != 1 || rig.cart().lines.first().qty != one; }, 600)) << "a code with half a character was found";
   EXPECT_EQ(rig.cart().lineCount(), 1);
   EXPECT_EQ(rig.cart().lines.first().qty, one);
 
   // Nothing but control characters and a broken pair: no code at all, nothing happens.
   pasteInto(search, QStringLiteral("\x01\x02\x1b\x7f") + lone + QStringLiteral("\x07"));
   QTest::keyClick(search, Qt::Key_Return);
-  RoadAppRig::settle(600);
+  EXPECT_FALSE(rig.waitFor([&] {
+    return rig.cart().lineCount() != 1 || rig.cart().lines.first().qty != one || rig.find<QWidget>("learn-barcode-search") != nullptr;
+  }, 600)) << "control characters were taken for a code";
   EXPECT_EQ(rig.cart().lineCount(), 1);
   EXPECT_EQ(rig.cart().lines.first().qty, one);
   EXPECT_EQ(rig.find<QWidget>("learn-barcode-search"), nullptr) << "no sheet for a code that is not there";
@@ -308,7 +310,8 @@ TEST_F(RoadFaultsCash, ANegativeOrHugeCashAmountIsRefusedAndNothingIsStored) {
   ASSERT_TRUE(message);
   EXPECT_TRUE(rowMessages().contains(*message)) << rowMessages().join(QLatin1String(" | ")).toStdString();
   if (confirm->isEnabled()) confirm->click();
-  RoadAppRig::settle(300);
+  EXPECT_FALSE(rig.waitFor([&] { return rig.find<QWidget>("pos-payment-confirm") == nullptr || stored() > 0 || rig.cart().lineCount() != 1; }, 300))
+      << "an amount above the limit was confirmed";
   EXPECT_NE(rig.find<QWidget>("pos-payment-confirm"), nullptr) << "the sheet stays open";
   EXPECT_EQ(stored(), 0);
   EXPECT_EQ(rig.cart().lineCount(), 1);

@@ -51,7 +51,10 @@ TEST_F(RoadRights, TheCashiersDashboardShowsNoFinancialsAndNoSampleMark) {
   const road::RoadDriver road = rig.road();
   ASSERT_NE(road.waitForWidget(QStringLiteral("today-kpi-grid")), nullptr) << rig.router().location().toStdString();
   ASSERT_TRUE(road.waitFor([&] { return card(QStringLiteral("Low stock")) != nullptr; }));
-  RoadAppRig::settle(200);
+  EXPECT_FALSE(road.waitFor([&] {
+    return road.find(QStringLiteral("today-kpi-profit")) || road.find(QStringLiteral("today-top-cashiers")) ||
+           road.find(QStringLiteral("today-money-section"));
+  }, 200)) << "a cashier was shown the financials";
   EXPECT_EQ(road.find(QStringLiteral("today-kpi-profit")), nullptr);
   EXPECT_EQ(road.find(QStringLiteral("today-top-cashiers")), nullptr);
   EXPECT_EQ(road.find(QStringLiteral("today-money-section")), nullptr);

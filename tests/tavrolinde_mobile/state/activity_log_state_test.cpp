@@ -171,7 +171,7 @@ TEST_F(ActivityLogStateTest, OnlyAFilterThatDiffersByValueRefreshes) {
   samePageBigger.limit = 200;
   setFilter(samePageBigger);
   setFilter(filter);
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return server.requestCount() > 0; }, 50)) << "equal filters ask nothing";
   EXPECT_EQ(server.requestCount(), 0) << "equal filters ask nothing";
   setFilter(filter.copyWith({.clearUserId = true}));
   EXPECT_TRUE(test::processEventsUntil([&] { return state().hasLoaded; }));

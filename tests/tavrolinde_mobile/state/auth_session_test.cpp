@@ -171,7 +171,7 @@ TEST_F(SessionTest, ARefusalRaisedBeforeTheSignInCompletedDoesNotEndTheNewSessio
     co_return answer.isErr() && answer.error().isUnauthorized();
   }(client, auth(), signedIn));
   ASSERT_TRUE(refused);
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return !(state() == AuthState(signedIn)); }, 50)) << "the refusal concerned the session before";
   EXPECT_EQ(state(), AuthState(signedIn)) << "the refusal concerned the session before";
 
   const bool refusedAgain = run([](std::shared_ptr<ApiClient> api) -> QCoro::Task<bool> {

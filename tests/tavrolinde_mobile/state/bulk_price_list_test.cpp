@@ -177,7 +177,7 @@ TEST(BulkPriceListTest, PagingSkipsRepeatsAndAReloadDropsAPageInFlight) {
 
   const int before = f.server.requestCount();
   f.controller().setQuery(QString());
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return f.server.requestCount() > before; }, 50)) << "the same query does not reload";
   EXPECT_EQ(f.server.requestCount(), before) << "the same query does not reload";
   f.controller().setQuery(QStringLiteral("napa"));
   ASSERT_TRUE(f.server.waitForRequests(before + 1));

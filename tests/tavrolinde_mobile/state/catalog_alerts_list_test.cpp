@@ -81,7 +81,7 @@ TEST(CatalogAlertsListTest, AKindChangeSupersedesAFurtherPageInFlight) {
 
   const int before = f.server.requestCount();
   f.container.set(catalogAlertsFilterProvider, CatalogAlertsFilter::recalls);
-  test::processEventsUntil([] { return false; }, 100);
+  EXPECT_FALSE(test::processEventsUntil([&] { return f.server.requestCount() > before; }, 100)) << "the same filter again does nothing";
   EXPECT_EQ(f.server.requestCount(), before) << "the same filter again does nothing";
 }
 

@@ -206,7 +206,7 @@ TEST_F(CustomDomainsTest, EveryRefusalIsReadIntoItsError) {
     EXPECT_EQ(error.typeName(), QString::fromLatin1(c.type)) << c.name;
     if (c.check) c.check(error);
   }
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return listReads() > readsBefore; }, 20)) << "a failed change never reloads the list";
   EXPECT_EQ(listReads(), readsBefore) << "a failed change never reloads the list";
 }
 

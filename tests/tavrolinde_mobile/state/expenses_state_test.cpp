@@ -143,7 +143,11 @@ TEST_F(ExpensesState, ARefreshDuringTheFetchStartsAnewAndTheOlderAnswerIsDropped
   rig.container->set(expensesRefreshProvider, rig.container->read(expensesRefreshProvider) + 1);
   ASSERT_TRUE(rig.settleUntil([&] { return !seen.last().isLoading(); }));
   EXPECT_EQ(seen.last().value().totalMinor, 222'200);
-  rig.settle(700);  // the older answer arrives and is not merged over the newer one
+  // the older answer arrives and is not merged over the newer one
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.database->connection().queryOne(QStringLiteral("SELECT amount_minor FROM expenses"))->at(0).asInt() != 222'200 ||
+           seen.last().value().totalMinor != 222'200;
+  }, 700)) << "the older answer was merged";
   EXPECT_EQ(rig.database->connection().queryOne(QStringLiteral("SELECT amount_minor FROM expenses"))->at(0).asInt(), 222'200);
   EXPECT_EQ(seen.last().value().totalMinor, 222'200);
 }

@@ -173,7 +173,7 @@ TEST_F(GptConnectionsTest, ASuccessfulRevokeReloadsTheListAndAFailedOneDoesNot) 
 
   server.route("POST", kRevoke, Response::json(200, QByteArray(R"({"ok":false,"error":{"code":"family_not_found"}})")));
   ASSERT_TRUE(revokeOne().isErr());
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return count("GET", "/api/gpt/connections") > 1; }, 50)) << "a refused revoke changes nothing";
   EXPECT_EQ(count("GET", "/api/gpt/connections"), 1) << "a refused revoke changes nothing";
 
   server.route("POST", kRevoke, okData(Json{{"revoked", 1}, {"instant", true}}));

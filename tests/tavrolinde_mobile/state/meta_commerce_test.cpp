@@ -274,7 +274,7 @@ TEST_F(MetaCommerceTest, ASaveReloadsTheConfigurationOnlyWhenItWasApplied) {
   change.feedEnabled = true;
   server.route("PUT", kConfig, okBody(R"({"ok":false,"error":{"code":"pin_invalid"}})"));
   ASSERT_TRUE(save(attested(change)).isErr());
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return count("GET", "/api/meta-commerce") > 1; }, 50)) << "a refused save reloads nothing";
   EXPECT_EQ(count("GET", "/api/meta-commerce"), 1);
   server.route("PUT", kConfig, okData(Json::object()));
   ASSERT_TRUE(save(attested(change)).isOk());

@@ -224,7 +224,7 @@ TEST_F(OpeningStockTest, AControllerDroppedDuringItsImportLivesUntilTheAnswerAnd
   till.container->invalidate(openingStockControllerProvider);
   ASSERT_NE(&stock(), running.lock().get());
   // The container lets go of a replaced notifier on the next turn of the event loop.
-  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(test::processEventsUntil([&] { return running.expired(); }, 50)) << "the import holds its own controller across the request";
   EXPECT_FALSE(running.expired()) << "the import holds its own controller across the request";
 
   gate->release();

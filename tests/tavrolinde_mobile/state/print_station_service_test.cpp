@@ -115,7 +115,7 @@ TEST_F(PrintStationTest, TheFirstPollRunsAtOnceThenEveryFourSecondsAsOneAttempt)
   EXPECT_EQ(status().lastPollAtMs, clock.nowMillis());
 
   timers.advance(3999ms);
-  processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(processEventsUntil([&] { return fetches().size() > 1; }, 30)) << "polled before its time";
   EXPECT_EQ(fetches().size(), 1);
   timers.advance(1ms);
   ASSERT_TRUE(settledOn(QStringLiteral("no jobs")));
@@ -297,7 +297,7 @@ TEST_F(PrintStationTest, WithoutABranchAPrinterOrASignInNothingIsFetched) {
   open({.signedIn = false});
   EXPECT_EQ(status(), PrintStationStatus{});
   EXPECT_EQ(controller->service(), nullptr);
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return !server.requests().isEmpty(); }, 50)) << "signed out, it asked";
   EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -313,7 +313,7 @@ TEST_F(PrintStationTest, LeavingTheForegroundMidPollFinishesTheJobInHandThenStop
   EXPECT_EQ(acks().size(), 1);
   EXPECT_EQ(fetches().size(), 1) << "stopped before the next job";
   timers.advance(8s);
-  processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(processEventsUntil([&] { return fetches().size() > 1; }, 30)) << "stopped, it polled";
   EXPECT_EQ(fetches().size(), 1);
 
   controller->setForeground(true);
@@ -351,7 +351,7 @@ TEST_F(PrintStationTest, ChangesOfOneTurnRebuildOnce) {
   container->set(branchContextProvider, std::optional<BranchContext>(stationBranch(QStringLiteral("brn_b"))));
   EXPECT_TRUE(controller->rebuildScheduled());
   ASSERT_TRUE(processEventsUntil([&] { return fetches().size() >= 2 && !controller->service()->polling(); }));
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return fetches().size() > 2; }, 50)) << "one new service, one first poll";
   ASSERT_EQ(fetches().size(), 2) << "one new service, one first poll";
   EXPECT_EQ(fetches().last().query.queryItemValue(QStringLiteral("branch_id")), QStringLiteral("brn_b"));
 }

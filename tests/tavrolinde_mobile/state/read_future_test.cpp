@@ -59,7 +59,7 @@ TEST_F(ReadFutureTest, KeepsAnUnwatchedProviderAliveUntilItsValueArrivesThenLets
   ProviderContainer container;
   QCoro::Task<int> pending = readFuture(container, slowProvider);
   // Several event-loop turns pass while it waits: it is not disposed, nor started twice.
-  test::processEventsUntil([] { return false; }, 15);
+  EXPECT_FALSE(test::processEventsUntil([&] { return !container.exists(slowProvider) || slowStarts > 1; }, 15)) << "disposed or started twice while it waits";
   EXPECT_TRUE(container.exists(slowProvider));
   EXPECT_EQ(slowStarts, 1);
 

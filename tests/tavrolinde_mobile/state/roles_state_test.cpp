@@ -114,7 +114,7 @@ TEST_F(RolesStateTest, OnlyAUserWhoMayReadRolesAsksForTheirNames) {
   {
     auto watched = container->listen(customRoleNamesProvider, [](const auto &, const auto &) {});
     EXPECT_TRUE(container->read(customRoleNamesProvider).isEmpty());
-    test::processEventsUntil([] { return false; }, 50);
+    EXPECT_FALSE(test::processEventsUntil([&] { return !requestsTo("GET", "/api/roles").isEmpty(); }, 50)) << "no roles request for this user";
     EXPECT_EQ(requestsTo("GET", "/api/roles").size(), 0) << "no roles request for this user";
   }
   const struct {

@@ -40,7 +40,7 @@ TEST_F(SiteConfigSavesTest, AStoredLocationIsLoadedAgainAndARefusedOneIsNot) {
       run(saveStorefrontLocation(*container, StorefrontLocation{"House 12", "", "Dhaka", 23.75, 90.5}));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().code(), std::optional<QString>(QStringLiteral("invalid_location")));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return siteConfigReads() > 1; }, 20)) << "nothing was stored";
   EXPECT_EQ(siteConfigReads(), 1) << "nothing was stored";
 
   server.route(QStringLiteral("POST"), QStringLiteral("/api/site-config"),

@@ -215,7 +215,7 @@ TEST_F(SmsTemplatesTest, AFailedSaveGivesTheTextToShowAndKeepsTheList) {
     server.route(QStringLiteral("PATCH"), QStringLiteral("/api/notification-templates/due_reminder"), c.answer);
     EXPECT_EQ(run(saveDue()), QString::fromUtf8(c.text));
   }
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return listReads() > 1; }, 20)) << "no failure reloads the list";
   EXPECT_EQ(listReads(), 1) << "no failure reloads the list";
 
   const quint16 port = test::api_client_support::refusingLoopbackPort();

@@ -126,7 +126,7 @@ TEST_F(TenantCatalogFirstPullTest, TheWaitDoublesUpToAMinuteAndEndsWithTheFirstC
   // Once in, a failed pull is the delta's to mend: the mirror serves the counter meanwhile.
   server.http().enqueue(QStringLiteral("GET"), QStringLiteral("/api/products"), refusedPage());
   EXPECT_EQ(pull(true).index(), TenantCatalogSyncStatus(TenantCatalogSyncFailed{}).index());
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return firstPull().phase != Phase::complete; }, 50)) << "a failed pull after the first undid it";
   EXPECT_EQ(firstPull().phase, Phase::complete);
   EXPECT_EQ(timers.pendingTimerCount(), 0);
 }

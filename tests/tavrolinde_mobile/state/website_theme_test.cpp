@@ -237,7 +237,7 @@ TEST_F(StorefrontBrandTest, RefusalsMapToTheirErrorsAndLeaveTheSiteConfiguration
   ASSERT_TRUE(test::processEventsUntil([&] { return running.done(); }));
   ASSERT_TRUE(running.value().isErr());
   EXPECT_EQ(running.value().error().typeName(), QStringLiteral("StorefrontBrandNetworkError")) << "a time-out";
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return siteConfigReads() > 1; }, 20)) << "no failure reloads it";
   EXPECT_EQ(siteConfigReads(), 1) << "no failure reloads it";
 }
 

@@ -109,7 +109,8 @@ TEST_F(CatalogWorkspaceSwitchTest, DoesNothingWhileTheDatabaseIsClosed) {
   ProviderContainer closed({overrideWithValue(appDatabaseProvider, std::shared_ptr<AppDatabase>())});
 
   catalogFollowsWorkspaceSwitch(closed)(QStringLiteral("lake-view"));
-  processEventsUntil([] { return false; }, 100);
+  EXPECT_FALSE(processEventsUntil([&] { return rowCount("products") != 5 || server.http().requests().size() > requestsBefore; }, 100))
+      << "a closed database was pulled into";
   EXPECT_EQ(rowCount("products"), 5);
   EXPECT_EQ(server.http().requests().size(), requestsBefore);
 }

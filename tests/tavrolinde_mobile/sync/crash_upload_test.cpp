@@ -148,7 +148,7 @@ TEST_F(CrashUploadTest, DebouncedKickRestartsItsTimerAndDrainsOnce) {
   timers.advance(4s);
   uploader->kickDebounced();  // 6 s after the first: still nothing sent
   timers.advance(4900ms);
-  processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(processEventsUntil([&] { return server.requestCount() > 0 || !uploader->debounceActive(); }, 30)) << "sent before the pause";
   EXPECT_EQ(server.requestCount(), 0);
   EXPECT_TRUE(uploader->debounceActive());
 

@@ -73,7 +73,7 @@ TEST_F(PerfReporterTest, StartOnTheLauncherSendsTheFirstFrameTimeAfterSignInAndO
   another->set(mediaTestWorkspaceProvider, testWorkspace(QStringLiteral("shop"), server.origin()));
   another->read(perfReporterControllerProvider);
   timers.advance(0ms);
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return samples().size() > 1; }, 50)) << "sent again";
   EXPECT_EQ(samples().size(), 1);
 }
 
@@ -82,7 +82,8 @@ TEST_F(PerfReporterTest, WithoutAMarkedStartNothingIsCapturedOrSent) {
   container->set(mediaTestWorkspaceProvider, testWorkspace(QStringLiteral("shop"), server.origin()));
   container->read(perfReporterControllerProvider);
   timers.advance(0ms);
-  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(processEventsUntil([&] { return PerfReporter::capturedColdStartMs().has_value() || server.requestCount() > 0; }, 50))
+      << "captured without a marked start";
   EXPECT_FALSE(PerfReporter::capturedColdStartMs().has_value());
   EXPECT_EQ(server.requestCount(), 0);
 }

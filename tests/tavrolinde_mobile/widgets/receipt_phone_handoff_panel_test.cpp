@@ -182,7 +182,10 @@ TEST_F(HandoffPanelTest, GoingAwayWhileMintingLeavesNoTimersAndRevokesNothing) {
   ASSERT_TRUE(rig.settleUntil([&] { return count("POST", QStringLiteral("/api/receipt-handoff/mint")) == 1; }));
   delete panel;
   gate->release();
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return count("POST", QStringLiteral("/api/receipt-handoff/revoke")) > 0 || !activeChanges.isEmpty(); }, 150))
+      << "the gone panel took the late answer";
+  // The exchange's own time-out runs on the same timers until its answer is read.
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.timers.nextDueMicros().has_value(); })) << "a timer outlived the panel";
   EXPECT_EQ(rig.timers.nextDueMicros(), std::nullopt);
   EXPECT_EQ(count("POST", QStringLiteral("/api/receipt-handoff/revoke")), 0);
   EXPECT_TRUE(activeChanges.isEmpty());
@@ -195,7 +198,8 @@ TEST_F(HandoffPanelTest, GoingAwayWhileActiveRevokesTheSession) {
   ASSERT_TRUE(rig.settleUntil([&] { return count("POST", QStringLiteral("/api/receipt-handoff/revoke")) == 1; }));
   const QList<test::LoopbackHttpRequest> &requests = rig.server.requests();
   EXPECT_EQ(requests.last().bodyJson(), (Json{{"draft_id", "rcpt_t"}}));
-  rig.settle(100);
+  // The revoke's own time-out runs on the same timers until its answer is read.
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.timers.nextDueMicros().has_value(); })) << "the panel's timers went with it";
   EXPECT_EQ(rig.timers.nextDueMicros(), std::nullopt) << "the panel's timers went with it";
 }
 

@@ -411,7 +411,7 @@ TEST_F(ProductPickTest, AnEmptyStartAndAClearedFieldSendNothingAndShowTheHint) {
 
   clearField(QStringLiteral("product-pick-search"));
   rig.timers.advance(std::chrono::milliseconds(299));
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-pick-hit-p1")) == nullptr; }, 20)) << "not yet";
   EXPECT_NE(rig.visible(QStringLiteral("product-pick-hit-p1")), nullptr) << "not yet";
   rig.timers.advance(std::chrono::milliseconds(1));
   EXPECT_TRUE(rig.settleUntil([&] { return text(QStringLiteral("product-pick-empty")) == QStringLiteral("Type a name to search"); }));
@@ -441,8 +441,10 @@ TEST_F(ProductPickTest, AnOlderAnswerArrivingLateNeverReplacesTheNewerHits) {
   typeInto(QStringLiteral("product-pick-search"), QStringLiteral("ac"));
   pause();
   ASSERT_TRUE(waitFor(QStringLiteral("product-pick-hit-new")));
-  // The slow answer for "par" comes in now.
-  rig.settle(700);
+  // The slow answer for "par" comes in meanwhile.
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rows(QStringLiteral("product-pick-hit-")) != QStringList{"product-pick-hit-new"} || rig.visible(QStringLiteral("product-pick-loading")) != nullptr;
+  }, 700)) << "the slow older answer was shown";
   EXPECT_EQ(rows(QStringLiteral("product-pick-hit-")), (QStringList{"product-pick-hit-new"}));
   EXPECT_EQ(rig.visible(QStringLiteral("product-pick-loading")), nullptr);
   overlay()->closePanel();

@@ -259,7 +259,7 @@ TEST_P(ScanPage, ShortBurstsAreIgnoredAndABurstAnswersAndCloses) {
 
   play(page, clock_, typed(QStringLiteral("123"), 10) + std::vector{enter(10)});
   play(page, clock_, std::vector{enter(10)});
-  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_FALSE(test::processEventsUntil([&] { return run.result.has_value() || !page->isVisible(); }, 20)) << "a short code or a bare Enter ended the scan";
   EXPECT_FALSE(run.result.has_value());
   EXPECT_TRUE(page->isVisible());
 

@@ -79,7 +79,7 @@ TEST_F(ActivityFilterBarTest, SeverityFiltersOnTheDeviceAndPickingItAgainDoesNot
   EXPECT_EQ(rig.activityRequests().last().rawQuery, QByteArray("limit=50")) << "severity is not sent";
   const qsizetype asked = rig.activityRequests().size();
   emit severity->activated(2);
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.activityRequests().size() > asked; }, 100)) << "the same filter does not reload";
   EXPECT_EQ(rig.activityRequests().size(), asked) << "the same filter does not reload";
   emit severity->activated(0);
   ASSERT_TRUE(settledOn({QStringLiteral("i"), QStringLiteral("w"), QStringLiteral("c")}));
@@ -90,7 +90,7 @@ TEST_F(ActivityFilterBarTest, AUserIdFiltersAsTypedAndAnEmptyOneClears) {
         entryJson("padded", "sale.completed", utc(2026, 6, 9, 2), Json{{"actor_user_id", " usr_7"}}),
         entryJson("other", "sale.completed", utc(2026, 6, 9, 1))});
   rig.type(QStringLiteral("activity-filter-user"), QStringLiteral(" usr_7"));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.filter().userId.has_value(); }, 60)) << "typing alone changes nothing";
   EXPECT_EQ(rig.filter().userId, std::nullopt) << "typing alone changes nothing";
   QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("activity-filter-user")), Qt::Key_Return);
   EXPECT_EQ(rig.filter().userId, QStringLiteral(" usr_7"));

@@ -47,7 +47,7 @@ TEST(ActivityLogScreen, LoadsOnceAfterTheFirstFrameBehindEightPlaceholders) {
   EXPECT_FALSE(rig.shows(QStringLiteral("activity-mock-strip")));
   // Further renders of the same screen do not load again.
   rig.container->set(activityLogFilterProvider, rig.filter());
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.activityRequests().size() > 1; }, 100)) << "a further render loaded again";
   EXPECT_EQ(rig.activityRequests().size(), 1);
   EXPECT_EQ(rig.activityRequests().at(0).rawQuery, QByteArray("limit=50"));
 }
@@ -72,7 +72,8 @@ TEST(ActivityLogScreen, AServerFailureIsAnErrorWithRetryNeverTheSamples) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), LoopbackHttpResponse::json(500, Json{{"ok", false}}));
   rig.press(QStringLiteral("activity-refresh"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.state().error.has_value() && !rig.state().isLoading; }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.rowIds() != QStringList{QStringLiteral("a1")} || rig.shows(QStringLiteral("activity-error")); }, 40))
+      << "a later failure hid the rows";
   EXPECT_EQ(rig.rowIds(), QStringList{QStringLiteral("a1")});
   EXPECT_FALSE(rig.shows(QStringLiteral("activity-error")));
 }
@@ -124,7 +125,7 @@ TEST(ActivityLogScreen, NearTheEndOnePageIsAskedForAndTheLastEndsTheLog) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-end")); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("activity-end")), QStringLiteral("End of activity log"));
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.activityRequests().size() > 2; }, 60)) << "the log has ended";
   EXPECT_EQ(rig.activityRequests().size(), 2) << "the log has ended";
   EXPECT_EQ(rig.state().entries.size(), 51);
   // The further page's rows come after the ones made, each once, its new day under its own header.
@@ -202,7 +203,7 @@ TEST(ActivityLogScreen, AFilterChangedDuringTheFirstLoadShowsOnlyTheNewFiltersRo
   rig.press(QStringLiteral("activity-filter-chip-device"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.rowIds() == QStringList{QStringLiteral("dev")}; }));
   gate->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.rowIds() != QStringList{QStringLiteral("dev")}; }, 200)) << "the first filter's late answer is dropped";
   EXPECT_EQ(rig.rowIds(), QStringList{QStringLiteral("dev")}) << "the first filter's late answer is dropped";
 }
 

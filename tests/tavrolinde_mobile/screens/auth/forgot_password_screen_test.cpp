@@ -79,7 +79,7 @@ TEST_F(ForgotPasswordTest, SendIsOnlyOfferedForAWellFormedSlugAndAddress) {
   }
   email()->setText(QStringLiteral("owner"));
   QTest::keyClick(email(), Qt::Key_Return);
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return resets() > 0; }, 20)) << "the send action waits for a form that can be sent";
   EXPECT_EQ(resets(), 0) << "the send action waits for a form that can be sent";
 }
 

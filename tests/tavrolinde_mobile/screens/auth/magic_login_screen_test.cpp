@@ -117,13 +117,19 @@ TEST_F(MagicLoginTest, LaunchAndLaterLinksOpenThePageWithoutTheTokenInAnyRouteOr
   appRouter->go(QStringLiteral("/login"));
   source->arrive(QUrl(QStringLiteral("tavrolinde://verify-email?status=ok")));
   source->arrive(QUrl(QStringLiteral("tavrolinde://magic-login?token=short")));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] {
+    const auto parked = container->read(incomingMagicLoginProvider);
+    return !parked || parked->token != later || appRouter->location() != QStringLiteral("/login");
+  }, 20)) << "other links leave the parked one";
   EXPECT_EQ(container->read(incomingMagicLoginProvider)->token, later) << "other links leave the parked one";
   EXPECT_EQ(appRouter->location(), QStringLiteral("/login"));
 
   controller.dispose();
   source->arrive(QUrl(QStringLiteral("tavrolinde://magic-login?token=") + launchToken));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] {
+    const auto parked = container->read(incomingMagicLoginProvider);
+    return !parked || parked->token != later;
+  }, 20)) << "no link after dispose";
   EXPECT_EQ(container->read(incomingMagicLoginProvider)->token, later) << "no link after dispose";
 
   const QString crumbs = Breadcrumbs::snapshot().join(QLatin1Char('\n'));
@@ -154,7 +160,7 @@ TEST_F(MagicLoginTest, ThePendingWorkspaceIsShownAndOnlyThePressSwitchesAndRedee
   EXPECT_EQ(router->location(), container->read(landingRouteProvider));
   EXPECT_EQ(stored(QString::fromLatin1(kMagicPendingSlugKey)), std::nullopt) << "cleared after the success";
   window.reset();
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return activeSlug() != QStringLiteral("alpha"); }, 20)) << "a session keeps its workspace";
   EXPECT_EQ(activeSlug(), QStringLiteral("alpha")) << "a session keeps its workspace";
 }
 

@@ -211,7 +211,7 @@ TEST_F(BranchesTest, TheFormFiltersThePhoneFollowsTheGradeAndShowsDhakaDays) {
   EXPECT_FALSE(saveButton()->isEnabled()) << "129 characters";
   EXPECT_EQ(rig.visible(QStringLiteral("branch-form-save-hint")), nullptr) << "the hint asks only for something typed";
   rig.visible<QLineEdit>(QStringLiteral("branch-field-name"))->setText(QStringLiteral("   "));
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return saveButton()->isEnabled(); }, 20)) << "blanks only";
   EXPECT_FALSE(saveButton()->isEnabled()) << "blanks only";
 
   rig.type(QStringLiteral("branch-field-phone"), QStringLiteral("abc+880 (17)-11"));
@@ -398,7 +398,7 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
   rig.click(QStringLiteral("branch-archive-button"));
   rig.answerPin(QStringLiteral("branch-archive-pin"), QStringLiteral("branch-archive-submit"), std::nullopt);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-archive-pin")) == nullptr; }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty() || !rig.snackText().isEmpty(); }, 40)) << "a dismissed PIN dialog does nothing";
   EXPECT_TRUE(rig.outboxRows().isEmpty()) << "a dismissed PIN dialog does nothing";
   EXPECT_EQ(rig.snackText(), QString());
 
@@ -428,7 +428,7 @@ TEST_F(BranchDetailTest, SetDefaultSendsNoBlankReasonAndStays) {
   EXPECT_EQ(row.second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_1:1357")).toStdString());
   EXPECT_EQ(row.second["manager_user_id"], "usr_1");
   EXPECT_EQ(rig.snackText(), QStringLiteral("Default updated (queued)"));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/branches/brn_two"); }, 60)) << "the page stays";
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_two")) << "the page stays";
 }
 

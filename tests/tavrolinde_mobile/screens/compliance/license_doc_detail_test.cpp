@@ -142,7 +142,7 @@ TEST(LicenseDocDetail, DeletingSendsOnlyThePinsHashAndLeavesOnSuccess) {
 
   rig.press(QStringLiteral("license-detail-delete"));
   answerPin(rig, std::nullopt);
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requestsTo("DELETE", kDocPath) > 0; }, 60)) << "a cancelled dialog sends nothing";
   EXPECT_EQ(rig.requestsTo("DELETE", kDocPath), 0) << "a cancelled dialog sends nothing";
 
   rig.press(QStringLiteral("license-detail-delete"));

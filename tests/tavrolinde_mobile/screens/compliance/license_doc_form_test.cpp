@@ -229,7 +229,10 @@ TEST(LicenseDocForm, OneSaveRunsAtATimeAndReloadsListFeedAndDetailOnceEach) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo("GET", QStringLiteral("/api/license-docs")) == 2 &&
                                            rig.requestsTo("GET", QStringLiteral("/api/license-docs/expiring")) == 2 &&
                                            rig.requestsTo("GET", QStringLiteral("/api/license-docs/d1")) == 2; }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.requestsTo("GET", QStringLiteral("/api/license-docs")) > 2 || rig.requestsTo("GET", QStringLiteral("/api/license-docs/expiring")) > 2 ||
+           rig.requestsTo("GET", QStringLiteral("/api/license-docs/d1")) > 2;
+  }, 100)) << "a save reloaded twice";
   EXPECT_EQ(rig.requestsTo("GET", QStringLiteral("/api/license-docs")), 2);
   EXPECT_EQ(rig.requestsTo("GET", QStringLiteral("/api/license-docs/expiring")), 2);
   EXPECT_EQ(rig.requestsTo("GET", QStringLiteral("/api/license-docs/d1")), 2);

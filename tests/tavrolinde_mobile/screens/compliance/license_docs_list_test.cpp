@@ -140,7 +140,10 @@ TEST(LicenseDocsList, TheTypeChipsReloadWithAndWithoutTheirType) {
   EXPECT_TRUE(chip("license-filter-tin")->isSelectedChip());
   EXPECT_FALSE(chip("license-filter-all")->isSelectedChip());
   rig.press(QStringLiteral("license-filter-tin"));
-  rig.settle(120);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    FilterChip *tin = chip("license-filter-tin");
+    return rig.requestsTo("GET", QStringLiteral("/api/license-docs")) > 2 || (tin && !tin->isSelectedChip());
+  }, 120)) << "the chosen chip again changed the filter";
   EXPECT_TRUE(chip("license-filter-tin")->isSelectedChip()) << "the chosen chip stays chosen";
   EXPECT_EQ(rig.requestsTo("GET", QStringLiteral("/api/license-docs")), 2) << "and asks nothing again";
   rig.press(QStringLiteral("license-filter-all"));

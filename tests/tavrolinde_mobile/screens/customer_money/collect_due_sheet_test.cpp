@@ -146,7 +146,7 @@ TEST(CollectDueSheetTest, AmountsTheFormRefusesAreNeverSent) {
     rig.click(QStringLiteral("collect-due-submit"));
     rig.settleUntil([&] { return rig.errorText() == QString::fromUtf8(c.error); });
     EXPECT_EQ(rig.errorText(), QString::fromUtf8(c.error));
-    rig.settle(100);
+    EXPECT_FALSE(rig.settleUntil([&] { return !rig.server.requestsTo(QStringLiteral("POST"), kSettle).isEmpty(); }, 100)) << "a refused form was sent";
     EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), kSettle).isEmpty());
     EXPECT_NE(rig.visible(QStringLiteral("collect-due-submit")), nullptr) << "the form stays for a correction";
   }
@@ -320,7 +320,7 @@ TEST(CollectDueSheetTest, AnAnswerAfterTheSheetClosedIsDropped) {
   dismiss(rig);
   ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
   late.gate->release();
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] { return run->result.has_value(); }, 300)) << "a dismissed sheet took the late answer";
   EXPECT_FALSE(run->result.has_value());
 }
 

@@ -133,7 +133,9 @@ TEST(CustomerDetailTest, ASampleCustomerAsksNoLoyaltyAndALoyaltyFailureStaysInIt
     ASSERT_TRUE(rig.settleUntil([&] { return loaded(rig); }));
     EXPECT_NE(rig.visible<QWidget>(QStringLiteral("customer-detail-mock-pill")), nullptr);
     EXPECT_EQ(rig.textOf(QStringLiteral("customer-detail-loyalty-offline")), QStringLiteral("Loyalty balance is unavailable offline."));
-    rig.settle(200);
+    EXPECT_FALSE(rig.settleUntil([&] {
+      return !rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/cus_mock_1")).isEmpty();
+    }, 200)) << "a sample customer asked for loyalty";
     EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/cus_mock_1")).isEmpty());
   }
   {

@@ -43,7 +43,7 @@ TEST(SendReminderTest, TheTooltipTellsTheLastReminderLoadedOnce) {
     }
     EXPECT_EQ(button->toolTip(), c.known ? expected : QStringLiteral("Never reminded"));
     button->update();
-    rig.settle(50);
+    EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers/cus_1/reminders").size() > 1; }, 50)) << "asked once";
     EXPECT_EQ(rig.requests("GET", "/api/customers/cus_1/reminders").size(), 1) << "asked once";
   }
   EXPECT_EQ(lastRemindedTooltip(std::nullopt, true), QStringLiteral("কখনো মনে করানো হয়নি"));

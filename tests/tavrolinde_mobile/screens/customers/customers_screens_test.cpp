@@ -52,7 +52,7 @@ TEST(CustomersDirectoryTest, EachDistinctTrimmedSearchIsOneLoadAndClosingBringsT
   rig.click(QStringLiteral("customers-search-toggle"));
   EXPECT_EQ(rig.visible(QStringLiteral("customers-kpis")), nullptr) << "the key figures give way to the search";
   rig.type(QStringLiteral("customers-search"), QStringLiteral("  "));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customers-search-clear")) != nullptr; }, 100)) << "spaces are no search";
   EXPECT_EQ(rig.visible(QStringLiteral("customers-search-clear")), nullptr) << "spaces are no search";
   rig.visible<QLineEdit>(QStringLiteral("customers-search"))->clear();
   rig.type(QStringLiteral("customers-search"), QStringLiteral(" ab "));
@@ -61,7 +61,11 @@ TEST(CustomersDirectoryTest, EachDistinctTrimmedSearchIsOneLoadAndClosingBringsT
     return screen->activeQuery().q == QStringLiteral("ab") &&
            searchesOf(rig.requests("GET", "/api/customers")) == QStringList{"<none>", "a", "ab"};
   });
-  rig.settle(150);  // the trailing space would send one more search now
+  // the trailing space would send one more search within this time
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return screen->activeQuery().q != QStringLiteral("ab") ||
+           searchesOf(rig.requests("GET", "/api/customers")) != QStringList{"<none>", "a", "ab"};
+  }, 150)) << "a trailing space searched again";
   EXPECT_EQ(screen->activeQuery().q, QStringLiteral("ab"));
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/customers")), (QStringList{"<none>", "a", "ab"}));
   EXPECT_NE(rig.visible(QStringLiteral("customers-search-clear")), nullptr);
@@ -114,7 +118,10 @@ TEST(CustomersDirectoryTest, ALiveLanguageSwitchTurnsTheDirectoryBengaliAndKeeps
 
   setAppLocale(localeOf(AppLanguage::bn));
   rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("গ্রাহক"); });
-  rig.settle(60);  // a request the switch made would arrive now
+  // a request the switch made would arrive within this time
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.requests("GET", "/api/customers").size() > loads || rig.visible(QStringLiteral("customers-search")) == nullptr;
+  }, 60)) << "the language switch reloaded or closed the search";
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("গ্রাহক"));
   auto *search = rig.visible<QLineEdit>(QStringLiteral("customers-search"));
   ASSERT_NE(search, nullptr) << "the search stays open";
@@ -381,7 +388,8 @@ TEST_F(CustomerEditScreenTest, TheFormIsFilledOnceAndKeepsWhatIsTyped) {
     overlay.put(other);
   });
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers/c-1").size() > loads; }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return field("customer-form-name")->text() != QStringLiteral("Rahim Uddin Ahmed"); }, 100))
+      << "a reload does not overwrite typing";
   EXPECT_EQ(field("customer-form-name")->text(), QStringLiteral("Rahim Uddin Ahmed")) << "a reload does not overwrite typing";
 }
 

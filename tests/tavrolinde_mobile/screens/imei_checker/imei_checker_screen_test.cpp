@@ -129,7 +129,7 @@ TEST(ImeiCheckerScreenTest, ATickWhileAFetchRunsIsSkippedSoAnOldAnswerCannotCome
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kOrderPath) >= 1; }));
   const int walletReads = rig.requests("GET", kWalletPath);
   rig.timers.advance(2s);  // the slow answer is still out
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", kOrderPath) > 1; }, 20)) << "a second poll while the first is out";
   EXPECT_EQ(rig.requests("GET", kOrderPath), 1);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-processing")); }));
   rig.tickPoll(1, kOrderPath);
@@ -332,7 +332,10 @@ TEST(ImeiCheckerScreenTest, AnAnswerAfterRunAnotherCheckChangesNothing) {
   rig.openChecker(QStringLiteral("o1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kOrderPath) >= 1; }));
   rig.click(QStringLiteral("imei-new-check"));
-  rig.settle(500);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    auto *screen = rig.screen<ImeiCheckerScreen>();
+    return screen->orderId().has_value() || screen->order().has_value() || rig.shows(QStringLiteral("imei-result-success"));
+  }, 500)) << "the late answer of the order left was shown";
   EXPECT_EQ(rig.screen<ImeiCheckerScreen>()->orderId(), std::nullopt);
   EXPECT_EQ(rig.screen<ImeiCheckerScreen>()->order(), std::nullopt);
   EXPECT_FALSE(rig.shows(QStringLiteral("imei-result-success")));

@@ -314,7 +314,7 @@ TEST(ImeiHistoryScreens, PagingNearTheEndAndNoRequestWithoutAFurtherPage) {
   EXPECT_EQ(appended->height(), last->height());
   list->verticalScrollBar()->setValue(0);
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 2; }, 150)) << "the last page asked for more";
   EXPECT_EQ(rig.server.requestCount(), 2);
 }
 
@@ -359,8 +359,8 @@ TEST(ImeiHistoryScreens, AFailedFirstPageShowsTheErrorAndRetries) {
             std::optional<QString>(QStringLiteral("The list could not be read")));
   QTest::keyClick(rig.screen<QWidget>(), Qt::Key_F5);  // the pull's stand-in does what Retry does
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount() == 2; }));
-  rig.settle(60);
-  EXPECT_TRUE(rig.shows(QStringLiteral("imei-wallet-history-error")));
+  // The retry fails too: its spinner gives way to the error again.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-error")); }));
   QTest::mouseClick(rig.visible<EmptyState>(QStringLiteral("imei-wallet-history-error"))->actionButton(), Qt::LeftButton);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-empty")); }));
 }

@@ -8,6 +8,8 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/booking_route.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 namespace tavro::imei_checker_test {
@@ -98,7 +100,12 @@ TEST(ImeiWalletCardTest, LoadStaysOffUntilASummaryIsKnownAndOnWhileItReloads) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-balance")); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("imei-wallet-balance")), QStringLiteral("Tk 200.00"));
   rig.container->invalidate(imeiWalletProvider);
-  rig.settle(20);
+  // Each render makes the label anew and a new child shows on the next turn of the loop: what must not come
+  // is a card with no balance at all, shown or about to be.
+  EXPECT_FALSE(rig.settleUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return rig.window()->findChild<QWidget *>(QStringLiteral("imei-wallet-balance")) == nullptr;
+  }, 20)) << "the balance stays while it reloads";
   EXPECT_TRUE(rig.shows(QStringLiteral("imei-wallet-balance"))) << "the balance stays while it reloads";
   EXPECT_TRUE(rig.button(QStringLiteral("imei-wallet-load"))->isEnabled());
 

@@ -164,7 +164,7 @@ TEST_F(LabelsScreenTest, OneSearchAfterThePauseAndOnlyTheNewestAnswerCounts) {
   rig.advance(250);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblrow_p1")) != nullptr; }));
   gate->release();
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblrow_old")) != nullptr; }, 150)) << "the older answer came last and is dropped";
   EXPECT_EQ(rig.visible(QStringLiteral("lblrow_old")), nullptr) << "the older answer came last and is dropped";
   EXPECT_EQ(rig.visible<QCheckBox>(QStringLiteral("lblrow_p1"))->text(), QStringLiteral("Napa 500"));
 
@@ -176,7 +176,8 @@ TEST_F(LabelsScreenTest, OneSearchAfterThePauseAndOnlyTheNewestAnswerCounts) {
   rig.advance(250);
   rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("lblrow_")).isEmpty(); });
   EXPECT_TRUE(rig.visibleNamed(QStringLiteral("lblrow_")).isEmpty()) << "spaces empty the results";
-  rig.settle(60);  // a search for the spaces would be asked now
+  // a search for the spaces would be asked within this time
+  EXPECT_FALSE(rig.settleUntil([&] { return int(rig.requests("GET", "/api/products").size()) > before; }, 60)) << "without a request";
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), before) << "without a request";
   EXPECT_NE(rig.visible(QStringLiteral("lblsel_p2")), nullptr) << "the selection outlives the results";
 }

@@ -126,7 +126,7 @@ TEST_F(LabelsTemplatesTest, SystemTemplatesAreInertOthersEditAndDeleteAfterTheQu
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) != nullptr; }));
   rig.click(QStringLiteral("lbltpl_delete_cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_cancel")) == nullptr; }));
-  rig.settle(80);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("DELETE", "/api/labels/templates/own").isEmpty(); }, 80)) << "Cancel sends nothing";
   EXPECT_EQ(rig.requests("DELETE", "/api/labels/templates/own").size(), 0) << "Cancel sends nothing";
 
   rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/labels/templates/own"), [&](const LoopbackHttpRequest &) {
@@ -152,7 +152,8 @@ TEST_F(LabelsTemplatesTest, TheEditorReloadsOnlyAfterASave) {
   rig.click(QStringLiteral("lbltpl_back"));
   rig.settleUntil([&] { return screen->editor() == nullptr; });
   EXPECT_EQ(screen->editor(), nullptr);
-  rig.settle(30);  // a reload of the list would be asked now
+  // a reload of the list would be asked within this time
+  EXPECT_FALSE(rig.settleUntil([&] { return templateLoads() > 1; }, 30)) << "back does not reload";
   EXPECT_EQ(templateLoads(), 1) << "back does not reload";
   rig.click(QStringLiteral("lbltpl_new"));
   rig.type(QStringLiteral("lbltpl_name"), QStringLiteral("Fridge"));

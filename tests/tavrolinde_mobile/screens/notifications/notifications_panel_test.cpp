@@ -31,7 +31,7 @@ TEST(NotificationBellTest, TheBadgeShowsTheCountOrNinetyNinePlus) {
       ASSERT_TRUE(rig.settleUntil([&] { return badge->isVisibleTo(bell); }));
       EXPECT_EQ(badge->text(), QString::fromUtf8(c.badge));
     } else {
-      rig.settle(200);
+      EXPECT_FALSE(rig.settleUntil([&] { return badge->isVisibleTo(bell); }, 200)) << "a badge for nothing unread";
       EXPECT_FALSE(badge->isVisibleTo(bell));
     }
     if (c.label) {
@@ -101,7 +101,9 @@ TEST(NotificationsPanelTest, ATapMarksReadAndOnlyAKindWithAPageLeaves) {
     QWidget *row = rig.visible(QStringLiteral("notifications-row-s1"));
     return row && row->property("read").toBool();
   }));
-  rig.settle(100);  // the panel would close or the page change now
+  // the panel would close or the page change within this time
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.panelShown() || rig.router->location() != QStringLiteral("/home/today"); }, 100))
+      << "reading a notice with no link moved away";
   EXPECT_TRUE(rig.panelShown());
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/today"));
   EXPECT_TRUE(rig.visible(QStringLiteral("notifications-row-s1"))->property("read").toBool());
@@ -137,7 +139,7 @@ TEST(NotificationsPanelTest, NearTheEndTheNextPageIsAskedOnceAndAFailureKeepsThe
     bar->setValue(bar->maximum() - 1);
     bar->setValue(bar->maximum());
   }
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.sent("GET", "/api/notifications") > 2; }, 50)) << "a page asked for twice";
   EXPECT_EQ(rig.sent("GET", "/api/notifications"), 2);
   gate->release();
   rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a19")); });

@@ -97,7 +97,7 @@ TEST(OrderDetailTest, CancellingAndRefundingAskFirstAndADismissalSendsNothing) {
     EXPECT_TRUE(texts.contains(QString::fromLatin1(c.question))) << texts.join(QStringLiteral(" | ")).toStdString();
     rig.click(QStringLiteral("order-detail-confirm-cancel"));
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("order-detail-confirm")); }));
-    rig.settle(100);
+    EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("PATCH", "/api/orders/ord_1/status").isEmpty(); }, 100)) << "cancel changed the status";
     EXPECT_TRUE(rig.requests("PATCH", "/api/orders/ord_1/status").isEmpty());
   }
 }

@@ -62,7 +62,7 @@ TEST(OrdersScreenTest, NearTheEndThePageAfterIsAskedOnceAndTheFooterFollowsHasMo
     bar->setValue(bar->maximum() - 1 - i);
     bar->setValue(bar->maximum());
   }
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([&] { return lists > 2; }, 50)) << "a page asked for twice";
   ASSERT_EQ(lists, 2);
   EXPECT_EQ(query(rig.requests("GET", "/api/orders")[1], "page"), QStringLiteral("2"));
   EXPECT_EQ(query(rig.requests("GET", "/api/orders")[1], "limit"), QStringLiteral("20"));
@@ -90,7 +90,8 @@ TEST(OrdersScreenTest, ALiveLanguageSwitchTurnsTheListBengali) {
 
   setAppLocale(localeOf(AppLanguage::bn));
   rig.settleUntil([&] { return rig.textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("অর্ডার"); });
-  rig.settle(60);  // a request the switch made would arrive now
+  // a request the switch made would arrive within this time
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/orders").size() > asked; }, 60)) << "the language switch reloaded";
   EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("অর্ডার"));
   auto *all = rig.visible<FilterChip>(QStringLiteral("orders-filter-all"));
   ASSERT_NE(all, nullptr);
@@ -107,7 +108,8 @@ TEST(OrdersScreenTest, AShortFirstPageAsksForNothingMoreUntilTheListMoves) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders"), okData(rows("a", 3, true)));
   rig.openList({900, 760});
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-a2")); }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/orders").size() > 1 || rig.shows(QStringLiteral("orders-no-more")); }, 200))
+      << "a short first page asked for more";
   EXPECT_EQ(rig.requests("GET", "/api/orders").size(), 1);
   EXPECT_FALSE(rig.shows(QStringLiteral("orders-no-more")));
 }
@@ -120,7 +122,7 @@ TEST(OrdersScreenTest, ChipsFilterTheListAndTheSelectedOneDoesNotReload) {
   rig.openList();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-<absent>-0")); }));
   rig.click(QStringLiteral("orders-filter-all"));  // already selected
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/orders").size() > 1; }, 100)) << "the selected chip reloaded";
   EXPECT_EQ(rig.requests("GET", "/api/orders").size(), 1);
 
   rig.click(QStringLiteral("orders-filter-refunded"));
@@ -215,7 +217,7 @@ TEST(OrdersScreenTest, APageOfTheFilterLeftBehindIsDropped) {
   rig.click(QStringLiteral("orders-filter-delivered"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-delivered-0")); }));
   gate->release();
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-old0")); }, 300)) << "the older list's late answer was shown";
   EXPECT_FALSE(rig.shows(QStringLiteral("orders-row-old0")));
   EXPECT_TRUE(rig.shows(QStringLiteral("orders-row-delivered-1")));
 }

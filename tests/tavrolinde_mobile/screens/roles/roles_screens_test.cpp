@@ -371,7 +371,10 @@ TEST_F(RoleEditorTest, EditSendsTheDescriptionEvenEmptyAndShowsTheServersMessage
   rig.visible<QLineEdit>(QStringLiteral("role-editor-name"))->setText(QStringLiteral("Evening lead"));
   rig.container->invalidate(rolesListProvider);
   rig.settleStepping([&] { return rig.requests("GET", "/api/roles").size() >= 2; });
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    auto *name = rig.visible<QLineEdit>(QStringLiteral("role-editor-name"));
+    return name && name->text() != QStringLiteral("Evening lead");
+  }, 60)) << "the reload overwrote what was typed";
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("role-editor-name"))->text(), QStringLiteral("Evening lead"));
 }
 
@@ -419,7 +422,7 @@ TEST_F(RoleEditorTest, DeleteAsksThenRemovesAndLeavesQuietly) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("role-delete-confirm")) != nullptr; }));
   rig.click(QStringLiteral("role-delete-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("role-delete-confirm")) == nullptr; }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("DELETE", "/api/roles/role_store_lead").isEmpty(); }, 40)) << "cancel deletes nothing";
   EXPECT_EQ(rig.requests("DELETE", "/api/roles/role_store_lead").size(), 0) << "cancel deletes nothing";
 
   rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/roles/role_store_lead"), okData(Json{{"deleted", true}}));

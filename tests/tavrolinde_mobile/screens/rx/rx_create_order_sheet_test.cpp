@@ -158,7 +158,7 @@ TEST(RxCreateOrderSheetTest, ARefusalKeepsTheSheetAndAStalledCreateIsSentOnce) {
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("rx-order-cancel"))->isEnabled());
   // The server took the order and never answered: the client gives up and does not send it again.
   ASSERT_TRUE(rig.advanceUntil([&] { return rig.visible<QPushButton>(QStringLiteral("rx-order-submit"))->isEnabled(); }, 500, 100));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return creates > 2; }, 100)) << "the order was sent again";
   EXPECT_EQ(creates, 2);
   EXPECT_FALSE(opened.done());
   EXPECT_NE(rig.snackText(), QString());
@@ -230,7 +230,7 @@ TEST(RxCreateOrderSheetTest, SearchWaitsForARestAndOnlyTheLatestAnswerCounts) {
   auto *field = rig.visible<QLineEdit>(QStringLiteral("rx-order-search"));
   field->setText(QStringLiteral("   "));
   rig.timers.advance(std::chrono::milliseconds(1000));
-  rig.settle(30);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("GET", "/api/products").isEmpty(); }, 30)) << "spaces search nothing";
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), 0) << "spaces search nothing";
   EXPECT_EQ(rig.visible(QStringLiteral("rx-order-results")), nullptr);
   for (const char *text : {"n", "na"}) {
@@ -238,7 +238,7 @@ TEST(RxCreateOrderSheetTest, SearchWaitsForARestAndOnlyTheLatestAnswerCounts) {
     rig.timers.advance(std::chrono::milliseconds(150));
   }
   rig.timers.advance(std::chrono::milliseconds(129));
-  rig.settle(30);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("GET", "/api/products").isEmpty(); }, 30)) << "279 ms of rest is not enough";
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), 0) << "279 ms of rest is not enough";
   rig.timers.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/products").size() == 1; }));
@@ -247,7 +247,7 @@ TEST(RxCreateOrderSheetTest, SearchWaitsForARestAndOnlyTheLatestAnswerCounts) {
   rig.timers.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-hit-p_new")) != nullptr; }));
   gate->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-hit-p_old")) != nullptr; }, 200)) << "the slow older answer is dropped";
   EXPECT_EQ(rig.visible(QStringLiteral("rx-order-hit-p_old")), nullptr) << "the slow older answer is dropped";
   EXPECT_NE(rig.visible(QStringLiteral("rx-order-hit-p_new")), nullptr);
   EXPECT_EQ(rig.requests("GET", "/api/products").size(), 2);

@@ -75,7 +75,7 @@ TEST(RxOcrSheetTest, ABlankIdReadsNothing) {
   rig.visible<QLineEdit>(QStringLiteral("rx-ocr-id-field"))->setText(QStringLiteral("   "));
   rig.click(QStringLiteral("rx-ocr-run-button"));
   QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("rx-ocr-id-field")), Qt::Key_Return);
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 1 || rig.visible(QStringLiteral("rx-ocr-error")) != nullptr; }, 100)) << "a blank id was read";
   EXPECT_EQ(rig.server.requestCount(), 1) << "only the list";
   EXPECT_EQ(rig.visible(QStringLiteral("rx-ocr-error")), nullptr);
 }

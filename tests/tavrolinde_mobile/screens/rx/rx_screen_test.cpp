@@ -142,7 +142,7 @@ TEST(RxScreenTest, DeletingAsksAndOnlyDeleteChangesAnything) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-delete-dialog")) != nullptr; }));
   QTest::keyClick(rig.visible(QStringLiteral("rx-delete-dialog-confirm")), Qt::Key_Escape);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-delete-dialog")) == nullptr; }));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return statusOf(rig, "rx-a") != QStringLiteral("attached") || !kindsQueued(rig).isEmpty(); }, 60)) << "cancel and a dismissal deleted";
   EXPECT_EQ(statusOf(rig, "rx-a"), QStringLiteral("attached"));
   EXPECT_TRUE(kindsQueued(rig).isEmpty());
   EXPECT_TRUE(shownCard(rig, "rx-a"));

@@ -140,7 +140,7 @@ TEST(RxServerDetailTest, EachValidateAnswerHasItsNoticeAndOnlySomeReload) {
           << "the reloaded prescription offers an order";
       EXPECT_EQ(reads, 2);
     } else {
-      rig.settle(150);
+      EXPECT_FALSE(rig.settleUntil([&] { return reads > 1; }, 150)) << "reloaded";
       EXPECT_EQ(reads, 1);
       EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("rx-detail-validate"))->isEnabled()) << "no longer busy";
     }
@@ -181,7 +181,7 @@ TEST(RxServerDetailTest, RejectingWithABlankReasonSendsNothingAndTheChipTurnsRej
   refused.click(QStringLiteral("rx-detail-reject-dialog-confirm"));
   ASSERT_TRUE(refused.settleUntil([&] { return refused.snackText() == QStringLiteral("Cannot reject in this state"); }));
   EXPECT_EQ(refused.requests("POST", "/api/prescriptions/rx_1/reject")[0].bodyJson().dump(), R"({"reason":"Wrong patient"})");
-  refused.settle(150);
+  EXPECT_FALSE(refused.settleUntil([&] { return refusedReads > 1; }, 150)) << "no reload";
   EXPECT_EQ(refusedReads, 1) << "no reload";
 }
 
@@ -230,7 +230,7 @@ TEST(RxServerDetailTest, ScansAreFetchedByTheirTokenAloneWithoutTheSessionHeader
     rig.click(QString::fromLatin1(name));
   };
   tapScan("rx-detail-scan-1");
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return lightbox() != nullptr || rig.visible(QStringLiteral("rx-order-sheet")) != nullptr; }, 60)) << "a failed scan ignores taps";
   EXPECT_EQ(lightbox(), nullptr) << "a failed scan ignores taps";
   EXPECT_EQ(rig.visible(QStringLiteral("rx-order-sheet")), nullptr);
   tapScan("rx-detail-scan-0");

@@ -155,7 +155,7 @@ TEST_F(AccessTokenSheetsTest, TheNameMustHoldOneToSixtyFourCharacters) {
   EXPECT_FALSE(submitEnabled());
   widget<QAbstractButton>("access-token-create-submit")->click();
   QTest::keyClick(widget<QLineEdit>("access-token-name"), Qt::Key_Return);
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return sheet->done(); }, 20)) << "a blank name submits nothing";
   EXPECT_FALSE(sheet->done()) << "a blank name submits nothing";
   name(QString(64, QLatin1Char('n')));
   EXPECT_TRUE(submitEnabled());
@@ -249,7 +249,7 @@ TEST_F(AccessTokenSheetsTest, TheRevealDialogClosesOnlyThroughDoneOnceSaved) {
   QTest::keyClick(copy, Qt::Key_Escape);
   QTest::keyClick(window.get(), Qt::Key_Escape);
   QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(4, 4));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return shown.done() || !find<QLabel>("access-token-secret"); }, 20)) << "the secret's sheet closed";
   EXPECT_FALSE(shown.done());
   EXPECT_TRUE(find<QLabel>("access-token-secret"));
 

@@ -259,7 +259,7 @@ TEST_F(AccessTokensScreenTest, CancellingAsksFirstAndKeepItSendsNothing) {
   EXPECT_FALSE(shown("access-token-revoke-tok_till")->isEnabled());
   ASSERT_TRUE(gone("access-token-revoke-dialog"));
   fireAndForget(screen->revoke(AccessToken::fromJson(till())), QStringLiteral("test.revoke"));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return find<QWidget>("access-token-revoke-dialog") != nullptr; }, 20)) << "a second cancel of the same token asks nothing";
   EXPECT_FALSE(find<QWidget>("access-token-revoke-dialog")) << "a second cancel of the same token asks nothing";
   gate->release();
   ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
@@ -278,7 +278,7 @@ TEST_F(AccessTokensScreenTest, AnUnknownOrMissingCancelReloadsAndSaysWhatItKnows
   click("access-token-revoke-tok_till");
   click("access-token-revoke-confirm");
   ASSERT_TRUE(test::processEventsUntil([&] { return listReads() > before; }));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 20)) << "a token the server no longer knows reloads quietly";
   EXPECT_EQ(notice(), QString()) << "a token the server no longer knows reloads quietly";
 
   server.route(QStringLiteral("POST"), QStringLiteral("/api/gpt/access-tokens/tok_till/revoke"), LoopbackHttpResponse::connectionReset());

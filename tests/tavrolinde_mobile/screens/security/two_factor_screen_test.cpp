@@ -234,7 +234,7 @@ TEST_F(TwoFactorTest, AnEnableThatStallsPastTheReceiveTimeOutIsSentOnceAndSaysSo
   ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); }));
   drainEvents();
   timers.advance(std::chrono::seconds(5));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return requestsTo("POST", "/api/auth/2fa/enable").size() > 1; }, 20)) << "the enable was sent again";
   EXPECT_EQ(requestsTo("POST", "/api/auth/2fa/enable").size(), 1);
   EXPECT_EQ(inlineError(), QStringLiteral("Request timed out after 8s"));
   EXPECT_EQ(badge()->text(), QStringLiteral("Inactive")) << "the known status is not changed";

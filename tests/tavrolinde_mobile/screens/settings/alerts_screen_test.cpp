@@ -43,7 +43,7 @@ TEST(AlertsPage, OnlyAnOwnerOrAdminGetsInAndNothingIsAskedForAnyoneElse) {
       EXPECT_EQ(gate->setup().message, QStringLiteral("Only an owner or admin can change alert settings."));
       EXPECT_EQ(f.shown("alerts-page-body"), nullptr);
     }
-    f.settle(80);
+    EXPECT_FALSE(f.settleUntil([&] { return f.statusGets() > 0; }, 80)) << (role ? role->toStdString() : "nobody");
     EXPECT_EQ(f.statusGets(), 0) << (role ? role->toStdString() : "nobody");
   }
   SettingsSetup admin;
@@ -179,7 +179,7 @@ TEST(AlertsPage, AChannelGoesAtOnceOnceAndARefusalSnapsItBack) {
   // Now the kind's own: the suffix has gone, and choosing it again sends nothing.
   EXPECT_FALSE(f.segmentText(QStringLiteral("stock_digest"), "telegram").contains(QStringLiteral("(default)")));
   f.choose(QStringLiteral("stock_digest"), "telegram");
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return f.bodies("PATCH", "/prefs").size() > 1; }, 80)) << "choosing the kind's own channel again saved";
   EXPECT_EQ(f.bodies("PATCH", "/prefs").size(), 1);
 
   // A save in flight disables that kind's four segments only.
@@ -413,7 +413,7 @@ TEST(AlertsPage, UnlinkingAsksFirstThenReloadsOnceAndAFailureIsTold) {
   EXPECT_EQ(f.labelText("settings-confirm-title"), QStringLiteral("Disconnect Telegram?"));
   f.click("settings-confirm-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-cancel") == nullptr; }));
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.bodies("DELETE").isEmpty(); }, 80)) << "cancel unlinked";
   EXPECT_TRUE(f.bodies("DELETE").isEmpty());
   f.server.route(QStringLiteral("DELETE"), kTelegramPath, LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", {{"message", "Still busy"}}}}));
   f.click("alerts-disconnect-button");
@@ -430,7 +430,7 @@ TEST(AlertsPage, UnlinkingAsksFirstThenReloadsOnceAndAFailureIsTold) {
   f.click("alerts-disconnect-confirm");
   EXPECT_EQ(f.waitSnack(), QStringLiteral("Telegram disconnected"));
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("alerts-connect-button") != nullptr; }));
-  f.settle(100);
+  EXPECT_FALSE(f.settleUntil([&] { return f.bodies("DELETE").size() > 2 || f.statusGets() > 2; }, 100));
   EXPECT_EQ(f.bodies("DELETE").size(), 2);
   EXPECT_EQ(f.statusGets(), 2);
 }
@@ -458,7 +458,7 @@ TEST(AlertsPage, NoKindsAFailedLoadWithRetryAndAReopenedPageThatAsksNothing) {
   failing.settle(60);
   failing.router().push(QStringLiteral("/home/settings/alerts"));
   ASSERT_TRUE(failing.settleUntil([&] { return failing.shown("alerts-page-body") != nullptr; }));
-  failing.settle(80);
+  EXPECT_FALSE(failing.settleUntil([&] { return failing.statusGets() > 2; }, 80)) << "opening again asked again";
   EXPECT_EQ(failing.statusGets(), 2);
 }
 
@@ -475,7 +475,7 @@ TEST(AlertsPage, LeavingWhileASaveRunsShowsNothingAfterwards) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
-  f.settle(200);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.snack().isEmpty(); }, 200)) << "the late answer told the closed page's snack";
   EXPECT_TRUE(f.snack().isEmpty());
   EXPECT_EQ(f.shown("alerts-page-body"), nullptr);
 }

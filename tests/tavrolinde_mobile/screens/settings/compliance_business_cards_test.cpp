@@ -118,7 +118,7 @@ TEST_F(ComplianceCards, ACancelledPinSendsNothingAndFailuresAreToldAndRecorded) 
     ASSERT_TRUE(pinShown(f, QStringLiteral("license-grade")));
     f.click("manager-pin-cancel");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("license-grade-pin") == nullptr; }));
-    f.settle(100);
+    EXPECT_FALSE(f.settleUntil([&] { return !patches(f).isEmpty() || !f.snack().isEmpty(); }, 100)) << "cancel saved";
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
     EXPECT_TRUE(f.shown("license-grade-a")->isEnabled());
@@ -202,7 +202,10 @@ TEST_F(ComplianceCards, AGateBeingSavedDisablesAllThreeAndTheDeviceKeepsTheAnswe
     const std::optional<TenantComplianceFlags> flags = stored ? TenantComplianceFlags::fromStoredText(*stored) : std::nullopt;
     return flags && flags->arcStrictMode;
   })) << "the device keeps the answer";
-  f.settle(100);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/site-config")) > configReads ||
+           f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/tenants/me")) > settingsReads;
+  }, 100)) << "read again";
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/site-config")), configReads);
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/tenants/me")), settingsReads);
 }
@@ -266,7 +269,7 @@ TEST_F(ComplianceCards, ListingPubliclyAsksFirstAndUnlistingGoesStraightToThePin
     EXPECT_EQ(f.shown<QLabel>("settings-confirm-title")->text(), QStringLiteral("List your pharmacy publicly?"));
     f.click("settings-confirm-cancel");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("public-listing-confirm") == nullptr; }));
-    f.settle(100);
+    EXPECT_FALSE(f.settleUntil([&] { return f.shown("public-listing-pin") != nullptr || !patches(f).isEmpty(); }, 100)) << "cancel went on";
     EXPECT_FALSE(f.shown("public-listing-pin"));
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());

@@ -255,7 +255,7 @@ TEST(QuickDiscountsPage, ResetAsksThenPostsNullAndReadsTheStandardPresetsAgain) 
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("quick-discounts-reset-confirm") != nullptr; }));
   f.click("settings-confirm-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("quick-discounts-reset-confirm") == nullptr; }));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.posts().isEmpty(); }, 60)) << "cancel reset";
   EXPECT_TRUE(f.posts().isEmpty());
   EXPECT_EQ(f.shown<QLineEdit>("quick-discount-value-0")->text(), QStringLiteral("20"));
   f.serve({{"pos_quick_discounts", Json::array({flat(1000), percent(500)})}, {"pos_quick_discounts_is_custom", false}});

@@ -75,7 +75,7 @@ TEST(CourierSettingsPage, CredentialsGoTrimmedBlanksStayOutAndAfterTheSaveTheFie
   EXPECT_NE(f.shown("courier-settings-pathao-badge-disabled"), nullptr);
   // The configuration is fetched again while the editor stays.
   EXPECT_TRUE(f.settleUntil([&] { return f.courierGets("pathao") == 2; }));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return f.shown("courier-settings-pathao-editor") == nullptr; }, 60)) << "the fetch closed the editor";
   EXPECT_NE(f.shown("courier-settings-pathao-editor"), nullptr);
 }
 

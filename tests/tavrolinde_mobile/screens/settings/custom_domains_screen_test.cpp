@@ -247,7 +247,9 @@ TEST(CustomDomainsPage, EachAnswerOfAnAddHasItsMessage) {
     if (c.reloads) {
       EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
     }
-    if (!c.reloads) f.settle(100);
+    if (!c.reloads) {
+      EXPECT_FALSE(f.settleUntil([&] { return f.listReads() > reads; }, 100)) << c.message;
+    }
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
     EXPECT_TRUE(f.enabled(QStringLiteral("domain-add-submit")));
   }
@@ -265,7 +267,7 @@ TEST(CustomDomainsPage, AnAddInFlightDisablesTheFormAndASecondPressSendsNothing)
   EXPECT_FALSE(f.enabled(QStringLiteral("domain-add-field")));
   QTest::keyClick(f.shown<QLineEdit>("domain-add-field"), Qt::Key_Return);
   (void)f.screen()->add();
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return f.server.requestCount(QStringLiteral("POST"), QString::fromLatin1(kHostnames)) > 1; }, 60)) << "a second add while one runs";
   EXPECT_EQ(f.server.requestCount(QStringLiteral("POST"), QString::fromLatin1(kHostnames)), 1);
   gate->release();
   EXPECT_TRUE(f.settleUntil([&] { return f.enabled(QStringLiteral("domain-add-submit")); }));
@@ -312,7 +314,9 @@ TEST(CustomDomainsPage, EachAnswerOfAVerifyHasItsMessage) {
     if (c.reloads) {
       EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
     }
-    if (!c.reloads) f.settle(100);
+    if (!c.reloads) {
+      EXPECT_FALSE(f.settleUntil([&] { return f.listReads() > reads; }, 100)) << c.message;
+    }
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
     EXPECT_TRUE(f.enabled(QStringLiteral("domain-verify-shop.example.com")));
   }
@@ -330,7 +334,9 @@ TEST(CustomDomainsPage, AVerifyRunsOnceAndBlocksTheRemovalOfItsHost) {
   EXPECT_TRUE(f.enabled(QStringLiteral("domain-remove-b.example.com"))) << "another host is not held";
   (void)f.screen()->verify(QStringLiteral("shop.example.com"));
   (void)f.screen()->remove(QStringLiteral("shop.example.com"));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return f.shown("domain-remove-dialog") != nullptr || f.server.requestCount(QStringLiteral("POST"), verifyPath("shop.example.com")) > 1;
+  }, 60)) << "a held host took a second action";
   EXPECT_FALSE(f.shown("domain-remove-dialog"));
   EXPECT_EQ(f.server.requestCount(QStringLiteral("POST"), verifyPath("shop.example.com")), 1);
   gate->release();
@@ -349,7 +355,7 @@ TEST(CustomDomainsPage, ARemovalAsksFirstAndEachAnswerHasItsMessage) {
     f.click("domain-remove-shop.example.com");
     QTest::keyClick(f.shown("domain-remove-dialog"), Qt::Key_Escape);
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("domain-remove-dialog") == nullptr; }));
-    f.settle(60);
+    EXPECT_FALSE(f.settleUntil([&] { return f.server.requestCount(QStringLiteral("DELETE"), path) > 0; }, 60)) << "cancel and a dismissal remove nothing";
     EXPECT_EQ(f.server.requestCount(QStringLiteral("DELETE"), path), 0) << "cancel and a dismissal remove nothing";
   }
   const struct {
@@ -377,7 +383,9 @@ TEST(CustomDomainsPage, ARemovalAsksFirstAndEachAnswerHasItsMessage) {
     if (c.reloads) {
       EXPECT_TRUE(f.settleUntil([&] { return f.listReads() > reads; })) << c.message;
     }
-    if (!c.reloads) f.settle(100);
+    if (!c.reloads) {
+      EXPECT_FALSE(f.settleUntil([&] { return f.listReads() > reads; }, 100)) << c.message;
+    }
     EXPECT_EQ(f.listReads() > reads, c.reloads) << c.message;
   }
 }

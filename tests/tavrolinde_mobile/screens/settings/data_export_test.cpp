@@ -232,7 +232,7 @@ TEST(DataExportPage, OnlyAnOwnerOrAdminSeesTheList) {
     } else {
       EXPECT_NE(rig.fixture.shown("data-export-not-allowed"), nullptr) << c.role;
       EXPECT_TRUE(rig.showsText(QStringLiteral("Not allowed"))) << c.role;
-      SettingsFixture::settle(60);
+      EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.fixture.requestsTo("GET", "/api/exports/data/manifest").isEmpty(); }, 60)) << c.role;
       EXPECT_TRUE(rig.fixture.requestsTo("GET", "/api/exports/data/manifest").isEmpty()) << c.role;
     }
   }
@@ -279,7 +279,7 @@ TEST(DataExportPage, TilesAreLabelledByVerticalAndAnEmptyTableIsInert) {
     EXPECT_FALSE(rig.tile("expenses")->isEnabled());
     EXPECT_TRUE(rig.tile("sales")->isEnabled());
     rig.fixture.click("export-entity-expenses");
-    SettingsFixture::settle(60);
+    EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.fixture.requestsTo("GET", "/dl/expenses.csv").isEmpty(); }, 60)) << "a disabled tile asked";
     EXPECT_TRUE(rig.fixture.requestsTo("GET", "/dl/expenses.csv").isEmpty());
   }
   SettingsSetup bengali;
@@ -304,11 +304,11 @@ TEST(DataExportPage, OneExportAtATimeThenTheFileGoesToTheSaveDialog) {
   for (const char *key : {"products", "batches", "sales", "stock_movements"}) EXPECT_FALSE(rig.tile(key)->isEnabled()) << key;
   // A tap on another tile while one runs asks for nothing.
   QTest::mouseClick(rig.tile("products"), Qt::LeftButton);
-  SettingsFixture::settle(40);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.fixture.requestsTo("GET", "/dl/products.csv").isEmpty(); }, 40)) << "a tap while one runs asked";
   EXPECT_TRUE(rig.fixture.requestsTo("GET", "/dl/products.csv").isEmpty());
   gate->release();
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty(); }));
-  SettingsFixture::settle(40);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.dialogs->offeredNames.size() > 1; }, 40)) << "a second file offered";
   EXPECT_EQ(rig.dialogs->offeredNames, QStringList{"sales.csv"});
   EXPECT_EQ(rig.dialogs->lastOfferedSubject(), QStringLiteral("Tavrolinde data export — sales"));
   EXPECT_EQ(rig.saved(QStringLiteral("sales.csv")), QByteArray("id,total\n1,100\n"));
@@ -376,7 +376,7 @@ TEST(DataExportPage, LeavingDuringADownloadDropsItsResult) {
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.screen() == nullptr; }));
   ASSERT_EQ(rig.screen(), nullptr);
   gate->release();
-  SettingsFixture::settle(200);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty() || !rig.fixture.snack().isEmpty(); }, 200)) << "the closed page went on";
   EXPECT_TRUE(rig.dialogs->offeredNames.isEmpty());
   EXPECT_EQ(rig.fixture.snack(), QString());
 }

@@ -115,7 +115,7 @@ TEST(DeleteAccountPage, ThePasswordIsSentAsTypedAndOnlyAfterTheSecondYes) {
   rig.fixture.click("delete-account-submit");
   rig.fixture.click("settings-confirm-cancel");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.showsText(QStringLiteral("Absolutely sure?")); }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.fixture.requestsTo("POST", kSelfDelete).isEmpty(); }, 60)) << "cancel deleted";
   EXPECT_TRUE(rig.fixture.requestsTo("POST", kSelfDelete).isEmpty());
   rig.fixture.click("delete-account-submit");
   rig.fixture.click("delete-account-confirm");
@@ -214,7 +214,7 @@ TEST(DeleteAccountPage, LeavingDuringTheRequestDropsItsOutcome) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SettingsFixture::settle(60);
   gate->release();
-  SettingsFixture::settle(300);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.fixture.shown("delete-account-scheduled") != nullptr || !rig.signedIn(); }, 300)) << "the closed page went on";
   EXPECT_EQ(rig.fixture.shown("delete-account-scheduled"), nullptr);
   EXPECT_TRUE(rig.signedIn());
 }

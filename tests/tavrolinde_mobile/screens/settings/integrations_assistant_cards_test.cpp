@@ -116,7 +116,7 @@ TEST(IntegrationsAssistantCards, CopyingPutsTheExactLinkAndOpeningFailuresSayCou
 
   f.click("claude-connect-open");
   EXPECT_EQ(f.browser->launched.last(), QUrl(QStringLiteral("https://claude.ai/connectors/shop")));
-  SettingsFixture::settle(40);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.snack().isEmpty(); }, 40)) << "opening told a snack";
   EXPECT_TRUE(f.snack().isEmpty());
 
   Breadcrumbs::clear();

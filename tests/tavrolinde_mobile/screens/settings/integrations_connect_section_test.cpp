@@ -47,7 +47,7 @@ TEST(IntegrationsConnectSection, TheSignInAddressOpensInTheBrowserOrInTheCopyDia
   rig.fixture.click("meta-connect-start");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.browser->launched.isEmpty(); }));
   EXPECT_EQ(rig.fixture.browser->launched.last(), QUrl(kDialog));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.shows("meta-connect-url-fallback"); }, 60)) << "the browser took it";
   EXPECT_FALSE(rig.shows("meta-connect-url-fallback")) << "the browser took it";
 
   const auto refusals = {std::function<void()>([&] { rig.fixture.browser->opens = false; }),
@@ -186,7 +186,7 @@ TEST(IntegrationsConnectSection, DisconnectingAsksFirstAndRejectionsReadAsTheirC
   rig.openCommerce();
   rig.fixture.click("meta-connect-disconnect");
   rig.press("settings-confirm-cancel");
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.count("POST", "/api/meta-commerce/connect/disconnect") > 0; }, 60)) << "cancel disconnected";
   EXPECT_EQ(rig.count("POST", "/api/meta-commerce/connect/disconnect"), 0);
   rig.serveConfig(metaConfig());
   rig.fixture.click("meta-connect-disconnect");

@@ -102,7 +102,7 @@ TEST(IntegrationsConnectedApps, DisconnectAllAsksWithTheCountAndReloadsTheList) 
     EXPECT_EQ(dialogMessage(rig), QStringLiteral("This disconnects the 1 connection listed here. It takes effect immediately and it must sign in again. "
                                                  "1 shop access token will keep working — those are a separate credential, revoked under Settings → Security."));
     rig.fixture.click("settings-confirm-cancel");
-    SettingsFixture::settle(60);
+    EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.count("POST", "/api/gpt/connections/revoke") > 0; }, 60)) << "cancel revoked";
     EXPECT_EQ(rig.count("POST", "/api/gpt/connections/revoke"), 0);
   }
   IntegrationsRig rig;

@@ -47,7 +47,7 @@ TEST(IntegrationsMetaCommerce, AFailureShowsRetryAndAReloadKeepsWhatShowsUntilIt
   rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/meta-commerce"), held);
   rig.fixture.click("meta-commerce-retry");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.count("GET", "/api/meta-commerce") == 2; }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.shows("meta-commerce-error") || rig.shows("meta-commerce-loading"); }, 60)) << "the retry hid the error";
   EXPECT_TRUE(rig.shows("meta-commerce-error")) << "the error stays while the retry runs";
   EXPECT_FALSE(rig.shows("meta-commerce-loading"));
   gate->release();
@@ -59,7 +59,7 @@ TEST(IntegrationsMetaCommerce, AFailureShowsRetryAndAReloadKeepsWhatShowsUntilIt
   rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/meta-commerce"), held);
   rig.fixture.container.invalidate(metaCommerceProvider);
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.count("GET", "/api/meta-commerce") == 3; }));
-  SettingsFixture::settle(80);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.shows("meta-feed-enabled-switch") || rig.shows("meta-commerce-loading"); }, 80)) << "the reload hid the page";
   EXPECT_TRUE(rig.shows("meta-feed-enabled-switch"));
   EXPECT_FALSE(rig.shows("meta-commerce-loading"));
   second->release();
@@ -87,7 +87,7 @@ TEST(IntegrationsMetaCommerce, TheFeedSwitchAsksThePinAndMovesOnlyWithTheReloade
   EXPECT_FALSE(toggle->isChecked()) << "the switch waits for the server";
   rig.fixture.click("manager-pin-cancel");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.shows("meta-feed-pin"); }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.count("PUT", "/api/meta-commerce") > 0; }, 60)) << "a cancelled PIN saved";
   EXPECT_EQ(rig.count("PUT", "/api/meta-commerce"), 0);
   EXPECT_FALSE(toggle->isChecked());
 
@@ -157,7 +157,7 @@ TEST(IntegrationsMetaCommerce, RegeneratingAsksFirstSendsNoPinAndShowsTheNewAddr
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.shows("meta-feed-regenerate-confirm"); }));
   QTest::keyClick(rig.fixture.shown("meta-feed-regenerate-confirm"), Qt::Key_Escape);
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.shows("meta-feed-regenerate-confirm"); }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.count("POST", "/api/meta-commerce/regenerate-feed-token") > 0; }, 60)) << "cancel and a dismissal regenerated";
   EXPECT_EQ(rig.count("POST", "/api/meta-commerce/regenerate-feed-token"), 0);
 
   rig.serveConfig(metaConfig(Json{{"feed_path", "/feed/new-secret.csv"}}));

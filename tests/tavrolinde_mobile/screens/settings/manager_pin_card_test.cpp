@@ -146,7 +146,8 @@ TEST_F(ManagerPinCardTest, ADialogClosedWhileTheRequestRunsIgnoresTheAnswer) {
   enter(*f, QStringLiteral("8901"), QStringLiteral("8901"));
   submit(*f)->click();
   ASSERT_TRUE(f->settleUntil([&] { return !f->requestsTo("POST", "/api/users/me/pin").isEmpty(); }));
-  f->settle(200);
+  EXPECT_FALSE(f->settleUntil([&] { return !f->snack().isEmpty() || f->container.read(currentUserProvider)->hasPin == true; }, 200))
+      << "the answer to a closed dialog was taken";
   EXPECT_FALSE(f->shown("manager-pin-dialog"));
   EXPECT_TRUE(f->snack().isEmpty());
   EXPECT_NE(f->container.read(currentUserProvider)->hasPin, true);

@@ -32,7 +32,10 @@ TEST(NotificationsPage, ACashierSeesOnlyNotAllowedAndNothingIsAsked) {
   auto *gate = f.shown<EmptyState>("notifications-not-allowed");
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->setup().message, QStringLiteral("Only an owner or admin can change notification settings."));
-  f.settle(100);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return f.server.requestCount(QStringLiteral("GET"), kTenant) > before || f.server.requestCount(QStringLiteral("GET"), kReceipt) > 0 ||
+           f.server.requestCount(QStringLiteral("GET"), kReminders) > 0;
+  }, 100)) << "a cashier's page read the settings";
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), kTenant), before);
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), kReceipt), 0);
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), kReminders), 0);
@@ -109,7 +112,7 @@ TEST(NotificationsPage, CancellingThePinSendsNothingAndNoUserIdAsksNoPin) {
     ASSERT_NE(cancel, nullptr);
     f.click("manager-pin-cancel");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
-    f.settle(100);
+    EXPECT_FALSE(f.settleUntil([&] { return !f.bodies("PATCH", kTenant).isEmpty() || !f.snack().isEmpty(); }, 100)) << "a cancelled PIN saved";
     EXPECT_TRUE(f.bodies("PATCH", kTenant).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
   }
@@ -307,7 +310,7 @@ TEST(PushCard, ThisBuildShowsNoButtonAndADeniedDeviceOpensItsSettingsAfterAsking
   const int asked = push->initializeCalls;
   f.click("push-enable-button");
   ASSERT_TRUE(f.settleUntil([&] { return push->initializeCalls > asked; }));
-  f.settle(100);
+  EXPECT_FALSE(f.settleUntil([&] { return opener->opened > 1; }, 100)) << "allowed, the settings were opened again";
   EXPECT_EQ(opener->opened, 1);
 }
 

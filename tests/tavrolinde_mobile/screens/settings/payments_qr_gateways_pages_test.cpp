@@ -273,7 +273,7 @@ TEST(PaymentGatewaysPage, ACancelledPinSendsNothingAndSaysNothing) {
   ASSERT_TRUE(f.pinAsked("bkash"));
   f.click("manager-pin-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
-  f.settle(200);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.puts("bkash").isEmpty() || !f.snack().isEmpty(); }, 200)) << "a cancelled PIN saved";
   EXPECT_TRUE(f.puts("bkash").isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());
   EXPECT_TRUE(f.enabled(QStringLiteral("payment-gateways-bkash-save")));

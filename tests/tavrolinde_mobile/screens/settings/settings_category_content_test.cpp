@@ -151,7 +151,9 @@ TEST(SettingsCategoryContent, SigningOutAsksWithTheEmailAndOnlyYesSignsOutToTheL
   EXPECT_EQ(f.shown<QLabel>("settings-confirm-message")->text(), QStringLiteral("Sign out of rahima@shanti.test?"));
   f.click("settings-confirm-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") == nullptr; }));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return !std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)) || f.router().location() != QStringLiteral("/home/settings");
+  }, 60)) << "signed out";
   EXPECT_TRUE(std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)));
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/settings"));
 
@@ -174,7 +176,9 @@ TEST(SettingsCategoryContent, ASignOutCardGoneBeforeTheAnswerDoesNothing) {
   ASSERT_TRUE(f.settleUntil([&] { return f.workspace()->selected() == SettingsCategoryId::security; }));
   ASSERT_EQ(f.workspace()->selected(), SettingsCategoryId::security);
   if (yes) yes->click();
-  f.settle(100);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return !std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)) || f.router().location() != QStringLiteral("/home/settings");
+  }, 100)) << "signed out";
   EXPECT_TRUE(std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)));
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/settings"));
 }

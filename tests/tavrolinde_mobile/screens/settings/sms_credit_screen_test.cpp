@@ -39,7 +39,7 @@ TEST(SmsCreditPage, CashiersViewersAndNobodyAreTurnedAwayWithoutARequest) {
     EXPECT_EQ(gate->actionButton(), nullptr);
     EXPECT_EQ(f.shown(QStringLiteral("sms-credit-refresh")), nullptr);
     QTest::keyClick(f.shown(QStringLiteral("sms-credit-page")), Qt::Key_F5);
-    f.settle(100);
+    EXPECT_FALSE(f.settleUntil([&] { return f.count("GET", "/api/sms/summary") > 0; }, 100)) << "a refused role loaded";
     EXPECT_EQ(f.count("GET", "/api/sms/summary"), 0);
   };
   for (const char *refused : {"cashier", "viewer"}) {
@@ -365,13 +365,13 @@ TEST(SmsCreditPage, ASecondTapWhileBuyingSendsNothingAndLeavingShowsNothing) {
   EXPECT_FALSE(f.enabled(QStringLiteral("sms-credit-buy-button")));
   f.click("sms-credit-pack-sms_1000");  // rows ignore taps while buying
   QMetaObject::invokeMethod(f.shown<QPushButton>("sms-credit-buy-button"), "click");
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return f.count("POST", "/api/sms/topup") > 1; }, 60)) << "a second top-up while one runs";
   EXPECT_EQ(f.count("POST", "/api/sms/topup"), 1);
   f.router().pop();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
-  f.settle(200);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.snack().isEmpty() || !f.browser->launched.isEmpty(); }, 200)) << "the closed page went on";
   EXPECT_TRUE(f.snack().isEmpty());
   EXPECT_TRUE(f.browser->launched.isEmpty());
 }

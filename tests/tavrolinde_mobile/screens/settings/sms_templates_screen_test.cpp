@@ -42,7 +42,7 @@ TEST(SmsTemplatesPage, OnlyAnOwnerOrAdminGetsInAndNothingIsLoadedForOthers) {
     EXPECT_EQ(gate->setup().title, QStringLiteral("Not allowed"));
     EXPECT_EQ(gate->setup().message, QStringLiteral("Only an owner or admin can change SMS templates."));
     EXPECT_EQ(f.shown(QStringLiteral("sms-tpl-body")), nullptr);
-    f.settle(100);
+    EXPECT_FALSE(f.settleUntil([&] { return f.count("GET", "/api/notification-templates") > 0; }, 100)) << "a refused role loaded";
     EXPECT_EQ(f.count("GET", "/api/notification-templates"), 0);
   };
   {
@@ -375,7 +375,7 @@ TEST(SmsTemplatesPage, LeavingDuringASaveShowsNothing) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
-  f.settle(200);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.snack().isEmpty(); }, 200)) << "the closed page told a snack";
   EXPECT_TRUE(f.snack().isEmpty());
 }
 

@@ -107,7 +107,9 @@ TEST(StoreSettingsFrame, RetryKeepsTheErrorBodyUntilTheAnswerThenShowsTheEditor)
   f.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"), okData(storeSiteConfig()).heldBy(gate));
   f.click("sales-defaults-retry");
   ASSERT_TRUE(f.settleUntil([&] { return f.gets() == 2; }));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] {
+    return f.shown<EmptyState>("sales-defaults-error") == nullptr || !f.shownNamed(QStringLiteral("sales-defaults-skeleton-")).isEmpty();
+  }, 60)) << "the retry hid the error";
   EXPECT_NE(f.shown<EmptyState>("sales-defaults-error"), nullptr);
   EXPECT_TRUE(f.shownNamed(QStringLiteral("sales-defaults-skeleton-")).isEmpty());
   gate->release();

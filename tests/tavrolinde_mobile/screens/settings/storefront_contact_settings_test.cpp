@@ -83,7 +83,7 @@ TEST(StorefrontContactPage, ClearingAStoredPhoneSendsNullWithTheReasonGivenAndAC
     ASSERT_TRUE(pinAsked(f));
     f.click("manager-pin-cancel");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("manager-pin-cancel") == nullptr; }));
-    f.settle(120);
+    EXPECT_FALSE(f.settleUntil([&] { return !patches(f).isEmpty() || !f.snack().isEmpty(); }, 120)) << "a cancelled PIN saved";
     EXPECT_TRUE(patches(f).isEmpty());
     EXPECT_TRUE(f.snack().isEmpty());
     EXPECT_TRUE(f.enabled("contact-save"));

@@ -53,7 +53,7 @@ TEST_F(TenantToggleTest, CancellingTheConfirmationSendsNothingAndLeavesTheSwitch
   EXPECT_EQ(f.shown<QLabel>("settings-confirm-title")->text(), QStringLiteral("Enable public marketplace?"));
   f.click("settings-confirm-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-confirm-dialog") == nullptr; }));
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return f.shown("manager-pin-field") != nullptr || !f.requestsTo("PATCH", "/api/tenants/me").isEmpty(); }, 80)) << "cancel went on";
   EXPECT_FALSE(f.shown("manager-pin-field"));
   EXPECT_TRUE(f.requestsTo("PATCH", "/api/tenants/me").isEmpty());
   EXPECT_FALSE(f.shown<QCheckBox>("settings-marketplace-switch")->isChecked());
@@ -131,7 +131,7 @@ TEST_F(TenantToggleTest, SignedOutAfterThePinDialogNothingIsSentOrShown) {
   f.type("manager-pin-field", QStringLiteral("2468"));
   f.container.notifier(authNotifierProvider).setAuthState(Unauthenticated{});
   f.click("manager-pin-submit");
-  f.settle(150);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.requestsTo("PATCH", "/api/tenants/me").isEmpty() || !f.snack().isEmpty(); }, 150)) << "signed out, it saved";
   EXPECT_TRUE(f.requestsTo("PATCH", "/api/tenants/me").isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());
 }

@@ -102,7 +102,7 @@ TEST_F(SignupTest, TheNameDerivesTheSlugUntilTheUserTypesOne) {
   open();
   edit("signup-name")->setText(QStringLiteral("শান্তি ফার্মেসি"));
   timers.advance(std::chrono::milliseconds(500));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return !edit("signup-slug")->text().isEmpty() || slugChecks() > 0; }, 20)) << "a slug from a Bengali name";
   EXPECT_TRUE(edit("signup-slug")->text().isEmpty());
   EXPECT_EQ(slugChecks(), 0) << "no check for an empty slug";
   edit("signup-name")->setText(QStringLiteral("Green Leaf 24"));
@@ -122,7 +122,7 @@ TEST_F(SignupTest, FastTypingChecksOnceAfterThePauseAndALateOlderAnswerIsIgnored
   timers.advance(std::chrono::milliseconds(200));
   QTest::keyClicks(edit("signup-slug"), QStringLiteral("-two"));
   timers.advance(std::chrono::milliseconds(449));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return slugChecks() > 0 || !screen->isCheckingSlug(); }, 20)) << "checked before the pause";
   EXPECT_EQ(slugChecks(), 0);
   EXPECT_TRUE(screen->isCheckingSlug());
   timers.advance(std::chrono::milliseconds(1));
@@ -132,7 +132,9 @@ TEST_F(SignupTest, FastTypingChecksOnceAfterThePauseAndALateOlderAnswerIsIgnored
   edit("signup-slug")->setText(QStringLiteral("shop-three"));
   timers.advance(std::chrono::milliseconds(450));
   ASSERT_TRUE(test::processEventsUntil([&] { return slugChecks() == 2 && !screen->isCheckingSlug(); }));
-  test::processEventsUntil([] { return false; }, 500);  // the older answer arrives meanwhile
+  // the older answer arrives meanwhile
+  EXPECT_FALSE(test::processEventsUntil([&] { return !screen->availability() || !screen->availability()->available; }, 500))
+      << "the late older answer was shown";
   ASSERT_TRUE(screen->availability());
   EXPECT_TRUE(screen->availability()->available);
   EXPECT_EQ(find<QLabel>("signup-slug-help")->text(), QStringLiteral("shop-three.example.com is available!"));
@@ -303,7 +305,7 @@ TEST_F(SignupTest, AnswersThatNeedTheUserLeadToTheirDialogsOrErrors) {
       button(c.dialogButton)->click();
     }
     test::processEventsUntil([&] { return !screen->isSubmitting() && (c.location.isEmpty() || router->location() == c.location); });
-    drainEvents();
+    EXPECT_FALSE(test::processEventsUntil([&] { return router->location() != c.location; }, 20)) << "moved on afterwards";
     EXPECT_EQ(router->location(), c.location);
     EXPECT_EQ(screen->slugError(), c.slugError);
     EXPECT_EQ(screen->formError(), c.formError);
@@ -326,7 +328,7 @@ TEST_F(SignupTest, ASecondDemandForTheHumanCheckRunsNoSecondCheck) {
              QStringLiteral("/turnstile?state=") + QString::fromLatin1(QUrl::toPercentEncoding(queryOf(page, "state"))) +
                  QStringLiteral("&token=tok-1"));
   ASSERT_TRUE(test::processEventsUntil([&] { return signups() == 2 && !screen->isSubmitting(); }));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return browser->launched.size() > 1; }, 20)) << "one check per submission";
   EXPECT_EQ(requestsTo("POST", "/api/signup").at(1).bodyJson()["turnstile_token"], "tok-1");
   EXPECT_EQ(browser->launched.size(), 1u) << "one check per submission";
   EXPECT_EQ(screen->formError(),

@@ -147,7 +147,9 @@ TEST(DistributionScreenTest, FinalizeAndCancelPostOnlyThePinHashAndAFailureKeeps
   rig.click(QStringLiteral("dist-finalize-d1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-pin-field")) != nullptr; }));
   rig.click(QStringLiteral("distribution-pin-confirm"));  // an empty PIN sends nothing
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return !rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders/d1/finalize")).isEmpty();
+  }, 100)) << "an empty PIN was sent";
   EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders/d1/finalize")).isEmpty());
   rig.click(QStringLiteral("dist-finalize-d1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-pin-field")) != nullptr; }));

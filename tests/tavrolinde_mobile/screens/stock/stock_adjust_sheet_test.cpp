@@ -169,7 +169,9 @@ TEST(StockAdjustSheetTest, WithoutAUserOrWithTheDialogDismissedNothingIsSent) {
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-pin")) != nullptr; }));
   QTest::keyClick(c.rig.visible(QStringLiteral("stock-adjust-pin")), Qt::Key_Escape);
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-pin")) == nullptr; }));
-  c.rig.settle(150);  // a correction would be sent within moments of the dismissed PIN
+  EXPECT_FALSE(c.rig.settleUntil([&] {
+    return !c.rig.server.requestsTo(QStringLiteral("POST"), kAdjustPath).isEmpty() || c.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr;
+  }, 150)) << "a dismissed PIN sent the correction";
   EXPECT_TRUE(c.rig.server.requestsTo(QStringLiteral("POST"), kAdjustPath).isEmpty());
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-error")));
   EXPECT_TRUE(c.enabled(QStringLiteral("stock-adjust-submit")));
@@ -246,7 +248,9 @@ TEST(StockAdjustSheetTest, APanelClosedMidRequestShowsNothingButTheRowIsStillUpd
   panel->closePanel();
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed(); }));
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.localStock("b1") == 9; }));
-  c.rig.settle(100);
+  EXPECT_FALSE(c.rig.settleUntil([&] {
+    return c.rig.visible(QStringLiteral("stock-adjust-result-qty")) != nullptr || c.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr;
+  }, 100)) << "the closed sheet showed the answer";
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-result-qty")));
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-error")));
 }

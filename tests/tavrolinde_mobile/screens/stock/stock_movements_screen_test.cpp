@@ -113,7 +113,7 @@ TEST(StockMovementsScreenTest, AKindChipFiltersItsEmptyPanelClearsAndTheSelected
   l.open();
   ASSERT_TRUE(l.waitIdle());
   l.rig.click(QStringLiteral("stock-movements-chip-all"));
-  l.rig.settle(60);
+  EXPECT_FALSE(l.rig.settleUntil([&] { return l.requests().size() > 1; }, 60)) << "the selected chip again sends nothing";
   EXPECT_EQ(l.requests().size(), 1) << "the selected chip again sends nothing";
   l.rig.click(QStringLiteral("stock-movements-chip-sale_void"));
   ASSERT_TRUE(l.rig.settleUntil([&] { return l.rig.visible(QStringLiteral("stock-movements-clear-filter")) != nullptr; }));
@@ -174,7 +174,8 @@ TEST(StockMovementsScreenTest, AFurtherPageAnsweringAfterAnotherKindWasChosenIsD
   ASSERT_TRUE(l.rig.settleUntil([&] { return l.requests().size() == 2; }));
   l.rig.click(QStringLiteral("stock-movements-chip-sale_void"));
   ASSERT_TRUE(l.rig.settleUntil([&] { return l.ids() == QStringList{"v1"}; }));
-  l.rig.settle(800);  // the stale page 2 of all kinds answers now
+  // the stale page 2 of all kinds answers meanwhile
+  EXPECT_FALSE(l.rig.settleUntil([&] { return l.ids() != QStringList{"v1"} || l.screen->page() != 1; }, 800)) << "the stale page was merged";
   EXPECT_EQ(l.ids(), QStringList{"v1"}) << "only sale_void rows";
   EXPECT_EQ(l.screen->page(), 1);
   l.rig.click(QStringLiteral("stock-movements-load-more"));

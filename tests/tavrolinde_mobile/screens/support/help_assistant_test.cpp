@@ -142,7 +142,8 @@ TEST(HelpAssistant, ASuggestionSendsItselfAndEmptiesTheFieldEnterWhileBusyKeepsT
   EXPECT_TRUE(f.help()->busy());
   f.typePlain("ai-input", QStringLiteral("next"));
   QTest::keyClick(f.question(), Qt::Key_Return);
-  f.settle(40);
+  EXPECT_FALSE(f.settleUntil([&] { return f.question()->toPlainText() != QStringLiteral("next") || f.count("POST", kAskPath) > 1; }, 40))
+      << "a question was sent while one runs";
   EXPECT_EQ(f.question()->toPlainText(), QStringLiteral("next"));
   EXPECT_EQ(f.count("POST", kAskPath), 1);
   EXPECT_FALSE(f.enabled("ai-send"));

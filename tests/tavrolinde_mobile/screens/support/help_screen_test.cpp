@@ -275,7 +275,7 @@ TEST(HelpContact, TheCardShowsForAWhatsAppNumberAloneAndHidesWithNeitherNumber) 
     f.server.route(QStringLiteral("GET"), kContactPath, okData(Json{{"hours_en", "9 to 9"}}));
     f.openPage(QStringLiteral("/home/help"));
     f.settleUntil([&] { return f.count("GET", kContactPath) == 1; });
-    f.settle(80);
+    EXPECT_FALSE(f.settleUntil([&] { return f.shown("help-contact-card") != nullptr; }, 80)) << "a card with no number";
     EXPECT_EQ(f.shown("help-contact-card"), nullptr);
   }
   SupportFixture f;

@@ -29,7 +29,7 @@ TEST(SupportContactTile, TheRowShowsForAnyNumberAndTheSheetHoldsOnlyTheChannelsG
     f.server.route(QStringLiteral("GET"), kContactPath, okData(Json{{"hours_en", "9 to 9"}}));
     f.openPage(QStringLiteral("/home/more"));
     ASSERT_TRUE(f.settleUntil([&] { return f.count("GET", kContactPath) == 1; }));
-    f.settle(60);
+    EXPECT_FALSE(f.settleUntil([&] { return f.shown("support-contact-tile") != nullptr; }, 60)) << "a row with no number";
     EXPECT_EQ(f.shown("support-contact-tile"), nullptr);
   }
   SupportFixture f;

@@ -52,7 +52,7 @@ TEST(SupportTicketsList, EveryTrimmedChangeAsksAtOnceHidingTheSearchReturnsAndTh
   ASSERT_TRUE(f.settleUntil([&] { return f.count("GET", kTicketsPath) == 3; }));
   EXPECT_EQ(f.lastQuery("GET", kTicketsPath, "q"), QStringLiteral("ab"));
   f.type("support-search", QStringLiteral(" "));
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return f.count("GET", kTicketsPath) > 3; }, 80)) << "a trailing blank is no new search";
   EXPECT_EQ(f.count("GET", kTicketsPath), 3);
   ASSERT_NE(f.shown("support-tickets-no-match"), nullptr);
   EXPECT_EQ(f.shown<EmptyState>("support-tickets-no-match")->actionButton(), nullptr);
@@ -64,7 +64,7 @@ TEST(SupportTicketsList, EveryTrimmedChangeAsksAtOnceHidingTheSearchReturnsAndTh
   ASSERT_TRUE(f.settleUntil([&] { return f.count("GET", kTicketsPath) == 5; }));
   EXPECT_EQ(f.lastQuery("GET", kTicketsPath, "status"), QStringLiteral("closed"));
   f.click("support-filter-closed");
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return f.count("GET", kTicketsPath) > 5; }, 80)) << "the selected chip again reloaded";
   EXPECT_EQ(f.count("GET", kTicketsPath), 5);
   EXPECT_TRUE(f.shown<FilterChip>("support-filter-closed")->isSelectedChip());
   // Closed, nothing, no search: the first-ticket empty state with its action.
@@ -441,7 +441,7 @@ TEST(SupportTicketEdit, TheSheetSavesAPatchCancelSendsNothingAndARefusalNamesThe
   EXPECT_TRUE(f.enabled("support-edit-save"));
   f.click("support-edit-cancel");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-edit-sheet") == nullptr; }));
-  f.settle(80);
+  EXPECT_FALSE(f.settleUntil([&] { return f.count("PATCH", ticketPath(QStringLiteral("t1"))) > 0; }, 80)) << "cancel saved";
   EXPECT_EQ(f.count("PATCH", ticketPath(QStringLiteral("t1"))), 0);
   f.click("support-edit");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-edit-sheet") != nullptr; }));

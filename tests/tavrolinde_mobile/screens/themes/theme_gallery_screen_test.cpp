@@ -158,12 +158,14 @@ TEST(ThemeGallery, CancellingOrDismissingEitherStepAppliesNothing) {
   f.click("theme-gallery-apply-button");
   QTest::keyClick(f.shown("theme-confirm-dialog"), Qt::Key_Escape);
   ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-confirm-dialog"); }));
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return f.shown("theme-apply-pin-field"); }, 60)) << "a dismissed confirmation asked for the PIN";
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   f.confirmAndType(QStringLiteral("1234"));
   QTest::keyClick(f.shown("theme-apply-pin-field"), Qt::Key_Escape);
   ASSERT_TRUE(f.settleUntil([&] { return !f.shown("theme-apply-pin-field"); }));
-  f.settle(60);  // a theme the dismissed PIN applied would be saved now
+  // a theme the dismissed PIN applied would be saved within this time
+  EXPECT_FALSE(f.settleUntil([&] { return f.shown("theme-apply-pin-field") || !f.themeRows().isEmpty() || !f.snack().isEmpty(); }, 60))
+      << "a dismissed PIN applied the theme";
   EXPECT_FALSE(f.shown("theme-apply-pin-field"));
   EXPECT_TRUE(f.themeRows().isEmpty());
   EXPECT_TRUE(f.snack().isEmpty());
@@ -180,7 +182,7 @@ TEST(ThemeGallery, ThePinFieldFiltersAndOnlyFourDigitsEnableTheButton) {
   EXPECT_EQ(field->echoMode(), QLineEdit::Password);
   EXPECT_FALSE(f.enabled("theme-apply-pin-submit"));
   QTest::keyClick(field, Qt::Key_Return);
-  f.settle(60);
+  EXPECT_FALSE(f.settleUntil([&] { return !f.shown("theme-apply-pin-field"); }, 60)) << "submitting three digits does nothing";
   EXPECT_TRUE(f.shown("theme-apply-pin-field")) << "submitting three digits does nothing";
   f.type("theme-apply-pin-field", QStringLiteral("4"));
   EXPECT_TRUE(f.enabled("theme-apply-pin-submit"));

@@ -52,7 +52,7 @@ TEST(ResendInviteFlowTest, CancellingTheConfirmationSendsNothing) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("invite-resend-confirm")));
   rig.click(QStringLiteral("invite-resend-confirm-cancel"));
   ASSERT_TRUE(rig.waitGone(QStringLiteral("invite-resend-confirm")));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("POST", kResendPath).isEmpty(); }, 150)) << "cancel sent the invite";
   EXPECT_TRUE(rig.requests("POST", kResendPath).isEmpty());
 }
 
@@ -150,7 +150,7 @@ TEST(ResendInviteFlowTest, AnAnswerThatNeverComesIsOneRequestAndAWarning) {
   ASSERT_TRUE(confirmResend(rig));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("POST", kResendPath).size() == 1; }));
   ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("invite-resend-timeout")); }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("POST", kResendPath).size() > 1; }, 200)) << "never sent again by the client";
   EXPECT_EQ(rig.requests("POST", kResendPath).size(), 1) << "never sent again by the client";
   EXPECT_TRUE(rig.visible(QStringLiteral("invite-resend-timeout"))->findChildren<QLabel *>().size() >= 2);
   rig.click(QStringLiteral("invite-resend-timeout-close"));

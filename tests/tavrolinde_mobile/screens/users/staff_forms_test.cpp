@@ -111,7 +111,7 @@ TEST(UserNewScreenTest, ADoubleClickQueuesOneInviteAndADirectVisitReturnsToTheLi
   rig.press(kInvite);
   rig.press(kInvite);
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty(); }));
-  rig.settle(100);  // a second invite would be queued now
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.outboxRows().size() > 1; }, 100)) << "a second invite queued";
   EXPECT_EQ(rig.outboxRows().size(), 1);
   EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users"); }))
       << "nothing to go back to: the list";

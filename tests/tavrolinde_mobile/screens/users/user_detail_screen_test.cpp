@@ -122,7 +122,7 @@ TEST(UserDetailScreenTest, ADismissedPinDialogChangesNothing) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("user-pin-dialog-pin")));
   QTest::keyClick(rig.visible(QStringLiteral("user-pin-dialog-pin")), Qt::Key_Escape);
   ASSERT_TRUE(rig.waitGone(QStringLiteral("user-pin-dialog-pin")));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty() || !rig.snackText().isEmpty(); }, 100)) << "a dismissed PIN archived";
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_EQ(rig.snackText(), QString());
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/users/usr_c"));
@@ -137,7 +137,7 @@ TEST(UserDetailScreenTest, AResetPinIsShownOnceAndLeftOutOfTheBreadcrumbs) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("user-reset-pin-dialog")));
   rig.click(QStringLiteral("user-reset-pin-dialog-cancel"));
   ASSERT_TRUE(rig.waitGone(QStringLiteral("user-reset-pin-dialog")));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("POST", "/api/users/usr_c/pin/reset").isEmpty(); }, 100)) << "Cancel asks nothing";
   EXPECT_TRUE(rig.requests("POST", "/api/users/usr_c/pin/reset").isEmpty()) << "Cancel asks nothing";
 
   rig.click(QStringLiteral("user-action-reset-pin"));

@@ -50,7 +50,7 @@ TEST(UsersScreenTest, EachTabAndChipAsksForItsStatusAndRole) {
   }
   const qsizetype before = rig.requests("GET", "/api/users").size();
   rig.click(QStringLiteral("users-role-chip-All"));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/users").size() > before; }, 150)) << "the chosen chip tapped again changes nothing";
   EXPECT_EQ(rig.requests("GET", "/api/users").size(), before) << "the chosen chip tapped again changes nothing";
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("users-role-chip-All"))->isChecked());
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-role-chip-All"))->property("variant").toString(), QStringLiteral("filled"));
@@ -167,7 +167,9 @@ TEST(UsersScreenTest, ANarrowerSearchKeepsTheCardsOfThoseStillListed) {
   rig.click(QStringLiteral("users-search-toggle"));
   rig.type(QStringLiteral("users-search"), QStringLiteral("rahim"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("users-card-usr_r")) && !rig.shows(QStringLiteral("users-card-usr_k")); }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("users-card-usr_r")) != rahim.data() || rig.visible(QStringLiteral("users-card-usr_m")) != mina.data();
+  }, 100)) << "the cards were made again";
   EXPECT_EQ(rig.visible(QStringLiteral("users-card-usr_r")), rahim.data()) << "the same card, not one made again";
   EXPECT_EQ(rig.visible(QStringLiteral("users-card-usr_m")), mina.data());
   EXPECT_LT(rig.visible(QStringLiteral("users-card-usr_r"))->y(), rig.visible(QStringLiteral("users-card-usr_m"))->y());
@@ -205,7 +207,7 @@ TEST(UsersScreenTest, TheSearchIsTrimmedAndAppliedOnTheDevice) {
   const qsizetype afterWord = rig.requests("GET", "/api/users").size();
   EXPECT_EQ(afterWord, 6) << "the first page, then one read for each letter; the leading blanks change nothing";
   rig.type(QStringLiteral("users-search"), QStringLiteral(" "));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/users").size() > afterWord; }, 200)) << "a trailing blank is no new search";
   EXPECT_EQ(rig.requests("GET", "/api/users").size(), afterWord) << "a trailing blank is no new search";
 
   rig.retype(QStringLiteral("users-search"), QStringLiteral("0171"));

@@ -63,7 +63,7 @@ TEST(WarrantyDetailScreen, AdvancingSendsTheNoteOnlyWhenOneIsTypedAndCancelSends
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-advance-note")); }));
   rig.click(QStringLiteral("warranty-advance-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-advance-note")); }));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("PATCH", QStringLiteral("/api/warranty/c1/transition")) > 0; }, 60)) << "cancel advanced";
   EXPECT_EQ(rig.requests("PATCH", QStringLiteral("/api/warranty/c1/transition")), 0);
 
   rig.click(QStringLiteral("warranty-action-advance-inspecting"));
@@ -115,7 +115,7 @@ TEST(WarrantyDetailScreen, NoSignedInUserSendsNothing) {
   rig.enterPin(QStringLiteral("warranty-reject-pin"), QStringLiteral("1234"), QStringLiteral("warranty-reject-confirm"),
                QStringLiteral("warranty-reject-reason"), QStringLiteral("x"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QLatin1String("Operator unknown"); }));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("PATCH", QStringLiteral("/api/warranty/c1/transition")) > 0; }, 60)) << "an unknown operator rejected";
   EXPECT_EQ(rig.requests("PATCH", QStringLiteral("/api/warranty/c1/transition")), 0);
 }
 
@@ -240,7 +240,7 @@ TEST(WarrantyDetailScreen, OnlyTheLatestLoadIsShown) {
   auto *screen = rig.show([&](QWidget *parent) { return new WarrantyDetailScreen(*rig.container, rig.router.get(), QStringLiteral("c1"), parent); });
   fireAndForget(screen->load(), QStringLiteral("test"));
   ASSERT_TRUE(rig.settleUntil([&] { return !screen->isLoading(); }));
-  rig.settle(600);
+  EXPECT_FALSE(rig.settleUntil([&] { return !screen->detail() || screen->detail()->claim.status != QStringLiteral("ready"); }, 600)) << "the older load was shown";
   ASSERT_TRUE(screen->detail());
   EXPECT_EQ(screen->detail()->claim.status, QStringLiteral("ready"));
 }
@@ -452,7 +452,7 @@ TEST(WarrantyClaimSlip, PrintDoesNothingWhileTheA4JobRuns) {
   rig.click(QStringLiteral("warranty-slip-print-a4"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QStringLiteral("A4 print failed — try again"); })) << rig.message().toStdString();
   EXPECT_FALSE(printEnabled);
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return !printer->jobs.isEmpty(); }, 60)) << "a failed A4 print went to the thermal printer";
   EXPECT_TRUE(printer->jobs.isEmpty());
   EXPECT_EQ(rig.hardware->connects, 0);
 }

@@ -247,7 +247,7 @@ TEST(WarrantyListScreen, TheSelectedChipReloadsAndOpeningAClaimDoesNot) {
   rig.settle(60);
   rig.click(QStringLiteral("warranty-row-c/1"));
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/warranty/c%2F1"));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", QStringLiteral("/api/warranty")) > before + 1; }, 100)) << "opening a claim reloaded the list";
   EXPECT_EQ(rig.requests("GET", QStringLiteral("/api/warranty")), before + 1);
   rig.click(QStringLiteral("warranty-new-button"));
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/warranty/new"));
@@ -263,7 +263,8 @@ TEST(WarrantyListScreen, OnlyTheLatestLoadIsShown) {
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/warranty"), okData(Json{{"items", Json::array({claimJson("new", "ready")})}}));
   rig.click(QStringLiteral("warranty-filter-ready"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-row-new")); }));
-  rig.settle(600);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-row-new")) || rig.shows(QStringLiteral("warranty-row-old")); }, 600))
+      << "the older list was shown";
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-row-new")));
   EXPECT_FALSE(rig.shows(QStringLiteral("warranty-row-old")));
 }
@@ -521,7 +522,9 @@ TEST(WarrantyNewScreen, OnlyTheLatestLookupIsHeld) {
   rig.click(QStringLiteral("warranty-lookup-button"));
   QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("warranty-device-field")), Qt::Key_Return);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-lookup-none")); }));
-  rig.settle(600);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return !rig.shows(QStringLiteral("warranty-lookup-none")) || rig.shows(QStringLiteral("warranty-open-claim-warning"));
+  }, 600)) << "the older lookup was shown";
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-lookup-none")));
   EXPECT_FALSE(rig.shows(QStringLiteral("warranty-open-claim-warning")));
   EXPECT_TRUE(rig.button(QStringLiteral("warranty-lookup-button"))->isEnabled());
