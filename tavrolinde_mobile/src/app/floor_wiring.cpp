@@ -8,11 +8,14 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/state/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_starter.h"
+#include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
+#include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/desktop_scan_page.h"
 #include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
@@ -25,6 +28,7 @@ void wireFloors() {
   setOutboxWakeSource(&outboxDrainWake);
   setActiveBusinessTypeSource(&activeBusinessTypeOfWorkspaces);
   setSyncStarterFactory(&makeSyncStarter);
+  setMediaQueueSources(&watchTradeInMediaQueue, &watchUnitPhotoQueue);
   setOAuthServiceBuilder(&desktopOAuthService);
   setAppRouteTable({&buildAppRoutes, &appGlobalRedirect});
   setDesktopScanSurface({&scanOnDesktopPage, &startKeyboardWedge});

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "tavrolinde_mobile/src/db/cash_drop_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
@@ -18,33 +19,6 @@ namespace tavro {
 
 class AppDatabase;
 class SqliteDatabase;
-
-struct CashDrop {
-  QString id;
-  QString shiftId;
-  qint64 amountMinor = 0;
-  QString destination;
-  qint64 droppedAt = 0;  // epoch seconds
-  std::optional<QString> branchId;
-  std::optional<QString> reference;
-  std::optional<QString> note;
-  std::optional<QString> reversedAt;
-  std::optional<QString> approvedAt;
-  std::optional<QString> createdBy;  // who recorded it: never its approver
-
-  bool operator==(const CashDrop &) const = default;
-};
-
-struct CashDropInput {
-  qint64 amountMinor = 0;
-  std::optional<QString> branchId;
-  std::optional<QString> createdBy;
-  QString destination;
-  qint64 droppedAt = 0;  // epoch seconds
-  QString id;            // from newDropId
-  std::optional<QString> reference;
-  QString shiftId;
-};
 
 class CashDropsRepository {
  public:

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_record.h"
+#include "tavrolinde_mobile/src/db/sale_input.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
@@ -43,82 +45,6 @@ inline constexpr const char *kOutboxHeldForUserError = "rejected:forbidden";
 // The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
 // server rejected them. Neither is sent again on its own.
 QString outboxFailedSetCondition();
-
-// A row read back.
-struct OutboxRecord {
-  qint64 id = 0;
-  QString localId;
-  QString kind;
-  QString payloadJson;
-  qint64 attemptCount = 0;
-  std::optional<QString> lastError;
-  QDateTime createdAt;
-  // The row lost a PIN, PIN hash, identity number or token when it was sent or failed: it cannot be sent
-  // again as it was recorded.
-  bool secretsRemoved = false;
-  // The record the row is a step of, and another record it waits behind (empty when none); outboxRecordKeys.
-  QString recordKey;
-  QString afterKey;
-  // The user may discard the row: it failed for good, or waits for the user, and no push carries it. A row
-  // the drain still retries, or one in flight, may yet reach the server.
-  bool discardable = false;
-  // The one secret taken out was a manager's PIN hash (the row was held for the user or failed): a manager's
-  // PIN typed again at the retry puts it back (requeueWithManagerPin).
-  bool asksForPin = false;
-
-  bool operator==(const OutboxRecord &) const = default;
-};
-
-// A row that waits behind an earlier step of its record which cannot go now, and the row that holds it (the
-// first such step: held for the user, failing, or failed).
-struct OutboxWaitingRow {
-  qint64 holderId = 0;
-  OutboxRecord record;
-};
-
-// Why a waiting row has not been sent, for the user (English or Bengali).
-QString outboxWaitingReasonText(bool bengali);
-
-// Why a failed row that lost its secrets is not retried, for the user (English or Bengali).
-QString outboxRetryRefusedText(bool bengali);
-
-// A sale recorded without a real branch (none, empty, or the development placeholder). Nothing is written;
-// the counter asks the user to reconnect and sign in once.
-class PlaceholderBranchSaleError : public std::runtime_error {
- public:
-  PlaceholderBranchSaleError() : std::runtime_error("sale recorded without a real branch") {}
-};
-
-// The pharmacist on duty, as much of it as a sale records.
-struct SalePharmacist {
-  QString userId;
-  LicenseGrade grade = LicenseGrade::c;
-};
-
-// A manager's approval of a sale above the cashier's limits. Recorded only with both PIN and user id.
-struct SaleOverride {
-  std::optional<QString> pin;
-  std::optional<QString> userId;
-  std::optional<QString> reason;
-};
-
-struct SaleInput {
-  Json audit = Json::object();
-  std::optional<BranchContext> branch;
-  Cart cart;
-  std::optional<EmiPlan> emi;
-  QString localSaleNo;
-  qint64 loyaltyRedeemPoints = 0;
-  SaleOverride managerOverride;
-  QList<Payment> tenders;
-  std::optional<SalePharmacist> pharmacist;
-  std::optional<QString> receiptNote;
-  // The drawer shift the sale's cash went into: the server's id, or the device's own while its open is still
-  // queued (the open's replay puts the server's id in its place). A sale that arrives days later is booked
-  // to it, not to whichever shift the branch has open then.
-  std::optional<QString> shiftId;
-  QString workspaceId;
-};
 
 // The marks of one push answer.
 struct OutboxMarks {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/cash_drop_outcome.h"
 #include "tavrolinde_shared/src/state/provider.h"
 
 #include <QString>
@@ -18,27 +19,6 @@
 #include <variant>
 
 namespace tavro {
-
-// The server holds the drop as approved.
-struct CashDropAttested {
-  qint64 approvedAt = 0;  // epoch seconds
-  std::optional<QString> approvedByUserId;
-  bool operator==(const CashDropAttested &) const = default;
-};
-
-// The server refused, or the shop cannot approve drops ("cash_drops_unavailable").
-struct CashDropAttestRefused {
-  QString code;
-  QString message;
-  bool operator==(const CashDropAttestRefused &) const = default;
-};
-
-// The server was unreachable or failed: the drop stays unapproved and may be tried again later.
-struct CashDropAttestUnreachable {
-  bool operator==(const CashDropAttestUnreachable &) const = default;
-};
-
-using CashDropAttestOutcome = std::variant<CashDropAttested, CashDropAttestRefused, CashDropAttestUnreachable>;
 
 struct CashDropAttestRequest {
   QString dropId;  // the id the device gave the drop ("cdr_" and a UUID), so the server matches the queued one

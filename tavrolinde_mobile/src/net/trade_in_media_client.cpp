@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,23 +45,6 @@ QCoro::Task<bool> TradeInMediaClient::uploadOne(QString intakeId, QueuedTradeInM
   if (!answer) co_return false;
   const Json *ok = findField(*answer, "ok");
   co_return !(ok && ok->is_boolean() && !ok->get<bool>());
-}
-
-QCoro::Task<QString> sha256HexOfFileStreamed(QString path) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("cannot open the file to hash: " + file.errorString().toStdString());
-  }
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  constexpr qint64 kPieceBytes = 1024 * 1024;
-  QByteArray piece(kPieceBytes, Qt::Uninitialized);
-  for (;;) {
-    const qint64 read = file.read(piece.data(), kPieceBytes);
-    if (read < 0) throw std::runtime_error("cannot read the file to hash: " + file.errorString().toStdString());
-    if (read == 0) break;
-    hash.addData(QByteArrayView(piece.constData(), read));
-  }
-  co_return QString::fromLatin1(hash.result().toHex());
 }
 
 const Provider<std::shared_ptr<TradeInMediaClient>> tradeInMediaClientProvider{

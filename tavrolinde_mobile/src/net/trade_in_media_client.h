@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/trade_in_media_item.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QByteArray>
@@ -14,22 +15,6 @@
 #include <optional>
 
 namespace tavro {
-
-// One queued item as the upload needs it. A photo carries its bytes; the consent video a durable file.
-struct QueuedTradeInMedia {
-  qint64 id = 0;  // the queue row
-  QString kind;   // "seller_id_front", "seller_id_back", "nominee_id_front", "nominee_id_back", "seller_selfie",
-                  // "consent_video"
-  std::optional<QByteArray> blob;
-  std::optional<QString> filePath;
-  QString digestHex;
-  QString contentType = QStringLiteral("application/octet-stream");
-  qint64 byteSize = 0;
-  std::optional<qint64> durationMs;
-
-  bool isVideo() const { return kind == QLatin1String("consent_video") || (filePath && !filePath->isEmpty()); }
-  bool operator==(const QueuedTradeInMedia &) const = default;
-};
 
 class TradeInMediaClient {
  public:
@@ -49,10 +34,6 @@ class TradeInMediaClient {
  private:
   std::shared_ptr<ApiClient> api_;
 };
-
-// The SHA-256 of the whole file as 64 lowercase hexadecimal digits, read in pieces (never held whole).
-// Throws std::runtime_error when the file cannot be opened or read.
-QCoro::Task<QString> sha256HexOfFileStreamed(QString path);
 
 // The client of the active workspace, or none without one.
 extern const Provider<std::shared_ptr<TradeInMediaClient>> tradeInMediaClientProvider;

@@ -37,6 +37,8 @@ class SyncStarter {
 
   // Sends the crash reports kept on the device; nothing when there is no uploader.
   virtual QCoro::Task<void> uploadCrashReports(ProviderContainer &container) = 0;
+  // The same upload, answering how many reports got through (0 without an uploader). Errors pass on.
+  virtual QCoro::Task<int> sendCrashReports(ProviderContainer &container) = 0;
 
   // Uploads a vehicle unit's queued photos, or waits for the upload of them already running; nothing without
   // a workspace or the vehicle mirror.

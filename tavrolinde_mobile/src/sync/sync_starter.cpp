@@ -58,9 +58,12 @@ class LayerSyncStarter final : public SyncStarter {
     if (service) co_await service->syncCatalog(true);
   }
 
-  QCoro::Task<void> uploadCrashReports(ProviderContainer &container) override {
+  QCoro::Task<void> uploadCrashReports(ProviderContainer &container) override { (void)co_await sendCrashReports(container); }
+
+  QCoro::Task<int> sendCrashReports(ProviderContainer &container) override {
     const std::shared_ptr<CrashReportUploader> uploader = container.read(crashReportUploaderProvider);
-    if (uploader) (void)co_await uploader->drainOnce();
+    if (!uploader) co_return 0;
+    co_return co_await uploader->drainOnce();
   }
 
   QCoro::Task<void> drainVehiclePhotos(ProviderContainer &container, QString unitId) override {

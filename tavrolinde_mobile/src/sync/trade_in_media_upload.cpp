@@ -181,6 +181,8 @@ const Provider<std::shared_ptr<QueuedTradeInMediaRepository>> queuedTradeInMedia
                                                             *ref.watch(clockProvider));
     }};
 
+std::shared_ptr<TradeInMediaQueue> watchTradeInMediaQueue(Ref &ref) { return ref.watch(queuedTradeInMediaRepositoryProvider); }
+
 const Provider<QList<FailedTradeInMedia>> failedTradeInMediaProvider{
     QStringLiteral("failedTradeInMediaProvider"), [](Ref &ref) -> QList<FailedTradeInMedia> {
       const std::shared_ptr<QueuedTradeInMediaRepository> repository = ref.watch(queuedTradeInMediaRepositoryProvider);

@@ -9,6 +9,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/trade_in_media_client.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
@@ -38,7 +39,7 @@ struct FailedTradeInMedia {
 
 // The rows of table queued_trade_in_media of one workspace. Store errors throw; deleting a file never fails
 // an operation.
-class QueuedTradeInMediaRepository {
+class QueuedTradeInMediaRepository final : public TradeInMediaQueue {
  public:
   static constexpr int kMaxAttempts = 9;
 
@@ -49,7 +50,7 @@ class QueuedTradeInMediaRepository {
   const QString &workspaceId() const { return workspaceId_; }
 
   // Replaces the intake's item of the same kind (its attempts start again at 0).
-  void enqueue(const QString &intakeId, const QString &unitId, const QueuedTradeInMedia &item);
+  void enqueue(const QString &intakeId, const QString &unitId, const QueuedTradeInMedia &item) override;
   // The "pending" items of the intake, by id.
   QList<QueuedTradeInMedia> mediaForIntake(const QString &intakeId) const;
   bool hasFor(const QString &intakeId) const;
@@ -69,7 +70,7 @@ class QueuedTradeInMediaRepository {
   QList<FailedTradeInMedia> failedItems() const;
   qint64 failedCount() const;
   // Rows of the workspace, pending and failed.
-  qint64 pendingCount() const;
+  qint64 pendingCount() const override;
 
  private:
   SqliteDatabase &db() const;
@@ -81,6 +82,8 @@ class QueuedTradeInMediaRepository {
 
 // None until the database is open and a workspace with a slug is active.
 extern const Provider<std::shared_ptr<QueuedTradeInMediaRepository>> queuedTradeInMediaRepositoryProvider;
+// The queue above as the pages see it (setMediaQueueSources), watched through `ref`.
+std::shared_ptr<TradeInMediaQueue> watchTradeInMediaQueue(Ref &ref);
 
 // The retired items of the active workspace, oldest first; empty without a repository. The media upload
 // queue refreshes it after every run.

@@ -104,6 +104,8 @@ const Provider<std::shared_ptr<QueuedUnitPhotosRepository>> queuedUnitPhotosRepo
       return std::make_shared<QueuedUnitPhotosRepository>(std::move(database), *workspaceId, *ref.watch(clockProvider));
     }};
 
+std::shared_ptr<UnitPhotoQueue> watchUnitPhotoQueue(Ref &ref) { return ref.watch(queuedUnitPhotosRepositoryProvider); }
+
 QCoro::Task<void> uploadQueuedUnitPhotos(std::shared_ptr<ProductUnitsClient> client,
                                          std::shared_ptr<QueuedUnitPhotosRepository> repository, QString unitId) {
   if (!client || !repository) co_return;

@@ -8,6 +8,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
@@ -28,7 +29,7 @@ struct QueuedUnitPhoto {
 };
 
 // The rows of table queued_unit_photos of one workspace. Store errors throw.
-class QueuedUnitPhotosRepository {
+class QueuedUnitPhotosRepository final : public UnitPhotoQueue {
  public:
   // StateError for an empty workspace id.
   QueuedUnitPhotosRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
@@ -47,7 +48,7 @@ class QueuedUnitPhotosRepository {
   // These rows of the workspace, in one transaction; returns how many went.
   qint64 removePhotos(const QList<qint64> &ids);
   // Rows of the workspace still waiting.
-  qint64 pendingCount() const;
+  qint64 pendingCount() const override;
   // The units of the workspace with queued photos whose intake the server has taken: no
   // "product_unit.receive" row of the unit waits in the outbox (pending, held or failed). Oldest first.
   QStringList unitsReadyToUpload() const;
@@ -62,6 +63,8 @@ class QueuedUnitPhotosRepository {
 
 // None until the database is open and a workspace with a slug is active.
 extern const Provider<std::shared_ptr<QueuedUnitPhotosRepository>> queuedUnitPhotosRepositoryProvider;
+// The queue above as the pages see it (setMediaQueueSources), watched through `ref`.
+std::shared_ptr<UnitPhotoQueue> watchUnitPhotoQueue(Ref &ref);
 
 // Uploads the unit's queued photos and stamps their keys on the unit; removes the rows of the photos that
 // reached the unit. Does nothing without a client, a repository or queued photos. Never throws: errors are

@@ -3,7 +3,7 @@
 // and motors workspaces it takes no room at all.
 #pragma once
 
-#include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
+#include "tavrolinde_mobile/src/state/unit_identity_conflict.h"
 
 #include <QWidget>
 

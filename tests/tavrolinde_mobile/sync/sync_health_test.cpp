@@ -1,7 +1,7 @@
 // Reject error texts, rejection events and the sync health state; unit identity conflicts read back from a
 // rejection's details.
 #include "tavrolinde_mobile/src/sync/sync_health.h"
-#include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
+#include "tavrolinde_mobile/src/state/unit_identity_conflict.h"
 #include "tests/support/event_loop.h"
 
 #include <QCoreApplication>

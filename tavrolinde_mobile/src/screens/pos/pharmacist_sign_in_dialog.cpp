@@ -1,24 +1,19 @@
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 
-#include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
+#include "tavrolinde_mobile/src/state/pharmacist_duty.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
-#include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -33,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavro {
 
 QString licenseGradeLetter(LicenseGrade grade) {
@@ -42,31 +39,6 @@ QString licenseGradeLetter(LicenseGrade grade) {
     case LicenseGrade::c: return QStringLiteral("C");
   }
   return QStringLiteral("?");
-}
-
-void enqueuePharmacistAudit(ProviderContainer &container, const QString &action, const QString &grade,
-                            const QString &displayName, const QString &userId, const std::optional<QString> &pin) {
-  try {
-    const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
-    if (!slug) return;
-    Json diff = Json::object();
-    diff["grade"] = utf8FromQString(grade);
-    diff["name"] = utf8FromQString(displayName);
-    if (pin) {
-      diff["manager_user_id"] = utf8FromQString(userId);
-      diff["manager_pin_hash"] = utf8FromQString(pinAttestationHash(userId, *pin));
-    }
-    Json payload = Json::object();
-    payload["action"] = utf8FromQString(action);
-    payload["target_table"] = "users";
-    payload["target_id"] = utf8FromQString(userId);
-    payload["diff_json"] = utf8FromQString(dumpJson(diff));
-    container.read(outboxWriterProvider)->enqueue(QStringLiteral("audit_log"), payload, *slug);
-  } catch (const std::exception &failure) {
-    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.pharmacist_audit_failed"));
-  } catch (...) {
-    reportError(QStringLiteral("unknown failure"), QString(), QStringLiteral("pos.pharmacist_audit_failed"));
-  }
 }
 
 namespace pharmacist_dialog_detail {
@@ -418,12 +390,8 @@ class PharmacistSignInContent final : public QWidget {
     showStatus(trEnBn(bn_, QStringLiteral("Checking the pharmacist registration of ") + name + QStringLiteral("…"),
                       name + QStringLiteral("-এর ফার্মাসিস্ট রেজিস্ট্রেশন যাচাই করা হচ্ছে…")),
                ColorToken::fgMuted);
-    std::optional<User> record;
-    if (const std::shared_ptr<UsersClient> users = container_.read(usersClientProvider)) {
-      const Result<User, UsersError> answer = co_await users->getUser(chosen->userId);
-      if (!self) co_return;
-      if (answer.isOk()) record = answer.value();
-    }
+    const std::optional<User> record = co_await readPharmacistUserRecord(container_, chosen->userId);
+    if (!self) co_return;
     if (!record) {
       showStatus(trEnBn(bn_,
                         QStringLiteral("Could not read the user record of ") + name +

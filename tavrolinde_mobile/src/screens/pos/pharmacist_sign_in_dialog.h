@@ -7,8 +7,6 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <optional>
-
 class QWidget;
 
 namespace tavro {
@@ -21,12 +19,5 @@ QString licenseGradeLetter(LicenseGrade grade);
 
 // Completes when the dialog closes.
 QCoro::Task<void> showPharmacistSignInDialog(QWidget *context, ProviderContainer &container);
-
-// Queues the "audit_log" row of a sign-in or sign-out for the active workspace (none without one). The
-// PIN attestation goes with a sign-in by PIN only: the hash of the user's id, ":" and the PIN, never the
-// PIN itself. A failure goes to the crash log and never blocks the action.
-void enqueuePharmacistAudit(ProviderContainer &container, const QString &action, const QString &grade,
-                            const QString &displayName, const QString &userId,
-                            const std::optional<QString> &pin = std::nullopt);
 
 }  // namespace tavro

@@ -18,6 +18,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/counter_sale_outbox.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -33,7 +34,6 @@
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -380,37 +380,6 @@ Json buildSaleAuditEntries(const Cart &cart, const std::optional<CartDiscount> &
   return audit;
 }
 
-void enqueueDiscountOverrideAudit(OutboxWriter &writer, const CartDiscount &discount, const QString &saleLocalId,
-                                  const QString &workspaceSlug) {
-  if (!discount.overrideLogged) return;
-  try {
-    Json diff = Json::object();
-    diff["sale_local_id"] = saleLocalId.toStdString();
-    diff["percent"] = discount.kind == CartDiscountKind::percent ? Json(discount.value) : Json();
-    diff["fixed_paisa"] = discount.kind == CartDiscountKind::fixed ? Json(discount.value) : Json();
-    if (std::holds_alternative<CartScope>(discount.scope)) {
-      diff["scope"] = "cart";
-    } else if (const auto *line = std::get_if<LineScope>(&discount.scope)) {
-      diff["scope"] = "line:" + std::to_string(line->index);
-    } else {
-      diff["scope"] = Json();
-    }
-    diff["applied_by"] = discount.appliedBy.toStdString();
-    diff["manager_pin_hash"] = discount.managerPinHash ? Json(discount.managerPinHash->toStdString()) : Json();
-    diff["reason"] = discount.reason ? discount.reason->toStdString() : std::string("over_cashier_cap");
-    Json payload = Json::object();
-    payload["action"] = "discount_override";
-    payload["target_table"] = "sales";
-    payload["target_id"] = saleLocalId.toStdString();
-    payload["diff_json"] = diff.dump();
-    writer.enqueue(QStringLiteral("audit_log"), payload, workspaceSlug);
-  } catch (const std::exception &failure) {
-    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.audit_enqueue_failed"));
-  } catch (...) {
-    reportError(QStringLiteral("unknown failure"), QString(), QStringLiteral("pos.audit_enqueue_failed"));
-  }
-}
-
 namespace pos_checkout_detail {
 
 // Steps 8 to 17 of a checkout, with no wait: the tenders, the number, the one transaction, the audit row, the
@@ -426,12 +395,12 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   // 9. The number: a drawn sequence is used up even when the sale then fails to store.
   const std::optional<PharmacistSession> pharmacist = c->read(pharmacistSessionProvider);
   const std::optional<BranchContext> branch = c->read(branchContextProvider);
-  std::shared_ptr<OutboxWriter> writer;
+  std::optional<CounterSaleOutbox> outbox;
   QString saleNo;
   bool ready = false;
   try {
     const std::shared_ptr<SaleNoCounter> counter = c->read(saleNoCounterProvider);
-    writer = c->read(outboxWriterProvider);
+    outbox.emplace(*c);
     const SaleNoDraw draw = counter->next();
     saleNo = nextSaleNo(branch ? branch->branchId : QStringLiteral("BR"), QDateTime::fromMSecsSinceEpoch(clock.nowMillis()),
                         draw.seq, draw.tillToken);
@@ -475,7 +444,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   const QString slug = workspace->slug;
   qint64 backlog = 0;
   try {
-    backlog = writer->pendingCount(slug);
+    backlog = outbox->pendingCount(slug);
   } catch (...) {
     backlog = 1;  // unknown: do not hold the cashier
   }
@@ -497,7 +466,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   QString localId;
   bool stored = false;
   try {
-    localId = writer->enqueueSale(input);
+    localId = outbox->enqueueSale(input);
     stored = true;
   } catch (const PlaceholderBranchSaleError &) {
     return failedStore(StoreFailure::placeholderBranch);
@@ -507,7 +476,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   if (!stored) return failedStore(StoreFailure::notSaved);
 
   // 14. The approval's audit row, outside the sale's transaction.
-  if (discount) enqueueDiscountOverrideAudit(*writer, *discount, localId, slug);
+  if (discount) outbox->enqueueDiscountOverrideAudit(*discount, localId, slug);
 
   // 15. What the sale put on the customer's account.
   const std::optional<PosAttachedCustomer> customer = c->read(posAttachedCustomerProvider);

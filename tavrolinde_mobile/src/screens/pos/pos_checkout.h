@@ -23,8 +23,6 @@ class QPushButton;
 
 namespace tavro {
 
-class OutboxWriter;
-
 // Bumped by the pay key; each change is one pay request.
 inline const StateProvider<int> posPayHotkeyRequestProvider{QStringLiteral("posPayHotkeyRequestProvider"),
                                                             [](Ref &) { return 0; }};
@@ -39,11 +37,6 @@ PosSaleSheets &posSaleSheets();
 
 // "line_<i>" for every line with an override reason; "discount" with the discount's wire form when given.
 Json buildSaleAuditEntries(const Cart &cart, const std::optional<CartDiscount> &discount);
-
-// One "audit_log" row for a discount approved above the cashier's cap; nothing for any other discount.
-// Never throws: a failure goes to the crash log.
-void enqueueDiscountOverrideAudit(OutboxWriter &writer, const CartDiscount &discount, const QString &saleLocalId,
-                                  const QString &workspaceSlug);
 
 QCoro::Task<void> showSaleNotSavedDialog(QWidget *context);
 

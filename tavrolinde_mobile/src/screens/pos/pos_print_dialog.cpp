@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/counter_scan.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -62,25 +63,6 @@ QString salePrintDialogNote(const SalePrintPlan &plan, bool bengali) {
   }
   if (plan.deviceOverride) note += trEnBn(bengali, QStringLiteral(" (set on this device)"), QStringLiteral(" (এই ডিভাইসে নির্ধারিত)"));
   return note;
-}
-
-QHash<QString, qint64> warrantyDaysByUnitId(ProviderContainer &container, const Cart &cart) {
-  QHash<QString, qint64> days;
-  std::shared_ptr<ProductUnitRepository> units;
-  try {
-    units = container.read(productUnitRepositoryProvider);
-  } catch (...) {
-  }
-  if (!units) return days;
-  for (const CartLine &line : cart.lines) {
-    if (!line.unitId || line.unitId->isEmpty()) continue;
-    try {
-      const std::optional<ProductUnit> unit = units->findById(*line.unitId);
-      if (unit && unit->warrantyDays && *unit->warrantyDays > 0) days.insert(*line.unitId, *unit->warrantyDays);
-    } catch (...) {
-    }
-  }
-  return days;
 }
 
 namespace pos_print_dialog_detail {

@@ -7,7 +7,6 @@
 
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 
-#include <QHash>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -24,10 +23,6 @@ std::optional<KhataReceiptSnapshot> khataSnapshotOf(const LastCompletedSale &sal
 
 // The note on the shop's sale-print setting, with " (set on this device)" for the device's own choice.
 QString salePrintDialogNote(const SalePrintPlan &plan, bool bengali);
-
-// Unit id → warranty days (above 0) of the cart's serialized lines, from the local units; empty without a
-// unit store.
-QHash<QString, qint64> warrantyDaysByUnitId(ProviderContainer &container, const Cart &cart);
 
 // Shows the dialog and completes when it closes.
 QCoro::Task<void> showPosPrintDialog(ProviderContainer &container, SalePrintDialogRequest request);

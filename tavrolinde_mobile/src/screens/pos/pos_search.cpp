@@ -1,9 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"
-#include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/scale_barcode.h"
 #include "tavrolinde_mobile/src/pos/scan_decode.h"
@@ -13,6 +11,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/counter_scan.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/imei.h"
@@ -266,10 +265,9 @@ QCoro::Task<std::optional<Product>> PosSearch::tryCatalogQuickAdd(QString key) {
   const AuthState auth = container_.read(authNotifierProvider);
   const auto *signedIn = std::get_if<Authenticated>(&auth);
   if (!signedIn || signedIn->offline) co_return std::nullopt;
-  const std::shared_ptr<GroceryCatalogClient> client = container_.read(groceryCatalogClientProvider);
-  if (!client) co_return std::nullopt;
+  if (!canLookUpGroceryBarcode(container_)) co_return std::nullopt;
   QPointer<PosSearch> self(this);
-  const std::optional<GroceryCatalogProduct> item = co_await client->lookup(key);
+  const std::optional<GroceryCatalogProduct> item = co_await lookUpGroceryBarcode(container_, key);
   if (!self || !item) co_return std::nullopt;
   co_return co_await showCatalogQuickAddSheet(this, container_, key, *item);
 }
@@ -286,10 +284,9 @@ QCoro::Task<std::optional<Product>> PosSearch::learnUnknownBarcode(QString code)
 }
 
 bool PosSearch::namesKnownCode(const QString &code) {
-  const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider);
   const auto products = container_.read(productRepositoryProvider);
   for (const QString &key : decodeScan(code).lookupKeys) {
-    if (units && units->findByImeiOrSerial(key)) return true;
+    if (counterUnitByCode(container_, key)) return true;
     if (products->findByScan(key)) return true;
   }
   return false;
@@ -313,16 +310,14 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
   if (keys.isEmpty() && !batchLabel) keys.append(sanitizeScannedCode(code));
   auto products = container_.read(productRepositoryProvider);
 
-  if (const auto units = container_.read(productUnitRepositoryProvider)) {
-    for (const QString &key : keys) {
-      const std::optional<ProductUnit> unit = units->findByImeiOrSerial(key);
-      if (!unit) continue;
-      const std::optional<Product> owner = products->findById(unit->productId);
-      if (!owner) continue;
-      addSerializedUnit(*owner, *unit);
-      refocusSearch();
-      co_return;
-    }
+  for (const QString &key : keys) {
+    const std::optional<ProductUnit> unit = counterUnitByCode(container_, key);
+    if (!unit) continue;
+    const std::optional<Product> owner = products->findById(unit->productId);
+    if (!owner) continue;
+    addSerializedUnit(*owner, *unit);
+    refocusSearch();
+    co_return;
   }
 
   std::optional<Product> product;
@@ -338,9 +333,8 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
     const QString key = keys.isEmpty() ? sanitizeScannedCode(code) : keys.first();
     // An IMEI names one handset, never a product's pack: it is not offered as a barcode to learn.
     if (isLikelyValidImei(key)) {
-      const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider);
       const QString imei = trimText(key);
-      if (units && units->imeiWaitsInQueuedStockIn(imei)) {
+      if (imeiWaitsInQueuedStockIn(container_, imei)) {
         showPosNotice(this, trEnBn(bn, QStringLiteral("IMEI %1 is waiting in a stock-in that has not synced yet. Sell it once the stock-in is sent."),
                                    QStringLiteral("IMEI %1 একটি স্টক-ইনে অপেক্ষায় আছে যা এখনো সিঙ্ক হয়নি। স্টক-ইন পাঠানো হলে বিক্রি করুন।"))
                                 .arg(imei));

@@ -1,11 +1,8 @@
 #include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet.h"
 
-#include "tavrolinde_mobile/src/net/cash_drops_client.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -23,6 +20,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
+#include <variant>
 
 namespace tavro {
 
@@ -56,7 +57,7 @@ CashDropSheet::CashDropSheet(ProviderContainer &container, QString branchId, QSt
       container_(container),
       branchId_(std::move(branchId)),
       shiftId_(std::move(shiftId)),
-      slug_(std::move(workspaceSlug)),
+      book_(container, std::move(workspaceSlug)),
       onDone_(std::move(onDone)) {
   setObjectName(QStringLiteral("cash-drop-sheet"));
   bn_ = isBengaliContext(parent ? parent : this);
@@ -151,41 +152,20 @@ CashDropSheet::CashDropSheet(ProviderContainer &container, QString branchId, QSt
   });
 }
 
-std::shared_ptr<CashDropsRepository> CashDropSheet::repository() const {
-  try {
-    return container_.read(cashDropsRepositoryProvider);
-  } catch (const std::exception &) {
-    return nullptr;
-  }
-}
-
-QString CashDropSheet::knownShiftId(const QString &shiftId) const {
-  try {
-    if (const std::shared_ptr<LocalShiftStore> store = container_.read(localShiftStoreProvider)) {
-      if (const std::optional<QString> server = store->serverShiftIdFor(shiftId, slug_)) return *server;
-    }
-  } catch (const std::exception &) {
-    // No database yet: the id stands as given.
-  }
-  return shiftId;
-}
-
 QString CashDropSheet::userId() const {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   return user ? user->id : QString();
 }
 
 void CashDropSheet::reload() {
-  const std::shared_ptr<CashDropsRepository> repo = repository();
-  if (repo) {
-    try {
-      const QString shift = knownShiftId(shiftId_);
-      drops_ = repo->listForShift(shift, slug_);
-      approvedTotal_ = repo->totalForShift(shift, slug_);
-      pendingTotal_ = repo->pendingTotalForShift(shift, slug_);
-    } catch (...) {
-      reportUnhandledTaskError(QStringLiteral("cash_drop.reload"), std::current_exception());
+  try {
+    if (std::optional<CashDropShiftBook> book = book_.readShift(shiftId_)) {
+      drops_ = std::move(book->drops);
+      approvedTotal_ = book->approvedTotal;
+      pendingTotal_ = book->pendingTotal;
     }
+  } catch (...) {
+    reportUnhandledTaskError(QStringLiteral("cash_drop.reload"), std::current_exception());
   }
   renderLines();
   renderDrops();
@@ -297,14 +277,12 @@ void CashDropSheet::record() {
   if (!user.isEmpty()) input.createdBy = user;
   input.destination = destination_;
   input.droppedAt = container_.read(clockProvider)->nowUtc().toSecsSinceEpoch();
-  input.id = CashDropsRepository::newDropId();
+  input.id = CashDropBook::newDropId();
   const QString reference = trimText(reference_->text());
   if (!reference.isEmpty()) input.reference = reference;
-  input.shiftId = knownShiftId(shiftId_);
-  const std::shared_ptr<CashDropsRepository> repo = repository();
+  input.shiftId = book_.knownShiftId(shiftId_);
   try {
-    if (!repo) throw std::runtime_error("the local database is not open");
-    repo->record(input, slug_);
+    book_.record(input);
   } catch (const std::exception &) {
     error_ = cdd::tr(bn_, "Could not record the cash out", "ক্যাশ আউট লেখা যায়নি");
     renderLines();
@@ -324,8 +302,7 @@ void CashDropSheet::record() {
 
 QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   const QPointer<CashDropSheet> self(this);
-  const std::shared_ptr<CashDropsClient> client = container_.read(cashDropsClientProvider);
-  if (!client) {
+  if (!book_.canApprove()) {
     notice_ = cdd::tr(bn_, "Could not approve — try again when you are back online.", "অনুমোদন করা যায়নি — সংযোগ ফিরলে আবার চেষ্টা করুন।");
     renderLines();
     co_return;
@@ -339,32 +316,10 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   options.requesterId = drop.createdBy && !drop.createdBy->isEmpty() ? *drop.createdBy : userId();
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
-  CashDropAttestRequest request;
-  request.dropId = drop.id;
-  request.shiftId = knownShiftId(drop.shiftId);
-  request.amountMinor = drop.amountMinor;
-  request.destination = drop.destination;
-  request.droppedAt = drop.droppedAt;
-  request.branchId = drop.branchId;
-  request.reference = drop.reference;
-  request.note = drop.note;
-  request.managerUserId = pin->approverId;
-  request.managerPinHash = pinAttestationHash(pin->approverId, pin->pin);
-  CashDropAttestOutcome outcome = CashDropAttestUnreachable{};
-  try {
-    outcome = co_await client->attest(request);
-  } catch (...) {
-    reportUnhandledTaskError(QStringLiteral("cash_drop.attest"), std::current_exception());
-  }
+  const CashDropAttestOutcome outcome = co_await book_.askApproval(drop, pin->approverId, pin->pin);
   if (!self) co_return;
   if (const auto *attested = std::get_if<CashDropAttested>(&outcome)) {
-    if (const std::shared_ptr<CashDropsRepository> repo = repository()) {
-      try {
-        repo->markApproved(attested->approvedAt, attested->approvedByUserId.value_or(QString()), drop.id, slug_);
-      } catch (...) {
-        reportUnhandledTaskError(QStringLiteral("cash_drop.approve"), std::current_exception());
-      }
-    }
+    book_.markApproved(*attested, drop.id);
     error_.reset();
     notice_.reset();
   } else if (const auto *refused = std::get_if<CashDropAttestRefused>(&outcome)) {
@@ -399,16 +354,8 @@ QCoro::Task<void> CashDropSheet::reverse(CashDrop drop) {
     co_return;
   }
   const QString user = userId();
-  const std::shared_ptr<CashDropsRepository> repo = repository();
-  if (!repo) co_return;
-  bool reversed = false;
-  try {
-    reversed = repo->reverse(drop.id, reason, user, slug_, pinAttestationHash(user, pin->pin), user);
-  } catch (...) {
-    reportUnhandledTaskError(QStringLiteral("cash_drop.reverse"), std::current_exception());
-    co_return;
-  }
-  if (!reversed) co_return;
+  const std::optional<bool> reversed = book_.reverse(drop.id, reason, user, pin->pin);
+  if (!reversed || !*reversed) co_return;
   changed_ = true;
   reload();
 }

@@ -3,7 +3,8 @@
 // approved, not reversed drops reduce the expected cash at close; the sheet says so for pending ones.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/cash_drops_repository.h"
+#include "tavrolinde_mobile/src/db/cash_drop_rows.h"
+#include "tavrolinde_mobile/src/state/cash_drop_book.h"
 
 #include <QList>
 #include <QMap>
@@ -42,10 +43,6 @@ class CashDropSheet final : public QWidget {
   const QList<CashDrop> &drops() const { return drops_; }
 
  private:
-  std::shared_ptr<CashDropsRepository> repository() const;
-  // The drawer session's id as the server knows it once it does: drops of a shift opened on the device move
-  // to the server's id when its open is replayed, while the page may still hold the local one.
-  QString knownShiftId(const QString &shiftId) const;
   QString userId() const;
   void reload();
   void renderLines();
@@ -57,7 +54,7 @@ class CashDropSheet final : public QWidget {
   ProviderContainer &container_;
   QString branchId_;
   QString shiftId_;
-  QString slug_;
+  CashDropBook book_;
   std::function<void(bool)> onDone_;
   bool bn_ = false;
   QString destination_ = QStringLiteral("owner");

@@ -5,9 +5,8 @@
 #include "tavrolinde_mobile/src/screens/settings/update_row.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_mobile/src/state/workspace_server.h"
-#include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
-#include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -111,15 +110,15 @@ AppInfoCard::AppInfoCard(ProviderContainer &container, bool bengali, QWidget *pa
   rebuild();
   onSettingsChange(this, container_, appInfoProvider, [this] { rebuild(); });
   onSettingsChange(this, container_, platformStatusOriginProvider, [this] { rebuild(); });
-  onSettingsChange(this, container_, queuedUnitPhotosRepositoryProvider, [this] { rebuild(); });
-  onSettingsChange(this, container_, queuedTradeInMediaRepositoryProvider, [this] { rebuild(); });
+  onSettingsChange(this, container_, unitPhotoQueueProvider, [this] { rebuild(); });
+  onSettingsChange(this, container_, tradeInMediaQueueProvider, [this] { rebuild(); });
 }
 
 qint64 AppInfoCard::queuedMediaCount() const {
   try {
     qint64 count = 0;
-    if (const auto photos = container_.read(queuedUnitPhotosRepositoryProvider)) count += photos->pendingCount();
-    if (const auto media = container_.read(queuedTradeInMediaRepositoryProvider)) count += media->pendingCount();
+    if (const auto photos = container_.read(unitPhotoQueueProvider)) count += photos->pendingCount();
+    if (const auto media = container_.read(tradeInMediaQueueProvider)) count += media->pendingCount();
     return count;
   } catch (const std::exception &error) {
     reportError(QString::fromUtf8(error.what()), QString(), QStringLiteral("diagnostics.queued_media_count"));

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -9,12 +8,11 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/failed_sync.h"
 #include "tavrolinde_mobile/src/state/outbox_discard.h"
+#include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
-#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/sync_health.h"
-#include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
+#include "tavrolinde_mobile/src/state/unit_identity_conflict.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -304,14 +302,6 @@ void DiagnosticsScreen::renderUploadButton() {
   upload_->setIcon(uploading_ ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accentFg, upload_));
 }
 
-std::optional<DiagnosticsScreen::OutboxContext> DiagnosticsScreen::outboxContext() const {
-  std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
-  if (!database) return std::nullopt;
-  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-  if (!client || client->slug().isEmpty()) return std::nullopt;
-  return OutboxContext{std::move(database), client->slug()};
-}
-
 std::vector<CrashLogEntry> DiagnosticsScreen::loadCrashes() const {
   try {
     const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider);
@@ -322,35 +312,13 @@ std::vector<CrashLogEntry> DiagnosticsScreen::loadCrashes() const {
   }
 }
 
-QList<OutboxRecord> DiagnosticsScreen::loadFailedSync() const {
-  try {
-    const std::optional<OutboxContext> context = outboxContext();
-    if (!context) return {};
-    OutboxWriter writer(context->database);
-    return writer.failedRows(context->slug);
-  } catch (const std::exception &) {
-    return {};
-  }
-}
-
-QList<OutboxWaitingRow> DiagnosticsScreen::loadWaitingSync() const {
-  try {
-    const std::optional<OutboxContext> context = outboxContext();
-    if (!context) return {};
-    OutboxWriter writer(context->database);
-    return writer.waitingRows(context->slug);
-  } catch (const std::exception &) {
-    return {};
-  }
-}
-
 void DiagnosticsScreen::rebuild() {
   const bool bn = isBengaliContext(this);
   QWidget *host = list_->parentWidget();
   filler_->reset(0, {});
   clearSettingsLayout(list_);
-  failed_ = loadFailedSync();
-  waiting_ = loadWaitingSync();
+  failed_ = failedSyncRows(container_);
+  waiting_ = waitingSyncRows(container_);
   crashes_ = loadCrashes();
   // The page as one run of items, made as they come into view: the failed rows (the first under its header,
   // or the header over the line saying there are none), the crash rows (the first under its header, or the
@@ -559,25 +527,10 @@ QCoro::Task<void> DiagnosticsScreen::uploadNow() {
   QPointer<DiagnosticsScreen> self(this);
   uploading_ = true;
   renderUploadButton();
-  int uploaded = 0;
-  try {
-    const std::shared_ptr<CrashReportUploader> uploader = container_.read(crashReportUploaderProvider);
-    if (uploader) uploaded = co_await uploader->drainOnce();
-  } catch (const std::exception &) {
-    uploaded = 0;
-  }
+  const CrashUploadOutcome outcome = co_await uploadCrashReportsNow(container_);
   if (!self) co_return;
-  bool waiting = false;
-  if (uploaded == 0) {
-    try {
-      if (const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider)) {
-        const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
-        waiting = !repository->unsent(1, client ? client->slug() : QString()).empty();
-      }
-    } catch (const std::exception &) {
-      waiting = false;
-    }
-  }
+  const int uploaded = outcome.uploaded;
+  const bool waiting = outcome.stillWaiting;
   uploading_ = false;
   renderUploadButton();
   rebuild();
@@ -626,28 +579,10 @@ QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId, bool asksForPin) 
                                         options);
     if (!self || !pin) co_return;
   }
-  const std::optional<OutboxContext> context = outboxContext();
-  if (!context) co_return;
-  bool changed = false;
-  try {
-    OutboxWriter writer(context->database);
-    if (pin) {
-      const std::optional<AuthUser> user = container_.read(currentUserProvider);
-      changed = user && writer.requeueWithManagerPin(rowId, context->slug, user->id, pin->pin);
-    } else {
-      changed = writer.requeueFailed(rowId, context->slug);
-    }
-  } catch (const std::exception &) {
-    changed = false;
-  }
-  if (changed) {
-    try {
-      if (const std::shared_ptr<OutboxSync> sync = container_.read(outboxSyncProvider)) co_await sync->drainOnce();
-    } catch (const std::exception &) {
-      // The row stays pending; the next drain takes it.
-    }
-  }
-  if (!self) co_return;
+  const std::optional<bool> requeued =
+      co_await retryFailedSyncRow(container_, rowId, pin ? std::optional<QString>(pin->pin) : std::nullopt);
+  if (!requeued || !self) co_return;
+  const bool changed = *requeued;
   recountSyncHealth();
   const bool bn = isBengaliContext(this);
   settingsSnack(this, changed ? trEnBn(bn, QStringLiteral("Queued for retry"), QStringLiteral("পুনরায় চেষ্টার জন্য সারিবদ্ধ"))

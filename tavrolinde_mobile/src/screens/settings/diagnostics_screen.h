@@ -5,7 +5,7 @@
 // every rebuild, never cached.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_record.h"
 #include "tavrolinde_mobile/src/state/crash_log_store.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -23,7 +23,6 @@ class QVBoxLayout;
 
 namespace tavro {
 
-class AppDatabase;
 class ButtonSpinner;
 class LazyRowFiller;
 class Router;
@@ -47,14 +46,7 @@ class DiagnosticsScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
-  struct OutboxContext {
-    std::shared_ptr<AppDatabase> database;
-    QString slug;
-  };
-  std::optional<OutboxContext> outboxContext() const;
   std::vector<CrashLogEntry> loadCrashes() const;
-  QList<OutboxRecord> loadFailedSync() const;
-  QList<OutboxWaitingRow> loadWaitingSync() const;
 
   // Item `index` of the page's run (see rebuild()).
   void build(bool bn);

@@ -1,11 +1,11 @@
 // The buyback form's media: up to eight photos of the device (both modes), the five identity photo slots and
 // the consent video of a full-KYC buyback, what the phone hand-off delivers into them, the intake id that
 // ties them to the purchase, and their queueing when the purchase is recorded.
-#include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -536,8 +536,8 @@ QCoro::Task<bool> TradeInIntakeScreen::storeHandoffConsentVideo(HandoffCapture c
 
 QCoro::Task<Result<int, KycMediaQueueFailure>> TradeInIntakeScreen::enqueueKycMedia(QString intakeId, QString unitId) {
   // None until the database is open: then nothing can be queued, which the answer says.
-  std::shared_ptr<QueuedTradeInMediaRepository> repository = container_.read(queuedTradeInMediaRepositoryProvider);
-  co_return co_await enqueueKycMediaToQueue(consentVideo_, std::move(intakeId), kycPhotos_, std::move(repository), std::move(unitId));
+  std::shared_ptr<TradeInMediaQueue> queue = container_.read(tradeInMediaQueueProvider);
+  co_return co_await enqueueKycMediaToQueue(consentVideo_, std::move(intakeId), kycPhotos_, std::move(queue), std::move(unitId));
 }
 
 }  // namespace tavro

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
 
-#include "tavrolinde_mobile/src/net/trade_in_media_client.h"
-#include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
+#include "tavrolinde_mobile/src/net/trade_in_media_item.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
+#include "tavrolinde_mobile/src/state/media_queues.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -54,9 +54,9 @@ std::optional<QString> writeDurableConsentVideoBytes(const QString &documentsFol
 }
 
 QCoro::Task<Result<int, KycMediaQueueFailure>> enqueueKycMediaToQueue(std::optional<CapturedVideo> video, QString intakeId, KycPhotos photos,
-                                                                      std::shared_ptr<QueuedTradeInMediaRepository> repository,
+                                                                      std::shared_ptr<TradeInMediaQueue> queue,
                                                                       QString unitId) {
-  if (!repository) co_return Err(KycMediaQueueFailure{QString(), QStringLiteral("The media queue is not open")});
+  if (!queue) co_return Err(KycMediaQueueFailure{QString(), QStringLiteral("The media queue is not open")});
   int written = 0;
   for (const auto &[kind, photo] : photos.entries()) {
     if (!trade_in::kKycPhotoKinds.contains(kind)) continue;
@@ -67,7 +67,7 @@ QCoro::Task<Result<int, KycMediaQueueFailure>> enqueueKycMediaToQueue(std::optio
     item.contentType = photo.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : photo.contentType;
     item.byteSize = photo.bytes.size();
     try {
-      repository->enqueue(intakeId, unitId, item);
+      queue->enqueue(intakeId, unitId, item);
     } catch (const std::exception &error) {
       co_return Err(KycMediaQueueFailure{kind, QString::fromUtf8(error.what())});
     }
@@ -89,7 +89,7 @@ QCoro::Task<Result<int, KycMediaQueueFailure>> enqueueKycMediaToQueue(std::optio
   }
   if (failure) co_return Err(KycMediaQueueFailure{item.kind, *failure});
   try {
-    repository->enqueue(intakeId, unitId, item);
+    queue->enqueue(intakeId, unitId, item);
   } catch (const std::exception &error) {
     co_return Err(KycMediaQueueFailure{item.kind, QString::fromUtf8(error.what())});
   }

@@ -19,7 +19,7 @@
 
 namespace tavro {
 
-class QueuedTradeInMediaRepository;
+class TradeInMediaQueue;
 
 // Identity photos by kind, in the order first taken; a photo that replaces another keeps its place.
 class KycPhotos {
@@ -56,7 +56,7 @@ struct KycMediaQueueFailure {
 // kind. Ok with the number of rows written; an Err names the first item that could not be hashed or stored,
 // or says there is no queue. Rows written before a failure stay. Never throws.
 QCoro::Task<Result<int, KycMediaQueueFailure>> enqueueKycMediaToQueue(std::optional<CapturedVideo> video, QString intakeId, KycPhotos photos,
-                                                                      std::shared_ptr<QueuedTradeInMediaRepository> repository,
+                                                                      std::shared_ptr<TradeInMediaQueue> queue,
                                                                       QString unitId);
 
 }  // namespace tavro

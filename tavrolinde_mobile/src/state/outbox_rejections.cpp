@@ -1,19 +1,19 @@
-#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/state/outbox_rejections.h"
 
 #include <QTimer>
 
 namespace tavro {
 
-namespace sync_health_detail {
+namespace outbox_rejections_detail {
 constexpr QChar kUnitSeparator(0x1F);
 const QString kRejectedPrefix = QStringLiteral("rejected:");
-}  // namespace sync_health_detail
+}  // namespace outbox_rejections_detail
 
 QString encodeOutboxRejectError(const QString &reason, const std::optional<Json> &details) {
-  QString text = sync_health_detail::kRejectedPrefix + reason;
+  QString text = outbox_rejections_detail::kRejectedPrefix + reason;
   if (details && details->is_object() && !details->empty()) {
     try {
-      text += sync_health_detail::kUnitSeparator + dumpJson(*details);
+      text += outbox_rejections_detail::kUnitSeparator + dumpJson(*details);
     } catch (...) {
       // Details that cannot be encoded are left out; the reason alone still says what happened.
     }
@@ -23,14 +23,14 @@ QString encodeOutboxRejectError(const QString &reason, const std::optional<Json>
 
 QString outboxRejectKey(const QString &lastError) {
   QString text = lastError.trimmed();
-  if (text.startsWith(sync_health_detail::kRejectedPrefix)) text = text.mid(sync_health_detail::kRejectedPrefix.size());
-  const qsizetype separator = text.indexOf(sync_health_detail::kUnitSeparator);
+  if (text.startsWith(outbox_rejections_detail::kRejectedPrefix)) text = text.mid(outbox_rejections_detail::kRejectedPrefix.size());
+  const qsizetype separator = text.indexOf(outbox_rejections_detail::kUnitSeparator);
   if (separator >= 0) text.truncate(separator);
   return text.trimmed();
 }
 
 std::optional<Json> outboxRejectDetails(const QString &lastError) {
-  const qsizetype separator = lastError.indexOf(sync_health_detail::kUnitSeparator);
+  const qsizetype separator = lastError.indexOf(outbox_rejections_detail::kUnitSeparator);
   if (separator < 0) return std::nullopt;
   const QString rest = lastError.mid(separator + 1).trimmed();
   if (rest.isEmpty()) return std::nullopt;

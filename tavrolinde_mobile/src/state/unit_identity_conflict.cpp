@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
+#include "tavrolinde_mobile/src/state/unit_identity_conflict.h"
 
 #include <QTimeZone>
 
