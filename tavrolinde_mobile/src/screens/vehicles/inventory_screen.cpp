@@ -50,9 +50,10 @@ const StateProvider<std::optional<QString>> vehicleIntakeResultProvider{
 
 namespace vehicle_inventory_detail {
 
-// Pixels of cards made above and below what the list's view shows, so that a short scroll finds them made.
-constexpr int kMadeAbove = 200;
-constexpr int kMadeBelow = 400;
+// Pixels of cards made above and below what the list's view shows: a short scroll finds its next card made and
+// a longer one makes the few it reaches, while cards made further out would only lengthen the frame that made them.
+constexpr int kMadeAbove = 0;
+constexpr int kMadeBelow = 100;
 
 // The room the cards take in the list's column: as tall as all of them at the column's width, so that the list
 // scrolls over every unit it holds, while only the cards that come near the view are made in it. Its hint is
@@ -61,13 +62,15 @@ class CardsSpace final : public QWidget {
  public:
   CardsSpace(std::function<int(int)> heightAt, std::function<void()> resized, QWidget *parent)
       : QWidget(parent), heightAt_(std::move(heightAt)), resized_(std::move(resized)) {
+    // The column's own hint asks the room's height at the widest hint of the column's parts: at the room's own
+    // width, which is measured already, rather than a few pixels that would measure every card again.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override { return heightAt_(width); }
-  QSize sizeHint() const override { return {0, heightAt_(0)}; }
+  QSize sizeHint() const override { return {testAttribute(Qt::WA_Resized) ? width() : 0, heightAt_(0)}; }
   QSize minimumSizeHint() const override { return {0, 0}; }
 
  protected:
@@ -195,6 +198,7 @@ void VehicleInventoryScreen::retranslate() {
   qDeleteAll(cards_);
   cards_.clear();
   measures_.clear();
+  shortestCard_ = -1;
   refreshBadges();
   showAccess();
   restoreScrollPlace(list_, place);
@@ -440,6 +444,8 @@ int VehicleInventoryScreen::cardsHeightAt(int width) {
   // every unit for no frame).
   if (width <= 0) return topsWidth_ > 0 ? tops_.constLast() : 0;
   if (width == topsWidth_) return tops_.constLast();
+  // Not laid out yet (a page read before the list showed): it is measured at the width it is given.
+  if (!cardsSpace_->testAttribute(Qt::WA_Resized)) return 0;
   const bool laidWidth = width == cardsSpace_->width();
   if (laidWidth) tops_.resize(ordered_.size() + 1);
   int bottom = 0;
@@ -474,6 +480,8 @@ void VehicleInventoryScreen::placeCards(bool all) {
   if (!cardsSpace_->isVisible() || width <= 0) return;
   if (topsWidth_ != width) {
     cardsHeightAt(width);
+    // Its height at this width may not be the one it was laid out with.
+    cardsSpace_->updateGeometry();
     all = true;
   }
   if (ordered_.isEmpty()) return;
@@ -533,7 +541,15 @@ void VehicleInventoryScreen::fitScrollBar() {
   // shows anyway, and kept on the scroll area measures the list once, at the width it is given, as it would
   // have settled.
   const QSize room = list_->contentsRect().size();
-  const bool longer = !room.isEmpty() && rowsHolder_->heightForWidth(room.width()) > room.height();
+  // A list of enough cards is longer than the view whatever their widths: only a short one is measured at the
+  // whole width too (each of a page's cards measured twice took a third of its frame).
+  if (shortestCard_ < 0) {
+    VehicleUnitCard::Setup blank;
+    blank.now = now_;
+    blank.bn = bn_;
+    shortestCard_ = measure_->heightFor(blank, QWIDGETSIZE_MAX);
+  }
+  const bool longer = !room.isEmpty() && (ordered_.size() * shortestCard_ > room.height() || rowsHolder_->heightForWidth(room.width()) > room.height());
   const Qt::ScrollBarPolicy policy = longer ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
   if (list_->verticalScrollBarPolicy() != policy) list_->setVerticalScrollBarPolicy(policy);
 }

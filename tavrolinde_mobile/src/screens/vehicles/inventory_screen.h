@@ -120,6 +120,8 @@ class VehicleInventoryScreen final : public QWidget {
     int next = 0;
   };
   QHash<QString, CardMeasure> measures_;
+  // The least height a card may take at any width (no title, the shortest texts); -1 until asked.
+  int shortestCard_ = -1;
   // The tops of the cards in their order at `topsWidth_` (one more: the bottom of the last card).
   QList<int> tops_;
   int topsWidth_ = -1;

@@ -93,10 +93,9 @@ void VehicleBadge::paintEvent(QPaintEvent *) {
 
 namespace vehicle_unit_card_detail {
 
+// Its colour from the palette: a style sheet of its own for each label of each card was most of a card's cost.
 QLabel *cardLine(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
-  QLabel *label = entryText(text, style, tone, QString(), parent);
-  if (weight) label->setFont(kitFont(style, *weight));
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = listRowText(text, style, tone, QString(), parent, weight);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

@@ -46,10 +46,12 @@ TEST(VehicleInventory, ALanguageSwitchTurnsTheOpenListBengali) {
   } restore;
   const auto opened = [](VehicleRig &rig, bool bengali) {
     rig.server.route(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), 9)));
-    rig.showStock(bengali, Brightness::light, {1100, 620});
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-unit-u9")) != nullptr; }));
+    VehicleInventoryScreen *screen = rig.showStock(bengali, Brightness::light, {1100, 620});
+    // Every unit listed; the cards below the view are made as it reaches them.
+    const auto listed = [&] { return screen->shownUnitIds().size() == 9 && rig.visible(QStringLiteral("vehicles-unit-u1")); };
+    EXPECT_TRUE(rig.settleUntil(listed));
     rig.click(QStringLiteral("vehicles-filter-class-car"));
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2 && rig.visible(QStringLiteral("vehicles-unit-u9")); }));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2 && listed(); }));
     rig.settle(60);
     return test::settledTextsIn(rig.window());
   };
@@ -69,7 +71,7 @@ TEST(VehicleInventory, ALanguageSwitchTurnsTheOpenListBengali) {
   EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("vehicles-filter-class-car"))->isSelectedChip());
-  EXPECT_NE(rig.visible(QStringLiteral("vehicles-unit-u9")), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("vehicles-unit-u5")), nullptr) << "the card in the middle of the view";
   EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("vehicles-list"))->verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
 }
@@ -182,12 +184,12 @@ TEST(VehicleInventory, TheListEndsBelowItsLastCardWithRoomOnlyForTheButton) {
     ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == count; }));
     rig.settle();
     auto *list = rig.find<QScrollArea>(QStringLiteral("vehicles-list"));
-    int lastBottom = 0;
-    for (const QString &id : screen->shownUnitIds()) {
-      QWidget *card = rig.visible(QStringLiteral("vehicles-unit-") + id);
-      ASSERT_NE(card, nullptr);
-      lastBottom = std::max(lastBottom, card->mapTo(list->widget(), QPoint(0, card->height())).y());
-    }
+    // The last card is made once the list is scrolled to it.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    rig.settle();
+    QWidget *card = rig.visible(QStringLiteral("vehicles-unit-") + screen->shownUnitIds().constLast());
+    ASSERT_NE(card, nullptr);
+    const int lastBottom = card->mapTo(list->widget(), QPoint(0, card->height())).y();
     const int viewport = list->viewport()->height();
     if (lastBottom + 88 <= viewport) {
       EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "the cards end at " << lastBottom << " of " << viewport;
