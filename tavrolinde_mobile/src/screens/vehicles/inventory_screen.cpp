@@ -184,7 +184,10 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   watchLocale(this, [this] { retranslate(); });
 }
 
-VehicleInventoryScreen::~VehicleInventoryScreen() = default;
+VehicleInventoryScreen::~VehicleInventoryScreen() {
+  // The list goes while the units and measures it is laid out from are still here.
+  delete content_;
+}
 
 void VehicleInventoryScreen::retranslate() {
   bn_ = isBengaliContext(this);
