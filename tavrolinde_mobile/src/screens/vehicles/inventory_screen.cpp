@@ -29,7 +29,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayoutItem>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QSizePolicy>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +50,44 @@ const StateProvider<std::optional<QString>> vehicleIntakeResultProvider{
 
 namespace vehicle_inventory_detail {
 
+// Pixels of cards made above and below what the list's view shows: a short scroll finds its next card made and
+// a longer one makes the few it reaches, while cards made further out would only lengthen the frame that made them.
+constexpr int kMadeAbove = 0;
+constexpr int kMadeBelow = 100;
+
+// The room the cards take in the list's column: as tall as all of them at the column's width, so that the list
+// scrolls over every unit it holds, while only the cards that come near the view are made in it. Its hint is
+// the height at the width it was last laid out at. It tells the screen when it is given another size or shown.
+class CardsSpace final : public QWidget {
+ public:
+  CardsSpace(std::function<int(int)> heightAt, std::function<void()> resized, QWidget *parent)
+      : QWidget(parent), heightAt_(std::move(heightAt)), resized_(std::move(resized)) {
+    // The column's own hint asks the room's height at the widest hint of the column's parts: at the room's own
+    // width, which is measured already, rather than a few pixels that would measure every card again.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return heightAt_(width); }
+  QSize sizeHint() const override { return {testAttribute(Qt::WA_Resized) ? width() : 0, heightAt_(0)}; }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    resized_();
+  }
+  // A list read before the page showed: its first size came while it was not shown yet.
+  void showEvent(QShowEvent *event) override {
+    QWidget::showEvent(event);
+    resized_();
+  }
+
+ private:
+  std::function<int(int)> heightAt_;
+  std::function<void()> resized_;
+};
 
 }  // namespace vehicle_inventory_detail
 
@@ -80,6 +120,10 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   rowsColumn_ = new QVBoxLayout(rowsHolder_);
   rowsColumn_->setContentsMargins(0, 0, 0, 88);  // room for the floating button below the last card
   rowsColumn_->setSpacing(0);
+  cardsSpace_ = new CardsSpace([this](int width) { return cardsHeightAt(width); }, [this] { placeCards(false); }, rowsHolder_);
+  cardsSpace_->setObjectName(QStringLiteral("vehicles-cards"));
+  rowsColumn_->addWidget(cardsSpace_);
+  measure_ = std::make_unique<VehicleUnitCardMeasure>(cardsSpace_);
   footer_ = vehicleListMoreFooter(QStringLiteral("vehicles-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
@@ -99,7 +143,9 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
     if (self) self->open(QStringLiteral("/home/vehicles/intake"), OnReturn::intake);
   });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-    if (self) self->onScrolled();
+    if (!self) return;
+    self->placeCards(false);
+    self->onScrolled();
   });
   connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
     if (self) self->onScrolled();
@@ -122,6 +168,7 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
     // The listing badges change with the right: every card is made again.
     qDeleteAll(self->cards_);
     self->cards_.clear();
+    self->measures_.clear();
     self->showAccess();
   });
   watch(this, container_, vehicleAlertsProvider, [self](const VehicleAlertsCounts &) {
@@ -137,6 +184,11 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   watchLocale(this, [this] { retranslate(); });
 }
 
+VehicleInventoryScreen::~VehicleInventoryScreen() {
+  // The list goes while the units and measures it is laid out from are still here.
+  delete content_;
+}
+
 void VehicleInventoryScreen::retranslate() {
   bn_ = isBengaliContext(this);
   const int place = scrollPlaceOf(list_);
@@ -148,6 +200,8 @@ void VehicleInventoryScreen::retranslate() {
   fab_->setText(trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")));
   qDeleteAll(cards_);
   cards_.clear();
+  measures_.clear();
+  shortestCard_ = -1;
   refreshBadges();
   showAccess();
   restoreScrollPlace(list_, place);
@@ -351,62 +405,136 @@ void VehicleInventoryScreen::showPanel() {
 
 void VehicleInventoryScreen::layOutCards() {
   const bool listShown = !stock_->isLoading() && !stock_->hasFailed();
-  const QList<VehicleUnitRow> ordered = listShown ? sortedVehicleUnits(stock_->units(), sortOrder_) : QList<VehicleUnitRow>();
-  const QDateTime now = container_.read(clockProvider)->nowUtc();
-  // A card already at its place stays in the column untouched, with its size and position: a page scrolled
-  // onto a long list only adds its cards below. A card moved is taken out and put at its place; the cards no
-  // longer wanted are deleted, which takes them out of the column. All of it is done before the next frame
-  // is painted, so nothing is shown half laid out; turning the holder's updates off and on again around it
-  // marked every card and every label in them to be painted again, and the list scrolled to 1,800 cards took
-  // over a second to paint its next page. The column is laid out once, after the last card: each card shown
-  // would lay it out at once, squeezing every card above into the holder until the list has grown.
-  rowsColumn_->setEnabled(false);
-  QHash<QString, VehicleUnitCard *> kept;
-  const QPointer<VehicleInventoryScreen> self(this);
-  int at = panel_ ? 1 : 0;
-  for (const VehicleUnitRow &unit : ordered) {
-    const QString title = vehicleUnitTitle(unit, stock_->productNames(), bn_);
-    VehicleUnitCard *card = cards_.take(unit.id);
-    if (card && (!(card->unit() == unit) || cardTitles_.value(unit.id) != title)) {
-      rowsColumn_->removeWidget(card);  // a disabled layout does not see its widgets deleted
-      delete card;
-      card = nullptr;
+  ordered_ = listShown ? sortedVehicleUnits(stock_->units(), sortOrder_) : QList<VehicleUnitRow>();
+  now_ = container_.read(clockProvider)->nowUtc();
+  titles_.clear();
+  titles_.reserve(ordered_.size());
+  QHash<QString, qsizetype> places;
+  places.reserve(ordered_.size());
+  for (qsizetype i = 0; i < ordered_.size(); ++i) {
+    titles_.append(vehicleUnitTitle(ordered_.at(i), stock_->productNames(), bn_));
+    places.insert(ordered_.at(i).id, i);
+  }
+  // A card whose unit and title stay the same is kept (moved to its place if the order changed); the others
+  // go once this turn has returned, since this may run inside a click on a card's own listing badge.
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    const qsizetype at = places.value(it.key(), -1);
+    if (at >= 0 && it.value()->unit() == ordered_.at(at) && cardTitles_.value(it.key()) == titles_.at(at)) {
+      ++it;
+      continue;
     }
-    if (!card) {
+    VehicleUnitCard *gone = it.value();
+    cardTitles_.remove(it.key());
+    it = cards_.erase(it);
+    gone->hide();
+    gone->deleteLater();
+  }
+  // The list is as long as all its cards, whose heights come from their measures: a page scrolled onto a long
+  // list measures its own units and makes the cards that reach the view, and the cards above stay as they are.
+  // Laying out a card widget per unit, the column took a whole frame and more at each page past a thousand.
+  topsWidth_ = -1;
+  cardsSpace_->updateGeometry();
+  placeCards(true);
+  footer_->setVisible(listShown && stock_->hasMore() && !ordered_.isEmpty());
+  // Not laid out here: the layout request posted goes to the scroll area first, which sizes the holder, and
+  // then to the column, which gives the cards' room its height.
+  fitScrollBar();
+}
+
+int VehicleInventoryScreen::cardsHeightAt(int width) {
+  if (ordered_.isEmpty()) return 0;
+  // Before the room has been laid out at a width, its hint measures nothing (a guessed width would measure
+  // every unit for no frame).
+  if (width <= 0) return topsWidth_ > 0 ? tops_.constLast() : 0;
+  if (width == topsWidth_) return tops_.constLast();
+  // Not laid out yet (a page read before the list showed): it is measured at the width it is given.
+  if (!cardsSpace_->testAttribute(Qt::WA_Resized)) return 0;
+  const bool laidWidth = width == cardsSpace_->width();
+  if (laidWidth) tops_.resize(ordered_.size() + 1);
+  int bottom = 0;
+  for (qsizetype i = 0; i < ordered_.size(); ++i) {
+    if (laidWidth) tops_[i] = bottom;
+    const VehicleUnitRow &unit = ordered_.at(i);
+    CardMeasure &known = measures_[unit.id];
+    if (!(known.unit == unit) || known.title != titles_.at(i)) known = CardMeasure{unit, titles_.at(i)};
+    const auto found = std::find_if(known.heights.cbegin(), known.heights.cend(), [width](const auto &pair) { return pair.first == width; });
+    int height = found == known.heights.cend() ? -1 : found->second;
+    if (height < 0) {
       VehicleUnitCard::Setup setup;
       setup.unit = unit;
-      setup.title = title;
-      setup.now = now;
+      setup.title = titles_.at(i);
+      setup.now = now_;
       setup.bn = bn_;
-      const QString id = unit.id;
-      if (canManage_) {
-        setup.onToggleListed = [self, id] {
-          if (self) self->toggleListed(id);
-        };
-      }
-      card = new VehicleUnitCard(std::move(setup), rowsHolder_);
-      connect(card, &QAbstractButton::clicked, this, [self, id] {
-        if (self) self->open(QStringLiteral("/home/vehicles/") + encodeUriComponent(id), OnReturn::nothing);
-      });
-      cardTitles_.insert(unit.id, title);
+      height = measure_->heightFor(setup, width);
+      known.heights[std::size_t(known.next)] = {width, height};
+      known.next = (known.next + 1) % int(known.heights.size());
     }
-    if (QLayoutItem *there = rowsColumn_->itemAt(at); !there || there->widget() != card) {
-      rowsColumn_->removeWidget(card);
-      rowsColumn_->insertWidget(at, card);
-    }
-    ++at;
-    if (card->isHidden()) card->show();
-    kept.insert(unit.id, card);
+    bottom += height;
   }
-  rowsColumn_->setEnabled(true);
-  qDeleteAll(cards_);
-  cards_ = std::move(kept);
-  footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
-  // Not laid out here: in the holder as it stands, still the height of the cards before, the column would
-  // squeeze every card to fit and move each back once the scroll area has grown the holder, two moves of every
-  // card of a long list per page. The layout request posted goes to the scroll area first, which sizes the
-  // holder, and then to the column.
-  fitScrollBar();
+  if (laidWidth) {
+    tops_[ordered_.size()] = bottom;
+    topsWidth_ = width;
+  }
+  return bottom;
+}
+
+void VehicleInventoryScreen::placeCards(bool all) {
+  const int width = cardsSpace_->width();
+  if (!cardsSpace_->isVisible() || width <= 0) return;
+  if (topsWidth_ != width) {
+    cardsHeightAt(width);
+    // Its height at this width may not be the one it was laid out with.
+    cardsSpace_->updateGeometry();
+    all = true;
+  }
+  if (ordered_.isEmpty()) return;
+  if (all) {
+    // The cards made are put at their places again: the heights or the order above them changed.
+    for (qsizetype i = 0; i < ordered_.size(); ++i) {
+      if (VehicleUnitCard *card = cards_.value(ordered_.at(i).id)) card->setGeometry(0, tops_.at(i), width, tops_.at(i + 1) - tops_.at(i));
+    }
+  }
+  const int viewTop = list_->verticalScrollBar()->value() - cardsSpace_->y();
+  const int from = viewTop - kMadeAbove;
+  const int to = viewTop + list_->viewport()->height() + kMadeBelow;
+  qsizetype first = std::upper_bound(tops_.cbegin(), tops_.cend() - 1, from) - tops_.cbegin() - 1;
+  first = std::max<qsizetype>(first, 0);
+  const QPointer<VehicleInventoryScreen> self(this);
+  bool made = false;
+  qsizetype last = first;
+  for (qsizetype i = first; i < ordered_.size() && tops_.at(i) < to; ++i) {
+    last = i;
+    const VehicleUnitRow &unit = ordered_.at(i);
+    if (cards_.contains(unit.id)) continue;
+    VehicleUnitCard::Setup setup;
+    setup.unit = unit;
+    setup.title = titles_.at(i);
+    setup.now = now_;
+    setup.bn = bn_;
+    const QString id = unit.id;
+    if (canManage_) {
+      setup.onToggleListed = [self, id] {
+        if (self) self->toggleListed(id);
+      };
+    }
+    auto *card = new VehicleUnitCard(std::move(setup), cardsSpace_);
+    connect(card, &QAbstractButton::clicked, this, [self, id] {
+      if (self) self->open(QStringLiteral("/home/vehicles/") + encodeUriComponent(id), OnReturn::nothing);
+    });
+    cards_.insert(id, card);
+    cardTitles_.insert(id, titles_.at(i));
+    card->setGeometry(0, tops_.at(i), width, tops_.at(i + 1) - tops_.at(i));
+    card->show();
+    made = true;
+  }
+  if (!made) return;
+  // Tab goes from card to card in the list's order, whenever each was made.
+  QWidget *previous = nullptr;
+  for (qsizetype i = std::max<qsizetype>(first - 1, 0); i <= last; ++i) {
+    QWidget *card = cards_.value(ordered_.at(i).id);
+    if (previous && card) QWidget::setTabOrder(previous, card);
+    if (card) previous = card;
+  }
 }
 
 void VehicleInventoryScreen::fitScrollBar() {
@@ -416,16 +544,23 @@ void VehicleInventoryScreen::fitScrollBar() {
   // shows anyway, and kept on the scroll area measures the list once, at the width it is given, as it would
   // have settled.
   const QSize room = list_->contentsRect().size();
-  const bool longer = !room.isEmpty() && rowsHolder_->heightForWidth(room.width()) > room.height();
+  // A list of enough cards is longer than the view whatever their widths: only a short one is measured at the
+  // whole width too (each of a page's cards measured twice took a third of its frame).
+  if (shortestCard_ < 0) {
+    VehicleUnitCard::Setup blank;
+    blank.now = now_;
+    blank.bn = bn_;
+    shortestCard_ = measure_->heightFor(blank, QWIDGETSIZE_MAX);
+  }
+  const bool longer = !room.isEmpty() && (ordered_.size() * shortestCard_ > room.height() || rowsHolder_->heightForWidth(room.width()) > room.height());
   const Qt::ScrollBarPolicy policy = longer ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
   if (list_->verticalScrollBarPolicy() != policy) list_->setVerticalScrollBarPolicy(policy);
 }
 
 QStringList VehicleInventoryScreen::shownUnitIds() const {
   QStringList ids;
-  for (int i = 0; i < rowsColumn_->count(); ++i) {
-    if (auto *card = qobject_cast<VehicleUnitCard *>(rowsColumn_->itemAt(i)->widget())) ids.append(card->unit().id);
-  }
+  ids.reserve(ordered_.size());
+  for (const VehicleUnitRow &unit : ordered_) ids.append(unit.id);
   return ids;
 }
 
@@ -500,7 +635,10 @@ void VehicleInventoryScreen::resizeEvent(QResizeEvent *event) {
 
 bool VehicleInventoryScreen::eventFilter(QObject *watched, QEvent *event) {
   // The view grown or shrunk: the list may now fit it, or no longer.
-  if (watched == list_ && event->type() == QEvent::Resize) fitScrollBar();
+  if (watched == list_ && event->type() == QEvent::Resize) {
+    fitScrollBar();
+    placeCards(false);
+  }
   return QWidget::eventFilter(watched, event);
 }
 

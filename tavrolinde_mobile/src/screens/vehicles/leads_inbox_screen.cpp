@@ -269,6 +269,9 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
   filler_ = new LazyRowFiller(scroll_);
+  // A lead card costs its dozen widgets and buttons: a page shows the cards that reach the view's bottom in its
+  // first frame and the margin below after it, not ten cards at once whatever the view holds.
+  filler_->setAtLeast(1);
 
   const QPointer<VehicleLeadsTabBody> self(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
@@ -45,13 +46,20 @@ struct FetchedPage {
 using namespace vehicle_stock_list_detail;
 
 QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order) {
-  const auto msOf = [](const VehicleUnitRow &unit) { return unit.createdAt ? unit.createdAt->toMSecsSinceEpoch() : 0; };
+  // The places are sorted by the times and the rows moved once: a long list's rows sorted themselves moved
+  // every row's many texts at every step of the merge.
+  QList<std::pair<qint64, qsizetype>> places;
+  places.reserve(units.size());
+  for (qsizetype i = 0; i < units.size(); ++i) places.append({units.at(i).createdAt ? units.at(i).createdAt->toMSecsSinceEpoch() : 0, i});
   if (order == VehicleUnitSortOrder::oldest) {
-    std::stable_sort(units.begin(), units.end(), [&](const VehicleUnitRow &a, const VehicleUnitRow &b) { return msOf(a) < msOf(b); });
+    std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
   } else {
-    std::stable_sort(units.begin(), units.end(), [&](const VehicleUnitRow &a, const VehicleUnitRow &b) { return msOf(a) > msOf(b); });
+    std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   }
-  return units;
+  QList<VehicleUnitRow> sorted;
+  sorted.reserve(units.size());
+  for (const auto &[ms, at] : places) sorted.append(std::move(units[at]));
+  return sorted;
 }
 
 std::optional<qint64> vehicleDaysInStock(const VehicleUnitRow &unit, const QDateTime &now) {

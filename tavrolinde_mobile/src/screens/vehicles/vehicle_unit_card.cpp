@@ -14,10 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro {
@@ -91,10 +93,9 @@ void VehicleBadge::paintEvent(QPaintEvent *) {
 
 namespace vehicle_unit_card_detail {
 
+// Its colour from the palette: a style sheet of its own for each label of each card was most of a card's cost.
 QLabel *cardLine(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
-  QLabel *label = entryText(text, style, tone, QString(), parent);
-  if (weight) label->setFont(kitFont(style, *weight));
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = listRowText(text, style, tone, QString(), parent, weight);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -128,6 +129,23 @@ class CardRowLayout final : public QHBoxLayout {
 
   mutable QHash<int, std::pair<int, int>> heights_;
 };
+
+QString listedText(bool listed, bool bn) {
+  return listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")) : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত"));
+}
+
+QString featuredText(bool bn) { return trEnBn(bn, QStringLiteral("Featured"), QStringLiteral("ফিচার্ড")); }
+
+bool isFeatured(const VehicleUnitRow &unit, const QDateTime &now) { return unit.featuredUntil && *unit.featuredUntil > now; }
+
+// Every layout of the card forgets what it measured: a label's new text tells only the card's own layout,
+// and the boxes inside it would answer from their last measure.
+void forgetMeasures(QLayoutItem *item) {
+  item->invalidate();
+  if (QLayout *layout = item->layout()) {
+    for (int i = 0; i < layout->count(); ++i) forgetMeasures(layout->itemAt(i));
+  }
+}
 
 }  // namespace vehicle_unit_card_detail
 
@@ -168,9 +186,7 @@ VehicleUnitCard::VehicleUnitCard(Setup setup, QWidget *parent) : QAbstractButton
   status->setObjectName(QStringLiteral("vehicles-unit-status"));
   status->setAttribute(Qt::WA_TransparentForMouseEvents);
   badges->addWidget(status);
-  auto *listed = new VehicleBadge(unit_.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত"))
-                                               : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত")),
-                                  unit_.listed ? ColorToken::success : ColorToken::fgMuted, unit_.listed, this);
+  auto *listed = new VehicleBadge(listedText(unit_.listed, bn), unit_.listed ? ColorToken::success : ColorToken::fgMuted, unit_.listed, this);
   if (setup.onToggleListed) {
     listed->setObjectName(QStringLiteral("vehicles-unit-listed-toggle-") + unit_.id);
     listed->setCursor(Qt::PointingHandCursor);
@@ -180,8 +196,8 @@ VehicleUnitCard::VehicleUnitCard(Setup setup, QWidget *parent) : QAbstractButton
     listed->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   badges->addWidget(listed);
-  if (unit_.featuredUntil && *unit_.featuredUntil > setup.now) {
-    auto *featured = new VehicleBadge(trEnBn(bn, QStringLiteral("Featured"), QStringLiteral("ফিচার্ড")), ColorToken::accent, true, this);
+  if (isFeatured(unit_, setup.now)) {
+    auto *featured = new VehicleBadge(featuredText(bn), ColorToken::accent, true, this);
     featured->setObjectName(QStringLiteral("vehicles-unit-featured"));
     featured->setAttribute(Qt::WA_TransparentForMouseEvents);
     badges->addWidget(featured);
@@ -207,6 +223,68 @@ void VehicleUnitCard::paintEvent(QPaintEvent *) {
   painter.fillRect(rect(), colors.get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
   // The thin divider between cards.
   painter.fillRect(QRect(16, height() - 1, width() - 16, 1), colors.get(ColorToken::borderSubtle));
+}
+
+VehicleUnitCardMeasure::VehicleUnitCardMeasure(QWidget *parent) {
+  // Made with every badge, the featured one shown or left out per unit.
+  VehicleUnitCard::Setup setup;
+  setup.now = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+  setup.unit.featuredUntil = setup.now.addSecs(1);
+  card_ = new VehicleUnitCard(std::move(setup), parent);
+  card_->setObjectName(QStringLiteral("vehicles-unit-measure"));
+  card_->hide();
+  title_ = card_->findChild<QLabel *>(QStringLiteral("vehicles-unit-title"));
+  subtitle_ = card_->findChild<QLabel *>(QStringLiteral("vehicles-unit-subtitle"));
+  price_ = card_->findChild<QLabel *>(QStringLiteral("vehicles-unit-price"));
+  status_ = card_->findChild<QAbstractButton *>(QStringLiteral("vehicles-unit-status"));
+  listed_ = card_->findChild<QAbstractButton *>(QStringLiteral("vehicles-unit-listed"));
+  featured_ = card_->findChild<QAbstractButton *>(QStringLiteral("vehicles-unit-featured"));
+  row_ = card_->layout();
+  lines_ = row_->itemAt(1)->layout();
+  badges_ = lines_->itemAt(2)->layout();
+  widestLines_ = 80 * std::max(title_->fontMetrics().averageCharWidth(), subtitle_->fontMetrics().averageCharWidth());
+}
+
+int VehicleUnitCardMeasure::heightFor(const VehicleUnitCard::Setup &setup, int width) {
+  const VehicleUnitRow &unit = setup.unit;
+  const QString status = vehicleUnitStatusLabel(unit.status, setup.bn);
+  const QString listed = listedText(unit.listed, setup.bn);
+  const bool featured = isFeatured(unit, setup.now);
+  title_->setText(setup.title);
+  subtitle_->setText(vehicleUnitSubtitle(unit, setup.now, setup.bn));
+  price_->setText(vehicleUnitPrice(unit.pricePaisa, setup.bn));
+  // Where the row has room for every part at its wanted width, the lines take what the icon and the price
+  // leave them and the card is as tall as the tallest of the three: each label is asked its height once. Asked
+  // through the whole card, every label measured its wanted widths as well, several shapings of each text.
+  const QMargins margins = row_->contentsMargins();
+  QLayoutItem *icon = row_->itemAt(0);
+  QLayoutItem *price = row_->itemAt(2);
+  const int priceWidth = price->sizeHint().width();
+  const int linesWidth = width - margins.left() - margins.right() - 2 * row_->spacing() - icon->sizeHint().width() - priceWidth;
+  const int badgesWidth = badgeWidth(status) + badges_->spacing() + badgeWidth(listed) +
+                          (featured ? badges_->spacing() + badgeWidth(featuredText(setup.bn)) : 0);
+  if (linesWidth >= std::max(widestLines_, badgesWidth)) {
+    const int lines = lines_->itemAt(0)->heightForWidth(linesWidth) + lines_->spacing() + lines_->itemAt(1)->heightForWidth(linesWidth) +
+                      lines_->spacing() + lines_->itemAt(2)->sizeHint().height();
+    return margins.top() + margins.bottom() + std::max({icon->sizeHint().height(), lines, price->heightForWidth(priceWidth)});
+  }
+  // A narrow card shares its width out by what each part wants: its own layout answers.
+  status_->setText(status);
+  listed_->setText(listed);
+  featured_->setVisible(featured);
+  forgetMeasures(card_->layout());
+  return card_->heightForWidth(width);
+}
+
+int VehicleUnitCardMeasure::badgeWidth(const QString &text) {
+  const auto known = badgeWidths_.constFind(text);
+  if (known != badgeWidths_.constEnd()) return *known;
+  const QString before = status_->text();
+  status_->setText(text);
+  const int width = status_->sizeHint().width();
+  status_->setText(before);
+  badgeWidths_.insert(text, width);
+  return width;
 }
 
 void VehicleUnitCard::enterEvent(QEnterEvent *event) {

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace tavro {
 
 // The product's name when known, else the VIN or chassis number as stored (an empty one stays empty), else
@@ -71,6 +73,35 @@ class VehicleUnitCard final : public QAbstractButton {
 
  private:
   VehicleUnitRow unit_;
+};
+
+// The height a card of a unit takes at a width, found without making the card: one hidden card, styled as the
+// list's cards are, is given each unit's texts and badges in turn and its own layout is asked. A long list
+// lays itself out from these heights and makes only the cards that come near its view.
+class VehicleUnitCardMeasure final {
+ public:
+  // The hidden card is a child of `parent` (in the list, so that its style and fonts are the cards').
+  explicit VehicleUnitCardMeasure(QWidget *parent);
+  int heightFor(const VehicleUnitCard::Setup &setup, int width);
+
+ private:
+  // A badge's width by its text, asked of the hidden card's own badge.
+  int badgeWidth(const QString &text);
+
+  VehicleUnitCard *card_;
+  QLabel *title_;
+  QLabel *subtitle_;
+  QLabel *price_;
+  QAbstractButton *status_;
+  QAbstractButton *listed_;
+  QAbstractButton *featured_;
+  // The card's boxes: the row (icon, lines, price), the lines (title, subtitle, badges) and the badges.
+  QLayout *row_;
+  QLayout *lines_;
+  QLayout *badges_;
+  // The widest the lines may want (a wrapping label asks for at most 80 average characters).
+  int widestLines_ = 0;
+  QHash<QString, int> badgeWidths_;
 };
 
 }  // namespace tavro

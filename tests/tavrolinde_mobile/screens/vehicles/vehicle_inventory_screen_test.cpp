@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/live_language_check.h"
 
+#include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -45,10 +46,12 @@ TEST(VehicleInventory, ALanguageSwitchTurnsTheOpenListBengali) {
   } restore;
   const auto opened = [](VehicleRig &rig, bool bengali) {
     rig.server.route(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), 9)));
-    rig.showStock(bengali, Brightness::light, {1100, 620});
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-unit-u9")) != nullptr; }));
+    VehicleInventoryScreen *screen = rig.showStock(bengali, Brightness::light, {1100, 620});
+    // Every unit listed; the cards below the view are made as it reaches them.
+    const auto listed = [&] { return screen->shownUnitIds().size() == 9 && rig.visible(QStringLiteral("vehicles-unit-u1")); };
+    EXPECT_TRUE(rig.settleUntil(listed));
     rig.click(QStringLiteral("vehicles-filter-class-car"));
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2 && rig.visible(QStringLiteral("vehicles-unit-u9")); }));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2 && listed(); }));
     rig.settle(60);
     return test::settledTextsIn(rig.window());
   };
@@ -68,7 +71,7 @@ TEST(VehicleInventory, ALanguageSwitchTurnsTheOpenListBengali) {
   EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("vehicles-filter-class-car"))->isSelectedChip());
-  EXPECT_NE(rig.visible(QStringLiteral("vehicles-unit-u9")), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("vehicles-unit-u5")), nullptr) << "the card in the middle of the view";
   EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("vehicles-list"))->verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
 }
@@ -181,12 +184,12 @@ TEST(VehicleInventory, TheListEndsBelowItsLastCardWithRoomOnlyForTheButton) {
     ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == count; }));
     rig.settle();
     auto *list = rig.find<QScrollArea>(QStringLiteral("vehicles-list"));
-    int lastBottom = 0;
-    for (const QString &id : screen->shownUnitIds()) {
-      QWidget *card = rig.visible(QStringLiteral("vehicles-unit-") + id);
-      ASSERT_NE(card, nullptr);
-      lastBottom = std::max(lastBottom, card->mapTo(list->widget(), QPoint(0, card->height())).y());
-    }
+    // The last card is made once the list is scrolled to it.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    rig.settle();
+    QWidget *card = rig.visible(QStringLiteral("vehicles-unit-") + screen->shownUnitIds().constLast());
+    ASSERT_NE(card, nullptr);
+    const int lastBottom = card->mapTo(list->widget(), QPoint(0, card->height())).y();
     const int viewport = list->viewport()->height();
     if (lastBottom + 88 <= viewport) {
       EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "the cards end at " << lastBottom << " of " << viewport;
@@ -194,6 +197,81 @@ TEST(VehicleInventory, TheListEndsBelowItsLastCardWithRoomOnlyForTheButton) {
       EXPECT_EQ(list->widget()->height(), lastBottom + 88) << "the room below the last card";
     }
   }
+}
+
+// The list lays itself out from its cards' measures and makes only the cards near its view, so each measure
+// must be the height its card takes: in either language, wrapped or not, with or without the featured badge,
+// whatever the unit measured before it (one hidden card measures every unit in turn).
+TEST(VehicleInventory, ACardsMeasureIsTheHeightItsCardTakes) {
+  VehicleRig rig;
+  VehicleInventoryScreen *screen = rig.showStock();
+  const QDateTime now(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC);
+  struct Case {
+    const char *name;
+    QString title;
+    bool bn;
+    bool featured;
+    const char *status;
+    qint64 price;
+  };
+  const QString longBengali = QStringLiteral("টয়োটা ল্যান্ড ক্রুজার প্রাডো টিএক্স-এল প্যাকেজ হাইব্রিড সানরুফ ২০২০ (রিকন্ডিশন্ড) সাদা মুক্তা রঙ");
+  const Case cases[] = {
+      {"short", QStringLiteral("Toyota Axio X 2018"), false, false, "available", 185000000},
+      {"long Bengali, featured", longBengali, true, true, "booked", 98765432100LL},
+      {"short after long", QStringLiteral("Yamaha FZS"), true, false, "sold", 0},
+      {"long English", QStringLiteral("Toyota Land Cruiser Prado TX-L Package Hybrid Sunroof 2020 Reconditioned Pearl White"), false, true,
+       "returned", 695000000},
+      {"empty title", QString(), false, false, "scrapped", 125000000},
+  };
+  QHash<QString, int> heightsAt560;
+  VehicleUnitCardMeasure measure(screen);
+  for (const int width : {320, 560, 900, 1100}) {
+    for (const Case &c : cases) {
+      VehicleUnitCard::Setup setup;
+      setup.unit.id = QString::fromLatin1(c.name);
+      setup.unit.vinChassis = QStringLiteral("ME1RG0749K0012345");
+      setup.unit.yearMfg = 2020;
+      setup.unit.mileageKm = 18250;
+      setup.unit.pricePaisa = c.price;
+      setup.unit.status = QString::fromLatin1(c.status);
+      setup.unit.createdAt = now.addDays(-20);
+      if (c.featured) setup.unit.featuredUntil = now.addDays(3);
+      setup.title = c.title;
+      setup.now = now;
+      setup.bn = c.bn;
+      VehicleUnitCard card(setup, screen);
+      const int measured = measure.heightFor(setup, width);
+      EXPECT_EQ(measured, card.heightForWidth(width)) << c.name << " at " << width;
+      if (width == 560) heightsAt560.insert(QString::fromLatin1(c.name), measured);
+    }
+  }
+  EXPECT_GT(heightsAt560.value(QStringLiteral("long English")), heightsAt560.value(QStringLiteral("short"))) << "a wrapped title is measured";
+}
+
+// A long list makes the cards near its view only, and is as long as all of them: scrolled to its end, the last
+// card is made and ends where the room for the floating button begins, right below the card before it.
+TEST(VehicleInventory, ALongListMakesOnlyTheCardsNearItsViewAndScrollsOverAllOfThem) {
+  VehicleRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), kUnits, dataAnswer(unitPage(QStringLiteral("u"), 30, std::nullopt)));
+  VehicleInventoryScreen *screen = rig.showStock();
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->shownUnitIds().size() == 30 && rig.visible(QStringLiteral("vehicles-unit-u1")); }));
+  rig.settle();
+  EXPECT_EQ(rig.find(QStringLiteral("vehicles-unit-u30")), nullptr) << "a card far below the view is not made";
+  QWidget *first = rig.visible(QStringLiteral("vehicles-unit-u1"));
+  auto *list = rig.find<QScrollArea>(QStringLiteral("vehicles-list"));
+  QScrollBar *bar = list->verticalScrollBar();
+  ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > 600; })) << bar->maximum();
+  bar->setValue(bar->maximum());
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-unit-u30")) != nullptr; }));
+  rig.settle();
+  QWidget *last = rig.visible(QStringLiteral("vehicles-unit-u30"));
+  QWidget *before = rig.visible(QStringLiteral("vehicles-unit-u29"));
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->geometry().bottom() + 1, last->geometry().top());
+  const int lastBottom = last->mapTo(list->widget(), QPoint(0, last->height())).y();
+  EXPECT_EQ(list->widget()->height(), lastBottom + 88);
+  EXPECT_TRUE(list->viewport()->rect().contains(last->mapTo(list->viewport(), QPoint(8, last->height() - 1)))) << "the last card shows";
+  EXPECT_EQ(rig.find(QStringLiteral("vehicles-unit-u1")), first) << "a card made stays while its unit does";
 }
 
 TEST(VehicleInventory, CardsShowTitleDaysBadgesAndPrice) {
