@@ -151,8 +151,16 @@ void HelpArticleContent::layOutAt(int width) const {
 
 int HelpArticleContent::heightForWidth(int width) const {
   if (empty_) return 0;
+  // The layouts around ask at a few widths in turn (with the scroll bar and without): each new one lays the
+  // whole article out again, so the heights found are kept.
+  for (const auto &[known, height] : heights_) {
+    if (known == width && known > 0) return height;
+  }
   layOutAt(width);
-  return qCeil(document_->size().height());
+  const int height = qCeil(document_->size().height());
+  heights_[next_] = {width, height};
+  next_ = (next_ + 1) % int(heights_.size());
+  return height;
 }
 
 QSize HelpArticleContent::sizeHint() const {
@@ -180,6 +188,7 @@ bool HelpArticleContent::event(QEvent *event) {
 void HelpArticleContent::changeEvent(QEvent *event) {
   if (event->type() == QEvent::FontChange) {
     document_->setDefaultFont(font());
+    heights_ = {};
     updateGeometry();
   }
   QWidget::changeEvent(event);

@@ -15,8 +15,10 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QContextMenuEvent;
 class QFocusEvent;
@@ -96,6 +98,8 @@ class HelpArticleContent final : public QWidget {
   QList<Marker> markers_;
   QFont markerFont_;
   QTextCursor cursor_;
+  mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height); width 0 is none
+  mutable int next_ = 0;
   bool empty_ = true;
   bool dragging_ = false;
 };
