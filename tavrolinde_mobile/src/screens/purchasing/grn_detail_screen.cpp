@@ -16,6 +16,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -35,7 +36,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +49,8 @@
 namespace tavro {
 
 namespace {
+
+constexpr int kLineCardsAtATime = 4;
 
 qint64 grnDetailCharge(const std::optional<qint64> &value) { return value.value_or(0); }
 
@@ -420,8 +422,14 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
   linesColumn_->setContentsMargins(0, 0, 0, 0);
   linesColumn_->setSpacing(8);
   column->addWidget(linesBox_);
-  cardsMade_ = 0;
-  addMoreLineCards();
+  // Cards are made as the view reaches them: those that fill it open with the page (however tall the window),
+  // the rest as the list is scrolled towards them, so a receipt of hundreds of lines opens at once.
+  if (filler_) filler_->reset(0, {});
+  linesLanded_ = showGrnLandedCost(detail.lines);
+  filler_ = new LazyRowFiller(scroll_);
+  // A line card is a dozen widgets: only those that reach the margin below the view are made at a time.
+  filler_->setAtLeast(kLineCardsAtATime);
+  filler_->reset(int(detail.lines.size()), [this](int index) { return makeLineCard(index); });
   if (showGrnLandedCost(detail.lines)) column->addWidget(new GrnLandedCostNote(body));
   if (detail.notes && !detail.notes->isEmpty()) {
     auto *notes = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, body);
@@ -436,29 +444,20 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
   column->addWidget(attachments);
   attachments_ = attachments;
   column->addStretch(1);
-  const QPointer<GrnDetailScreen> self(this);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
-    if (!self || !self->scroll_) return;
-    // Cards are made as the list nears its end: a receipt of hundreds of lines opens at once.
-    if (value + self->scroll_->viewport()->height() * 2 >= self->scroll_->verticalScrollBar()->maximum()) self->addMoreLineCards();
-  });
   return scroll_;
 }
 
-void GrnDetailScreen::addMoreLineCards() {
-  if (!shown_ || !linesColumn_) return;
+int GrnDetailScreen::lineCardsMade() const { return filler_ ? filler_->made() : 0; }
+
+QWidget *GrnDetailScreen::makeLineCard(int index) {
   const QList<GoodsReceiptLineDto> &lines = shown_->lines;
-  if (cardsMade_ >= lines.size()) return;
   const bool finalized = shown_->summary.status == QLatin1String("finalized");
-  const bool landed = showGrnLandedCost(lines);
-  const int until = int(qMin<qsizetype>(lines.size(), cardsMade_ + kFirstLineCards));
-  for (; cardsMade_ < until; ++cardsMade_) {
-    QWidget *card = lineCard(lines[cardsMade_], finalized, landed, linesBox_);
-    linesColumn_->addWidget(card);
-    // Shown with the page when it is not shown yet: showing a card lays it out at once, and the page lays it
-    // out again at its real width.
-    if (linesBox_->isVisible()) card->show();
-  }
+  QWidget *card = lineCard(lines.at(index), finalized, linesLanded_, linesBox_);
+  linesColumn_->addWidget(card);
+  // Shown with the page when it is not shown yet: showing a card lays it out at once, and the page lays it
+  // out again at its real width.
+  if (linesBox_->isVisible()) card->show();
+  return card;
 }
 
 }  // namespace tavro

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class GrnAttachmentsSection;
+class LazyRowFiller;
 class ProviderContainer;
 class Router;
 
@@ -34,13 +35,11 @@ class GrnDetailScreen final : public QWidget {
   Q_OBJECT
 
  public:
-  // How many line cards are made at first; more follow as the list is scrolled towards its end.
-  static constexpr int kFirstLineCards = 12;
-
   GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
 
   const QString &receiptId() const { return id_; }
-  int lineCardsMade() const { return cardsMade_; }
+  // The line cards made so far: those that fill the view and a margin below it, more as it scrolls.
+  int lineCardsMade() const;
 
  private:
   void scheduleRebuild();
@@ -49,7 +48,7 @@ class GrnDetailScreen final : public QWidget {
   QWidget *buildBody(const GoodsReceiptDetailDto &detail);
   QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
   QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
-  void addMoreLineCards();
+  QWidget *makeLineCard(int index);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -66,7 +65,8 @@ class GrnDetailScreen final : public QWidget {
   QPointer<GrnAttachmentsSection> keptAttachments_;
   QWidget *linesBox_ = nullptr;
   QVBoxLayout *linesColumn_ = nullptr;
-  int cardsMade_ = 0;
+  QPointer<LazyRowFiller> filler_;
+  bool linesLanded_ = false;  // the cards show each line's landed cost
 };
 
 }  // namespace tavro

@@ -5,6 +5,13 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/event_loop.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +46,46 @@ TEST(HelpArticleMarkup, LinesBecomeParagraphsStepsAndBullets) {
       {"\n \n", {}},
   };
   for (const Case &c : cases) EXPECT_EQ(parseHelpArticleMarkup(QString::fromUtf8(c.body)), c.blocks) << c.body;
+}
+
+// The article's text as one document: each block a line of what is copied, the steps' markers painted beside
+// their text but never part of it, a drag across the text selecting what it crosses, the height following the
+// width it wraps at, and an empty body taking no room.
+TEST(HelpArticleContent, ShowsEveryBlockSelectableWithTheMarkersBesideTheText) {
+  QMainWindow window;
+  auto *content = new HelpArticleContent(QStringLiteral("Before you start\nread this.\n\n1. Open the drawer\n- Count the notes\n"
+                                                        "প্রতিটি বিক্রি আগে এই ডিভাইসে জমা হয়।"));
+  window.setCentralWidget(content);
+  window.resize(420, 600);
+  window.show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return content->isVisible() && content->width() > 0; }));
+  EXPECT_EQ(content->plainText(),
+            QStringLiteral("Before you start read this.\nOpen the drawer\nCount the notes\nপ্রতিটি বিক্রি আগে এই ডিভাইসে জমা হয়।"));
+  EXPECT_EQ(content->markerCount(), 2);
+
+  const int wide = content->heightForWidth(420);
+  EXPECT_GT(wide, 0);
+  EXPECT_GT(content->heightForWidth(120), wide) << "a narrower column wraps onto more lines";
+
+  // A drag from the top left corner to the bottom right one selects the whole text, markers left out.
+  QTest::mousePress(content, Qt::LeftButton, {}, QPoint(1, 1));
+  QMouseEvent move(QEvent::MouseMove, QPointF(content->width() - 1, content->height() - 1), content->mapToGlobal(QPointF(content->width() - 1, content->height() - 1)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(content, &move);
+  QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(content->width() - 1, content->height() - 1));
+  EXPECT_EQ(content->selectedText(), content->plainText());
+  // Shift and the left arrow take the last character back off the selection.
+  content->setFocus();
+  QTest::keyClick(content, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(content->selectedText(), content->plainText().chopped(1));
+  // A click elsewhere starts again with nothing selected.
+  QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_TRUE(content->selectedText().isEmpty());
+
+  HelpArticleContent empty(QStringLiteral("\n \n"));
+  EXPECT_EQ(empty.heightForWidth(420), 0);
+  EXPECT_TRUE(empty.plainText().isEmpty());
+  EXPECT_EQ(empty.markerCount(), 0);
 }
 
 TEST(HelpArticleMarkup, TheUpdateLineIsTheUtcDateInTheLocalesShortFormAndAbsentForZero) {
@@ -79,11 +126,15 @@ TEST(HelpReader, ABengaliInterfaceShowsTheEnglishTitleWithTheBrandAndMarkupStays
   EXPECT_EQ(f.label("help-article-reader-title"), QStringLiteral("Tags in ") + brand);
   EXPECT_EQ(f.label("help-article-reader-category"), QStringLiteral("আরও"));
   EXPECT_EQ(f.shown("help-article-updated"), nullptr);
-  auto *paragraphLabel = f.shown<QLabel>("help-article-paragraph");
-  ASSERT_NE(paragraphLabel, nullptr);
-  EXPECT_EQ(paragraphLabel->text(), QStringLiteral("<b>x</b><img src=http://127.0.0.1:1/a.png>"));
-  EXPECT_EQ(paragraphLabel->textFormat(), Qt::PlainText);
-  EXPECT_TRUE(paragraphLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+  auto *content = f.shown<HelpArticleContent>("help-article-content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->plainText(), QStringLiteral("<b>x</b><img src=http://127.0.0.1:1/a.png>"));
+  EXPECT_EQ(content->accessibleName(), content->plainText());
+  // Selectable: select all and copy gives the tags as they were sent, not what they would render as.
+  content->setFocus();
+  QTest::keySequence(content, QKeySequence::SelectAll);
+  QTest::keySequence(content, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("<b>x</b><img src=http://127.0.0.1:1/a.png>"));
   f.click("help-article-close");
   f.settleUntil([&] { return f.shown("help-article-reader") == nullptr; });
   EXPECT_EQ(f.shown("help-article-reader"), nullptr);

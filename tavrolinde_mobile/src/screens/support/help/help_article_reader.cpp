@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -16,14 +17,34 @@
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <utility>
 
 namespace tavro {
 
@@ -74,55 +95,270 @@ QString helpArticleUpdatedText(qint64 updatedAtMs, bool bengali) {
          formatLocalSkeletons(shown, {QStringLiteral("yMMMd")}, supportDateLocale(bengali));
 }
 
-namespace {
-
-// The text goes in last: a selectable label lays its text out in a document of its own, again at each
-// change of font or format, and an article of 2,000 lines made each of its labels lay out twice.
-QLabel *helpSelectableText(const QString &text, const QFont &font, QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setFont(font);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  bindTextColor(label, ColorToken::fg);
-  label->setText(text);
-  return label;
+HelpArticleContent::HelpArticleContent(const QString &body, QWidget *parent)
+    : QWidget(parent), document_(new QTextDocument(this)), markerFont_(kitFont(kitTextTheme().bodyMedium, 600)) {
+  setObjectName(QStringLiteral("help-article-content"));
+  const QFont textFont = kitFont(kitTextTheme().bodyMedium);
+  setFont(textFont);
+  bindTextColor(this, ColorToken::fg);
+  // Selectable by mouse and keyboard, as a selectable label is, but one stop in the tab order.
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::IBeamCursor);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  document_->setUndoRedoEnabled(false);
+  document_->setDocumentMargin(0);
+  document_->setDefaultFont(textFont);
+  QTextOption option = document_->defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  document_->setDefaultTextOption(option);
+  // Each block is followed by the gap that followed its label: 12 after a paragraph, 6 after a step, whose
+  // text starts beyond the 24-pixel column of its marker.
+  QTextCursor writer(document_);
+  bool first = true;
+  for (const HelpArticleBlock &block : parseHelpArticleMarkup(body)) {
+    const bool step = block.kind == HelpArticleBlock::Kind::step;
+    QTextBlockFormat format;
+    format.setBottomMargin(step ? 6 : 12);
+    if (step) format.setLeftMargin(kMarkerWidth);
+    if (first) {
+      writer.setBlockFormat(format);
+    } else {
+      writer.insertBlock(format);
+    }
+    first = false;
+    writer.insertText(block.text);
+    if (step) markers_.append({writer.block(), block.marker});
+  }
+  empty_ = first;
+  cursor_ = QTextCursor(document_);
+  // What a screen reader reads, and what the screen dump lists.
+  setAccessibleName(plainText());
 }
 
-}  // namespace
+QString HelpArticleContent::plainText() const { return empty_ ? QString() : document_->toPlainText(); }
 
-HelpArticleContent::HelpArticleContent(const QString &body, QWidget *parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("help-article-content"));
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  const QFont textFont = kitFont(kitTextTheme().bodyMedium);
-  const QFont markerFont = kitFont(kitTextTheme().bodyMedium, 600);
-  for (const HelpArticleBlock &block : parseHelpArticleMarkup(body)) {
-    if (block.kind == HelpArticleBlock::Kind::paragraph) {
-      QLabel *paragraph = helpSelectableText(block.text, textFont, this);
-      paragraph->setObjectName(QStringLiteral("help-article-paragraph"));
-      column->addWidget(paragraph);
-      column->addSpacing(12);
-      continue;
+QString HelpArticleContent::selectedText() const {
+  QString text = cursor_.selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+void HelpArticleContent::layOutAt(int width) const {
+  if (document_->textWidth() != qreal(width)) document_->setTextWidth(width);
+}
+
+int HelpArticleContent::heightForWidth(int width) const {
+  if (empty_) return 0;
+  // The layouts around ask at a few widths in turn (with the scroll bar and without): each new one lays the
+  // whole article out again, so the heights found are kept.
+  for (const auto &[known, height] : heights_) {
+    if (known == width && known > 0) return height;
+  }
+  layOutAt(width);
+  const int height = qCeil(document_->size().height());
+  heights_[next_] = {width, height};
+  next_ = (next_ + 1) % int(heights_.size());
+  return height;
+}
+
+QSize HelpArticleContent::sizeHint() const {
+  // At the width it is laid out at, once it has one: another width would lay the whole article out again.
+  const int width = document_->textWidth() > 0 ? qCeil(document_->textWidth()) : fontMetrics().averageCharWidth() * 80;
+  return {width, heightForWidth(width)};
+}
+
+QSize HelpArticleContent::minimumSizeHint() const {
+  return {kMarkerWidth + fontMetrics().averageCharWidth() * 8, empty_ ? 0 : fontMetrics().height()};
+}
+
+bool HelpArticleContent::event(QEvent *event) {
+  // Copy and Select All are the text's own while it has the focus, not a shortcut of the window's.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+      event->accept();
+      return true;
     }
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("help-article-step"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *marker = new QLabel(block.marker, row);
-    marker->setObjectName(QStringLiteral("help-article-step-marker"));
-    marker->setTextFormat(Qt::PlainText);
-    marker->setFixedWidth(24);
-    marker->setFont(markerFont);
-    bindTextColor(marker, ColorToken::accent);
-    layout->addWidget(marker, 0, Qt::AlignTop);
-    QLabel *text = helpSelectableText(block.text, textFont, row);
-    text->setObjectName(QStringLiteral("help-article-step-text"));
-    layout->addWidget(text, 1);
-    column->addWidget(row);
-    column->addSpacing(6);
+  }
+  return QWidget::event(event);
+}
+
+void HelpArticleContent::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange) {
+    document_->setDefaultFont(font());
+    heights_ = {};
+    updateGeometry();
+  }
+  QWidget::changeEvent(event);
+}
+
+void HelpArticleContent::resizeEvent(QResizeEvent *event) {
+  layOutAt(width());
+  QWidget::resizeEvent(event);
+}
+
+void HelpArticleContent::paintEvent(QPaintEvent *event) {
+  if (empty_) return;
+  layOutAt(width());
+  QPainter painter(this);
+  const QRect clip = event->rect();
+  painter.setClipRect(clip);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette = palette();
+  context.clip = clip;
+  if (cursor_.hasSelection()) {
+    QAbstractTextDocumentLayout::Selection selection;
+    selection.cursor = cursor_;
+    selection.format.setBackground(palette().brush(QPalette::Highlight));
+    selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+    context.selections.append(selection);
+  }
+  QAbstractTextDocumentLayout *layout = document_->documentLayout();
+  layout->draw(&painter, context);
+  painter.setFont(markerFont_);
+  painter.setPen(ViraroziColors::of(this).get(ColorToken::accent));
+  const int markerHeight = QFontMetrics(markerFont_).height();
+  for (const Marker &marker : markers_) {
+    const qreal top = layout->blockBoundingRect(marker.block).top();
+    if (top > clip.bottom()) break;
+    if (top + markerHeight < clip.top()) continue;
+    // Held to its column, as the marker's own fixed-width label was.
+    const QRectF column(0, top, kMarkerWidth, markerHeight);
+    painter.setClipRect(column.toAlignedRect().intersected(clip));
+    painter.drawText(column, Qt::AlignLeft | Qt::AlignVCenter, marker.text);
+  }
+}
+
+int HelpArticleContent::positionAt(const QPointF &point) const {
+  layOutAt(width());
+  const int position = document_->documentLayout()->hitTest(point, Qt::FuzzyHit);
+  return position < 0 ? (point.y() < 0 ? 0 : document_->characterCount() - 1) : position;
+}
+
+void HelpArticleContent::select(const QTextCursor &cursor) {
+  cursor_ = cursor;
+  update();
+}
+
+void HelpArticleContent::copySelection(QClipboard::Mode mode) const {
+  if (!cursor_.hasSelection()) return;
+  if (mode == QClipboard::Selection && !QGuiApplication::clipboard()->supportsSelection()) return;
+  QGuiApplication::clipboard()->setText(selectedText(), mode);
+}
+
+void HelpArticleContent::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton || empty_) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  QTextCursor cursor = cursor_;
+  cursor.setPosition(positionAt(event->position()),
+                     event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  select(cursor);
+  dragging_ = true;
+  event->accept();
+}
+
+void HelpArticleContent::mouseMoveEvent(QMouseEvent *event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  QTextCursor cursor = cursor_;
+  cursor.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
+  select(cursor);
+  event->accept();
+}
+
+void HelpArticleContent::mouseReleaseEvent(QMouseEvent *event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  dragging_ = false;
+  copySelection(QClipboard::Selection);
+  event->accept();
+}
+
+void HelpArticleContent::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton || empty_) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  QTextCursor cursor(document_);
+  cursor.setPosition(positionAt(event->position()));
+  cursor.select(QTextCursor::WordUnderCursor);
+  select(cursor);
+  copySelection(QClipboard::Selection);
+  event->accept();
+}
+
+void HelpArticleContent::keyPressEvent(QKeyEvent *event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copySelection(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::SelectAll) && !empty_) {
+    QTextCursor cursor(document_);
+    cursor.select(QTextCursor::Document);
+    select(cursor);
+    event->accept();
+    return;
+  }
+  static constexpr std::pair<QKeySequence::StandardKey, QTextCursor::MoveOperation> kMoves[] = {
+      {QKeySequence::SelectNextChar, QTextCursor::NextCharacter},
+      {QKeySequence::SelectPreviousChar, QTextCursor::PreviousCharacter},
+      {QKeySequence::SelectNextWord, QTextCursor::NextWord},
+      {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord},
+      {QKeySequence::SelectNextLine, QTextCursor::Down},
+      {QKeySequence::SelectPreviousLine, QTextCursor::Up},
+      {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine},
+      {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine},
+      {QKeySequence::SelectStartOfBlock, QTextCursor::StartOfBlock},
+      {QKeySequence::SelectEndOfBlock, QTextCursor::EndOfBlock},
+      {QKeySequence::SelectStartOfDocument, QTextCursor::Start},
+      {QKeySequence::SelectEndOfDocument, QTextCursor::End},
+  };
+  for (const auto &[key, move] : kMoves) {
+    if (!event->matches(key) || empty_) continue;
+    layOutAt(width());
+    QTextCursor cursor = cursor_;
+    cursor.movePosition(move, QTextCursor::KeepAnchor);
+    select(cursor);
+    event->accept();
+    return;
+  }
+  // Anything else (the arrows and pages that scroll the article, Escape) is the reader's.
+  QWidget::keyPressEvent(event);
+}
+
+void HelpArticleContent::focusOutEvent(QFocusEvent *event) {
+  // A selection lasts while the text has the focus, as a selectable label's does; its own menu keeps it.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && cursor_.hasSelection()) {
+    QTextCursor cursor = cursor_;
+    cursor.clearSelection();
+    select(cursor);
+  }
+  QWidget::focusOutEvent(event);
+}
+
+void HelpArticleContent::contextMenuEvent(QContextMenuEvent *event) {
+  if (empty_) return;
+  const bool bn = isBengaliContext(this);
+  QMenu menu(this);
+  QAction *copy = menu.addAction(trEnBn(bn, QStringLiteral("Copy"), QStringLiteral("কপি")));
+  copy->setEnabled(cursor_.hasSelection());
+  QAction *all = menu.addAction(trEnBn(bn, QStringLiteral("Select all"), QStringLiteral("সব বেছে নিন")));
+  QAction *chosen = menu.exec(event->globalPos());
+  if (chosen == copy) {
+    copySelection(QClipboard::Clipboard);
+  } else if (chosen == all) {
+    QTextCursor cursor(document_);
+    cursor.select(QTextCursor::Document);
+    select(cursor);
   }
 }
 

@@ -151,16 +151,25 @@ TEST_F(GrnDetailScreenTest, ALineShowsItsChargesAndStock) {
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-lines-header")), QStringLiteral("Lines (2)"));
 }
 
-// The cards of a long receipt are made as the page scrolls: at the end every line shows once, in order.
-TEST_F(GrnDetailScreenTest, ALongReceiptShowsEveryLineInOrderOnceScrolledToTheEnd) {
+namespace {
+
+// A draft of `count` lines "l0", "l1"…: "Napa <n>", batch "B<n>", <n> + 1 received at Tk 12.50.
+Json draftOfLines(int count) {
   Json receipt = receiptJson("draft");
   Json lines = Json::array();
-  for (int n = 0; n < 70; ++n) {
+  for (int n = 0; n < count; ++n) {
     lines.push_back(Json{{"id", "l" + std::to_string(n)}, {"product_id", "p" + std::to_string(n)}, {"product_name", "Napa " + std::to_string(n)},
                          {"batch_no", "B" + std::to_string(n)}, {"qty_received", 1 + n}, {"unit_cost_minor", 1250}});
   }
   receipt["lines"] = lines;
-  open(receipt);
+  return receipt;
+}
+
+}  // namespace
+
+// The cards of a long receipt are made as the page scrolls: at the end every line shows once, in order.
+TEST_F(GrnDetailScreenTest, ALongReceiptShowsEveryLineInOrderOnceScrolledToTheEnd) {
+  open(draftOfLines(70));
   EXPECT_GT(screen->lineCardsMade(), 0);
   EXPECT_LT(screen->lineCardsMade(), 70) << "only the cards near the view are made at first";
   auto *scroll = rig.visible<QScrollArea>(QStringLiteral("grn-detail-scroll"));
@@ -181,6 +190,27 @@ TEST_F(GrnDetailScreenTest, ALongReceiptShowsEveryLineInOrderOnceScrolledToTheEn
     EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-qty-") + id), QStringLiteral("%1 × Tk 12.50").arg(1 + n));
   }
   EXPECT_EQ(rig.visibleNamed(QStringLiteral("grn-detail-line-title-")).size(), 70) << "no card made twice";
+}
+
+// However tall the window, the cards made at first fill its view and reach below it, so there is always a
+// scroll that brings the next ones; and no more than that are made before the view moves.
+TEST_F(GrnDetailScreenTest, ATallWindowOpensWithTheCardsThatFillItsView) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"), dataAnswer(draftOfLines(60)));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"), dataAnswer(Json{{"items", Json::array()}}));
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/receipts/grn_1"));
+  screen = rig.show([&](QWidget *parent) { return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_1"), parent); }, {900, 2400});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-body")) != nullptr; }));
+  auto *scroll = rig.visible<QScrollArea>(QStringLiteral("grn-detail-scroll"));
+  ASSERT_NE(scroll, nullptr);
+  const auto lastCardBottom = [&] {
+    QWidget *last = rig.visible(QStringLiteral("grn-detail-line-l%1").arg(screen->lineCardsMade() - 1));
+    return last ? last->mapTo(scroll->viewport(), QPoint(0, last->height())).y() : -1;
+  };
+  EXPECT_TRUE(rig.settleUntil([&] { return lastCardBottom() >= scroll->viewport()->height(); }))
+      << "the cards end " << lastCardBottom() << " px down a view " << scroll->viewport()->height() << " px tall";
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "a scroll brings the next cards";
+  EXPECT_LT(screen->lineCardsMade(), 60);
 }
 
 TEST_F(GrnDetailScreenTest, APlaceholderRowCannotBeLoaded) {
