@@ -17,7 +17,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -173,44 +172,19 @@ void SupplierDetailScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("supplier-detail-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("supplier-detail-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("supplier-detail-loading"), this);
   }
   if (!shown_) statement_ = nullptr;
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  if (bar_) {
-    bar_->hide();
-    bar_->deleteLater();
-    bar_ = nullptr;
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
-  if (bar) {
-    bar_ = bar;
-    layout()->addWidget(bar);
-    bar->show();
-  }
+  showPaperPage(stack_, content_, page);
+  showPaperBar(this, bar_, bar);
 }
 
 QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *parent) {
   const bool bn = bengali_;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("supplier-detail-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("supplier-detail-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
   // 1. Heading.
   QVBoxLayout *headingColumn = nullptr;
@@ -329,9 +303,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::invoices, supplier.id, supplier.name, bn, invoiceCount, content));
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::payments, supplier.id, supplier.name, bn, paymentCount, content));
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::returns, supplier.id, supplier.name, bn, std::nullopt, content));
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 }  // namespace tavro

@@ -18,7 +18,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -131,39 +130,21 @@ void SupplierPaymentVoucherScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("supplier-voucher-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("supplier-voucher-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("supplier-voucher-loading"), this);
   }
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
+  showPaperPage(stack_, content_, page);
 }
 
 QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto &voucher, QWidget *parent) {
   const bool bn = bengali_;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("supplier-voucher-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("supplier-voucher-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, content);
-  card->setObjectName(QStringLiteral("supplier-voucher-card"));
-  auto *cardColumn = new QVBoxLayout(card);
-  cardColumn->setContentsMargins(16, 14, 16, 14);
-  cardColumn->setSpacing(8);
+  const PaperCard voucherCard = paperCard(QStringLiteral("supplier-voucher-card"), 8, content);
+  TonePanel *card = voucherCard.card;
+  QVBoxLayout *cardColumn = voucherCard.column;
   cardColumn->addWidget(paperLabel(voucher.paymentNo, theme.titleMedium, ColorToken::fg, QStringLiteral("supplier-voucher-payment-no"), card, QFont::DemiBold));
   cardColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("The receipt for this one payment — no ledger."), QStringLiteral("এই একটি পেমেন্টের রসিদ — কোনো খতিয়ান নয়।")),
                                    theme.bodySmall, ColorToken::fgMuted, {}, card));
@@ -224,9 +205,7 @@ QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto
                           QStringLiteral("এই কাগজটি একটি ফেরত এন্ট্রি, পেমেন্ট নয়। এর জন্য পাঠানোর মতো কোনো পরিশোধের খবর নেই।"));
     column->addWidget(paperLabel(blocked, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("supplier-voucher-send-blocked"), content));
   }
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 }  // namespace tavro
