@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
@@ -14,7 +13,6 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -24,7 +22,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,20 +68,10 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
   setObjectName(QStringLiteral("po-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("po-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
+  QToolButton *back = paperBackButton(QStringLiteral("po-detail-back"), router_, this);
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   const QPointer<PoDetailScreen> self(this);
   const auto changed = [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -111,16 +98,7 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
   });
 }
 
-void PoDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<PoDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void PoDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &PoDetailScreen::rebuild); }
 
 void PoDetailScreen::rebuild() {
   const bool bn = bengali_;

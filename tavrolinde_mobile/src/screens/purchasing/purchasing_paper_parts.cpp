@@ -1,10 +1,14 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -80,6 +85,26 @@ QPushButton *paperButton(const QString &text, const QString &variant, const QStr
   button->setProperty("variant", variant);
   button->setFixedHeight(48);
   return button;
+}
+
+QToolButton *paperBackButton(const QString &key, Router *router, QWidget *page) {
+  auto *back = new QToolButton(page);
+  back->setObjectName(key);
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, page));
+  back->setAutoRaise(true);
+  const QPointer<Router> target(router);
+  QObject::connect(back, &QToolButton::clicked, page, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  return back;
+}
+
+QStackedWidget *paperPageStack(QWidget *page, BusinessPageHeader *header) {
+  auto *outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(header);
+  auto *stack = new QStackedWidget(page);
+  outer->addWidget(stack, 1);
+  return stack;
 }
 
 PaperBody paperBody(const QString &key, QWidget *parent) {

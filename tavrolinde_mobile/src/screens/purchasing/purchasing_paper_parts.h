@@ -8,7 +8,9 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -18,12 +20,15 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class ErrorValue;
+class Router;
 class TonePanel;
 
 struct PaperBadgeLook {
@@ -48,6 +53,23 @@ ErrorValue purchasingReadError(const std::exception_ptr &failure);
 // A full-width button 48 high: "filled", "tonal", "outlined" or "text".
 QPushButton *paperButton(const QString &text, const QString &variant, const QString &key, QWidget *parent);
 
+// The page's back arrow keyed `key`: back to where the user came from, the purchasing hub when nothing is behind.
+QToolButton *paperBackButton(const QString &key, Router *router, QWidget *page);
+// The page's column: `header` over the stack its bodies are shown in, which fills the rest.
+QStackedWidget *paperPageStack(QWidget *page, BusinessPageHeader *header);
+// Asks for `rebuild` of the screen on the next turn of the event loop, once however often it is asked before
+// then, and not once the screen has gone.
+template <class Screen>
+void rebuildPaperLater(Screen *screen, bool &pending, void (Screen::*rebuild)()) {
+  if (pending) return;
+  pending = true;
+  const QPointer<Screen> self(screen);
+  QTimer::singleShot(0, screen, [self, &pending, rebuild] {
+    if (!self) return;
+    pending = false;
+    (self.data()->*rebuild)();
+  });
+}
 // A paper page's body: a scroll area keyed `key` in `parent`, its panel on the page's ground and the panel's
 // column, 12 apart within 16 (12 at the top).
 struct PaperBody {

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,19 +93,9 @@ SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router 
   setObjectName(QStringLiteral("supplier-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("supplier-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("supplier-detail-back"), router_, this);
   header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), QString(), {}, back, this);
-  outer->addWidget(header_);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header_);
   const QPointer<SupplierDetailScreen> self(this);
   watch(this, container_, supplierDetailProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -130,16 +119,7 @@ void SupplierDetailScreen::retranslate() {
   restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
-void SupplierDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierDetailScreen::rebuild); }
 
 void SupplierDetailScreen::rebuild() {
   const bool bn = bengali_;

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
@@ -111,15 +110,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   bengali_ = isBengaliContext(parent ? parent : this);
   asker_ = askSupplierInvoiceDispute;
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("invoice-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("invoice-detail-back"), router_, this);
   auto *dispute = new QPushButton(this);
   dispute->setObjectName(QStringLiteral("invoice-detail-dispute"));
   dispute->setProperty("variant", QStringLiteral("text"));
@@ -130,9 +121,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
     if (self) fireAndForget(self->toggleDispute(), QStringLiteral("invoice-detail-dispute"));
   });
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")), QString(), {dispute}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   watch(this, container_, supplierInvoiceDetailProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
   });
@@ -150,16 +139,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   });
 }
 
-void SupplierInvoiceDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierInvoiceDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierInvoiceDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierInvoiceDetailScreen::rebuild); }
 
 void SupplierInvoiceDetailScreen::rebuild() {
   const bool bn = bengali_;

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,19 +56,9 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   setObjectName(QStringLiteral("supplier-voucher-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("supplier-voucher-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("supplier-voucher-back"), router_, this);
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")), QString(), {}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   const QPointer<SupplierPaymentVoucherScreen> self(this);
   watch(this, container_, supplierPaymentVoucherProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -88,16 +77,7 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   });
 }
 
-void SupplierPaymentVoucherScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierPaymentVoucherScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierPaymentVoucherScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierPaymentVoucherScreen::rebuild); }
 
 void SupplierPaymentVoucherScreen::rebuild() {
   const bool bn = bengali_;
