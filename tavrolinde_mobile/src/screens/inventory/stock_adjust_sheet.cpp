@@ -84,11 +84,7 @@ StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<v
 
 QWidget *StockAdjustSheet::buildForm(QStackedWidget *views) {
   auto *view = new QWidget(views);
-  const CorrectionFormHead head = correctionFormHead(QStringLiteral("stock-adjust-back"), view);
-  QVBoxLayout *column = head.column;
-  back_ = head.back;
-  title_ = head.title;
-  product_ = head.product;
+  QVBoxLayout *column = correctionFormHead(QStringLiteral("stock-adjust-back"), view, &back_, &title_, &product_);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (busy_) return;
     chosen_.reset();

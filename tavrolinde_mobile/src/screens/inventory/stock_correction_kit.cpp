@@ -113,15 +113,14 @@ CorrectionViews correctionSheetViews(QWidget *sheet, ProviderContainer &containe
   return made;
 }
 
-CorrectionFormHead correctionFormHead(const QString &backKey, QWidget *view) {
-  CorrectionFormHead head;
-  head.column = new QVBoxLayout(view);
-  head.column->setContentsMargins(20, 20, 20, 20);
-  head.column->setSpacing(10);
-  head.column->addWidget(correctionTitleRow(backKey, &head.back, &head.title, view));
-  head.product = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
-  head.column->addWidget(head.product);
-  return head;
+QVBoxLayout *correctionFormHead(const QString &backKey, QWidget *view, QToolButton **back, QLabel **title, QLabel **product) {
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(10);
+  column->addWidget(correctionTitleRow(backKey, back, title, view));
+  *product = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
+  column->addWidget(*product);
+  return column;
 }
 
 CorrectionFoot addCorrectionFoot(QVBoxLayout *column, const QString &keyPrefix, const QString &submitLabel, bool danger, bool bn,

@@ -82,14 +82,8 @@ class CorrectionSubmitButton final : public QPushButton {
 };
 
 // The form view's column on `view`, opened by the title row (its back arrow keyed `backKey`) and the muted line
-// that names the product.
-struct CorrectionFormHead {
-  QVBoxLayout *column = nullptr;
-  QToolButton *back = nullptr;
-  QLabel *title = nullptr;
-  QLabel *product = nullptr;
-};
-CorrectionFormHead correctionFormHead(const QString &backKey, QWidget *view);
+// that names the product; the three are handed out through `back`, `title` and `product`.
+QVBoxLayout *correctionFormHead(const QString &backKey, QWidget *view, QToolButton **back, QLabel **title, QLabel **product);
 
 // The form's end: the error line, then Cancel and the submit button at the right, keyed `<keyPrefix>error`,
 // `…cancel` and `…submit`, and the stretch under them. The sheet connects the buttons.

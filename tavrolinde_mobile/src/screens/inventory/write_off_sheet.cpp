@@ -82,11 +82,7 @@ WriteOffSheet::WriteOffSheet(ProviderContainer &container, std::function<void()>
 
 QWidget *WriteOffSheet::buildForm(QStackedWidget *views) {
   auto *view = new QWidget(views);
-  const CorrectionFormHead head = correctionFormHead(QStringLiteral("write-off-back"), view);
-  QVBoxLayout *column = head.column;
-  back_ = head.back;
-  title_ = head.title;
-  product_ = head.product;
+  QVBoxLayout *column = correctionFormHead(QStringLiteral("write-off-back"), view, &back_, &title_, &product_);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (busy_) return;
     chosen_.reset();
