@@ -5,8 +5,8 @@
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -20,11 +20,9 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -38,22 +36,6 @@ namespace tavro {
 namespace cash_receipt_sheet_detail {
 
 constexpr qint64 kMaxReceiptPaisa = 1'000'000'000;  // ten million taka
-
-QVBoxLayout *receiptLabelled(const QString &title, QWidget *field, QWidget *parent) {
-  auto *box = new QVBoxLayout;
-  box->setSpacing(4);
-  box->addWidget(expenseLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
-  box->addWidget(field);
-  return box;
-}
-
-QLineEdit *receiptField(const QString &key, int maxLength, QWidget *parent) {
-  auto *field = new QLineEdit(parent);
-  field->setObjectName(key);
-  field->setMinimumHeight(40);
-  if (maxLength > 0) field->setMaxLength(maxLength);
-  return field;
-}
 
 std::optional<QString> trimmedOrNone(const QString &text) {
   const QString trimmed = trimText(text);
@@ -81,14 +63,10 @@ CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptShee
     date_ = dhakaToday(container_.read(clockProvider)->nowMicros());
   }
 
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 18, 20, 18);
-  column->setSpacing(14);
-  auto *title = expenseLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit receipt"), QStringLiteral("জমা সম্পাদনা"))
-                                      : trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")),
-                             kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
-  title->setObjectName(QStringLiteral("cash-receipt-sheet-title"));
-  column->addWidget(title);
+  QVBoxLayout *column = ledgerSheetColumn(this,
+                                          isEdit() ? trEnBn(bn, QStringLiteral("Edit receipt"), QStringLiteral("জমা সম্পাদনা"))
+                                                   : trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")),
+                                          QStringLiteral("cash-receipt-sheet-title"));
 
   purposeBox_ = new QComboBox(this);
   purposeBox_->setObjectName(QStringLiteral("cash-receipt-sheet-purpose"));
@@ -99,7 +77,7 @@ CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptShee
   connect(purposeBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) purpose_ = purposeBox_->itemData(index).toString();
   });
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Purpose"), QStringLiteral("উদ্দেশ্য")), purposeBox_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Purpose"), QStringLiteral("উদ্দেশ্য")), purposeBox_, this));
 
   methodBox_ = new QComboBox(this);
   methodBox_->setObjectName(QStringLiteral("cash-receipt-sheet-method"));
@@ -112,57 +90,38 @@ CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptShee
   connect(methodBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) method_ = methodBox_->itemData(index).toString();
   });
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), methodBox_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), methodBox_, this));
 
-  amount_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-amount"), 0, this);
+  amount_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-amount"), 0, this);
   amount_->setPlaceholderText(QStringLiteral("0.00"));
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   if (inputs_.editing) amount_->setText(expenseAmountFieldText(inputs_.editing->amountMinor));
   // The symbol as English writes it ("Tk") in both languages: it names the field's currency.
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) +
-                                             sessionCurrencySymbol(false) + u')',
-                                         amount_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(false) + u')',
+                                   amount_, this));
 
-  dateField_ = new QPushButton(expenseDayLabel(date_, bn), this);
-  dateField_->setObjectName(QStringLiteral("cash-receipt-sheet-date"));
-  dateField_->setProperty("variant", QStringLiteral("outlined"));
-  dateField_->setMinimumHeight(40);
-  dateField_->setCursor(Qt::PointingHandCursor);
+  dateField_ = ledgerDayField(QStringLiteral("cash-receipt-sheet-date"), expenseDayLabel(date_, bn), this);
   connect(dateField_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(), QStringLiteral("cash-receipt-sheet-date")); });
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Received"), QStringLiteral("জমার তারিখ")), dateField_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Received"), QStringLiteral("জমার তারিখ")), dateField_, this));
 
-  reference_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-reference"), 64, this);
+  reference_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-reference"), 64, this);
   reference_->setPlaceholderText(trEnBn(bn, QStringLiteral("Cheque no, bKash trx id"), QStringLiteral("চেক নং, বিকাশ ট্রানজ্যাকশন আইডি")));
-  description_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-description"), 500, this);
+  description_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-description"), 500, this);
   if (inputs_.editing) {
     reference_->setText(inputs_.editing->reference.value_or(QString()));
     description_->setText(inputs_.editing->description.value_or(QString()));
   }
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Reference (optional)"), QStringLiteral("রেফারেন্স (ঐচ্ছিক)")),
-                                         reference_, this));
-  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")),
-                                         description_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Reference (optional)"), QStringLiteral("রেফারেন্স (ঐচ্ছিক)")),
+                                   reference_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")),
+                                   description_, this));
 
-  error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
-  error_->setObjectName(QStringLiteral("cash-receipt-sheet-error"));
-  error_->setWordWrap(true);
-  error_->hide();
-  column->addWidget(error_);
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
-  cancel_->setObjectName(QStringLiteral("cash-receipt-sheet-cancel"));
-  cancel_->setProperty("variant", QStringLiteral("text"));
-  connect(cancel_, &QPushButton::clicked, this, [this] { close_(false); });
-  save_ = new QPushButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), this);
-  save_->setObjectName(QStringLiteral("cash-receipt-sheet-save"));
-  save_->setProperty("variant", QStringLiteral("filled"));
-  save_->setMinimumHeight(40);
+  const LedgerSheetFoot foot =
+      addLedgerSheetFoot(column, QStringLiteral("cash-receipt-sheet-"), bn, this, [this] { close_(false); });
+  error_ = foot.error;
+  cancel_ = foot.cancel;
+  save_ = foot.save;
   connect(save_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("cash-receipt-sheet-save")); });
-  buttons->addWidget(cancel_);
-  buttons->addWidget(save_);
-  column->addLayout(buttons);
 }
 
 QStringList CashReceiptSheet::purposeValues() const {
@@ -271,15 +230,9 @@ QCoro::Task<void> CashReceiptSheet::pickDate() {
 }
 
 QCoro::Task<std::optional<bool>> openCashReceiptSheet(QWidget *context, ProviderContainer &container, CashReceiptSheetInputs inputs) {
-  AppModalSheetOptions options;
-  options.backgroundColor = ColorToken::surface;
-  options.scrollableContent = true;
-  return showAppModalSheet<bool>(
-      context,
-      [&container, inputs = std::move(inputs)](ModalRoute<bool> &route) -> QWidget * {
-        return new CashReceiptSheet(container, inputs, [&route](bool saved) { route.close(saved); }, route.context());
-      },
-      options);
+  return showLedgerSheet(context, [&container, inputs = std::move(inputs)](std::function<void(bool)> close, QWidget *parent) -> QWidget * {
+    return new CashReceiptSheet(container, inputs, std::move(close), parent);
+  });
 }
 
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -25,7 +26,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -35,26 +35,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 namespace tavro {
-
-namespace cash_receipts_screen_detail {
-
-QString receiptsFailureText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception &fault) {
-    return QString::fromUtf8(fault.what());
-  } catch (...) {
-  }
-  return QString();
-}
-
-}  // namespace cash_receipts_screen_detail
-
-namespace crss = cash_receipts_screen_detail;
 
 namespace {
 
@@ -84,15 +67,10 @@ CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *pa
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!canSeeCashReceipts(user ? std::optional<QString>(user->role) : std::nullopt)) {
     const auto denied = [](QWidget *parent, bool inBengali) {
-      EmptyState::Setup setup;
-      setup.icon = QStringLiteral("lock");
-      setup.title = trEnBn(inBengali, QStringLiteral("You do not have access to cash receipts"),
-                           QStringLiteral("নগদ জমা দেখার অনুমতি আপনার নেই"));
-      setup.message = trEnBn(inBengali, QStringLiteral("Ask an owner or admin for access."),
-                             QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
-      auto *panel = new EmptyState(setup, parent);
-      panel->setObjectName(QStringLiteral("cash-receipts-no-access"));
-      return panel;
+      return ledgerNoAccessPanel(QStringLiteral("cash-receipts-no-access"),
+                                 trEnBn(inBengali, QStringLiteral("You do not have access to cash receipts"),
+                                        QStringLiteral("নগদ জমা দেখার অনুমতি আপনার নেই")),
+                                 inBengali, parent);
     };
     auto *panel = denied(this, bn);
     outer->addWidget(panel, 1);
@@ -114,18 +92,9 @@ CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *pa
   to_ = to;
   outer->addWidget(buildContent(), 1);
 
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")), this);
-  fab_->setObjectName(QStringLiteral("cash-receipt-add-fab"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
+  fab_ = addLedgerAddButton(outer, QStringLiteral("cash-receipt-add-fab"),
+                            trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")), this);
   connect(fab_, &QPushButton::clicked, this, [this] { fireAndForget(openSheet(std::nullopt), QStringLiteral("cash-receipts-add")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab_);
-  outer->addLayout(bottom);
 
   watch(this, container_, cashReceiptPurposesProvider, [this](const AsyncValue<CashReceiptPurposes> &value) {
     purposes_ = value.hasValue() && !value.hasError() ? value.value() : CashReceiptPurposes{};
@@ -152,95 +121,55 @@ CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *pa
 
 QWidget *CashReceiptsScreen::buildContent() {
   const bool bn = bengali_;
-  auto *body = new QScrollArea(this);
-  body->setObjectName(QStringLiteral("cash-receipts-body"));
-  body->setWidgetResizable(true);
-  body->setFrameShape(QFrame::NoFrame);
-  body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 12, 16, 24);
-  column->setSpacing(12);
-
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
-  card->setObjectName(QStringLiteral("cash-receipts-total-card"));
-  auto *cardText = new QVBoxLayout(card);
-  cardText->setContentsMargins(16, 14, 16, 14);
-  cardText->setSpacing(4);
-  // The page's own texts are painted blocks, as its rows are: a label shaped its text again for each size a
-  // layout asked of it.
-  totalCaption_ = paintedLine(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
-                              kitFont(kitTextTheme().labelMedium), ColorToken::fgMuted, card);
-  cardText->addWidget(totalCaption_);
-  total_ = paintedLine(expenseMoneyText(0, bn), kitFont(kitTextTheme().headlineSmall, QFont::DemiBold), ColorToken::fg, card);
-  total_->setObjectName(QStringLiteral("cash-receipts-total"));
-  cardText->addWidget(total_);
-  methods_ = new QWidget(card);
-  methods_->setObjectName(QStringLiteral("cash-receipts-methods"));
-  methodsLayout_ = new LabelFlowLayout(16, 4, methods_);
-  cardText->addWidget(methods_);
-  column->addWidget(card);
-
-  auto *dates = new QHBoxLayout;
-  dates->setSpacing(12);
-  for (const bool from : {true, false}) {
-    auto *box = new QVBoxLayout;
-    box->setSpacing(4);
-    PaintedTextBlock *caption =
-        paintedLine(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
-                    kitFont(kitTextTheme().labelMedium, 600), ColorToken::fgMuted, holder);
+  LedgerBodySetup setup;
+  setup.keyPrefix = QStringLiteral("cash-receipts-");
+  setup.bengali = bn;
+  setup.card = [this, bn](QWidget *holder) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+    card->setObjectName(QStringLiteral("cash-receipts-total-card"));
+    auto *cardText = new QVBoxLayout(card);
+    cardText->setContentsMargins(16, 14, 16, 14);
+    cardText->setSpacing(4);
+    // The page's own texts are painted blocks, as its rows are: a label shaped its text again for each size a
+    // layout asked of it.
+    totalCaption_ = paintedLine(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
+                                kitFont(kitTextTheme().labelMedium), ColorToken::fgMuted, card);
+    cardText->addWidget(totalCaption_);
+    total_ = paintedLine(expenseMoneyText(0, bn), kitFont(kitTextTheme().headlineSmall, QFont::DemiBold), ColorToken::fg, card);
+    total_->setObjectName(QStringLiteral("cash-receipts-total"));
+    cardText->addWidget(total_);
+    methods_ = new QWidget(card);
+    methods_->setObjectName(QStringLiteral("cash-receipts-methods"));
+    methodsLayout_ = new LabelFlowLayout(16, 4, methods_);
+    cardText->addWidget(methods_);
+    return card;
+  };
+  setup.dayCaption = [this](bool from, const QString &text, QWidget *holder) {
+    PaintedTextBlock *caption = paintedLine(text, kitFont(kitTextTheme().labelMedium, 600), ColorToken::fgMuted, holder);
     (from ? fromCaption_ : toCaption_) = caption;
-    box->addWidget(caption);
-    auto *field = new QPushButton(holder);
-    field->setObjectName(from ? QStringLiteral("cash-receipts-from") : QStringLiteral("cash-receipts-to"));
-    field->setProperty("variant", QStringLiteral("outlined"));
-    field->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::fgMuted, this));
-    field->setMinimumHeight(40);
-    field->setCursor(Qt::PointingHandCursor);
-    connect(field, &QPushButton::clicked, this, [this, from] { fireAndForget(pickDate(from), QStringLiteral("cash-receipts-date")); });
-    (from ? fromField_ : toField_) = field;
-    box->addWidget(field);
-    dates->addLayout(box, 1);
-  }
-  column->addLayout(dates);
+    return caption;
+  };
+  setup.pickDay = [this](bool from) { fireAndForget(pickDate(from), QStringLiteral("cash-receipts-date")); };
+  body_ = buildLedgerBody(setup, this);
   updateDates();
-
-  chips_ = new QWidget(holder);
-  chips_->setObjectName(QStringLiteral("cash-receipts-chips"));
-  chipsLayout_ = new LabelFlowLayout(8, 8, chips_);
-  column->addWidget(chips_);
-
-  list_ = new QWidget(holder);
-  list_->setObjectName(QStringLiteral("cash-receipts-list"));
-  listLayout_ = new QVBoxLayout(list_);
-  listLayout_->setContentsMargins(0, 0, 0, 0);
-  listLayout_->setSpacing(8);
-  column->addWidget(list_);
-  column->addStretch(1);
-  body->setWidget(holder);
   // The panel paints all that the view shows: with the view and the panel filling their backgrounds too, the
   // content was opaque, and the frame that shows the page painted it twice.
-  body->viewport()->setAutoFillBackground(false);
-  holder->setAutoFillBackground(false);
-  rows_ = new LazyRowFiller(body);
-  return body;
+  body_.area->viewport()->setAutoFillBackground(false);
+  body_.holder->setAutoFillBackground(false);
+  rows_ = new LazyRowFiller(body_.area);
+  return body_.area;
 }
 
-void CashReceiptsScreen::updateDates() {
-  fromField_->setText(expenseDayLabel(utcDayOf(from_), bengali_));
-  toField_->setText(expenseDayLabel(utcDayOf(to_), bengali_));
-}
+void CashReceiptsScreen::updateDates() { showLedgerRange(body_, from_, to_, bengali_); }
 
 void CashReceiptsScreen::rebuildChips() {
-  if (!chipsLayout_) return;
-  clearExpenseLayout(chipsLayout_);
+  if (!body_.chipsLayout) return;
+  clearExpenseLayout(body_.chipsLayout);
   const QPointer<CashReceiptsScreen> self(this);
   const auto add = [&](const QString &label, const std::optional<QString> &value) {
-    auto *chip = new FilterChip(label, purpose_ == value, [self, value] {
+    addLedgerChip(body_, QStringLiteral("cash-receipts-"), value.value_or(QStringLiteral("all")), label, purpose_ == value, [self, value] {
       if (self) self->setPurposeFilter(value);
-    }, chips_);
-    chip->setObjectName(QStringLiteral("cash-receipts-chip-") + value.value_or(QStringLiteral("all")));
-    chipsLayout_->addWidget(chip);
+    });
   };
   add(trEnBn(bengali_, QStringLiteral("All"), QStringLiteral("সব")), std::nullopt);
   for (const QString &id : purposes_.builtin) add(builtinCashReceiptPurposeLabel(id, bengali_), id);
@@ -287,22 +216,22 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
   const bool same = lastPage_ && lastPage_->first == current;
   showTotals(same ? lastPage_->second : CashReceiptsPage{});
 
-  clearExpenseLayout(listLayout_);
+  clearExpenseLayout(body_.listLayout);
   rows_->reset(0, {});
   fab_->show();
   if (value.hasError() && !value.isLoading()) {
     const QPointer<CashReceiptsScreen> self(this);
-    listLayout_->addWidget(loadFailedBlock(QStringLiteral("cash-receipts-error"), bn,
+    body_.listLayout->addWidget(loadFailedBlock(QStringLiteral("cash-receipts-error"), bn,
                                            {trEnBn(bn, QStringLiteral("Could not load cash receipts"), QStringLiteral("নগদ জমা লোড করা যায়নি")),
-                                            crss::receiptsFailureText(value.error()),
+                                            ledgerFailureText(value.error()),
                                             [self] {
                                               if (self) fireAndForget(self->refresh(), QStringLiteral("cash-receipts-refresh"));
                                             }},
-                                           list_));
+                                           body_.list));
     return;
   }
   if (!value.hasValue()) {
-    listLayout_->addWidget(loadingSpinnerBlock(QStringLiteral("cash-receipts-loading"), list_), 0, Qt::AlignHCenter);
+    body_.listLayout->addWidget(loadingSpinnerBlock(QStringLiteral("cash-receipts-loading"), body_.list), 0, Qt::AlignHCenter);
     return;
   }
   const CashReceiptsPage &page = value.value();
@@ -317,24 +246,24 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
     setup.action = [self] {
       if (self) fireAndForget(self->openSheet(std::nullopt), QStringLiteral("cash-receipts-add"));
     };
-    listLayout_->addWidget(nothingYetBlock(QStringLiteral("cash-receipts-empty"), std::move(setup), list_));
+    body_.listLayout->addWidget(nothingYetBlock(QStringLiteral("cash-receipts-empty"), std::move(setup), body_.list));
     // Only while loaded and empty: the panel's own button stands in for it.
     fab_->setVisible(value.isLoading());
     return;
   }
   if (page.hasMore) {
-    auto *more = new PaintedTextBlock(list_);
+    auto *more = new PaintedTextBlock(body_.list);
     more->addLine(trEnBn(bn, QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."),
                          QStringLiteral("মোট হিসাবে সব মিলে যাওয়া জমা আছে; বাকিগুলো দেখতে সময়ের সীমা ছোট করুন।")),
                   kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted, true);
     more->setLinesAlignment(Qt::AlignHCenter);
     more->setObjectName(QStringLiteral("cash-receipts-has-more"));
-    listLayout_->addWidget(more);
+    body_.listLayout->addWidget(more);
   }
   // The rows that fill the view now, the rest as it scrolls; they go above the note on the totals.
-  rows_->reset(int(page.items.size()), [this, items = page.items, trailing = listLayout_->count()](int i) {
-    QWidget *row = rowFor(items.at(i), list_);
-    listLayout_->insertWidget(listLayout_->count() - trailing, row);
+  rows_->reset(int(page.items.size()), [this, items = page.items, trailing = body_.listLayout->count()](int i) {
+    QWidget *row = rowFor(items.at(i), body_.list);
+    body_.listLayout->insertWidget(body_.listLayout->count() - trailing, row);
     return row;
   });
 }

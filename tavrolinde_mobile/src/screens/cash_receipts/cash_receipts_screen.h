@@ -4,6 +4,7 @@
 // the manager PIN).
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/state/cash_receipts.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
@@ -20,7 +21,6 @@
 
 class QKeyEvent;
 class QPushButton;
-class QVBoxLayout;
 
 namespace tavro {
 
@@ -77,12 +77,8 @@ class CashReceiptsScreen final : public QWidget {
   PaintedTextBlock *toCaption_ = nullptr;
   QWidget *methods_ = nullptr;
   LabelFlowLayout *methodsLayout_ = nullptr;
-  QPushButton *fromField_ = nullptr;
-  QPushButton *toField_ = nullptr;
-  QWidget *chips_ = nullptr;
-  LabelFlowLayout *chipsLayout_ = nullptr;
-  QWidget *list_ = nullptr;
-  QVBoxLayout *listLayout_ = nullptr;
+  // The scroll body with its day buttons, chip row and list.
+  LedgerBody body_;
   LazyRowFiller *rows_ = nullptr;
   QPushButton *fab_ = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
@@ -13,12 +13,10 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,20 +25,6 @@
 #include <exception>
 
 namespace tavro {
-
-namespace expense_sheet_detail {
-
-QVBoxLayout *labelled(const QString &title, QWidget *field, QWidget *parent) {
-  auto *box = new QVBoxLayout;
-  box->setSpacing(4);
-  box->addWidget(expenseLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
-  box->addWidget(field);
-  return box;
-}
-
-}  // namespace expense_sheet_detail
-
-namespace esh = expense_sheet_detail;
 
 ExpenseDatePicker &expenseDatePicker() {
   static ExpenseDatePicker picker = [](QWidget *context, QDate initial, QDate first, QDate last) {
@@ -86,14 +70,10 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
     if (last && isExpensePaidFromMethod(*last)) paidFrom_ = last;
   }
 
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 18, 20, 18);
-  column->setSpacing(14);
-  auto *title = expenseLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit expense"), QStringLiteral("খরচ সম্পাদনা"))
-                                         : trEnBn(bn, QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")),
-                                kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
-  title->setObjectName(QStringLiteral("expense-sheet-title"));
-  column->addWidget(title);
+  QVBoxLayout *column = ledgerSheetColumn(this,
+                                          isEdit() ? trEnBn(bn, QStringLiteral("Edit expense"), QStringLiteral("খরচ সম্পাদনা"))
+                                                   : trEnBn(bn, QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")),
+                                          QStringLiteral("expense-sheet-title"));
 
   categoryBox_ = new QComboBox(this);
   categoryBox_->setObjectName(QStringLiteral("expense-sheet-category"));
@@ -108,7 +88,7 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
   connect(categoryBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) category_ = categoryBox_->itemData(index).toString();
   });
-  column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Category"), QStringLiteral("শ্রেণি")), categoryBox_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Category"), QStringLiteral("শ্রেণি")), categoryBox_, this));
 
   paidFromBox_ = new QComboBox(this);
   paidFromBox_->setObjectName(QStringLiteral("expense-sheet-paid-from"));
@@ -125,56 +105,31 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
   connect(paidFromBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) paidFrom_ = paidFromBox_->itemData(index).toString();
   });
-  column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Paid from"), QStringLiteral("যেখান থেকে পরিশোধ")), paidFromBox_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Paid from"), QStringLiteral("যেখান থেকে পরিশোধ")), paidFromBox_, this));
 
-  amount_ = new QLineEdit(this);
-  amount_->setObjectName(QStringLiteral("expense-sheet-amount"));
+  amount_ = ledgerLineField(QStringLiteral("expense-sheet-amount"), 0, this);
   amount_->setPlaceholderText(QStringLiteral("0.00"));
-  amount_->setMinimumHeight(40);
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   if (inputs_.editing) amount_->setText(expenseAmountFieldText(inputs_.editing->amountMinor));
   connect(amount_, &QLineEdit::returnPressed, this, [this] { submit(); });
   // The symbol as English text writes it ("Tk"), in both languages: it names the currency of the field.
-  column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) +
-                                      sessionCurrencySymbol(false) + u')',
-                                  amount_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(false) + u')',
+                                   amount_, this));
 
-  dateField_ = new QPushButton(expenseDayLabel(date_, bn), this);
-  dateField_->setObjectName(QStringLiteral("expense-sheet-date"));
-  dateField_->setProperty("variant", QStringLiteral("outlined"));
-  dateField_->setMinimumHeight(40);
-  dateField_->setCursor(Qt::PointingHandCursor);
+  dateField_ = ledgerDayField(QStringLiteral("expense-sheet-date"), expenseDayLabel(date_, bn), this);
   connect(dateField_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(), QStringLiteral("expense-sheet-date")); });
-  column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), dateField_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), dateField_, this));
 
-  description_ = new QLineEdit(this);
-  description_->setObjectName(QStringLiteral("expense-sheet-description"));
-  description_->setMaxLength(500);
-  description_->setMinimumHeight(40);
+  description_ = ledgerLineField(QStringLiteral("expense-sheet-description"), 500, this);
   if (inputs_.editing) description_->setText(inputs_.editing->description.value_or(QString()));
-  column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Description (optional)"), QStringLiteral("বিবরণ (ঐচ্ছিক)")),
-                                  description_, this));
+  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Description (optional)"), QStringLiteral("বিবরণ (ঐচ্ছিক)")),
+                                   description_, this));
 
-  error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
-  error_->setObjectName(QStringLiteral("expense-sheet-error"));
-  error_->setWordWrap(true);
-  error_->hide();
-  column->addWidget(error_);
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
-  cancel_->setObjectName(QStringLiteral("expense-sheet-cancel"));
-  cancel_->setProperty("variant", QStringLiteral("text"));
-  connect(cancel_, &QPushButton::clicked, this, [this] { close_(false); });
-  save_ = new QPushButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), this);
-  save_->setObjectName(QStringLiteral("expense-sheet-save"));
-  save_->setProperty("variant", QStringLiteral("filled"));
-  save_->setMinimumHeight(40);
+  const LedgerSheetFoot foot = addLedgerSheetFoot(column, QStringLiteral("expense-sheet-"), bn, this, [this] { close_(false); });
+  error_ = foot.error;
+  cancel_ = foot.cancel;
+  save_ = foot.save;
   connect(save_, &QPushButton::clicked, this, [this] { submit(); });
-  buttons->addWidget(cancel_);
-  buttons->addWidget(save_);
-  column->addLayout(buttons);
 }
 
 QStringList ExpenseSheet::categoryValues() const {
@@ -250,15 +205,9 @@ QCoro::Task<void> ExpenseSheet::pickDate() {
 }
 
 QCoro::Task<std::optional<bool>> openExpenseSheet(QWidget *context, ProviderContainer &container, ExpenseSheetInputs inputs) {
-  AppModalSheetOptions options;
-  options.backgroundColor = ColorToken::surface;
-  options.scrollableContent = true;
-  return showAppModalSheet<bool>(
-      context,
-      [&container, inputs = std::move(inputs)](ModalRoute<bool> &route) -> QWidget * {
-        return new ExpenseSheet(container, inputs, [&route](bool saved) { route.close(saved); }, route.context());
-      },
-      options);
+  return showLedgerSheet(context, [&container, inputs = std::move(inputs)](std::function<void(bool)> close, QWidget *parent) -> QWidget * {
+    return new ExpenseSheet(container, inputs, std::move(close), parent);
+  });
 }
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -26,7 +27,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -40,22 +40,6 @@
 #include <exception>
 
 namespace tavro {
-
-namespace expenses_screen_detail {
-
-QString failureText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception &fault) {
-    return QString::fromUtf8(fault.what());
-  } catch (...) {
-  }
-  return QString();
-}
-
-}  // namespace expenses_screen_detail
-
-namespace exs = expenses_screen_detail;
 
 bool canSeeExpenses(const std::optional<QString> &role) {
   return role == QStringLiteral("owner") || role == QStringLiteral("admin");
@@ -107,23 +91,17 @@ bool ExpensesScreen::build(bool bn) {
   for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
   exportPdf_ = exportCsv_ = nullptr;
   total_ = nullptr;
-  fromField_ = toField_ = nullptr;
-  chips_ = list_ = nullptr;
-  chipsLayout_ = nullptr;
-  listLayout_ = nullptr;
+  body_ = LedgerBody{};
   fab_ = nullptr;
   const QString title = trEnBn(bn, QStringLiteral("Expenses"), QStringLiteral("খরচ"));
 
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!canSeeExpenses(user ? std::optional<QString>(user->role) : std::nullopt)) {
     outer->addWidget(new BusinessPageHeader(title, QString(), {}, nullptr, this));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("lock");
-    setup.title = trEnBn(bn, QStringLiteral("You do not have access to expenses"), QStringLiteral("খরচ দেখার অনুমতি আপনার নেই"));
-    setup.message = trEnBn(bn, QStringLiteral("Ask an owner or admin for access."),
-                           QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
-    auto *denied = new EmptyState(setup, this);
-    denied->setObjectName(QStringLiteral("expenses-no-access"));
+    auto *denied = ledgerNoAccessPanel(QStringLiteral("expenses-no-access"),
+                                       trEnBn(bn, QStringLiteral("You do not have access to expenses"),
+                                              QStringLiteral("খরচ দেখার অনুমতি আপনার নেই")),
+                                       bn, this);
     outer->addWidget(denied, 1);
     return false;
   }
@@ -145,104 +123,55 @@ bool ExpensesScreen::build(bool bn) {
   setExportsEnabled(false);
   outer->addWidget(buildContent(), 1);
 
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")), this);
-  fab_->setObjectName(QStringLiteral("expenses-add"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
+  fab_ = addLedgerAddButton(outer, QStringLiteral("expenses-add"), trEnBn(bn, QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")),
+                            this);
   connect(fab_, &QPushButton::clicked, this, [this] { fireAndForget(openAddSheet(), QStringLiteral("expenses-add")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab_);
-  outer->addLayout(bottom);
   return true;
 }
 
 QWidget *ExpensesScreen::buildContent() {
   const bool bn = bengali_;
-  auto *body = new QScrollArea(this);
-  body->setObjectName(QStringLiteral("expenses-body"));
-  body->setWidgetResizable(true);
-  body->setFrameShape(QFrame::NoFrame);
-  body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 12, 16, 24);
-  column->setSpacing(12);
-
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
-  card->setObjectName(QStringLiteral("expenses-total-card"));
-  auto *cardRow = new QHBoxLayout(card);
-  cardRow->setContentsMargins(16, 14, 16, 14);
-  cardRow->setSpacing(12);
-  auto *wallet = new QLabel(card);
-  wallet->setPixmap(themedIcon(QStringLiteral("wallet2"), ColorToken::accent, this).pixmap(28, 28));
-  cardRow->addWidget(wallet);
-  auto *cardText = new QVBoxLayout;
-  cardText->setSpacing(2);
-  cardText->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Total for selected range"), QStringLiteral("নির্বাচিত সময়ের মোট")),
-                                       kitTextTheme().labelMedium, ColorToken::fgMuted, card));
-  total_ = expenseLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
-  total_->setObjectName(QStringLiteral("expenses-total"));
-  cardText->addWidget(total_);
-  cardRow->addLayout(cardText, 1);
-  column->addWidget(card);
-
-  auto *dates = new QHBoxLayout;
-  dates->setSpacing(12);
-  for (const bool from : {true, false}) {
-    auto *box = new QVBoxLayout;
-    box->setSpacing(4);
-    box->addWidget(expenseLabel(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু"))
-                                         : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
-                                    kitTextTheme().labelMedium, ColorToken::fgMuted, holder, 600));
-    auto *field = new QPushButton(holder);
-    field->setObjectName(from ? QStringLiteral("expenses-from") : QStringLiteral("expenses-to"));
-    field->setProperty("variant", QStringLiteral("outlined"));
-    field->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::fgMuted, this));
-    field->setMinimumHeight(40);
-    field->setCursor(Qt::PointingHandCursor);
-    connect(field, &QPushButton::clicked, this, [this, from] { fireAndForget(pickDate(from), QStringLiteral("expenses-date")); });
-    (from ? fromField_ : toField_) = field;
-    box->addWidget(field);
-    dates->addLayout(box, 1);
-  }
-  column->addLayout(dates);
+  LedgerBodySetup setup;
+  setup.keyPrefix = QStringLiteral("expenses-");
+  setup.bengali = bn;
+  setup.card = [this, bn](QWidget *holder) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+    card->setObjectName(QStringLiteral("expenses-total-card"));
+    auto *cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(16, 14, 16, 14);
+    cardRow->setSpacing(12);
+    auto *wallet = new QLabel(card);
+    wallet->setPixmap(themedIcon(QStringLiteral("wallet2"), ColorToken::accent, this).pixmap(28, 28));
+    cardRow->addWidget(wallet);
+    auto *cardText = new QVBoxLayout;
+    cardText->setSpacing(2);
+    cardText->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Total for selected range"), QStringLiteral("নির্বাচিত সময়ের মোট")),
+                                     kitTextTheme().labelMedium, ColorToken::fgMuted, card));
+    total_ = expenseLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
+    total_->setObjectName(QStringLiteral("expenses-total"));
+    cardText->addWidget(total_);
+    cardRow->addLayout(cardText, 1);
+    return card;
+  };
+  setup.dayCaption = [](bool, const QString &text, QWidget *holder) {
+    return expenseLabel(text, kitTextTheme().labelMedium, ColorToken::fgMuted, holder, 600);
+  };
+  setup.pickDay = [this](bool from) { fireAndForget(pickDate(from), QStringLiteral("expenses-date")); };
+  body_ = buildLedgerBody(setup, this);
   updateDates();
-
-  chips_ = new QWidget(holder);
-  chips_->setObjectName(QStringLiteral("expenses-chips"));
-  chipsLayout_ = new LabelFlowLayout(8, 8, chips_);
-  column->addWidget(chips_);
-
-  list_ = new QWidget(holder);
-  list_->setObjectName(QStringLiteral("expenses-list"));
-  listLayout_ = new QVBoxLayout(list_);
-  listLayout_->setContentsMargins(0, 0, 0, 0);
-  listLayout_->setSpacing(8);
-  column->addWidget(list_);
-  column->addStretch(1);
-  body->setWidget(holder);
-  return body;
+  return body_.area;
 }
 
-void ExpensesScreen::updateDates() {
-  fromField_->setText(expenseDayLabel(utcDayOf(from_), bengali_));
-  toField_->setText(expenseDayLabel(utcDayOf(to_), bengali_));
-}
+void ExpensesScreen::updateDates() { showLedgerRange(body_, from_, to_, bengali_); }
 
 void ExpensesScreen::rebuildChips() {
-  if (!chipsLayout_) return;
-  clearExpenseLayout(chipsLayout_);
+  if (!body_.chipsLayout) return;
+  clearExpenseLayout(body_.chipsLayout);
   const QPointer<ExpensesScreen> self(this);
   const auto add = [&](const QString &key, const QString &label, const std::optional<QString> &value) {
-    auto *chip = new FilterChip(label, category_ == value, [self, value] {
+    addLedgerChip(body_, QStringLiteral("expenses-"), key, label, category_ == value, [self, value] {
       if (self) self->setCategoryFilter(value);
-    }, chips_);
-    chip->setObjectName(QStringLiteral("expenses-chip-") + key);
-    chipsLayout_->addWidget(chip);
+    });
   };
   add(QStringLiteral("all"), trEnBn(bengali_, QStringLiteral("All"), QStringLiteral("সব")), std::nullopt);
   for (const QString &key : defaults_) add(key, builtinExpenseCategoryLabel(key, bengali_), key);
@@ -279,7 +208,7 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
   total_->setText(expenseMoneyText(shown.totalMinor, bn));
   setExportsEnabled(!shown.items.isEmpty());
 
-  clearExpenseLayout(listLayout_);
+  clearExpenseLayout(body_.listLayout);
   // The exports write what the list stands for: after a failure of the same range, its last rows.
   listed_ = shown.items;
   showingTiles_ = false;
@@ -288,22 +217,22 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("exclamation-triangle");
     setup.title = trEnBn(bn, QStringLiteral("Could not load expenses"), QStringLiteral("খরচ লোড করা যায়নি"));
-    setup.message = exs::failureText(value.error());
+    setup.message = ledgerFailureText(value.error());
     setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
     const QPointer<ExpensesScreen> self(this);
     setup.action = [self] {
       if (self) fireAndForget(self->refresh(), QStringLiteral("expenses-refresh"));
     };
     setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, list_);
+    auto *failed = new EmptyState(setup, body_.list);
     failed->setObjectName(QStringLiteral("expenses-error"));
-    listLayout_->addWidget(failed);
+    body_.listLayout->addWidget(failed);
     return;
   }
   if (!value.hasValue()) {
-    auto *spinner = new ButtonSpinner(28, ColorToken::accent, list_);
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, body_.list);
     spinner->setObjectName(QStringLiteral("expenses-loading"));
-    listLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    body_.listLayout->addWidget(spinner, 0, Qt::AlignHCenter);
     return;
   }
   if (value.value().items.isEmpty()) {
@@ -317,9 +246,9 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
     setup.action = [self] {
       if (self) fireAndForget(self->openAddSheet(), QStringLiteral("expenses-add"));
     };
-    auto *empty = new EmptyState(setup, list_);
+    auto *empty = new EmptyState(setup, body_.list);
     empty->setObjectName(QStringLiteral("expenses-empty"));
-    listLayout_->addWidget(empty);
+    body_.listLayout->addWidget(empty);
     // Only while loaded and empty: the panel's own button stands in for it.
     fab_->setVisible(value.isLoading());
     return;
@@ -328,10 +257,10 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
 }
 
 void ExpensesScreen::showTiles(const QList<Expense> &expenses) {
-  clearExpenseLayout(listLayout_);
+  clearExpenseLayout(body_.listLayout);
   listed_ = expenses;
   showingTiles_ = true;
-  for (const Expense &expense : expenses) listLayout_->addWidget(tileFor(expense, list_));
+  for (const Expense &expense : expenses) body_.listLayout->addWidget(tileFor(expense, body_.list));
 }
 
 QString ExpensesScreen::labelOf(const Expense &expense) const {

@@ -3,6 +3,7 @@
 // categories managed, and the listed expenses exported as CSV or PDF.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
@@ -18,13 +19,10 @@
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 namespace tavro {
 
-class LabelFlowLayout;
 class ProviderContainer;
 class ProviderWatch;
 class Router;
@@ -88,12 +86,8 @@ class ExpensesScreen final : public QWidget {
   QToolButton *exportPdf_ = nullptr;
   QToolButton *exportCsv_ = nullptr;
   QLabel *total_ = nullptr;
-  QPushButton *fromField_ = nullptr;
-  QPushButton *toField_ = nullptr;
-  QWidget *chips_ = nullptr;
-  LabelFlowLayout *chipsLayout_ = nullptr;
-  QWidget *list_ = nullptr;
-  QVBoxLayout *listLayout_ = nullptr;
+  // The scroll body with its day buttons, chip row and list.
+  LedgerBody body_;
   QPushButton *fab_ = nullptr;
 };
 

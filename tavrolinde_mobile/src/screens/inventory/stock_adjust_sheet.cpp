@@ -6,8 +6,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
-#include "tavrolinde_mobile/src/state/signed_in_actor.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -17,7 +15,6 @@
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,34 +75,21 @@ QString StockAdjustSheet::messageFor(const BatchActionError &error, bool bn) {
 StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("stock-adjust-sheet"));
-  views_ = correctionViewsIn(this);
-  const QPointer<StockAdjustSheet> self(this);
-  pickView_ = correctionPickView(container_, trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
-                                 trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
-                                          QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
-                                 [self](const inventory::Batch &batch) {
-                                   if (self) self->pick(batch);
-                                 },
-                                 views_);
-  formView_ = buildForm();
-  views_->addWidget(pickView_);
-  views_->addWidget(formView_);
+  views_ = correctionSheetViews(this, container_, trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
+                                trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
+                                       QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
+                                &StockAdjustSheet::pick, &StockAdjustSheet::buildForm);
   refresh();
 }
 
-QWidget *StockAdjustSheet::buildForm() {
-  auto *view = new QWidget(views_);
-  auto *column = new QVBoxLayout(view);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(10);
-  column->addWidget(correctionTitleRow(QStringLiteral("stock-adjust-back"), &back_, &title_, view));
+QWidget *StockAdjustSheet::buildForm(QStackedWidget *views) {
+  auto *view = new QWidget(views);
+  QVBoxLayout *column = correctionFormHead(QStringLiteral("stock-adjust-back"), view, &back_, &title_, &product_);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (busy_) return;
     chosen_.reset();
     refresh();
   });
-  product_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
-  column->addWidget(product_);
   current_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, view);
   current_->setObjectName(QStringLiteral("stock-adjust-current"));
   column->addWidget(current_);
@@ -133,26 +117,15 @@ QWidget *StockAdjustSheet::buildForm() {
   reasonCounter_->setAlignment(Qt::AlignRight);
   column->addWidget(reasonCounter_);
 
-  error_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, view);
-  error_->setObjectName(QStringLiteral("stock-adjust-error"));
-  column->addWidget(error_);
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), view);
-  cancel_->setObjectName(QStringLiteral("stock-adjust-cancel"));
-  cancel_->setProperty("variant", QStringLiteral("text"));
-  cancel_->setMinimumHeight(40);
+  const CorrectionFoot foot =
+      addCorrectionFoot(column, QStringLiteral("stock-adjust-"), trEnBn(bn_, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")), false, bn_, view);
+  error_ = foot.error;
+  cancel_ = foot.cancel;
+  submit_ = foot.submit;
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (!busy_ && close_) close_();
   });
-  buttons->addWidget(cancel_);
-  submit_ = new CorrectionSubmitButton(QStringLiteral("stock-adjust-submit"), trEnBn(bn_, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")),
-                                       false, view);
   connect(submit_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("stock-adjust-submit")); });
-  buttons->addWidget(submit_);
-  column->addLayout(buttons);
-  column->addStretch(1);
   for (QLineEdit *field : {newQty_, cost_, reason_}) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
   return view;
 }
@@ -190,7 +163,7 @@ void StockAdjustSheet::endBusy() {
 
 void StockAdjustSheet::refresh() {
   if (result_) return;
-  views_->setCurrentWidget(chosen_ ? formView_ : pickView_);
+  views_.views->setCurrentWidget(chosen_ ? views_.form : views_.pick);
   if (chosen_) {
     title_->setText(trEnBn(bn_, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + chosen_->batchNo);
     product_->setText(chosen_->brandName.isEmpty() ? chosen_->productId : chosen_->brandName);
@@ -213,12 +186,6 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   if (!chosen_ || !canSubmit()) co_return;
   const QPointer<StockAdjustSheet> self(this);
   const bool bn = bn_;
-  const std::optional<QString> userId = currentActorId(container_);
-  if (!userId) {
-    setError(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
-                    QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
-    co_return;
-  }
   ManagerPinOptions options;
   options.hint = trEnBn(bn, QStringLiteral("Correcting stock quantity is a manager action. Enter your PIN to confirm."),
                         QStringLiteral("স্টক পরিমাণ সংশোধন একটি ম্যানেজার কাজ। নিশ্চিত করতে আপনার পিন দিন।"));
@@ -227,11 +194,11 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   options.pinFieldKey = QStringLiteral("stock-adjust-pin");
   options.submitKey = QStringLiteral("stock-adjust-pin-confirm");
   ProviderContainer &container = container_;
-  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
-      this, &container, trEnBn(bn, QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")), options);
-  if (!pin || !self || !self->chosen_) co_return;
+  const std::optional<CorrectionAttestation> attested =
+      co_await attestCorrection(this, container, trEnBn(bn, QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")),
+                                std::move(options), bn, [this](const QString &message) { setError(message); });
+  if (!attested || !self || !self->chosen_) co_return;
   const inventory::Batch batch = *chosen_;
-  const QString hash = pinAttestationHash(*userId, pin->pin);
   const qint64 newQty = wholeQuantity(newQty_->text()).value_or(0);
   const QString reason = trimText(reason_->text());
   const std::optional<qint64> costMinor = takaInputToPaisa(trimText(cost_->text()));
@@ -241,7 +208,7 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   const EndBusyOnExit<StockAdjustSheet> release(this);
   const std::shared_ptr<BatchActionsController> actions = container.read(batchActionsControllerProvider);
   const BatchActionResult<AdjustBatchResult> answer =
-      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId, intent_);
+      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, attested->pinHash, attested->userId, intent_);
   if (!self) co_return;
   if (answer.isErr()) {
     if (answer.error().kind() == BatchActionErrorKind::rejected) intent_ = IntentKey::fresh();
@@ -254,25 +221,11 @@ QCoro::Task<void> StockAdjustSheet::submit() {
 
 void StockAdjustSheet::showResult(const AdjustBatchResult &result) {
   result_ = result;
-  resultView_ = new QWidget(views_);
-  auto *column = new QVBoxLayout(resultView_);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(14);
-  column->addWidget(correctionResultHeader(trEnBn(bn_, QStringLiteral("Stock adjusted"), QStringLiteral("স্টক সংশোধন হয়েছে")), resultView_));
-  QLabel *line = correctionText(adjustResultLine(result, bn_), kitTextTheme().bodyLarge, ColorToken::fg, resultView_);
-  line->setObjectName(QStringLiteral("stock-adjust-result-qty"));
-  column->addWidget(line);
-  auto *done = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), resultView_);
-  done->setObjectName(QStringLiteral("stock-adjust-done"));
-  done->setProperty("variant", QStringLiteral("filled"));
-  done->setMinimumHeight(40);
-  connect(done, &QPushButton::clicked, this, [this] {
-    if (close_) close_();
-  });
-  column->addWidget(done, 0, Qt::AlignLeft);
-  column->addStretch(1);
-  views_->addWidget(resultView_);
-  views_->setCurrentWidget(resultView_);
+  resultView_ = showCorrectionResult(views_.views, trEnBn(bn_, QStringLiteral("Stock adjusted"), QStringLiteral("স্টক সংশোধন হয়েছে")),
+                                     adjustResultLine(result, bn_), QStringLiteral("stock-adjust-result-qty"), QStringLiteral("stock-adjust-done"), bn_,
+                                     [this] {
+                                       if (close_) close_();
+                                     });
 }
 
 QCoro::Task<void> showStockAdjustSheet(QWidget *screen, ProviderContainer &container) {

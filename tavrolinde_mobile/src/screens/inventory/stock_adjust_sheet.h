@@ -3,6 +3,7 @@
 // server's answer. Online only: the change is made on the server, which also sets the local batch row.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 
@@ -48,7 +49,7 @@ class StockAdjustSheet final : public QWidget {
   void endBusy();
 
  private:
-  QWidget *buildForm();
+  QWidget *buildForm(QStackedWidget *views);
   void showResult(const AdjustBatchResult &result);
   void refresh();
   void setError(std::optional<QString> error);
@@ -63,9 +64,8 @@ class StockAdjustSheet final : public QWidget {
   // refusal (nothing was booked).
   IntentKey intent_ = IntentKey::fresh();
 
-  QStackedWidget *views_ = nullptr;
-  QWidget *pickView_ = nullptr;
-  QWidget *formView_ = nullptr;
+  // The picker, the form and, once answered, the result, stacked.
+  CorrectionViews views_;
   QWidget *resultView_ = nullptr;
   QToolButton *back_ = nullptr;
   QLabel *title_ = nullptr;

@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -97,6 +99,85 @@ void CorrectionSubmitButton::setBusy(bool busy) {
 void CorrectionSubmitButton::resizeEvent(QResizeEvent *event) {
   QPushButton::resizeEvent(event);
   spinner_->move((width() - spinner_->side()) / 2, (height() - spinner_->side()) / 2);
+}
+
+CorrectionViews correctionSheetViews(QWidget *sheet, ProviderContainer &container, const QString &title, const QString &hint,
+                                     std::function<void(const inventory::Batch &)> onPick,
+                                     const std::function<QWidget *(QStackedWidget *views)> &form) {
+  CorrectionViews made;
+  made.views = correctionViewsIn(sheet);
+  made.pick = correctionPickView(container, title, hint, std::move(onPick), made.views);
+  made.form = form(made.views);
+  made.views->addWidget(made.pick);
+  made.views->addWidget(made.form);
+  return made;
+}
+
+QVBoxLayout *correctionFormHead(const QString &backKey, QWidget *view, QToolButton **back, QLabel **title, QLabel **product) {
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(10);
+  column->addWidget(correctionTitleRow(backKey, back, title, view));
+  *product = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
+  column->addWidget(*product);
+  return column;
+}
+
+CorrectionFoot addCorrectionFoot(QVBoxLayout *column, const QString &keyPrefix, const QString &submitLabel, bool danger, bool bn,
+                                 QWidget *view) {
+  CorrectionFoot foot;
+  foot.error = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, view);
+  foot.error->setObjectName(keyPrefix + QStringLiteral("error"));
+  column->addWidget(foot.error);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  foot.cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), view);
+  foot.cancel->setObjectName(keyPrefix + QStringLiteral("cancel"));
+  foot.cancel->setProperty("variant", QStringLiteral("text"));
+  foot.cancel->setMinimumHeight(40);
+  buttons->addWidget(foot.cancel);
+  foot.submit = new CorrectionSubmitButton(keyPrefix + QStringLiteral("submit"), submitLabel, danger, view);
+  buttons->addWidget(foot.submit);
+  column->addLayout(buttons);
+  column->addStretch(1);
+  return foot;
+}
+
+QWidget *showCorrectionResult(QStackedWidget *views, const QString &title, const QString &line, const QString &lineKey,
+                              const QString &doneKey, bool bn, std::function<void()> done) {
+  auto *view = new QWidget(views);
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(14);
+  column->addWidget(correctionResultHeader(title, view));
+  QLabel *text = correctionText(line, kitTextTheme().bodyLarge, ColorToken::fg, view);
+  text->setObjectName(lineKey);
+  column->addWidget(text);
+  auto *button = new QPushButton(trEnBn(bn, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), view);
+  button->setObjectName(doneKey);
+  button->setProperty("variant", QStringLiteral("filled"));
+  button->setMinimumHeight(40);
+  QObject::connect(button, &QPushButton::clicked, view, std::move(done));
+  column->addWidget(button, 0, Qt::AlignLeft);
+  column->addStretch(1);
+  views->addWidget(view);
+  views->setCurrentWidget(view);
+  return view;
+}
+
+QCoro::Task<std::optional<CorrectionAttestation>> attestCorrection(QWidget *sheet, ProviderContainer &container, QString title,
+                                                                   ManagerPinOptions options, bool bn,
+                                                                   std::function<void(const QString &)> fail) {
+  const std::optional<QString> userId = currentActorId(container);
+  if (!userId) {
+    fail(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
+                QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
+    co_return std::nullopt;
+  }
+  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(sheet, &container, std::move(title), std::move(options));
+  if (!pin) co_return std::nullopt;
+  co_return CorrectionAttestation{*userId, pinAttestationHash(*userId, pin->pin)};
 }
 
 void invalidateBatchViews(ProviderContainer &container, const QString &productId) {

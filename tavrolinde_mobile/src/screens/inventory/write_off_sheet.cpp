@@ -6,8 +6,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
-#include "tavrolinde_mobile/src/state/signed_in_actor.h"
-#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -19,7 +17,6 @@
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,34 +73,21 @@ QString WriteOffSheet::messageFor(const WriteOffActionError &error, bool bn) {
 WriteOffSheet::WriteOffSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("write-off-sheet"));
-  views_ = correctionViewsIn(this);
-  const QPointer<WriteOffSheet> self(this);
-  pickView_ = correctionPickView(container_, trEnBn(bn_, QStringLiteral("Write off stock"), QStringLiteral("স্টক রাইট-অফ")),
-                                 trEnBn(bn_, QStringLiteral("Choose which batch to write off from."),
-                                          QStringLiteral("কোন ব্যাচ থেকে রাইট-অফ করবেন তা বেছে নিন।")),
-                                 [self](const inventory::Batch &batch) {
-                                   if (self) self->pick(batch);
-                                 },
-                                 views_);
-  formView_ = buildForm();
-  views_->addWidget(pickView_);
-  views_->addWidget(formView_);
+  views_ = correctionSheetViews(this, container_, trEnBn(bn_, QStringLiteral("Write off stock"), QStringLiteral("স্টক রাইট-অফ")),
+                                trEnBn(bn_, QStringLiteral("Choose which batch to write off from."),
+                                       QStringLiteral("কোন ব্যাচ থেকে রাইট-অফ করবেন তা বেছে নিন।")),
+                                &WriteOffSheet::pick, &WriteOffSheet::buildForm);
   refresh();
 }
 
-QWidget *WriteOffSheet::buildForm() {
-  auto *view = new QWidget(views_);
-  auto *column = new QVBoxLayout(view);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(10);
-  column->addWidget(correctionTitleRow(QStringLiteral("write-off-back"), &back_, &title_, view));
+QWidget *WriteOffSheet::buildForm(QStackedWidget *views) {
+  auto *view = new QWidget(views);
+  QVBoxLayout *column = correctionFormHead(QStringLiteral("write-off-back"), view, &back_, &title_, &product_);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (busy_) return;
     chosen_.reset();
     refresh();
   });
-  product_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
-  column->addWidget(product_);
   inStock_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fg, view);
   inStock_->setObjectName(QStringLiteral("write-off-in-stock"));
   column->addWidget(inStock_);
@@ -136,26 +120,15 @@ QWidget *WriteOffSheet::buildForm() {
   noteCounter_->setAlignment(Qt::AlignRight);
   column->addWidget(noteCounter_);
 
-  error_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, view);
-  error_->setObjectName(QStringLiteral("write-off-error"));
-  column->addWidget(error_);
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  cancel_ = new QPushButton(trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), view);
-  cancel_->setObjectName(QStringLiteral("write-off-cancel"));
-  cancel_->setProperty("variant", QStringLiteral("text"));
-  cancel_->setMinimumHeight(40);
+  const CorrectionFoot foot =
+      addCorrectionFoot(column, QStringLiteral("write-off-"), trEnBn(bn_, QStringLiteral("Write off"), QStringLiteral("রাইট-অফ করুন")), true, bn_, view);
+  error_ = foot.error;
+  cancel_ = foot.cancel;
+  submit_ = foot.submit;
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (!busy_ && close_) close_();
   });
-  buttons->addWidget(cancel_);
-  submit_ = new CorrectionSubmitButton(QStringLiteral("write-off-submit"), trEnBn(bn_, QStringLiteral("Write off"), QStringLiteral("রাইট-অফ করুন")),
-                                       true, view);
   connect(submit_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("write-off-submit")); });
-  buttons->addWidget(submit_);
-  column->addLayout(buttons);
-  column->addStretch(1);
   for (QLineEdit *field : {qty_, note_}) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
   return view;
 }
@@ -188,7 +161,7 @@ void WriteOffSheet::endBusy() {
 
 void WriteOffSheet::refresh() {
   if (result_) return;
-  views_->setCurrentWidget(chosen_ ? formView_ : pickView_);
+  views_.views->setCurrentWidget(chosen_ ? views_.form : views_.pick);
   if (chosen_) {
     title_->setText(trEnBn(bn_, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + chosen_->batchNo);
     product_->setText(chosen_->brandName.isEmpty() ? chosen_->productId : chosen_->brandName);
@@ -208,12 +181,6 @@ QCoro::Task<void> WriteOffSheet::submit() {
   if (!qty) co_return;
   const QPointer<WriteOffSheet> self(this);
   const bool bn = bn_;
-  const std::optional<QString> userId = currentActorId(container_);
-  if (!userId) {
-    setError(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
-                    QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
-    co_return;
-  }
   ManagerPinOptions options;
   options.hint = trEnBn(bn, QStringLiteral("A write-off permanently removes it from inventory. Enter your manager PIN to confirm."),
                         QStringLiteral("রাইট-অফ ইনভেন্টরি থেকে স্থায়ীভাবে বাদ দেয়। নিশ্চিত করতে আপনার ম্যানেজার পিন দিন।"));
@@ -223,9 +190,10 @@ QCoro::Task<void> WriteOffSheet::submit() {
   options.pinFieldKey = QStringLiteral("write-off-pin");
   options.submitKey = QStringLiteral("write-off-pin-confirm");
   ProviderContainer &container = container_;
-  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
-      this, &container, trEnBn(bn, QStringLiteral("Write off stock?"), QStringLiteral("স্টক রাইট-অফ করবেন?")), options);
-  if (!pin || !self || !self->chosen_) co_return;
+  const std::optional<CorrectionAttestation> attested =
+      co_await attestCorrection(this, container, trEnBn(bn, QStringLiteral("Write off stock?"), QStringLiteral("স্টক রাইট-অফ করবেন?")),
+                                std::move(options), bn, [this](const QString &message) { setError(message); });
+  if (!attested || !self || !self->chosen_) co_return;
   const inventory::Batch batch = *chosen_;
   WriteOffRequest request;
   request.batchId = batch.id;
@@ -234,8 +202,8 @@ QCoro::Task<void> WriteOffSheet::submit() {
   request.reason = reason_;
   const QString note = trimText(note_->text());
   if (!note.isEmpty()) request.note = note;
-  request.managerPinHash = pinAttestationHash(*userId, pin->pin);
-  request.managerUserId = *userId;
+  request.managerPinHash = attested->pinHash;
+  request.managerUserId = attested->userId;
   busy_ = true;
   setError(std::nullopt);
   refresh();
@@ -254,25 +222,10 @@ QCoro::Task<void> WriteOffSheet::submit() {
 
 void WriteOffSheet::showResult(const WriteOffResult &result) {
   result_ = result;
-  auto *view = new QWidget(views_);
-  auto *column = new QVBoxLayout(view);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(14);
-  column->addWidget(correctionResultHeader(trEnBn(bn_, QStringLiteral("Write-off recorded"), QStringLiteral("রাইট-অফ সম্পন্ন হয়েছে")), view));
-  QLabel *line = correctionText(writeOffResultLine(result, bn_), kitTextTheme().bodyLarge, ColorToken::fg, view);
-  line->setObjectName(QStringLiteral("write-off-result-value"));
-  column->addWidget(line);
-  auto *done = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), view);
-  done->setObjectName(QStringLiteral("write-off-done"));
-  done->setProperty("variant", QStringLiteral("filled"));
-  done->setMinimumHeight(40);
-  connect(done, &QPushButton::clicked, this, [this] {
-    if (close_) close_();
-  });
-  column->addWidget(done, 0, Qt::AlignLeft);
-  column->addStretch(1);
-  views_->addWidget(view);
-  views_->setCurrentWidget(view);
+  showCorrectionResult(views_.views, trEnBn(bn_, QStringLiteral("Write-off recorded"), QStringLiteral("রাইট-অফ সম্পন্ন হয়েছে")),
+                       writeOffResultLine(result, bn_), QStringLiteral("write-off-result-value"), QStringLiteral("write-off-done"), bn_, [this] {
+                         if (close_) close_();
+                       });
 }
 
 QCoro::Task<void> showWriteOffSheet(QWidget *screen, ProviderContainer &container) {

@@ -3,6 +3,7 @@
 // twin of the stock adjust sheet: pick a batch, fill the form, see the answer. Online only.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 
@@ -45,7 +46,7 @@ class WriteOffSheet final : public QWidget {
   void endBusy();
 
  private:
-  QWidget *buildForm();
+  QWidget *buildForm(QStackedWidget *views);
   void showResult(const WriteOffResult &result);
   void refresh();
   void setError(std::optional<QString> error);
@@ -61,9 +62,8 @@ class WriteOffSheet final : public QWidget {
   // refusal (nothing was booked).
   IntentKey intent_ = IntentKey::fresh();
 
-  QStackedWidget *views_ = nullptr;
-  QWidget *pickView_ = nullptr;
-  QWidget *formView_ = nullptr;
+  // The picker, the form and, once answered, the result, stacked.
+  CorrectionViews views_;
   QToolButton *back_ = nullptr;
   QLabel *title_ = nullptr;
   QLabel *product_ = nullptr;

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"
 
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -210,6 +211,50 @@ std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bn, c
     notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
   }
   return std::nullopt;
+}
+
+AttachmentSectionHead attachmentSectionHead(QWidget *section, const QString &titleKey, const QString &addKey) {
+  AttachmentSectionHead head;
+  head.column = new QVBoxLayout(section);
+  head.column->setContentsMargins(0, 0, 0, 0);
+  head.column->setSpacing(10);
+  auto *row = new QHBoxLayout;
+  head.title = entryText(QString(), kitTextTheme().titleSmall, ColorToken::fg, titleKey, section);
+  head.title->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
+  row->addWidget(head.title, 1);
+  head.add = attachmentAddButton(addKey, section);
+  row->addWidget(head.add.button);
+  head.column->addLayout(row);
+  return head;
+}
+
+AttachmentListBox addAttachmentListBox(QVBoxLayout *sectionColumn, QWidget *section) {
+  AttachmentListBox box;
+  box.list = new QWidget(section);
+  box.column = new QVBoxLayout(box.list);
+  box.column->setContentsMargins(0, 0, 0, 0);
+  box.column->setSpacing(8);
+  sectionColumn->addWidget(box.list);
+  return box;
+}
+
+void markAttachmentBusy(QSet<QString> &busy, const QString &id, bool busyNow) {
+  if (busyNow) {
+    busy.insert(id);
+  } else {
+    busy.remove(id);
+  }
+}
+
+QCoro::Task<void> shareAttachmentFile(ProviderContainer &container, QByteArray bytes, QString fileName, bool bn,
+                                      std::function<void(const QString &)> notify) {
+  if (bytes.isEmpty()) {
+    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
+    co_return;
+  }
+  const std::shared_ptr<MediaDialogs> dialogs = container.read(mediaDialogsProvider);
+  // The name comes from the server: the share keeps it one file-name segment.
+  co_await shareDataFile(*dialogs, bytes, fileName);
 }
 
 }  // namespace tavro

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -118,5 +119,35 @@ void showAttachmentAdd(const AttachmentAddButton &add, bool uploading, bool beng
 // which `notify` says.
 std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bengali,
                                         const std::function<void(const QString &)> &notify);
+
+// A section's column on `section` (10 apart), opened by a row of its bold title (its text is the section's)
+// and its Add button.
+struct AttachmentSectionHead {
+  QVBoxLayout *column = nullptr;
+  QLabel *title = nullptr;
+  AttachmentAddButton add;
+};
+AttachmentSectionHead attachmentSectionHead(QWidget *section, const QString &titleKey, const QString &addKey);
+// The widget the files are laid in and its column (8 apart), placed next in the section's column.
+struct AttachmentListBox {
+  QWidget *list = nullptr;
+  QVBoxLayout *column = nullptr;
+};
+AttachmentListBox addAttachmentListBox(QVBoxLayout *sectionColumn, QWidget *section);
+// A file being opened or deleted, or done with.
+void markAttachmentBusy(QSet<QString> &busy, const QString &id, bool busyNow);
+// A fetched file saved or shared where the user says; "File was empty" when it has no bytes.
+QCoro::Task<void> shareAttachmentFile(ProviderContainer &container, QByteArray bytes, QString fileName, bool bengali,
+                                      std::function<void(const QString &)> notify);
+// How an upload or a deletion went: `done` when it went through, the refusal's own words when refused, nothing
+// when no answer came.
+template <class Outcome>
+void tellAttachmentOutcome(const std::optional<Outcome> &result, const QString &done, const std::function<void(const QString &)> &notify) {
+  if (result && result->isOk()) {
+    notify(done);
+  } else if (result) {
+    notify(result->error().message());
+  }
+}
 
 }  // namespace tavro

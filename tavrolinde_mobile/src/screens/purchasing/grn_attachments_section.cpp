@@ -19,7 +19,6 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -60,32 +59,24 @@ GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QStri
   draftId_ = newReceiptHandoffDraftId(*container_.read(clockProvider));
   const bool bn = bengali_;
   const QPointer<GrnAttachmentsSection> self(this);
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  auto *header = new QHBoxLayout;
-  title_ = entryText({}, kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("grn-attachments-title"), this);
-  title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
-  header->addWidget(title_, 1);
-  const AttachmentAddButton add = attachmentAddButton(QStringLiteral("grn-add-attachment"), this);
-  add_ = add.button;
-  addSpinner_ = add.spinner;
+  const AttachmentSectionHead head =
+      attachmentSectionHead(this, QStringLiteral("grn-attachments-title"), QStringLiteral("grn-add-attachment"));
+  QVBoxLayout *column = head.column;
+  title_ = head.title;
+  add_ = head.add.button;
+  addSpinner_ = head.add.spinner;
   connect(add_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->addAttachment(self->count_), QStringLiteral("grn-add-attachment"));
   });
-  header->addWidget(add_);
-  column->addLayout(header);
   ReceiptPhoneHandoffPanel::Config handoff;
   handoff.draftId = draftId_;
   handoff.idleHint = grnAttachmentsIdleHint(bn);
   handoff.onCapture = [self](ReceiptHandoffCapture capture) { return handoffPhotoToSection(self, std::move(capture)); };
   handoff_ = new ReceiptPhoneHandoffPanel(container_, std::move(handoff), this);
   column->addWidget(handoff_);
-  list_ = new QWidget(this);
-  listColumn_ = new QVBoxLayout(list_);
-  listColumn_->setContentsMargins(0, 0, 0, 0);
-  listColumn_->setSpacing(8);
-  column->addWidget(list_);
+  const AttachmentListBox box = addAttachmentListBox(column, this);
+  list_ = box.list;
+  listColumn_ = box.column;
   watch(this, container_, goodsReceiptAttachmentsProvider(grnId_), [self](const auto &) {
     if (self) self->rebuild();
   });
@@ -125,11 +116,7 @@ void GrnAttachmentsSection::rebuild() {
 }
 
 void GrnAttachmentsSection::setBusy(const QString &id, bool busy) {
-  if (busy) {
-    busyIds_.insert(id);
-  } else {
-    busyIds_.remove(id);
-  }
+  markAttachmentBusy(busyIds_, id, busy);
   rebuild();
 }
 
@@ -216,13 +203,7 @@ QCoro::Task<void> GrnAttachmentsSection::openAttachment(GoodsReceiptAttachmentDt
     notify(result.error().message());
     co_return;
   }
-  if (result.value().bytes.isEmpty()) {
-    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
-    co_return;
-  }
-  const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
-  // The name comes from the server: the share keeps it one file-name segment.
-  co_await shareDataFile(*dialogs, result.value().bytes, result.value().fileName);
+  co_await shareAttachmentFile(container_, result.value().bytes, result.value().fileName, bn, [this](const QString &message) { notify(message); });
 }
 
 QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachmentDto attachment) {
@@ -236,11 +217,8 @@ QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachment
   const std::optional<PurchasingResult<std::monostate>> result = co_await deleteGoodsReceiptAttachment(container_, grnId_, attachment.id);
   if (!self) co_return;
   setBusy(attachment.id, false);
-  if (result && result->isOk()) {
-    notify(trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")));
-  } else if (result) {
-    notify(result->error().message());
-  }
+  tellAttachmentOutcome(result, trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")),
+                        [this](const QString &message) { notify(message); });
 }
 
 }  // namespace tavro

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
@@ -14,19 +13,15 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QDateTime>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,20 +68,10 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
   setObjectName(QStringLiteral("po-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("po-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
+  QToolButton *back = paperBackButton(QStringLiteral("po-detail-back"), router_, this);
   back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   const QPointer<PoDetailScreen> self(this);
   const auto changed = [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -113,16 +98,7 @@ PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QSt
   });
 }
 
-void PoDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<PoDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void PoDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &PoDetailScreen::rebuild); }
 
 void PoDetailScreen::rebuild() {
   const bool bn = bengali_;
@@ -144,29 +120,10 @@ void PoDetailScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("po-detail-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("po-detail-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("po-detail-loading"), this);
   }
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  if (bar_) {
-    bar_->hide();
-    bar_->deleteLater();
-    bar_ = nullptr;
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
-  if (bar) {
-    bar_ = bar;
-    layout()->addWidget(bar);
-    bar->show();
-  }
+  showPaperPage(stack_, content_, page);
+  showPaperBar(this, bar_, bar);
   restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
@@ -208,26 +165,15 @@ QWidget *PoDetailScreen::buildBody(const PurchaseOrderDetailDto &order, QWidget 
   const bool bn = bengali_;
   const PurchaseOrderSummaryDto &summary = order.summary;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("po-detail-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("po-detail-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
-  auto *header = new TonePanel(ColorToken::surface, ColorToken::border, 12, content);
-  header->setObjectName(QStringLiteral("po-detail-header"));
-  auto *headerColumn = new QVBoxLayout(header);
-  headerColumn->setContentsMargins(16, 14, 16, 14);
-  headerColumn->setSpacing(6);
-  auto *titleRow = new QHBoxLayout;
-  titleRow->addWidget(paperLabel(summary.poNo, theme.titleLarge, ColorToken::fg, QStringLiteral("po-detail-number"), header, QFont::Bold), 1);
-  const PaperBadgeLook look = poStatusBadgeLook(summary.status);
-  titleRow->addWidget(paperBadge(trEnBn(bn, look.en, look.bn), look.fg, look.bg, QStringLiteral("po-detail-status"), header), 0, Qt::AlignTop);
-  headerColumn->addLayout(titleRow);
+  const PaperCard headerCard = paperCard(QStringLiteral("po-detail-header"), 6, content);
+  TonePanel *header = headerCard.card;
+  QVBoxLayout *headerColumn = headerCard.column;
+  headerColumn->addLayout(paperTitleRow(summary.poNo, QStringLiteral("po-detail-number"), poStatusBadgeLook(summary.status),
+                                        QStringLiteral("po-detail-status"), bn, header));
   headerColumn->addWidget(paperLabel(summary.supplierName, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("po-detail-supplier"), header));
   headerColumn->addWidget(paperMoneyRow(trEnBn(bn, QStringLiteral("Subtotal"), QStringLiteral("উপমোট")), grnDetailMoney(summary.subtotalMinor),
                                         QStringLiteral("po-detail-subtotal"), false, header));
@@ -283,9 +229,7 @@ QWidget *PoDetailScreen::buildBody(const PurchaseOrderDetailDto &order, QWidget 
     notesColumn->addWidget(paperLabel(*order.notes, theme.bodyMedium, ColorToken::fg, {}, notes));
     column->addWidget(notes);
   }
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 }  // namespace tavro

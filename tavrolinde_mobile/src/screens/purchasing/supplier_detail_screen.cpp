@@ -17,7 +17,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -95,19 +93,9 @@ SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router 
   setObjectName(QStringLiteral("supplier-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("supplier-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("supplier-detail-back"), router_, this);
   header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), QString(), {}, back, this);
-  outer->addWidget(header_);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header_);
   const QPointer<SupplierDetailScreen> self(this);
   watch(this, container_, supplierDetailProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -131,16 +119,7 @@ void SupplierDetailScreen::retranslate() {
   restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
-void SupplierDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierDetailScreen::rebuild); }
 
 void SupplierDetailScreen::rebuild() {
   const bool bn = bengali_;
@@ -173,44 +152,19 @@ void SupplierDetailScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("supplier-detail-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("supplier-detail-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("supplier-detail-loading"), this);
   }
   if (!shown_) statement_ = nullptr;
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  if (bar_) {
-    bar_->hide();
-    bar_->deleteLater();
-    bar_ = nullptr;
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
-  if (bar) {
-    bar_ = bar;
-    layout()->addWidget(bar);
-    bar->show();
-  }
+  showPaperPage(stack_, content_, page);
+  showPaperBar(this, bar_, bar);
 }
 
 QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *parent) {
   const bool bn = bengali_;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("supplier-detail-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("supplier-detail-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
   // 1. Heading.
   QVBoxLayout *headingColumn = nullptr;
@@ -329,9 +283,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::invoices, supplier.id, supplier.name, bn, invoiceCount, content));
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::payments, supplier.id, supplier.name, bn, paymentCount, content));
   column->addWidget(new SupplierLedgerSection(container_, router_, Kind::returns, supplier.id, supplier.name, bn, std::nullopt, content));
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 }  // namespace tavro

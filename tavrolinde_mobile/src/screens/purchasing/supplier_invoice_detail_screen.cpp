@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
@@ -18,7 +17,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -112,15 +110,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   bengali_ = isBengaliContext(parent ? parent : this);
   asker_ = askSupplierInvoiceDispute;
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("invoice-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("invoice-detail-back"), router_, this);
   auto *dispute = new QPushButton(this);
   dispute->setObjectName(QStringLiteral("invoice-detail-dispute"));
   dispute->setProperty("variant", QStringLiteral("text"));
@@ -131,9 +121,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
     if (self) fireAndForget(self->toggleDispute(), QStringLiteral("invoice-detail-dispute"));
   });
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")), QString(), {dispute}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   watch(this, container_, supplierInvoiceDetailProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
   });
@@ -151,16 +139,7 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   });
 }
 
-void SupplierInvoiceDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierInvoiceDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierInvoiceDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierInvoiceDetailScreen::rebuild); }
 
 void SupplierInvoiceDetailScreen::rebuild() {
   const bool bn = bengali_;
@@ -197,10 +176,7 @@ void SupplierInvoiceDetailScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("invoice-detail-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("invoice-detail-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("invoice-detail-loading"), this);
   }
   auto *dispute = static_cast<QPushButton *>(dispute_);
   dispute->setVisible(shown_.has_value());
@@ -209,50 +185,23 @@ void SupplierInvoiceDetailScreen::rebuild() {
     dispute->setText(disputed ? trEnBn(bn, QStringLiteral("Resolve"), QStringLiteral("সমাধান")) : trEnBn(bn, QStringLiteral("Dispute"), QStringLiteral("বিরোধ")));
     dispute->setIcon(themedIcon(disputed ? QStringLiteral("check2-circle") : QStringLiteral("flag"), ColorToken::accent, dispute));
   }
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  if (bar_) {
-    bar_->hide();
-    bar_->deleteLater();
-    bar_ = nullptr;
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
-  if (bar) {
-    bar_ = bar;
-    layout()->addWidget(bar);
-    bar->show();
-  }
+  showPaperPage(stack_, content_, page);
+  showPaperBar(this, bar_, bar);
 }
 
 QWidget *SupplierInvoiceDetailScreen::buildBody(const SupplierInvoiceDetailDto &invoice, QWidget *parent) {
   const bool bn = bengali_;
   const SupplierInvoiceSummaryDto &summary = invoice.summary;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("invoice-detail-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("invoice-detail-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, content);
-  card->setObjectName(QStringLiteral("invoice-detail-header"));
-  auto *cardColumn = new QVBoxLayout(card);
-  cardColumn->setContentsMargins(16, 14, 16, 14);
-  cardColumn->setSpacing(6);
-  auto *titleRow = new QHBoxLayout;
-  titleRow->setSpacing(6);
-  titleRow->addWidget(paperLabel(summary.invoiceNo, theme.titleLarge, ColorToken::fg, QStringLiteral("invoice-detail-number"), card, QFont::Bold), 1);
-  const PaperBadgeLook look = supplierInvoiceBadgeLook(summary.status);
-  titleRow->addWidget(paperBadge(trEnBn(bn, look.en, look.bn), look.fg, look.bg, QStringLiteral("invoice-detail-status"), card), 0, Qt::AlignTop);
+  const PaperCard header = paperCard(QStringLiteral("invoice-detail-header"), 6, content);
+  TonePanel *card = header.card;
+  QVBoxLayout *cardColumn = header.column;
+  QHBoxLayout *titleRow = paperTitleRow(summary.invoiceNo, QStringLiteral("invoice-detail-number"), supplierInvoiceBadgeLook(summary.status),
+                                        QStringLiteral("invoice-detail-status"), bn, card);
   if (summary.isOverdue) {
     const PaperBadgeLook overdue = supplierInvoiceBadgeLook(QStringLiteral("overdue"));
     titleRow->addWidget(paperBadge(trEnBn(bn, overdue.en, overdue.bn), overdue.fg, overdue.bg, QStringLiteral("invoice-detail-overdue"), card), 0,
@@ -320,9 +269,7 @@ QWidget *SupplierInvoiceDetailScreen::buildBody(const SupplierInvoiceDetailDto &
                                      ColorToken::fgMuted, {}, none));
     column->addWidget(none);
   }
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 QCoro::Task<void> SupplierInvoiceDetailScreen::toggleDispute() {

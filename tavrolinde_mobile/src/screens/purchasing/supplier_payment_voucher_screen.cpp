@@ -18,7 +18,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,19 +56,9 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   setObjectName(QStringLiteral("supplier-voucher-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("supplier-voucher-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  QToolButton *back = paperBackButton(QStringLiteral("supplier-voucher-back"), router_, this);
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")), QString(), {}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
+  stack_ = paperPageStack(this, header);
   const QPointer<SupplierPaymentVoucherScreen> self(this);
   watch(this, container_, supplierPaymentVoucherProvider(id_), [self](const auto &) {
     if (self) self->scheduleRebuild();
@@ -89,16 +77,7 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   });
 }
 
-void SupplierPaymentVoucherScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<SupplierPaymentVoucherScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
+void SupplierPaymentVoucherScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierPaymentVoucherScreen::rebuild); }
 
 void SupplierPaymentVoucherScreen::rebuild() {
   const bool bn = bengali_;
@@ -131,39 +110,21 @@ void SupplierPaymentVoucherScreen::rebuild() {
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("supplier-voucher-error"));
   } else {
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("supplier-voucher-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    page = paperLoadingPage(QStringLiteral("supplier-voucher-loading"), this);
   }
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
+  showPaperPage(stack_, content_, page);
 }
 
 QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto &voucher, QWidget *parent) {
   const bool bn = bengali_;
   const TextTheme &theme = kitTextTheme();
-  auto *scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("supplier-voucher-body"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperBody body = paperBody(QStringLiteral("supplier-voucher-body"), parent);
+  TonePanel *content = body.content;
+  QVBoxLayout *column = body.column;
 
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, content);
-  card->setObjectName(QStringLiteral("supplier-voucher-card"));
-  auto *cardColumn = new QVBoxLayout(card);
-  cardColumn->setContentsMargins(16, 14, 16, 14);
-  cardColumn->setSpacing(8);
+  const PaperCard voucherCard = paperCard(QStringLiteral("supplier-voucher-card"), 8, content);
+  TonePanel *card = voucherCard.card;
+  QVBoxLayout *cardColumn = voucherCard.column;
   cardColumn->addWidget(paperLabel(voucher.paymentNo, theme.titleMedium, ColorToken::fg, QStringLiteral("supplier-voucher-payment-no"), card, QFont::DemiBold));
   cardColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("The receipt for this one payment — no ledger."), QStringLiteral("এই একটি পেমেন্টের রসিদ — কোনো খতিয়ান নয়।")),
                                    theme.bodySmall, ColorToken::fgMuted, {}, card));
@@ -224,9 +185,7 @@ QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto
                           QStringLiteral("এই কাগজটি একটি ফেরত এন্ট্রি, পেমেন্ট নয়। এর জন্য পাঠানোর মতো কোনো পরিশোধের খবর নেই।"));
     column->addWidget(paperLabel(blocked, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("supplier-voucher-send-blocked"), content));
   }
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  return closePaperBody(body);
 }
 
 }  // namespace tavro

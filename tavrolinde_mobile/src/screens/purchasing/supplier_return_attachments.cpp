@@ -14,7 +14,6 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -29,28 +28,19 @@ SupplierReturnAttachmentsSection::SupplierReturnAttachmentsSection(ProviderConta
   setObjectName(QStringLiteral("return-attachments-section"));
   bengali_ = isBengaliContext(parent ? parent : this);
   const QPointer<SupplierReturnAttachmentsSection> self(this);
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  auto *header = new QHBoxLayout;
-  QLabel *title = entryText(QString(), kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("return-attachments-title"), this);
+  const AttachmentSectionHead head =
+      attachmentSectionHead(this, QStringLiteral("return-attachments-title"), QStringLiteral("return-add-attachment"));
+  QLabel *title = head.title;
   const auto titled = [title](bool bn) { title->setText(trEnBn(bn, QStringLiteral("Attachments"), QStringLiteral("সংযুক্তি"))); };
   titled(bengali_);
-  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
-  header->addWidget(title, 1);
-  const AttachmentAddButton add = attachmentAddButton(QStringLiteral("return-add-attachment"), this);
-  add_ = add.button;
-  addSpinner_ = add.spinner;
+  add_ = head.add.button;
+  addSpinner_ = head.add.spinner;
   connect(add_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->addAttachment(), QStringLiteral("return-add-attachment"));
   });
-  header->addWidget(add_);
-  column->addLayout(header);
-  list_ = new QWidget(this);
-  listColumn_ = new QVBoxLayout(list_);
-  listColumn_->setContentsMargins(0, 0, 0, 0);
-  listColumn_->setSpacing(8);
-  column->addWidget(list_);
+  const AttachmentListBox box = addAttachmentListBox(head.column, this);
+  list_ = box.list;
+  listColumn_ = box.column;
   watch(this, container_, supplierReturnAttachmentsProvider(returnId_), [self](const auto &) {
     if (self) self->rebuild();
   });
@@ -85,11 +75,7 @@ void SupplierReturnAttachmentsSection::rebuild() {
 }
 
 void SupplierReturnAttachmentsSection::setBusy(const QString &id, bool busy) {
-  if (busy) {
-    busyIds_.insert(id);
-  } else {
-    busyIds_.remove(id);
-  }
+  markAttachmentBusy(busyIds_, id, busy);
   rebuild();
 }
 
@@ -118,11 +104,8 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::addAttachment() {
   if (!self) co_return;
   uploading_ = false;
   refreshAdd();
-  if (result && result->isOk()) {
-    notify(trEnBn(bn, QStringLiteral("Attachment added"), QStringLiteral("সংযুক্তি যোগ হয়েছে")));
-  } else if (result) {
-    notify(result->error().message());
-  }
+  tellAttachmentOutcome(result, trEnBn(bn, QStringLiteral("Attachment added"), QStringLiteral("সংযুক্তি যোগ হয়েছে")),
+                        [this](const QString &message) { notify(message); });
 }
 
 QCoro::Task<void> SupplierReturnAttachmentsSection::openAttachment(SupplierReturnAttachmentDto attachment) {
@@ -140,12 +123,7 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::openAttachment(SupplierRetur
     notify(result.error().message());
     co_return;
   }
-  if (result.value().bytes.isEmpty()) {
-    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
-    co_return;
-  }
-  const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
-  co_await shareDataFile(*dialogs, result.value().bytes, result.value().fileName);
+  co_await shareAttachmentFile(container_, result.value().bytes, result.value().fileName, bn, [this](const QString &message) { notify(message); });
 }
 
 QCoro::Task<void> SupplierReturnAttachmentsSection::deleteAttachment(SupplierReturnAttachmentDto attachment) {
@@ -159,11 +137,8 @@ QCoro::Task<void> SupplierReturnAttachmentsSection::deleteAttachment(SupplierRet
       co_await deleteSupplierReturnAttachment(container_, returnId_, attachment.id);
   if (!self) co_return;
   setBusy(attachment.id, false);
-  if (result && result->isOk()) {
-    notify(trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")));
-  } else if (result) {
-    notify(result->error().message());
-  }
+  tellAttachmentOutcome(result, trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")),
+                        [this](const QString &message) { notify(message); });
 }
 
 }  // namespace tavro
