@@ -463,7 +463,8 @@ TEST_F(AddBatchTest, AQuickAddedSupplierIsSelectedAtOnceAndStaysListedBeforeTheL
     return listed.hasValue() && !listed.isLoading();
   })) << "the list is read again";
   // What the dropdown does with it comes on a later turn, if at all.
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !supplierEntries().contains(QStringLiteral("Karim Traders")); }, 100))
+      << "the dropdown dropped the new supplier";
   EXPECT_EQ(supplierEntries(),
             (QStringList{QStringLiteral("— None —"), QStringLiteral("Meghna Pharma Distributors"), QStringLiteral("Karim Traders")}))
       << "the reloaded list does not have it yet, the dropdown still does";
@@ -483,7 +484,7 @@ TEST_F(AddBatchTest, TheSampleSuppliersOfAnUnreachableServerAreNotOffered) {
   const auto listed = [&] { return rig.container->read(suppliersListProvider(SuppliersQuery{})); };
   ASSERT_TRUE(rig.settleUntil([&] { return listed().hasValue() && !listed().isLoading(); }));
   ASSERT_EQ(listed().value().items.size(), 3) << "the list stands in with its sample rows";
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return supplierEntries().size() > 1; }, 20)) << "a sample supplier was offered";
   EXPECT_EQ(supplierEntries(), QStringList{QStringLiteral("— None —")});
 }
 

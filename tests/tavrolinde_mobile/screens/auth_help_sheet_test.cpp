@@ -65,7 +65,9 @@ TEST_F(AuthHelpSheetTest, SendingNeedsAMessageAndAWayBackAndCtrlEnterSends) {
   line("support-phone")->setText(QStringLiteral("01712345678"));
   EXPECT_FALSE(sendButton()->isEnabled()) << "a message of spaces";
   QTest::keyClick(message(), Qt::Key_Return, Qt::ControlModifier);
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] {
+    return server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/public/support-requests")) > 0;
+  }, 20)) << "a message of spaces was sent";
   EXPECT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/public/support-requests")), 0);
   message()->setPlainText(QStringLiteral("  Cannot sign in since morning  "));
   EXPECT_TRUE(sendButton()->isEnabled()) << "a phone alone is a way back";

@@ -324,7 +324,8 @@ TEST_F(BatchReceiveLineSheetTest, AnUnmatchedScanFillsTheSearchAndIsOfferedOnceT
   QTest::keyClick(rig->visible(QStringLiteral("learn-barcode-search")), Qt::Key_Escape);
   rig->settle(100);
   sheet->pick(*rig->container->read(productRepositoryProvider)->findByScan(QStringLiteral("SKU-p1")));
-  rig->settle(100);
+  EXPECT_FALSE(rig->settleUntil([&] { return rig->visible(QStringLiteral("learn-barcode-search")) != nullptr; }, 100))
+      << "the code was offered again";
   EXPECT_EQ(rig->visible(QStringLiteral("learn-barcode-search")), nullptr) << "the code is offered once";
   // A typed code never leads to the offer.
   typeInto(*rig, QStringLiteral("batch-receive-line-product-search"), QStringLiteral("8900000000017"));

@@ -329,7 +329,7 @@ TEST_F(QuickAddTest, ClosingWhileTheRequestIsOutHandsBackNothing) {
   QTest::keyClick(overlay()->panel(), Qt::Key_Escape);
   EXPECT_EQ(test::awaitTask(std::move(sheet)), std::nullopt);
   gate->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return creates().size() > 1; }, 200)) << "the product was created twice";
   EXPECT_EQ(creates().size(), 1);
 }
 
@@ -358,7 +358,9 @@ TEST_F(QuickAddTest, AScannedCodeThatIsNoBarcodeMakesConfirmingDoNothing) {
     SCOPED_TRACE(code);
     auto sheet = open(noodles(), QString::fromLatin1(code));
     rig.click(QStringLiteral("catalog-quick-add-confirm"));
-    rig.settle(60);
+    EXPECT_FALSE(rig.settleUntil([&] {
+      return overlay() == nullptr || shows(QStringLiteral("catalog-quick-add-error")) || shows(QStringLiteral("catalog-quick-add-confirm-spinner"));
+    }, 60)) << "confirming a code that is no barcode did something";
     EXPECT_NE(overlay(), nullptr) << "still open";
     EXPECT_FALSE(shows(QStringLiteral("catalog-quick-add-error")));
     EXPECT_FALSE(shows(QStringLiteral("catalog-quick-add-confirm-spinner")));

@@ -189,7 +189,7 @@ TEST(InventoryOperationPanelTest, WideIsA520PanelThatSlidesInAndABarrierClickClo
   EXPECT_EQ(overlay->geometry(), m.rig.window()->rect());
 
   QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(panel->x() + 20, 300));  // inside: stays
-  m.rig.settle(30);
+  EXPECT_FALSE(m.rig.settleUntil([&] { return !overlay->isVisible(); }, 30)) << "a click inside closed the panel";
   EXPECT_TRUE(overlay->isVisible());
   QPointer<InventoryOperationPanel> held(overlay);
   QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(100, 300));
@@ -309,7 +309,9 @@ TEST(InventoryAlertsStripTest, BengaliCountsAndNoHeightWhenEmpty) {
   quiet.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p9", "Seclo", 40)}));
   quiet.open();
   ASSERT_TRUE(quiet.settleUntil([&] { return !quiet.visibleNamed(QStringLiteral("inventory-product-card-p9")).isEmpty(); }));
-  quiet.settle(150);
+  EXPECT_FALSE(quiet.settleUntil([&] {
+    return !quiet.visibleNamed(QStringLiteral("inventory-alerts-strip")).isEmpty() || !quiet.visibleNamed(QStringLiteral("inventory-alerts-box")).isEmpty();
+  }, 150)) << "an alerts strip showed with nothing to report";
   EXPECT_TRUE(quiet.visibleNamed(QStringLiteral("inventory-alerts-strip")).isEmpty()) << "nothing to report takes no space";
   EXPECT_TRUE(quiet.visibleNamed(QStringLiteral("inventory-alerts-box")).isEmpty());
 }

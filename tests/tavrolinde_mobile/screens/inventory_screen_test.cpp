@@ -90,7 +90,7 @@ TEST(InventoryScreenTest, ALiveLanguageSwitchTurnsThePageBengali) {
   EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("help-action-inventory"))->toolTip(), QStringLiteral("এই স্ক্রিনের সাহায্য"));
   EXPECT_NE(rig.find(QStringLiteral("inventory-product-card-p1")), nullptr);
   rig.timers.advance(std::chrono::milliseconds(1000));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return int(rig.listRequests().size()) > before; }, 100)) << "the list was loaded again";
   EXPECT_EQ(rig.listRequests().size(), before) << "nothing is loaded again";
 }
 
@@ -118,7 +118,7 @@ TEST(InventoryScreenTest, TheSearchReachesTheQueryOncePerPause) {
   QTest::keyClicks(field, QStringLiteral("x"));
   QTest::keyClick(field, Qt::Key_Backspace);
   rig.timers.advance(std::chrono::milliseconds(400));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return int(rig.listRequests().size()) > before + 1; }, 150)) << "a text typed and deleted back was sent";
   EXPECT_EQ(rig.listRequests().size(), before + 1);
 
   field->clear();
@@ -137,7 +137,7 @@ TEST(InventoryScreenTest, ALeftOverSearchShowsInTheFieldWithoutAnotherRequest) {
   const int before = int(rig.listRequests().size());
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("inventory-search-field"))->text(), QStringLiteral("Napa"));
   rig.timers.advance(std::chrono::milliseconds(1000));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return int(rig.listRequests().size()) > before; }, 150)) << "the kept search was sent again";
   EXPECT_EQ(rig.listRequests().size(), before);
 }
 

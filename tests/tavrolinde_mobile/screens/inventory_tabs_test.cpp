@@ -347,7 +347,7 @@ TEST(InventoryNetworkTabTest, TheTabAsksOncePerPauseAndNeverWhileHidden) {
   rig.timers.advance(std::chrono::milliseconds(350));
   rig.settleUntil([&] { return screen->networkView()->searchText() == QStringLiteral("napa"); });
   // The hidden tab took the text and asks nothing for it.
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.networkRequests().isEmpty(); }, 150)) << "the hidden tab asked";
   EXPECT_EQ(rig.networkRequests().size(), 0);
   EXPECT_EQ(screen->networkView()->searchText(), QStringLiteral("napa")) << "the settled text, lower-cased";
 
@@ -360,7 +360,7 @@ TEST(InventoryNetworkTabTest, TheTabAsksOncePerPauseAndNeverWhileHidden) {
   rig.timers.advance(std::chrono::milliseconds(200));
   QTest::keyClicks(field, QStringLiteral("tra"));
   rig.timers.advance(std::chrono::milliseconds(349));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.networkRequests().size() > 1; }, 150)) << "asked before the pause ended";
   EXPECT_EQ(rig.networkRequests().size(), 1) << "never per keystroke";
   rig.timers.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.networkRequests().size() == 2; }));
@@ -370,7 +370,7 @@ TEST(InventoryNetworkTabTest, TheTabAsksOncePerPauseAndNeverWhileHidden) {
   screen->tabWidget()->setCurrentIndex(0);
   field->clear();
   rig.timers.advance(std::chrono::milliseconds(400));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.networkRequests().size() > 2; }, 150)) << "the hidden tab asked";
   EXPECT_EQ(rig.networkRequests().size(), 2);
   screen->tabWidget()->setCurrentIndex(tabIndexOf(screen, InventoryTab::network));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.networkRequests().size() == 3; }));
@@ -443,7 +443,7 @@ TEST(NetworkStockScreenTest, OpensWithTheEmptySearchAndCommitsAfterThePause) {
   rig.timers.advance(std::chrono::milliseconds(200));
   QTest::keyClicks(field, QStringLiteral("pa"));
   rig.timers.advance(std::chrono::milliseconds(299));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.networkRequests().size() > 1; }, 100)) << "asked before the pause ended";
   EXPECT_EQ(rig.networkRequests().size(), 1);
   rig.timers.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.networkRequests().size() == 2; }));
@@ -451,7 +451,7 @@ TEST(NetworkStockScreenTest, OpensWithTheEmptySearchAndCommitsAfterThePause) {
   // A trailing blank commits the same trimmed text: nothing new.
   QTest::keyClicks(field, QStringLiteral(" "));
   rig.timers.advance(std::chrono::milliseconds(300));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.networkRequests().size() > 2; }, 150)) << "the same trimmed text was asked again";
   EXPECT_EQ(rig.networkRequests().size(), 2);
   EXPECT_EQ(page->committedText(), QStringLiteral("Napa"));
   page->refresh();
@@ -516,7 +516,7 @@ TEST(InventoryRefreshTest, F5ReloadsPageOneTheNetworkAndOneForcedPullThenEndsQui
     return std::holds_alternative<TenantCatalogSyncDone>(rig.container->read(tenantCatalogSyncStatusProvider)) &&
            rig.networkRequests().size() == 2 && pageOnes() == pagesBefore + 1;
   }));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return catalogPulls(rig).size() > 1; }, 150)) << "a second pull";
   EXPECT_EQ(catalogPulls(rig).size(), 1) << "one forced pull, though the mirror was never pulled within a day anyway";
   EXPECT_EQ(rig.listRequests().last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
 

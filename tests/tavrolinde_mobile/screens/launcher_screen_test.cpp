@@ -87,7 +87,7 @@ TEST_F(LauncherTest, WithNothingSavedItGoesToTheLandingPageOnceAndStartsTheUpdat
   EXPECT_EQ(updater->initChannels, QStringList{QStringLiteral("stable")});
   router->go(QStringLiteral("/pair"));
   test::awaitTask(workspaces().load());
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return router->location() != QStringLiteral("/pair"); }, 20)) << "moved to the landing page again";
   EXPECT_EQ(router->location(), QStringLiteral("/pair")) << "the move to the landing page is made once";
 }
 
@@ -118,7 +118,7 @@ TEST_F(LauncherTest, ARestoredSessionLandsAndALateOneLandsAfterTheList) {
   openLauncher();
   EXPECT_TRUE(launcher->isRestoring());
   timers.advance(std::chrono::milliseconds(7900));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return !launcher->isRestoring(); }, 20)) << "the restore ended before its 8 seconds";
   EXPECT_TRUE(launcher->isRestoring());
   timers.advance(std::chrono::milliseconds(100));
   EXPECT_TRUE(test::processEventsUntil([&] { return !launcher->isRestoring(); }));

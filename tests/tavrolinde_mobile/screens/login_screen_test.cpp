@@ -164,7 +164,7 @@ TEST_F(LoginScreenTest, EnterTypedAfterTheSixthDigitStaysInTheCodeStep) {
   ASSERT_TRUE(waitLogins(2));
   ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); })) << "the second refusal is handled";
   // No third login follows.
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return logins() > 2; }, 20)) << "a third login";
   EXPECT_EQ(logins(), 2) << "the code went once";
   EXPECT_EQ(screen->step(), LoginScreen::Step::totp);
   EXPECT_EQ(window->focusWidget(), code());
@@ -315,7 +315,7 @@ TEST_F(HumanCheckTest, ASecondDemandAndAnUnansweredCheckEndInTheirTexts) {
   signIn()->click();
   ASSERT_TRUE(waitForCheckPage(2));
   timers.advance(std::chrono::seconds(179));
-  drainEvents();
+  EXPECT_FALSE(test::processEventsUntil([&] { return !screen->isBusy(); }, 20)) << "the check page gave up before its time";
   EXPECT_TRUE(screen->isBusy());
   timers.advance(std::chrono::seconds(1));
   ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); }));

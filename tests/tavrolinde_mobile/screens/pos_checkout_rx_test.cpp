@@ -89,7 +89,8 @@ TEST(PosCheckoutRx, WithoutAPrescriptionTheStrictShopRefusesAndTheOtherRecordsIt
       rig.click(QStringLiteral("pos-rx-cancel"));
       ASSERT_TRUE(rig.settleUntil([&] { return rig.noticeKey() == QStringLiteral("pos-rx-refused"); })) << rig.noticeKey().toStdString();
       // The refused sale is not stored after it was told.
-      rig.settle(300);
+      EXPECT_FALSE(rig.settleUntil([&] { return rig.sales() > 0 || rig.noticeKey() != QStringLiteral("pos-rx-refused"); }, 300))
+          << "the refused sale was stored";
       EXPECT_EQ(rig.sales(), 0);
       EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-rx-refused"));
       EXPECT_EQ(rig.snackText(), QStringLiteral("Not sold: this shop sells Azithrocin 500 only with a prescription attached."));

@@ -243,7 +243,8 @@ TEST(PosCheckoutSale, RepeatedPayRequestsWhileACheckoutRunsStoreOneSale) {
   QTest::mouseClick(pay, Qt::LeftButton);
   for (int i = 0; i < 4; ++i) QTest::keyClick(rig.search(), Qt::Key_F5);
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
-  rig.settle(400);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.outboxOf("sales") > 1 || rig.countOf(QStringLiteral("pos-print-dialog")) > 1; }, 400))
+      << "the sale went twice";
   EXPECT_EQ(rig.outboxOf("sales"), 1);
   EXPECT_EQ(rig.countOf(QStringLiteral("pos-print-dialog")), 1);
 }
@@ -259,7 +260,7 @@ TEST(PosCheckoutSale, LeavingTheScreenDuringTheReceiptKeepsNoDraftOfTheSoldCart)
   rig.container->notifier(posCartProvider).flushPendingSave();
   EXPECT_EQ(rig.count("SELECT COUNT(*) FROM drafts"), 0);
   rig.openScreen();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.cart().lines.isEmpty(); }, 200)) << "the paid cart came back";
   EXPECT_TRUE(rig.cart().lines.isEmpty());
   EXPECT_EQ(rig.outboxOf("sales"), 1);
 }
@@ -323,7 +324,7 @@ TEST(PosCheckoutGates, ANeededShiftIsAskedForAndCancellingStoresNothing) {
   rig.click(QStringLiteral("pos-open-shift-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.countOf(QStringLiteral("pos-open-shift-prompt")) == 0; }));
   // Nothing is queued after the prompt went.
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.count("SELECT COUNT(*) FROM outbox") > 0; }, 200)) << "a row was queued";
   EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox"), 0);
   EXPECT_EQ(rig.cart().lineCount(), 1);
 }

@@ -323,7 +323,7 @@ TEST(PosCheckoutReprintBanner, ReprintTwiceOpensOneDialogAndDismissHidesTheBanne
   if (auto *again = rig.find<QPushButton>(QStringLiteral("pos-reprint-button")); again && again->isVisible()) {
     QTest::mouseClick(again, Qt::LeftButton);
   }
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.countOf(QStringLiteral("pos-print-dialog")) > 1; }, 200)) << "a second print dialog";
   EXPECT_EQ(rig.countOf(QStringLiteral("pos-print-dialog")), 1);
   rig.click(QStringLiteral("pos-print-close"));
   rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); });

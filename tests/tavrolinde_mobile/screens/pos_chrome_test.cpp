@@ -208,7 +208,9 @@ TEST(PosChromeRejected, OpenShiftDismissesTheBannerOnlyOnceAShiftIsOpen) {
   rig.clickWidget(rig.find(QStringLiteral("pos-open-shift-cancel")));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.shown("pos-open-shift-prompt"); }));
   // No shift is opened after the prompt went.
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return !rig.shown("pos-rejected-banner") || http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")) > 0;
+  }, 200)) << "the cancelled prompt opened a shift";
   EXPECT_TRUE(rig.shown("pos-rejected-banner")) << "a cancelled prompt keeps the banner";
   EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), 0);
 
@@ -276,7 +278,9 @@ TEST(PosChromeAppBar, OnlyOwnersAndAdminsOfTwoOrMoreBranchesSwitch) {
     rig.openScreen();
     if (c.switchable) rig.settleUntil([&] { return rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(); });
     // Else the mark never comes, whatever the list brings.
-    if (!c.switchable) rig.settle(200);
+    if (!c.switchable) {
+      EXPECT_FALSE(rig.settleUntil([&] { return rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(); }, 200)) << "the mark came";
+    }
     EXPECT_EQ(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(), c.switchable);
     rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
     EXPECT_EQ(rig.shown("pos-branch-switcher"), c.switchable);
@@ -296,7 +300,7 @@ TEST(PosChromeAppBar, AFailedBranchListLeavesTheChipUnswitchable) {
   rig.openScreen();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.http().requestCount(QStringLiteral("GET"), QStringLiteral("/api/branches")) >= 1; }));
   // The refusal that follows leaves the chip as it was.
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(); }, 200)) << "the mark came";
   EXPECT_FALSE(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible());
   rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
   EXPECT_FALSE(rig.shown("pos-branch-switcher"));
@@ -323,7 +327,7 @@ TEST(PosChromeAppBar, SwitchKeepsTheShopIdentityAndPullsTheCatalogOnce) {
   rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
   rig.clickWidget(rig.find(QStringLiteral("pos-branch-option-br-2")));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.firstPageRequests() > pullsBefore; }));
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.firstPageRequests() > pullsBefore + 1; }, 300)) << "a second forced pull";
   EXPECT_EQ(rig.firstPageRequests(), pullsBefore + 1) << "one forced pull";
   const BranchContext after = *rig.container->read(branchContextProvider);
   EXPECT_EQ(after.branchId, QStringLiteral("br-2"));
@@ -555,7 +559,9 @@ TEST(PosChromeStale, ADraftWhoseGoodsAllFailedToComeBackIsShownOnce) {
   ChromeRig rig(BusinessVertical::virarozi, file);
   rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));  // the rig seeds it anew
   rig.openScreen();
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return !rig.container->read(posRestoreShortfallProvider).droppedLines.isEmpty() || !rig.cart().lines.isEmpty();
+  }, 100)) << "the shortfall was told again";
   EXPECT_TRUE(rig.container->read(posRestoreShortfallProvider).droppedLines.isEmpty()) << "told once already";
   EXPECT_TRUE(rig.cart().lines.isEmpty());
   EXPECT_FALSE(rig.find(QStringLiteral("pos-stale-stock-banner")) && rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());

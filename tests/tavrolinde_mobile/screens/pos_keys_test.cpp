@@ -237,7 +237,10 @@ TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
       EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 1);
       EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-ace"));
     } else {
-      rig.settle(100);
+      EXPECT_FALSE(rig.settleUntil([&] {
+        return rig.find<QWidget>(QStringLiteral("learn-barcode-search")) == nullptr ||
+               rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'") > 0;
+      }, 100)) << "a no closed the sheet or learnt the code";
       EXPECT_NE(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << "a no leaves the sheet open";
       EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0);
       EXPECT_TRUE(rig.cart().lines.isEmpty());
@@ -471,7 +474,7 @@ TEST(PosKeysCart, ASerializedUnitLineTakesNoQuantityKeys) {
   for (const int key : {int(Qt::Key_Plus), int(Qt::Key_Minus), int(Qt::Key_5)}) {
     QTest::keyClick(list, Qt::Key(key));
     rig.timers.advance(std::chrono::milliseconds(150));
-    rig.settle(20);
+    EXPECT_FALSE(rig.settleUntil([&] { return rig.cart().lineCount() != 1 || rig.cart().lines.first().qty != 1; }, 20)) << key;
     ASSERT_EQ(rig.cart().lineCount(), 1) << key;
     EXPECT_EQ(rig.cart().lines.first().qty, 1) << key;
   }

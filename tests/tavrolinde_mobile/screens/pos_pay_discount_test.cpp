@@ -129,7 +129,7 @@ TEST(PosPayDiscount, WithoutAListedManagerNoCashierApprovesTheirOwnDiscount) {
   EXPECT_FALSE(payVisible(d.rig, QStringLiteral("discount-manager-picker")));
   EXPECT_FALSE(d.applyEnabled());
   QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("discount-pin-field")), Qt::Key_Return);
-  d.rig.settle(50);
+  EXPECT_FALSE(d.rig.settleUntil([&] { return dialog.done(); }, 50)) << "applied without a manager";
   EXPECT_FALSE(dialog.done());
   QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
   d.rig.settleUntil([&] { return dialog.done(); });

@@ -24,7 +24,7 @@ TEST(PosPayRx, OneAttachStoresOnePrescriptionWithoutACustomerIdWhenNoneIsOnTheCa
   EXPECT_FALSE(attach->isEnabled());
   // Done on the patient field with an incomplete form stores nothing.
   QTest::keyClick(payFind<QLineEdit>(rig, QStringLiteral("pos-rx-patient")), Qt::Key_Return);
-  rig.settle(30);
+  EXPECT_FALSE(rig.settleUntil([&] { return dialog.done(); }, 30)) << "an incomplete form was stored";
   EXPECT_FALSE(dialog.done());
   payType(rig, QStringLiteral("pos-rx-image"), QStringLiteral("/scans/rx-0042.jpg"));
   ASSERT_TRUE(attach->isEnabled());

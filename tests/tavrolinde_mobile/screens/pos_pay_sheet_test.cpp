@@ -149,7 +149,7 @@ TEST(PosPaySheet, TwoTendersAboveTheTotalAreRefusedUntilTheCashIsGivenAsCashGive
   ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-tender-overpaid-error")));
   EXPECT_FALSE(payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
   QTest::keyClick(payFind<QLineEdit>(s.rig, s.rowField(0, "tender-amount-")), Qt::Key_Return);
-  s.rig.settle(50);
+  EXPECT_FALSE(s.rig.settleUntil([&] { return sheet.done(); }, 50)) << "an overpaid sheet was confirmed";
   EXPECT_FALSE(sheet.done());
 
   payType(s.rig, s.rowField(0, "tender-amount-"), QStringLiteral("47.50"));
@@ -376,7 +376,9 @@ TEST(PosPaySheet, APreviousCustomersLateAccountIsDropped) {
   };
   ASSERT_TRUE(s.rig.settleUntil([&] { return balanceShown("Loyalty points — balance 120"); }));
   // The late answer for the customer no longer on the sale lands and is dropped.
-  s.rig.settle(600);
+  EXPECT_FALSE(s.rig.settleUntil([&] {
+    return !balanceShown("Loyalty points — balance 120") || balanceShown("Loyalty points — balance 9000");
+  }, 600)) << "the late balance was applied";
   EXPECT_TRUE(balanceShown("Loyalty points — balance 120"));
   EXPECT_FALSE(balanceShown("Loyalty points — balance 9000"));
   QTest::keyClick(s.rig.window(), Qt::Key_Escape);

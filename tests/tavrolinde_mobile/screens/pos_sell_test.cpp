@@ -90,7 +90,9 @@ TEST(PosSellGates, AnEmptyCatalogPullsOnceAndOpensWhenDone) {
     rig.server.generate(products, 2);
     rig.openScreen({1200, 760});
     EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); })) << products;
-    rig.settle(200);
+    EXPECT_FALSE(rig.settleUntil([&] {
+      return rig.server.requestCount(test::CatalogServer::List::products) > 1 || rig.screen->gate() != QLatin1String("sell");
+    }, 200)) << "a second pull, " << products;
     EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), 1) << products;
     EXPECT_EQ(rig.screen->gate(), QStringLiteral("sell")) << products;
   }
@@ -146,7 +148,8 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }));
   EXPECT_EQ(labelText(rig, "pos-catalog-title"), QStringLiteral("Sync failed"));
   const int afterFailure = rig.server.requestCount(test::CatalogServer::List::products);
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(test::CatalogServer::List::products) > afterFailure; }, 300))
+      << "a second pull by itself";
   EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), afterFailure) << "no second pull by itself";
   rig.server.setHook({});
   QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")), Qt::LeftButton);

@@ -49,7 +49,7 @@ TEST_F(ProductAddFederatedTest, AKindChipSearchesAtOnceWithTheKindButOnlyFromThr
   typeQuery(QStringLiteral("ip"));
   click(QStringLiteral("product-add-gadget-kind-devices"));
   EXPECT_EQ(screen->federatedKind(), QStringLiteral("devices"));
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return allSearches() > 0; }, 50)) << "searched with two characters";
   EXPECT_EQ(allSearches(), 0) << "with two characters only the chip moves";
 
   search(QStringLiteral("pixel"));
@@ -151,7 +151,8 @@ TEST_F(ProductAddFederatedTest, AnAnswerIsShownOnlyWhileItsTextAndKindAreCurrent
   ASSERT_TRUE(http().waitForRequests(3));
   QTest::keyClick(query(), Qt::Key_Backspace);
   typeQuery(QStringLiteral("x"));  // "ipax"
-  settle(500);
+  EXPECT_FALSE(settleUntil([&] { return !screen->federatedLoading() || !screen->federatedOutcome().items.isEmpty(); }, 500))
+      << "the late answer for ipad was applied";
   EXPECT_TRUE(screen->federatedLoading()) << "the late answer for ipad was not applied";
   EXPECT_TRUE(screen->federatedOutcome().items.isEmpty());
   advance(ProductAddScreen::kFederatedDebounceMs);
@@ -171,7 +172,10 @@ TEST_F(ProductAddFederatedTest, AnAnswerIsShownOnlyWhileItsTextAndKindAreCurrent
   click(QStringLiteral("product-add-gadget-kind-devices"));
   ASSERT_TRUE(settleUntil([&] { return !screen->federatedLoading(); }));
   EXPECT_GE(allSearches(), sent);
-  settle(700);
+  EXPECT_FALSE(settleUntil([&] {
+    const auto &items = screen->federatedOutcome().items;
+    return items.size() != 1 || items[0].id != QStringLiteral("dev");
+  }, 700)) << "the slow answer for all kinds replaced the devices";
   ASSERT_EQ(screen->federatedOutcome().items.size(), 1);
   EXPECT_EQ(screen->federatedOutcome().items[0].id, QStringLiteral("dev"));
   EXPECT_EQ(shownRows(), QStringList{QStringLiteral("gadget:dev")});

@@ -79,7 +79,8 @@ TEST_F(ProductAddPickTest, OneCatalogueVariantOpensNoSheetAndThreeOpenItAtOnce) 
   open();
   pick(hit("one", FederatedCatalogSource::mobile, QStringLiteral("Nova")));
   ASSERT_TRUE(settleUntil([&] { return screen->gadgetVariants().size() == 1; }));
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return sheetShown("gadget-adopt-sheet") || shown(QStringLiteral("product-add-gadget-choose-variants")); }, 50))
+      << "one variant opened a sheet";
   EXPECT_FALSE(sheetShown("gadget-adopt-sheet"));
   EXPECT_FALSE(shown(QStringLiteral("product-add-gadget-choose-variants")));
   EXPECT_EQ(findShown<CatalogPickedCard>(QStringLiteral("product-add-gadget-picked"))->firstLine(), QStringLiteral("Phone · Nova"));
@@ -136,7 +137,8 @@ TEST_F(ProductAddPickTest, ALaptopWithOneConfigurationKeepsItsAttributesWithoutA
   FederatedCatalogItem laptop = hit("lp1", FederatedCatalogSource::laptop, QStringLiteral("Orbit Book"));
   pick(laptop);
   ASSERT_TRUE(settleUntil([&] { return screen->laptopConfigurations().size() == 1; }));
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return screen->mode() != AddMode::laptop || sheetShown("laptop-variant-picker"); }, 50))
+      << "one configuration opened a picker";
   EXPECT_EQ(screen->mode(), AddMode::laptop);
   EXPECT_FALSE(sheetShown("laptop-variant-picker"));
   EXPECT_FALSE(shown(QStringLiteral("product-add-laptop-choose-variants")));
@@ -157,7 +159,8 @@ TEST_F(ProductAddPickTest, AFailedLaptopDetailOffersRetryUntilAnotherLaptopIsPic
   ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-add-laptop-detail-retry")); }));
   EXPECT_EQ(snackText(), QStringLiteral("Couldn't load catalog details — you can still add the product."));
   EXPECT_EQ(screen->pickedLaptopId(), QStringLiteral("lp1")) << "the pick stays";
-  settle(AppSnackBarMessenger::kDisplayMs + 200);
+  EXPECT_FALSE(settleUntil([&] { return !shown(QStringLiteral("product-add-laptop-detail-retry")); }, AppSnackBarMessenger::kDisplayMs + 200))
+      << "the notice went by itself";
   EXPECT_TRUE(shown(QStringLiteral("product-add-laptop-detail-retry"))) << "the notice stays until acted on";
 
   // Another laptop is picked; the Retry of the first then answers for a laptop no longer picked.
@@ -170,7 +173,9 @@ TEST_F(ProductAddPickTest, AFailedLaptopDetailOffersRetryUntilAnotherLaptopIsPic
   ASSERT_TRUE(retry);
   QTest::mouseClick(retry, Qt::LeftButton);
   ASSERT_TRUE(settleUntil([&] { return http().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/laptop-catalog/product/lp1")).size() == 2; }));
-  settle(300);
+  EXPECT_FALSE(settleUntil([&] {
+    return field(QStringLiteral("product-add-name"))->text() != QStringLiteral("Book Two Detail") || screen->pickedLaptopId() != QStringLiteral("lp2");
+  }, 300)) << "the old laptop's retry replaced the new pick";
   EXPECT_EQ(field(QStringLiteral("product-add-name"))->text(), QStringLiteral("Book Two Detail"));
   EXPECT_EQ(screen->pickedLaptopId(), QStringLiteral("lp2"));
 }

@@ -229,7 +229,7 @@ TEST_F(ProductCreatedSheetTest, AddStockNowOpensTheBatchSheetAndThenClosesThePag
   EXPECT_EQ(closedWith, QStringList{QStringLiteral("prd_10")});
   EXPECT_EQ(snackText(), QString()) << "no snack bar after adding stock";
   ASSERT_TRUE(runUntil([&] { return pulls() > pullsBefore; }));
-  settle(100);
+  EXPECT_FALSE(settleUntil([&] { return pulls() > pullsBefore + 1; }, 100)) << "a second forced pull";
   EXPECT_EQ(pulls(), pullsBefore + 1) << "one forced pull";
 }
 

@@ -256,7 +256,7 @@ TEST_F(ProductAddScreenTest, SerialTrackingFollowsTheNameUntilTheSwitchIsFlipped
   click(QStringLiteral("product-add-serialized"));
   EXPECT_FALSE(screen->serialized());
   type(QStringLiteral("product-add-name"), QStringLiteral(" Pro"));
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return screen->serialized(); }, 50)) << "the name flipped the switch back";
   EXPECT_FALSE(screen->serialized()) << "a hand-flipped switch stays as set";
 }
 
@@ -270,7 +270,7 @@ TEST_F(ProductAddScreenTest, LeavingWhileASaveRunsDropsItsAnswer) {
   ASSERT_TRUE(screen->isSaving());
   closeWindow();
   ASSERT_TRUE(runUntil([&] { return posts().size() == 1; }));
-  settle(400);
+  EXPECT_FALSE(settleUntil([&] { return !closedWith.isEmpty() || stack().size() != 2; }, 400)) << "the closed screen navigated";
   EXPECT_TRUE(closedWith.isEmpty());
   EXPECT_EQ(stack().size(), 2) << "nothing navigated for the closed screen";
 }

@@ -66,7 +66,8 @@ TEST_F(ProductAddSearchTest, AnAnswerForATextNoLongerThereIsDropped) {
   screen->searchField()->selectAll();
   QTest::keyClick(screen->searchField(), Qt::Key_Backspace);
   EXPECT_FALSE(screen->isSearching());
-  settle(500);
+  EXPECT_FALSE(settleUntil([&] { return !screen->drugResults().isEmpty() || shown(QStringLiteral("product-add-result-cat_1")); }, 500))
+      << "the late answer was applied";
   EXPECT_TRUE(screen->drugResults().isEmpty()) << "the late answer was dropped";
   EXPECT_FALSE(shown(QStringLiteral("product-add-result-cat_1")));
 }
@@ -97,7 +98,9 @@ TEST_F(ProductAddSearchTest, ADetailArrivingAfterAnotherPickIsIgnored) {
   fireAndForget(screen->pickCatalogItem(results[1]), QStringLiteral("test"));
   settleUntil([&] { return field(QStringLiteral("product-add-name"))->text() == QStringLiteral("Ace"); });
   // The first pick's slow answer comes after and changes nothing.
-  settle(700);
+  EXPECT_FALSE(settleUntil([&] {
+    return screen->pickedCatalogId() != QStringLiteral("cat_2") || field(QStringLiteral("product-add-name"))->text() != QStringLiteral("Ace");
+  }, 700)) << "the first pick's slow answer was applied";
   EXPECT_EQ(screen->pickedCatalogId(), QStringLiteral("cat_2"));
   EXPECT_EQ(field(QStringLiteral("product-add-name"))->text(), QStringLiteral("Ace"));
   EXPECT_FALSE(screen->buildCreateInput().rxRequired);
@@ -119,7 +122,8 @@ TEST_F(ProductAddSearchTest, AFailedDetailOffersRetryAndLetsTheComplianceBeSetBy
   EXPECT_TRUE(findShown(QStringLiteral("product-add-rx-required"))->isEnabled());
   click(QStringLiteral("product-add-rx-required"));
   EXPECT_EQ(screen->buildCreateInput().rxRequired, true);
-  settle(AppSnackBarMessenger::kDisplayMs + 200);
+  EXPECT_FALSE(settleUntil([&] { return !shown(QStringLiteral("product-add-detail-retry")); }, AppSnackBarMessenger::kDisplayMs + 200))
+      << "the notice went by itself";
   EXPECT_TRUE(shown(QStringLiteral("product-add-detail-retry"))) << "the notice stays until acted on";
 
   Json detail = drugHit("cat_1", "Napa");
@@ -256,7 +260,8 @@ TEST_F(ProductAddSearchTest, AnOpeningNameSearchesOnlyInTheCatalogueModes) {
 
   setVertical(BusinessVertical::virarozi);
   open({.initialName = QStringLiteral("   ")});
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return !field(QStringLiteral("product-add-name"))->text().isEmpty() || screen->isSearching(); }, 50))
+      << "a name of spaces was taken";
   EXPECT_TRUE(field(QStringLiteral("product-add-name"))->text().isEmpty());
   EXPECT_FALSE(screen->isSearching());
 }
@@ -309,7 +314,7 @@ TEST_F(ProductAddSearchTest, CtrlEnterSavesOnlyWhileSavingIsPossible) {
   QLineEdit *name = field(QStringLiteral("product-add-name"));
   name->setFocus();
   QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
-  settle(50);
+  EXPECT_FALSE(settleUntil([&] { return !posts().isEmpty(); }, 50)) << "saved while the button is disabled";
   EXPECT_TRUE(posts().isEmpty()) << "nothing while the button is disabled";
   type(QStringLiteral("product-add-name"), QStringLiteral("Helmet"));
   type(QStringLiteral("product-add-price"), QStringLiteral("10"));

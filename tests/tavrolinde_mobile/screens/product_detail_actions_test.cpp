@@ -182,7 +182,7 @@ TEST(ProductDetailActionsTest, ArchiveIsALocalWriteWithOneQueuedUpdateAndLeavesT
   rig.click(QStringLiteral("product-archive-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-archive-dialog")) == nullptr; }));
   // Nothing is written after the dialog went.
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outbox(QStringLiteral("product.update")).isEmpty(); }, 100)) << "a cancelled archive wrote";
   EXPECT_TRUE(rig.outbox(QStringLiteral("product.update")).isEmpty()) << "a cancelled archive writes nothing";
 
   for (int round = 1; round <= 2; ++round) {
@@ -251,7 +251,7 @@ TEST(ProductDetailActionsTest, DeleteSendsTheUsersOwnPinHashAndShowsTheRefusal) 
   }
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-delete-pin")) == nullptr; }));
   // Nothing is sent after the PIN went.
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return !deletes().isEmpty() || !noticeText(rig).isEmpty(); }, 150)) << "a cancelled PIN sent the delete";
   EXPECT_TRUE(deletes().isEmpty()) << "a cancelled PIN sends nothing";
   EXPECT_TRUE(noticeText(rig).isEmpty());
 
@@ -308,7 +308,7 @@ TEST(ProductDetailActionsTest, RepricingAsksFirstAndCountsTheUnits) {
   rig.click(QStringLiteral("product-reprice-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-reprice-confirm")) == nullptr; }));
   // Nothing is sent after the dialog went.
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.server.requestsTo(QStringLiteral("POST"), path).isEmpty(); }, 100)) << "a cancelled reprice was sent";
   EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), path).isEmpty());
   trigger(rig, QStringLiteral("product-detail-reprice"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-reprice-confirm")) != nullptr; }));

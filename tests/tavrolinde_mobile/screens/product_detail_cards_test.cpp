@@ -417,7 +417,7 @@ TEST_F(SerializeToggleTest, WithoutStockOnlyTheConfirmationIsAskedAndAnEmptyList
   rig.click(QStringLiteral("serialize-empty-flip-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("serialize-empty-flip-confirm")) == nullptr; }));
   // Nothing is sent after the dialog went.
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !sent().isEmpty() || !notice(rig).isEmpty(); }, 100)) << "a cancelled flip was sent";
   EXPECT_TRUE(sent().isEmpty());
   EXPECT_TRUE(notice(rig).isEmpty());
   rig.click(QStringLiteral("product-detail-serialize-toggle"));
@@ -485,7 +485,7 @@ TEST(ProductDetailCardsTest, SellingAsVariantsConvertsThisProductIntoTheNewGroup
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("gadget-define-sheet")) != nullptr; }));
   QTest::keyClick(rig.visible(QStringLiteral("gadget-define-sheet")), Qt::Key_Escape);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("gadget-define-sheet")) == nullptr; }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !notice(rig).isEmpty(); }, 100)) << "a dismissed sheet said something";
   EXPECT_TRUE(notice(rig).isEmpty());
 
   rig.click(QStringLiteral("product-detail-add-variants"));

@@ -285,7 +285,7 @@ TEST(ProductDetailScreenTest, TheSpecificationCardShowsOnlyAListOfSections) {
                      LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"product", {{"specifications", "6.5 inch"}}}}}}));
   openPage(rig, QStringLiteral("p1"));
   rig.settleUntil([&] { return !rig.server.requestsTo(QStringLiteral("GET"), catalogPath).isEmpty(); });
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-detail-specs-card")) != nullptr; }, 100)) << "a specs card showed";
   EXPECT_EQ(rig.visible(QStringLiteral("product-detail-specs-card")), nullptr);
 
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products/p2/detail"),
@@ -370,7 +370,7 @@ TEST_F(BatchFlagsTest, ASecondPressWhileBusyAndACancelledPinSendNothing) {
   pressRecall(false);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-flag-pin")) == nullptr; }));
   // Nothing is sent after the PIN went.
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !patches().isEmpty(); }, 100)) << "a cancelled PIN sent the flag";
   EXPECT_TRUE(patches().isEmpty()) << "a cancelled PIN sends nothing";
   rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/batches/b1"), LoopbackHttpResponse::stalled());
   pressRecall();
@@ -380,7 +380,8 @@ TEST_F(BatchFlagsTest, ASecondPressWhileBusyAndACancelledPinSendNothing) {
   EXPECT_TRUE(tile->isBusy());
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("batch-toggle-cold-chain"))->isEnabled());
   test::awaitTask(tile->toggle(std::nullopt, true));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return patches().size() > 1 || rig.visible(QStringLiteral("batch-flag-pin")) != nullptr; }, 100))
+      << "a second press while busy went through";
   EXPECT_EQ(patches().size(), 1);
   EXPECT_EQ(rig.visible(QStringLiteral("batch-flag-pin")), nullptr) << "no second dialog while busy";
 }

@@ -175,7 +175,11 @@ TEST(SaleDetailSheet, AFailedLoadKeepsTheListsSaleWithoutLinesOrReceiptActions) 
   sale["vat_minor"] = 5000;
   openSheet(rig, sale);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(saleDetailProvider(QStringLiteral("sal_1"))).hasError(); }));
-  rig.settle(300);
+  // The failed sheet is drawn on a later turn.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return labelText(rig, QStringLiteral("sale-detail-total-value")) == QStringLiteral("Tk 1,000") &&
+           !rig.visibleNamed(QStringLiteral("sale-refund-button")).isEmpty();
+  }));
   EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-subtotal-value")), QStringLiteral("Tk 0"));
   EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-vat-value")), QStringLiteral("Tk 50"));
   EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-total-value")), QStringLiteral("Tk 1,000"));

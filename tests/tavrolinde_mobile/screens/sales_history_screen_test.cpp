@@ -129,7 +129,7 @@ TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDate
   rig.timers.advance(std::chrono::milliseconds(300));
   rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size() != 0; });
   // Too short a number to search by: nothing is asked.
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.listRequests().size() > 1; }, 150)) << "too short a number was searched";
   EXPECT_EQ(rig.listRequests().size(), 1);
   EXPECT_NE(rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size(), 0);
   EXPECT_FALSE(rig.find(QStringLiteral("sales-filter-button"))->property("lit").toBool());
@@ -137,7 +137,7 @@ TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDate
 
   QTest::keyClicks(field, QStringLiteral("2"));
   rig.timers.advance(std::chrono::milliseconds(299));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.listRequests().size() > 1; }, 100)) << "asked before the pause ended";
   EXPECT_EQ(rig.listRequests().size(), 1) << "debounced";
   rig.timers.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 2; }));

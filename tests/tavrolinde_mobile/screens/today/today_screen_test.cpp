@@ -167,7 +167,9 @@ TEST(TodayScreenTest, TheShiftLineShowsOnlyWithFiguresAndLeadsToTheShift) {
   TodayRig rig;
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), LoopbackHttpResponse::stalled());
   rig.open();
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("today-shift-status")) != nullptr || rig.visible(QStringLiteral("today-kpi-skeleton")) == nullptr;
+  }, 150)) << "the shift line showed while loading";
   EXPECT_EQ(rig.visible(QStringLiteral("today-shift-status")), nullptr) << "not while loading";
   EXPECT_NE(rig.visible(QStringLiteral("today-kpi-skeleton")), nullptr);
   EXPECT_EQ(rig.cardsOf(QStringLiteral("today-kpi-skeleton")).size(), 0);

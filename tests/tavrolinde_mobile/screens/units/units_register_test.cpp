@@ -249,7 +249,9 @@ TEST_F(UnitsRegisterPermissionsTest, TheDossierOffersNoActionsButStillTellsWhyIt
   QWidget *tile = rig.visible(QStringLiteral("product-unit-row-u1"));
   rig.tap(tile);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-purge-blocked")) != nullptr; }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("unit-detail-remove")) != nullptr || rig.visible(QStringLiteral("unit-detail-purge")) != nullptr;
+  }, 40)) << "a blocked unit offered its removal";
   EXPECT_EQ(rig.visible(QStringLiteral("unit-detail-remove")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("unit-detail-purge")), nullptr);
 }
