@@ -46,7 +46,7 @@ TEST_F(ShiftHistoryTest, PagesFollowTheCursorUntilTheLastPage) {
   QTest::mouseClick(more, Qt::LeftButton);
   screen->loadMore();
   ASSERT_TRUE(rig->settleUntil([&] { return cards() == 28; }));
-  rig->settle(100);
+  EXPECT_FALSE(rig->settleUntil([&] { return pages().size() > 2; }, 100)) << "the second press fetched the page again";
   ASSERT_EQ(pages().size(), 2);
   EXPECT_EQ(pages()[1].query.queryItemValue(QStringLiteral("cursor")), QStringLiteral("c2"));
   EXPECT_FALSE(rig->shows(QStringLiteral("shift-history-load-more")));

@@ -240,7 +240,8 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-counted-cancel")));
   rig->click(QStringLiteral("shift-close-counted-cancel"));
   ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-counted-cancel")));
-  rig->settle(100);
+  EXPECT_FALSE(rig->settleUntil([&] { return !closes().isEmpty() || !rig->snackText().isEmpty(); }, 100))
+      << "the cancelled count closed the shift or said something";
   EXPECT_TRUE(closes().isEmpty());
   EXPECT_TRUE(rig->snackText().isEmpty());
 
@@ -248,7 +249,8 @@ TEST_F(ShiftScreenTest, CancellingEitherDialogSendsNothingFurtherAndSaysNothing)
   ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-drift-pin")));
   rig->click(QStringLiteral("manager-pin-cancel"));
   ASSERT_TRUE(rig->waitGone(QStringLiteral("shift-close-drift-pin")));
-  rig->settle(100);
+  EXPECT_FALSE(rig->settleUntil([&] { return closes().size() > 1 || !rig->snackText().isEmpty(); }, 100))
+      << "the cancelled PIN sent the close again or said something";
   EXPECT_EQ(closes().size(), 1);
   EXPECT_TRUE(rig->snackText().isEmpty());
   EXPECT_TRUE(rig->shows(QStringLiteral("shift-open-status")));
@@ -876,7 +878,7 @@ TEST(ShiftZReport, AReportAskedBeforeACloseShowsTheClosedShiftWhenItShowsAgain) 
               reportsMoney(server["shift_reconciliation"]["total_counted_cash_minor"].get<qint64>(), false, false));
     EXPECT_EQ(rig.textOf(QStringLiteral("z-card-counted")), QStringLiteral("Tk 1,000"));
     EXPECT_TRUE(rig.shows(QStringLiteral("z-card-recon")));
-    rig.settle(100);
+    EXPECT_FALSE(rig.settleUntil([&] { return asked() > 2; }, 100)) << "asked over and over";
     EXPECT_EQ(asked(), 2) << "asked once again, not over and over";
   }
 }

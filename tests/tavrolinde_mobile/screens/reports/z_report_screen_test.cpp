@@ -62,7 +62,7 @@ TEST_F(ZReportScreenTest, TheFirstOpenGeneratesTodayOnceWhenSignedIn) {
   rig->closeWindow();
   rig->openZReport();
   ASSERT_TRUE(ready());
-  rig->settle(100);
+  EXPECT_FALSE(rig->settleUntil([&] { return askedDates().size() > 1; }, 100)) << "opening it again asked again";
   EXPECT_EQ(askedDates().size(), 1);
 
   // Another window drops the report until Generate is pressed; the same business day is asked.
@@ -79,7 +79,7 @@ TEST_F(ZReportScreenTest, TheFirstOpenGeneratesTodayOnceWhenSignedIn) {
   rig->openZReport();
   rig->settleUntil([&] { return rig->emptyState(QStringLiteral("z-report-idle")) != nullptr; });
   EXPECT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));
-  rig->settle(150);  // a request made signed out would arrive now
+  EXPECT_FALSE(rig->settleUntil([&] { return rig->server.requestCount() > 0; }, 150)) << "a request made signed out";
   EXPECT_EQ(rig->server.requestCount(), 0);
 }
 
@@ -342,7 +342,7 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
 
   setAppLocale(localeOf(AppLanguage::bn));
   rig->settleUntil([&] { return rig->textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("জেড-রিপোর্ট"); });
-  rig->settle(60);  // a request the switch made would arrive now
+  EXPECT_FALSE(rig->settleUntil([&] { return askedDates().size() > 1; }, 60)) << "the switch asked again";
   EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("জেড-রিপোর্ট"));
   EXPECT_EQ(generateText(), QStringLiteral("রিফ্রেশ"));
   EXPECT_TRUE(rig->textOf(QStringLiteral("z-report-window")).startsWith(QStringLiteral("সময়সীমা: বর্তমান শিফট · ")))

@@ -196,7 +196,8 @@ TEST(DiagnosticsFailedSync, ARowThatIsNoLongerFailedCannotBeRequeuedNorDiscarded
   rig.fixture.click(QStringLiteral("failed-sync-retry-%1").arg(id));
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Could not requeue"));
-  SettingsFixture::settle(40);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.fixture.requestsTo("POST", "/api/sync/push").isEmpty(); }, 40))
+      << "a row no longer failed was pushed";
   EXPECT_TRUE(rig.fixture.requestsTo("POST", "/api/sync/push").isEmpty());
   EXPECT_EQ(rig.bump(), before + 1);
   EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-row-%1").arg(id)), nullptr);  // the page read the store again
@@ -213,7 +214,8 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   EXPECT_TRUE(asked);
   rig.fixture.click("settings-confirm-cancel");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("settings-confirm-cancel") == nullptr; }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return !rig.row(id).has_value() || rig.bump() != before || !rig.fixture.snack().isEmpty(); }, 60))
+      << "the cancelled discard changed something";
   EXPECT_TRUE(rig.row(id).has_value());
   EXPECT_EQ(rig.bump(), before);
   EXPECT_TRUE(rig.fixture.snack().isEmpty());
@@ -402,7 +404,8 @@ TEST(DiagnosticsCrashLog, ClearingAsksThenDeletesUnsentRowsToo) {
   rig.fixture.click("diagnostics-clear-log");
   rig.fixture.click("settings-confirm-cancel");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("settings-confirm-cancel") == nullptr; }));
-  SettingsFixture::settle(60);
+  EXPECT_FALSE(rig.fixture.settleUntil([&] { return rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt() != 2; }, 60))
+      << "the cancelled clear deleted rows";
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt(), 2);
   rig.fixture.click("diagnostics-clear-log");
   rig.fixture.click("diagnostics-clear-confirm");

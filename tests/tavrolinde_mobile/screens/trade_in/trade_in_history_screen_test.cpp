@@ -277,7 +277,7 @@ void expectFollowsALanguageSwitch(const std::function<void(Rig &, bool bengali)>
   const int asked = rig.server.requestCount();
   setAppLocale(localeOf(AppLanguage::bn));
   rig.settleUntil([&] { return test::englishLeftAfterSwitch(english, bengali, texts(rig)).isEmpty(); });
-  rig.settle(60);  // a request the switch made would arrive now
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > asked; }, 60)) << "the switch asked again";
   EXPECT_FALSE(test::englishLeftAfterSwitch(english, bengali, english).isEmpty()) << "the page says something in English";
   const QStringList left = test::englishLeftAfterSwitch(english, bengali, texts(rig));
   EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();

@@ -131,7 +131,8 @@ TEST(TradeInIdentification, AnAnswerForAnEarlierQueryIsDropped) {
   rig.type(QStringLiteral("tradein-model-field"), QStringLiteral("axy s21"));
   rig.advance(300);
   ASSERT_TRUE(rig.settleUntil([&] { return idsOf(form->catalogResults()) == QStringList{QStringLiteral("gadget:s21")}; }));
-  rig.settle(900);
+  EXPECT_FALSE(rig.settleUntil([&] { return idsOf(form->catalogResults()) != QStringList{QStringLiteral("gadget:s21")}; }, 900))
+      << "the earlier query's late answer replaced the results";
   EXPECT_EQ(idsOf(form->catalogResults()), QStringList{QStringLiteral("gadget:s21")});
 }
 

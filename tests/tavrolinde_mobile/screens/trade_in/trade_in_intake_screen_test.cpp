@@ -320,7 +320,8 @@ TEST(TradeInIntakeDraftOnScreen, TwoWorkspacesKeepTheirOwn) {
   other.store = shop.store;
   other.makeContainer();
   other.showForm();
-  other.settle(100);
+  EXPECT_FALSE(other.settleUntil([&] { return other.visible(QStringLiteral("tradein-resume-draft-banner")) != nullptr; }, 100))
+      << "the other workspace offered this one's draft";
   EXPECT_FALSE(other.visible(QStringLiteral("tradein-resume-draft-banner")));
   other.type(QStringLiteral("tradein-model-field"), QStringLiteral("Pixel 7"));
   other.closeWindow();

@@ -217,7 +217,7 @@ TEST(TradeInPhoneHandoff, StopAndTheFormClosingEachRevokeOnce) {
   rig.startSession();
   rig.closeWindow();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.revokes() == 2; }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.revokes() > 2; }, 100)) << "revoked more than once each";
   EXPECT_EQ(rig.revokes(), 2);
 }
 
@@ -232,7 +232,9 @@ TEST(TradeInPhoneHandoff, APollThatOutlivesItsSessionHandsNothingOverAndRestores
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), kStaging) == 1; }));
   rig.click(QStringLiteral("tradein-phone-handoff-stop"));
   gate->release();
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return !rig.captures.isEmpty() || rig.panel->session().has_value() || rig.downloads("seller_selfie") > 0;
+  }, 300)) << "the poll that outlived its session handed a capture over or restored the session";
   EXPECT_TRUE(rig.captures.isEmpty());
   EXPECT_FALSE(rig.panel->session().has_value());
   EXPECT_EQ(rig.downloads("seller_selfie"), 0);

@@ -164,7 +164,9 @@ TEST(TradeInPhoneOtpDialog, CancelWhileVerifyingGivesNoResultAndTheLateAnswerIsI
   rig.click(QStringLiteral("tradein-otp-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog(); }));
   gate->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.form->sellerPhoneVerified() || rig.form->currentDraft().sellerPhoneVerifiedMsisdn.has_value();
+  }, 200)) << "the late answer verified the phone";
   EXPECT_FALSE(rig.form->sellerPhoneVerified());
   EXPECT_EQ(rig.form->currentDraft().sellerPhoneVerifiedMsisdn, std::nullopt);
 }

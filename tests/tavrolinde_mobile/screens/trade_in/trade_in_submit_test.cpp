@@ -378,7 +378,8 @@ TEST(TradeInSubmit, AfterSuccessTheDraftIsGoneAndThePhotosAreQueuedAndUploadedOn
   // One drain, then one upload of the queued photo; the stand-in server refuses it, so it stays queued.
   const QString uploadPath = QStringLiteral("/api/product-units/photo-upload-url");
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), uploadPath) >= 1; }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), uploadPath) > 1; }, 200))
+      << "the queued photo was uploaded twice";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), uploadPath), 1);
   EXPECT_EQ(rig.database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM queued_unit_photos WHERE unit_id = ?"), unitId)->at(0).asInt(), 1);
 }

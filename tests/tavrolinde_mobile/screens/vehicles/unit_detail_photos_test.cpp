@@ -249,7 +249,8 @@ TEST(VehicleUnitPhotos, TwoLoadsTogetherUploadAQueuedPhotoOnce) {
   rig.settle(200);
   gate->release();
   ASSERT_TRUE(rig.idle());
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("PUT"), UnitDetailRig::uploadPath(kUnit)) > 1; }, 200))
+      << "the queued photo was uploaded twice";
   EXPECT_EQ(rig.requestsTo(QStringLiteral("PUT"), UnitDetailRig::uploadPath(kUnit)), 1);
   EXPECT_EQ(rig.photoIds(kUnit), (QStringList{"m7"}));
 }

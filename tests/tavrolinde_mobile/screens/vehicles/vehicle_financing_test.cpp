@@ -110,7 +110,8 @@ TEST(VehicleFinancing, SwitchingAnOfferOffSavesTheFlagTheBanksAndTheAttestation)
   // The settings are read again after the save; the page keeps what it shows.
   rig.server.route(QStringLiteral("GET"), kTenant, dataAnswer(Json{{"financing_available", true}, {"financing_banks_text", "Other"}}));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kTenant) >= 2; }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return page.toggle()->isChecked() || page.banks()->text() != QStringLiteral("BRAC Bank"); }, 200))
+      << "the settings read again replaced what the page shows";
   EXPECT_FALSE(page.toggle()->isChecked());
   EXPECT_EQ(page.banks()->text(), QStringLiteral("BRAC Bank"));
 
@@ -164,7 +165,9 @@ TEST(VehicleFinancing, SignedOutNoPinIsAskedFor) {
   ASSERT_TRUE(page.shown());
   rig.click(QStringLiteral("vehicle-financing-settings-save"));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Sign in required to change settings"));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("financing-pin")) || rig.requestsTo(QStringLiteral("PATCH"), kTenant) > 0;
+  }, 200)) << "signed out, a PIN was asked for or the settings sent";
   EXPECT_FALSE(rig.visible(QStringLiteral("financing-pin")));
   EXPECT_EQ(rig.requestsTo(QStringLiteral("PATCH"), kTenant), 0);
 }

@@ -359,7 +359,10 @@ TEST(VehicleInventory, TheListingSwitchChecksThePhotosAndQueuesTheFlag) {
   // A refresh whose answer predates the switch leaves it as switched while its row waits.
   rig.click(QStringLiteral("vehicles-refresh"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) == 2; }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    const VehicleBadge *listed = rig.visible<VehicleBadge>(QStringLiteral("vehicles-unit-listed-toggle-three"));
+    return !listed || listed->text() != QStringLiteral("Listed");
+  }, 200)) << "the older refresh undid the switch";
   EXPECT_EQ(rig.visible<VehicleBadge>(QStringLiteral("vehicles-unit-listed-toggle-three"))->text(), QStringLiteral("Listed"));
 }
 
@@ -409,7 +412,7 @@ TEST(VehicleInventory, BadgesShowTheAlertCountsAndRefreshOnReturn) {
   rig.click(QStringLiteral("vehicles-nav-reports"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/reports"); }));
   rig.router->pop();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kAlerts) > alerts; }, 200)) << "the reports asked for the counts";
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kAlerts), alerts);
 }
 
@@ -421,7 +424,8 @@ TEST(VehicleInventory, AnIntakeResultAndTheBulkImportsReturnReloadTheFirstPage) 
   rig.click(QStringLiteral("vehicles-fab-new-unit"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/intake"); }));
   rig.router->pop();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("GET"), kUnits) > 1; }, 200))
+      << "an intake closed without a result reloaded";
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kUnits), 1);
   // Closed with the new unit's id: the list reloads and the unit's page opens.
   rig.click(QStringLiteral("vehicles-fab-new-unit"));

@@ -278,7 +278,8 @@ TEST_F(SellSheetTest, AnAnswerAfterTheSheetWasDismissedIsDropped) {
   QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("vehicle-sell-buyer-name")), Qt::Key_Escape);
   ASSERT_TRUE(rig.settleUntil([&] { return answer->done; }));
   gate->release();
-  rig.settle(300);
+  EXPECT_FALSE(rig.settleUntil([&] { return answer->sold.has_value(); }, 300))
+      << "the answer after the dismissal was taken";
   EXPECT_FALSE(answer->sold);
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-sell-sheet")));
 }

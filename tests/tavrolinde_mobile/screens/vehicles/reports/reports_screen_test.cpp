@@ -285,7 +285,10 @@ TEST(VehicleSummaryReport, TheLatestWindowPickedWinsOverALateAnswer) {
   ASSERT_TRUE(summary);
   summary->selectWindow(90);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(kSummary) == 3 && !summary->isLoading(); }));
-  rig.settle(1200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    const ReportJumpTile *sold = tile(rig, QStringLiteral("vehicle-kpi-units-sold"));
+    return summary->windowDays() != 90 || !sold || sold->value() != QStringLiteral("90");
+  }, 1200)) << "the late 7-day answer replaced the 90-day one";
   EXPECT_EQ(summary->windowDays(), 90);
   EXPECT_EQ(tile(rig, QStringLiteral("vehicle-kpi-units-sold"))->value(), QStringLiteral("90"));
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("report-window-90"))->isSelectedChip());
@@ -403,7 +406,7 @@ TEST(VehicleStockAgingReport, ShowsBucketsRowsAndAppendsTheNextPage) {
     return row(rig, QStringLiteral("vehicle-stock-aging-tab"), 34);
   }));
   rig.scrollToEnd(QStringLiteral("vehicle-stock-aging-tab-list"));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.requestsTo(kStockAging) > 2; }, 200)) << "a page asked after the last";
   EXPECT_EQ(rig.requestsTo(kStockAging), 2) << "no page after the last";
 
   rig.scrollToTop(QStringLiteral("vehicle-stock-aging-tab-list"));
@@ -571,7 +574,10 @@ TEST(VehicleLeadConversionReport, RowsWindowAndTheLatestAnswer) {
   EXPECT_EQ(seven.queryItemValue(QStringLiteral("to")).toLongLong() - seven.queryItemValue(QStringLiteral("from")).toLongLong(), 604800);
   tab->selectWindow(90);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(kLeads) == 3 && !tab->isLoading(); }));
-  rig.settle(1200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    const ReportSummaryTile *total = summaryTile(rig, QStringLiteral("vehicle-lead-total-tile"));
+    return !tab->report() || tab->report()->leads != 94 || !total || total->value() != QStringLiteral("94");
+  }, 1200)) << "the late 7-day answer replaced the 90-day figures";
   EXPECT_EQ(tab->report()->leads, 94) << "the 90-day figures stay over the late 7-day answer";
   EXPECT_EQ(summaryTile(rig, QStringLiteral("vehicle-lead-total-tile"))->value(), QStringLiteral("94"));
 }
