@@ -124,6 +124,7 @@ TEST(HelpReader, ABengaliInterfaceShowsTheEnglishTitleWithTheBrandAndMarkupStays
   f.click("help-article-tile");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-article-reader-title") != nullptr; }));
   EXPECT_EQ(f.label("help-article-reader-title"), QStringLiteral("Tags in ") + brand);
+  EXPECT_EQ(f.shown("help-article-loading"), nullptr) << "the loading bars stay over the loaded article";
   EXPECT_EQ(f.label("help-article-reader-category"), QStringLiteral("আরও"));
   EXPECT_EQ(f.shown("help-article-updated"), nullptr);
   auto *content = f.shown<HelpArticleContent>("help-article-content");

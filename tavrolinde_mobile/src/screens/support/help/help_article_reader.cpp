@@ -381,7 +381,13 @@ HelpArticleReader::HelpArticleReader(ProviderContainer &container, QString slug,
 }
 
 void HelpArticleReader::setBody(QWidget *body) {
-  if (body_) body_->deleteLater();
+  // The body it replaces leaves the column now: deleted later, it stood above the article until the loop
+  // came round (the loading bars over the loaded article).
+  if (body_) {
+    body_->hide();
+    column_->removeWidget(body_);
+    body_->deleteLater();
+  }
   body_ = body;
   column_->addWidget(body_, 1);
 }
