@@ -105,7 +105,8 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   EXPECT_EQ(selected, 1);
 
   // Unchanged, it is not written again; a change is.
-  test::processEventsUntil([] { return false; }, 3 * ScreenDump::kIntervalMs);
+  EXPECT_FALSE(test::processEventsUntil([&] { return readDump(path).value("seq", 0) != 1; }, 3 * ScreenDump::kIntervalMs))
+      << "an unchanged screen was written again";
   EXPECT_EQ(readDump(path)["seq"], 1);
   hidden->show();
   ASSERT_TRUE(test::processEventsUntil([&] { return readDump(path).value("seq", 0) == 2; }));

@@ -171,7 +171,7 @@ TEST_F(GoogleSignInTest, RefusalsStallsAndSilenceEndAsTheirFailures) {
   follow(QStringLiteral("state=") + rightState() + QStringLiteral("&code=c"));
   ASSERT_TRUE(test::processEventsUntil([&] { return google.requestCount() == 2; }));
   timers.advance(std::chrono::seconds(14));
-  test::processEventsUntil([] { return false; }, 30);
+  EXPECT_FALSE(test::processEventsUntil([&] { return finished(); }, 30)) << "gave up before 15 seconds";
   EXPECT_FALSE(finished());
   timers.advance(std::chrono::seconds(1));
   ASSERT_TRUE(waitFinished());

@@ -249,7 +249,7 @@ TEST(MoreListScreen, SearchIsTrimmedAndSentOnceAfterTheDebounce) {
   // Another trailing space commits the same text: nothing new is sent.
   QTest::keyClicks(search, QStringLiteral(" "));
   fixture.advance(std::chrono::milliseconds(400));
-  fixture.settle(60);
+  EXPECT_FALSE(fixture.settleUntil([&] { return fixture.server.requestCount() > 2; }, 60)) << "the same search was sent again";
   EXPECT_EQ(fixture.server.requestCount(), 2);
   // All sends no status; the committed search stays.
   fixture.click(QStringLiteral("worker-list-status-all"));

@@ -152,7 +152,7 @@ TEST_F(PushRegistrationTest, EnableAsksAndAControllerDisposedBeforeAnyRunIsQuiet
   EXPECT_EQ(enabled, (PushRegistrationState{PushAvailability::ready, PushPermission::provisional, false, false}));
   EXPECT_EQ(fake->requestCalls, 1);
   fake->deliver({});
-  processEventsUntil([] { return false; }, 20);
+  EXPECT_FALSE(processEventsUntil([&] { return unreadFetches > 0; }, 20)) << "enabling makes no subscription";
   EXPECT_EQ(unreadFetches, 0) << "enabling makes no subscription";
 
   auto quiet = open(std::make_shared<FakePushService>());

@@ -454,7 +454,7 @@ TEST_F(SidebarRevealTest, ARowBelowTheViewIsCentredAndAVisibleOneStaysPut) {
   const int offset = bar()->value();
 
   show(QStringLiteral("dest14"));  // already fully visible
-  test::processEventsUntil([] { return false; }, 200);
+  EXPECT_FALSE(test::processEventsUntil([&] { return bar()->value() != offset; }, 200)) << "a fully visible row scrolled the list";
   EXPECT_EQ(bar()->value(), offset);
 
   show(QStringLiteral("dest19"));  // the last one: as far as the list goes

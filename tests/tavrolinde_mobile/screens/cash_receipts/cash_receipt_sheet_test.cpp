@@ -148,7 +148,8 @@ TEST(CashReceiptSheetSave, OnlyAChangedAmountAsksForThePin) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("cash-receipt-amount-pin")); }));
   rig.press(QStringLiteral("manager-pin-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("cash-receipt-amount-pin")); }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.sent("PATCH", path).size() > 1 || rig.closed.has_value(); }, 100))
+      << "a cancelled PIN sent or closed the sheet";
   EXPECT_EQ(rig.sent("PATCH", path).size(), 1) << "a cancelled PIN sends nothing";
   EXPECT_FALSE(rig.closed.has_value());
   rig.press(QStringLiteral("cash-receipt-sheet-save"));

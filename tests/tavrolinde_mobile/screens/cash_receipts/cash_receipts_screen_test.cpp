@@ -73,7 +73,10 @@ TEST(CashReceiptsScreenList, RowsTotalsChipsAndOneDayRange) {
             QStringLiteral("csrp_sublet"));
   const int asked = rig.sent("GET", QStringLiteral("/api/cash-receipts")).size();
   rig.press(QStringLiteral("cash-receipts-chip-csrp_sublet"));
-  rig.settle(80);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    auto *chip = rig.visible<FilterChip>(QStringLiteral("cash-receipts-chip-csrp_sublet"));
+    return rig.sent("GET", QStringLiteral("/api/cash-receipts")).size() > asked || (chip && !chip->isSelectedChip());
+  }, 80)) << "the selected chip reloaded or let go";
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("cash-receipts-chip-csrp_sublet"))->isSelectedChip());
   EXPECT_EQ(rig.sent("GET", QStringLiteral("/api/cash-receipts")).size(), asked);
   rig.press(QStringLiteral("cash-receipts-chip-all"));

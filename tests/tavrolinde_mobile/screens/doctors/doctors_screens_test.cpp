@@ -41,7 +41,9 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
     return screen->activeQuery().search == QStringLiteral("ab") &&
            searchesOf(rig.requests("GET", "/api/doctors")) == QStringList{"<none>", "a", "ab"};
   });
-  rig.settle(150);  // the trailing space would send one more search now
+  EXPECT_FALSE(rig.settleUntil([&] {
+    return screen->activeQuery().search != QStringLiteral("ab") || rig.requests("GET", "/api/doctors").size() > 3;
+  }, 150)) << "the trailing space sent one more search";
   EXPECT_EQ(screen->activeQuery().search, QStringLiteral("ab"));
   EXPECT_EQ(searchesOf(rig.requests("GET", "/api/doctors")), (QStringList{"<none>", "a", "ab"}))
       << "the leading space and the trailing one change nothing";
@@ -189,7 +191,7 @@ TEST(DoctorsDirectoryTest, ArchivingAsksFirstAndRestoringDoesNot) {
   EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Archive doctor?")));
   rig.click(QStringLiteral("doctor-archive-dialog-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-archive-dialog")) == nullptr; }));
-  rig.settle(150);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requests("PATCH", "/api/doctors/doc_a").isEmpty(); }, 150)) << "Cancel archived";
   EXPECT_TRUE(rig.requests("PATCH", "/api/doctors/doc_a").isEmpty()) << "Cancel sends nothing";
 
   rig.click(QStringLiteral("doctor-archive-doc_a"));
@@ -226,7 +228,10 @@ TEST(DoctorsDirectoryTest, ANewAnswerKeepsTheCardsOfDoctorsItStillListsUnchanged
   rig.click(QStringLiteral("doctors-search-toggle"));
   rig.type(QStringLiteral("doctors-search"), QStringLiteral("d"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_c")) == nullptr; }));
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    QWidget *card = rig.visible(QStringLiteral("doctor-card-doc_a"));
+    return alam.isNull() || (card && card != alam.data());
+  }, 50)) << "an unchanged doctor was given a new card";
   EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc_a")), alam.data()) << "an unchanged doctor keeps its card";
   QWidget *cardiology = rig.visible(QStringLiteral("doctor-card-doc_b"));
   ASSERT_NE(cardiology, nullptr);
@@ -379,7 +384,7 @@ TEST(DoctorReportTest, ARangeRunsOnceWithItsBoundsAndBranch) {
   rig.settleUntil([&] { return rig.emptyState(QStringLiteral("doctor-report-empty")) != nullptr; });
   EXPECT_EQ(rig.emptyState(QStringLiteral("doctor-report-empty"))->setup().title, QStringLiteral("No sales in this range"));
   rig.click(QStringLiteral("doctor-report-run"));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 1; }, 100)) << "the same range was asked again";
   EXPECT_EQ(rig.server.requestCount(), 1) << "the same range shows the report it has";
   EXPECT_TRUE(screen->warning().isEmpty());
 }
@@ -401,7 +406,7 @@ TEST(DoctorReportTest, AFromAfterToWarnsInEitherLanguageAndKeepsTheReport) {
                                : QStringLiteral("\"From\" must be earlier than \"To\".");
     rig.settleUntil([&] { return rig.textOf(QStringLiteral("doctor-report-warning-text")) == warning; });
     EXPECT_EQ(rig.textOf(QStringLiteral("doctor-report-warning-text")), warning);
-    rig.settle(100);  // a request the refused range sent would arrive now
+    EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 1; }, 100)) << "the refused range was asked";
     EXPECT_EQ(rig.server.requestCount(), 1) << "nothing is asked";
     EXPECT_NE(rig.visible(QStringLiteral("doctor-report-row-d1")), nullptr) << "the report stays";
     EXPECT_EQ(screen->query()->from, std::nullopt);

@@ -79,7 +79,8 @@ TEST(ExpensesScreenList, ChipsRangeTotalAndTilesFollowTheView) {
   EXPECT_FALSE(rig.shows(QStringLiteral("expenses-add"))) << "the empty panel's button stands in for the floating one";
   const int fetches = rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses")).size();
   rig.press(QStringLiteral("expenses-chip-utility"));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses")).size() > fetches; }, 100))
+      << "the selected chip reloaded";
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses")).size(), fetches);
 }
 

@@ -132,13 +132,13 @@ TEST_F(CatalogUpdatesTest, PagesLoadTwoHundredPixelsFromTheEndWithTheirFooters) 
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/catalog-alerts"), second);
   open(false, Brightness::light, {600, 500});
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-ca30")) != nullptr; }));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alerts-footer")) != nullptr; }, 100)) << "a footer with nothing loading";
   // More pages and nothing loading: no footer.
   EXPECT_EQ(rig.find(QStringLiteral("catalog-alerts-footer")), nullptr);
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("catalog-alerts-list"))->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 400);
   bar->setValue(bar->maximum() - 201);
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([this] { return fetches().size() > 1; }, 50)) << "a page asked 201 pixels from the end";
   EXPECT_EQ(fetches().size(), 1);
   bar->setValue(bar->maximum() - 200);
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alerts-loading-more")) != nullptr; }));

@@ -378,10 +378,11 @@ TEST_F(WebsitePageSectionTest, LeavingWhileASaveWaitsChangesNothingAndStartsNoPr
   clickInView(saveButton());
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.server.requestsTo(QStringLiteral("PATCH"), kPatchPath).isEmpty(); }));
   delete section.data();
-  rig.settle(500);
+  // The save still out keeps its timers until its late answer is read; after that none may be left.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.timers.pendingTimerCount() == 0; })) << "a timer outlived the left section";
   EXPECT_EQ(rig.timers.pendingTimerCount(), 0);
   rig.timers.advance(120s);
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([&] { return versionReads() > 1; }, 50)) << "a probe ran after leaving";
   EXPECT_EQ(versionReads(), 1);
 }
 

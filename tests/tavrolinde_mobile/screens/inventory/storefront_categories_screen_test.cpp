@@ -177,7 +177,8 @@ TEST_F(StorefrontCategoriesTest, RenamingThroughTheSheet) {
   const QList<test::LoopbackHttpRequest> all = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products/categories/rename"));
   ASSERT_EQ(all.size(), 2);
   EXPECT_EQ(all[1].bodyJson()["to"], std::string(64, 'z'));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([this] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/products/categories")) > 2; }, 100))
+      << "the refused rename reloaded the list";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/products/categories")), 2);
 }
 

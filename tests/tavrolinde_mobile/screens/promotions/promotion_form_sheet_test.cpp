@@ -196,7 +196,8 @@ TEST(PromotionFormSearch, OnePerPauseAndOnlyTheLatestAnswerShows) {
   QTest::keyClicks(search, QStringLiteral("a"));
   rig.timers.advance(std::chrono::milliseconds(300));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promo-form-hit-prd_napa")); }));
-  rig.settle(900);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promo-form-hit-prd_old")) || rig.sent("GET", QStringLiteral("/api/products")).size() > 2; }, 900))
+      << "the older answer was shown";
   EXPECT_FALSE(rig.shows(QStringLiteral("promo-form-hit-prd_old")));
   EXPECT_TRUE(rig.shows(QStringLiteral("promo-form-hit-prd_napa")));
   EXPECT_EQ(rig.sent("GET", QStringLiteral("/api/products")).size(), 2);

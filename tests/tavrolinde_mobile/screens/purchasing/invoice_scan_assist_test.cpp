@@ -392,7 +392,7 @@ TEST_F(InvoiceScanAssistTest, EditsAreWrittenOnceHalfASecondAfterTheLastAndTheCo
   }
   EXPECT_EQ(store->writes, before) << "nothing yet: the last edit is 200 ms old";
   rig.timers.advance(std::chrono::milliseconds(299));
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return store->writes != before; }, 20)) << "written 499 ms after the last edit";
   EXPECT_EQ(store->writes, before);
   rig.timers.advance(std::chrono::milliseconds(1));
   rig.settleUntil([&] { return store->writes == before + 1; });

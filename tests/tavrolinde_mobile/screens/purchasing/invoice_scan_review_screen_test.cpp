@@ -332,7 +332,7 @@ TEST_F(InvoiceScanScreenTest, ClosingMidPollLeavesNothingBehind) {
   rig.timers.advance(std::chrono::seconds(3));
   rig.settle(200);
   rig.timers.advance(std::chrono::seconds(3));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.window() != nullptr; }, 200)) << "the late answer brought a page back";
   EXPECT_EQ(rig.window(), nullptr);  // the late answer reached nothing (and crashed nothing)
 }
 

@@ -187,7 +187,7 @@ TEST_F(PoDetailScreenTest, ABlankRejectionReasonAndADismissedPinQueueNothing) {
   rig.click(QStringLiteral("manager-pin-cancel"));
   // Nothing is queued once the PIN sheet has gone: a write would follow the cancel within moments.
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("manager-pin-cancel")) == nullptr; }));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty(); }, 60)) << "a cancelled PIN queued a rejection";
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.container->read(purchasingActionsControllerProvider)
                   ->rejectPurchaseOrder(QStringLiteral("po_1"), QStringLiteral("1234"), QStringLiteral("   "))
@@ -275,7 +275,10 @@ TEST_F(PoDetailScreenTest, AFailedUsersReadLeavesTheIds) {
     approvers.limit = 200;
     return rig.container->read(usersListProvider(approvers)).hasError();
   }));
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    const QString approver = rig.textOf(QStringLiteral("po-detail-approval-audit-0"));
+    return !approver.isEmpty() && approver != QStringLiteral("usr_9");
+  }, 200)) << "the rebuilt audit lost its id";
   EXPECT_EQ(rig.textOf(QStringLiteral("po-detail-approval-audit-0")), QStringLiteral("usr_9"));
   EXPECT_TRUE(poApproverNames(*rig.container).isEmpty());
 }

@@ -197,7 +197,8 @@ TEST_F(PoNewScreenTest, AnEditWithAValidShippingSendsItAndARefusedOneSendsNothin
   open(editedOrder());
   typeInto(QStringLiteral("po-new-shipping-cost"), QStringLiteral("150.555"));
   rig.click(QStringLiteral("po-new-save"));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1")) > 0; }, 100))
+      << "a refused shipping was sent";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1")), 0)
       << "the stored shipping is never overwritten with 0";
   typeInto(QStringLiteral("po-new-shipping-cost"), QStringLiteral("150.50"));

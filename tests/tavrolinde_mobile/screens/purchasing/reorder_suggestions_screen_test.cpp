@@ -181,7 +181,7 @@ TEST_F(ReorderScreenTest, ADraftWithAnEmptyIdOpensNothingAndAFailureKeepsTheCard
   EXPECT_TRUE(draft()->isEnabled());
   rig.click(QStringLiteral("reorder-draft-sup_square"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Draft PO created: PO-000078"); }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.location() != QStringLiteral("/home/purchasing/reorder"); }, 40)) << "the draft left the page";
   EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing/reorder"));
 }
 

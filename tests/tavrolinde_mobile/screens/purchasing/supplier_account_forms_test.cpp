@@ -220,7 +220,10 @@ TEST_F(SupplierEditTest, FilledOnceAndAReloadKeepsWhatWasTyped) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), dataAnswer(supplierJson("sup_square", "Renamed elsewhere")));
   rig.container->update(purchasingCacheBumpProvider, [](int v) { return v + 1; });
   ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("/api/suppliers/sup_square")).size() == 2; }));
-  rig.settle(40);
+  EXPECT_FALSE(rig.settleUntil([&] {
+    auto *name = rig.visible<QLineEdit>(QStringLiteral("supplier-form-name"));
+    return name && name->text() != QStringLiteral("Square Pharmaceuticals");
+  }, 40)) << "the reload overwrote the typed name";
   EXPECT_EQ(fieldText("supplier-form-name"), QStringLiteral("Square Pharmaceuticals"));
 }
 
@@ -282,7 +285,7 @@ TEST_F(SupplierEditTest, AChangedOpeningBalanceAsksForThePinAndACancelRecordsNot
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-edit-opening-pin")) != nullptr; }));
   rig.click(QStringLiteral("manager-pin-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("manager-pin-cancel")) == nullptr; }));
-  rig.settle(40);  // a record or a notice would follow the closed sheet within moments
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty() || !rig.snackText().isEmpty(); }, 40)) << "a cancelled PIN recorded or said something";
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.snackText().isEmpty()) << "a cancel shows nothing";
   // Confirmed with a PIN: the change goes with the manager's hash.
@@ -322,7 +325,7 @@ TEST_F(SupplierEditTest, TheArchiveDialogAnswersWhatWasTyped) {
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("supplier-archive-pin"))->echoMode(), QLineEdit::Password);
   rig.click(QStringLiteral("supplier-archive-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-cancel")) == nullptr; }));
-  rig.settle(40);  // an archive would be queued within moments of the closed dialog
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.outboxRows().isEmpty(); }, 40)) << "a cancelled dialog queued an archive";
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   rig.click(QStringLiteral("supplier-edit-archive"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-pin")) != nullptr; }));

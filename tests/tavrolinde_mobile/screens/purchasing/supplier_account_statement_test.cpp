@@ -61,7 +61,8 @@ class StatementTest : public ::testing::Test {
 TEST_F(StatementTest, NothingIsFetchedUntilTheCardOpens) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), dataAnswer(statementJson(0)));
   open();
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return !rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/statement")).isEmpty(); }, 100))
+      << "the closed card fetched its statement";
   EXPECT_TRUE(rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/statement")).isEmpty());
   EXPECT_NE(rig.visible(QStringLiteral("supplier-statement-subtitle")), nullptr);
   expand();

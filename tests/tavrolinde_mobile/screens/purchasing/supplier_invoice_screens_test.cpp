@@ -227,7 +227,8 @@ TEST_F(InvoiceDetailTest, ADisputedInvoiceResolvesWithItsNoteAndACancelledDialog
   EXPECT_NE(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr) << "a disputed invoice may still be paid";
   screen->setDisputeAsker([](QWidget *, bool) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
   rig.click(QStringLiteral("invoice-detail-dispute"));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")) > 0; }, 60))
+      << "a cancelled dialog sent a change";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")), 0);
   screen->setDisputeAsker([](QWidget *, bool) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("Credit note came"); });
   rig.click(QStringLiteral("invoice-detail-dispute"));

@@ -85,10 +85,10 @@ TEST_F(PaymentNewTest, TypingAnInvoiceLooksItUpOnce450MsAfterTheLastKey) {
   open();
   typeKeys(QStringLiteral("payment-new-invoice"), QStringLiteral("sinv_1"));
   EXPECT_EQ(rig.textOf(QStringLiteral("payment-new-remaining-unknown")), QStringLiteral("Checking what is left on this invoice…"));
-  rig.settle(30);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 0; }, 30)) << "looked up while still typing";
   EXPECT_EQ(rig.server.requestCount(), 0) << "still typing";
   rig.timers.advance(349ms);
-  rig.settle(30);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount() > 0; }, 30)) << "looked up 349 ms after the last key";
   EXPECT_EQ(rig.server.requestCount(), 0);
   rig.timers.advance(1ms);
   ASSERT_TRUE(rig.settleUntil([&] { return screen->ceiling().has_value(); }));
@@ -111,7 +111,7 @@ TEST_F(PaymentNewTest, AnAnswerForAnOlderIdIsDropped) {
   rig.timers.advance(450ms);
   ASSERT_TRUE(rig.server.waitForRequests(1));
   setText(QStringLiteral("payment-new-invoice"), QStringLiteral("sinv_2"));
-  rig.settle(400);
+  EXPECT_FALSE(rig.settleUntil([&] { return screen->ceiling().has_value(); }, 400)) << "the first id's answer arrived after the edit";
   EXPECT_FALSE(screen->ceiling().has_value()) << "the first id's answer arrived after the edit";
   rig.timers.advance(450ms);
   ASSERT_TRUE(rig.settleUntil([&] { return screen->ceiling().has_value(); }));
@@ -197,7 +197,8 @@ TEST_F(PaymentNewTest, ADismissedPinWritesNothing) {
   setText(QStringLiteral("payment-new-amount"), QStringLiteral("100"));
   rig.click(QStringLiteral("payment-new-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return pinAsked == 1; }));
-  rig.settle(20);  // a row or a notice would follow the dismissed PIN within moments
+  EXPECT_FALSE(rig.settleUntil([&] { return pinAsked > 1 || !rig.outboxRows().isEmpty() || !rig.snackText().isEmpty(); }, 20))
+      << "a dismissed PIN asked again, wrote or said something";
   EXPECT_EQ(pinAsked, 1);
   EXPECT_TRUE(rig.outboxRows().isEmpty());
   EXPECT_TRUE(rig.snackText().isEmpty());

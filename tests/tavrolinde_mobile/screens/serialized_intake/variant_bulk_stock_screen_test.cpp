@@ -144,7 +144,7 @@ TEST_F(VariantBulkStockTest, APartialImportStaysAndAResubmitKeepsTheIdsOfUnchang
   submitAndWait(1);
   EXPECT_EQ(snack(), QStringLiteral("1 added · 1 already added · 1 failed"));
   EXPECT_EQ(sent()[0]["branch_id"], "br_main");
-  rig.settle(50);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.location() != QStringLiteral("/home/inventory/variant-bulk-stock/vg1"); }, 50)) << "left with something failed";
   EXPECT_EQ(rig.location(), QStringLiteral("/home/inventory/variant-bulk-stock/vg1")) << "stays with something failed";
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("variant-bulk-qty-c"))->text(), QStringLiteral("2"));
   EXPECT_TRUE(submitButton()->isEnabled());

@@ -355,7 +355,7 @@ TEST_F(NewStockTakeTest, ALoneBranchIsFixedAndTwoOfferAPickerWithoutThePlacehold
   EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-address")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-hint")), nullptr);
   rig.click(QStringLiteral("stock-take-branch-tile"));
-  rig.settle(100);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-take-branch-option-brn_a")) != nullptr; }, 100)) << "a lone branch offered a picker";
   EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-option-brn_a")), nullptr) << "a lone branch ignores taps";
 
   rig.closeWindow();

@@ -293,7 +293,7 @@ TEST(ProductEditScreenTest, LeavingWithUnsavedEditsAsksAndKeepEditingKeepsThem) 
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible("discard-keep-editing") != nullptr; }));
     rig.click(QStringLiteral("discard-keep-editing"));
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible("discard-keep-editing") == nullptr; }));
-    rig.settle(120);  // a page left anyway would be gone within moments of the closed question
+    EXPECT_FALSE(rig.settleUntil([&] { return rig.location() != editLocation; }, 120)) << how << ": the page was left anyway";
     EXPECT_EQ(rig.location(), editLocation);
     EXPECT_EQ(rig.field("product-edit-name")->text(), QStringLiteral("Napa Extend"));
     EXPECT_EQ(rig.field("product-edit-storage-location")->text(), QStringLiteral("Fridge 1"));

@@ -101,7 +101,8 @@ TEST(ProductImageGalleryTest, MakePrimaryAndDeleteSendTheKeysInOrder) {
   press(rig, "b", "product-image-remove");
   answerDelete(rig, false);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible("product-image-delete-cancel") == nullptr; }));
-  rig.settle(120);  // a write would follow the closed question within moments
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1/images")).size() > 1; }, 120))
+      << "a cancelled removal was sent";
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1/images")).size(), 1);
 
   press(rig, "b", "product-image-remove");
@@ -178,7 +179,7 @@ TEST(ProductImageGalleryTest, AnUploadSendsOneFilePartAndATimeOutKeepsThePhotos)
   rig.click(QStringLiteral("product-image-add"));
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->isBusy() && rig.timers.nextDueMicros().has_value(); }));
   rig.timers.advance(std::chrono::seconds(29));
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return !gallery->isBusy(); }, 60)) << "the upload gave up before 30 seconds";
   EXPECT_TRUE(gallery->isBusy());
   rig.timers.advance(std::chrono::seconds(2));
   ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isBusy(); }));

@@ -143,7 +143,8 @@ TEST_F(GrnAttachmentsTest, DeletingAsksByNameFirst) {
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-question-text")), QStringLiteral("\"challan.jpg\" will be permanently removed."));
   rig.click(QStringLiteral("grn-attachment-delete-cancel"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-attachment-delete-confirm")) == nullptr; }));
-  rig.settle(60);  // a delete would be sent within moments of the closed question
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/goods-receipts/grn_1/attachments/gra_1")) > 0; }, 60))
+      << "Cancel sent a delete";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/goods-receipts/grn_1/attachments/gra_1")), 0);
   rig.click(QStringLiteral("grn-attachment-delete-gra_1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-attachment-delete-confirm")) != nullptr; }));
@@ -243,7 +244,7 @@ TEST_F(ReceiptHandoffPanelTest, TwoQuickStartsMintOneSessionWhoseQrCarriesTheTok
   EXPECT_EQ(panel->session()->qrPayload(), QStringLiteral("https://c.example/cap?t=secret-token"));
   EXPECT_EQ(activeChanges, QList<bool>{true});
   EXPECT_NE(rig.visible(QStringLiteral("receipt-phone-handoff-qr")), nullptr);
-  rig.settle(60);
+  EXPECT_FALSE(rig.settleUntil([&] { return reads() > 0; }, 60)) << "a read before the first 4 seconds";
   EXPECT_EQ(reads(), 0) << "nothing is read before the first 4 seconds";
 }
 

@@ -294,7 +294,8 @@ TEST_F(GrnDetailScreenTest, CancelAsksAndPostsOnlyOnTheDangerAnswer) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-cancel-keep")) != nullptr; }));
   rig.click(QStringLiteral("grn-cancel-keep"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-cancel-keep")) == nullptr; }));
-  rig.settle(60);  // a cancel would be posted within moments of the closed question
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/goods-receipts/grn_1/cancel")) > 0; }, 60))
+      << "Keep posted a cancel";
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/goods-receipts/grn_1/cancel")), 0);
 
   rig.click(QStringLiteral("grn-detail-cancel"));
@@ -391,7 +392,7 @@ TEST_F(GrnDetailScreenTest, OnlyThisReceiptsVarianceRefusalOpensTheGate) {
     other.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"), dataAnswer(overReceipt()));
     other.show([&](QWidget *parent) { return new GrnDetailScreen(*other.container, other.router.get(), QStringLiteral("grn_1"), parent); });
     ASSERT_TRUE(other.settleUntil([&] { return other.visible(QStringLiteral("grn-detail-finalize")) != nullptr; }));
-    other.settle(60);
+    EXPECT_FALSE(other.settleUntil([&] { return other.visible(QStringLiteral("grn-po-variance-gate")) != nullptr; }, 60)) << grn << " " << reason;
     EXPECT_EQ(other.visible(QStringLiteral("grn-po-variance-gate")), nullptr) << grn << " " << reason;
     EXPECT_TRUE(other.visible<QPushButton>(QStringLiteral("grn-detail-finalize"))->isEnabled()) << grn << " " << reason;
   }

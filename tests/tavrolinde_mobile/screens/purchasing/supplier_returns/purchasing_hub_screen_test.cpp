@@ -111,7 +111,7 @@ TEST_F(PurchasingHubTest, FiguresThatCannotBeReadShowADashAndDoNotOpenButTheTile
     EXPECT_TRUE(rig.visible(QString::fromLatin1(card))->accessibleName().endsWith(QStringLiteral(": not available"))) << card;
   }
   rig.click(QStringLiteral("hub-kpi-open-pos"));
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/purchasing"); }, 20)) << "an unavailable card opened its page";
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing"));
   rig.click(QStringLiteral("hub-tile-returns"));
   rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/purchasing/supplier-returns"); });

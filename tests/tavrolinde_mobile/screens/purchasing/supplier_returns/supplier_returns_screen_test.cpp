@@ -103,7 +103,7 @@ TEST_F(SupplierReturnsListTest, FiveQuickKeysSendOneTrimmedSearch300msAfterTheLa
   rig.type(QStringLiteral("returns-search"), QStringLiteral(" par"));
   rig.type(QStringLiteral("returns-search"), QStringLiteral("ac "));
   rig.timers.advance(std::chrono::milliseconds(299));
-  rig.settle(20);
+  EXPECT_FALSE(rig.settleUntil([&] { return lists().size() > 1; }, 20)) << "searched 299 ms after the last key";
   EXPECT_EQ(lists().size(), 1) << "nothing is sent before 300 ms have passed since the last key";
   rig.timers.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return lists().size() == 2; }));
@@ -293,7 +293,7 @@ TEST_F(SupplierReturnsListTest, AnOlderSearchAnsweringLateIsDroppedAndSoIsALateP
   rig.click(QStringLiteral("returns-filter-credited"));
   ASSERT_TRUE(rig.settleUntil([&] { return shownIds() == QStringList{QStringLiteral("cr")}; }));
   slowPage->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return shownIds() != QStringList{QStringLiteral("cr")}; }, 200)) << "a page of the earlier filter was appended";
   EXPECT_EQ(shownIds(), QStringList{QStringLiteral("cr")}) << "a page of the earlier filter is not appended";
   rig.click(QStringLiteral("returns-filter-all"));
   settleLoaded();
@@ -304,7 +304,7 @@ TEST_F(SupplierReturnsListTest, AnOlderSearchAnsweringLateIsDroppedAndSoIsALateP
   rig.timers.advance(std::chrono::milliseconds(300));
   ASSERT_TRUE(rig.settleUntil([&] { return shownIds() == QStringList{QStringLiteral("new")}; }));
   slow->release();
-  rig.settle(200);
+  EXPECT_FALSE(rig.settleUntil([&] { return shownIds() != QStringList{QStringLiteral("new")}; }, 200)) << "the late answer for \"par\" was shown";
   EXPECT_EQ(shownIds(), QStringList{QStringLiteral("new")}) << "the late answer for \"par\" is dropped";
 }
 
