@@ -165,9 +165,10 @@ TEST(VehicleInventory, ANextPageGoesBelowTheCardsShownAndAReloadLeavesOnlyItsOwn
   EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u5")), fifth) << "the card of a unit still listed is kept";
   EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-u1")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("vehicles-unit-v1")), nullptr);
+  // The list makes the cards of a reload as it lays them out, after the units are in.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-unit-u2")) && rig.visible(QStringLiteral("vehicles-unit-w1")); }));
   QWidget *second = rig.visible(QStringLiteral("vehicles-unit-u2"));
   QWidget *added = rig.visible(QStringLiteral("vehicles-unit-w1"));
-  ASSERT_TRUE(second && added);
   EXPECT_TRUE(rig.settleUntil([&] { return second->geometry().y() < added->geometry().y() && added->geometry().y() < fifth->geometry().y(); }))
       << "laid out in the reload's order: " << second->geometry().y() << ", " << added->geometry().y() << ", " << fifth->geometry().y();
 }
