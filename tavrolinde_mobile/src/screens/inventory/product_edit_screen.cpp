@@ -224,7 +224,11 @@ bool ProductEditScreen::bengali() const { return isBengaliContext(this); }
 QCoro::Task<void> ProductEditScreen::loadOnlineFields() {
   QPointer<ProductEditScreen> self(this);
   const std::optional<Json> answer = co_await fetchProductOnlineDetail(container_, productId_);
-  if (!self || !answer) co_return;
+  if (!self) co_return;
+  if (!answer) {
+    onlineFieldsSettled_ = true;
+    co_return;
+  }
   const Json &data = *answer;
   if (const std::optional<qint64> reorder = editJsonInteger(findField(data, "reorder_level"))) {
     loaded_.reorderLevel = *reorder;
@@ -246,6 +250,7 @@ QCoro::Task<void> ProductEditScreen::loadOnlineFields() {
   loaded_.deviceCategory = categoryText.isEmpty() ? std::nullopt : std::optional<QString>(categoryText);
   deviceCategory_ = categoryText;
   deviceCategoryLoaded_ = true;
+  onlineFieldsSettled_ = true;
   if (hydrated_) refresh();
 }
 

@@ -57,6 +57,8 @@ class ProductEditScreen final : public QWidget {
   ProductFields buildSparseFields(bool hashPin = true) const;
   bool isDirty() const;
   bool isHydrated() const { return hydrated_; }
+  // Whether the server's answer for the fields only it holds has come and been applied (or failed).
+  bool onlineFieldsSettled() const { return onlineFieldsSettled_; }
   bool isSaving() const { return saving_; }
   bool saveEnabled() const { return !validationError() && !saving_; }
   bool pinNeeded() const;
@@ -161,6 +163,7 @@ class ProductEditScreen final : public QWidget {
 
   bool hydrated_ = false;
   bool reorderLoaded_ = false;
+  bool onlineFieldsSettled_ = false;
   bool warrantyLoaded_ = false;
   bool recallLoaded_ = false;
   bool deviceCategoryLoaded_ = false;

@@ -73,8 +73,10 @@ class EditRig : public ReceivingRig {
     screen = show([&](QWidget *parent) { return new ProductEditScreen(*container, router.get(), id, parent); }, size, bengali,
                   brightness);
     settleUntil([&] { return screen->isHydrated() || find(QStringLiteral("product-edit-not-found")); });
-    settleUntil([&] { return !server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products/") + id + QStringLiteral("/detail")).isEmpty(); });
-    settle(120);
+    // The server's answer for the fields only it holds comes after the form: on a busy machine well after any
+    // set time, so the form is read once it was applied (or failed).
+    settleUntil([&] { return find(QStringLiteral("product-edit-not-found")) || screen->onlineFieldsSettled(); });
+    settle(20);
     return screen;
   }
 
