@@ -78,6 +78,8 @@ class ImeiWalletCard final : public QWidget {
   const std::optional<QString> &pendingTopupId() const { return pendingTopupId_; }
   bool awaitingReturn() const { return awaitingReturn_; }
   bool confirming() const { return confirming_; }
+  // Whether a top-up's state was asked and its answer is still awaited (a tick then asks nothing).
+  bool askingTopup() const { return pollingFor_.has_value(); }
 
  private:
   void render();

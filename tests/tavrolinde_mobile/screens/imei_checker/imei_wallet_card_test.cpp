@@ -145,7 +145,12 @@ TEST(ImeiWalletCardTest, APendingTopUpGivesUpAfterThirtySecondsAndAFailedOneSays
     startTopup(rig);
     const int walletReads = rig.requests("GET", kWalletPath);
     rig.returnFromBrowser();
-    rig.tickPoll(15, kTopupT1);
+    for (int tick = 0; tick < 15; ++tick) {
+      // A tick while the answer before it is still awaited asks nothing (on a busy machine the answer can take
+      // longer than a tick's wait): each tick is made once that answer was read.
+      ASSERT_TRUE(rig.settleUntil([&] { return !card(rig)->askingTopup(); }));
+      rig.tickPoll(1, kTopupT1);
+    }
     EXPECT_EQ(rig.requests("GET", kTopupT1), 15);
     EXPECT_EQ(rig.snackText(), QStringLiteral("Payment confirmation hasn't arrived yet — the balance updates once it does."));
     EXPECT_TRUE(rig.settleUntil([&] { return rig.requests("GET", kWalletPath) > walletReads; }));
