@@ -119,7 +119,8 @@ TEST(CashReceiptsScreenList, EmptyHidesTheFloatingButtonAndAFailureOffersRetry) 
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/cash-receipts"),
                    pageOf(Json::array({receiptJson("csr_1", "other", 100, "cash", utcMidnight(2026, 6, 2))}), 100, Json{{"cash", 100}}));
   failed->setup().action();
-  rig.waitReceipts();
+  // The retry's reload begins on a later turn: waiting for the loading block to go could end before it showed.
+  ASSERT_TRUE(rig.settleStepping([&] { return !rig.rowIds().isEmpty(); }));
   EXPECT_EQ(rig.rowIds(), QStringList{QStringLiteral("csr_1")});
 }
 
