@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -11,7 +12,6 @@ namespace tavro {
 
 namespace expenses_state_detail {
 
-constexpr qint64 kDhakaOffsetSeconds = 6 * 3600;
 
 qint64 floorDiv(qint64 value, qint64 divisor) {
   const qint64 quotient = value / divisor;
@@ -55,7 +55,7 @@ QDate utcDayOf(qint64 epochSeconds) {
 }
 
 QDate dhakaToday(qint64 epochMicros) {
-  return utcDayOf(esd::floorDiv(epochMicros, 1'000'000) + esd::kDhakaOffsetSeconds);
+  return utcDayOf(esd::floorDiv(epochMicros, 1'000'000) + kDhakaOffsetSeconds);
 }
 
 std::pair<qint64, qint64> currentDhakaMonthRange(qint64 epochMicros) {

@@ -28,7 +28,7 @@ AuditRowView viewOf(const QString &brand, const QStringList &parts, const QStrin
 
 }  // namespace audit_row_detail
 
-namespace ard = audit_row_detail;
+namespace auditrowd = audit_row_detail;
 
 QString auditPaisa(qint64 minor) {
   const bool negative = minor < 0;
@@ -38,33 +38,33 @@ QString auditPaisa(qint64 minor) {
 }
 
 AuditRowView auditRowView(const MrpAuditRow &row, const QWidget *context) {
-  QStringList parts = ard::leadingParts(row.saleNo, row.createdAt, row.qty, context);
+  QStringList parts = auditrowd::leadingParts(row.saleNo, row.createdAt, row.qty, context);
   if (row.overageMinor > 0) parts.append(QStringLiteral("+") + auditPaisa(row.overageMinor));
-  return ard::viewOf(row.brandName, parts, QStringLiteral("Above MRP"), ColorToken::danger);
+  return auditrowd::viewOf(row.brandName, parts, QStringLiteral("Above MRP"), ColorToken::danger);
 }
 
 AuditRowView auditRowView(const ExpiredAuditRow &row, const QWidget *context) {
-  QStringList parts = ard::leadingParts(row.saleNo, row.createdAt, row.qty, context);
+  QStringList parts = auditrowd::leadingParts(row.saleNo, row.createdAt, row.qty, context);
   parts.append(QStringLiteral("batch ") + row.batchNo);
   parts.append(QStringLiteral("exp ") + registerDay(row.expiryDate, context));
   const QString pill = row.isSample ? QStringLiteral("Sample") : row.isRecalled ? QStringLiteral("Recalled") : QStringLiteral("Expired");
-  return ard::viewOf(row.brandName, parts, pill, ColorToken::danger);
+  return auditrowd::viewOf(row.brandName, parts, pill, ColorToken::danger);
 }
 
 AuditRowView auditRowView(const LicenseGradeAuditRow &row, const QWidget *context) {
-  QStringList parts = ard::leadingParts(row.saleNo, row.createdAt, row.qty, context);
+  QStringList parts = auditrowd::leadingParts(row.saleNo, row.createdAt, row.qty, context);
   const auto grade = [](const std::optional<QString> &value) { return orDash(value.value_or(QString())); };
   parts.append(QStringLiteral("branch ") + grade(row.branchLicenseGrade));
   parts.append(QStringLiteral("min ") + grade(row.productMinLicenseGrade));
-  return ard::viewOf(row.brandName, parts, QStringLiteral("Over grade"), ColorToken::danger);
+  return auditrowd::viewOf(row.brandName, parts, QStringLiteral("Over grade"), ColorToken::danger);
 }
 
 AuditRowView auditRowView(const AntibioticAuditRow &row, const QWidget *context) {
-  QStringList parts = ard::leadingParts(row.saleNo, row.createdAt, row.qty, context);
+  QStringList parts = auditrowd::leadingParts(row.saleNo, row.createdAt, row.qty, context);
   if (row.prescriberName && !row.prescriberName->isEmpty()) parts.append(*row.prescriberName);
   if (row.overrideReason && !row.overrideReason->isEmpty()) parts.append(*row.overrideReason);
-  return row.hasRx ? ard::viewOf(row.brandName, parts, QStringLiteral("With Rx"), ColorToken::success)
-                   : ard::viewOf(row.brandName, parts, QStringLiteral("No Rx"), ColorToken::warning);
+  return row.hasRx ? auditrowd::viewOf(row.brandName, parts, QStringLiteral("With Rx"), ColorToken::success)
+                   : auditrowd::viewOf(row.brandName, parts, QStringLiteral("No Rx"), ColorToken::warning);
 }
 
 QWidget *auditRowFrame(const AuditRowView &view, QWidget *parent) {

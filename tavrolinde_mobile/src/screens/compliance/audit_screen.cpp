@@ -45,8 +45,6 @@ namespace tavro {
 
 namespace audit_screen_detail {
 
-constexpr qint64 kDhakaOffsetSeconds = 6 * 3600;
-
 QString chipStyle(const ViraroziColors &colors) {
   return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 6px 12px;"
                         " min-height: 0; }")
@@ -57,7 +55,7 @@ QDate dhakaDayOf(qint64 seconds) { return dhakaCalendarDay(QDateTime::fromSecsSi
 
 }  // namespace audit_screen_detail
 
-namespace asd = audit_screen_detail;
+namespace auditd = audit_screen_detail;
 
 QString complianceAuditSlug(ComplianceAuditTab tab) {
   switch (tab) {
@@ -77,17 +75,17 @@ ComplianceAuditTab complianceAuditTabFrom(const QString &argument) {
 }
 
 std::pair<qint64, qint64> auditWindowOfDays(QDate first, QDate last) {
-  const auto midnight = [](QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - asd::kDhakaOffsetSeconds; };
+  const auto midnight = [](QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - kDhakaOffsetSeconds; };
   return {midnight(first), midnight(last.addDays(1))};
 }
 
 QString auditWindowLabel(const ComplianceAuditFilter &filter, const QLocale &locale) {
   const auto day = [&locale](QDate date) {
-    return formatDhakaDate(QDateTime(date, QTime(12, 0), QTimeZone(int(asd::kDhakaOffsetSeconds))),
+    return formatDhakaDate(QDateTime(date, QTime(12, 0), QTimeZone(int(kDhakaOffsetSeconds))),
                            DhakaDateOptions{locale, QStringLiteral("yMMMd")});
   };
   // The window ends before `until`: its last day is the one holding the second before.
-  return day(asd::dhakaDayOf(filter.since)) + QStringLiteral(" — ") + day(asd::dhakaDayOf(std::max(filter.since, filter.until - 1)));
+  return day(auditd::dhakaDayOf(filter.since)) + QStringLiteral(" — ") + day(auditd::dhakaDayOf(std::max(filter.since, filter.until - 1)));
 }
 
 AuditList::AuditList(Setup setup, QWidget *parent) : QWidget(parent), setup_(std::move(setup)) {
@@ -189,7 +187,7 @@ ComplianceAuditScreen::ComplianceAuditScreen(ProviderContainer &container, Route
   branchChip_->setObjectName(QStringLiteral("audit-branch-chip"));
   for (QPushButton *chip : {dateChip_, branchChip_}) {
     chip->setCursor(Qt::PointingHandCursor);
-    bindStyleSheet(chip, asd::chipStyle);
+    bindStyleSheet(chip, auditd::chipStyle);
     filters->addWidget(chip);
   }
   reset_ = new QToolButton(this);
@@ -351,8 +349,8 @@ QCoro::Task<void> ComplianceAuditScreen::pickDateRange() {
   const ComplianceAuditFilter filter = container.read(complianceAuditFilterProvider);
   const QDate today = dhakaCalendarDay(container.read(clockProvider)->nowUtc());
   const QDate earliest(today.year() - 5, 1, 1);
-  const QDate from = std::clamp(asd::dhakaDayOf(filter.since), earliest, today);
-  const QDate to = std::clamp(asd::dhakaDayOf(std::max(filter.since, filter.until - 1)), earliest, today);
+  const QDate from = std::clamp(auditd::dhakaDayOf(filter.since), earliest, today);
+  const QDate to = std::clamp(auditd::dhakaDayOf(std::max(filter.since, filter.until - 1)), earliest, today);
   const std::optional<QDate> first = co_await showDatePickerPanel(this, from, earliest, today);
   if (!self || !first) co_return;
   const std::optional<QDate> last = co_await showDatePickerPanel(this, std::max(*first, to), *first, today);

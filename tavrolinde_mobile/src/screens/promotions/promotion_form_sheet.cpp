@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,6 @@ namespace tavro {
 
 namespace promotion_form_detail {
 
-constexpr qint64 kDhakaOffsetSeconds = 21'600;
 
 qint64 promoFloorDiv(qint64 value, qint64 divisor) {
   const qint64 quotient = value / divisor;
@@ -89,11 +89,11 @@ QPushButton *promoTile(const QString &key, const QString &icon, QWidget *parent)
 namespace pfd = promotion_form_detail;
 
 qint64 promotionDayToEpochMs(const QDate &day, bool endOfDay) {
-  const qint64 seconds = utcDayStart(day) - pfd::kDhakaOffsetSeconds + (endOfDay ? 86'400 - 1 : 0);
+  const qint64 seconds = utcDayStart(day) - kDhakaOffsetSeconds + (endOfDay ? 86'400 - 1 : 0);
   return seconds * 1000;
 }
 
-QDate promotionDhakaDate(qint64 epochMs) { return utcDayOf(pfd::promoFloorDiv(epochMs, 1000) + pfd::kDhakaOffsetSeconds); }
+QDate promotionDhakaDate(qint64 epochMs) { return utcDayOf(pfd::promoFloorDiv(epochMs, 1000) + kDhakaOffsetSeconds); }
 
 QString promotionDiscountInput(const QString &discountType, qint64 value) {
   const QString sign = value < 0 ? QStringLiteral("-") : QString();

@@ -86,33 +86,33 @@ void markZReportStale(ProviderContainer &container) {
 
 }  // namespace shift_screen_detail
 
-namespace ssd = shift_screen_detail;
+namespace shiftd = shift_screen_detail;
 
 QString shiftErrorText(const ShiftError &error, bool bn) {
   switch (error.kind()) {
     case ShiftErrorKind::rejected:
       if (error.code() == std::optional<QString>(QStringLiteral("self_approval"))) {
-        return ssd::tr(bn, "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
+        return shiftd::tr(bn, "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
                        "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।");
       }
       return error.message();
     case ShiftErrorKind::closeDriftUnattested:
-      return ssd::tr(bn, "Cash drift was not approved", "ক্যাশ ড্রিফট অনুমোদিত হয়নি");
+      return shiftd::tr(bn, "Cash drift was not approved", "ক্যাশ ড্রিফট অনুমোদিত হয়নি");
     case ShiftErrorKind::alreadyClosed:
-      return ssd::tr(bn, "Shift is already closed", "শিফটটি ইতিমধ্যে বন্ধ");
+      return shiftd::tr(bn, "Shift is already closed", "শিফটটি ইতিমধ্যে বন্ধ");
     case ShiftErrorKind::alreadyOpen:
-      return ssd::tr(bn, "A shift is already open", "ইতিমধ্যে একটি শিফট খোলা আছে");
+      return shiftd::tr(bn, "A shift is already open", "ইতিমধ্যে একটি শিফট খোলা আছে");
     case ShiftErrorKind::offline:
-      return ssd::tr(bn, "Offline — opening/closing a shift needs a connection", "অফলাইন — শিফট খোলা/বন্ধ করতে সংযোগ প্রয়োজন");
+      return shiftd::tr(bn, "Offline — opening/closing a shift needs a connection", "অফলাইন — শিফট খোলা/বন্ধ করতে সংযোগ প্রয়োজন");
     case ShiftErrorKind::noClient:
-      return ssd::tr(bn, "No active workspace", "কোনো সক্রিয় কর্মক্ষেত্র নেই");
+      return shiftd::tr(bn, "No active workspace", "কোনো সক্রিয় কর্মক্ষেত্র নেই");
   }
   return error.message();
 }
 
 QString shiftDriftText(const std::optional<qint64> &driftMinor, bool bn) {
   if (!driftMinor) {
-    return ssd::tr(bn, "The counted cash differs from the expected cash.", "গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।");
+    return shiftd::tr(bn, "The counted cash differs from the expected cash.", "গণনাকৃত নগদ প্রত্যাশিত নগদের সাথে মিলছে না।");
   }
   const QString amount = reportsMoney(std::llabs(*driftMinor), bn, true);
   if (*driftMinor < 0) {
@@ -131,7 +131,7 @@ QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn) {
 QString shiftVarianceText(const std::optional<qint64> &varianceMinor, bool bn) {
   if (!varianceMinor) return QStringLiteral("—");
   const qint64 value = *varianceMinor;
-  const QString sign = value < 0 ? ssd::kMinus : value > 0 ? QStringLiteral("+") : QString();
+  const QString sign = value < 0 ? shiftd::kMinus : value > 0 ? QStringLiteral("+") : QString();
   return sign + reportsMoney(value < 0 ? -value : value, bn, true);
 }
 
@@ -143,28 +143,28 @@ QCoro::Task<std::optional<qint64>> askShiftCountedCash(QWidget *context) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(10);
-    column->addWidget(reportsLabel(ssd::tr(bn, "Close shift", "শিফট বন্ধ করুন"), kitTextTheme().titleLarge, ColorToken::fg, content,
+    column->addWidget(reportsLabel(shiftd::tr(bn, "Close shift", "শিফট বন্ধ করুন"), kitTextTheme().titleLarge, ColorToken::fg, content,
                                    QFont::DemiBold));
-    QLabel *prompt = reportsLabel(ssd::tr(bn, "Enter the actual counted drawer cash (BDT).", "ড্রয়ারে প্রকৃত গণনাকৃত নগদ লিখুন (টাকা)।"),
+    QLabel *prompt = reportsLabel(shiftd::tr(bn, "Enter the actual counted drawer cash (BDT).", "ড্রয়ারে প্রকৃত গণনাকৃত নগদ লিখুন (টাকা)।"),
                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, content);
     prompt->setWordWrap(true);
     column->addWidget(prompt);
-    column->addWidget(reportsLabel(ssd::tr(bn, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg,
+    column->addWidget(reportsLabel(shiftd::tr(bn, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg,
                                    content));
-    QLineEdit *field = ssd::moneyField(QStringLiteral("shift-close-counted-field"), content);
+    QLineEdit *field = shiftd::moneyField(QStringLiteral("shift-close-counted-field"), content);
     column->addWidget(field);
-    QLabel *error = reportsLabel(ssd::tr(bn, "Invalid cash amount", "অবৈধ ক্যাশ পরিমাণ"), kitTextTheme().bodySmall,
+    QLabel *error = reportsLabel(shiftd::tr(bn, "Invalid cash amount", "অবৈধ ক্যাশ পরিমাণ"), kitTextTheme().bodySmall,
                                  ColorToken::danger, content);
     error->setObjectName(QStringLiteral("shift-close-counted-error"));
     error->hide();
     column->addWidget(error);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *cancel = new QPushButton(ssd::tr(bn, "Cancel", "বাতিল"), content);
+    auto *cancel = new QPushButton(shiftd::tr(bn, "Cancel", "বাতিল"), content);
     cancel->setObjectName(QStringLiteral("shift-close-counted-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
-    auto *submit = new QPushButton(ssd::tr(bn, "Close shift", "বন্ধ করুন"), content);
+    auto *submit = new QPushButton(shiftd::tr(bn, "Close shift", "বন্ধ করুন"), content);
     submit->setObjectName(QStringLiteral("shift-close-counted-submit"));
     submit->setProperty("variant", QStringLiteral("filled"));
     submit->setAutoDefault(false);
@@ -274,7 +274,7 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
     fireAndForget([](QPointer<ShiftScreen> page, std::function<QCoro::Task<int>()> held) -> QCoro::Task<void> {
       const int replayed = co_await held();
       if (!page || replayed <= 0) co_return;
-      ssd::markZReportStale(page->container_);
+      shiftd::markZReportStale(page->container_);
       co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
     }(self, std::move(replay)), QStringLiteral("shift.drain"));
   });
@@ -285,11 +285,11 @@ void ShiftScreen::buildHeader() {
   history->setObjectName(QStringLiteral("shift-history-action"));
   history->setProperty("variant", QStringLiteral("icon"));
   history->setIcon(themedIcon(QStringLiteral("clock-history"), ColorToken::fg, history));
-  history->setToolTip(ssd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
+  history->setToolTip(shiftd::tr(bn_, "Shift history", "শিফট ইতিহাস"));
   connect(history, &QToolButton::clicked, this, [this] {
     if (router_) router_->goNamed(QStringLiteral("shift-history"));
   });
-  QWidget *next = reportsPageHeader(ssd::tr(bn_, "Shift", "শিফট"), router_, QStringLiteral("/home/reports"), {history}, this);
+  QWidget *next = reportsPageHeader(shiftd::tr(bn_, "Shift", "শিফট"), router_, QStringLiteral("/home/reports"), {history}, this);
   auto *outer = static_cast<QVBoxLayout *>(layout());
   if (header_) {
     outer->removeWidget(header_);
@@ -305,9 +305,9 @@ void ShiftScreen::renderBanner(bool required) {
   bannerIcon_->setPixmap(themedIcon(required ? QStringLiteral("lock") : QStringLiteral("info-circle"),
                                     required ? ColorToken::warningStrong : ColorToken::fgMuted, this)
                              .pixmap(20, 20));
-  bannerText_->setText(required ? ssd::tr(bn_, "A shift must be open before this shop can ring sales.",
+  bannerText_->setText(required ? shiftd::tr(bn_, "A shift must be open before this shop can ring sales.",
                                           "এই দোকানে বিক্রির আগে একটি শিফট খোলা বাধ্যতামূলক।")
-                                : ssd::tr(bn_, "Shifts are optional — open one to track a cash-drawer session.",
+                                : shiftd::tr(bn_, "Shifts are optional — open one to track a cash-drawer session.",
                                           "শিফট ঐচ্ছিক — ক্যাশ ড্রয়ার সেশন ট্র্যাক করতে খুলুন।"));
 }
 
@@ -344,9 +344,9 @@ void ShiftScreen::render(const ShiftLifecycleState &state) {
     case ShiftLifecycleKind::error: {
       EmptyState::Setup setup;
       setup.icon = QStringLiteral("exclamation-triangle");
-      setup.title = ssd::tr(bn_, "Could not load shift", "শিফট লোড করা যায়নি");
+      setup.title = shiftd::tr(bn_, "Could not load shift", "শিফট লোড করা যায়নি");
       setup.message = state.error ? shiftErrorText(*state.error, bn_) : QString();
-      setup.actionLabel = ssd::tr(bn_, "Retry", "পুনরায় চেষ্টা");
+      setup.actionLabel = shiftd::tr(bn_, "Retry", "পুনরায় চেষ্টা");
       setup.action = [this] {
         fireAndForget(container_.notifier(shiftLifecycleControllerProvider).load(), QStringLiteral("shift.load"));
       };
@@ -375,9 +375,9 @@ void ShiftScreen::render(const ShiftLifecycleState &state) {
 
 void ShiftScreen::setBusy(bool busy) {
   if (floatField_) floatField_->setEnabled(!busy);
-  if (openButton_) reportsBusyButton(openButton_, busy, busy ? ssd::tr(bn_, "Opening…", "খোলা হচ্ছে…") : ssd::tr(bn_, "Open shift", "শিফট খুলুন"));
+  if (openButton_) reportsBusyButton(openButton_, busy, busy ? shiftd::tr(bn_, "Opening…", "খোলা হচ্ছে…") : shiftd::tr(bn_, "Open shift", "শিফট খুলুন"));
   if (closeButton_) {
-    reportsBusyButton(closeButton_, busy, busy ? ssd::tr(bn_, "Closing…", "বন্ধ হচ্ছে…") : ssd::tr(bn_, "Close shift", "শিফট বন্ধ করুন"));
+    reportsBusyButton(closeButton_, busy, busy ? shiftd::tr(bn_, "Closing…", "বন্ধ হচ্ছে…") : shiftd::tr(bn_, "Close shift", "শিফট বন্ধ করুন"));
   }
   if (cashOutButton_) cashOutButton_->setEnabled(!busy);
 }
@@ -388,19 +388,19 @@ QWidget *ShiftScreen::openPanel() {
   auto *column = new QVBoxLayout(panel);
   column->setContentsMargins(18, 18, 18, 18);
   column->setSpacing(8);
-  column->addWidget(reportsLabel(ssd::tr(bn_, "No shift open", "কোনো শিফট খোলা নেই"), kitTextTheme().titleMedium, ColorToken::fg,
+  column->addWidget(reportsLabel(shiftd::tr(bn_, "No shift open", "কোনো শিফট খোলা নেই"), kitTextTheme().titleMedium, ColorToken::fg,
                                  panel, QFont::DemiBold));
   column->addSpacing(4);
-  column->addWidget(reportsLabel(ssd::tr(bn_, "Opening float (BDT)", "প্রারম্ভিক ফ্লোট (টাকা)"), kitTextTheme().labelMedium,
+  column->addWidget(reportsLabel(shiftd::tr(bn_, "Opening float (BDT)", "প্রারম্ভিক ফ্লোট (টাকা)"), kitTextTheme().labelMedium,
                                  ColorToken::fg, panel));
-  floatField_ = ssd::moneyField(QStringLiteral("shift-open-float-field"), panel);
+  floatField_ = shiftd::moneyField(QStringLiteral("shift-open-float-field"), panel);
   column->addWidget(floatField_);
-  QLabel *support = reportsLabel(ssd::tr(bn_, "Cash in the drawer at the start (optional).", "ড্রয়ারে শুরুতে থাকা নগদ (ঐচ্ছিক)।"),
+  QLabel *support = reportsLabel(shiftd::tr(bn_, "Cash in the drawer at the start (optional).", "ড্রয়ারে শুরুতে থাকা নগদ (ঐচ্ছিক)।"),
                                  kitTextTheme().bodySmall, ColorToken::fgMuted, panel);
   support->setWordWrap(true);
   column->addWidget(support);
   column->addSpacing(6);
-  openButton_ = reportsButton(QStringLiteral("shift-open-submit"), ssd::tr(bn_, "Open shift", "শিফট খুলুন"), QStringLiteral("filled"),
+  openButton_ = reportsButton(QStringLiteral("shift-open-submit"), shiftd::tr(bn_, "Open shift", "শিফট খুলুন"), QStringLiteral("filled"),
                               panel, QStringLiteral("unlock"));
   column->addWidget(openButton_);
   const QPointer<ShiftScreen> self(this);
@@ -426,10 +426,10 @@ QWidget *ShiftScreen::openStatus(const Shift &shift) {
   boxRow->addWidget(icon, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(reportsLabel(ssd::tr(bn_, "Shift open", "শিফট খোলা"), kitTextTheme().titleMedium, ColorToken::successStrong, box,
+  texts->addWidget(reportsLabel(shiftd::tr(bn_, "Shift open", "শিফট খোলা"), kitTextTheme().titleMedium, ColorToken::successStrong, box,
                                 QFont::DemiBold));
   const QString time = shiftDhakaTimeOfDay(shift.openedAt, bn_);
-  const QString since = time.isEmpty() ? ssd::tr(bn_, "Opened today", "আজ খোলা হয়েছে")
+  const QString since = time.isEmpty() ? shiftd::tr(bn_, "Opened today", "আজ খোলা হয়েছে")
                                        : bn_ ? time + QStringLiteral(" থেকে খোলা") : QStringLiteral("Open since ") + time;
   QLabel *sinceLabel = reportsLabel(since, kitTextTheme().bodyMedium, ColorToken::fg, box);
   sinceLabel->setObjectName(QStringLiteral("shift-open-since"));
@@ -440,13 +440,13 @@ QWidget *ShiftScreen::openStatus(const Shift &shift) {
   auto *details = new TonePanel(ColorToken::surface, ColorToken::border, 14, holder);
   auto *detailColumn = new QVBoxLayout(details);
   detailColumn->setContentsMargins(16, 4, 16, 4);
-  detailColumn->addWidget(ssd::detailRow(ssd::tr(bn_, "Opening float", "প্রারম্ভিক ফ্লোট"), reportsMoney(shift.openingFloatMinor, bn_, true),
+  detailColumn->addWidget(shiftd::detailRow(shiftd::tr(bn_, "Opening float", "প্রারম্ভিক ফ্লোট"), reportsMoney(shift.openingFloatMinor, bn_, true),
                                          ColorToken::fg, true, QStringLiteral("shift-open-float"), details));
   column->addWidget(details);
 
-  closeButton_ = reportsButton(QStringLiteral("shift-close-cta"), ssd::tr(bn_, "Close shift", "শিফট বন্ধ করুন"),
+  closeButton_ = reportsButton(QStringLiteral("shift-close-cta"), shiftd::tr(bn_, "Close shift", "শিফট বন্ধ করুন"),
                                QStringLiteral("filled"), holder, QStringLiteral("lock"));
-  cashOutButton_ = reportsButton(QStringLiteral("shift-cash-out-cta"), ssd::tr(bn_, "Cash out", "ক্যাশ আউট"),
+  cashOutButton_ = reportsButton(QStringLiteral("shift-cash-out-cta"), shiftd::tr(bn_, "Cash out", "ক্যাশ আউট"),
                                  QStringLiteral("outlined"), holder, QStringLiteral("cash-stack"));
   column->addWidget(closeButton_);
   column->addWidget(cashOutButton_);
@@ -466,18 +466,18 @@ QWidget *ShiftScreen::reconciliation(const ShiftCloseResult &result) {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(0);
-  column->addWidget(reportsLabel(ssd::tr(bn_, "Shift reconciliation", "শিফট রিকনসিলিয়েশন"), kitTextTheme().titleMedium, ColorToken::fg,
+  column->addWidget(reportsLabel(shiftd::tr(bn_, "Shift reconciliation", "শিফট রিকনসিলিয়েশন"), kitTextTheme().titleMedium, ColorToken::fg,
                                  card, QFont::DemiBold));
-  column->addWidget(reportsLabel(ssd::tr(bn_, "Shift closed", "শিফট বন্ধ হয়েছে"), kitTextTheme().bodySmall, ColorToken::fgMuted, card));
+  column->addWidget(reportsLabel(shiftd::tr(bn_, "Shift closed", "শিফট বন্ধ হয়েছে"), kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   column->addSpacing(6);
   const auto money = [this](qint64 minor) { return reportsMoney(minor, bn_, true); };
   const auto row = [&](const char *en, const char *bn, const QString &value, ColorToken tone, const char *key, bool last = false) {
-    column->addWidget(ssd::detailRow(ssd::tr(bn_, en, bn), value, tone, last, QString::fromLatin1(key), card));
+    column->addWidget(shiftd::detailRow(shiftd::tr(bn_, en, bn), value, tone, last, QString::fromLatin1(key), card));
   };
   row("Opening float", "প্রারম্ভিক ফ্লোট", money(result.openingFloatMinor), ColorToken::fg, "shift-recon-opening-float");
   row("Cash sales", "নগদ বিক্রয়", money(result.cashSalesMinor), ColorToken::fg, "shift-recon-cash-sales");
   if (result.cashRefundMinor > 0) {
-    row("Cash refunds", "নগদ ফেরত", ssd::kMinus + QLatin1Char(' ') + money(result.cashRefundMinor), ColorToken::fg,
+    row("Cash refunds", "নগদ ফেরত", shiftd::kMinus + QLatin1Char(' ') + money(result.cashRefundMinor), ColorToken::fg,
         "shift-recon-cash-refund");
   }
   if (result.cashInMinor > 0) {
@@ -485,11 +485,11 @@ QWidget *ShiftScreen::reconciliation(const ShiftCloseResult &result) {
         ColorToken::fg, "shift-recon-cash-in");
   }
   if (result.cashDropMinor > 0) {
-    row("Cash taken out", "বের করা ক্যাশ", ssd::kMinus + QLatin1Char(' ') + money(result.cashDropMinor), ColorToken::fg,
+    row("Cash taken out", "বের করা ক্যাশ", shiftd::kMinus + QLatin1Char(' ') + money(result.cashDropMinor), ColorToken::fg,
         "shift-recon-cash-drop");
   }
   if (result.drawerExpenseMinor > 0) {
-    row("Paid out of drawer", "ড্রয়ার থেকে খরচ", ssd::kMinus + QLatin1Char(' ') + money(result.drawerExpenseMinor), ColorToken::fg,
+    row("Paid out of drawer", "ড্রয়ার থেকে খরচ", shiftd::kMinus + QLatin1Char(' ') + money(result.drawerExpenseMinor), ColorToken::fg,
         "shift-recon-drawer-expense");
   }
   row("Expected cash", "প্রত্যাশিত নগদ", money(result.expectedCashMinor), ColorToken::fg, "shift-recon-expected");
@@ -499,7 +499,7 @@ QWidget *ShiftScreen::reconciliation(const ShiftCloseResult &result) {
   const ColorToken tone = !variance || *variance == 0 ? ColorToken::fgMuted : *variance < 0 ? ColorToken::danger : ColorToken::success;
   row("Variance", "পার্থক্য", shiftVarianceText(variance, bn_), tone, "shift-recon-variance", true);
   column->addSpacing(10);
-  QPushButton *done = reportsButton(QStringLiteral("shift-recon-done"), ssd::tr(bn_, "Done", "সম্পন্ন"), QStringLiteral("filled"), card);
+  QPushButton *done = reportsButton(QStringLiteral("shift-recon-done"), shiftd::tr(bn_, "Done", "সম্পন্ন"), QStringLiteral("filled"), card);
   connect(done, &QPushButton::clicked, this, [this] {
     fireAndForget(container_.notifier(shiftLifecycleControllerProvider).load(), QStringLiteral("shift.load"));
   });
@@ -544,13 +544,13 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
   try {
     error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, std::nullopt, std::nullopt,
                                                                                 std::nullopt, closeIntent_);
-    if (!error) ssd::markZReportStale(container);
+    if (!error) shiftd::markZReportStale(container);
     if (!self) co_return;
     settled(error);
     if (error && error->kind() == ShiftErrorKind::closeDriftUnattested) {
       const std::optional<AuthUser> user = container_.read(currentUserProvider);
       ManagerPinOptions options;
-      options.actionLabel = ssd::tr(bn_, "Confirm", "নিশ্চিত করুন");
+      options.actionLabel = shiftd::tr(bn_, "Confirm", "নিশ্চিত করুন");
       options.autofocusPin = true;
       options.pinFieldKey = QStringLiteral("shift-close-drift-pin");
       options.submitKey = QStringLiteral("shift-close-drift-submit");
@@ -558,7 +558,7 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       // The one closing the drawer does not approve its drift: another manager's PIN does.
       options.requesterId = user ? user->id : QString();
       const std::optional<ManagerPinResult> pin =
-          co_await showManagerPinDialog(this, &container_, ssd::tr(bn_, "Approve cash drift", "ক্যাশ ড্রিফট অনুমোদন"), options);
+          co_await showManagerPinDialog(this, &container_, shiftd::tr(bn_, "Approve cash drift", "ক্যাশ ড্রিফট অনুমোদন"), options);
       if (!self || !pin) co_return;
       const QString hash = pinAttestationHash(pin->approverId, pin->pin);
       const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
@@ -566,7 +566,7 @@ QCoro::Task<void> ShiftScreen::runClose(Shift shift) {
       closeIntent_ = IntentKey::fresh();
       error = co_await container.notifier(shiftLifecycleControllerProvider).close(*counted, shift.id, hash, pin->approverId, reason,
                                                                                   closeIntent_);
-      if (!error) ssd::markZReportStale(container);
+      if (!error) shiftd::markZReportStale(container);
       if (!self) co_return;
       settled(error);
     }
@@ -581,7 +581,7 @@ QCoro::Task<void> ShiftScreen::runCashOut(Shift shift) {
   const QPointer<ShiftScreen> self(this);
   const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
   if (!workspace || workspace->slug.isEmpty()) {
-    reportsSnack(this, ssd::tr(bn_, "No shop selected", "দোকান নির্বাচিত নয়"));
+    reportsSnack(this, shiftd::tr(bn_, "No shop selected", "দোকান নির্বাচিত নয়"));
     co_return;
   }
   (void)co_await showCashDropSheet(this, container_, shift.branchId, shift.id, workspace->slug);

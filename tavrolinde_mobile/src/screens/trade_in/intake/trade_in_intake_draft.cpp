@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -14,7 +15,6 @@ namespace tavro {
 
 namespace {
 
-constexpr int kDhakaOffsetSeconds = 6 * 3600;
 
 QString draftText(const Json &object, const char *key, const QString &otherwise = QString()) {
   const Json *value = findField(object, key);
