@@ -82,12 +82,11 @@ class ActivityRig : public test::ScreenRig, public test::TestWorld {
     if (options.role) {
       Workspace shop{QStringLiteral("shop"), server.origin()};
       shop.name = QStringLiteral("Shapla Pharmacy");
-      test::activateWorkspace(*container, shop);
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QStringLiteral("owner@example.com");
       user.role = *options.role;
-      container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(shop, user);
     }
     server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), okData(pageJson({})));
     Route route;

@@ -77,13 +77,11 @@ class CustomersRig : public test::ScreenRig, public test::TestWorld {
         overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids))};
     makeContainer(std::move(overrides));
     if (signedIn) {
-      test::activateWorkspace(*container, Workspace{QStringLiteral("shop"), server.origin()});
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QStringLiteral("owner@example.com");
       user.hasPin = true;
-      container->notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(Workspace{QStringLiteral("shop"), server.origin()}, user);
     }
     // The due report every directory shows.
     server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/due-aging"),

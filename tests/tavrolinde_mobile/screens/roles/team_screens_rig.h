@@ -105,7 +105,6 @@ class TeamRig : public test::ScreenRig, public test::TestWorld {
   void signIn(const TeamSignIn &who, const QString &origin) {
     Workspace workspace{QStringLiteral("shop"), origin};
     workspace.businessType = businessVerticalWireName(who.vertical);
-    test::activateWorkspace(*container, workspace);
     AuthUser user;
     user.id = QStringLiteral("usr_1");
     user.email = QStringLiteral("owner@example.com");
@@ -113,7 +112,7 @@ class TeamRig : public test::ScreenRig, public test::TestWorld {
     user.permissions = who.permissions;
     user.hasPin = true;
     user.businessType = businessVerticalWireName(who.vertical);
-    container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+    test::signIn(*container, workspace, user);
   }
   void signOut() { container->notifier(authNotifierProvider).setAuthState(Unauthenticated{}); }
 

@@ -125,7 +125,6 @@ class TodayRig : public test::ScreenRig, public test::TestWorld {
     if (options.signedIn) {
       Workspace workspace{QStringLiteral("shop"), server.origin()};
       workspace.businessType = QString::fromLatin1(options.vertical);
-      test::activateWorkspace(*container, workspace);
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QString::fromUtf8(options.email);
@@ -133,8 +132,7 @@ class TodayRig : public test::ScreenRig, public test::TestWorld {
       user.role = QString::fromLatin1(options.role);
       user.permissions = options.permissions;
       user.hasPin = true;
-      container->notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(workspace, user);
     }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/today", "/home/pos", "/home/sales", "/home/inventory", "/home/inventory/products/new",

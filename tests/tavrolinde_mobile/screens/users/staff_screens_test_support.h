@@ -98,14 +98,13 @@ class StaffRig : public test::ScreenRig, public test::TestWorld {
     if (options.signedIn) {
       Workspace workspace{QStringLiteral("shop"), server.origin()};
       workspace.businessType = QString::fromLatin1(options.vertical);
-      test::activateWorkspace(*container, workspace);
       AuthUser user;
       user.id = QString::fromLatin1(options.userId);
       user.email = QStringLiteral("owner@shop.bd");
       user.role = QString::fromLatin1(options.role);
       user.permissions = options.permissions;
       user.hasPin = true;
-      container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(workspace, user);
     }
     std::vector<Route> routes;
     for (const char *pattern : {"/home", "/home/users", "/home/users/new", "/home/users/:id", "/home/users/:id/edit"}) {
