@@ -8,12 +8,17 @@
 
 namespace tavro::test {
 
-TempDatabase::TempDatabase(const QString &fileName) {
+TempFolder::TempFolder(const QString &fileName) {
   if (!dir_.isValid()) {
     throw std::runtime_error("cannot create a temporary folder: " + dir_.errorString().toStdString());
   }
-  path_ = QDir(dir_.path()).filePath(fileName);
-  db_ = std::make_unique<SqliteDatabase>(path_);
+  file_ = filePath(fileName);
+}
+
+QString TempFolder::filePath(const QString &fileName) const { return QDir(dir_.path()).filePath(fileName); }
+
+TempDatabase::TempDatabase(const QString &fileName) : TempFolder(fileName) {
+  db_ = std::make_unique<SqliteDatabase>(file());
 }
 
 TempDatabase::~TempDatabase() {
@@ -30,10 +35,46 @@ void TempDatabase::close() { db_.reset(); }
 
 SqliteDatabase &TempDatabase::reopen() {
   db_.reset();
-  db_ = std::make_unique<SqliteDatabase>(path_);
+  db_ = std::make_unique<SqliteDatabase>(file());
   return *db_;
 }
 
-std::unique_ptr<SqliteDatabase> TempDatabase::openAnother() const { return std::make_unique<SqliteDatabase>(path_); }
+std::unique_ptr<SqliteDatabase> TempDatabase::openAnother() const { return std::make_unique<SqliteDatabase>(file()); }
+
+TempAppDatabase::TempAppDatabase(const QString &fileName) : TempFolder(fileName) {}
+
+TempAppDatabase::~TempAppDatabase() {
+  // Close before the folder is removed, whoever else still holds the pointer.
+  close();
+}
+
+const std::shared_ptr<AppDatabase> &TempAppDatabase::open(const Clock &clock) {
+  close();
+  clock_ = &clock;
+  database_ = AppDatabase::openNow(file(), clock);
+  return database_;
+}
+
+const std::shared_ptr<AppDatabase> &TempAppDatabase::reopen() { return open(*clock_); }
+
+std::shared_ptr<AppDatabase> TempAppDatabase::openAnother() const { return openAnother(*clock_); }
+
+std::shared_ptr<AppDatabase> TempAppDatabase::openAnother(const Clock &clock) const {
+  return AppDatabase::openNow(file(), clock);
+}
+
+std::shared_ptr<AppDatabase> TempAppDatabase::openFile(const QString &fileName, const Clock &clock) const {
+  return AppDatabase::openNow(filePath(fileName), clock);
+}
+
+SqliteDatabase &TempAppDatabase::connection() {
+  if (!database_) throw StateError("the temporary database is not open");
+  return database_->connection();
+}
+
+void TempAppDatabase::close() {
+  if (database_) database_->close();
+  database_.reset();
+}
 
 }  // namespace tavro::test

@@ -2,11 +2,11 @@
 #include "tavrolinde_mobile/src/db/demo_catalog_purge.h"
 
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/db/app_database_test_support.h"
 
 #include <QDir>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using app_database_test::countRows;
 class AppDatabaseDemoPurge : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     clock_.setNow(QDateTime(QDate(2025, 4, 2), QTime(5, 6, 7, 8), Qt::UTC));
   }
 
@@ -56,7 +56,7 @@ class AppDatabaseDemoPurge : public ::testing::Test {
     return countRows(db(), QStringLiteral("SELECT COUNT(*) FROM products WHERE name LIKE 'Demo %'"));
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/db/app_database_test_support.h"
 
 #include <QDir>
@@ -18,15 +19,14 @@ using app_database_test::countRows;
 
 class AppDatabaseFts : public ::testing::Test {
  protected:
-  void SetUp() override { database_ = AppDatabase::openNow(path(), clock_); }
+  void SetUp() override { database_ = dir_.open(clock_); }
 
-  QString path() const { return QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")); }
   SqliteDatabase &db() { return database_->connection(); }
 
   // Closes without any clean-up, as a killed process leaves the file, and opens it again.
   void restart() {
     database_->close();
-    database_ = AppDatabase::openNow(path(), clock_);
+    database_ = dir_.reopen();
   }
 
   void insertProduct(const char *id, const char *name, const char *shelf = nullptr) {
@@ -58,7 +58,7 @@ class AppDatabaseFts : public ::testing::Test {
     EXPECT_NO_THROW(db().exec(QStringLiteral("INSERT INTO products_fts(products_fts, rank) VALUES('integrity-check', 1)")));
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTime>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 namespace tavro::counter_lookups_test {
 
@@ -65,7 +65,7 @@ class CounterLookupsTest : public ::testing::Test {
  protected:
   // The fake clock starts at 2025-01-01T00:00:00Z, 06:00 in Dhaka: today is "2025-01-01".
   CounterLookupsTest() {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
   }
 
   SqliteDatabase &db() { return database_->connection(); }
@@ -99,7 +99,7 @@ class CounterLookupsTest : public ::testing::Test {
                      extra);
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

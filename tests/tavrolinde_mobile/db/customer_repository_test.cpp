@@ -130,9 +130,7 @@ TEST_F(CustomerRepositoryTest, LongerTextsFindWhatAReadingOfEveryRowFinds) {
   // A file from before the index: the next open fills it from the rows already there.
   db().exec(QStringLiteral("DROP TABLE customers_search; DROP TRIGGER IF EXISTS customers_search_ai;"
                            " DROP TRIGGER IF EXISTS customers_search_ad; DROP TRIGGER IF EXISTS customers_search_au;"));
-  const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
-  database_->close();
-  database_ = AppDatabase::openNow(path, clock_);
+  database_ = dir_.reopen();
   check("reopened");
 }
 

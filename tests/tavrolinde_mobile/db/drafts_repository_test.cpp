@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::drafts_repository_test {
@@ -24,7 +24,7 @@ namespace tavro::drafts_repository_test {
 class DraftsRepositoryTest : public ::testing::Test {
  protected:
   DraftsRepositoryTest() {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     clock_.setNow(QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6, 7), QTimeZone::utc()));
     addProductRow("p-napa", "Napa", 10, 1);
     addProductRow("p-phone", "Phone", 1, 1);
@@ -109,7 +109,7 @@ class DraftsRepositoryTest : public ::testing::Test {
 
   QString lineJsonText(const CartLine &line) { return dumpJson(line.toJson()); }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTime>
 #include <chrono>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 namespace tavro::held_carts_repository_test {
 
@@ -90,7 +90,7 @@ class HeldCartsTest : public ::testing::Test {
  protected:
   // The fake clock starts at 2025-01-01T00:00:00Z.
   HeldCartsTest() {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     for (const Product &p : {heldProduct("napa", 250), heldProduct("seclo", 700)}) products_.insert(p.id, p);
     products_.insert(QStringLiteral("rice"), heldWeighedLine(Batch{}).product);
     products_.insert(QStringLiteral("phone"), heldUnitLine(QStringLiteral("u")).product);
@@ -137,7 +137,7 @@ class HeldCartsTest : public ::testing::Test {
                  workspace, id, status, isDraft);
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
   QHash<QString, Product> products_;

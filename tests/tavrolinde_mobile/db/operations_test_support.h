@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 namespace tavro::operations_test {
 
@@ -39,7 +39,7 @@ class OperationsTest : public ::testing::Test {
  protected:
   OperationsTest() {
     clock_.setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 30, 0, 250), QTimeZone::utc()));
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
   }
 
   SqliteDatabase &db() { return database_->connection(); }
@@ -126,7 +126,7 @@ class OperationsTest : public ::testing::Test {
     db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE local_id LIKE ?"), localIdPrefix + '%');
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,13 @@ class OutboxWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_.setNow(QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6, 7), Qt::UTC));
-    database_ = AppDatabase::openNow(path(), clock_);
+    database_ = dir_.open(clock_);
   }
-  QString path() const { return QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")); }
+  QString path() const { return dir_.file(); }
   SqliteDatabase &db() { return database_->connection(); }
   qint64 outboxCount() { return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox"))->at(0).asInt(); }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

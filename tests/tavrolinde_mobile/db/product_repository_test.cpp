@@ -4,7 +4,6 @@
 #include <qcoro/qcorotimer.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <chrono>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::product_repository_test {
@@ -54,7 +54,7 @@ class ProductRepositoryTest : public ::testing::Test {
  protected:
   ProductRepositoryTest() {
     // 06:00 in Dhaka on 1 January 2025: today's day key is "2025-01-01".
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
   }
 
   SqliteDatabase &db() { return database_->connection(); }
@@ -102,7 +102,7 @@ class ProductRepositoryTest : public ::testing::Test {
     return ids;
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,9 +53,9 @@ void insertProduct(SqliteDatabase &db, const QString &id, const QString &name) {
 }
 
 TEST(ProductSearchCacheTest, KeptStatementAnswersGoWithEveryChangeOfTheDatabase) {
-  QTemporaryDir folder;
-  const QString path = QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3"));
-  auto database = AppDatabase::openNow(path);
+  test::TempAppDatabase folder;
+  const QString path = folder.file();
+  auto database = folder.open();
   insertProduct(database->connection(), QStringLiteral("p1"), QStringLiteral("Napa Extra"));
   const ProductRepository repository(database, StockBranchScope::unscoped());
   ProductSearchCache &cache = ProductSearchCache::instance();
@@ -77,8 +78,8 @@ TEST(ProductSearchCacheTest, KeptStatementAnswersGoWithEveryChangeOfTheDatabase)
   EXPECT_EQ(namesOf(repository.search(phrase)).size(), 3);
 
   // Another database never reads this one's answers.
-  QTemporaryDir second;
-  auto fresh = AppDatabase::openNow(QDir(second.path()).filePath(QStringLiteral("pos.sqlite3")));
+  test::TempAppDatabase second;
+  auto fresh = second.open();
   const ProductRepository freshRepository(fresh, StockBranchScope::unscoped());
   EXPECT_TRUE(freshRepository.search(phrase).isEmpty());
   EXPECT_TRUE(freshRepository.search(QStringLiteral("na")).isEmpty());
@@ -102,8 +103,7 @@ const T &pickOne(const T (&items)[N], std::mt19937 &random) {
 class SearchedShop {
  public:
   SearchedShop() {
-    path_ = QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"));
-    database_ = AppDatabase::openNow(path_);
+    database_ = folder_.open();
     seed(QStringLiteral("prd"), 0, 400, 11);
     db().execute(QStringLiteral(
         "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
@@ -112,7 +112,7 @@ class SearchedShop {
 
   SqliteDatabase &db() { return database_->connection(); }
   const std::shared_ptr<AppDatabase> &database() { return database_; }
-  const QString &path() const { return path_; }
+  QString path() const { return folder_.file(); }
   ProductRepository repository() { return ProductRepository(database_, StockBranchScope::unscoped()); }
 
   // Products `first` to `first + count - 1` with ids "<prefix>_<n>".
@@ -180,8 +180,7 @@ class SearchedShop {
   }
 
  private:
-  QTemporaryDir folder_;
-  QString path_;
+  test::TempAppDatabase folder_;
   std::shared_ptr<AppDatabase> database_;
 };
 

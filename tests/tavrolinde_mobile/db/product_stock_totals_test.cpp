@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
 #include "tests/support/await_task.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/db/app_database_test_support.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
@@ -226,14 +227,13 @@ TEST_F(ProductStockTotalsTest, AMissingOrChangedTriggerIsMadeAgainAndTheTotalsSu
 }
 
 TEST(ProductStockTotalsMigration, AnOlderFileWithLotsOpensWithItsTotalsFilled) {
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("old.sqlite3"));
+  test::TempAppDatabase dir{QStringLiteral("old.sqlite3")};
   app_database_test::writeFixtureFile(
-      path, app_database_test::fixturePath(app_database_test::testsFolderFrom(__FILE__),
+      dir.file(), app_database_test::fixturePath(app_database_test::testsFolderFrom(__FILE__),
                                            QStringLiteral("lots_without_kept_totals.sql")));
   test::FakeClock clock;
   clock.setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 30), QTimeZone::utc()));
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(path, clock);
+  const std::shared_ptr<AppDatabase> database = dir.open(clock);
   SqliteDatabase &db = database->connection();
   // The reference row is told by its id; the recalled and the empty lot are left out, the expired one is
   // kept for the reader to take out.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::product_unit_repository_test {
@@ -24,7 +24,7 @@ using UnitColumns = QList<std::pair<QString, SqlValue>>;
 class ProductUnitRepositoryTest : public ::testing::Test {
  protected:
   ProductUnitRepositoryTest() {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     clock_.setNow(QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9, 10), QTimeZone::utc()));
   }
 
@@ -74,7 +74,7 @@ class ProductUnitRepositoryTest : public ::testing::Test {
     return ids;
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

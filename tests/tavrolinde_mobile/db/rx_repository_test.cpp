@@ -13,6 +13,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -37,7 +38,7 @@ class RxRepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 30), Qt::UTC));
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
   }
   void TearDown() override { database_->close(); }
 
@@ -71,7 +72,7 @@ class RxRepositoryTest : public ::testing::Test {
                           localId);
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
   int uuids_ = 0;

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 namespace tavro::sale_no_counter_test {
 
@@ -34,9 +35,9 @@ bool isMintedShape(const QString &token) {
 
 class SaleNoCounterTest : public ::testing::Test {
  protected:
-  SaleNoCounterTest() : path_(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"))) { open(); }
+  SaleNoCounterTest() { open(); }
 
-  void open() { database_ = AppDatabase::openNow(path_, clock_); }
+  void open() { database_ = dir_.open(clock_); }
   void reopen() {
     database_->close();
     open();
@@ -68,8 +69,7 @@ class SaleNoCounterTest : public ::testing::Test {
     return keys;
   }
 
-  QTemporaryDir dir_;
-  QString path_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };
@@ -187,9 +187,9 @@ TEST(SaleNoCounterProvider, ThrowsWhileTheDatabaseIsStillOpening) {
 }
 
 TEST(SaleNoCounterProvider, DrawsFromTheDatabaseItOpened) {
-  QTemporaryDir dir;
+  test::TempAppDatabase dir;
   test::FakeClock clock;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  const QString path = dir.file();
   ProviderContainer container(
       {overrideWithValue(appDatabasePathProvider, path), overrideWithValue(clockProvider, &clock)});
   (void)test::awaitTask(container.future(appDatabaseProvider));
@@ -197,7 +197,7 @@ TEST(SaleNoCounterProvider, DrawsFromTheDatabaseItOpened) {
   ASSERT_TRUE(counter);
   EXPECT_EQ(counter->next().seq, 1);
   // The draw landed in the file the provider opened.
-  const std::shared_ptr<AppDatabase> reopened = AppDatabase::openNow(path, clock);
+  const std::shared_ptr<AppDatabase> reopened = dir.open(clock);
   EXPECT_EQ(SaleNoCounter(reopened).peek(), 1);
 }
 

@@ -519,7 +519,7 @@ TEST(TempDatabaseFixture, KeepsTheFileForReopenAndRemovesTheFolderAfterwards) {
   {
     TempDatabase temp;
     folder = temp.folder();
-    EXPECT_TRUE(temp.path().startsWith(folder));
+    EXPECT_TRUE(temp.file().startsWith(folder));
     temp.db().exec(QStringLiteral("CREATE TABLE t(v); INSERT INTO t VALUES (1);"));
     EXPECT_EQ(temp.reopen().queryOne(QStringLiteral("SELECT v FROM t"))->at(0).asInt(), 1);
     temp.close();

@@ -26,7 +26,7 @@ class VehicleMediaRepositoryTest : public VehicleDatabaseTest {
   // A client of the workspace, signed in on the loopback server.
   std::shared_ptr<VehicleClient> client() {
     EXPECT_TRUE(server.isListening());
-    store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    store = std::make_shared<SecureStore>(folder.filePath(QStringLiteral("store")));
     awaitTask(store->write(QStringLiteral("jwt_") + workspace(), QStringLiteral("bearer-token")));
     ApiClient::Config config;
     config.workerUrl = server.origin();

@@ -5,11 +5,11 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ class VehicleDatabaseTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
     // 2025-03-04T05:06:07.089123Z: a clock reading with microseconds, which stored times never show.
     clock.setNowMicros(1741064767089123LL);
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = folder.open(clock);
     outbox = std::make_unique<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
   }
   void TearDown() override { database->close(); }
@@ -77,7 +77,7 @@ class VehicleDatabaseTest : public ::testing::Test {
                  workspace(), id, status, floorPaisa, createdAt, createdAt);
   }
 
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   FakeClock clock;
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<OutboxWriter> outbox;

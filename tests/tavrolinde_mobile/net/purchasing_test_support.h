@@ -7,10 +7,10 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/crash_log_store.h"
 #include "tests/support/multipart_parts.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -25,7 +25,7 @@ using test::processEventsUntil;
 class CrashLogCapture {
  public:
   explicit CrashLogCapture(const Clock &clock) {
-    database_ = AppDatabase::openNow(folder_.filePath(QStringLiteral("crash.sqlite3")), clock);
+    database_ = folder_.open(clock);
     store_ = std::make_shared<CrashLogRepository>(database_, clock);
     sink_ = CrashLogSink::createDetached(clock);
     sink_->attach(store_);
@@ -51,7 +51,7 @@ class CrashLogCapture {
   }
 
  private:
-  QTemporaryDir folder_;
+  test::TempAppDatabase folder_{QStringLiteral("crash.sqlite3")};
   std::shared_ptr<AppDatabase> database_;
   std::shared_ptr<CrashLogRepository> store_;
   std::unique_ptr<CrashLogSink> sink_;

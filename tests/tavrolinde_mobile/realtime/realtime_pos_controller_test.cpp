@@ -9,9 +9,9 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/realtime/realtime_test_support.h"
 
-#include <QTemporaryDir>
 
 namespace tavro::test::realtime_support {
 namespace controller_test {
@@ -35,13 +35,13 @@ class RealtimePosControllerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(ws.isListening());
-    database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"), clock);
+    database = folder.open(clock);
     db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size,"
                                 " stock_tracked, updated_at) VALUES ('p-napa', 'SKU-1', 'Napa', 1200, 1000, 10, 1, ?)"),
                  QStringLiteral("2025-01-01T00:00:00.000Z"));
     db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
                                 " VALUES ('b-1', 'p-napa', 'NP-1', '2026-01-31', 40, '2025-01-01T00:00:00.000Z')"));
-    store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    store = std::make_shared<SecureStore>(folder.folder() + QStringLiteral("/store"));
     awaitTask(store->write(QStringLiteral("jwt_shop-a"), tenantToken("vz_a")));
     awaitTask(store->write(QStringLiteral("jwt_shop-b"), tenantToken("vz_b")));
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
@@ -94,7 +94,7 @@ class RealtimePosControllerTest : public ::testing::Test {
     return double(*due - clock.nowMicros()) / 1e6;
   }
 
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   LoopbackWebSocketServer ws;
   FakeClock clock;
   FakeTimerFactory timers{clock};

@@ -19,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -63,7 +64,7 @@ class InventoryRig : public test::ScreenRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    database = AppDatabase::openNow(QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     std::optional<AuthUser> user;
     if (options.signedIn) {
       user.emplace();
@@ -126,6 +127,7 @@ class InventoryRig : public test::ScreenRig {
 
  private:
   QTemporaryDir folder_;
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<SecureStore> store_;
 };
 

@@ -21,6 +21,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ class SalesHistoryRig : public test::ScreenRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    database = AppDatabase::openNow(QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
     auto actions = std::make_shared<SaleActionsController>(writer, database, QStringLiteral("shop"),
                                                            std::make_shared<SaleActionEventSink>(), clock);
@@ -163,6 +164,7 @@ class SalesHistoryRig : public test::ScreenRig {
 
  private:
   QTemporaryDir folder_;
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<SecureStore> store_;
 };
 

@@ -8,8 +8,8 @@
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/crash_log_store.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +23,7 @@ class CrashLogFixture : public ::testing::Test {
     setTelemetryTestEnvironment(false);
     Breadcrumbs::clear();
     Breadcrumbs::setClock(&clock);
-    database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = folder.open(clock);
     store = std::make_shared<CrashLogRepository>(database, clock);
     sink = CrashLogSink::createDetached(clock);
   }
@@ -36,7 +36,7 @@ class CrashLogFixture : public ::testing::Test {
   SqliteDatabase &db() { return database->connection(); }
   qint64 rowCount() { return db().queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM crash_logs"))->value("n").asInt(); }
 
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   FakeClock clock;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<CrashLogRepository> store;

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ class LocalShiftStoreTest : public ::testing::Test {
  protected:
   LocalShiftStoreTest() {
     clock_.setNow(QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6, 789), QTimeZone::utc()));
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     store_ = std::make_unique<LocalShiftStore>(database_, clock_);
     previousSink_ = setErrorReportSink([this](const ErrorReport &report) { reports_.append(report); });
   }
@@ -51,7 +52,7 @@ class LocalShiftStoreTest : public ::testing::Test {
     return db().lastInsertId();
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
   std::unique_ptr<LocalShiftStore> store_;

@@ -21,6 +21,7 @@
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
 #include "tests/support/rfc4180_reader.h"
+#include "tests/support/temp_database.h"
 
 #include "platform/secure_store.h"
 
@@ -38,9 +39,9 @@ using Json = test::ApiStandin::Json;
 class ShiftDrawerStandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{QDir(dir.path()).filePath(QStringLiteral("state"))});
+    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{dir.filePath(QStringLiteral("state"))});
     ASSERT_TRUE(standin->isListening());
-    store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+    store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
     const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
     ApiClient::Config config;
@@ -58,7 +59,7 @@ class ShiftDrawerStandinTest : public ::testing::Test {
   }
 
   const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
-  QTemporaryDir dir;
+  test::TempAppDatabase dir;
   std::unique_ptr<test::ApiStandin> standin;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
@@ -190,7 +191,7 @@ TEST_F(ShiftDrawerStandinTest, AQueuedCloseWaitsForTheCashRefundGivenInItsShiftA
   ASSERT_FALSE(saleServerId.empty());
 
   // Offline: the refund of Tk 120.25 in cash, queued as the sale page queues it, then the close counted.
-  const auto database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  const auto database = dir.open();
   auto writer = std::make_shared<OutboxWriter>(database);
   const qint64 refund = 12025;
   const std::string ownerId = "usr_demo-pharmacy_1";
@@ -254,7 +255,7 @@ TEST_F(ShiftDrawerStandinTest, ARefundGivenInAShiftOpenedOfflineWaitsForThatOpen
   ASSERT_FALSE(saleServerId.empty());
 
   // Offline: the shift opened, the refund of Tk 120.25 in cash queued as the sale page queues it, the close.
-  const auto database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  const auto database = dir.open();
   auto writer = std::make_shared<OutboxWriter>(database);
   auto shiftStore = std::make_shared<LocalShiftStore>(database);
   const LocalShift today = shiftStore->openLocal(QStringLiteral("brn_dhanmondi"), QStringLiteral("usr_demo-pharmacy_1"), opening, slug);

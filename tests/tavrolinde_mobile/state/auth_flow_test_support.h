@@ -1,6 +1,7 @@
-// A signed-out program against a loopback server: the container with its encrypted store and database in a
-// temporary folder, the fake clock and timers, the API origin on the server and an outside-account service
-// the test scripts. Flows run to their end with the client's back-off waits stepped over on the fake timers.
+// A signed-out program against a loopback server: the test world (the container with its encrypted store and
+// database in a temporary folder, the fake clock and timers, the API origin on the server) and an
+// outside-account service the test scripts. Flows run to their end with the client's back-off waits stepped
+// over on the fake timers.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/oauth_service.h"
@@ -16,10 +17,10 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -66,11 +67,10 @@ inline LoopbackHttpResponse errorCode(int status, const char *code, const char *
 }
 inline Json parsed(const char *text) { return parseJson(std::string_view(text)).value(); }
 
-class AuthFlowTest : public ::testing::Test {
+class AuthFlowTest : public ::testing::Test, protected test::TestWorld {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.isListening());
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     previousSink = setErrorReportSink([this](const ErrorReport &report) { reports.push_back(report); });
     makeContainer();
   }
@@ -87,16 +87,10 @@ class AuthFlowTest : public ::testing::Test {
 
   void makeContainer() {
     store = makeStore();
-    std::vector<Override> overrides{
-        overrideWithValue(secureStoreProvider, store), overrideWithValue(appDatabaseProvider, database),
-        overrideWithValue(defaultApiOriginProvider, server.origin()),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))};
-    if (scriptOAuth) overrides.push_back(overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)));
-    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(workspaces().load());
+    std::vector<Override> extra{overrideWithValue(secureStoreProvider, store)};
+    if (scriptOAuth) extra.push_back(overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)));
+    extra.insert(extra.end(), extraOverrides.begin(), extraOverrides.end());
+    TestWorld::makeContainer(std::move(extra));
   }
 
   AuthNotifier &auth() { return container->notifier(authNotifierProvider); }
@@ -168,15 +162,8 @@ class AuthFlowTest : public ::testing::Test {
 
   void drainEvents() { test::processEventsUntil([] { return false; }, 20); }
 
-  test::LoopbackHttpServer server;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
-  test::TempSecureStore secrets;
   std::shared_ptr<SecureStore> store;
-  QTemporaryDir dbFolder;
-  std::shared_ptr<AppDatabase> database;
   std::shared_ptr<ScriptedOAuthService> oauth = std::make_shared<ScriptedOAuthService>();
-  std::unique_ptr<ProviderContainer> container;
   // Set before SetUp: more overrides for the container, and whether the scripted service stands in for the
   // platform's outside-account sign-in.
   std::vector<Override> extraOverrides;

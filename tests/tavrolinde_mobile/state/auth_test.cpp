@@ -8,9 +8,9 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ class AuthNotifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.isListening());
-    database_ = AppDatabase::openNow(dbFolder_.path() + QStringLiteral("/pos.sqlite3"));
+    database_ = dbFolder_.open();
     container_ = std::make_unique<ProviderContainer>(
         std::vector<Override>{secrets_.override(), overrideWithValue(appDatabaseProvider, database_)});
     (void)test::awaitTask(container_->future(appDatabaseProvider));
@@ -151,7 +151,7 @@ class AuthNotifierTest : public ::testing::Test {
 
   test::LoopbackHttpServer server_;
   test::TempSecureStore secrets_;
-  QTemporaryDir dbFolder_;
+  test::TempAppDatabase dbFolder_;
   std::shared_ptr<AppDatabase> database_;
   std::unique_ptr<ProviderContainer> container_;
 };

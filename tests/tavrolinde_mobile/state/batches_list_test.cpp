@@ -229,7 +229,7 @@ TEST_F(BatchesListTest, WithoutAWorkspaceTheDemoBatchesAreListedWithoutARequest)
 }
 
 TEST_F(BatchesListTest, OfflineADatabaseThatCannotOpenFailsTheList) {
-  const QString broken = folder.path() + QStringLiteral("/broken.sqlite3");
+  const QString broken = folder.filePath(QStringLiteral("broken.sqlite3"));
   QFile file(broken);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QByteArray(4096, 'x'));

@@ -5,8 +5,8 @@
 #include "tavrolinde_shared/src/state/provider_errors.h"
 
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace tavro::branch_context_store_test {
 class BranchContextStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    database_ = folder_.open();
     store_ = std::make_unique<BranchContextStore>(database_);
   }
   SqliteDatabase &db() { return database_->connection(); }
@@ -28,7 +28,7 @@ class BranchContextStoreTest : public ::testing::Test {
                  QStringLiteral("branch_ctx_shop"), value);
   }
 
-  QTemporaryDir folder_;
+  test::TempAppDatabase folder_;
   std::shared_ptr<AppDatabase> database_;
   std::unique_ptr<BranchContextStore> store_;
 };

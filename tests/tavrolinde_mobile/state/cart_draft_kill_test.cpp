@@ -27,6 +27,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 
 namespace tavro::cart_draft_kill_test {
 
@@ -79,10 +80,10 @@ TEST(CartDraftKillChild, WorksTheCartUntilKilled) {
 }
 
 TEST(CartDraftKill, TheRestoredDraftIsTheLastWrittenOrLater) {
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  test::TempAppDatabase dir;
+  const QString path = dir.file();
   {
-    const auto database = AppDatabase::openNow(path);
+    const auto database = dir.openAnother();
     database->connection().exec(QStringLiteral(
         "INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at) VALUES"
         " ('p-1', 'S1', 'Napa', 100, 100, 1, '2025-01-01T00:00:00.000Z');"
@@ -116,7 +117,7 @@ TEST(CartDraftKill, TheRestoredDraftIsTheLastWrittenOrLater) {
       if (ok) printed = std::max(printed, step);
     }
 
-    const auto database = AppDatabase::openNow(path);
+    const auto database = dir.openAnother();
     EXPECT_EQ(database->connection().queryOne(QStringLiteral("PRAGMA integrity_check"))->at(0).asText(), "ok");
     ProductRepository products(database, StockBranchScope::unscoped());
     DraftsRepository drafts(database, QStringLiteral("shop-a"));
@@ -134,7 +135,7 @@ TEST(CartDraftKill, TheRestoredDraftIsTheLastWrittenOrLater) {
     }
     database->close();
     // The next child starts from scratch on the same file.
-    const auto reset = AppDatabase::openNow(path);
+    const auto reset = dir.openAnother();
     DraftsRepository(reset, QStringLiteral("shop-a")).clear();
     reset->close();
     if (HasFailure()) break;

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 
@@ -37,7 +38,7 @@ class CatalogBootstrapTest : public ApiClientFixture {
  protected:
   void SetUp() override {
     ApiClientFixture::SetUp();
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     previousSink = setErrorReportSink([this](const ErrorReport &report) { reports.append(report.text); });
     storeTokens(QStringLiteral("shop"), QStringLiteral("bearer"), std::nullopt);
     catalog = std::make_shared<CatalogClient>(catalogServer.origin() + QStringLiteral("/"), makeClient(), timers, clock);
@@ -103,6 +104,7 @@ class CatalogBootstrapTest : public ApiClientFixture {
   int dumpRequests() { return int(server.requestsTo("GET", "/api/catalog/full").size()); }
 
   LoopbackHttpServer catalogServer;
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<CatalogClient> catalog;
   ErrorReportSink previousSink;

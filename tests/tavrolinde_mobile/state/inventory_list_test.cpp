@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 
@@ -184,7 +185,7 @@ class InventoryListTest : public ApiClientFixture {
  protected:
   void SetUp() override {
     ApiClientFixture::SetUp();
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWith(apiClientProvider, [](Ref &ref) { return ref.watch(testApiProvider); }),
         overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(testVerticalProvider); }),
@@ -232,6 +233,7 @@ class InventoryListTest : public ApiClientFixture {
     return out;
   }
 
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<ProviderContainer> container;
   std::optional<ProviderSubscription> subscription;

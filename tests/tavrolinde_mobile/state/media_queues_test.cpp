@@ -7,8 +7,8 @@
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace tavro {
 namespace {
 
 TEST(MediaQueues, WhatAPageQueuesIsWhatTheSyncUploadsAndBothQueuesAreCounted) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  test::TempAppDatabase folder;
+  const std::shared_ptr<AppDatabase> database = folder.open();
   auto photos = std::make_shared<QueuedUnitPhotosRepository>(database, QStringLiteral("shanti"));
   auto media = std::make_shared<QueuedTradeInMediaRepository>(database, QStringLiteral("shanti"));
   test::TempSecureStore secrets;

@@ -25,7 +25,7 @@ class OnlineStockWritesTest : public test::CatalogSyncFixture {
   void SetUp() override {
     test::CatalogSyncFixture::SetUp();
     clock.setNow(QDateTime::currentDateTimeUtc());
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin"))});
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
     ASSERT_TRUE(standin->isListening());
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QSet>
@@ -267,9 +268,8 @@ TEST_F(OpeningStockTest, RowsStayWithTheirWorkspace) {
 }
 
 TEST(OpeningStockOpenTest, RowsStagedBeforeTheDatabaseOpensJoinTheStoredDraft) {
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("pos.sqlite3"));
-  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(path);
+  test::TempAppDatabase folder;
+  std::shared_ptr<AppDatabase> database = folder.open();
   OpeningStockDraftRepository(database->connection(), QStringLiteral("shop-a"))
       .save({*OpeningStockRow::fromDraftJson(Json{{"client_row_id", "os_1_0"}, {"name", "Stored"}})}, std::nullopt,
             QStringLiteral("2026-01-01T00:00:00.000Z"));

@@ -3,8 +3,8 @@
 #include "tavrolinde_mobile/src/state/permission_store.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace tavro::permission_store_test {
 class PermissionStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    database_ = folder_.open();
     store_ = std::make_unique<PermissionStore>(database_);
   }
   SqliteDatabase &db() { return database_->connection(); }
@@ -22,7 +22,7 @@ class PermissionStoreTest : public ::testing::Test {
     return row ? row->value(QStringLiteral("value")).asOptionalText() : std::nullopt;
   }
 
-  QTemporaryDir folder_;
+  test::TempAppDatabase folder_;
   std::shared_ptr<AppDatabase> database_;
   std::unique_ptr<PermissionStore> store_;
 };

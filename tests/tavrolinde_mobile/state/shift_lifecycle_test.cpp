@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tests/support/background_answer.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ class ShiftLifecycleTest : public ApiClientFixture {
  protected:
   void SetUp() override {
     ApiClientFixture::SetUp();
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     shiftStore = std::make_shared<LocalShiftStore>(database, clock);
     api = makeClient(kShop);
     client = std::make_shared<ShiftsClient>(api);
@@ -104,6 +105,7 @@ class ShiftLifecycleTest : public ApiClientFixture {
   }
 
   ShiftServer model;
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<LocalShiftStore> shiftStore;
   std::shared_ptr<ApiClient> api;

@@ -19,7 +19,7 @@ class TradeInBuybackBookTest : public CatalogSyncFixture {
   void SetUp() override {
     CatalogSyncFixture::SetUp();
     clock.setNow(QDateTime::currentDateTimeUtc());
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin"))});
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
     ASSERT_TRUE(standin->isListening());
     slug = QString::fromLatin1(ApiStandin::kGadgets);
     const ApiResult login = signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});

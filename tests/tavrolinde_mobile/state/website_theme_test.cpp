@@ -8,8 +8,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 #include <qcoro/qcorotimer.h>
 
 namespace tavro::auth_flow_test {
@@ -141,8 +141,8 @@ TEST_F(WebsiteThemeTest, AFailingInsertLeavesThePendingThemeAsItWas) {
 }
 
 TEST(WebsiteThemeOpeningTest, AnApplyWhileTheDatabaseOpensWritesNothing) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
+  test::TempAppDatabase folder;
+  const std::shared_ptr<AppDatabase> database = folder.open();
   test::FakeClock clock;
   ProviderContainer container({
       overrideWith(appDatabaseProvider,

@@ -7,9 +7,9 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class WorkspacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dbFolder_.isValid());
-    database_ = AppDatabase::openNow(dbFolder_.path() + QStringLiteral("/pos.sqlite3"), clock_);
+    database_ = dbFolder_.open(clock_);
   }
 
   std::unique_ptr<ProviderContainer> makeContainer() {
@@ -74,7 +74,7 @@ class WorkspacesTest : public ::testing::Test {
   }
 
   test::TempSecureStore secrets_;
-  QTemporaryDir dbFolder_;
+  test::TempAppDatabase dbFolder_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
 };

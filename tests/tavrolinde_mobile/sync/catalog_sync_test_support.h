@@ -18,8 +18,8 @@
 #include "tests/support/await_task.h"
 #include "tests/support/catalog_server.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/temp_database.h"
 
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -55,8 +55,8 @@ class CatalogSyncFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.http().isListening());
     ASSERT_TRUE(folder.isValid());
-    database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"), clock);
-    store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    database = folder.open(clock);
+    store = std::make_shared<SecureStore>(folder.folder() + QStringLiteral("/store"));
     previousSink = setErrorReportSink([this](const ErrorReport &report) { reports.push_back(report); });
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
@@ -147,7 +147,7 @@ class CatalogSyncFixture : public ::testing::Test {
   FakeClock clock;
   FakeTimerFactory timers{clock};
   CatalogServer server;
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<SecureStore> store;
   std::unique_ptr<ProviderContainer> container;

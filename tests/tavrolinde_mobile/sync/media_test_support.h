@@ -11,6 +11,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/multipart_parts.h"
+#include "tests/support/temp_database.h"
 
 #include <QByteArray>
 #include <QList>
@@ -53,14 +54,14 @@ class UploadFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
     ASSERT_TRUE(folder.isValid());
-    store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
-    database = AppDatabase::openNow(databasePath(), clock);
+    store = std::make_shared<SecureStore>(folder.filePath(QStringLiteral("store")));
+    database = folder.open(clock);
   }
   void TearDown() override {
     if (database) database->close();
   }
 
-  QString databasePath() const { return folder.path() + QStringLiteral("/pos.sqlite3"); }
+  QString databasePath() const { return folder.file(); }
   QString workspace() const { return QStringLiteral("shop"); }
 
   std::shared_ptr<ApiClient> makeClient(const QString &slug = QStringLiteral("shop")) {
@@ -78,7 +79,7 @@ class UploadFixture : public ::testing::Test {
   LoopbackHttpServer server;
   FakeClock clock;
   FakeTimerFactory timers{clock};
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<AppDatabase> database;
 };

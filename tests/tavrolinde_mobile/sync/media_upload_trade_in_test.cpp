@@ -18,7 +18,7 @@ class MediaUploadTradeInTest : public UploadFixture {
     repository = std::make_shared<QueuedTradeInMediaRepository>(database, workspace(), clock);
     client = std::make_shared<TradeInMediaClient>(makeClient());
     signIn();
-    videoPath = folder.path() + QStringLiteral("/consent.mp4");
+    videoPath = folder.filePath(QStringLiteral("consent.mp4"));
     QFile video(videoPath);
     ASSERT_TRUE(video.open(QIODevice::WriteOnly));
     video.write("MP4-BYTES");
@@ -146,7 +146,7 @@ TEST_F(MediaUploadTradeInTest, LastFailedTryRetiresTheItemButKeepsItsFileAndShow
 
 TEST_F(MediaUploadTradeInTest, ItemsThatCannotBeSentCountAsFailedWithoutARequest) {
   QueuedTradeInMedia missingVideo = videoItem();
-  missingVideo.filePath = folder.path() + QStringLiteral("/gone.mp4");
+  missingVideo.filePath = folder.filePath(QStringLiteral("gone.mp4"));
   QueuedTradeInMedia emptyPhoto = photoItem("seller_id_back", "");
   QueuedTradeInMedia badType = photoItem("nominee_id_front", "N");
   badType.contentType = QStringLiteral("not a type");

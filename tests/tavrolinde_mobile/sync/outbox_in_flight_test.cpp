@@ -105,7 +105,7 @@ TEST_F(OutboxInFlight, TheMarkEndsWithAFailedPushAndWithTheProgram) {
   ASSERT_TRUE(test::processEventsUntil([&] { return server_.pushCount() == 2; }));
   ASSERT_EQ(inFlightRows(), 1);
   const std::shared_ptr<AppDatabase> restarted =
-      AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+      dir_.openAnother(clock_);
   EXPECT_EQ(restarted->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE in_flight <> 0"))->at(0).asInt(), 0);
   EXPECT_EQ(restarted->connection()
                 .queryOne(QStringLiteral("SELECT status FROM outbox WHERE local_id = ?"), QStringLiteral("breceipt-create-") + id)

@@ -2,6 +2,7 @@
 // child process (this test executable, re-run on one test) records sales in a loop on a WAL database and
 // is killed with SIGKILL at random moments; after each kill the file must be sound and every sale whole.
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/support/temp_database.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -34,10 +35,10 @@ TEST(OutboxKillChild, RecordsSalesUntilKilled) {
 }
 
 TEST(OutboxKillDuringWrite, EverySaleIsWholeAfterAHardKill) {
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  test::TempAppDatabase dir;
+  const QString path = dir.file();
   {
-    const auto database = AppDatabase::openNow(path);
+    const auto database = dir.openAnother();
     for (const CartLine &line : threeLineSale().cart.lines) {
       insertStockedBatch(database->connection(), line.product.id, line.batch.id, kStartStock);
     }
@@ -68,7 +69,7 @@ TEST(OutboxKillDuringWrite, EverySaleIsWholeAfterAHardKill) {
       if (line.size() == 36) committed.insert(QString::fromLatin1(line));
     }
 
-    const auto database = AppDatabase::openNow(path);
+    const auto database = dir.openAnother();
     SqliteDatabase &db = database->connection();
     EXPECT_EQ(db.queryOne(QStringLiteral("PRAGMA integrity_check"))->at(0).asText(), QStringLiteral("ok"));
     QSet<QString> sales;

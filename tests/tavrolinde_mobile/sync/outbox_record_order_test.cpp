@@ -5,6 +5,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include "tavrolinde_mobile/src/db/operation_rows.h"
+#include "tests/support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -324,10 +325,10 @@ TEST_F(OutboxRecordOrder, AHeldRecordDoesNotDelayTheRecordInterleavedWithIt) {
 }
 
 TEST(OutboxRecordOrderUpgrade, RowsQueuedByTheOldVersionGetTheirRecordAtOpeningAndDrainInRecordOrder) {
-  QTemporaryDir dir;
+  test::TempAppDatabase dir;
   test::FakeClock clock;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
-  AppDatabase::openNow(path, clock)->close();
+  const QString path = dir.file();
+  dir.open(clock)->close();
   const QString t = uuid();
   {
     // The file as the old version left it: no record columns, the transfer's create held for the user, its
@@ -345,7 +346,7 @@ TEST(OutboxRecordOrderUpgrade, RowsQueuedByTheOldVersionGetTheirRecordAtOpeningA
     insert("xfer-send-" + t, "stock_transfer.send", {{"local_id", t.toStdString()}}, nullptr);
     insert("cus-1", "customer.create", {{"client_temp_id", "cus_tmp_1"}}, nullptr);
   }
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(path, clock);
+  const std::shared_ptr<AppDatabase> database = dir.open(clock);
   const auto keys = database->connection().query(QStringLiteral("SELECT local_id, record_key FROM outbox ORDER BY id"));
   ASSERT_EQ(keys.size(), 3);
   EXPECT_EQ(keys[0]["record_key"].asOptionalText(), keys[1]["record_key"].asOptionalText());
@@ -353,7 +354,7 @@ TEST(OutboxRecordOrderUpgrade, RowsQueuedByTheOldVersionGetTheirRecordAtOpeningA
   EXPECT_TRUE(keys[2]["record_key"].asOptionalText().has_value());
 
   test::SyncServerFixture server;
-  auto store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+  auto store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
   test::awaitTask(store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
   ApiClient::Config clientConfig;
   clientConfig.workerUrl = server.origin();

@@ -13,10 +13,10 @@ class OutboxRestart : public OutboxSyncFixture {
   // What a hard kill leaves on disk: the files as they stand while the program still has them open, its
   // last commits in the write-ahead log and never checkpointed into the main file.
   QString killedProgramsDatabase(int sales) {
-    const QString running = QDir(dir_.path()).filePath(QStringLiteral("running.sqlite3"));
-    const QString left = QDir(dir_.path()).filePath(QStringLiteral("left.sqlite3"));
+    const QString running = dir_.filePath(QStringLiteral("running.sqlite3"));
+    const QString left = dir_.filePath(QStringLiteral("left.sqlite3"));
     {
-      const auto database = AppDatabase::openNow(running, clock_);
+      const auto database = dir_.openFile(running, clock_);
       for (const CartLine &line : threeLineSale().cart.lines) {
         insertStockedBatch(database->connection(), line.product.id, line.batch.id, 1000);
       }
@@ -43,7 +43,7 @@ TEST_F(OutboxRestart, FirstDrainAfterAKillSendsTheWholeQueueItLeftBatchAfterBatc
   ASSERT_EQ(appliedBeforeTheKill.size(), 5);
 
   // Started again: the queue, and the held rows of the lost push, are as the kill left them.
-  database_ = AppDatabase::openNow(left, clock_);
+  database_ = dir_.openFile(left, clock_);
   writer_ = std::make_shared<OutboxWriter>(database_, OutboxWriter::AfterEnqueue{}, clock_);
   const QList<OutboxRecord> queued = writer_->pending(1000, kShop);
   ASSERT_EQ(queued.size(), 6 * 9);
@@ -83,7 +83,7 @@ TEST_F(OutboxRestart, FirstDrainAfterAKillSendsTheWholeQueueItLeftBatchAfterBatc
 // about a second apart.
 TEST_F(OutboxRestart, RowsQueuedAfterTheStartKeepTheirSecondBetweenBatches) {
   const QString left = killedProgramsDatabase(1);
-  database_ = AppDatabase::openNow(left, clock_);
+  database_ = dir_.openFile(left, clock_);
   writer_ = std::make_shared<OutboxWriter>(database_, OutboxWriter::AfterEnqueue{}, clock_);
   writer_->enqueueSale(threeLineSale());
   sync().scheduleDrain();

@@ -26,7 +26,7 @@ class OutboxSecretsAtRest : public OutboxSyncFixture {
   QByteArray fileBytes() {
     QByteArray bytes;
     for (const QString &name : {QStringLiteral("pos.sqlite3"), QStringLiteral("pos.sqlite3-wal")}) {
-      QFile file(QDir(dir_.path()).filePath(name));
+      QFile file(dir_.filePath(name));
       if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
     }
     return bytes;

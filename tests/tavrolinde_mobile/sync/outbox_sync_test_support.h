@@ -9,9 +9,9 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/sync_server_fixture.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,9 +67,9 @@ inline SaleInput threeLineSale(const QString &workspace = kShop) {
 class OutboxSyncFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     writer_ = std::make_shared<OutboxWriter>(database_, OutboxWriter::AfterEnqueue{}, clock_);
-    store_ = std::make_shared<SecureStore>(QDir(dir_.path()).filePath(QStringLiteral("store")));
+    store_ = std::make_shared<SecureStore>(QDir(dir_.folder()).filePath(QStringLiteral("store")));
     test::awaitTask(store_->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
     ApiClient::Config config;
     config.workerUrl = server_.origin();
@@ -119,7 +119,7 @@ class OutboxSyncFixture : public ::testing::Test {
     return RowState{(*found)[0].asText(), (*found)[1].asInt(), (*found)[2].asOptionalText(), (*found)[3].asText()};
   }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   test::FakeTimerFactory timers_{clock_};
   test::SyncServerFixture server_;

@@ -21,7 +21,7 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture {
     CatalogSyncFixture::SetUp();
     clock.setNow(QDateTime::currentDateTimeUtc());
     writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin"))});
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
     ASSERT_TRUE(standin->isListening());
     slug = QString::fromLatin1(ApiStandin::kPharmacy);
     const ApiResult login = test::signInAtStandin(

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
@@ -84,7 +85,7 @@ class ShiftReconcilerTest : public ApiClientFixture {
  protected:
   void SetUp() override {
     ApiClientFixture::SetUp();
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     shiftStore = std::make_shared<LocalShiftStore>(database, clock);
     client = std::make_shared<ShiftsClient>(makeClient());
     server.setDefaultHandler([this](const LoopbackHttpRequest &request) { return model.answer(request); });
@@ -135,6 +136,7 @@ class ShiftReconcilerTest : public ApiClientFixture {
   }
 
   ShiftServerModel model;
+  test::TempAppDatabase databaseFile;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<LocalShiftStore> shiftStore;
   std::shared_ptr<ShiftsClient> client;

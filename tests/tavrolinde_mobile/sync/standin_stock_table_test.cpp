@@ -74,7 +74,7 @@ class StandinStockTable : public CatalogSyncFixture {
     sync.reset();
     standin.reset();
     standin = std::make_unique<ApiStandin>(
-        ApiStandin::Options{QDir(folder.path()).filePath(QStringLiteral("standin-%1").arg(index))});
+        ApiStandin::Options{folder.filePath(QStringLiteral("standin-%1").arg(index))});
     ASSERT_TRUE(standin->isListening());
     slug = QString::fromLatin1(ApiStandin::kPharmacy);
     const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});

@@ -18,6 +18,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,7 @@ struct RigOptions {
   std::optional<QString> role = QStringLiteral("owner");  // none: nobody signed in, no API client
 };
 
-class ActivityRig : public test::ScreenRig {
+class ActivityRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ActivityRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
@@ -75,25 +76,17 @@ class ActivityRig : public test::ScreenRig {
     // Exports are saved in the documents folder of this home.
     savedHome_ = qgetenv("HOME");
     qputenv("HOME", systemTemp.path().toUtf8());
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))};
+    std::vector<Override> overrides;;
     if (!options.role) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    makeContainer(std::move(overrides));
     if (options.role) {
       Workspace shop{QStringLiteral("shop"), server.origin()};
       shop.name = QStringLiteral("Shapla Pharmacy");
-      test::activateWorkspace(*container, shop);
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QStringLiteral("owner@example.com");
       user.role = *options.role;
-      container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(shop, user);
     }
     server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), okData(pageJson({})));
     Route route;
@@ -162,14 +155,7 @@ class ActivityRig : public test::ScreenRig {
     return done;
   }
 
-  QTemporaryDir dbFolder;
   QTemporaryDir systemTemp;
-  test::TempSecureStore secrets;
-  test::LoopbackHttpServer server;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 
  private:

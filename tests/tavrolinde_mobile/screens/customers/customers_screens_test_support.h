@@ -24,6 +24,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -67,29 +68,20 @@ class FixedUuids final : public UuidSource {
   int count = 0;
 };
 
-class CustomersRig : public test::ScreenRig {
+class CustomersRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit CustomersRig(bool signedIn = true) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(6, 0), Qt::UTC));
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                                    overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids))};
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    std::vector<Override> overrides{
+        overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids))};
+    makeContainer(std::move(overrides));
     if (signedIn) {
-      test::activateWorkspace(*container, Workspace{QStringLiteral("shop"), server.origin()});
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QStringLiteral("owner@example.com");
       user.hasPin = true;
-      container->notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(Workspace{QStringLiteral("shop"), server.origin()}, user);
     }
     // The due report every directory shows.
     server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/due-aging"),
@@ -163,14 +155,7 @@ class CustomersRig : public test::ScreenRig {
     return rows;
   }
 
-  test::LoopbackHttpServer server;
-  QTemporaryDir dbFolder;
-  test::TempSecureStore secrets;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   FixedUuids uuids;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };
 

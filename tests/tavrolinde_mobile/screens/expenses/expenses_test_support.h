@@ -27,6 +27,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -69,7 +70,7 @@ struct RigOptions {
   std::optional<BusinessVertical> vertical{};  // none: the workspace's own (a pharmacy)
 };
 
-class ExpensesRig : public test::ScreenRig {
+class ExpensesRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ExpensesRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
@@ -79,19 +80,12 @@ class ExpensesRig : public test::ScreenRig {
     // Exports are saved in the documents folder of this home.
     savedHome_ = qgetenv("HOME");
     qputenv("HOME", systemTemp.path().toUtf8());
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                                    overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs))};
+    std::vector<Override> overrides{
+        overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs))};
     if (options.vertical) overrides.push_back(overrideWithValue(businessTypeProvider, *options.vertical));
     if (!options.online) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    makeContainer(std::move(overrides));
     Workspace shop{QStringLiteral("shop"), server.origin()};
     shop.name = QStringLiteral("Shapla Pharmacy");
     test::activateWorkspace(*container, shop);
@@ -198,15 +192,8 @@ class ExpensesRig : public test::ScreenRig {
     });
   }
 
-  QTemporaryDir dbFolder;
   QTemporaryDir systemTemp;
-  test::TempSecureStore secrets;
-  test::LoopbackHttpServer server;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::optional<QDate> nextPick;
   QList<std::tuple<QDate, QDate, QDate>> pickerAsked;

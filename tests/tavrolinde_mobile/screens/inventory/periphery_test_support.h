@@ -22,6 +22,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/temp_database.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ class PeripheryRig : public test::ScreenRig {
         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(urlLauncher)),
     };
     if (options.withDatabase) {
-      database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+      database = databaseFile.open(clock);
       overrides.push_back(overrideWithValue(appDatabaseProvider, database));
     } else {
       overrides.push_back(overrideWith(appDatabaseProvider, [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
@@ -149,6 +150,7 @@ class PeripheryRig : public test::ScreenRig {
   }
 
   QTemporaryDir folder;
+  test::TempAppDatabase databaseFile;
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;

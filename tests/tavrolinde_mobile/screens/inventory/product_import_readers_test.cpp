@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/temp_database.h"
 #include "tests/support/xlsx_fixture.h"
 
 #include <QDir>
@@ -142,11 +143,11 @@ TEST(ProductImportCells, TextOfEachKindOfCell) {
 
 class ProductImportWorkbook : public ::testing::Test {
  protected:
-  QString folder() const { return dir_.path(); }
+  QString folder() const { return dir_.folder(); }
   ParsedImport read(const QByteArray &bytes, const QString &name = QStringLiteral("p.xlsx")) {
     return readImportFile(name, bytes, false);
   }
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
 };
 
 QString rowText(const ImportRow &row, const char *column) { return row.value(QString::fromLatin1(column)); }
@@ -473,7 +474,7 @@ TEST_F(ProductImportWorkbook, TenThousandRowsNameTheirCount) {
 class ProductImportDuplicates : public ::testing::Test {
  protected:
   ProductImportDuplicates() {
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")), clock_);
+    database_ = dir_.open(clock_);
     for (const char *name : {"Napa 500", "Seclo 20", "Napa Extra", "Ace Plus"}) {
       database_->connection().execute(
           QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
@@ -484,7 +485,7 @@ class ProductImportDuplicates : public ::testing::Test {
   }
   ~ProductImportDuplicates() override { database_->close(); }
 
-  QTemporaryDir dir_;
+  test::TempAppDatabase dir_;
   test::FakeClock clock_;
   std::shared_ptr<AppDatabase> database_;
   std::shared_ptr<ProductRepository> repository_;

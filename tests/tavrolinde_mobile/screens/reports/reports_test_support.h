@@ -26,6 +26,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/temp_database.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -69,7 +70,7 @@ class ReportsRig : public test::ScreenRig {
     config.store = store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = databaseFile.open(clock);
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     dialogs->saveFolder = folder.path();
     std::optional<AuthUser> user;
@@ -187,6 +188,7 @@ class ReportsRig : public test::ScreenRig {
   }
 
   QTemporaryDir folder;
+  test::TempAppDatabase databaseFile;
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;

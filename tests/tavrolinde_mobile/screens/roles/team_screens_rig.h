@@ -26,6 +26,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
@@ -74,21 +75,14 @@ struct TeamSignIn {
   BusinessVertical vertical = BusinessVertical::virarozi;
 };
 
-class TeamRig : public test::ScreenRig {
+class TeamRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit TeamRig(TeamSignIn who = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(6, 0), Qt::UTC));
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                                    overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids))};
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    std::vector<Override> overrides{
+        overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids))};
+    makeContainer(std::move(overrides));
     if (who.signedIn) signIn(who, server.origin());
     std::vector<Route> routes;
     for (const char *pattern : {"/home/roles", "/home/roles/new", "/home/roles/:id", "/home/branches", "/home/branches/new",
@@ -111,7 +105,6 @@ class TeamRig : public test::ScreenRig {
   void signIn(const TeamSignIn &who, const QString &origin) {
     Workspace workspace{QStringLiteral("shop"), origin};
     workspace.businessType = businessVerticalWireName(who.vertical);
-    test::activateWorkspace(*container, workspace);
     AuthUser user;
     user.id = QStringLiteral("usr_1");
     user.email = QStringLiteral("owner@example.com");
@@ -119,7 +112,7 @@ class TeamRig : public test::ScreenRig {
     user.permissions = who.permissions;
     user.hasPin = true;
     user.businessType = businessVerticalWireName(who.vertical);
-    container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+    test::signIn(*container, workspace, user);
   }
   void signOut() { container->notifier(authNotifierProvider).setAuthState(Unauthenticated{}); }
 
@@ -213,14 +206,7 @@ class TeamRig : public test::ScreenRig {
     click(submitKey);
   }
 
-  QTemporaryDir dbFolder;
-  test::TempSecureStore secrets;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   FixedUuids uuids;
-  test::LoopbackHttpServer server;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };
 

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/await_task.h"
+#include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
 #include <QClipboard>
@@ -25,8 +26,8 @@ namespace tavro::settings_test {
 namespace {
 
 struct DiagnosticsDatabase {
-  DiagnosticsDatabase() : database(AppDatabase::openNow(folder.path() + QStringLiteral("/diagnostics.sqlite3"))) {}
-  QTemporaryDir folder;
+  DiagnosticsDatabase() : database(folder.open()) {}
+  test::TempAppDatabase folder{QStringLiteral("diagnostics.sqlite3")};
   std::shared_ptr<AppDatabase> database;
 };
 

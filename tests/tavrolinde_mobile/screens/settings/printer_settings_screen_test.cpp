@@ -13,6 +13,7 @@
 #include "tests/support/cups_server.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
+#include "tests/support/temp_database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -455,8 +456,8 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.role);
-    QTemporaryDir folder;
-    const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    test::TempAppDatabase folder;
+    const std::shared_ptr<AppDatabase> database = folder.open();
     auto hardware = std::make_shared<FakePosHardware>();
     hardware->drawer = FakePosHardware::Drawer::opens;
     PrinterPageFixture f({.hardware = hardware, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions}, .database = database});

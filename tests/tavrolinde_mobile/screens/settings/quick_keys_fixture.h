@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tests/support/temp_database.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ namespace tavro::settings_test {
 
 struct QuickKeysCatalog {
   QuickKeysCatalog() {
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    database = folder.open(clock);
     repository = std::make_shared<ProductRepository>(database, StockBranchScope::unscoped(), std::nullopt, clock);
   }
   ~QuickKeysCatalog() { database->close(); }
@@ -27,7 +28,7 @@ struct QuickKeysCatalog {
         QString::fromLatin1(soldBy), QString::fromLatin1(status), qint64(catalogRef ? 1 : 0));
   }
 
-  QTemporaryDir folder;
+  test::TempAppDatabase folder;
   test::FakeClock clock;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<ProductRepository> repository;

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
+#include "tests/support/temp_database.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,8 +122,8 @@ TEST(AppInfoCardTest, VersionPlatformAndQueuedMedia) {
 
 // The queued media of a real database: counted when some wait, reported and hidden when the count fails.
 TEST(AppInfoCardTest, QueuedMediaShowsOnlyAboveZeroAndAFailedCountIsReported) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  test::TempAppDatabase folder;
+  const std::shared_ptr<AppDatabase> database = folder.open();
   auto photos = std::make_shared<QueuedUnitPhotosRepository>(database, QStringLiteral("shanti"));
   photos->enqueue(QStringLiteral("unit-1"), {CapturedPhoto{QByteArrayLiteral("jpeg"), QStringLiteral("front.jpg"), QStringLiteral("image/jpeg")},
                                              CapturedPhoto{QByteArrayLiteral("jpeg"), QStringLiteral("back.jpg"), QStringLiteral("image/jpeg")}});

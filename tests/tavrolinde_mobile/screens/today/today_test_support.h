@@ -22,6 +22,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -106,23 +107,16 @@ struct TodayRigOptions {
   std::optional<QStringList> permissions{};
 };
 
-class TodayRig : public test::ScreenRig {
+class TodayRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit TodayRig(TodayRigOptions options = {}) : ScreenRig(60, {1100, 900}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(10, 30), Qt::LocalTime));
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     launcher = std::make_shared<FakeUrlLauncher>();
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                                    overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher)),
-                                    overrideWithValue(catalogOriginProvider, server.origin())};
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    std::vector<Override> overrides{
+        overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher)),
+        overrideWithValue(catalogOriginProvider, server.origin())};
+    makeContainer(std::move(overrides));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"),
                  okData(Json{{"business_name", "শান্তি ফার্মেসি অ্যান্ড ডায়াগনস্টিক সেন্টার (ধানমন্ডি)"}, {"vat_pct", 0}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
@@ -131,7 +125,6 @@ class TodayRig : public test::ScreenRig {
     if (options.signedIn) {
       Workspace workspace{QStringLiteral("shop"), server.origin()};
       workspace.businessType = QString::fromLatin1(options.vertical);
-      test::activateWorkspace(*container, workspace);
       AuthUser user;
       user.id = QStringLiteral("usr_1");
       user.email = QString::fromUtf8(options.email);
@@ -139,8 +132,7 @@ class TodayRig : public test::ScreenRig {
       user.role = QString::fromLatin1(options.role);
       user.permissions = options.permissions;
       user.hasPin = true;
-      container->notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(workspace, user);
     }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/today", "/home/pos", "/home/sales", "/home/inventory", "/home/inventory/products/new",
@@ -225,14 +217,7 @@ class TodayRig : public test::ScreenRig {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  test::LoopbackHttpServer server;
-  QTemporaryDir dbFolder;
-  test::TempSecureStore secrets;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   std::shared_ptr<FakeUrlLauncher> launcher;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   TodayScreen *screen = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
@@ -79,39 +80,31 @@ struct StaffRigOptions {
   bool apiClient = true;
 };
 
-class StaffRig : public test::ScreenRig {
+class StaffRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit StaffRig(StaffRigOptions options = {}) : ScreenRig(60, {900, 760}) {
     registerBundledFonts();
     // 2026-06-01 06:00 UTC: noon in Dhaka.
     clock.setNow(QDateTime(QDate(2026, 6, 1), QTime(6, 0), Qt::UTC));
-    database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     launcher = std::make_shared<FakeUrlLauncher>();
-    std::vector<Override> overrides{secrets.override(),
-                                    overrideWithValue(appDatabaseProvider, database),
-                                    overrideWithValue(defaultApiOriginProvider, server.origin()),
-                                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                                    overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                                    overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids)),
-                                    overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher))};
+    std::vector<Override> overrides{
+        overrideWithValue(uuidSourceProvider, static_cast<UuidSource *>(&uuids)),
+        overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher))};
     if (!options.apiClient) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    (void)test::awaitTask(container->future(appDatabaseProvider));
-    (void)test::awaitTask(container->notifier(workspacesProvider).load());
+    makeContainer(std::move(overrides));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/roles"),
                  okData(Json{{"items", Json::array({Json{{"id", "role_lead"}, {"name", " Store lead "}, {"base_role", "supervisor"},
                                                          {"permissions", Json::array({"staff.view"})}, {"is_system", false}}})}}));
     if (options.signedIn) {
       Workspace workspace{QStringLiteral("shop"), server.origin()};
       workspace.businessType = QString::fromLatin1(options.vertical);
-      test::activateWorkspace(*container, workspace);
       AuthUser user;
       user.id = QString::fromLatin1(options.userId);
       user.email = QStringLiteral("owner@shop.bd");
       user.role = QString::fromLatin1(options.role);
       user.permissions = options.permissions;
       user.hasPin = true;
-      container->notifier(authNotifierProvider).setAuthState(Authenticated{*container->notifier(workspacesProvider).active(), user});
+      signIn(workspace, user);
     }
     std::vector<Route> routes;
     for (const char *pattern : {"/home", "/home/users", "/home/users/new", "/home/users/:id", "/home/users/:id/edit"}) {
@@ -221,15 +214,8 @@ class StaffRig : public test::ScreenRig {
     return rows;
   }
 
-  test::LoopbackHttpServer server;
-  QTemporaryDir dbFolder;
-  test::TempSecureStore secrets;
-  std::shared_ptr<AppDatabase> database;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   StaffUuids uuids;
   std::shared_ptr<FakeUrlLauncher> launcher;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };
 
