@@ -306,6 +306,9 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   cards_->addStretch(1);
   listPage_->setWidget(inner);
   filler_ = new LazyRowFiller(listPage_);
+  // A return card costs its half-dozen widgets and their Bengali text laid out: a further page appended at
+  // the end of the list makes the cards that reach the margin below the view, not ten whatever it holds.
+  filler_->setAtLeast(1);
   body_->addWidget(spinnerPage_);
   body_->addWidget(messagePage_);
   body_->addWidget(listPage_);
@@ -531,6 +534,14 @@ QWidget *SupplierReturnsScreen::makeCard(int index) {
   constexpr int kCardsPerColumn = 50;
   if (index / kCardsPerColumn >= cardColumns_.size()) {
     auto *column = new CardColumn(8, listPage_->widget());
+    // Put where the layout will put it, below the column before and as wide, before its first card: its
+    // cards are measured at their own width, and the list reads where the made ones end from where they
+    // stand. A column left at the top of the list, 100 pixels wide, until the layout ran read as ending
+    // near the top, so a further page made every card of it at once, each measured at that width first.
+    if (!cardColumns_.isEmpty()) {
+      const QRect before = cardColumns_.constLast()->geometry();
+      column->setGeometry(before.x(), before.bottom() + 1 + cards_->spacing(), before.width(), 0);
+    }
     cards_->insertWidget(cards_->count() - 2, column);
     cardColumns_.append(column);
   }

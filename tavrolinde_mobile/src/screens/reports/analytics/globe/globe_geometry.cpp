@@ -155,6 +155,8 @@ const FutureProvider<std::shared_ptr<const GlobeGeometry>> globeGeometryProvider
 
 Orthographic::Orthographic(QPointF centre, double lambdaDegrees, double phiDegrees, double radius)
     : centre_(centre), radius_(radius), lambda_(lambdaDegrees * ggd::kToRadians) {
+  cosLambda_ = std::cos(lambda_);
+  sinLambda_ = std::sin(lambda_);
   const double phi = phiDegrees * ggd::kToRadians;
   cosPhi_ = std::cos(phi);
   sinPhi_ = std::sin(phi);
@@ -189,6 +191,23 @@ std::optional<QPointF> Orthographic::project(double lon, double lat) const {
   const double towards = cosLambda * cosPhiP * cosPhi_ - sinPhiP * sinPhi_;
   if (towards < 0) return std::nullopt;
   const double up = ggd::clampUnit(sinPhiP * cosPhi_ + cosLambda * cosPhiP * sinPhi_);
+  return QPointF(centre_.x() + radius_ * across, centre_.y() - radius_ * up);
+}
+
+GlobeUnit globeUnit(double lon, double lat) {
+  const double lambda = lon * ggd::kToRadians, phi = lat * ggd::kToRadians;
+  const double cosPhi = std::cos(phi);
+  return {cosPhi * std::cos(lambda), cosPhi * std::sin(lambda), std::sin(phi)};
+}
+
+std::optional<QPointF> Orthographic::project(const GlobeUnit &place) const {
+  // The turn by λ around the axis as the sum of the two angles' cosines and sines: cos φ'·cos(λ' + λ) and
+  // cos φ'·sin(λ' + λ), then the tilt by φ as above.
+  const double facing = place.x * cosLambda_ - place.y * sinLambda_;
+  const double across = place.y * cosLambda_ + place.x * sinLambda_;
+  const double towards = facing * cosPhi_ - place.z * sinPhi_;
+  if (towards < 0) return std::nullopt;
+  const double up = ggd::clampUnit(place.z * cosPhi_ + facing * sinPhi_);
   return QPointF(centre_.x() + radius_ * across, centre_.y() - radius_ * up);
 }
 

@@ -75,6 +75,15 @@ struct GlobeLatLon {
   double lon = 0;
 };
 
+// A place as its point on the unit sphere: x towards (0°, 0°), y towards (90° E, 0°), z towards the north
+// pole. A view turns it with a few products, where a place in degrees costs a sine and a cosine each time.
+struct GlobeUnit {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+GlobeUnit globeUnit(double lon, double lat);
+
 // The orthographic view of a sphere turned by (λ, φ), of `radius` pixels around `centre`.
 class Orthographic {
  public:
@@ -82,6 +91,8 @@ class Orthographic {
 
   // The screen point, or none on the far side (the horizon itself is visible).
   std::optional<QPointF> project(double lon, double lat) const;
+  // The same for a place made once by globeUnit, for the vertices every frame draws.
+  std::optional<QPointF> project(const GlobeUnit &place) const;
   // The place under a screen point, or none outside the disc.
   std::optional<GlobeLatLon> unproject(QPointF point) const;
 
@@ -96,6 +107,8 @@ class Orthographic {
   QPointF centre_;
   double radius_;
   double lambda_;  // radians
+  double cosLambda_;
+  double sinLambda_;
   double cosPhi_;
   double sinPhi_;
 };

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace tavro {
 
@@ -36,36 +38,48 @@ QPen hairline(const QColor &color, double width) {
   return pen;
 }
 
-// Visible points join, the far side breaks the line; pieces stay open.
-void appendLine(QPainterPath &path, const Orthographic &view, const QList<QPointF> &samples) {
-  bool open = false;
-  for (const QPointF &sample : samples) {
-    const std::optional<QPointF> at = view.project(sample.x(), sample.y());
-    if (!at) {
-      open = false;
-      continue;
+// The graticule's samples as places on the sphere, made once: a meridian every 15° from 80° S to 80° N, a
+// parallel every 15° from 75° S to 75° N, a sample every 5°.
+const std::vector<std::vector<GlobeUnit>> &graticuleLines() {
+  static const std::vector<std::vector<GlobeUnit>> lines = [] {
+    std::vector<std::vector<GlobeUnit>> made;
+    for (int lon = -180; lon <= 180; lon += 15) {
+      std::vector<GlobeUnit> line;
+      for (int lat = -80; lat <= 80; lat += 5) line.push_back(globeUnit(lon, lat));
+      made.push_back(std::move(line));
     }
-    if (open) {
-      path.lineTo(*at);
-    } else {
-      path.moveTo(*at);
-      open = true;
+    for (int lat = -75; lat <= 75; lat += 15) {
+      std::vector<GlobeUnit> line;
+      for (int lon = -180; lon <= 180; lon += 5) line.push_back(globeUnit(lon, lat));
+      made.push_back(std::move(line));
     }
+    return made;
+  }();
+  return lines;
+}
+
+// A visible point joins the open piece, or starts one.
+void joinOrStart(QPainterPath &path, const QPointF &at, bool &open) {
+  if (open) {
+    path.lineTo(at);
+  } else {
+    path.moveTo(at);
+    open = true;
   }
 }
 
+// Visible points join, the far side breaks the line; pieces stay open.
 void drawGraticule(QPainter &painter, const Orthographic &view, const QColor &color) {
   QPainterPath path;
-  QList<QPointF> samples;
-  for (int lon = -180; lon <= 180; lon += 15) {
-    samples.clear();
-    for (int lat = -80; lat <= 80; lat += 5) samples << QPointF(lon, lat);
-    appendLine(path, view, samples);
-  }
-  for (int lat = -75; lat <= 75; lat += 15) {
-    samples.clear();
-    for (int lon = -180; lon <= 180; lon += 5) samples << QPointF(lon, lat);
-    appendLine(path, view, samples);
+  for (const std::vector<GlobeUnit> &line : graticuleLines()) {
+    bool open = false;
+    for (const GlobeUnit &sample : line) {
+      if (const std::optional<QPointF> at = view.project(sample)) {
+        joinOrStart(path, *at, open);
+      } else {
+        open = false;
+      }
+    }
   }
   QColor half = color;
   half.setAlphaF(0.5);
@@ -73,22 +87,18 @@ void drawGraticule(QPainter &painter, const Orthographic &view, const QColor &co
 }
 
 // A far-side point closes the open piece with a chord back to its start; the clip to the disc bounds it.
-void appendFeaturePath(QPainterPath &path, const Orthographic &view, const GlobeFeature &feature) {
+// `shown` holds the feature's vertices as this frame projects them, ring after ring, a far-side one as NaN.
+void appendFeaturePath(QPainterPath &path, const GlobeFeature &feature, const QPointF *shown) {
   for (const GlobePolygon &polygon : feature.polygons) {
     for (const GlobeRing &ring : polygon) {
       bool open = false;
-      for (std::size_t i = 0; i + 1 < ring.size(); i += 2) {
-        const std::optional<QPointF> at = view.project(ring[i], ring[i + 1]);
-        if (!at) {
-          if (open) path.closeSubpath();
+      const std::size_t points = ring.size() / 2;
+      for (std::size_t i = 0; i < points; ++i, ++shown) {
+        if (!std::isnan(shown->x())) {
+          joinOrStart(path, *shown, open);
+        } else if (open) {
+          path.closeSubpath();
           open = false;
-          continue;
-        }
-        if (open) {
-          path.lineTo(*at);
-        } else {
-          path.moveTo(*at);
-          open = true;
         }
       }
       if (open) path.closeSubpath();
@@ -440,6 +450,28 @@ bool RotatingGlobe::event(QEvent *event) {
   }
 }
 
+void RotatingGlobe::projectVertices(const GlobeGeometry &geometry, const Orthographic &view) {
+  if (verticesOf_ != &geometry) {
+    verticesOf_ = &geometry;
+    vertices_.clear();
+    featureStart_.clear();
+    for (const GlobeFeature &feature : geometry.features) {
+      featureStart_.push_back(vertices_.size());
+      for (const GlobePolygon &polygon : feature.polygons) {
+        for (const GlobeRing &ring : polygon) {
+          for (std::size_t i = 0; i + 1 < ring.size(); i += 2) vertices_.push_back(globeUnit(ring[i], ring[i + 1]));
+        }
+      }
+    }
+    shown_.assign(vertices_.size(), QPointF());
+  }
+  const double farSide = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const std::optional<QPointF> at = view.project(vertices_[i]);
+    shown_[i] = at ? *at : QPointF(farSide, farSide);
+  }
+}
+
 void RotatingGlobe::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -457,9 +489,12 @@ void RotatingGlobe::paintEvent(QPaintEvent *) {
   painter.fillPath(disc, sphere);
   rgd::drawGraticule(painter, view, graticule);
   if (const GlobeGeometry *geometry = inputs_.geometry.get()) {
+    projectVertices(*geometry, view);
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
-    for (const GlobeFeature &feature : geometry->features) rgd::appendFeaturePath(all, view, feature);
+    for (qsizetype i = 0; i < geometry->features.size(); ++i) {
+      rgd::appendFeaturePath(all, geometry->features.at(i), shown_.data() + featureStart_[std::size_t(i)]);
+    }
     // The land without antialiasing: smoothing the edges of every country costs most of a frame, and the
     // borders stroked over them smooth what shows.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -472,7 +507,7 @@ void RotatingGlobe::paintEvent(QPaintEvent *) {
       if (!feature) continue;
       QPainterPath shape;
       shape.setFillRule(Qt::WindingFill);
-      rgd::appendFeaturePath(shape, view, *feature);
+      rgd::appendFeaturePath(shape, *feature, shown_.data() + featureStart_[std::size_t(feature - geometry->features.constData())]);
       painter.fillPath(shape, rgd::withOpacity(marker, shadeOpacity(datum.value, inputs_.maxValue)));
       if (selectedId && *selectedId == feature->id) painter.strokePath(shape, QPen(selection, 1.5));
     }

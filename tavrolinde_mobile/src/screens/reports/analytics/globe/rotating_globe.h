@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QToolButton;
 
@@ -103,6 +104,9 @@ class RotatingGlobe final : public QWidget {
   void rotateToSelected();
   std::optional<QString> numericIdForSelected() const;
   Orthographic projection() const;
+  // Projects every outline vertex for this frame into shown_, after making their places on the sphere once
+  // for the geometry.
+  void projectVertices(const GlobeGeometry &geometry, const Orthographic &view);
 
   Inputs inputs_;
   const Clock &clock_;
@@ -127,6 +131,13 @@ class RotatingGlobe final : public QWidget {
   int pointers_ = 0;
 
   QToolButton *reset_ = nullptr;
+
+  // The outline vertices of verticesOf_ as places on the sphere, feature after feature and ring after ring
+  // (featureStart_ says where each feature's vertices begin), and where the last frame put them: NaN on the far side.
+  const GlobeGeometry *verticesOf_ = nullptr;
+  std::vector<GlobeUnit> vertices_;
+  std::vector<std::size_t> featureStart_;
+  std::vector<QPointF> shown_;
 };
 
 }  // namespace tavro

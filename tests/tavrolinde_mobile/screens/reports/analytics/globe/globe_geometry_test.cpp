@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,32 @@ TEST(GlobeProjection, ProjectAndUnproject) {
     EXPECT_GT(back->lon, -180);
     EXPECT_LE(back->lon, 180);
     EXPECT_NEAR(back->lat, 25, 1e-6);
+  }
+}
+
+TEST(GlobeProjection, APlaceMadeOnceProjectsAsItsDegreesDo) {
+  // The frame's vertices go through their unit vectors: the same screen point and the same far side as the
+  // place in degrees, over views turned past ±180° and tilted both ways, and places on both sides of the
+  // date line and at the poles.
+  const QPointF centre(170, 170);
+  const std::pair<double, double> views[] = {{-90, -15}, {0, 0}, {179, 40}, {-250, -80}, {400, 10}};
+  for (const auto &[lambda, phi] : views) {
+    const Orthographic view(centre, lambda, phi, 166 * 1.7);
+    for (double lon = -180; lon <= 180; lon += 7.5) {
+      for (double lat = -90; lat <= 90; lat += 7.5) {
+        const std::optional<QPointF> byDegrees = view.project(lon, lat);
+        const std::optional<QPointF> byUnit = view.project(globeUnit(lon, lat));
+        const GlobeUnit unit = globeUnit(lon, lat);
+        const double towards = (unit.x * std::cos(lambda * M_PI / 180) - unit.y * std::sin(lambda * M_PI / 180)) * std::cos(phi * M_PI / 180) -
+                               unit.z * std::sin(phi * M_PI / 180);
+        // Right at the horizon the two may round to either side of it.
+        if (std::abs(towards) < 1e-9) continue;
+        ASSERT_EQ(byDegrees.has_value(), byUnit.has_value()) << lambda << " " << phi << " at " << lon << ", " << lat;
+        if (!byDegrees) continue;
+        EXPECT_NEAR(byUnit->x(), byDegrees->x(), 1e-9) << lambda << " " << phi << " at " << lon << ", " << lat;
+        EXPECT_NEAR(byUnit->y(), byDegrees->y(), 1e-9) << lambda << " " << phi << " at " << lon << ", " << lat;
+      }
+    }
   }
 }
 
