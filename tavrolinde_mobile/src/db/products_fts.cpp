@@ -164,7 +164,7 @@ IndexSchema indexSchemaOf(SqliteDatabase &db) {
     qint64 version = -1;
     IndexSchema schema;
   };
-  static Seen seen;
+  thread_local Seen seen;  // a connection is used on the thread that opened it
   const std::optional<SqlRow> row = db.queryOne(QStringLiteral("PRAGMA schema_version"));
   const qint64 version = row && row->size() > 0 && row->at(0).type() == SqlType::Integer ? row->at(0).asInt() : -1;
   if (version >= 0 && seen.handle == db.handle() && seen.version == version && seen.path == db.path()) {
