@@ -20,7 +20,6 @@
 #include <cmath>
 #include <coroutine>
 #include <limits>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -174,12 +173,6 @@ QString productNameOf(const Json &item) {
 
 qint64 serverChangeSecondOf(const Json &item) { return readCatalogInt(fieldOf(item, "updated_at")).value_or(0); }
 
-// Runs `statement` with every value of `values` bound in order.
-template <std::size_t N>
-void executeWith(SqliteStatement &statement, const std::array<SqlValue, N> &values) {
-  std::apply([&](const auto &...value) { statement.execute(value...); }, values);
-}
-
 QString placeholders(qsizetype count) {
   QString text;
   text.reserve(count * 2);
@@ -222,8 +215,7 @@ constexpr const char *kInsertProduct =
     "allow_loose_sale, is_local, mrp_source, warranty_days, listed, status, sold_by, price_per_uom_minor, "
     "weight_uom, catalog_source, catalog_product_id, brand, therapeutic_class, compare_at_price_minor, "
     "variant_group_id, variant_label, inventory_mode, listing_class, supershop_department, supershop_category, "
-    "stock_tracked, service_vat_rate_bps) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-    "?,?,?,?,?,?,?,?,?,?,?,?)";
+    "stock_tracked, service_vat_rate_bps)";
 
 std::array<SqlValue, 45> productRowOf(const Json &item, const QString &id, const QString &name, const QString &now) {
   const std::optional<QString> sku = textOf(item, "sku");
@@ -759,10 +751,11 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
     struct ProductRow {
       QString id;
       qint64 changeSecond = 0;
-      std::array<SqlValue, 45> values;
     };
     std::vector<ProductRow> rows;
+    std::vector<std::array<SqlValue, 45>> values;
     rows.reserve(std::size_t(count));
+    values.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
       const Json &item = *items[i];
       if (!item.is_object()) {
@@ -784,24 +777,20 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
         }
         continue;
       }
-      ProductRow row;
       try {
-        row.values = productRowOf(item, *id, name, now);
+        values.push_back(productRowOf(item, *id, name, now));
       } catch (const MalformedCatalogItem &) {
         ++result.skippedMalformed;
         continue;
       }
-      row.id = *id;
-      row.changeSecond = changeSecond;
-      rows.push_back(std::move(row));
+      rows.push_back(ProductRow{*id, changeSecond});
     }
     QStringList ids;
     ids.reserve(qsizetype(rows.size()));
     for (const ProductRow &row : rows) ids.append(row.id);
     if (inBulk) beginProductsFtsBulkWrite(db, ids);
-    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertProduct));
+    insertRows(db, kInsertProduct, values);
     for (const ProductRow &row : rows) {
-      executeWith(insert, row.values);
       ++result.written;
       if (row.changeSecond > 0 && isGreaterPair(row.changeSecond, row.id, result.maxWrittenSec, result.maxWrittenId)) {
         result.maxWrittenSec = row.changeSecond;

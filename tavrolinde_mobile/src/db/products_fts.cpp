@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tavro {
 
@@ -145,17 +146,50 @@ void recreateProductsFtsTriggersAndRebuild(SqliteDatabase &db) {
   }
 }
 
+namespace products_fts_detail {
+
+// What the schema holds of the index: whether `sync_meta` exists, and whether the index table and its three
+// current triggers do. Read once per schema version of a connection: the pull asks before every chunk, and
+// each look reads the whole schema table. Any change to tables or triggers moves the version on, and a
+// connection (or file) other than the last one asked about is read afresh.
+struct IndexSchema {
+  bool syncMeta = false;
+  bool indexCurrent = false;
+};
+
+IndexSchema indexSchemaOf(SqliteDatabase &db) {
+  struct Seen {
+    const void *handle = nullptr;
+    QString path;
+    qint64 version = -1;
+    IndexSchema schema;
+  };
+  thread_local Seen seen;  // a connection is used on the thread that opened it
+  const std::optional<SqlRow> row = db.queryOne(QStringLiteral("PRAGMA schema_version"));
+  const qint64 version = row && row->size() > 0 && row->at(0).type() == SqlType::Integer ? row->at(0).asInt() : -1;
+  if (version >= 0 && seen.handle == db.handle() && seen.version == version && seen.path == db.path()) {
+    return seen.schema;
+  }
+  IndexSchema schema;
+  schema.syncMeta = tableExists(db, "sync_meta");
+  schema.indexCurrent = tableExists(db, "products_fts") &&
+                        std::all_of(kTriggerNames.begin(), kTriggerNames.end(),
+                                    [&](const char *name) { return triggerIsCurrent(db, name); });
+  if (version >= 0) seen = Seen{db.handle(), db.path(), version, schema};
+  return schema;
+}
+
+}  // namespace products_fts_detail
+
 bool productsFtsTriggersDisarmed(SqliteDatabase &db) {
   using namespace products_fts_detail;
-  if (!tableExists(db, "sync_meta")) return false;
+  if (!indexSchemaOf(db).syncMeta) return false;
   // The key's presence is the flag, whatever its value.
   return db.queryOne(QStringLiteral("SELECT 1 FROM sync_meta WHERE key = ?"), kProductsFtsDisarmedKey).has_value();
 }
 
 bool productsFtsKeptCurrent(SqliteDatabase &db) {
-  using namespace products_fts_detail;
-  if (!tableExists(db, "products_fts") || productsFtsTriggersDisarmed(db)) return false;
-  return std::all_of(kTriggerNames.begin(), kTriggerNames.end(), [&](const char *name) { return triggerIsCurrent(db, name); });
+  return products_fts_detail::indexSchemaOf(db).indexCurrent && !productsFtsTriggersDisarmed(db);
 }
 
 namespace products_fts_detail {

@@ -117,12 +117,21 @@ ApiQuery pagedQuery(int page) {
                   {QStringLiteral("limit"), QString::number(kCatalogPageLimit)}};
 }
 
+QCoro::Task<CatalogPage> fetchProductsPage(std::shared_ptr<State> s, int page) {
+  ApiQuery query = pagedQuery(page);
+  query.append({QStringLiteral("status"), QStringLiteral("all")});
+  co_return co_await fetchCatalogPage(s->client, QStringLiteral("/api/products"), std::move(query));
+}
+
+// Each drain asks for its next page as soon as the page in hand says there is one, before storing the page in
+// hand: the answer travels while the rows are written, and the counter, which runs between the chunks, is not
+// kept waiting any longer. The pages are asked for in the same order and number as one at a time; a drain
+// that stops early leaves the request it made unread.
 QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
   DrainOutcome outcome;
+  QCoro::Task<CatalogPage> ahead = fetchProductsPage(s, 1);
   for (int page = 1; page <= s->options.maxPages; ++page) {
-    ApiQuery query = pagedQuery(page);
-    query.append({QStringLiteral("status"), QStringLiteral("all")});
-    CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/products"), query);
+    CatalogPage fetched = co_await ahead;
     if (fetched.error) {
       s->publish(TenantCatalogSyncFailed{
           QStringLiteral("products page=%1 failed: %2").arg(page).arg(fetched.error->message()),
@@ -136,6 +145,7 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
       outcome.end = DrainEnd::failed;
       co_return outcome;
     }
+    if (wantsNextPage(fetched) && page < s->options.maxPages) ahead = fetchProductsPage(s, page + 1);
     if (fetched.count > 0) {
       std::function<bool()> stop = [s] { return s->cutShort(); };
       const ProductsPageWriteResult written =
@@ -155,13 +165,28 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
   co_return outcome;
 }
 
+// A batches page with what it is written against, taken just before it is asked for.
+struct BatchesPage {
+  CatalogPageBasis basis;
+  CatalogPage page;
+};
+
+QCoro::Task<BatchesPage> fetchBatchesPage(std::shared_ptr<State> s, int page) {
+  ApiQuery query = pagedQuery(page);
+  if (s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+  BatchesPage out;
+  out.basis = takeCatalogPageBasis(s->db(), s->slug());
+  out.page = co_await fetchCatalogPage(s->client, QStringLiteral("/api/batches"), std::move(query));
+  co_return out;
+}
+
 QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products) {
   DrainOutcome outcome;
+  QCoro::Task<BatchesPage> ahead = fetchBatchesPage(s, 1);
   for (int page = 1; page <= s->options.maxPages; ++page) {
-    ApiQuery query = pagedQuery(page);
-    if (s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
-    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
-    const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/batches"), query);
+    const BatchesPage received = co_await ahead;
+    const CatalogPageBasis &basis = received.basis;
+    const CatalogPage &fetched = received.page;
     if (fetched.error) {
       s->publish(TenantCatalogSyncFailed{
           QStringLiteral("batches page=%1 failed: %2").arg(page).arg(fetched.error->message()),
@@ -175,6 +200,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
       outcome.end = DrainEnd::failed;
       co_return outcome;
     }
+    if (wantsNextPage(fetched) && page < s->options.maxPages) ahead = fetchBatchesPage(s, page + 1);
     if (!fetched.items.empty()) {
       if (s->cutShort()) {
         outcome.end = DrainEnd::cutShort;
@@ -230,6 +256,43 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
   outcome.end = DrainEnd::failed;
   co_return outcome;
 }
+
+// While alive, the connection keeps at least 16 MB of pages where it kept SQLite's 2 MB: a pull writes
+// every products and batches index leaf in turn, and a smaller cache read most of them again from the log
+// at every chunk. The setting before it is restored when it goes (a connection closed meanwhile has none
+// left to restore).
+class PullPageCache {
+ public:
+  explicit PullPageCache(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {
+    try {
+      SqliteDatabase &db = database_->connection();
+      const std::optional<SqlRow> row = db.queryOne(QStringLiteral("PRAGMA cache_size"));
+      if (!row || row->size() == 0 || row->at(0).type() != SqlType::Integer) return;
+      const qint64 before = row->at(0).asInt();
+      // A negative size is in KiB, a positive one in pages of 4 KiB.
+      const qint64 kib = before < 0 ? -before : before * 4;
+      if (kib >= kPullCacheKib) return;
+      db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kPullCacheKib));
+      previous_ = before;
+    } catch (...) {
+      previous_.reset();
+    }
+  }
+  ~PullPageCache() {
+    if (!previous_) return;
+    try {
+      if (database_->isOpen()) database_->connection().exec(QStringLiteral("PRAGMA cache_size = %1").arg(*previous_));
+    } catch (...) {
+    }
+  }
+  PullPageCache(const PullPageCache &) = delete;
+  PullPageCache &operator=(const PullPageCache &) = delete;
+
+ private:
+  static constexpr qint64 kPullCacheKib = 16 * 1024;
+  std::shared_ptr<AppDatabase> database_;
+  std::optional<qint64> previous_;
+};
 
 bool mirrorHasProducts(SqliteDatabase &db) {
   return db.queryOne(QStringLiteral("SELECT 1 FROM products LIMIT 1")).has_value();
@@ -311,6 +374,7 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   }
 
   s->publish(TenantCatalogSyncRunning{0, 0});
+  const PullPageCache pageCache(s->database);
   const qint64 startSecond = co_await pullStartSecond(s);
   const DrainOutcome products = co_await drainProducts(s);
   if (products.end != DrainEnd::completed) co_return;

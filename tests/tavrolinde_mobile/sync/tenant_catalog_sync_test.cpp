@@ -431,8 +431,8 @@ TEST_F(TenantCatalogSyncTest, TheCounterFindsAndScansWhatThePullStoredWhileItsNe
         *into = co_await triggerTenantCatalogSync(*c, true);
       }(container.get(), outcome),
       QStringLiteral("test.pull"));
-  ASSERT_TRUE(processEventsUntil([&] { return server.requestCount(List::products) == 2; }));
-  ASSERT_EQ(rowCount("products"), 100);
+  // The second page is asked for before the first is stored; the first is stored while the second waits.
+  ASSERT_TRUE(processEventsUntil([&] { return server.requestCount(List::products) == 2 && rowCount("products") == 100; }));
 
   const ProductRepository counter(database, StockBranchScope::unscoped());
   const auto namesOf = [](const QList<Product> &found) {
