@@ -3,7 +3,6 @@
 
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"
 #include "tests/support/find_named.h"
-#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QAbstractButton>
 #include <QLabel>
