@@ -1,7 +1,7 @@
 // Every class the program and its tests look up with a typed findChild or findChildren has a meta-object
 // of its own: without one the lookup goes by the base class's and takes any widget of the asked name, and
 // the caller then reads a plain widget as the class it asked for.
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
