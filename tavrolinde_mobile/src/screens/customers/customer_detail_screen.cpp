@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
