@@ -15,7 +15,7 @@
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
-#include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
+#include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab_p.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

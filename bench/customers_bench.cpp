@@ -22,7 +22,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customers_screen_p.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

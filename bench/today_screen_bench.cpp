@@ -16,7 +16,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/today/today_screen.h"
+#include "tavrolinde_mobile/src/screens/today/today_screen_p.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

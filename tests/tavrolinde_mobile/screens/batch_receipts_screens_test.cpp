@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"

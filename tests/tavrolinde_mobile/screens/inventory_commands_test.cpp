@@ -5,9 +5,9 @@
 #include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

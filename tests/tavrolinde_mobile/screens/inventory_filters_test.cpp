@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QLabel>

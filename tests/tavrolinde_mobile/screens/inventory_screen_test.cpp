@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

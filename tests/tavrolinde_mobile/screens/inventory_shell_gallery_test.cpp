@@ -3,7 +3,7 @@
 // the operation panel, and the home with its alerts strip and active filter chips.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -7,7 +7,7 @@
 #include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"

@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"

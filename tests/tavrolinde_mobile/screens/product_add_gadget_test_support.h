@@ -4,7 +4,7 @@
 
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search.h"
 
 namespace tavro::product_add_test {

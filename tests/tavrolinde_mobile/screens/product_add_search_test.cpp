@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 #include "tests/support/find_named.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

@@ -3,7 +3,7 @@
 // manager PIN and the server's refusals, the storefront address handed to the launcher, serialized stock-in
 // by its route, and quick stock that cannot book twice after a time-out.
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_actions.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"

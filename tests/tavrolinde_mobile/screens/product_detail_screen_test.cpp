@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/net/catalog_specs_client.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"

@@ -5,7 +5,7 @@
 
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/compliance/audit_row.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"

@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
-#include "tavrolinde_mobile/src/screens/compliance/compliance_screen.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/audit_screen_p.h"
+#include "tavrolinde_mobile/src/screens/compliance/compliance_screen_p.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_docs_screen_p.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 
 namespace tavro {

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
+#include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

@@ -9,9 +9,10 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-
 namespace tavro {
+
+class DispenseRegisterTab;
+class Pill;
 
 enum class DispenseRegisterKind { antibiotic, rx };
 
@@ -26,22 +27,6 @@ QList<DetailRow> dispenseSheetRows(const RxRegisterEntry &entry, const QWidget *
 QCoro::Task<void> openAntibioticSheet(QWidget *context, AntibioticRegisterEntry entry);
 QCoro::Task<void> openRxSheet(QWidget *context, RxRegisterEntry entry);
 
-// One register tab (the two differ in their texts and keys only).
-class DispenseRegisterTab final : public QWidget {
-  Q_OBJECT
-
- public:
-  DispenseRegisterTab(DispenseRegisterKind kind, std::function<void()> refresh, QWidget *parent = nullptr);
-  void showValue(const AsyncValue<RxRegisterSnapshot> &value);
-  RegisterBody *body() const { return body_; }
-
- private:
-  QWidget *rowOf(const RxRegisterEntry &entry);
-
-  DispenseRegisterKind kind_;
-  std::function<void()> refresh_;
-  RegisterBody *body_;
-};
 using AntibioticRegisterTab = DispenseRegisterTab;
 using RxRegisterTab = DispenseRegisterTab;
 

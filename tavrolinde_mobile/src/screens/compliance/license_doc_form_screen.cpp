@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_views_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

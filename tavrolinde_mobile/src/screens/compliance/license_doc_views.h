@@ -40,18 +40,6 @@ DaysLeftLook daysLeftLook(std::optional<qint64> daysToExpiry, bool bn);
 // The chip's colours for a tone: its strong shade on its subtle one.
 TokenPill::Look daysLeftChipLook(ColorToken tone);
 
-// The days-left chip of a row and of the detail's heading ("license-days-left-chip").
-class DaysLeftChip final : public TokenPill {
-  Q_OBJECT
-
- public:
-  DaysLeftChip(std::optional<qint64> daysToExpiry, bool bn, QWidget *parent = nullptr);
-  ColorToken tone() const { return tone_; }
-
- private:
-  ColorToken tone_;
-};
-
 // The Dhaka calendar day of a document time, and back: that day's midnight at UTC+6.
 QDate licenseDayOf(qint64 seconds);
 qint64 licenseSecondsOf(QDate day);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
+#include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"

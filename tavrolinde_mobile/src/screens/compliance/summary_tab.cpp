@@ -1,8 +1,9 @@
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
+#include "tavrolinde_mobile/src/screens/compliance/summary_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"

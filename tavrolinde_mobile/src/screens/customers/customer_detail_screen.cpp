@@ -1,13 +1,13 @@
-#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_detail_sections.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_sections_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_statement_section.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_statement_section_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/send_reminder_button.h"
+#include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/customers.h"
@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>

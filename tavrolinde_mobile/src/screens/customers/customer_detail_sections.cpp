@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_detail_sections.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_sections_p.h"
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 

@@ -10,11 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace tavro {
-
-class ProviderContainer;
 
 // "Head" for "head", "Member" for "member" and an empty role, any other role as sent.
 QString familyRoleLabel(const QString &role, bool bn);
@@ -28,26 +24,5 @@ QString loyaltyPointsText(qint64 points);
 QWidget *customerIdentitySections(const CustomerDetailSnapshot &snapshot, bool nonPharmacy, QWidget *parent);
 QWidget *customerFamilyGroupCard(const QList<CustomerFamilyMembership> &memberships, QWidget *parent);
 QWidget *customerPurchaseHistoryCard(const QList<CustomerDrugProfileEntry> &entries, QWidget *parent);
-
-// The loyalty points card. A customer from the device's fallback shows only that the balance is
-// unavailable offline, and the server is not asked.
-class CustomerLoyaltyCard final : public QWidget {
-  Q_OBJECT
-
- public:
-  CustomerLoyaltyCard(ProviderContainer &container, const QString &customerId, bool isMock, QWidget *parent = nullptr);
-  bool isMock() const { return isMock_; }
-
- private:
-  void follow(const AsyncValue<LoyaltyAccount> &value);
-  void retranslate();
-
-  ProviderContainer &container_;
-  QString customerId_;
-  bool bn_ = false;
-  bool isMock_ = false;
-  QLabel *title_ = nullptr;
-  QWidget *body_ = nullptr;
-};
 
 }  // namespace tavro

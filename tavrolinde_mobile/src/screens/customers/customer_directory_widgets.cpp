@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_statement_section.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_statement_section_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"

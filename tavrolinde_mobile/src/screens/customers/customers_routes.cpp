@@ -1,11 +1,11 @@
 #include "tavrolinde_mobile/src/screens/customers/customers_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_edit_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_new_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_edit_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/customers_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/due_book_screen_p.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 
 namespace tavro {

@@ -1,7 +1,8 @@
 #include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customers_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

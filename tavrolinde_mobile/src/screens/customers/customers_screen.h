@@ -7,73 +7,9 @@
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
-#include <QPointer>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
-
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
-
 namespace tavro {
-
-class CustomerKpiStat;
-class ProviderContainer;
-class ProviderWatch;
-class Router;
-class StatusPill;
 
 // "/home/customers/" and the id as one encoded path segment.
 QString customerLocation(const QString &id);
-
-class CustomersScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  CustomersScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  // The list shown: the current (trimmed) search text and the page of 50.
-  CustomersQuery activeQuery() const { return CustomersQuery{searchText_, 50}; }
-  // Loads the list again and waits for it; a failure stays for the body to show.
-  QCoro::Task<void> refresh();
-  // The read-only quick profile of a customer as the list showed it.
-  QCoro::Task<void> openProfileSheet(Customer customer);
-
- protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
- private:
-  // The page's widgets in that language, from nothing.
-  void build(bool bengali);
-  void toggleSearch();
-  void searchEdited(const QString &text);
-  void followList();
-  void showList(const AsyncValue<CustomersSnapshot> &value);
-  void showDues(const AsyncValue<DueAgingReport> &value);
-  QWidget *cardsOf(const QList<Customer> &customers, QWidget *parent);
-  void push(const QString &location);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  StatusPill *statusPill_ = nullptr;
-  QToolButton *searchToggle_ = nullptr;
-  QWidget *searchRow_ = nullptr;
-  QLineEdit *search_ = nullptr;
-  QToolButton *clearSearch_ = nullptr;
-  QWidget *kpis_ = nullptr;
-  CustomerKpiStat *totalStat_ = nullptr;
-  CustomerKpiStat *anonymousStat_ = nullptr;
-  CustomerKpiStat *duesStat_ = nullptr;
-  QScrollArea *body_ = nullptr;
-  QPushButton *add_ = nullptr;
-  ProviderWatch *listWatch_ = nullptr;
-  ProviderWatch *duesWatch_ = nullptr;
-  QString searchText_;
-  bool bengali_ = false;
-  // What the dues and the list show, shown again in another language.
-  std::optional<AsyncValue<DueAgingReport>> shownDues_;
-  std::optional<AsyncValue<CustomersSnapshot>> shownList_;
-};
 
 }  // namespace tavro

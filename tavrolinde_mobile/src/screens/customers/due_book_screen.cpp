@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/due_book_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"

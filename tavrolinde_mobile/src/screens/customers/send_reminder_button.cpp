@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button.h"
+#include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet_p.h"
 
 #include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
 #include "tavrolinde_mobile/src/screens/device/device_labels.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/expenses/expenses_screen.h"
+#include "tavrolinde_mobile/src/screens/expenses/expenses_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
 
 #include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

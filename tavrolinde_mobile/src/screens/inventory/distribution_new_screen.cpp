@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -6,30 +6,12 @@
 #include "tavrolinde_mobile/src/db/distribution_batches.h"
 #include "tavrolinde_mobile/src/net/branch.h"
 
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
-
 namespace tavro {
-
-class ButtonSpinner;
-class DistributionLineTile;
-class ProviderContainer;
-class Router;
 
 struct DistributionDraftLine {
   QString batchId;
@@ -46,60 +28,5 @@ std::optional<QString> resolveDistributionSource(const QList<Branch> &active, co
                                                  const std::optional<QString> &contextBranchId);
 // The first line that cannot be sent, as its message; none when every line can.
 std::optional<QString> distributionLineProblem(const QList<DistributionDraftLine> &lines, const QString &source, bool bn);
-
-class DistributionNewScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kNotesMax = 200;
-
-  DistributionNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-  ~DistributionNewScreen() override;
-
-  QCoro::Task<void> addLine();
-  void removeLine(int position);
-  QCoro::Task<void> create(QString source);
-
-  const QList<DistributionDraftLine> &lines() const { return lines_; }
-  std::optional<QString> resolvedSource() const { return source_; }
-
- private:
-  void render();
-  QWidget *buildForm();
-  void refreshForm();
-  // The refusal shown, told in the language in force and again after a switch; null clears it.
-  void setError(std::function<QString(bool bengali)> told);
-  // A fixed text put now and again when the language is switched.
-  void told(std::function<void(bool bengali)> put);
-  void tellAgain();
-  QList<Branch> destinations() const;
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bn_;
-  std::optional<QString> sourcePick_;
-  std::optional<QString> source_;
-  QList<Branch> active_;
-  QList<DistributionDraftLine> lines_;
-  bool saving_ = false;
-  std::optional<QString> error_;
-  std::function<QString(bool bengali)> errorTold_;
-  QList<std::function<void(bool bengali)>> told_;
-
-  QStackedWidget *body_ = nullptr;
-  QWidget *loadingPage_ = nullptr;
-  QWidget *needTwoPage_ = nullptr;
-  QWidget *formPage_ = nullptr;
-  QComboBox *from_ = nullptr;
-  QPushButton *add_ = nullptr;
-  QVBoxLayout *linesColumn_ = nullptr;
-  QLabel *noLines_ = nullptr;
-  QHash<QString, DistributionLineTile *> tiles_;
-  QPlainTextEdit *notes_ = nullptr;
-  QLabel *notesCounter_ = nullptr;
-  QLabel *errorBanner_ = nullptr;
-  QPushButton *create_ = nullptr;
-  ButtonSpinner *createSpinner_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/distribution_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/router/router.h"

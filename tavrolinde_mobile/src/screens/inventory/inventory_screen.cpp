@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"

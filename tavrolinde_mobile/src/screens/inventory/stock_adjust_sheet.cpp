@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"

@@ -11,18 +11,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-#include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QToolButton;
-
 namespace tavro {
 
-class CorrectionSubmitButton;
 class ProviderContainer;
 
 // The recorded cost as the form opens with it: the shortest decimal taka with at least one digit after the
@@ -31,55 +21,6 @@ QString recordedCostText(qint64 costMinor);
 
 // "New quantity 17 (+5)": a gain carries "+", no change and a loss the plain number; Bengali digits in Bengali.
 QString adjustResultLine(const AdjustBatchResult &result, bool bn);
-
-class StockAdjustSheet final : public QWidget {
-  Q_OBJECT
-
- public:
-  StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent = nullptr);
-
-  void pick(const inventory::Batch &batch);
-  bool canSubmit() const;
-  QCoro::Task<void> submit();
-  static QString messageFor(const BatchActionError &error, bool bn);
-
-  bool isBusy() const { return busy_; }
-  const std::optional<inventory::Batch> &chosen() const { return chosen_; }
-  // Called once a send has ended, whatever its outcome, while the sheet is still open.
-  void endBusy();
-
- private:
-  QWidget *buildForm(QStackedWidget *views);
-  void showResult(const AdjustBatchResult &result);
-  void refresh();
-  void setError(std::optional<QString> error);
-
-  ProviderContainer &container_;
-  std::function<void()> close_;
-  bool bn_;
-  std::optional<inventory::Batch> chosen_;
-  bool busy_ = false;
-  std::optional<AdjustBatchResult> result_;
-  // The correction being made: kept through presses after a lost answer, new for another batch or after a
-  // refusal (nothing was booked).
-  IntentKey intent_ = IntentKey::fresh();
-
-  // The picker, the form and, once answered, the result, stacked.
-  CorrectionViews views_;
-  QWidget *resultView_ = nullptr;
-  QToolButton *back_ = nullptr;
-  QLabel *title_ = nullptr;
-  QLabel *product_ = nullptr;
-  QLabel *current_ = nullptr;
-  QLineEdit *newQty_ = nullptr;
-  QLineEdit *cost_ = nullptr;
-  QLabel *costNote_ = nullptr;
-  QLineEdit *reason_ = nullptr;
-  QLabel *reasonCounter_ = nullptr;
-  QLabel *error_ = nullptr;
-  QPushButton *cancel_ = nullptr;
-  CorrectionSubmitButton *submit_ = nullptr;
-};
 
 // Opens the sheet through the operation panel; completes when the panel closes.
 QCoro::Task<void> showStockAdjustSheet(QWidget *screen, ProviderContainer &container);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/labels/label_designer.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

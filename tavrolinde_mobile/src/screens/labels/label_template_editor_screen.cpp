@@ -1,10 +1,11 @@
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
+#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen_p.h"
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
 #include "tavrolinde_mobile/src/state/labels.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

@@ -2,9 +2,9 @@
 // thumbnails, the editor opened as a page of its own, deleting after a question, and keeping an adjusted
 // layout as a new template.
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
-#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
-#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen_p.h"
+#include "tavrolinde_mobile/src/screens/labels/labels_screen_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

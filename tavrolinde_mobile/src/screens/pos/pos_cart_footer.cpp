@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"

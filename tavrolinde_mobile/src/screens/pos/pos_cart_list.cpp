@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_serial_section.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

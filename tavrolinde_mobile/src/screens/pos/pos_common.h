@@ -1,16 +1,11 @@
 // The sell screen's shared wording and small helpers: the refusal messages every add path shows, the money
-// and language conventions of the counter, the one way its views raise a notice, and the tappable card its
-// rows and tiles are made of.
+// and language conventions of the counter, the one way its views raise a notice.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QString>
 #include <QtGlobal>
-
-#include <functional>
 
 class QLabel;
 class QLayout;
@@ -63,45 +58,7 @@ QScrollArea *posScrollArea(QWidget *parent);
 // `outlined` adds the border colour around it.
 void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined = false);
 
-// One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
-class PosElidedLabel : public QLabel {
-  Q_OBJECT
-
- public:
-  PosElidedLabel(const QString &text, QWidget *parent);
-  const QString &fullText() const { return full_; }
-  void setFullText(const QString &text);
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  QString full_;
-};
-
 // Keeps the widget's text colour on `token`; calling it again switches the token.
 void setTextTone(QWidget *widget, ColorToken token);
-
-// A bordered, rounded surface that runs `onTap` on a left click released inside it, or on Enter or Space
-// while it has the focus (cards take the focus only where a list lets the keyboard reach them). Disabled
-// cards ignore both.
-class PosTapCard : public QFrame {
- public:
-  explicit PosTapCard(QWidget *parent = nullptr, ColorToken background = ColorToken::surface,
-                      ColorToken border = ColorToken::border);
-  void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
-  void setColors(ColorToken background, ColorToken border);
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
-
- private:
-  void tap();
-
-  std::function<void()> onTap_;
-  ColorToken background_;
-  ColorToken border_;
-};
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/state/counter_customer_create.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_help_panel_p.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"

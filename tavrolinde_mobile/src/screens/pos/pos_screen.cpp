@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"

@@ -182,6 +182,17 @@ QCoro::Task<void> WhatsAppReceiptButton::onPressed() {
   }
 }
 
+// Asks for the customer's mobile number; "Send" only while it is a valid Bangladeshi number.
+class PhonePromptDialog final : public QWidget {
+ public:
+  PhonePromptDialog(std::function<void(std::optional<QString>)> onClose, QWidget *parent);
+  bool isValid() const { return valid_; }
+
+ private:
+  std::function<void(std::optional<QString>)> onClose_;
+  bool valid_ = false;
+};
+
 PhonePromptDialog::PhonePromptDialog(std::function<void(std::optional<QString>)> onClose, QWidget *parent)
     : QWidget(parent), onClose_(std::move(onClose)) {
   setObjectName(QStringLiteral("whatsapp-phone-dialog"));

@@ -76,17 +76,6 @@ class WhatsAppReceiptButton final : public QWidget {
   bool bn_ = false;
 };
 
-// Asks for the customer's mobile number; "Send" only while it is a valid Bangladeshi number.
-class PhonePromptDialog final : public QWidget {
- public:
-  PhonePromptDialog(std::function<void(std::optional<QString>)> onClose, QWidget *parent);
-  bool isValid() const { return valid_; }
-
- private:
-  std::function<void(std::optional<QString>)> onClose_;
-  bool valid_ = false;
-};
-
 QCoro::Task<std::optional<QString>> promptForPhone(QWidget *context);
 
 }  // namespace tavro

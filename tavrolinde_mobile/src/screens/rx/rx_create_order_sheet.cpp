@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

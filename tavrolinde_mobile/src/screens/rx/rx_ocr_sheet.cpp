@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"

@@ -2,9 +2,9 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_queue_screen_p.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_screen_p.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/router/router_later.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"

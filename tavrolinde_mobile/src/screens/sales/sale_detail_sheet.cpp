@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_row.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_item_row.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

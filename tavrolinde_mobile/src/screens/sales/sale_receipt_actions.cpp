@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"

@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/support/support_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/support/help_screen.h"
-#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen.h"
-#include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
+#include "tavrolinde_mobile/src/screens/support/help_screen_p.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/support/support_tickets_screen_p.h"
 
 namespace tavro {
 

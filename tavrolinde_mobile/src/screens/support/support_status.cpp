@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/support/support_status.h"
+#include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

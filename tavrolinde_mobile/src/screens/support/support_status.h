@@ -4,7 +4,6 @@
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -32,16 +31,5 @@ struct SupportStatusTones {
 };
 // Open in the info tones, pending in the warning ones, resolved in the success ones, the rest muted.
 SupportStatusTones supportStatusTones(const QString &status);
-
-// A small pill with the status label in its tones.
-class SupportStatusBadge final : public QLabel {
-  Q_OBJECT
- public:
-  SupportStatusBadge(const QString &status, bool bengali, QWidget *parent = nullptr);
-  const QString &status() const { return status_; }
-
- private:
-  QString status_;
-};
 
 }  // namespace tavro

@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/support/support_status.h"
+#include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/support.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

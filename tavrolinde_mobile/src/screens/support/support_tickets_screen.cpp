@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_tickets_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
-#include "tavrolinde_mobile/src/screens/support/support_status.h"
+#include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/today/today_header.h"
+#include "tavrolinde_mobile/src/screens/today/today_header_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"

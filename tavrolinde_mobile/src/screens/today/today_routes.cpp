@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/today/today_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/today/today_screen.h"
+#include "tavrolinde_mobile/src/screens/today/today_screen_p.h"
 
 namespace tavro {
 

@@ -1,10 +1,11 @@
 #include "tavrolinde_mobile/src/screens/today/today_screen.h"
+#include "tavrolinde_mobile/src/screens/today/today_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/today/today_header.h"
+#include "tavrolinde_mobile/src/screens/today/today_header_p.h"
 #include "tavrolinde_mobile/src/screens/today/today_kpi_grid.h"
 #include "tavrolinde_mobile/src/screens/today/today_money_section.h"
 #include "tavrolinde_mobile/src/screens/today/today_parts.h"

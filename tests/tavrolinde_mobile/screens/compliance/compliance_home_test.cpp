@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
-#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"

@@ -6,7 +6,7 @@
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 #include "tests/tavrolinde_mobile/screens/compliance/license_docs_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 

@@ -3,7 +3,7 @@
 // Back, a page pushed from elsewhere, signing out from the workspace menu or from anywhere else); each try
 // says why; its own links still open above it. Only the account password, confirmed by the server's
 // sign-in check, ends it, and then the shell moves again.
-#include "tavrolinde_mobile/src/screens/compliance/compliance_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/compliance_screen_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tests/support/api_standin/api_standin.h"

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_statement_section.h"
-#include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
-#include "tavrolinde_mobile/src/screens/customers/send_reminder_button.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_statement_section_p.h"
+#include "tavrolinde_mobile/src/screens/customers/due_book_screen_p.h"
+#include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tests/support/loopback_raw_printer.h"
 #include "tests/tavrolinde_mobile/screens/customers/customers_screens_test_support.h"

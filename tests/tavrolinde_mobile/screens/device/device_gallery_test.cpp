@@ -3,7 +3,7 @@
 // coming from a loopback server as it would in a shop.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
-#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
 #include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"

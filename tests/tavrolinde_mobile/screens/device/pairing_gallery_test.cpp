@@ -4,7 +4,7 @@
 // The registrations go to a loopback server.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"

@@ -1,7 +1,7 @@
 // The pairing views on their own, typed into as a cashier would: the kind vocabulary, the token field's
 // upper-casing and status line, and the workspace identity card.
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"

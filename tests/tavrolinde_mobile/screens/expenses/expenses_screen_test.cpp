@@ -2,7 +2,7 @@
 // total, the delete dialog, the categories sheet and the export actions while a range loads.
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

@@ -16,7 +16,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"

@@ -7,7 +7,7 @@
 // server again.
 #include "tests/tavrolinde_mobile/screens/product_add_gadget_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

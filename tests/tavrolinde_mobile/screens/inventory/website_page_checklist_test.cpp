@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist_p.h"
 
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 

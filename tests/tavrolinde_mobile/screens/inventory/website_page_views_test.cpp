@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -2,8 +2,8 @@
 // captions, what it paints) and the printer help; the designer driven as a person would: chips, a drag of a
 // box and of its handle, the font buttons, the palette by vertical, Bengali texts.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
-#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QLabel>

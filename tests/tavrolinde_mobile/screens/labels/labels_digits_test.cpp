@@ -1,7 +1,7 @@
 // The label pages in Bengali write their numbers in Bengali digits: the printer tips, the designer's font
 // size and the count of new barcodes told before printing.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
-#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 #include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"

@@ -2,10 +2,10 @@
 // screen (loading, empty, a selection, zoomed, adjusting, failed), its Templates tab, the template editor
 // (new, edit), the designer with an element selected, the printer help and the print button while busy.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
-#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
-#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
-#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen_p.h"
+#include "tavrolinde_mobile/src/screens/labels/labels_screen_p.h"
 #include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 

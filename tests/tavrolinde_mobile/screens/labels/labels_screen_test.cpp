@@ -2,8 +2,8 @@
 // the search pause and stale answers, copies and the print caption, printing through the fake dialog, the
 // failed template load with Retry, zoom; the rules behind it as tables.
 #include "tavrolinde_mobile/src/app/route_tables.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
-#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
+#include "tavrolinde_mobile/src/screens/labels/labels_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"

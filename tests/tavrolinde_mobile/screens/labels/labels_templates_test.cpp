@@ -2,10 +2,10 @@
 // API: saving an adjusted layout as a new template, Done, Edit layout, Reset and Discard; system templates
 // inert; delete after the question; the editor's defaults, bounds, symbology, fields, layout and save body.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
-#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
-#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
-#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
-#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
+#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen_p.h"
+#include "tavrolinde_mobile/src/screens/labels/labels_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/live_language_check.h"

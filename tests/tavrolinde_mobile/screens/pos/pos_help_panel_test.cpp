@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_help_panel_p.h"
 
 #include <gtest/gtest.h>
 

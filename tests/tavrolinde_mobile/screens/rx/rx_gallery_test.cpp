@@ -4,7 +4,7 @@
 // order sheet.
 #include "tests/tavrolinde_mobile/screens/rx/rx_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QBuffer>

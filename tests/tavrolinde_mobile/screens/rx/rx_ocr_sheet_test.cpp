@@ -2,7 +2,7 @@
 // row or the id field, the error panels, the copy buttons, and what happens without a workspace.
 #include "tests/tavrolinde_mobile/screens/rx/rx_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet_p.h"
 #include "tests/support/await_task.h"
 
 #include <QClipboard>

@@ -3,8 +3,8 @@
 // manager PIN typed into the shared dialog.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/write_off_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/write_off_sheet_p.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"

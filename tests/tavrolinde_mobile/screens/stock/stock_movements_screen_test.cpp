@@ -1,7 +1,7 @@
 // The stock movement ledger against a loopback server: what every page asks, the append's duplicate check,
 // the kind chips and their empty panel, failures of the first and of a further page, a further page that
 // answers after another first page began, the rows' texts and the inspector with its document link.
-#include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

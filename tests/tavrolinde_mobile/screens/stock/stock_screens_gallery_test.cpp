@@ -5,9 +5,9 @@
 #include "tests/tavrolinde_mobile/screens/stock/stock_correction_test_support.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/distribution_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen_p.h"
 
 #include <QComboBox>
 

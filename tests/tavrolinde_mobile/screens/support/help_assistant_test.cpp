@@ -3,7 +3,7 @@
 // while a question is out, and the typing indicator with and without motion.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel_p.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // its language fallback, brand, update line, literal markup and failure.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_article_reader_p.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/event_loop.h"

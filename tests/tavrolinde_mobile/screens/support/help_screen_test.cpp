@@ -3,7 +3,7 @@
 // layouts, the search shortcut and the contact card.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/support/help/help_article_list.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_article_list_p.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QAbstractButton>

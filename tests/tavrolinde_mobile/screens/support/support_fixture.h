@@ -3,7 +3,7 @@
 // contact. Each test replaces what it needs; requests are recorded. Pages are opened through the router.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/support/help_screen.h"
+#include "tavrolinde_mobile/src/screens/support/help_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

@@ -3,8 +3,8 @@
 // path segment, the form's limits and hand-over to the thread, and the thread's actions by status and role.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/support/support_status.h"
-#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_status_p.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen.h"
 #include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
 #include "tavrolinde_mobile/src/services/report_error.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

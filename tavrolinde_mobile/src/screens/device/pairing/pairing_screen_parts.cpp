@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
 
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/motion.h"

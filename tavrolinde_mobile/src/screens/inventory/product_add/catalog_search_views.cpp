@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_cap_texts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"

@@ -13,22 +13,14 @@
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
-
 namespace tavro {
 
 class ImageLoader;
-class LineCappedLabel;
 
 enum class CatalogSearchKind { dgda, surgical, grocery };
 
@@ -77,28 +69,6 @@ struct CatalogSearchProps {
   std::shared_ptr<ImageLoader> imageLoader;        // surgical pictures; none: the device icon
 };
 
-class CatalogSearchView final : public QWidget {
- public:
-  // `edit` null: the view makes its own search field.
-  explicit CatalogSearchView(CatalogSearchProps props, QLineEdit *edit = nullptr, QWidget *parent = nullptr);
-
-  void setProps(CatalogSearchProps props);
-  const CatalogSearchProps &props() const { return props_; }
-  QLineEdit *edit() const { return edit_; }
-  // The result area, hidden while the trimmed search text is empty.
-  QWidget *resultArea() const { return area_; }
-
- private:
-  void rebuildResults();
-  QWidget *buildRows();
-  QWidget *buildError(const CatalogError &error);
-
-  CatalogSearchProps props_;
-  QLineEdit *edit_;
-  QWidget *area_;
-  QVBoxLayout *areaLayout_;
-};
-
 // A line under a device pick's card: a variants icon, a muted text and a text button.
 struct CatalogCardVariantLine {
   QString text;
@@ -118,35 +88,6 @@ struct CatalogPickedCardProps {
   std::optional<QString> icon;
   std::optional<QString> clearKey;
   std::optional<CatalogCardVariantLine> variantLine;
-};
-
-class CatalogPickedCard final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CatalogPickedCard(CatalogPickedCardProps props, QWidget *parent = nullptr);
-
-  void setProps(CatalogPickedCardProps props);
-  QString firstLine() const;
-  QString subtitle() const;
-  QPushButton *clearButton() const { return clear_; }
-  QString variantLineText() const;
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  void apply();
-
-  CatalogPickedCardProps props_;
-  QHBoxLayout *row_;
-  QWidget *leading_ = nullptr;
-  LineCappedLabel *first_;
-  LineCappedLabel *second_;
-  QPushButton *clear_;
-  QWidget *variantLine_;
-  QLabel *variantText_;
-  QPushButton *variantButton_;
 };
 
 }  // namespace tavro

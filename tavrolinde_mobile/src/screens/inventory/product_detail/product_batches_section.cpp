@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/promotions.h"

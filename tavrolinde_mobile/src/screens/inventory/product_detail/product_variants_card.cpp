@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
@@ -9,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

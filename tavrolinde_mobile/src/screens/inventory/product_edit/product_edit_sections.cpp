@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

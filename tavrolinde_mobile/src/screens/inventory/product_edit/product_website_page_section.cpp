@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section_p.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

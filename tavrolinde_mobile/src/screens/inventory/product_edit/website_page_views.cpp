@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

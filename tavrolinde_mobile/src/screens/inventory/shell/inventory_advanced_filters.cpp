@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/util/dgda_classes.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"

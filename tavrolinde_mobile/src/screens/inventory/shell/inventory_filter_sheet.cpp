@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"

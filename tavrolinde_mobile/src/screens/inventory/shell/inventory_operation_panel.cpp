@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel_p.h"
 
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

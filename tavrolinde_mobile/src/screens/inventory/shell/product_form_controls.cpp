@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/motion.h"

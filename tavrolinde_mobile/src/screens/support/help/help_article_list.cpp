@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_article_list.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_article_list_p.h"
 
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"

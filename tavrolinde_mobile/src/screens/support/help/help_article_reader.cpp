@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_article_reader_p.h"
 
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_mobile/src/screens/support/support_status.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel.h"
+#include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"

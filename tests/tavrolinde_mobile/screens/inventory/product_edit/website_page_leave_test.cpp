@@ -1,6 +1,6 @@
 // The product edit page with its website page section: unsaved page edits make leaving ask, even while the
 // form itself has nothing to save, and the return after a form save asks too.
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section_p.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 

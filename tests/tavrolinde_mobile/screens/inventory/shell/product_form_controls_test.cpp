@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"

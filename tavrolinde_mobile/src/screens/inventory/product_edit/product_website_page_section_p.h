@@ -8,9 +8,9 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/catalog_specs.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 

@@ -1,0 +1,77 @@
+// The widgets behind stock_adjust_sheet.h (StockAdjustSheet), for this folder's files and the tests; other
+// callers use the plain header.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/batches_list.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace tavro {
+
+class CorrectionSubmitButton;
+class ProviderContainer;
+
+class StockAdjustSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent = nullptr);
+
+  void pick(const inventory::Batch &batch);
+  bool canSubmit() const;
+  QCoro::Task<void> submit();
+  static QString messageFor(const BatchActionError &error, bool bn);
+
+  bool isBusy() const { return busy_; }
+  const std::optional<inventory::Batch> &chosen() const { return chosen_; }
+  // Called once a send has ended, whatever its outcome, while the sheet is still open.
+  void endBusy();
+
+ private:
+  QWidget *buildForm(QStackedWidget *views);
+  void showResult(const AdjustBatchResult &result);
+  void refresh();
+  void setError(std::optional<QString> error);
+
+  ProviderContainer &container_;
+  std::function<void()> close_;
+  bool bn_;
+  std::optional<inventory::Batch> chosen_;
+  bool busy_ = false;
+  std::optional<AdjustBatchResult> result_;
+  // The correction being made: kept through presses after a lost answer, new for another batch or after a
+  // refusal (nothing was booked).
+  IntentKey intent_ = IntentKey::fresh();
+
+  // The picker, the form and, once answered, the result, stacked.
+  CorrectionViews views_;
+  QWidget *resultView_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QLabel *title_ = nullptr;
+  QLabel *product_ = nullptr;
+  QLabel *current_ = nullptr;
+  QLineEdit *newQty_ = nullptr;
+  QLineEdit *cost_ = nullptr;
+  QLabel *costNote_ = nullptr;
+  QLineEdit *reason_ = nullptr;
+  QLabel *reasonCounter_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  CorrectionSubmitButton *submit_ = nullptr;
+};
+
+}  // namespace tavro
