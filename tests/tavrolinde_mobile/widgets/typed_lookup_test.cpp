@@ -23,7 +23,7 @@
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections.h"
-#include "tavrolinde_mobile/src/screens/more/module_tile.h"
+#include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
