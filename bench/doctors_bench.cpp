@@ -21,7 +21,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctors_screen_p.h"
 #include "tavrolinde_mobile/src/state/doctors.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

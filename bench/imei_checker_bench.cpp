@@ -17,8 +17,8 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens_p.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

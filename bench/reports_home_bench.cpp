@@ -18,7 +18,7 @@
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
 #include "tavrolinde_mobile/src/state/reports.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

@@ -14,7 +14,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
+#include "tavrolinde_mobile/src/screens/roles/role_editor_screen_p.h"
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

@@ -22,7 +22,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list_p.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 
 namespace tavro::vehicle_bookings_bench {

@@ -1,5 +1,5 @@
 // The settings card and row and the business page header, as a user sees and works them.
-#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"

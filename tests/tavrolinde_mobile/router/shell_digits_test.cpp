@@ -1,7 +1,7 @@
 // The sidebar in Bengali counts in Bengali digits: a destination's badge and the rail's count of the rows it
 // leaves out.
 #include "tavrolinde_mobile/src/router/router_provider.h"
-#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 

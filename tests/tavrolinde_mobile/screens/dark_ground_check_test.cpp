@@ -1,7 +1,7 @@
 // Pages and sheets in the dark theme, read from their renders: no part of the window is a light block (the
 // toolkit's default ground showing through a page that forgot the theme's, under white texts), and every
 // label's and button's text stands out from what is behind it at 4.5:1.
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/dark_render_check.h"

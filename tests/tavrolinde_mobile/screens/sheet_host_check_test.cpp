@@ -1,7 +1,7 @@
 // Every sheet and dialog staff open, in the panel that really hosts it, in a 1280x720 window, with long
 // content: its primary button shows whole or can be scrolled into view whole, and no row in it is shorter
 // than what its own layout asks for (a squeezed row cuts its icon and its text in half).
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet_p.h"
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar_p.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

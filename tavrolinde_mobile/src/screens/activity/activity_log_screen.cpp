@@ -1,9 +1,10 @@
-#include "tavrolinde_mobile/src/screens/activity/activity_log_screen.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_log_screen_p.h"
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
-#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar_p.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_log_rows_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"

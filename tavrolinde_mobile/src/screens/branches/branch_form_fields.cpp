@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/branches/branch_form_fields.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_form_fields_p.h"
 
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"

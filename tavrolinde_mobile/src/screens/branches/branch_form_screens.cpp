@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/branches/branch_form_screens.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_form_screens_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/branches/branch_form_fields.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/branches/branches_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/branches/branch_form_screens.h"
-#include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_form_screens_p.h"
+#include "tavrolinde_mobile/src/screens/branches/branches_screen_p.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
+#include "tavrolinde_mobile/src/screens/branches/branches_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -3,26 +3,15 @@
 // branch for those who may manage branches. Branches changed here show at once, before the server has them.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/branches_list_provider.h"
-#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_mobile/src/net/branch.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>
 
-class QPushButton;
-class QScrollArea;
-class QTabBar;
-class QStackedWidget;
-
 namespace tavro {
-
-class ProviderContainer;
-class Router;
 
 // "—" for none, else the Dhaka calendar day of the instant as "Jan 1, 2027" (the "yMMMd" skeleton, "en_BD").
 QString formatAsiaDhakaDate(const std::optional<QDateTime> &instant);
@@ -40,33 +29,5 @@ QWidget *branchLoadFailure(const std::exception_ptr &error, const QString &key, 
 
 // The square that leads a branch card or header: the grade letter in a pharmacy, a shop glyph elsewhere.
 QWidget *branchGradeTile(BranchLicenseGrade grade, bool pharmacy, int size, const QString &key, QWidget *parent);
-
-class BranchesScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  BranchesScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  // 0 Active, 1 Archived.
-  void selectTab(int index);
-  // Loads the tab's list again and waits for it; a failure stays for the tab to show.
-  QCoro::Task<void> refresh(bool archivedTab);
-
- protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
- private:
-  void showList(bool archivedTab, const AsyncValue<BranchesSnapshot> &value);
-  QWidget *cardsOf(const QList<Branch> &branches, QWidget *parent);
-  void push(const QString &location);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QTabBar *tabs_ = nullptr;
-  QStackedWidget *pages_ = nullptr;
-  QScrollArea *lists_[2] = {nullptr, nullptr};
-  QPushButton *fab_ = nullptr;
-  bool pharmacy_ = true;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"

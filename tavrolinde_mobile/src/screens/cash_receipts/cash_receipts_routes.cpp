@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"

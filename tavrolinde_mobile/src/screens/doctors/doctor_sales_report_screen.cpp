@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"

@@ -2,9 +2,9 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
-#include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
-#include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen_p.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen_p.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctors_screen_p.h"
 
 namespace tavro {
 

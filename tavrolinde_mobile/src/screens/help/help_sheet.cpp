@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/help/help_sheet.h"
+#include "tavrolinde_mobile/src/screens/help/help_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_screen.h"
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_screen_p.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens_p.h"
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"

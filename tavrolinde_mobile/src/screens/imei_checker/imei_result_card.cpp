@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
 
 #include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

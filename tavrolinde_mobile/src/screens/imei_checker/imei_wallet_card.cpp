@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
+#include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

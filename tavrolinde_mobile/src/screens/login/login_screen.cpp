@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
-#include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
+#include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"

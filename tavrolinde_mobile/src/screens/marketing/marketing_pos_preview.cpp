@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -6,12 +6,7 @@
 
 #include "tavrolinde_mobile/src/screens/marketing/marketing_copy.h"
 
-#include <QWidget>
-
 #include <optional>
-
-class QLabel;
-class QVariantAnimation;
 
 namespace tavro {
 
@@ -19,31 +14,5 @@ namespace tavro {
 bool posPreviewShowsSynced(qreal t, bool running);
 // Where the scan line stands across the strip (0 left edge, 1 right edge), or none.
 std::optional<qreal> posPreviewScanLine(qreal t, bool running);
-
-class MarketingPosPreview final : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kCycleMs = 7000;
-
-  MarketingPosPreview(const MarketingCopy &copy, bool animate, bool compact, QWidget *parent = nullptr);
-  ~MarketingPosPreview() override;
-
-  void setAnimate(bool animate);
-  bool isRunning() const;
-  qreal cycleValue() const;
-  QVariantAnimation *cycle() const { return cycle_; }
-  QLabel *syncChip() const { return chip_; }
-  std::optional<qreal> scanLine() const { return posPreviewScanLine(cycleValue(), isRunning()); }
-
- private:
-  void tick();
-
-  QVariantAnimation *cycle_;
-  QLabel *chip_;
-  QWidget *strip_;
-  bool synced_ = true;
-  bool chipSet_ = false;
-};
 
 }  // namespace tavro

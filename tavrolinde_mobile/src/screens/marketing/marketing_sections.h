@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class QLabel;
 class QVariantAnimation;
 
 namespace tavro {
@@ -44,23 +43,5 @@ QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context);
 QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context);
 QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical, MarketingBreakpoint breakpoint,
                            const MarketingActions &actions, QWidget *context);
-
-// The four steps as tiles, and the selected step's detail under them.
-class MarketingWorkflowSection final : public QWidget {
-  Q_OBJECT
-
- public:
-  MarketingWorkflowSection(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context);
-  int selected() const { return selected_; }
-  void select(int index);
-
- private:
-  const MarketingCopy &copy_;
-  QWidget *context_;
-  int selected_ = 0;
-  QList<QWidget *> tiles_;
-  QLabel *detailTitle_;
-  QLabel *detailBody_;
-};
 
 }  // namespace tavro

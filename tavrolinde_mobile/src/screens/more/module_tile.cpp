@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/more/module_tile.h"
+#include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/more/more_screen.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
-#include "tavrolinde_mobile/src/screens/more/module_tile.h"
+#include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
 #include "tavrolinde_mobile/src/screens/support/support_contact_tile.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"

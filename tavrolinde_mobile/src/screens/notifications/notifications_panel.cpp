@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
+#include "tavrolinde_mobile/src/screens/notifications/notifications_panel_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/orders/courier_shipment_card.h"
+#include "tavrolinde_mobile/src/screens/orders/courier_shipment_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/orders/order_badges.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_common.h"

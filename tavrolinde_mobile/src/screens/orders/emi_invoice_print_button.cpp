@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/orders/emi_invoice_print_button.h"
+#include "tavrolinde_mobile/src/screens/orders/emi_invoice_print_button_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"

@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QByteArray>
-#include <QPushButton>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -17,8 +16,6 @@
 #include <optional>
 
 namespace tavro {
-
-class ButtonSpinner;
 
 // Hands PDF bytes to the print dialog under a job name; true when they were printed. The print dialog of
 // the media dialogs by default.
@@ -30,24 +27,5 @@ std::optional<EmiInvoiceData> emiInvoiceDataOf(const OrderDetail &order);
 // The shop's header: the business name (else `brand`), and the BIN, TIN and address when the shop may claim
 // a tax invoice; the name alone without a configuration.
 EmiInvoiceShop emiInvoiceShopOf(const std::optional<SiteConfig> &config, const QString &brand);
-
-class EmiInvoicePrintButton final : public QPushButton {
-  Q_OBJECT
-
- public:
-  EmiInvoicePrintButton(ProviderContainer &container, OrderDetail order, QWidget *parent = nullptr);
-
-  void setOrder(OrderDetail order) { order_ = std::move(order); }
-  bool isBusy() const { return busy_; }
-
- private:
-  QCoro::Task<void> print();
-  void setBusy(bool busy);
-
-  ProviderContainer &container_;
-  OrderDetail order_;
-  bool busy_ = false;
-  ButtonSpinner *spinner_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/orders/order_badges.h"
+#include "tavrolinde_mobile/src/screens/orders/order_badges_p.h"
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
 #include "tavrolinde_mobile/src/util/whatsapp.h"

@@ -40,18 +40,4 @@ TokenPill::Look paymentStatusLook(OrderPaymentStatus status);
 // The pills' font: the pill's own, in bold.
 QFont orderBadgeFont();
 
-class OrderStatusBadge final : public TokenPill {
-  Q_OBJECT
-
- public:
-  OrderStatusBadge(OrderStatus status, bool bengali, QWidget *parent = nullptr);
-};
-
-class PaymentStatusBadge final : public TokenPill {
-  Q_OBJECT
-
- public:
-  PaymentStatusBadge(OrderPaymentStatus status, bool bengali, QWidget *parent = nullptr);
-};
-
 }  // namespace tavro

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/orders/orders_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/orders/order_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/orders/orders_screen.h"
+#include "tavrolinde_mobile/src/screens/orders/order_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/orders/orders_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/promotions/promotions_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"

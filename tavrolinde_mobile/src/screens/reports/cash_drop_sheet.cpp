@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet.h"
+#include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

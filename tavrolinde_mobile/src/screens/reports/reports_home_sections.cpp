@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/reports_home_sections.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_home_sections_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/today/today_parts.h"

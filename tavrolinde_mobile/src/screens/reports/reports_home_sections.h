@@ -23,26 +23,6 @@ ReportsMethodLook reportsMethodLook(const QString &method, bool bn);
 // The share as a whole percentage, unclamped, with "%" (Bengali digits in Bengali): 0.004 → "0%".
 QString reportsShareText(double share, bool bn);
 
-// The rounded track 8 high with its filled part: the share clamped to 0..1 of the width, in whole pixels
-// (a part under one pixel is not drawn).
-class ReportsPaymentTrack final : public QWidget {
-  Q_OBJECT
-
- public:
-  ReportsPaymentTrack(double share, ColorToken tone, QWidget *parent = nullptr);
-  static constexpr int kHeight = 8;
-  // The painted width of the filled part for a track `width` wide.
-  static int fillWidth(double share, int width);
-  double share() const { return share_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  double share_;
-  ColorToken tone_;
-};
-
 // The four key figures in the landing page's tile grid ("reports-kpi-grid").
 QWidget *reportsKpiGrid(const ReportSummary &summary, bool bn, QWidget *parent);
 // "Top sellers" and its card ("reports-top-sellers"); none when there are no top sellers. `pharmacy`

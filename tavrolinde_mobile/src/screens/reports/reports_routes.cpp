@@ -10,13 +10,13 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/vat_export_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_history_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/vat_export_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/z_report_screen_p.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"

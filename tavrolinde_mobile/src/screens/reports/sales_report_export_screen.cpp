@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_history_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

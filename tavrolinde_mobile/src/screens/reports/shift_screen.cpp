@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

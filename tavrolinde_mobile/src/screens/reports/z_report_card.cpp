@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/z_report_card.h"
+#include "tavrolinde_mobile/src/screens/reports/z_report_card_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

@@ -6,8 +6,6 @@
 #include "tavrolinde_mobile/src/net/z_report_types.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 
-#include <QWidget>
-
 #include <optional>
 
 namespace tavro {
@@ -17,14 +15,5 @@ QString zReportFormatVariance(qint64 varianceMinor, bool bn);
 
 // "HH:mm" of the instant plus six hours; "—" for none.
 QString zReportDhakaClock(const std::optional<qint64> &epochSeconds);
-
-class ZReportCard final : public QWidget {
-  Q_OBJECT
-
- public:
-  ZReportCard(const ZReportSummary &report, const std::optional<ZReportCashAdjustment> &adjustment,
-              const std::optional<QString> &businessName, const std::optional<QString> &cashierName, bool hideDrugRegisters,
-              QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

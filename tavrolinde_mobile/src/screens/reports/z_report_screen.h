@@ -6,23 +6,9 @@
 
 #include "tavrolinde_mobile/src/state/z_report.h"
 
-#include <QPointer>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
-
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QVBoxLayout;
-
 namespace tavro {
-
-class FilterChip;
-class ProviderContainer;
-class Router;
 
 // The plain-text copy: English whatever the interface language, lines joined by LF, no final line end.
 QString buildZReportCopyText(const ZReportSummary &report, const std::optional<ZReportCashAdjustment> &adjustment);
@@ -30,47 +16,5 @@ QString buildZReportCopyText(const ZReportSummary &report, const std::optional<Z
 // Whether the drug-register parts are hidden: by the report's own business type when it has one, else by
 // the workspace's vertical.
 bool zReportHidesDrugRegisters(const ZReportSummary &report, bool nonPharmacy);
-
-class ZReportScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  ZReportScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
- protected:
-  void showEvent(QShowEvent *event) override;
-
- private:
-  // The page's parts in the page's language; what they show comes from render.
-  void build();
-  void render(const ZReportState &state);
-  // Asks again when the report shown predates a shift closed here and the page shows.
-  void refreshIfStale();
-  void setPeriod(ZReportPeriod period);
-  QCoro::Task<void> pickDate();
-  void generate();
-  QCoro::Task<void> saveAdjustment();
-  void copy();
-  QCoro::Task<void> print();
-  QCoro::Task<void> exportCsv();
-  std::optional<QString> businessName() const;
-  std::optional<QString> cashierName() const;
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bn_ = false;
-  bool printing_ = false;
-  bool firstGenerateTried_ = false;
-  FilterChip *chips_[3] = {nullptr, nullptr, nullptr};
-  QLabel *windowLine_ = nullptr;
-  QPushButton *generate_ = nullptr;
-  QVBoxLayout *slot_ = nullptr;
-  QWidget *view_ = nullptr;
-  QWidget *readyParts_ = nullptr;
-  QLineEdit *counted_ = nullptr;
-  QPlainTextEdit *notes_ = nullptr;
-  QLabel *notesCounter_ = nullptr;
-  QPushButton *print_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/failed_changes.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
 
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"

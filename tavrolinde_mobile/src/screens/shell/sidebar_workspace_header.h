@@ -3,17 +3,11 @@
 // sidebar and a wide one (avatar, brand, title, subtitle) for the open one.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-
-class QFrame;
-class QPushButton;
 
 namespace tavro {
 
 class ProviderContainer;
-class Router;
 
 struct SidebarHeaderTexts {
   QString brand;
@@ -30,27 +24,5 @@ SidebarHeaderTexts sidebarHeaderTexts(ProviderContainer &container, bool bengali
 QString firstGraphemeUpper(const QString &text);
 
 enum class WorkspaceMenuAction { switchWorkspace, workspaceSettings, signOut };
-
-class SidebarWorkspaceHeader final : public QWidget {
-  Q_OBJECT
-
- public:
-  SidebarWorkspaceHeader(ProviderContainer &container, Router &router, bool collapsed, QWidget *parent = nullptr);
-  ~SidebarWorkspaceHeader() override;
-
-  // The workspace menu, while it is open.
-  QFrame *menu() const { return menu_; }
-  void openMenu();
-  void handle(WorkspaceMenuAction action);
-
- private:
-  void rebuild();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool collapsed_;
-  QPushButton *anchor_ = nullptr;
-  QPointer<QFrame> menu_;
-};
 
 }  // namespace tavro

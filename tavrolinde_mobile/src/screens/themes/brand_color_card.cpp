@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/themes/brand_color_card.h"
+#include "tavrolinde_mobile/src/screens/themes/brand_color_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"

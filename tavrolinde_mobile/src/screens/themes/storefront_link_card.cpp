@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/themes/storefront_link_card.h"
+#include "tavrolinde_mobile/src/screens/themes/storefront_link_card_p.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"

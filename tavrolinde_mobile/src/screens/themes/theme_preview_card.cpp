@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/themes/theme_preview_card.h"
+#include "tavrolinde_mobile/src/screens/themes/theme_preview_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

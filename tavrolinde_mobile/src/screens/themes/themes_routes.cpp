@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/themes/themes_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/themes/theme_gallery_screen.h"
+#include "tavrolinde_mobile/src/screens/themes/theme_gallery_screen_p.h"
 
 namespace tavro {
 

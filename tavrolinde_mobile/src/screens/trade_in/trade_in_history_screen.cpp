@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/landing.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"

@@ -8,20 +8,12 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/trade_in_history.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace tavro {
-
-class Router;
 
 // An "http://" or "https://" URL as it came; anything else joined to the origin with exactly one "/"
 // between them (as it came without an origin).
@@ -34,27 +26,5 @@ std::optional<QString> intakeIdHmacStatusLabel(const std::optional<QString> &sta
 std::optional<QString> intakeRelationLabel(const std::optional<QString> &relation, bool bengali);
 std::optional<QString> intakeUnitStatusLabel(const std::optional<QString> &status, bool bengali);
 QString intakeMediaKindLabel(const QString &kind, bool bengali);
-
-class TradeInIntakeDetailScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  TradeInIntakeDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
-  const QString &intakeId() const { return id_; }
-
- private:
-  void showAccess();
-  void showValue(const AsyncValue<TradeInIntakeDetail> &value);
-  QWidget *content(const TradeInIntakeDetail &detail, QWidget *parent);
-  QString resolvedMediaUrl(const QString &mediaUrl) const;
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString id_;
-  bool bengali_ = false;
-  QWidget *blocked_ = nullptr;
-  QScrollArea *scroll_ = nullptr;
-  QWidget *body_ = nullptr;
-};
 
 }  // namespace tavro

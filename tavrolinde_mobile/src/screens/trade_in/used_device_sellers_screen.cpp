@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
+#include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 

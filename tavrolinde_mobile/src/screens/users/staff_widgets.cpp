@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/users/user_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/users/user_detail_screen_p.h"
 
 #include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
-#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/users.h"

@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/users/user_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/users/user_edit_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
-#include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
+#include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"

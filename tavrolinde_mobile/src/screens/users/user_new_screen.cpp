@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/users/user_new_screen.h"
+#include "tavrolinde_mobile/src/screens/users/user_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
-#include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
+#include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

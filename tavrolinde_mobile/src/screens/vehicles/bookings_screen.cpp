@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"

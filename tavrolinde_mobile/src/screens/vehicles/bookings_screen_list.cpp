@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list_p.h"
 
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

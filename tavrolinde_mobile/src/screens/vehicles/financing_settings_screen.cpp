@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list_p.h"
 
 #include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"

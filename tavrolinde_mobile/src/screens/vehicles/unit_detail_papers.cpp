@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/vehicle_media.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/db/vehicle_media_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -14,16 +13,9 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace tavro {
-
-class ButtonSpinner;
 
 // The paper types in display order.
 QStringList vehiclePaperTypes();
@@ -41,25 +33,6 @@ struct VehiclePaperPlan {
 VehiclePaperPlan vehiclePaperPlan(const QString &regStatus, const std::optional<QString> &auctionGrade,
                                   const QList<VehicleUnitDocumentRow> &stored, bool bn);
 
-// One paper: its type, "Expires: <date>" when it has an expiry, and its status badge ("Not needed yet" when
-// deferred). Tappable only when `onEdit` is given.
-class VehicleDocumentRow final : public QAbstractButton {
-  Q_OBJECT
-
- public:
-  VehicleDocumentRow(const VehicleUnitDocumentRow &paper, bool deferred, bool bn, std::function<void()> onEdit, QWidget *parent = nullptr);
-  const VehicleUnitDocumentRow &paper() const { return paper_; }
-  QString badgeText() const;
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  VehicleUnitDocumentRow paper_;
-  QWidget *content_ = nullptr;
-};
-
 // What the paper dialog hands back on Save.
 struct VehicleDocumentChoice {
   QString status;
@@ -68,40 +41,6 @@ struct VehicleDocumentChoice {
 
 // A picked calendar date as the instant it stands for: its midnight in Dhaka (UTC+6).
 QDateTime vehiclePaperExpiryOf(const QDate &date);
-
-class VehicleDocumentEditDialog final : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kPickRangeDays = 3650;
-
-  VehicleDocumentEditDialog(ProviderContainer &container, VehicleUnitDocumentRow paper, QString unitId,
-                            std::function<void(std::optional<VehicleDocumentChoice>)> onClose, QWidget *parent = nullptr);
-
-  bool isUploading() const { return uploading_; }
-  bool scanAttached() const { return scanAttached_; }
-  const std::optional<QDateTime> &expiry() const { return expiry_; }
-
- private:
-  void refresh();
-  QCoro::Task<void> pickExpiry();
-  QCoro::Task<void> attachScan();
-
-  ProviderContainer &container_;
-  VehicleUnitDocumentRow paper_;
-  QString unitId_;
-  std::function<void(std::optional<VehicleDocumentChoice>)> onClose_;
-  bool bn_ = false;
-  bool uploading_ = false;
-  bool picking_ = false;
-  bool scanAttached_ = false;
-  std::optional<QDateTime> expiry_;
-  QComboBox *status_ = nullptr;
-  QPushButton *expiryButton_ = nullptr;
-  QLabel *scanLine_ = nullptr;
-  QPushButton *upload_ = nullptr;
-  ButtonSpinner *uploadSpinner_ = nullptr;
-};
 
 // The dialog through showAppModalSheet: the chosen status and expiry on Save, nothing on Cancel.
 QCoro::Task<std::optional<VehicleDocumentChoice>> showVehicleDocumentEditDialog(QWidget *context, ProviderContainer &container,

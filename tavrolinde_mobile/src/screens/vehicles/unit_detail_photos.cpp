@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_photos.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_photos_p.h"
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"

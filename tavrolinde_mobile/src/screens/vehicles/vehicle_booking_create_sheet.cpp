@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

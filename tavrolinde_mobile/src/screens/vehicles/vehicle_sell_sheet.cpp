@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"

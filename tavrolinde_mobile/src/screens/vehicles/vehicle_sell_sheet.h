@@ -18,18 +18,9 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace tavro {
-
-class ButtonSpinner;
 
 // What a completed sale hands back: the server's sale number, the price sent, the kind of the part left to
 // the bank or the due book (else the chosen method), and what the receipt prints: each tender the sheet
@@ -61,58 +52,6 @@ QString vehicleWholeTakaText(qint64 paisa);
 // The financed leg the note estimates: the price less the booking's stored deposit less the down payment,
 // never below 0. Texts that give no amount count as 0.
 qint64 vehicleFinancedEstimatePaisa(const QString &priceText, qint64 bookingDepositPaisa, const QString &downText);
-
-class VehicleSellSheet final : public QWidget {
-  Q_OBJECT
-
- public:
-  VehicleSellSheet(ProviderContainer &container, VehicleUnitRow unit, std::optional<VehicleBookingRow> booking,
-                   std::function<void(VehicleSellOutcome)> onSold, QWidget *parent = nullptr);
-
-  bool isSubmitting() const { return submitting_; }
-  const std::optional<VehicleApiError> &error() const { return error_; }
-  const std::optional<Customer> &attachedCustomer() const { return customer_; }
-  // Sets the customer as the picker would (for the gallery and tests of the sheet alone).
-  void attachCustomer(const Customer &customer);
-
- private:
-  QWidget *amountField(QLineEdit *&field, const QString &key, const QString &caption, const QString &text);
-  QComboBox *methodDropdown(const QString &key);
-  void refresh();
-  void setError(VehicleApiError error);
-  // The unit's model as this device's catalogue names it; none when it is not there.
-  std::optional<QString> catalogueName() const;
-  QCoro::Task<void> pickCustomer();
-  QCoro::Task<void> submit();
-
-  ProviderContainer &container_;
-  VehicleUnitRow unit_;
-  std::optional<VehicleBookingRow> booking_;
-  std::function<void(VehicleSellOutcome)> onSold_;
-  bool bn_ = false;
-  bool submitting_ = false;
-  bool picking_ = false;
-  std::optional<VehicleApiError> error_;
-  std::optional<Customer> customer_;
-  QLineEdit *buyerName_ = nullptr;
-  QLineEdit *buyerPhone_ = nullptr;
-  QLineEdit *price_ = nullptr;
-  QComboBox *method_ = nullptr;
-  QWidget *methodRow_ = nullptr;
-  QCheckBox *financed_ = nullptr;
-  QWidget *financedBox_ = nullptr;
-  QLineEdit *down_ = nullptr;
-  QComboBox *downMethod_ = nullptr;
-  QComboBox *bankTiming_ = nullptr;
-  QLineEdit *financingBank_ = nullptr;
-  QPushButton *customerPick_ = nullptr;
-  QLabel *note_ = nullptr;
-  QLineEdit *depositAdjust_ = nullptr;
-  QLabel *errorLabel_ = nullptr;
-  QPushButton *submit_ = nullptr;
-  QLabel *submitLabel_ = nullptr;
-  ButtonSpinner *spinner_ = nullptr;
-};
 
 // The sheet through showAppModalSheet; nothing when dismissed.
 QCoro::Task<std::optional<VehicleSellOutcome>> showVehicleSellSheet(QWidget *context, ProviderContainer &container,

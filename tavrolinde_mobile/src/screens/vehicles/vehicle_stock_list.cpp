@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list_p.h"
 
 #include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

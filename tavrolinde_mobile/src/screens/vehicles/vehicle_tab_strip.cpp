@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

@@ -4,23 +4,15 @@
 #pragma once
 
 #include <QList>
-#include <QPushButton>
 #include <QString>
 
 #include <functional>
 
+class QWidget;
+
 namespace tavro {
 
-class VehicleTabButton final : public QPushButton {
-  Q_OBJECT
-
- public:
-  VehicleTabButton(const QString &text, QWidget *parent);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-};
+class VehicleTabButton;
 
 struct VehicleTab {
   QString label;

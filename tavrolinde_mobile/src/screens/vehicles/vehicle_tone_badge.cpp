@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

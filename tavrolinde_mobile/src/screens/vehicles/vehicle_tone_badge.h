@@ -9,21 +9,6 @@
 
 namespace tavro {
 
-class VehicleToneBadge final : public QLabel {
-  Q_OBJECT
-
- public:
-  VehicleToneBadge(const QString &text, ColorToken tone, QWidget *parent = nullptr);
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  ColorToken tone_;
-};
-
 QLabel *vehicleToneBadge(const QString &text, ColorToken tone, const QString &key, QWidget *parent);
 
 }  // namespace tavro

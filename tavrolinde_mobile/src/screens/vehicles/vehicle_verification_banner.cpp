@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/state/tenant_settings.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router_later.h"

@@ -2,16 +2,16 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/inventory_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen_p.h"
 
 namespace tavro {
 

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_claim_slip_dialog.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/router/landing.h"

@@ -2,9 +2,9 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_screen_p.h"
 
 namespace tavro {
 

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/warranty/warranty_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

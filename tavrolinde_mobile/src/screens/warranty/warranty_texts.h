@@ -47,25 +47,6 @@ QString warrantyFilterChipLabel(const QString &filter, const std::optional<Warra
 // The status chip's colour: muted for "requested" and any unknown value.
 ColorToken warrantyStatusTone(const QString &status);
 
-// The status label at 11 px in the status colour on a 12 % fill of it, fully rounded.
-class WarrantyStatusPill final : public QWidget {
-  Q_OBJECT
-
- public:
-  WarrantyStatusPill(const QString &status, bool bn, QWidget *parent = nullptr);
-  QString text() const;
-  ColorToken tone() const { return tone_; }
-  // Shows `status` instead (a card kept for another claim).
-  void setStatus(const QString &status, bool bn);
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  ColorToken tone_;
-  QLabel *label_;
-};
-
 // Children laid out in lines that wrap, 8 pixels apart both ways; each line at the end when `alignEnd`.
 class WarrantyFlow final : public QWidget {
  public:

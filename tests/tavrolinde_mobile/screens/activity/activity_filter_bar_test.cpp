@@ -3,7 +3,7 @@
 // and "Clear filters" emptying everything. Only the kind and the start reach the server.
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_filter_bar_p.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QComboBox>

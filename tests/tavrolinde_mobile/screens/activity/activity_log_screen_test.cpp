@@ -4,7 +4,7 @@
 // critical rows only, a self target, and a filter changed while the first page loads.
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/activity/activity_log_rows.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_log_rows_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/live_language_check.h"

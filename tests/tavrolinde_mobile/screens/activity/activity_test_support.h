@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/activity/activity_log_screen.h"
+#include "tavrolinde_mobile/src/screens/activity/activity_log_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/activity_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"

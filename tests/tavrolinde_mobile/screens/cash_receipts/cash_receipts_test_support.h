@@ -3,8 +3,8 @@
 // and answered date picker, with the receipts' own routes and helpers on top.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
-#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/cash_receipts.h"
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"

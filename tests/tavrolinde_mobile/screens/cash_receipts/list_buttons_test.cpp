@@ -2,7 +2,7 @@
 // the pixels of the button it replaces, enabled and disabled, in both brightnesses, and clicks and takes the
 // focus as it did. The icon button against an auto-raised tool button; a promotion card's action against a
 // text push button held to the card's action height.
-#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/tool_icon_button.h"
 
 #include "tavrolinde_shared/src/tokens/app_theme.h"

@@ -1,8 +1,8 @@
 // Renders the IMEI checker's screens in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the checker choosing, awaiting the return, each result card, the failed load and the
 // non-gadget panel; the wallet card's states and the top-up sheet; both histories with rows, empty and failed.
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card_p.h"
 
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

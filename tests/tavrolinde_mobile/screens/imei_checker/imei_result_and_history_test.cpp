@@ -1,6 +1,6 @@
 // The result card's variants and report tree, and the two history screens over a loopback server: rows,
 // badges, amounts, paging, the failed first page, the non-gadget panel and where back and a row lead.
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
 
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 

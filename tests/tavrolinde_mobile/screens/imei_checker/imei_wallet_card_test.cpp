@@ -1,6 +1,6 @@
 // The wallet card on the checker screen and its top-up: the sheet's amounts and limits, the payment page,
 // the poll after the return and its three endings.
-#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card_p.h"
 
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
-#include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
+#include "tavrolinde_mobile/src/screens/notifications/notifications_panel_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -2,7 +2,7 @@
 // latest shipment and what its view shows, the booking and refresh calls with their answers.
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/orders/courier_shipment_card.h"
+#include "tavrolinde_mobile/src/screens/orders/courier_shipment_card_p.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // filter already left.
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/orders/order_badges.h"
+#include "tavrolinde_mobile/src/screens/orders/order_badges_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 

@@ -2,8 +2,8 @@
 // 06:00 UTC; a signed-in owner "usr_1" unless told; the answered date picker).
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet.h"
-#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 
 #include <QPushButton>

@@ -2,10 +2,10 @@
 // failed; the sample when signed out), the Mushak and NBR pages with a result and with an error, the sales
 // export detailed and grouped with a result, and the three velocity tabs, in English and Bengali, light
 // and dark, to PNG files under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/reports/reports_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/vat_export_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/vat_export_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_area_test_support.h"
 
 #include <QScrollArea>

@@ -3,8 +3,8 @@
 // watermark chosen and a report made, and with its report refused; velocity on a window chosen, its trends
 // on a metric chosen, and failed. None of them may keep an English text the page has in Bengali, lose what
 // the user chose or typed, or ask the server again.
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

@@ -2,13 +2,13 @@
 // days, the three reads starting together, the sales paged and added up until the server says stop (and
 // the 2,000-sale cap said on the page), a failed later page as the error panel, the sides that may fail
 // alone, the sample when signed out, the payment bars, Bengali digits, and the links each shop sees.
-#include "tavrolinde_mobile/src/screens/reports/reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_home_sections.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_home_sections_p.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

@@ -2,7 +2,7 @@
 // move each other and clear the result, the picker's bounds, the bodies the server received for detailed
 // and grouped reports, columns and watermark, the buttons by the files the answer holds, an answer missing
 // a file, the saved path against the shared name, a shared PDF read back, and a branch that left the list.
-#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tests/support/pdf_reader.h"

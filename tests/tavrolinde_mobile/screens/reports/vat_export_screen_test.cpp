@@ -2,7 +2,7 @@
 // and its request, the summary card, the saved files and the notice naming them, sharing, a picker change
 // clearing the result, a late answer and a reopened page naming the period the files hold, signed out, a
 // folder that cannot be written, and a share that fails.
-#include "tavrolinde_mobile/src/screens/reports/vat_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/vat_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

@@ -1,7 +1,7 @@
 // Velocity and trends over a loopback server: the tab and window it opens on and the requests each tab
 // makes, a new window making fresh tabs, the tile's lines, the number and change rules, the totals by the
 // report's own metric, the painted bars, the error panels and a failed refresh left as a breadcrumb.
-#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"

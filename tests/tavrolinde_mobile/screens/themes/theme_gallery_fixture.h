@@ -5,10 +5,10 @@
 #include "tests/tavrolinde_mobile/screens/settings/store_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/screens/themes/brand_color_card.h"
-#include "tavrolinde_mobile/src/screens/themes/storefront_link_card.h"
-#include "tavrolinde_mobile/src/screens/themes/theme_gallery_screen.h"
-#include "tavrolinde_mobile/src/screens/themes/theme_preview_card.h"
+#include "tavrolinde_mobile/src/screens/themes/brand_color_card_p.h"
+#include "tavrolinde_mobile/src/screens/themes/storefront_link_card_p.h"
+#include "tavrolinde_mobile/src/screens/themes/theme_gallery_screen_p.h"
+#include "tavrolinde_mobile/src/screens/themes/theme_preview_card_p.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 

@@ -4,7 +4,7 @@
 // and failure; the catalogue card and the device-binding strips.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/help/help_sheet.h"
+#include "tavrolinde_mobile/src/screens/help/help_sheet_p.h"
 #include "tavrolinde_mobile/src/state/catalog_bootstrap.h"
 #include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"

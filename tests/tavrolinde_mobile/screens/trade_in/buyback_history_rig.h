@@ -5,8 +5,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen.h"
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen_p.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/fake_media_dialogs.h"

@@ -3,8 +3,8 @@
 // the sell sheet, and how pages, cursors and this device's unsent changes meet the server's answers.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"

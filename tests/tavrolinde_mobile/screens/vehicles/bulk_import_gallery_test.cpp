@@ -1,7 +1,7 @@
 // Renders the bulk import page empty, with a previewed file, with its results, with a file that does not
 // read and a failed import, and the not-motors panel, in English and Bengali, light and dark, to PNG files
 // under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include <QPushButton>

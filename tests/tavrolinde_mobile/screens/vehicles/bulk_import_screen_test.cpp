@@ -1,7 +1,7 @@
 // The bulk import page driven through its controls: picking files (and cancelling), the preview and its
 // results, the summary's tone, the import's failures, importing again, the template and the two panels
 // that replace the page.
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include "tavrolinde_shared/src/widgets/empty_state.h"

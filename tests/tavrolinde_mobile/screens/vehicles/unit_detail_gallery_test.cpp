@@ -3,7 +3,7 @@
 // not load; the papers with the deferred note; the paper dialog; the edit sheet listed and not listed.
 #include "tests/tavrolinde_mobile/screens/vehicles/unit_detail_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet_p.h"
 
 #include <QScrollArea>
 

@@ -5,9 +5,9 @@
 
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers.h"
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_photos.h"
-#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_photos_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen_p.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_sections.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicles_routes.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/live_language_check.h"

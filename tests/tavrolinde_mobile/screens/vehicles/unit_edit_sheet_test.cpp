@@ -3,7 +3,7 @@
 // period, and Save without a store or with a failing write.
 #include "tests/tavrolinde_mobile/screens/vehicles/unit_detail_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet_p.h"
 
 #include <QCheckBox>
 #include <QComboBox>

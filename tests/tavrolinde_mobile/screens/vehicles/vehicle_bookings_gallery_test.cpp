@@ -4,8 +4,8 @@
 // time picker; the bookings list with a row's menu open, empty and failed.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list_p.h"
 #include "tests/support/hold_still.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // states.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

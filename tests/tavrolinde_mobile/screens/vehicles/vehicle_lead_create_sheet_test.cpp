@@ -3,7 +3,7 @@
 // the keys given, the unit list, and a failing local write that keeps every value.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_pipeline_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QComboBox>

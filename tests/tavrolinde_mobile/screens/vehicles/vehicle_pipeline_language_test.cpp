@@ -2,7 +2,7 @@
 // motors vertical with rows taller than the window and outside it with only the notice.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_pipeline_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 

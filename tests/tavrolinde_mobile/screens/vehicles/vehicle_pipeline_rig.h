@@ -7,9 +7,9 @@
 
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
-#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
-#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen_p.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // list pages show in place of their rows.
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/screen_rig.h"

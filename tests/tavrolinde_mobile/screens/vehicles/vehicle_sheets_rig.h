@@ -4,8 +4,8 @@
 
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // load, units created here ahead of the server's first page, and the sort.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list_p.h"
 
 #include <QSet>
 #include <QUrlQuery>

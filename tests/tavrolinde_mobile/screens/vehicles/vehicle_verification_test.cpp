@@ -2,7 +2,7 @@
 // uploads with their size limit and failures, the submission and its refusal, and when the banner shows what.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/multipart_parts.h"
 

@@ -3,7 +3,7 @@
 // (loading, failed, off, on) in English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 
 #include <QVBoxLayout>
 

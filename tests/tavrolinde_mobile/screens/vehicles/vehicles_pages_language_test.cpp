@@ -6,7 +6,7 @@
 // server again.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"

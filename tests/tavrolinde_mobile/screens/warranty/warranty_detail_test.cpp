@@ -5,7 +5,7 @@
 
 #include "tavrolinde_mobile/src/screens/warranty/warranty_claim_slip_dialog.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_dialogs.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"

@@ -3,7 +3,7 @@
 // screen giving way to the claim) driven as a person would, against the rig's claim store.
 #include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -5,7 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/vehicles/intake/vehicle_intake_drive.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 
 #include <gtest/gtest.h>
