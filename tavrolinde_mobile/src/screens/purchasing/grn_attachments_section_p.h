@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <memory>
 
 class QLabel;

@@ -8,11 +8,10 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <memory>
-#include <optional>
 
 namespace tavro {
 

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
-#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
+
 #include <optional>
 
 class QScrollArea;

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
-#include "tavrolinde_mobile/src/net/goods_receipt_input.h"
 #include "tavrolinde_mobile/src/net/order_types.h"
 
 #include <QDateTime>
-#include <QStringList>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;

@@ -2,14 +2,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
-#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QFrame>
-#include <QHash>
-#include <QList>
-#include <QString>
+
 #include <functional>
-#include <optional>
 
 namespace tavro {
 

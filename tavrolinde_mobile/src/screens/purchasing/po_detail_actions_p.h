@@ -2,15 +2,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
-#include "tavrolinde_mobile/src/state/auth_user.h"
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
-#include <QList>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-#include <optional>
 
 class QPushButton;
 

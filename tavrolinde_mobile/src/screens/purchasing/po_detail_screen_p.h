@@ -2,12 +2,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
-#include "tavrolinde_mobile/src/state/purchasing_state.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
+
 #include <optional>
 
 class QStackedWidget;

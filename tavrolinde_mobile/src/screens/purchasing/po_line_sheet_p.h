@@ -2,16 +2,11 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
-#include "tavrolinde_mobile/src/net/order_types.h"
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
-#include <QList>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QLabel;

@@ -2,16 +2,14 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QDate>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;

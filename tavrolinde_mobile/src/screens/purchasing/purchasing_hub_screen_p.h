@@ -3,13 +3,10 @@
 
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
 
-#include <QList>
-#include <QPair>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
+
 #include <functional>
-#include <optional>
 
 class QGridLayout;
 class QStackedWidget;

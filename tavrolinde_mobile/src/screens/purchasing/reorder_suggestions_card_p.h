@@ -2,17 +2,13 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
-#include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
-#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QLabel;

@@ -2,13 +2,9 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
-#include "tavrolinde_mobile/src/state/supplier_account_state.h"
 
-#include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-#include <optional>
 
 class QLabel;
 class QPushButton;

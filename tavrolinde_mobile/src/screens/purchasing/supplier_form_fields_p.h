@@ -2,12 +2,9 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QSet>
-#include <QString>
 #include <QWidget>
-#include <optional>
 
 class QLabel;
 class QLineEdit;

@@ -5,11 +5,9 @@
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QPushButton;

@@ -1,16 +1,13 @@
-// The widget classes of supplier_invoice_detail_screen.h: only its feature's own files and the tests include this header.
+// The widget classes of supplier_invoice_detail_screen.h:
+// only its feature's own files and the tests include this header.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
-#include "tavrolinde_mobile/src/state/supplier_invoices.h"
 
-#include <QMap>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QStackedWidget;
 

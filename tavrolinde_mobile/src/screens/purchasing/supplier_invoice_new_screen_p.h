@@ -3,14 +3,11 @@
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;

@@ -2,15 +2,11 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
-#include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
-#include <QLocale>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
-#include <functional>
+
 #include <optional>
 
 class QVBoxLayout;

@@ -5,11 +5,9 @@
 
 #include <QMap>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QLineEdit;

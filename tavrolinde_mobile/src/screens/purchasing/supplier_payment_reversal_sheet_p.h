@@ -1,16 +1,13 @@
-// The widget classes of supplier_payment_reversal_sheet.h: only its feature's own files and the tests include this header.
+// The widget classes of supplier_payment_reversal_sheet.h:
+// only its feature's own files and the tests include this header.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
-#include "tavrolinde_mobile/src/state/supplier_payments.h"
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+
 #include <functional>
-#include <optional>
 
 class QVBoxLayout;
 

@@ -1,13 +1,13 @@
-// The widget classes of supplier_return_detail_screen.h: only its feature's own files and the tests include this header.
+// The widget classes of supplier_return_detail_screen.h:
+// only its feature's own files and the tests include this header.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
-#include "tavrolinde_mobile/src/state/supplier_returns.h"
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <optional>
 
 class QStackedWidget;

@@ -2,16 +2,14 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
-#include "tavrolinde_mobile/src/state/supplier_returns.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <optional>
 
 class QLabel;

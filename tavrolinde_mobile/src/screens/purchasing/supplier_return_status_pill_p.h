@@ -4,8 +4,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
-#include <QString>
-
 namespace tavro {
 
 class SupplierReturnStatusPill final : public TokenPill {

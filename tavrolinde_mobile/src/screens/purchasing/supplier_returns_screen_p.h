@@ -5,12 +5,11 @@
 #include "tavrolinde_mobile/src/state/supplier_returns.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
 
-#include <QDate>
 #include <QList>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,18 +2,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
-#include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
-#include "tavrolinde_mobile/src/state/supplier_account_state.h"
-#include "tavrolinde_mobile/src/state/site_config.h"
-#include "tavrolinde_mobile/src/util/vertical.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-#include <optional>
 
 class QLabel;
 class QPushButton;
