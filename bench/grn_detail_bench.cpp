@@ -19,7 +19,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
 

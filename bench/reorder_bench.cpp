@@ -17,7 +17,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen_p.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 

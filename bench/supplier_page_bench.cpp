@@ -18,7 +18,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section_p.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 

@@ -22,8 +22,8 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
 
 namespace tavro::supplier_returns_bench {

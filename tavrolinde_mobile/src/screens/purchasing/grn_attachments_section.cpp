@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"

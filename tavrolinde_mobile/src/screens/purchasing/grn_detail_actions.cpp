@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
@@ -6,11 +6,11 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate_p.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

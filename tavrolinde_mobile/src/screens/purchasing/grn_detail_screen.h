@@ -7,22 +7,9 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-
-#include <optional>
-
-class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace tavro {
-
-class GrnAttachmentsSection;
-class LazyRowFiller;
-class ProviderContainer;
-class Router;
 
 // What the "Record supplier invoice" button hands the invoice form: total + shipping + VAT − discount.
 qint64 grnInvoiceAmountMinor(const GoodsReceiptSummaryDto &summary);
@@ -30,43 +17,5 @@ qint64 grnInvoiceAmountMinor(const GoodsReceiptSummaryDto &summary);
 QString grnInvoiceLocation(const GoodsReceiptSummaryDto &summary);
 // The charges line of a receipt line ("VAT Tk 12.00 · No discount"); empty when it has neither figure.
 QString grnLineChargesText(const GoodsReceiptLineDto &line, bool bengali);
-
-class GrnDetailScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
-
-  const QString &receiptId() const { return id_; }
-  // The line cards made so far: those that fill the view and a margin below it, more as it scrolls.
-  int lineCardsMade() const;
-
- private:
-  void scheduleRebuild();
-  void rebuild();
-  void showContent(QWidget *page);
-  QWidget *buildBody(const GoodsReceiptDetailDto &detail);
-  QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
-  QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
-  QWidget *makeLineCard(int index);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString id_;
-  bool bengali_;
-  bool rebuildPending_ = false;
-  std::optional<GoodsReceiptDetailDto> shown_;
-  bool shownError_ = false;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *bar_ = nullptr;
-  QScrollArea *scroll_ = nullptr;
-  QPointer<GrnAttachmentsSection> attachments_;
-  QPointer<GrnAttachmentsSection> keptAttachments_;
-  QWidget *linesBox_ = nullptr;
-  QVBoxLayout *linesColumn_ = nullptr;
-  QPointer<LazyRowFiller> filler_;
-  bool linesLanded_ = false;  // the cards show each line's landed cost
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/grn_pack_math.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate_p.h"
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

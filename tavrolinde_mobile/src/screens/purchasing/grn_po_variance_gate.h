@@ -7,16 +7,11 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
-#include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-class QLabel;
-class QPushButton;
 
 namespace tavro {
 
@@ -49,29 +44,6 @@ struct GrnPoVarianceGateInput {
   QList<GrnLocalVarianceLine> offLines;
   bool bengali = false;
   bool busy = false;
-};
-
-// The panel ("grn-po-variance-gate"); hidden unless a refusal is recorded.
-class GrnPoVarianceGate final : public QFrame {
-  Q_OBJECT
-
- public:
-  GrnPoVarianceGate(std::function<void()> onAccept, std::function<void()> onFix, QWidget *parent = nullptr);
-  void setInput(const GrnPoVarianceGateInput &input);
-
- private:
-  std::function<void()> onAccept_;
-  std::function<void()> onFix_;
-  QWidget *content_ = nullptr;
-};
-
-// "grn-po-variance-accepted"; nothing when the list is empty.
-class GrnAcceptedVariancePanel final : public QFrame {
-  Q_OBJECT
-
- public:
-  GrnAcceptedVariancePanel(const QList<GrnAcceptedVarianceLine> &accepted, const QHash<QString, QString> &names, bool bengali,
-                           QWidget *parent = nullptr);
 };
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -8,19 +8,11 @@
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QPushButton;
-
 namespace tavro {
-
-class ProviderContainer;
-class Router;
 
 enum class PoAction { edit, submit, send, cancel, receiveGoods, reopen, approve, reject };
 
@@ -31,28 +23,5 @@ QList<PoAction> poDetailActions(const PurchaseOrderSummaryDto &order, const std:
 bool poSelfSubmitted(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
 // The button's key ("po-detail-approve", ...).
 QString poActionKey(PoAction action);
-
-class PoDetailActionBar final : public QWidget {
-  Q_OBJECT
-
- public:
-  PoDetailActionBar(ProviderContainer &container, Router *router, PurchaseOrderDetailDto order, QWidget *parent = nullptr);
-
-  bool isBusy() const { return busy_; }
-
- private:
-  void run(PoAction action);
-  QCoro::Task<void> approveOrReject(bool approving);
-  void afterEnqueue(const PurchasingActionResult &result, const QString &success, bool clearBusy);
-  void setBusy(bool busy);
-  void snack(const QString &text);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  PurchaseOrderDetailDto order_;
-  bool bengali_;
-  bool busy_ = false;
-  QList<QPushButton *> buttons_;
-};
 
 }  // namespace tavro

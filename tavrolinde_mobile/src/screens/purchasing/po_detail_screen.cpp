@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"

@@ -6,18 +6,11 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-
-#include <optional>
-
-class QStackedWidget;
 
 namespace tavro {
 
 class ProviderContainer;
-class Router;
 struct PaperBadgeLook;
 
 // The badge of an order status; any other status shows its own text, muted.
@@ -26,27 +19,5 @@ PaperBadgeLook poStatusBadgeLook(const QString &status);
 // The approval history's names by user id: known only with "staff.view" and a users list that is the
 // workspace's own (not loading, not failed, not sample users); a name, else the e-mail.
 QHash<QString, QString> poApproverNames(ProviderContainer &container);
-
-class PoDetailScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  PoDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
-
- private:
-  void scheduleRebuild();
-  void rebuild();
-  QWidget *buildBody(const PurchaseOrderDetailDto &order, QWidget *parent);
-  QWidget *approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString id_;
-  bool bengali_;
-  bool rebuildPending_ = false;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *bar_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/grn_pack_math.h"
 #include "tavrolinde_mobile/src/pos/pack_piece_label.h"

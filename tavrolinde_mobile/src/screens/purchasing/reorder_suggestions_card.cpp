@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card_p.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions_p.h"
 
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields_p.h"
 
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

@@ -5,15 +5,9 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 
-#include <QSet>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace tavro {
 
@@ -28,46 +22,5 @@ std::optional<qint64> supplierEditCreditLimitPaisa(const QString &text);
 
 // Paisa as taka with exactly two decimals: 150000 → "1500.00", -2500 → "-25.00".
 QString supplierTakaText(qint64 minor);
-
-class SupplierFormFields final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SupplierFormFields(QWidget *parent = nullptr);
-
-  QLineEdit *nameField() const { return name_; }
-  QLineEdit *contactField() const { return contact_; }
-  QLineEdit *phoneField() const { return phone_; }
-  QLineEdit *emailField() const { return email_; }
-  QPlainTextEdit *addressField() const { return address_; }
-  QLineEdit *termsField() const { return terms_; }
-  QLineEdit *creditField() const { return credit_; }
-  QLineEdit *openingField() const { return opening_; }
-  QPlainTextEdit *notesField() const { return notes_; }
-
-  // Every field but the money amounts: trimmed, blanks as none, the terms 0 when they are no number.
-  SupplierFormInput textInput() const;
-  void fill(const SupplierDto &supplier);
-
- signals:
-  // The name, phone, terms, credit limit or opening balance changed.
-  void changed();
-
- private:
-  void refresh();
-
-  QLineEdit *name_ = nullptr;
-  QLineEdit *contact_ = nullptr;
-  QLineEdit *phone_ = nullptr;
-  QLineEdit *email_ = nullptr;
-  QPlainTextEdit *address_ = nullptr;
-  QLineEdit *terms_ = nullptr;
-  QLineEdit *credit_ = nullptr;
-  QLineEdit *opening_ = nullptr;
-  QPlainTextEdit *notes_ = nullptr;
-  QLabel *nameError_ = nullptr;
-  QLabel *saveHint_ = nullptr;
-  bool nameTouched_ = false;
-};
 
 }  // namespace tavro

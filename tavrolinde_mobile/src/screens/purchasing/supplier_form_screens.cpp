@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/validators.h"

@@ -3,26 +3,14 @@
 // through the purchasing actions and confirm it "(queued)" at once.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/purchasing_actions.h"
-
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
+class QWidget;
 
 namespace tavro {
-
-class ButtonSpinner;
-class ProviderContainer;
-class Router;
-class SupplierFormFields;
 
 // The money banner of the new screen: "Credit limit / opening balance: " and the check's message, for the
 // credit limit when its text is not blank and fails, else for the opening balance likewise; none otherwise.
@@ -32,66 +20,5 @@ std::optional<QString> supplierEditMoneyError(const QString &creditText, bool be
 
 // The archive dialog: the typed PIN untrimmed, or none when cancelled.
 QCoro::Task<std::optional<QString>> askSupplierArchivePin(QWidget *context, bool bengali);
-
-class SupplierNewScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  SupplierNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  SupplierFormFields *fields() const { return fields_; }
-  bool canSave() const;
-  void submit();
-
- private:
-  void refresh();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bengali_ = false;
-  bool busy_ = false;
-  SupplierFormFields *fields_ = nullptr;
-  QLabel *banner_ = nullptr;
-  QPushButton *save_ = nullptr;
-  ButtonSpinner *spinner_ = nullptr;
-};
-
-class SupplierEditScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  using ArchivePinAsker = std::function<QCoro::Task<std::optional<QString>>(QWidget *context, bool bengali)>;
-
-  SupplierEditScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
-
-  void setArchivePinAsker(ArchivePinAsker asker) { archiveAsker_ = std::move(asker); }
-  SupplierFormFields *fields() const { return fields_; }
-  const std::optional<SupplierDto> &loaded() const { return loaded_; }
-  QCoro::Task<void> submit();
-  QCoro::Task<void> archive();
-
- private:
-  void scheduleRebuild();
-  void rebuild();
-  void buildForm(const SupplierDto &supplier);
-  void refresh();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString id_;
-  bool bengali_ = false;
-  bool busy_ = false;
-  bool rebuildPending_ = false;
-  std::optional<SupplierDto> loaded_;
-  ArchivePinAsker archiveAsker_;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *state_ = nullptr;
-  QWidget *form_ = nullptr;
-  QWidget *bar_ = nullptr;
-  SupplierFormFields *fields_ = nullptr;
-  QLabel *banner_ = nullptr;
-  QPushButton *save_ = nullptr;
-  ButtonSpinner *spinner_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

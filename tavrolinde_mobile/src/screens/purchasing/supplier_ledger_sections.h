@@ -4,24 +4,18 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
-#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <optional>
 
-class QLabel;
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
 class ProviderContainer;
-class Router;
 
 // The number in Western digits, or in Bengali digits (any other character kept).
 QString supplierSectionCount(qint64 count, bool bengali);
@@ -37,83 +31,8 @@ bool supplierMayReversePayments(ProviderContainer &container);
 // `path` with "supplier_id" and "supplier_name" as an encoded query, in that order.
 QString supplierQueryLink(const QString &path, const QString &supplierId, const QString &supplierName);
 
-// The status of a receipt or an invoice as a small capsule.
-class SupplierDocStatusPill final : public TokenPill {
-  Q_OBJECT
-
- public:
-  SupplierDocStatusPill(const QString &status, bool bengali, QWidget *parent = nullptr);
-};
-
-// The shell of one list: heading with its count and link, then loading, error, degraded, empty or rows.
-class SupplierSection final : public QWidget {
-  Q_OBJECT
-
- public:
-  struct Setup {
-    QString keyPrefix;
-    QString title;
-    bool bengali = false;
-    std::optional<qint64> count;
-    QString emptyIcon;
-    QString emptyTitle;
-    std::optional<QString> emptyMessage;
-    std::function<void()> retry;
-    std::function<void()> link;
-  };
-
-  explicit SupplierSection(Setup setup, QWidget *parent = nullptr);
-
-  void showLoading();
-  void showError(const QString &message);
-  void showDegraded();
-  // No rows gives the empty state.
-  void showRows(const QList<QWidget *> &rows, bool hasMore);
-  QWidget *body() const { return body_; }
-
- private:
-  void replaceBody(QWidget *body);
-
-  Setup setup_;
-  QVBoxLayout *column_ = nullptr;
-  QWidget *body_ = nullptr;
-};
-
 // Opens the reversal sheet for a payment and answers whether it was reversed.
 using SupplierReversalOpener =
     std::function<QCoro::Task<bool>(QWidget *context, ProviderContainer &container, bool bengali, QString paymentId)>;
-
-// One of the four lists, for a supplier id; `count` only for invoices and payments.
-class SupplierLedgerSection final : public QWidget {
-  Q_OBJECT
-
- public:
-  enum class Kind { receipts, invoices, payments, returns };
-
-  SupplierLedgerSection(ProviderContainer &container, Router *router, Kind kind, QString supplierId, QString supplierName,
-                        bool bengali, std::optional<qint64> count = std::nullopt, QWidget *parent = nullptr);
-
-  void setReversalOpener(SupplierReversalOpener opener) { opener_ = std::move(opener); }
-  SupplierSection *section() const { return section_; }
-
- private:
-  void scheduleRebuild();
-  void rebuild();
-  QWidget *receiptRow(const GoodsReceiptSummaryDto &receipt, QWidget *parent);
-  QWidget *invoiceRow(const SupplierInvoiceSummaryDto &invoice, QWidget *parent);
-  QWidget *paymentRow(const SupplierPaymentDto &payment, bool mayReverse, QWidget *parent);
-  QWidget *returnRow(const SupplierReturnSummaryDto &row, QWidget *parent);
-  QCoro::Task<void> reverse(QString paymentId);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  Kind kind_;
-  QString supplierId_;
-  QString supplierName_;
-  bool bengali_;
-  bool rebuildPending_ = false;
-  SupplierReversalOpener opener_;
-  SupplierSection *section_ = nullptr;
-};
 
 }  // namespace tavro

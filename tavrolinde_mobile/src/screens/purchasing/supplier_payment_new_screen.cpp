@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"

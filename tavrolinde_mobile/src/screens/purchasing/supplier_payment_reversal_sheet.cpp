@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"

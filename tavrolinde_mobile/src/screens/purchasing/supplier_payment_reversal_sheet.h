@@ -7,17 +7,12 @@
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/supplier_payments.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -28,35 +23,6 @@ QString supplierReversalErrorText(const PurchasingError &error, bool bengali);
 // A reversal itself (marked as one, or a negative amount) or a payment already reversed: none when the
 // payment may be reversed, else why not.
 std::optional<QString> supplierReversalBlockedText(const SupplierPaymentVoucherDto &payment, bool bengali);
-
-// The sheet's content; `onDone` gets the snack bar text after a reversal.
-class SupplierPaymentReversalPanel final : public QWidget {
-  Q_OBJECT
-
- public:
-  SupplierPaymentReversalPanel(ProviderContainer &container, bool bengali, QString paymentId, std::function<void(QString)> onDone,
-                               QWidget *parent = nullptr);
-
-  const QString &idempotencyKey() const { return idempotencyKey_; }
-  QCoro::Task<void> load();
-  QCoro::Task<void> reverse();
-
- private:
-  void refresh();
-
-  ProviderContainer &container_;
-  bool bengali_;
-  QString paymentId_;
-  std::function<void(QString)> onDone_;
-  std::optional<SupplierPaymentVoucherDto> payment_;
-  std::optional<PurchasingError> loadError_;
-  std::optional<PurchasingError> submitError_;
-  bool loading_ = true;
-  bool submitting_ = false;
-  QString idempotencyKey_;
-  QVBoxLayout *body_ = nullptr;
-  QWidget *content_ = nullptr;
-};
 
 // Shows the sheet; true when it closed after a reversal, false when dismissed.
 QCoro::Task<bool> showSupplierPaymentReversalSheet(QWidget *context, ProviderContainer &container, bool bengali, QString paymentId);

@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_attachments.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_attachments_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"

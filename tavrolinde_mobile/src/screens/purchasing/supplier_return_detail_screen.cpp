@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
@@ -6,9 +6,9 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_attachments.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_attachments_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_credit_dialog.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 

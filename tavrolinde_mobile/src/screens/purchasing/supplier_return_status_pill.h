@@ -3,7 +3,7 @@
 // status means. Shown on the returns list, a return's detail and the supplier's returns.
 #pragma once
 
-#include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QString>
 
@@ -17,17 +17,5 @@ struct SupplierReturnStatusLook {
 };
 
 SupplierReturnStatusLook supplierReturnStatusLook(const QString &status, bool bengali);
-
-class SupplierReturnStatusPill final : public TokenPill {
-  Q_OBJECT
-
- public:
-  SupplierReturnStatusPill(const QString &status, bool bengali, QWidget *parent = nullptr);
-
-  const QString &status() const { return status_; }
-
- private:
-  QString status_;
-};
 
 }  // namespace tavro

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"

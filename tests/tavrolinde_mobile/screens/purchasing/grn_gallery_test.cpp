@@ -5,7 +5,7 @@
 // echo and note.
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

@@ -1,7 +1,7 @@
 // The stock receipt's line sheet driven by its keys on the fake clock: what enables "Add" (quantity and
 // cost bounds, refused charges, an expiry already past in Dhaka), the line it commits for a batch and for
 // serial units, the pack warning's fix and the pack entry, and what a pick of another product keeps.
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
 
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"

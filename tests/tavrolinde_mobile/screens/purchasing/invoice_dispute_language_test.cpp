@@ -1,6 +1,6 @@
 // A supplier invoice's dispute question and its payments count in the page's language: the question opened
 // on a Bengali page, and one opened in English that follows a switch to Bengali with its note kept.
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"

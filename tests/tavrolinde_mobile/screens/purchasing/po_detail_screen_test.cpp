@@ -2,7 +2,7 @@
 // which buttons each status and user get, the maker-checker rule, the queued rows of every action (approval
 // and rejection with the manager PIN's hash), the badges, the approval history's names and the failures.
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
-#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/state/users.h"
 

@@ -2,8 +2,8 @@
 // server as the cloud API: the "po.create" row (and "po.send" with it) a saved order queues, the buttons
 // held back without a branch, a line or with a refused shipping text, the subtotal, the edit's PATCH body,
 // and the line sheet's quantity, cost, VAT and colour split rules.
-#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
-#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"

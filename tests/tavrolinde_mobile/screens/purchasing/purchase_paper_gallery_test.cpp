@@ -3,13 +3,13 @@
 // (groups, empty, errors), the supplier invoice form's receipt card states, the invoice page and the payment
 // form checking, failed, settled and refusing an overpayment, in English and Bengali, light and dark, to PNG
 // files under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
-#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen_p.h"
 
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 

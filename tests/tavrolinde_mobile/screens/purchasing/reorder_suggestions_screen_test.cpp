@@ -1,8 +1,8 @@
 // The reorder suggestions over a loopback server as the cloud API: the first request, the branch drop-down,
 // the cards with their ticks and steppers (kept across a refresh of the same query), the days badges, the
 // draft order's body and what follows it, and the three error panels.
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card.h"
-#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_card_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen_p.h"
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"

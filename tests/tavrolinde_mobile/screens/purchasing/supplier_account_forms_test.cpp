@@ -2,7 +2,7 @@
 // under a temporary id, the edit form filled once, only changed fields recorded, the opening-balance PIN,
 // a credit limit that is no amount refused rather than recorded as 0, and the archive PIN.
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"

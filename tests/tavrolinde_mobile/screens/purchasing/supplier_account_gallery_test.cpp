@@ -3,12 +3,12 @@
 // card closed, open and failed, the send row with its quota and hints, the reversal sheet's states, the
 // voucher normal and reversed, and the statement PDF in both languages, to PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section_p.h"
 
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"

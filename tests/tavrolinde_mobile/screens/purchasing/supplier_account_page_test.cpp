@@ -2,8 +2,8 @@
 // the quick links, the sections' states (a 503 degraded card that never lists the sample rows, errors with
 // their crash-log contexts, the more hint), the invoice and receipt rows' figures and the reverse button by
 // role.
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_ledger_sections_p.h"
 
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

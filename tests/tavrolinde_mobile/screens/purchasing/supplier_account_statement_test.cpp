@@ -2,10 +2,10 @@
 // the send row (WhatsApp addresses, copy, SMS and e-mail answers and the quota), the payment reversal sheet
 // (blocked payments, the reason check after the PIN, one idempotency key over a dropped answer) and the
 // payment voucher, over a loopback server.
-#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_voucher_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section_p.h"
 
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"

@@ -2,8 +2,8 @@
 // the cloud API: the amount prefill, the linked stock receipt card, the days, the "invoice.create" row, the
 // page's badges and payment prefill, and the dispute PATCH.
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"

@@ -3,7 +3,7 @@
 // overpayment guard and "Use remaining", a failed lookup, the settled invoice, and the "payment.create" row
 // under the manager PIN.
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen_p.h"
 
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"

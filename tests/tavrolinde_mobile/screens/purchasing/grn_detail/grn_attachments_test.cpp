@@ -4,7 +4,7 @@
 // on the fake timers, a staged photo taken over and cleared, one refused until it stalls, one mint for two
 // quick presses.
 #include "tavrolinde_mobile/src/net/receipt_handoff_client.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 #include "tests/support/multipart_parts.h"

@@ -3,9 +3,9 @@
 // cancelled one, the variance gate with figures, loading and unavailable, the accepted-variance panel, the
 // attachments empty, full, uploading and failed, the hand-off panel idle and live, and a serial label page.
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"

@@ -4,10 +4,10 @@
 // after a finalize the server really refused through the outbox drain.
 #include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
 #include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"

@@ -1,7 +1,7 @@
 // The purchasing hub against a loopback server: the three key figures (counts with "+", Bengali digits,
 // the payables total, "—" for what could not be read), what a figure and each tile open, the spoken
 // labels, the tile grid's columns, and a failed provider leaving the tiles usable.
-#include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen_p.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_credit_dialog.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/support/pdf_reader.h"

@@ -1,7 +1,7 @@
 // A new supplier return over returnable stock from a loopback server: the supplier chips and their labels,
 // pre-selection, the quantity field's clamping, default reasons by bucket and vertical, the total, the
 // create body read back, the route replaced on success, a refusal keeping every choice, and the empty state.
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen_p.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"

@@ -4,10 +4,10 @@
 // unit and batch rows and without stock; the detail in each status with its files, the credit dialog with
 // its error; and a page of the return memo.
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
-#include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen_p.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
 

@@ -2,8 +2,8 @@
 // chips and the draft reminder, the Dhaka day bounds of the date chips, the supplier chip, paging by
 // cursor, the empty state without a workspace, the status pills, and the answers of superseded loads and
 // pages dropped.
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill.h"
-#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/live_language_check.h"

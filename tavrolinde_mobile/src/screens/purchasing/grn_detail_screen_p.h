@@ -1,0 +1,60 @@
+// The widget classes of grn_detail_screen.h: only its feature's own files and the tests include this header.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tavro {
+
+class GrnAttachmentsSection;
+class LazyRowFiller;
+class ProviderContainer;
+class Router;
+
+class GrnDetailScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
+
+  const QString &receiptId() const { return id_; }
+  // The line cards made so far: those that fill the view and a margin below it, more as it scrolls.
+  int lineCardsMade() const;
+
+ private:
+  void scheduleRebuild();
+  void rebuild();
+  void showContent(QWidget *page);
+  QWidget *buildBody(const GoodsReceiptDetailDto &detail);
+  QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
+  QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
+  QWidget *makeLineCard(int index);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString id_;
+  bool bengali_;
+  bool rebuildPending_ = false;
+  std::optional<GoodsReceiptDetailDto> shown_;
+  bool shownError_ = false;
+  QStackedWidget *stack_ = nullptr;
+  QWidget *content_ = nullptr;
+  QWidget *bar_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  QPointer<GrnAttachmentsSection> attachments_;
+  QPointer<GrnAttachmentsSection> keptAttachments_;
+  QWidget *linesBox_ = nullptr;
+  QVBoxLayout *linesColumn_ = nullptr;
+  QPointer<LazyRowFiller> filler_;
+  bool linesLanded_ = false;  // the cards show each line's landed cost
+};
+
+}  // namespace tavro

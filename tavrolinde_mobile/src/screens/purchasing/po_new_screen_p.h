@@ -1,0 +1,92 @@
+// The widget classes of po_new_screen.h: only its feature's own files and the tests include this header.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class PickField;
+class ProviderContainer;
+class Router;
+
+class PoNewScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using DatePicker = std::function<QCoro::Task<std::optional<QDate>>(QWidget *context, QDate initial, QDate first, QDate last)>;
+  using LinePicker = std::function<QCoro::Task<std::optional<PurchaseOrderLineInput>>(QWidget *context)>;
+
+  // With `editing` the form changes that order (edit mode); without it, it drafts a new one.
+  PoNewScreen(ProviderContainer &container, Router *router, std::optional<PurchaseOrderDetailDto> editing = std::nullopt,
+              QWidget *parent = nullptr);
+
+  bool isEdit() const { return editing_.has_value(); }
+  bool isValid() const;
+  const QList<PurchaseOrderLineInput> &lines() const { return lines_; }
+  std::optional<qint64> expectedDate() const { return expectedDate_; }
+
+  void setSupplier(const QString &id, const QString &name);
+  void setBranch(const QString &id, const QString &label);
+  void addLine(const PurchaseOrderLineInput &line);
+  void removeLine(int index);
+  void setDatePicker(DatePicker picker) { datePicker_ = std::move(picker); }
+  void setLinePicker(LinePicker picker) { linePicker_ = std::move(picker); }
+  QCoro::Task<void> pickExpectedDate();
+  QCoro::Task<void> submit(bool alsoSend = false);
+
+ private:
+  QCoro::Task<void> pickSupplier();
+  QCoro::Task<void> pickBranch();
+  QCoro::Task<void> openLineSheet();
+  QCoro::Task<void> submitEdit();
+  QCoro::Task<void> loadBranchName(QString branchId);
+  void start();
+  // The typed shipping: 0 for a blank field, the paisa of a valid amount, or the validator's text.
+  std::pair<qint64, std::optional<QString>> shipping() const;
+  void rebuildLines();
+  void refresh();
+  void showMessage(const QString &text);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  std::optional<PurchaseOrderDetailDto> editing_;
+  bool bengali_;
+  QString supplierId_;
+  QString supplierName_;
+  QString branchId_;
+  QString branchLabel_;
+  std::optional<qint64> expectedDate_;
+  QList<PurchaseOrderLineInput> lines_;
+  bool busy_ = false;
+  std::optional<QString> submitting_;  // "send" or "draft"
+  DatePicker datePicker_;
+  LinePicker linePicker_;
+
+  PickField *supplier_ = nullptr;
+  PickField *branch_ = nullptr;
+  PickField *expected_ = nullptr;
+  QPlainTextEdit *notes_ = nullptr;
+  QLineEdit *shipping_ = nullptr;
+  QLabel *shippingError_ = nullptr;
+  QLabel *linesHeader_ = nullptr;
+  QVBoxLayout *linesColumn_ = nullptr;
+  QLabel *subtotal_ = nullptr;
+  QPushButton *saveSend_ = nullptr;
+  QPushButton *save_ = nullptr;
+};
+
+}  // namespace tavro
