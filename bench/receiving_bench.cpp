@@ -8,11 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "bench/bench_kept.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
@@ -44,12 +43,9 @@ class ReceivingShop {
  public:
   template <class Fill>
   explicit ReceivingShop(Fill fill) {
-    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
-    {
-      auto database = AppDatabase::openNow(path);
-      fill(database->connection());
-      database->close();
-    }
+    const QString path = store_.path();
+    fill(store_.connection());
+    store_.close();
     AuthUser owner;
     owner.id = QStringLiteral("usr_owner");
     owner.role = QStringLiteral("owner");
@@ -69,7 +65,7 @@ class ReceivingShop {
   QMainWindow &window() { return window_; }
 
  private:
-  QTemporaryDir dir_;
+  bench::BenchStore store_;
   std::unique_ptr<ProviderContainer> container_;
   QMainWindow window_;
 };
