@@ -72,16 +72,20 @@ class ReceivingShop {
 
 void BM_ProductPageFirstPaint(benchmark::State &state) {
   static ReceivingShop &shop = bench::keep(std::make_unique<ReceivingShop>([](SqliteDatabase &db) {
-    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
-                              " VALUES ('p1', 'SKU1', 'Napa Extend', 12000, 11000, 10, '2025-01-01T00:00:00.000Z')"));
-    db.transaction([&] {
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
-          " VALUES (?, 'p1', ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
-      for (int i = 0; i < 500; ++i) {
-        batch.execute(QStringLiteral("b%1").arg(i), QStringLiteral("NX-%1").arg(i),
-                      QDate(2027, 1, 1).addDays(i).toString(Qt::ISODate), qint64(10 + i % 50), qint64(900 + i % 200));
-      }
+    bench::seedProducts(db, {
+        .count = 1,
+        .id = [](int) { return QStringLiteral("p1"); },
+        .product = [](int) -> bench::SeedColumns {
+          return {{"sku", "SKU1"}, {"name", "Napa Extend"}, {"mrp_minor", 12000}, {"selling_price_minor", 11000}, {"pack_size", 10}};
+        },
+        .batchesPerProduct = 500,
+        .batch = [](int, int k) -> bench::SeedColumns {
+          return {{"expiry_date", QDate(2027, 1, 1).addDays(k).toString(Qt::ISODate)},
+                  {"stock_qty", qint64(10 + k % 50)},
+                  {"cost_minor", qint64(900 + k % 200)}};
+        },
+        .batchId = [](const QString &, int, int k) { return QStringLiteral("b%1").arg(k); },
+        .batchNo = [](int, int k) { return QStringLiteral("NX-%1").arg(k); },
     });
   }));
   std::vector<double> samples;
