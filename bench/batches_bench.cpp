@@ -15,8 +15,8 @@
 
 namespace tavro::batches_bench {
 
-bench::SeededShop &batchShop() {
-  static bench::SeededShop *shop = bench::seededShop({
+bench::BenchStore &batchShop() {
+  static bench::BenchStore *shop = bench::seededShop({
       .product = [](int n) -> bench::SeedColumns {
         return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("Brand %1").arg(n)}, {"generic_name", "Paracetamol"},
                 {"mrp_minor", 100}, {"selling_price_minor", 90}, {"status", n % 50 == 0 ? "archived" : "active"}};
@@ -32,7 +32,7 @@ bench::SeededShop &batchShop() {
 }
 
 void BM_BatchesOfflineList(benchmark::State &state) {
-  SqliteDatabase &db = batchShop().database->connection();
+  SqliteDatabase &db = batchShop().connection();
   std::vector<double> samples;
   for (auto _ : state) {
     bench::SampleTimer timed(samples);

@@ -1,14 +1,15 @@
-// A shop database seeded with many products (and their batches) for the benches that read a big catalogue.
+// Many products (and their batches) seeded into a bench store (bench_store.h), for the benches that read a big
+// catalogue.
 //
 // Product n (from 0) has the id "prd_" and n in six digits unless the bench names its own, its batch k the
-// id "<product id>_b<k>" and the number "B<k>"; every row is stamped 2025-01-01. The rest of each row comes
+// id "<product id>_b<k>" and the number "B<k>" unless the bench names them; every row is stamped 2025-01-01. The rest of each row comes
 // from the bench, as columns and values: a column the bench leaves out keeps the table's default. The rows go
 // in one transaction with the full-text triggers dropped and the index rebuilt once after, as the catalogue
 // download writes them.
 #pragma once
 
 #include "bench/bench_kept.h"
-#include "tavrolinde_mobile/src/db/app_database.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sql_value.h"
@@ -18,7 +19,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -39,6 +39,10 @@ struct ProductSeed {
   std::function<SeedColumns(int n)> product{};
   int batchesPerProduct = 0;
   std::function<SeedColumns(int n, int k)> batch{};
+  std::function<QString(const QString &productId, int n, int k)> batchId = [](const QString &productId, int, int k) {
+    return productId + QStringLiteral("_b%1").arg(k);
+  };
+  std::function<QString(int n, int k)> batchNo = [](int, int k) { return QStringLiteral("B%1").arg(k); };
 };
 
 namespace bench_products_detail {
@@ -74,7 +78,7 @@ inline void seedProducts(SqliteDatabase &db, const ProductSeed &seed) {
       for (int k = 0; k < seed.batchesPerProduct; ++k) {
         const SeedColumns batch = seed.batch(n, k);
         if (batchSql.isEmpty()) batchSql = insertSql("batches", batchNamed, batch);
-        const QList<SqlValue> named{id + QStringLiteral("_b%1").arg(k), id, QStringLiteral("B%1").arg(k)};
+        const QList<SqlValue> named{seed.batchId(id, n, k), id, seed.batchNo(n, k)};
         executeWithArgs(db, batchSql, rowValues(named, batch));
       }
     }
@@ -82,18 +86,11 @@ inline void seedProducts(SqliteDatabase &db, const ProductSeed &seed) {
   recreateProductsFtsTriggersAndRebuild(db);
 }
 
-// A database file in a folder of its own, seeded once and kept until the teardown after the last bench
-// (bench_kept.h), which removes the folder.
-struct SeededShop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
-inline SeededShop *seededShop(const ProductSeed &seed) {
-  auto shop = std::make_unique<SeededShop>();
-  shop->database = AppDatabase::openNow(shop->folder.filePath(QStringLiteral("pos.sqlite3")));
-  seedProducts(shop->database->connection(), seed);
-  return &keep(std::move(shop));
+// A store seeded once with `seed` and kept until the teardown after the last bench (bench_kept.h).
+inline BenchStore *seededShop(const ProductSeed &seed) {
+  BenchStore &shop = keep(std::make_unique<BenchStore>());
+  seedProducts(shop.connection(), seed);
+  return &shop;
 }
 
 }  // namespace tavro::bench

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -53,8 +53,8 @@ Customer benchCustomer(int i) {
 }
 
 void BM_CustomersDeviceSearch(benchmark::State &state) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("customers.sqlite3")));
+  bench::BenchStore store(QStringLiteral("customers.sqlite3"));
+  const std::shared_ptr<AppDatabase> database = store.database();
   CustomerRepository repository(database);
   QList<Customer> shop;
   for (int i = 0; i < 50000; ++i) shop.append(benchCustomer(i));

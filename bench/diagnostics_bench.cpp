@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -60,8 +60,8 @@ void fillDiagnostics(AppDatabase &database, const std::shared_ptr<AppDatabase> &
 void BM_DiagnosticsRebuildFiftyFailedHundredCrashes(benchmark::State &state) {
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/diagnostics.sqlite3"));
+  bench::BenchStore store(QStringLiteral("diagnostics.sqlite3"));
+  const std::shared_ptr<AppDatabase> database = store.database();
   fillDiagnostics(*database, database);
   ApiClient::Config config;
   config.workerUrl = QStringLiteral("http://127.0.0.1:9");

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
 
-#include "bench/bench_stats.h"
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -56,8 +56,8 @@ QList<Expense> listed(int count) {
 }
 
 void BM_ExpensesViewOver100k(benchmark::State &state) {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("bench.sqlite3")));
+  bench::BenchStore store(QStringLiteral("bench.sqlite3"));
+  std::shared_ptr<AppDatabase> database = store.database();
   fill(database->connection(), 100'000);
   ExpensesRepository repository(database);
   // February (about 6,000 rows) as the screen asks for a month; the server answers 200 of them.

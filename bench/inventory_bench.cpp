@@ -11,10 +11,10 @@
 // The target is under 16 ms.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 
-#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -24,9 +24,9 @@
 namespace tavro::inventory_bench {
 
 // 100,000 own products (every tenth a catalogue reference row) with three batches each.
-bench::SeededShop &bigShop() {
+bench::BenchStore &bigShop() {
   static const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
-  static bench::SeededShop *shop = bench::seededShop({
+  static bench::BenchStore *shop = bench::seededShop({
       .product = [](int n) -> bench::SeedColumns {
         return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n)},
                 {"generic_name", QStringLiteral("Generic %1").arg(n % 500)}, {"manufacturer", QStringLiteral("Maker %1").arg(n % 40)},
@@ -41,7 +41,7 @@ bench::SeededShop &bigShop() {
 }
 
 void BM_InventoryOfflineFirstPage(benchmark::State &state) {
-  SqliteDatabase &db = bigShop().database->connection();
+  SqliteDatabase &db = bigShop().connection();
   static const std::optional<QString> kSearches[] = {std::nullopt, QStringLiteral("na"), QStringLiteral("seclo")};
   const std::optional<QString> search = kSearches[state.range(0)];
   static const char *const kNames[] = {"no search", "a two-letter prefix", "a whole word"};
@@ -57,8 +57,8 @@ void BM_InventoryOfflineFirstPage(benchmark::State &state) {
 BENCHMARK(BM_InventoryOfflineFirstPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogDumpPage500(benchmark::State &state) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  const std::shared_ptr<AppDatabase> database = store.database();
   SqliteDatabase &db = database->connection();
   dropProductsFtsTriggers(db);
   QList<CatalogProduct> page;

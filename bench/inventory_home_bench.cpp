@@ -66,8 +66,8 @@ namespace tavro::inventory_home_bench {
 const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
 
 // The shop: 100,000 own products with three batches each, every tenth product out of stock.
-bench::SeededShop &bigShop() {
-  static bench::SeededShop *shop = bench::seededShop({
+bench::BenchStore &bigShop() {
+  static bench::BenchStore *shop = bench::seededShop({
       .product = [](int n) -> bench::SeedColumns {
         return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n)},
                 {"generic_name", QStringLiteral("Generic %1").arg(n % 500)}, {"manufacturer", QStringLiteral("Maker %1").arg(n % 40)},
@@ -141,7 +141,7 @@ struct Home {
     user.role = QStringLiteral("owner");
     std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config))),
-        overrideWithValue(appDatabaseProvider, bigShop().database),
+        overrideWithValue(appDatabaseProvider, bigShop().database()),
         overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
         overrideWithValue(businessTypeProvider, BusinessVertical::virarozi),
         overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), origin})),
@@ -149,7 +149,7 @@ struct Home {
     if (deviceOnly) {
       overrides.push_back(overrideWith(inventoryProvider, [](Ref ref) -> QCoro::Task<InventorySnapshot> {
         const InventoryQuery query = ref.watch(inventoryQueryProvider);
-        co_return cachedInventoryPage(bigShop().database->connection(), query.q);
+        co_return cachedInventoryPage(bigShop().connection(), query.q);
       }));
     }
     container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -233,7 +233,7 @@ bool cardsFollowRows(InventoryProductsTab *tab, const QList<inventory::Product> 
 QList<inventory::Product> plainCachedPage(const QString &search) {
   const QString match = buildFtsMatchExpression(search).value_or(QString());
   QList<inventory::Product> out;
-  for (const SqlRow &row : bigShop().database->connection().query(
+  for (const SqlRow &row : bigShop().connection().query(
            QStringLiteral("SELECT p.id, p.name, p.manufacturer, p.selling_price_minor, p.mrp_minor,"
                           " (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id)"
                           " FROM products p WHERE p.status <> 'archived' AND p.is_catalog_ref = 0 AND p.rowid IN"

@@ -4,9 +4,9 @@
 // file as every change does. The target is under 16 ms.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
@@ -14,8 +14,8 @@
 namespace tavro::opening_stock_bench {
 
 void BM_OpeningStockAddRow(benchmark::State &state) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  const std::shared_ptr<AppDatabase> database = store.database();
   ProviderContainer container({
       overrideWithValue(appDatabaseProvider, database),
       overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("shop")}; }),

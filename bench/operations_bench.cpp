@@ -4,14 +4,13 @@
 // median, p95 and max are reported, without a target.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
@@ -24,9 +23,8 @@ namespace tavro::operations_bench {
 const QString kShop = QStringLiteral("shop-a");
 
 struct BenchDatabase {
-  QTemporaryDir dir;
-  std::shared_ptr<AppDatabase> database =
-      AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  std::shared_ptr<AppDatabase> database = store.database();
   SqliteDatabase &db() { return database->connection(); }
 
   // 500 products with 10 batches each.

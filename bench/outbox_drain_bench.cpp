@@ -8,12 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -109,19 +108,16 @@ SaleInput benchSale() {
   return sale;
 }
 
-// A database file in `folder` with the three products the bench sale sells.
-std::shared_ptr<AppDatabase> openSeeded(const QTemporaryDir &folder) {
-  const auto database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")));
-  SqliteDatabase &db = database->connection();
+// The three products the bench sale sells.
+void seedSold(SqliteDatabase &db) {
   for (int i = 1; i <= 3; ++i) {
-    db.execute(QStringLiteral("INSERT OR IGNORE INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) "
+    db.execute(QStringLiteral("INSERT INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) "
                               "VALUES (?, ?, ?, 1, 1, 'x')"),
                QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i));
-    db.execute(QStringLiteral("INSERT OR IGNORE INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
+    db.execute(QStringLiteral("INSERT INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
                               "VALUES (?, ?, 'B', '2030-01-01', 100000000, 'x')"),
                QStringLiteral("b%1").arg(i), QStringLiteral("p%1").arg(i));
   }
-  return database;
 }
 
 void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
@@ -131,16 +127,17 @@ void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
   std::vector<double> longestPauses;
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir dir;
+    bench::BenchStore shop;
     {
-      const auto database = openSeeded(dir);
+      const auto database = shop.database();
+      seedSold(database->connection());
       OutboxWriter writer(database);
       const SaleInput sale = benchSale();
       for (int i = 0; i < 1000; ++i) writer.enqueueSale(sale);
       database->close();
     }
-    const auto database = openSeeded(dir);
-    auto store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+    const auto database = shop.reopen();
+    auto store = std::make_shared<SecureStore>(shop.filePath(QStringLiteral("store")));
     QCoro::waitFor(store->write(QStringLiteral("jwt_shop-a"), QStringLiteral("token")));
     ApiClient::Config clientConfig;
     clientConfig.workerUrl = server.origin();
@@ -192,18 +189,10 @@ void BM_OutboxEnqueueAndDrain1000Sales(benchmark::State &state) {
   double drainRows = 0, drainSeconds = 0, writeSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir dir;
-    const auto database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = database->connection();
-    for (int i = 1; i <= 3; ++i) {
-      db.execute(QStringLiteral("INSERT INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) "
-                                "VALUES (?, ?, ?, 1, 1, 'x')"),
-                 QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i));
-      db.execute(QStringLiteral("INSERT INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
-                                "VALUES (?, ?, 'B', '2030-01-01', 100000000, 'x')"),
-                 QStringLiteral("b%1").arg(i), QStringLiteral("p%1").arg(i));
-    }
-    auto store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+    bench::BenchStore shop;
+    const auto database = shop.database();
+    seedSold(database->connection());
+    auto store = std::make_shared<SecureStore>(shop.filePath(QStringLiteral("store")));
     QCoro::waitFor(store->write(QStringLiteral("jwt_shop-a"), QStringLiteral("token")));
     ApiClient::Config clientConfig;
     clientConfig.workerUrl = server.origin();

@@ -2,14 +2,13 @@
 // debounce timer is started on every change and never fires here): each stays far below a frame. Each
 // operation is a sample; the median, p95 and max are reported, without a target.
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -17,7 +16,7 @@ using namespace tavro;
 
 struct BenchCart {
   BenchCart() {
-    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("bench.sqlite3")));
+    database = store.database();
     cart = std::make_unique<PosCartNotifier>(std::make_shared<DraftsRepository>(database, QStringLiteral("shop")),
                                              systemTimerFactory(), systemClock());
     const qint64 now = systemClock().nowMillis();
@@ -55,7 +54,7 @@ struct BenchCart {
       batches.append(batch);
     }
   }
-  QTemporaryDir folder;
+  bench::BenchStore store{QStringLiteral("bench.sqlite3")};
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<PosCartNotifier> cart;
   QList<Product> products;

@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QDir>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +17,11 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
@@ -63,29 +62,24 @@ class Counter {
 
  private:
   Counter() {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
+    const QString path = store_.path();
     {
-      auto database = AppDatabase::openNow(path);
-      SqliteDatabase &db = database->connection();
-      dropProductsFtsTriggers(db);
-      db.transaction([&] {
-        SqliteStatement product = db.prepare(QStringLiteral(
-            "INSERT INTO products (id, sku, name, barcode, mrp_minor, selling_price_minor, pack_size, updated_at)"
-            " VALUES (?, ?, ?, ?, ?, ?, 1, '2025-01-01T00:00:00.000Z')"));
-        SqliteStatement batch = db.prepare(QStringLiteral(
-            "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
-            " VALUES (?, ?, ?, '2030-12-31', 1000000, '2025-01-01T00:00:00.000Z')"));
-        for (int i = 0; i < kCatalogSize; ++i) {
-          const QString id = QStringLiteral("prd_%1").arg(i);
-          product.execute(id, QStringLiteral("SKU%1").arg(i), QStringLiteral("Product %1").arg(i), barcodeOf(i), 1000 + i % 500,
-                          1000 + i % 500);
-          batch.execute(QStringLiteral("bat_%1").arg(i), id, QStringLiteral("B%1").arg(i));
-        }
+      SqliteDatabase &db = store_.connection();
+      bench::seedProducts(db, {
+          .count = kCatalogSize,
+          .id = [](int n) { return QStringLiteral("prd_%1").arg(n); },
+          .product = [this](int n) -> bench::SeedColumns {
+            return {{"sku", QStringLiteral("SKU%1").arg(n)}, {"name", QStringLiteral("Product %1").arg(n)},
+                    {"barcode", barcodeOf(n)}, {"mrp_minor", 1000 + n % 500}, {"selling_price_minor", 1000 + n % 500},
+                    {"pack_size", 1}};
+          },
+          .batchesPerProduct = 1,
+          .batch = [](int, int) -> bench::SeedColumns { return {{"expiry_date", "2030-12-31"}, {"stock_qty", 1000000}}; },
+          .batchId = [](const QString &, int n, int) { return QStringLiteral("bat_%1").arg(n); },
+          .batchNo = [](int n, int) { return QStringLiteral("B%1").arg(n); },
       });
-      recreateProductsFtsTriggersAndRebuild(db);
       db.exec(QStringLiteral("ANALYZE"));
-      database->close();
+      store_.close();
     }
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(appDatabasePathProvider, path),
@@ -100,7 +94,7 @@ class Counter {
     window_.resize(1200, 800);
   }
 
-  QTemporaryDir dir_;
+  bench::BenchStore store_;
   std::unique_ptr<ProviderContainer> container_;
   QMainWindow window_;
 };

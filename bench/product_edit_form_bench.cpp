@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +17,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
@@ -45,16 +44,15 @@ void productEditKey(QLineEdit *edit, int key, const QString &text) {
 
 void BM_ProductEditKeystroke(benchmark::State &state) {
   registerBundledFonts();
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  bench::BenchStore store;
+  const QString path = store.path();
   {
-    auto database = AppDatabase::openNow(path);
-    database->connection().execute(
+    store.connection().execute(
         QStringLiteral("INSERT INTO products (id, sku, name, generic_name, form, mrp_minor, selling_price_minor, pack_size,"
                        " uom_hierarchy_json, ncd_class, updated_at) VALUES ('p1', 'SKU-1', 'Napa Extend', 'Paracetamol',"
                        " 'tablet', 15000, 14000, 100, ?, 'A', '2026-01-01T00:00:00.000Z')"),
         buildPackHierarchyJson(10, 10).value_or(QString()));
-    database->close();
+    store.close();
   }
   AuthUser owner;
   owner.id = QStringLiteral("usr_owner");

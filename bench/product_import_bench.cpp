@@ -1,8 +1,9 @@
 // The product import's reading: 10,000-row CSV and XLSX files read to their too-many-rows refusal, and a
 // 500-row file read, coerced and checked for local duplicates against 100,000 products in a real database
 // file. Each is held to under 2 s.
-#include "bench/bench_stats.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "bench/bench_workbook.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
@@ -70,8 +71,8 @@ void ProductImportXlsxTenThousandRowsRefused(benchmark::State &state) {
 BENCHMARK(ProductImportXlsxTenThousandRowsRefused)->Unit(benchmark::kMillisecond);
 
 void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  std::shared_ptr<AppDatabase> database = store.database();
   SqliteDatabase &db = database->connection();
   bench::seedProducts(db, {
       .id = [](int i) { return QStringLiteral("prd_%1").arg(i); },

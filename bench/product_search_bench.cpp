@@ -18,25 +18,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
-#include <sqlite3.h>
 
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
@@ -107,6 +104,7 @@ class GeneratedCatalog {
   ProductRepository repository() const { return ProductRepository(database_, StockBranchScope::unscoped()); }
   const std::shared_ptr<AppDatabase> &database() const { return database_; }
   SqliteDatabase &db() const { return database_->connection(); }
+  const bench::BenchStore &store() const { return store_; }
   double fileMegabytes() const {
     const auto row =
         db().queryOne(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"));
@@ -115,8 +113,6 @@ class GeneratedCatalog {
 
  private:
   explicit GeneratedCatalog(bool prefixIndex) {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")));
     SqliteDatabase &db = database_->connection();
     std::mt19937 random(20250101);
     dropProductsFtsTriggers(db);
@@ -155,8 +151,8 @@ class GeneratedCatalog {
     db.exec(QStringLiteral("ANALYZE; VACUUM"));
   }
 
-  QTemporaryDir dir_;
-  std::shared_ptr<AppDatabase> database_;
+  bench::BenchStore store_;
+  std::shared_ptr<AppDatabase> database_ = store_.database();
 };
 
 // Runs every typed prefix through `search` once per iteration and reports the spread of single answers.
@@ -448,7 +444,6 @@ double residentMegabytes() {
 void BM_SearchIndexBuild(benchmark::State &state) {
   ::tavro::bench::benchApplication();
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
-  const QString path = QString::fromUtf8(sqlite3_db_filename(catalog.db().handle(), "main"));
   std::vector<double> firstSearch, longestSlice, buildMillis;
   double residentGrowth = 0;
   double indexMegabytes = 0;
@@ -456,7 +451,7 @@ void BM_SearchIndexBuild(benchmark::State &state) {
     ProductSearchCache &cache = ProductSearchCache::instance();
     cache.reset();
     const double before = residentMegabytes();
-    const std::shared_ptr<AppDatabase> opened = AppDatabase::openNow(path);
+    const std::shared_ptr<AppDatabase> opened = catalog.store().openAnother();
     const auto started = std::chrono::steady_clock::now();
     cache.prepare(opened);
     while (cache.preparing()) QCoreApplication::processEvents(QEventLoop::AllEvents);

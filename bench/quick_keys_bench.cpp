@@ -67,7 +67,7 @@ struct Shop {
     registerBundledFonts();
     AccessibilityFlags::instance().setReducedMotion(true);
     seeded = bench::seededShop({.count = 100000, .product = product});
-    repository = std::make_shared<ProductRepository>(seeded->database, StockBranchScope::unscoped());
+    repository = std::make_shared<ProductRepository>(seeded->database(), StockBranchScope::unscoped());
     QStringList pinned;
     for (int n = 1; pinned.size() < 60; n += 37) pinned.append(bench::seededProductId(n));
     AuthUser owner;
@@ -102,7 +102,7 @@ struct Shop {
     return double(timer.nsecsElapsed()) / 1e6;
   }
 
-  bench::SeededShop *seeded = nullptr;
+  bench::BenchStore *seeded = nullptr;
   std::shared_ptr<ProductRepository> repository;
   std::unique_ptr<ProviderContainer> container;
   QMainWindow window;

@@ -13,8 +13,8 @@
 
 namespace tavro::rapid_receive_bench {
 
-bench::SeededShop &scanShop() {
-  static bench::SeededShop *shop = bench::seededShop({
+bench::BenchStore &scanShop() {
+  static bench::BenchStore *shop = bench::seededShop({
       .product = [](int n) -> bench::SeedColumns {
         return {{"sku", QStringLiteral("SKU-%1").arg(n)}, {"barcode", QStringLiteral("890%1").arg(n, 10, 10, QLatin1Char('0'))},
                 {"name", QStringLiteral("Brand %1").arg(n)}, {"mrp_minor", 100}, {"selling_price_minor", 90},
@@ -26,7 +26,7 @@ bench::SeededShop &scanShop() {
 
 void BM_RapidReceiveScan(benchmark::State &state) {
   ProviderContainer container({
-      overrideWithValue(appDatabaseProvider, scanShop().database),
+      overrideWithValue(appDatabaseProvider, scanShop().database()),
       overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("shop")}; }),
   });
   ProviderSubscription keep = container.listen(rapidReceiveControllerProvider, [](const auto &...) {});

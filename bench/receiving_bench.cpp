@@ -8,11 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "bench/bench_kept.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
@@ -44,12 +43,9 @@ class ReceivingShop {
  public:
   template <class Fill>
   explicit ReceivingShop(Fill fill) {
-    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
-    {
-      auto database = AppDatabase::openNow(path);
-      fill(database->connection());
-      database->close();
-    }
+    const QString path = store_.path();
+    fill(store_.connection());
+    store_.close();
     AuthUser owner;
     owner.id = QStringLiteral("usr_owner");
     owner.role = QStringLiteral("owner");
@@ -69,23 +65,27 @@ class ReceivingShop {
   QMainWindow &window() { return window_; }
 
  private:
-  QTemporaryDir dir_;
+  bench::BenchStore store_;
   std::unique_ptr<ProviderContainer> container_;
   QMainWindow window_;
 };
 
 void BM_ProductPageFirstPaint(benchmark::State &state) {
   static ReceivingShop &shop = bench::keep(std::make_unique<ReceivingShop>([](SqliteDatabase &db) {
-    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
-                              " VALUES ('p1', 'SKU1', 'Napa Extend', 12000, 11000, 10, '2025-01-01T00:00:00.000Z')"));
-    db.transaction([&] {
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
-          " VALUES (?, 'p1', ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
-      for (int i = 0; i < 500; ++i) {
-        batch.execute(QStringLiteral("b%1").arg(i), QStringLiteral("NX-%1").arg(i),
-                      QDate(2027, 1, 1).addDays(i).toString(Qt::ISODate), qint64(10 + i % 50), qint64(900 + i % 200));
-      }
+    bench::seedProducts(db, {
+        .count = 1,
+        .id = [](int) { return QStringLiteral("p1"); },
+        .product = [](int) -> bench::SeedColumns {
+          return {{"sku", "SKU1"}, {"name", "Napa Extend"}, {"mrp_minor", 12000}, {"selling_price_minor", 11000}, {"pack_size", 10}};
+        },
+        .batchesPerProduct = 500,
+        .batch = [](int, int k) -> bench::SeedColumns {
+          return {{"expiry_date", QDate(2027, 1, 1).addDays(k).toString(Qt::ISODate)},
+                  {"stock_qty", qint64(10 + k % 50)},
+                  {"cost_minor", qint64(900 + k % 200)}};
+        },
+        .batchId = [](const QString &, int, int k) { return QStringLiteral("b%1").arg(k); },
+        .batchNo = [](int, int k) { return QStringLiteral("NX-%1").arg(k); },
     });
   }));
   std::vector<double> samples;

@@ -16,6 +16,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/rx_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -49,8 +50,8 @@ void seedPrescriptions(SqliteDatabase &db, const QString &workspace, int count) 
 }
 
 void BM_RxRecentOverThreeWorkspaces(benchmark::State &state) {
-  QTemporaryDir dir;
-  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  std::shared_ptr<AppDatabase> database = store.database();
   seedPrescriptions(database->connection(), QStringLiteral("shop"), 3334);
   seedPrescriptions(database->connection(), QStringLiteral("branch-two"), 3333);
   seedPrescriptions(database->connection(), QStringLiteral("branch-three"), 3333);

@@ -7,13 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +19,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
@@ -42,12 +41,12 @@ namespace tavro::stock_take_bench {
 constexpr int kLines = 5000;
 
 void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  bench::BenchStore store;
+  const QString path = store.path();
   QString localId;
   std::vector<StockTakeBundle> bundles;
   {
-    auto database = AppDatabase::openNow(path);
+    const std::shared_ptr<AppDatabase> database = store.database();
     SqliteDatabase &db = database->connection();
     db.transaction([&] {
       SqliteStatement product = db.prepare(QStringLiteral(

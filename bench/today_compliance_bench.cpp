@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/compliance_audit.h"
@@ -90,8 +90,8 @@ SlowFigures figuresFromLots(SqliteDatabase &db, const Clock &clock) {
 }
 
 void BM_TodayOfflineCounts(benchmark::State &state) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
+  bench::BenchStore store;
+  const std::shared_ptr<AppDatabase> database = store.database();
   seed(database);
   const FixedClock clock(kNowMicros);
   QElapsedTimer slowTimer;

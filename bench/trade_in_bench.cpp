@@ -11,9 +11,9 @@
 
 namespace tavro::trade_in_bench {
 
-bench::SeededShop &gadgetShop() {
+bench::BenchStore &gadgetShop() {
   static const char *const kWords[] = {"Galaxy", "iPhone", "Redmi", "Pixel", "IdeaPad", "MacBook", "Charger", "Cover"};
-  static bench::SeededShop *shop = bench::seededShop({
+  static bench::BenchStore *shop = bench::seededShop({
       .product = [](int n) -> bench::SeedColumns {
         return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n)},
                 {"mrp_minor", 100}, {"selling_price_minor", 90},
@@ -27,7 +27,7 @@ const QString kPrefixes[] = {QStringLiteral("g"), QStringLiteral("ga"), QStringL
                              QStringLiteral("galaxy 12"), QStringLiteral("ip"), QStringLiteral("iphone 4"), QStringLiteral("mac")};
 
 void BM_TradeInModelPickerKeystroke(benchmark::State &state) {
-  ProductRepository repository(gadgetShop().database, StockBranchScope::unscoped());
+  ProductRepository repository(gadgetShop().database(), StockBranchScope::unscoped());
   // The first search of a freshly built catalogue reads it from disk; the counter's figure below is taken warm.
   benchmark::DoNotOptimize(serializedModelMatches(repository, kPrefixes[0]));
   std::size_t next = 0;
@@ -42,7 +42,7 @@ void BM_TradeInModelPickerKeystroke(benchmark::State &state) {
 BENCHMARK(BM_TradeInModelPickerKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_TradeInCounterSearchSameCatalogue(benchmark::State &state) {
-  ProductRepository repository(gadgetShop().database, StockBranchScope::unscoped());
+  ProductRepository repository(gadgetShop().database(), StockBranchScope::unscoped());
   std::size_t next = 0;
   std::vector<double> samples;
   for (auto _ : state) {

@@ -9,13 +9,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -38,8 +38,8 @@ User benchUser(int i) {
 }
 
 void BM_UsersListRecomputeAfterBump(benchmark::State &state) {
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("users.sqlite3")));
+  bench::BenchStore store(QStringLiteral("users.sqlite3"));
+  const std::shared_ptr<AppDatabase> database = store.database();
   OutboxWriter writer(database);
   QList<User> server;
   for (int i = 0; i < 200; ++i) server.append(benchUser(i));
