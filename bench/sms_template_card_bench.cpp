@@ -17,7 +17,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_templates_screen_p.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/account_cards.h"
+#include "tavrolinde_mobile/src/screens/settings/account_cards_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"

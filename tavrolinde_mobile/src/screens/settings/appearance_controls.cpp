@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/appearance_controls.h"
+#include "tavrolinde_mobile/src/screens/settings/appearance_controls_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards.h"
+#include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards_p.h"
 
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"

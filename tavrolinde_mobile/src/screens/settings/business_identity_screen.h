@@ -3,15 +3,9 @@
 // store logo.
 #pragma once
 
-#include "tavrolinde_shared/src/state/provider_container.h"
-
 #include <QString>
-#include <QStringList>
-#include <QWidget>
 
 namespace tavro {
-
-class Router;
 
 // The identity's checks, on the texts as typed.
 struct BusinessIdentityCheck {
@@ -24,11 +18,5 @@ struct BusinessIdentityCheck {
 };
 BusinessIdentityCheck checkBusinessIdentity(const QString &name, const QString &bin, const QString &tin,
                                             const QString &address);
-
-class BusinessIdentityScreen final : public QWidget {
-  Q_OBJECT
- public:
-  BusinessIdentityScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

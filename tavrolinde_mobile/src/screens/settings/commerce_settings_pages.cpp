@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_pages.h"
 
-#include "tavrolinde_mobile/src/screens/settings/courier_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/settings/delivery_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/settings/loyalty_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/settings/storefront_contact_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/courier_settings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/settings/delivery_settings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/settings/loyalty_settings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/settings/storefront_contact_screen_p.h"
 
 namespace tavro {
 

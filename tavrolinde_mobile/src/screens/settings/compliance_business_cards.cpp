@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/compliance_business_cards.h"
+#include "tavrolinde_mobile/src/screens/settings/compliance_business_cards_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/connected_apps_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/connected_apps_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"

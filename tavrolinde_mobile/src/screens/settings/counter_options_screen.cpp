@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/settings/counter_options_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/counter_options_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/site_config.h"

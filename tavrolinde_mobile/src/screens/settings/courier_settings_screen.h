@@ -4,15 +4,11 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/courier_values.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 namespace tavro {
-
-class Router;
 
 struct CourierField {
   QString key;
@@ -25,11 +21,5 @@ QList<CourierField> courierFields(const QString &courier);
 QString courierDisplayName(const QString &courier);
 // The failure text of a save.
 QString courierSaveFailureText(const CourierConfigError &error, bool bn);
-
-class CourierSettingsScreen final : public QWidget {
-  Q_OBJECT
- public:
-  CourierSettingsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,8 +1,9 @@
-#include "tavrolinde_mobile/src/screens/settings/custom_domains_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/custom_domains_screen_p.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/domain_dns_steps_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"

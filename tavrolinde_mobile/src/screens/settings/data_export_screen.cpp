@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/data_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/delete_account_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/about_card.h"
+#include "tavrolinde_mobile/src/screens/settings/about_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -1,6 +1,7 @@
-#include "tavrolinde_mobile/src/screens/settings/domain_dns_steps.h"
+#include "tavrolinde_mobile/src/screens/settings/domain_dns_steps_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/domain_validation_records_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -4,10 +4,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/settings/domain_validation_records.h"
-#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -32,13 +30,6 @@ struct DomainDnsStepsInput {
   std::optional<DomainValidation> validation;
   std::optional<DomainClaimRecord> claim;
   bool showClaim = false;  // the claim record as the required first step
-};
-
-// One bordered box on the sunken surface.
-class DomainDnsSteps final : public TonePanel {
-  Q_OBJECT
- public:
-  explicit DomainDnsSteps(const DomainDnsStepsInput &input, QWidget *parent = nullptr);
 };
 
 }  // namespace tavro

@@ -11,8 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
-
 namespace tavro {
 
 using DomainCopyAction = std::function<void(const QString &)>;
@@ -24,16 +22,5 @@ QWidget *domainCopyableValue(const QString &value, const DomainCopyAction &copy,
 
 // Whether `validation` holds anything DomainValidationRecords shows besides the stub note.
 bool domainValidationHasRecords(const std::optional<DomainValidation> &validation);
-
-class DomainValidationRecords final : public QWidget {
-  Q_OBJECT
- public:
-  // Takes no space when there is no block or nothing in it to show.
-  DomainValidationRecords(const std::optional<DomainValidation> &validation, DomainCopyAction copy, QWidget *parent = nullptr);
-
- private:
-  void addRecordRow(QVBoxLayout *column, const QString &label, const QString &name, const QString &value, const QString &key,
-                    const DomainCopyAction &copy);
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/legal_links_card.h"
+#include "tavrolinde_mobile/src/screens/settings/legal_links_card_p.h"
 
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/link_account_row.h"
+#include "tavrolinde_mobile/src/screens/settings/link_account_row_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -8,40 +8,13 @@
 
 #include <QMap>
 #include <QString>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace tavro {
-
-class ProviderContainer;
 
 // The linked identities of the answer's "identities": "google" and "apple" objects only, the last of a
 // provider winning; an e-mail that is not text is none.
 QMap<OAuthProvider, std::optional<QString>> linkedIdentitiesFrom(const Json &answer);
-
-class LinkAccountRows final : public QWidget {
-  Q_OBJECT
-
- public:
-  LinkAccountRows(ProviderContainer &container, QWidget *parent = nullptr);
-
-  QCoro::Task<void> loadLinked();
-  QCoro::Task<void> link(OAuthProvider provider);
-
-  bool isBusy() const { return busy_; }
-  const QMap<OAuthProvider, std::optional<QString>> &linked() const { return linked_; }
-
- private:
-  void rebuild();
-
-  ProviderContainer &container_;
-  bool busy_ = false;
-  QMap<OAuthProvider, std::optional<QString>> linked_;
-  QVBoxLayout *column_;
-};
 
 }  // namespace tavro

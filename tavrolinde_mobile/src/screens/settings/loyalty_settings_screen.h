@@ -3,25 +3,15 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/loyalty.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
-#include <QWidget>
 
 namespace tavro {
-
-class Router;
 
 // The example under the rules: what a sale of 1,000 earns and what the least redemption is worth, each
 // number worked in whole paisa and written with Bengali digits in Bengali.
 QString loyaltyExampleLine(qint64 earn, qint64 paisaPerPoint, qint64 minRedeem, const QString &symbol, bool bn);
 // The failure text of a save.
 QString loyaltySaveFailureText(const LoyaltyError &error, bool bn);
-
-class LoyaltySettingsScreen final : public QWidget {
-  Q_OBJECT
- public:
-  LoyaltySettingsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/manager_pin_card.h"
+#include "tavrolinde_mobile/src/screens/settings/manager_pin_card_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/net/users_error.h"

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/settings/meta_commerce_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_commerce_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets.h"
-#include "tavrolinde_mobile/src/screens/settings/meta_connect_section.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_connect_section_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -5,16 +5,12 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/meta_commerce.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
 namespace tavro {
-
-class Router;
 
 // The feed's address: the API origin less one trailing "/", followed by the feed path as received; none
 // without a feed path or an origin.
@@ -22,11 +18,5 @@ std::optional<QString> metaFeedUrl(const QString &origin, const std::optional<QS
 
 // The text shown for a failed save of the page.
 QString metaRejectionMessage(bool bengali, const MetaCommerceError &error);
-
-class MetaCommerceScreen final : public QWidget {
-  Q_OBJECT
- public:
-  MetaCommerceScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

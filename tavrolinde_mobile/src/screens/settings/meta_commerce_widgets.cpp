@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/meta_commerce.h"

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/settings/meta_connect_section.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_connect_section_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

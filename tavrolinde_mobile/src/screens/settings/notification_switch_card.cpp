@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/notification_switch_card.h"
+#include "tavrolinde_mobile/src/screens/settings/notification_switch_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

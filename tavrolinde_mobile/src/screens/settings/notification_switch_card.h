@@ -5,13 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
-
-#include <functional>
-
-class QCheckBox;
-class QLabel;
-class QVBoxLayout;
 
 namespace tavro {
 
@@ -22,33 +15,6 @@ struct NotificationSwitchTexts {
   QString title;
   QString description;
   QString rowLabel;
-};
-
-class NotificationSwitchCard : public QWidget {
-  Q_OBJECT
- public:
-  NotificationSwitchCard(NotificationSwitchTexts texts, QWidget *parent);
-
-  void showLoading();
-  void showFailed();
-  // The switch row showing `on`, with `hint` under its label when not empty.
-  void showLoaded(bool on, const QString &hint, bool saving);
-
-  void setOnRetry(std::function<void()> onRetry) { onRetry_ = std::move(onRetry); }
-  // The wanted state of a flip; the switch itself keeps showing what showLoaded gave it.
-  void setOnFlip(std::function<void(bool)> onFlip) { onFlip_ = std::move(onFlip); }
-
- protected:
-  bool bn() const { return bn_; }
-
- private:
-  void clearBody();
-
-  NotificationSwitchTexts texts_;
-  bool bn_ = false;
-  QVBoxLayout *body_ = nullptr;
-  std::function<void()> onRetry_;
-  std::function<void(bool)> onFlip_;
 };
 
 }  // namespace tavro

@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/screens/settings/notifications_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/notifications_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section.h"
-#include "tavrolinde_mobile/src/screens/settings/notification_switch_card.h"
-#include "tavrolinde_mobile/src/screens/settings/push_notifications_card.h"
+#include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section_p.h"
+#include "tavrolinde_mobile/src/screens/settings/notification_switch_card_p.h"
+#include "tavrolinde_mobile/src/screens/settings/push_notifications_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/settings/payment_gateways_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/payment_gateways_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/payment_gateway_config_values.h"
-#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"

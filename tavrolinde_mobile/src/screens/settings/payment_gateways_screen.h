@@ -3,22 +3,11 @@
 // server and are never shown again; every save is confirmed with the user's manager PIN.
 #pragma once
 
-#include "tavrolinde_shared/src/state/provider_container.h"
-
 #include <QString>
-#include <QWidget>
 
 namespace tavro {
 
-class Router;
-
 // A credential field's label ("App key", "Store password"); a key not known is shown as it is.
 QString paymentGatewayFieldLabel(const QString &key, bool bn);
-
-class PaymentGatewaysScreen final : public QWidget {
-  Q_OBJECT
- public:
-  PaymentGatewaysScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

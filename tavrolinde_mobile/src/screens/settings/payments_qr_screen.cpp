@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/settings/payments_qr_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/payments_qr_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/site_config.h"

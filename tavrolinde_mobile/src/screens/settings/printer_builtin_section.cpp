@@ -1,8 +1,8 @@
 // The built-in printer of a terminal that has one: its switch and a test print on the built-in printer
 // itself, whichever printer receipts go to.
 #include "tavrolinde_mobile/src/hardware/printer/printer_test_doc.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"

@@ -1,7 +1,7 @@
 // The cash drawer's test kick: the pulse through the receipt printer, else the USB-serial drawer.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"

@@ -1,7 +1,7 @@
 // The network printer: a raw-TCP receipt printer on the shop's LAN, by host and port. The fields follow
 // the stored settings only when those change, so text being typed survives everything else.
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

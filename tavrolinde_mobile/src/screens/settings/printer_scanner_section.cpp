@@ -1,7 +1,7 @@
 // The barcode scanner this device has, and one test scan.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/printer_test_doc.h"

@@ -11,25 +11,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace tavro {
-
-// A section of the page: the title (and a muted help line) above a bordered card; the card's column is
-// handed back for the section's controls.
-class PrinterSectionFrame final : public QWidget {
-  Q_OBJECT
- public:
-  PrinterSectionFrame(const QString &title, const std::optional<QString> &help, QWidget *parent);
-  QVBoxLayout *body() const { return body_; }
-
- private:
-  QVBoxLayout *body_;
-};
 
 // Which printer receipts go to, in the order the receipt printer is chosen: a configured network printer,
 // a stored system printer (a text of spaces counts), a stored Bluetooth id, the built-in printer once the
@@ -63,22 +49,6 @@ class SectionBusyGuard {
  private:
   QPointer<QWidget> section_;
   std::function<void()> release_;
-};
-
-// A full-width button of a section; `busyText` shows with a small spinner while setBusy(true).
-class PrinterActionButton final : public QWidget {
-  Q_OBJECT
- public:
-  PrinterActionButton(const QString &key, const QString &text, const QString &busyText, QWidget *parent);
-  QPushButton *button() const { return button_; }
-  void setBusy(bool busy);
-  void setEnabled(bool enabled);
-
- private:
-  QPushButton *button_;
-  QWidget *spinner_;
-  QString text_;
-  QString busyText_;
 };
 
 // A tappable row of a found printer: a printer icon, its name, an optional muted line and a check mark

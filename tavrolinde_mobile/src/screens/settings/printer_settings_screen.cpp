@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"

@@ -1,7 +1,7 @@
 // The print station switch: this device prints the receipts the branch's other counters queue. The
 // station itself follows the switch; this section only shows it and what the station last did.
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/push_notifications_card.h"
+#include "tavrolinde_mobile/src/screens/settings/push_notifications_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_settings_page_provider.h"

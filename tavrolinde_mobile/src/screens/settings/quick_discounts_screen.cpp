@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/quick_discounts_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_discounts_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

@@ -2,17 +2,11 @@
 // the cart, saved as the shop's own list or reset to the business type's standard presets.
 #pragma once
 
-#include "tavrolinde_shared/src/state/provider_container.h"
-
 #include <QString>
-#include <QWidget>
-#include <QtGlobal>
 
 #include <optional>
 
 namespace tavro {
-
-class Router;
 
 // A typed value read from its decimal text exactly (digits and at most one point), times 100, halves away
 // from zero: "12.5" gives 1250, "0.005" gives 1, "0.004" gives 0. None for blank text or anything else.
@@ -22,11 +16,5 @@ std::optional<qint64> parsePercentBps(const QString &text);
 std::optional<qint64> parseFlatPaisa(const QString &text);
 // A value in hundredths written as the number it stands for: 5000 as "50", 1250 as "12.5", 5 as "0.05".
 QString formatQuickDiscountNumber(qint64 hundredths);
-
-class QuickDiscountsScreen final : public QWidget {
-  Q_OBJECT
- public:
-  QuickDiscountsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen_p.h"
 
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
-#include "tavrolinde_mobile/src/screens/settings/sale_print_default_section.h"
+#include "tavrolinde_mobile/src/screens/settings/sale_print_default_section_p.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"

@@ -2,27 +2,14 @@
 // shop's working hours, with the pharmacy's confirmation before VAT starts being charged on MRP stock.
 #pragma once
 
-#include "tavrolinde_shared/src/state/provider_container.h"
-
 #include <QString>
-#include <QWidget>
-
-#include <optional>
 
 namespace tavro {
-
-class Router;
 
 // A percentage field's value: the trimmed text read as a C-locale decimal (no number reads as 0), clamped
 // to 0 to 100.
 double parseSalesPct(const QString &text);
 // 5.0 as "5", 7.5 as "7.5".
 QString formatSalesPct(double pct);
-
-class SalesDefaultsScreen final : public QWidget {
-  Q_OBJECT
- public:
-  SalesDefaultsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/sms_credit_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_credit_screen_p.h"
 
 #include "platform/url_launcher.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"

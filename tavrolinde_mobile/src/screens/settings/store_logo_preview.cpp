@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/store_logo_preview.h"
+#include "tavrolinde_mobile/src/screens/settings/store_logo_preview_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/store_logo.h"

@@ -3,16 +3,11 @@
 // on its own.
 #pragma once
 
-#include "tavrolinde_shared/src/state/provider_container.h"
-
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
 namespace tavro {
-
-class Router;
 
 // Digits, plus signs, hyphens and white space in any order; the empty text too.
 bool storefrontPhoneValid(const QString &text);
@@ -21,11 +16,5 @@ bool storefrontPhoneValid(const QString &text);
 std::optional<double> parseStorefrontCoord(const QString &text, double limit);
 // The shortest decimal that reads back to the same number, a whole number with ".0" (90 gives "90.0").
 QString storefrontCoordText(double value);
-
-class StorefrontContactScreen final : public QWidget {
-  Q_OBJECT
- public:
-  StorefrontContactScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards.h"
+#include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"

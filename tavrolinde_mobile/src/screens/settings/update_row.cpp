@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/update_row.h"
+#include "tavrolinde_mobile/src/screens/settings/update_row_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -6,15 +6,10 @@
 #include "tavrolinde_mobile/src/update/update_state.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace tavro {
-
-class ProviderContainer;
 
 enum class UpdateTone { neutral, info, success, warning, accent };
 
@@ -29,23 +24,5 @@ UpdatePhaseVisual updatePhaseVisual(UpdatePhase phase, const std::optional<QStri
                                     bool bengali);
 // "Version 2.1 is available — downloading now. …", or "A newer version is available — …" without a version.
 QString updateAvailableDetail(const std::optional<QString> &version, bool bengali);
-
-class UpdateRow final : public QWidget {
-  Q_OBJECT
-
- public:
-  UpdateRow(ProviderContainer &container, QWidget *parent = nullptr);
-
- private:
-  void rebuild();
-  // Grows or shrinks the section from its old height to its new one over 180 ms (at once when motion is
-  // reduced).
-  void animateSection(int fromHeight);
-
-  ProviderContainer &container_;
-  QVBoxLayout *column_;
-  QWidget *section_ = nullptr;
-  QVBoxLayout *sectionLayout_ = nullptr;
-};
 
 }  // namespace tavro

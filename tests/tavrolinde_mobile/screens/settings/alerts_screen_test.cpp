@@ -4,9 +4,9 @@
 #include "tests/tavrolinde_mobile/screens/settings/alerts_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/alerts/alert_kind_meta.h"
-#include "tavrolinde_mobile/src/screens/settings/alerts/alerts_screen.h"
-#include "tavrolinde_mobile/src/screens/settings/alerts/connection_card.h"
-#include "tavrolinde_mobile/src/screens/settings/alerts/quiet_hours_card.h"
+#include "tavrolinde_mobile/src/screens/settings/alerts/alerts_screen_p.h"
+#include "tavrolinde_mobile/src/screens/settings/alerts/connection_card_p.h"
+#include "tavrolinde_mobile/src/screens/settings/alerts/quiet_hours_card_p.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar_queued.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 

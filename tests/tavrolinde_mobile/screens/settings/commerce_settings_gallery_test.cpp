@@ -3,7 +3,7 @@
 // one card failed; forty delivery zones; and the contact page with its field errors.
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
 #include "tests/support/hold_still.h"
 
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/custom_domains_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/custom_domains_screen_p.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QPushButton>

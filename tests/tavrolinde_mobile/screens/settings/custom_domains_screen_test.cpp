@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/custom_domains_fixture.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
+#include "tavrolinde_mobile/src/screens/settings/custom_domains_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 
 #include <QClipboard>

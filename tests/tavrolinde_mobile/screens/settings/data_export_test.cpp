@@ -1,7 +1,7 @@
 // The data export over the loopback server: the manifest read into entities, the CSV download with its
 // refusals and transport failures, the bearer token kept to the API's own origin, and the page driven as an
 // owner would (the list, its states, one export at a time, the save dialog's three answers).
-#include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/data_export_screen_p.h"
 #include "tavrolinde_mobile/src/state/data_export.h"
 #include "tests/support/endless_body_server.h"
 #include "tests/tavrolinde_mobile/screens/settings/data_privacy_fixture.h"

@@ -1,7 +1,7 @@
 // The account deletion page driven as the owner would: the gate, the slug and password checks, the second
 // question, the server's answers under the password field, the scheduled notice and the sign-out, over the
 // loopback server.
-#include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/delete_account_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tests/tavrolinde_mobile/screens/settings/data_privacy_fixture.h"

@@ -2,7 +2,7 @@
 // the device (retry, discard, the unit-conflict notice), the crash log (detail, copy, clear) and the upload.
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen_p.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/outbox_discard.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"

@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/settings/loyalty_settings_screen.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"

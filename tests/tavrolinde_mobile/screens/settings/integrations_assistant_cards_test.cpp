@@ -1,7 +1,7 @@
 // The Claude and ChatGPT cards on Settings' integrations page: who sees them, what they say while the
 // tenant settings load or hold no link, which buttons each set of links gives, and opening and copying.
-#include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_category_content.h"
+#include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards_p.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_category_content_p.h"
 #include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tests/tavrolinde_mobile/screens/settings/integrations_fixture.h"
 

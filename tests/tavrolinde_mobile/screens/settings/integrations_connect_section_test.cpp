@@ -1,7 +1,7 @@
 // The one-click catalog connection and the guidance cards on the Facebook & Instagram page: the banner, the
 // sign-in address handed to the browser or to the copy dialog, the status rows and health chips, a sync's
 // result across reloads and disconnects, the failure texts, the policy card, the preview and the labels.
-#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets.h"
+#include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/settings/meta_connect_section.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/tavrolinde_mobile/screens/settings/integrations_fixture.h"

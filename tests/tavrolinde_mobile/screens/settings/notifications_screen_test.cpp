@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/push/push_registration.h"
-#include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section.h"
+#include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section_p.h"
 #include "tavrolinde_mobile/src/screens/settings/push_notifications_card.h"
 #include "tavrolinde_mobile/src/services/app_settings_page_provider.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"

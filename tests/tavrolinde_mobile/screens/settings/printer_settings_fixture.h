@@ -6,7 +6,7 @@
 #include "tests/support/event_loop.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/hardware/printer/bt_printer_scan.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen_p.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tests/support/await_task.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
-#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/cups_server.h"
 #include "tests/support/escpos_decoder.h"

@@ -3,8 +3,9 @@
 // controls.
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/appearance_controls.h"
+#include "tavrolinde_mobile/src/screens/settings/appearance_controls_p.h"
 #include "tavrolinde_mobile/src/screens/settings/preset_labels.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_category_content_p.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"

@@ -2,7 +2,8 @@
 // search and what opening a result does, the back button and a screen's request to open a category.
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_category_content.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_category_content_p.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_workspace_p.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 

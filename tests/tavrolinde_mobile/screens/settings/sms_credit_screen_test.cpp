@@ -3,7 +3,7 @@
 // payment page in the browser (the launcher answering yes, no or throwing).
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/sms_credit_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_credit_screen_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 

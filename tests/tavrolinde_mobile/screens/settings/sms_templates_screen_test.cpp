@@ -3,7 +3,7 @@
 // saving one card or two at once while the list reloads under them.
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_templates_screen_p.h"
 #include "tavrolinde_mobile/src/state/sms_templates.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 

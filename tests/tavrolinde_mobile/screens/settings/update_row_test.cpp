@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
-#include "tavrolinde_mobile/src/screens/settings/about_card.h"
+#include "tavrolinde_mobile/src/screens/settings/about_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/update_row.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/app_info.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/alerts/alert_matrix.h"
+#include "tavrolinde_mobile/src/screens/settings/alerts/alert_matrix_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/settings/alerts/quiet_hours_card.h"
+#include "tavrolinde_mobile/src/screens/settings/alerts/quiet_hours_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"

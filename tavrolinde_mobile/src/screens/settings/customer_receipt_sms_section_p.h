@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/customer_receipt_sms_values.h"
-#include "tavrolinde_mobile/src/screens/settings/notification_switch_card.h"
+#include "tavrolinde_mobile/src/screens/settings/notification_switch_card_p.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
