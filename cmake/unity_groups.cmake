@@ -14,6 +14,16 @@ option(TAVRO_UNITY_PACK "Pack small folders' sources into shared unity batches (
 # A target may ask for its own size (the target property TAVRO_UNITY_BATCH_SIZE): the tests' files repeat the
 # same fixtures and template instances, so larger batches of them cost less to build cold.
 
+# The pack of the small folders under the folder above `folder`: its name in `out`, and that folder kept as
+# pack_folder_<name>. A macro, so that both land in the caller's scope.
+macro(tavro_unity_pack_above folder out)
+  set(_pack_folder "${folder}")
+  cmake_path(GET _pack_folder PARENT_PATH _pack_parent)
+  file(RELATIVE_PATH _pack_relative "${PROJECT_SOURCE_DIR}" "${_pack_parent}")
+  string(MAKE_C_IDENTIFIER "${_pack_relative}_packed" ${out})
+  set(pack_folder_${${out}} "${_pack_parent}")
+endmacro()
+
 function(tavro_unity_by_folder target)
   if(NOT CMAKE_UNITY_BUILD)
     return()
@@ -43,14 +53,15 @@ function(tavro_unity_by_folder target)
     string(MAKE_C_IDENTIFIER "${relative}" key)
     list(APPEND keys ${key})
     list(APPEND files_${key} "${path}")
+    set(folder_${key} "${folder}")
   endforeach()
   list(REMOVE_DUPLICATES keys)
   # Packed (TAVRO_UNITY_PACK, which a CI build turns on): a folder of fewer than half a batch would make a batch of
   # its own that pays the whole fixed cost of one (the precompiled header, the shared headers past it, the
   # template instances every file of the target makes) for a few files, so its files go instead to a batch of
   # the small folders beside it, under their parent folder, and so do the last files of a larger folder that fill
-  # less than half a batch. On the tests and the screens, the batches made of small folders took 17.0 minutes of
-  # processor and 9.5 packed. A build that is built again after each change keeps a small folder's batch small,
+  # less than half a batch. On the tests and the screens, packing the folders of under a quarter of a batch alone
+  # took their 91 batches from 17.0 minutes of processor to 9.5 in 23. A build that is built again after each change keeps a small folder's batch small,
   # so that changing one of its files recompiles a few files, not thirty-two.
   set(small 0)
   if(TAVRO_UNITY_PACK)
@@ -66,12 +77,7 @@ function(tavro_unity_by_folder target)
     math(EXPR whole "${count} / ${size} * ${size}")
     math(EXPR rest "${count} - ${whole}")
     if(rest GREATER 0 AND rest LESS small)
-      list(GET files_${key} 0 first)
-      cmake_path(GET first PARENT_PATH folder)
-      cmake_path(GET folder PARENT_PATH parent)
-      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${parent}")
-      string(MAKE_C_IDENTIFIER "${relative}_packed" pack)
-      set(pack_folder_${pack} "${parent}")
+      tavro_unity_pack_above("${folder_${key}}" pack)
       list(APPEND packed_keys ${pack})
       list(SUBLIST files_${key} ${whole} ${rest} last)
       list(APPEND files_${pack} ${last})
@@ -89,10 +95,7 @@ function(tavro_unity_by_folder target)
       if(count EQUAL 0 OR count GREATER_EQUAL small OR at_top)
         continue()
       endif()
-      cmake_path(GET pack_folder_${pack} PARENT_PATH parent)
-      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${parent}")
-      string(MAKE_C_IDENTIFIER "${relative}_packed" up)
-      set(pack_folder_${up} "${parent}")
+      tavro_unity_pack_above("${pack_folder_${pack}}" up)
       list(APPEND packed_keys ${up})
       list(APPEND files_${up} ${files_${pack}})
       set(files_${pack} "")
