@@ -78,13 +78,16 @@ TEST(OutboxKillDuringWrite, EverySaleIsWholeAfterAHardKill) {
     }
     for (const QString &id : committed) EXPECT_TRUE(sales.contains(id)) << "committed sale lost: " << id.toStdString();
     // Every sale has exactly its rows: 3 lines, 3 movements (outbox and local), 2 tenders; no orphans.
+    // Counted in one pass over each table: a subquery per sale read the whole outbox again for every sale, so
+    // the check grew with the square of the sales and took most of the time bound meant for kills.
     const auto perSale = db.query(QStringLiteral(
-        "SELECT s.local_id, "
-        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'sale_lines' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
-        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'stock_movements' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
-        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'payments' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
-        " (SELECT COUNT(*) FROM stock_movements m WHERE m.sale_local_id = s.local_id) "
-        "FROM outbox s WHERE s.kind = 'sales'"));
+        "WITH parts AS (SELECT json_extract(payload_json, '$.sale_local_id') AS sale,"
+        "   SUM(kind = 'sale_lines') AS lines, SUM(kind = 'stock_movements') AS moves, SUM(kind = 'payments') AS paid"
+        "   FROM outbox WHERE kind IN ('sale_lines', 'stock_movements', 'payments') GROUP BY sale),"
+        " local AS (SELECT sale_local_id AS sale, COUNT(*) AS moves FROM stock_movements GROUP BY sale_local_id) "
+        "SELECT s.local_id, COALESCE(p.lines, 0), COALESCE(p.moves, 0), COALESCE(p.paid, 0), COALESCE(l.moves, 0) "
+        "FROM outbox s LEFT JOIN parts p ON p.sale = s.local_id LEFT JOIN local l ON l.sale = s.local_id "
+        "WHERE s.kind = 'sales'"));
     for (const SqlRow &row : perSale) {
       EXPECT_EQ(row[1].asInt(), 3) << row[0].asText().toStdString();
       EXPECT_EQ(row[2].asInt(), 3);
