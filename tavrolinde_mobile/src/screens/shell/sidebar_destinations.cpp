@@ -4,7 +4,6 @@
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -54,8 +53,10 @@ const QHash<QString, int> &rankById() {
 
 QString normalizeRoute(const QString &text) {
   QString value = trimText(text);
-  const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-  if (cut >= 0) value.truncate(cut);
+  // Run for every row on each rebuild of the sidebar: a scan, not a pattern compiled on each call.
+  qsizetype cut = 0;
+  while (cut < value.size() && value[cut] != QLatin1Char('?') && value[cut] != QLatin1Char('#')) ++cut;
+  value.truncate(cut);
   while (value.size() > 1 && value.endsWith(QLatin1Char('/'))) value.chop(1);
   return value;
 }
