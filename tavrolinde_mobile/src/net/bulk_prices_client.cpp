@@ -87,28 +87,34 @@ Json BulkPriceEdit::toWire(const QString &productId) const {
 }
 
 void BulkPriceEditMap::set(const QString &productId, BulkPriceEdit edit) {
-  for (auto &entry : entries_) {
-    if (entry.first == productId) {
-      entry.second = std::move(edit);
-      return;
-    }
+  if (const auto at = index_.constFind(productId); at != index_.cend()) {
+    entries_[*at].second = std::move(edit);
+    return;
   }
+  index_.insert(productId, entries_.size());
   entries_.append({productId, std::move(edit)});
 }
 
 void BulkPriceEditMap::remove(const QString &productId) {
+  if (!index_.contains(productId)) return;
   entries_.removeIf([&productId](const QPair<QString, BulkPriceEdit> &entry) { return entry.first == productId; });
+  reindex();
 }
 
 void BulkPriceEditMap::removeWhere(const std::function<bool(const QString &, const BulkPriceEdit &)> &drop) {
-  entries_.removeIf([&drop](const QPair<QString, BulkPriceEdit> &entry) { return drop(entry.first, entry.second); });
+  const auto dropped = entries_.removeIf(
+      [&drop](const QPair<QString, BulkPriceEdit> &entry) { return drop(entry.first, entry.second); });
+  if (dropped > 0) reindex();
 }
 
 const BulkPriceEdit *BulkPriceEditMap::find(const QString &productId) const {
-  for (const auto &entry : entries_) {
-    if (entry.first == productId) return &entry.second;
-  }
-  return nullptr;
+  const auto at = index_.constFind(productId);
+  return at == index_.cend() ? nullptr : &entries_[*at].second;
+}
+
+void BulkPriceEditMap::reindex() {
+  index_.clear();
+  for (qsizetype i = 0; i < entries_.size(); ++i) index_.insert(entries_[i].first, i);
 }
 
 BulkPriceSaveResult BulkPriceSaveResult::fromJson(const Json &data) {

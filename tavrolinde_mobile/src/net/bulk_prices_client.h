@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -89,10 +90,15 @@ class BulkPriceEditMap {
   qsizetype size() const { return entries_.size(); }
   bool isEmpty() const { return entries_.isEmpty(); }
   const QList<QPair<QString, BulkPriceEdit>> &entries() const { return entries_; }
-  bool operator==(const BulkPriceEditMap &) const = default;
+  bool operator==(const BulkPriceEditMap &other) const { return entries_ == other.entries_; }
 
  private:
+  void reindex();
+
+  // In the order the edits were staged (the order they are sent); the index finds a product's edit without a
+  // walk, since the list's every row asks for its own on each redraw.
   QList<QPair<QString, BulkPriceEdit>> entries_;
+  QHash<QString, qsizetype> index_;
 };
 
 struct BulkPriceOutcome {

@@ -112,6 +112,44 @@ TEST_F(BulkPricesClientTest, EditsGoOutInMapOrderAtMostFiveHundredWithTheAttesta
   EXPECT_EQ(server.requestCount(), before) << "nothing to send, no request";
 }
 
+// The map keeps the order edits were staged in (the order they go out), and finds each product's edit after
+// edits before it were staged again, removed one by one or dropped in a pass.
+TEST(BulkPriceEditMapTest, FindsEachEditInStagingOrderThroughRemovals) {
+  const auto priced = [](qint64 minor) {
+    BulkPriceEdit edit;
+    edit.unitPriceMinor = minor;
+    return edit;
+  };
+  const auto order = [](const BulkPriceEditMap &map) {
+    QStringList ids;
+    for (const auto &entry : map.entries()) ids << entry.first;
+    return ids.join(QLatin1Char(','));
+  };
+  BulkPriceEditMap map;
+  for (int i = 0; i < 6; ++i) map.set(QStringLiteral("p%1").arg(i), priced(100 + i));
+  map.set(QStringLiteral("p2"), priced(900));
+  EXPECT_EQ(order(map), QStringLiteral("p0,p1,p2,p3,p4,p5")) << "staged again keeps its place";
+  ASSERT_NE(map.find(QStringLiteral("p2")), nullptr);
+  EXPECT_EQ(map.find(QStringLiteral("p2"))->unitPriceMinor, 900);
+
+  map.remove(QStringLiteral("p1"));
+  map.remove(QStringLiteral("absent"));
+  map.removeWhere([](const QString &, const BulkPriceEdit &edit) { return edit.unitPriceMinor == 103; });
+  EXPECT_EQ(order(map), QStringLiteral("p0,p2,p4,p5"));
+  EXPECT_FALSE(map.contains(QStringLiteral("p1")));
+  EXPECT_FALSE(map.contains(QStringLiteral("p3")));
+  const std::pair<const char *, qint64> kept[] = {{"p0", 100}, {"p2", 900}, {"p4", 104}, {"p5", 105}};
+  for (const auto &[id, minor] : kept) {
+    const BulkPriceEdit *found = map.find(QString::fromLatin1(id));
+    ASSERT_NE(found, nullptr) << id;
+    EXPECT_EQ(found->unitPriceMinor, minor) << id;
+  }
+  map.set(QStringLiteral("p1"), priced(7));
+  EXPECT_EQ(order(map), QStringLiteral("p0,p2,p4,p5,p1")) << "staged after a removal goes last";
+  EXPECT_EQ(map.find(QStringLiteral("p1"))->unitPriceMinor, 7);
+  EXPECT_EQ(map.find(QStringLiteral("p5"))->unitPriceMinor, 105);
+}
+
 TEST_F(BulkPricesClientTest, TheWireFormOfAnEdit) {
   struct Case {
     const char *name;
