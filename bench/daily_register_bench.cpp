@@ -17,7 +17,7 @@
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

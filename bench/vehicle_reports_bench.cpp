@@ -19,7 +19,7 @@
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

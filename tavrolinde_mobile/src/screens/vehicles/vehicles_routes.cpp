@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen_p.h"
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"

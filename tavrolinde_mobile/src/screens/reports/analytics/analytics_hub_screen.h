@@ -6,16 +6,9 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-
-class QVBoxLayout;
 
 namespace tavro {
-
-class ProviderContainer;
-class Router;
 
 struct AnalyticsHubEntry {
   QString routeName;
@@ -31,21 +24,5 @@ struct AnalyticsHubEntry {
 
 // The tiles a vertical shows, in order, with the motors and non-pharmacy wordings chosen.
 QList<AnalyticsHubEntry> analyticsHubEntries(BusinessVertical vertical);
-
-class AnalyticsHubScreen final : public QWidget {
-  Q_OBJECT
-
- public:
-  AnalyticsHubScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
- private:
-  void render();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bn_ = false;
-  BusinessVertical vertical_ = BusinessVertical::virarozi;
-  QVBoxLayout *tiles_ = nullptr;
-};
 
 }  // namespace tavro

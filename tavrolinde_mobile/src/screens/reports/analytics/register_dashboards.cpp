@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
 
 #include "tavrolinde_mobile/src/pos/register_columns.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

@@ -1,25 +1,18 @@
-// The pieces every analytics dashboard is put together from: the page frame with its body states, the
-// content blocks (card, list row, summary tile), the two period selectors (day-count chips and the date
-// presets with a custom range), the loading and error bodies, and the note on stock without a cost.
+// The pieces every analytics dashboard (and the motor dealer's reports) is put together from: the content
+// blocks (card, list row, summary tile), the day-count chips, the loading and error bodies, and the note on
+// stock without a cost. The page frame and the date presets with a custom range are in report_controls_p.h.
 //
 // All are stateless views built from their inputs: the dashboard that owns a period keeps it and builds
 // the controls again when it changes. Each reads the page's language itself, except the caveat, which is
 // told it.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/report_range.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
-#include "tavrolinde_shared/src/utils/clock.h"
-#include "tavrolinde_shared/src/widgets/date_range_panel.h"
 
 #include <QList>
-#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -29,9 +22,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
-class FilterChip;
 class LineCappedLabel;
-class Router;
 
 // --- Texts and numbers shared by the dashboards ----------------------------------------------------------
 
@@ -126,34 +117,6 @@ class ReportWindowChips final : public QWidget {
                     const QString &labelBn, QWidget *parent = nullptr);
 };
 
-// The nine date presets and the custom chip, then the period's summary line. The chip of the range's
-// active preset (on the clock, at every build) is selected; a tap on a preset calls back with its range at
-// that moment, the custom chip opens the period picker.
-class ReportDateRangeFilter final : public QWidget {
-  Q_OBJECT
-
- public:
-  // Opens the period picker over the page; none when it was cancelled. Tests replace it.
-  using RangePicker = std::function<QCoro::Task<std::optional<DateRangePick>>(QWidget *context, DateRangePick initial,
-                                                                               QDate first, QDate last)>;
-
-  ReportDateRangeFilter(ReportRange range, std::function<void(ReportRange)> onChanged, const Clock &clock,
-                        QWidget *parent = nullptr);
-
-  // "Mar 5 – Mar 11 · 7 days", "Mar 5 · 1 day"; Bengali months, digits and "দিন" in Bengali.
-  static QString summaryText(const ReportRange &range, bool bn);
-  // The picker every filter opens (the kit's panel unless a test set another).
-  static void setRangePicker(RangePicker picker);
-  static RangePicker rangePicker();
-  // The custom chip's action: picks 1 January 2020 … tomorrow and reports the new range.
-  QCoro::Task<void> pickCustom();
-
- private:
-  ReportRange range_;
-  std::function<void(ReportRange)> onChanged_;
-  const Clock &clock_;
-};
-
 // --- Body states -----------------------------------------------------------------------------------------
 
 // Two blocks and a card of six lines, standing in for figures on their way.
@@ -185,85 +148,5 @@ QWidget *missingCostCaveat(qint64 count, bool bn, QWidget *parent);
 QLabel *reportNote(const QString &text, ColorToken tone, QWidget *parent);
 // A heading in the small title style at weight 600.
 QLabel *reportHeading(const QString &text, QWidget *parent);
-
-// --- The page --------------------------------------------------------------------------------------------
-
-// The frame of a dashboard: the page header with its back control and the title in the page's language,
-// and a body that is replaced as the report's state changes. A derived page follows its provider through
-// follow(), which shows ReportLoading, ReportErrorView (its retry invalidates that one member) or the data
-// view the page builds.
-class ReportPage : public QWidget {
-  Q_OBJECT
-
- public:
-  ReportPage(ProviderContainer &container, Router *router, const QString &name, const QString &title,
-             const QString &titleBn, QWidget *parent);
-
-  bool bengali() const { return bn_; }
-  QWidget *body() const { return body_; }
-  void setTitle(const QString &title, const QString &titleBn);
-
- protected:
-  // Follows a language switched while the page is open: the title turns to it, then `retell` puts the page's
-  // own texts in it, and the body stays where it was scrolled.
-  void followLanguage(std::function<void()> retell);
-  // Replaces the body; the one before is deleted.
-  void setBody(QWidget *body);
-  // A scrolling list 16 in from every edge; its column is handed back to fill.
-  QScrollArea *dataList(QVBoxLayout *&column);
-  // A report filter's range change, made only when the range differs.
-  const Clock &clock() const;
-
-  template <class T, class Listenable, class Invalidate, class MakeData>
-  void follow(const Listenable &listenable, Invalidate invalidate, MakeData makeData) {
-    delete watch_;
-    watch_ = nullptr;
-    const QPointer<ReportPage> self(this);
-    watch_ = watch(this, container_, listenable, [this, self, invalidate, makeData](const AsyncValue<T> &state) {
-      if (state.isLoading()) {
-        setBody(new ReportLoading(this));
-      } else if (state.hasError()) {
-        setBody(new ReportErrorView([self, invalidate] {
-          if (self) invalidate(self->container_);
-        }, this));
-      } else {
-        setBody(makeData(state.value()));
-      }
-    });
-  }
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-
- private:
-  bool bn_ = false;
-  QLabel *title_ = nullptr;
-  QString titleEn_;
-  QString titleBn_;
-  QVBoxLayout *outer_ = nullptr;
-  QWidget *body_ = nullptr;
-  ProviderWatch *watch_ = nullptr;
-};
-
-// A dashboard of one period: it keeps the range, starts its data view with the date filter and a gap of
-// 16, and follows its provider's member of the range. An equal range keeps the report loaded.
-class RangeReportPage : public ReportPage {
-  Q_OBJECT
-
- public:
-  RangeReportPage(ProviderContainer &container, Router *router, const QString &name, const QString &title, const QString &titleBn,
-                  ReportDatePreset initial, QWidget *parent);
-
-  const ReportRange &range() const { return range_; }
-  void setRange(const ReportRange &range);
-
- protected:
-  // Follows the provider of the current range; called at the start and at every new range.
-  virtual void watchRange() = 0;
-  // A data list whose column already holds the date filter and the gap after it.
-  QScrollArea *rangeList(QVBoxLayout *&column);
-
-  ReportRange range_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/util/strings.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

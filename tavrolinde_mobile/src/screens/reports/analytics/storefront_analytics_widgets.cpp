@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

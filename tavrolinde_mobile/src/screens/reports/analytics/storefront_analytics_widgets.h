@@ -1,6 +1,6 @@
-// The blocks of the website analytics page: a titled section card, a section's loading and error bodies,
-// two sizes of key-figure tile, the badge against the previous period, the strip of daily sales bars and
-// the funnel bars. All are built from values their caller prepared; none reads anything itself.
+// The rules the blocks of the website analytics page draw by (the badge against the previous period, the
+// sales strip's bars, the funnel's widths and percentages) and the values they are built from; the blocks
+// themselves are in storefront_analytics_widgets_p.h.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
@@ -8,13 +8,11 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -44,184 +42,13 @@ QString saWholePercent(double percent);
 // Fixed decimals and "%", ASCII digits: (2.5, 2) → "2.50%".
 QString saPercent(double percent, int decimals);
 
-// --- Controls ---------------------------------------------------------------------------------------------
-
-// A full-width surface panel (border, corners 12) with the title and, 12 below, the body.
-class SaSectionCard final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaSectionCard(const QString &title, QWidget *body, QWidget *parent = nullptr);
-  void setTitle(const QString &title);
-  QWidget *body() const { return body_; }
-  // Replaces the body; the one before is deleted.
-  void setBody(QWidget *body);
-  // A control above the body in every state (the top products' sort toggle).
-  void setHeaderControl(QWidget *control);
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QVBoxLayout *column_;
-  QWidget *body_ = nullptr;
-};
-
-// Placeholder bars, 16 high and 12 apart.
-class SaSectionLoading final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SaSectionLoading(int lines, QWidget *parent = nullptr);
-};
-
-// "Could not load this section" with Retry; the error's own message is never shown.
-class SaSectionError final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SaSectionError(std::function<void()> onRetry, QWidget *parent = nullptr);
-};
-
-// The badge beside a key figure; no size at all without a previous figure.
-class SaDeltaBadge final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaDeltaBadge(double current, std::optional<double> previous, QWidget *parent = nullptr);
-  const std::optional<SaDelta> &delta() const { return delta_; }
-
- private:
-  std::optional<SaDelta> delta_;
-};
-
-// The label (2 lines), the value, and the badge only when a previous figure is given.
-class SaKpiPrimaryTile final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaKpiPrimaryTile(const QString &label, const QString &value, double current, std::optional<double> previous,
-                   QWidget *parent = nullptr);
-  QString label() const { return label_; }
-  QString value() const { return value_; }
-  SaDeltaBadge *badge() const { return badge_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QString label_;
-  QString value_;
-  SaDeltaBadge *badge_ = nullptr;
-};
-
-// The value over its label; never a badge.
-class SaKpiCompactTile final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaKpiCompactTile(const QString &label, const QString &value, QWidget *parent = nullptr);
-  QString label() const { return label_; }
-  QString value() const { return value_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QString label_;
-  QString value_;
-};
-
-// One bar a day over a thin track, 72 high; bars that would run past the right edge are clipped.
-class SaSalesTrendStrip final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SaSalesTrendStrip(QList<qint64> values, QWidget *parent = nullptr);
-  const QList<qint64> &values() const { return values_; }
-  QSize sizeHint() const override { return {240, 72}; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QList<qint64> values_;
-};
+// --- Values the funnel bars draw ---------------------------------------------------------------------------
 
 struct SaFunnelStepData {
   QString label;
   QString value;
   double rate = 0;      // percent of sessions
   double fraction = 0;  // of the largest step
-};
-
-// A bar 10 high with corners of 4 over a full-width track.
-class SaFractionBar final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaFractionBar(double fraction, int height, QWidget *parent = nullptr);
-  double fraction() const { return fraction_; }
-  // The accent width at the bar's width now.
-  double filledWidth() const { return saBarWidth(fraction_, width()); }
-  QSize sizeHint() const override { return {120, height_}; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  double fraction_;
-  int height_;
-};
-
-class SaFunnelBars final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SaFunnelBars(const QList<SaFunnelStepData> &steps, QWidget *parent = nullptr);
-};
-
-// Children wrapped in rows of `columns`, 12 apart both ways, each (W − (c − 1) × 12) / c wide.
-class SaWrapGrid final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaWrapGrid(int columns, const QList<QWidget *> &children, QWidget *parent = nullptr);
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return place(width, false); }
-  QSize sizeHint() const override { return {360, heightForWidth(360)}; }
-  QSize minimumSizeHint() const override { return {120, heightForWidth(120)}; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  int place(int width, bool move) const;
-  int columns_;
-  QList<QWidget *> children_;
-};
-
-// A ranked line: the rank in a box 24 wide, the title (2 lines) over an optional subtitle (1 line), and the
-// trailing figure; a rule under it when asked.
-class SaRankedRow final : public QWidget {
-  Q_OBJECT
-
- public:
-  SaRankedRow(int rank, const QString &title, const QString &subtitle, const QString &trailing, bool divider, QWidget *parent = nullptr);
-  QString title() const { return title_; }
-  QString subtitle() const { return subtitle_; }
-  QString trailing() const { return trailing_; }
-  bool hasDivider() const { return divider_; }
-  // Whether a subtitle line is shown at all.
-  bool showsSubtitle() const { return subtitleLabel_ != nullptr; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QString title_, subtitle_, trailing_;
-  bool divider_;
-  QLabel *subtitleLabel_ = nullptr;
 };
 
 // One line of body text in the muted colour.

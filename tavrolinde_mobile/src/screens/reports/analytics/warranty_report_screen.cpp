@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

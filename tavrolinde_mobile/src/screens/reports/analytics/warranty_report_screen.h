@@ -3,10 +3,10 @@
 // shared file.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/state/report_range.h"
 #include "tavrolinde_mobile/src/state/wastage_warranty_reports.h"
 
-#include <qcoro/qcorotask.h>
+#include <QString>
 
 namespace tavro {
 
@@ -16,26 +16,5 @@ namespace tavro {
 QString buildWarrantyReportCsv(const WarrantySummaryReport &report);
 // "warranty-report-last-90d.csv" for a range of 90 days.
 QString warrantyReportFileName(const ReportRange &range);
-
-class WarrantyReportScreen final : public RangeReportPage {
-  Q_OBJECT
-
- public:
-  WarrantyReportScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  static QString statusLabel(const QString &key, bool bn);
-  static QString warrantorLabel(const QString &key, bool bn);
-  static QString agingLabel(const QString &key, bool bn);
-  // The turnaround as the plain text of the real number: 4 → "4.0", 3.25 → "3.25".
-  static QString turnaroundText(double days);
-
-  // Shares the CSV of the summary on screen; a cancel or a failure of the bridge is told in a notice while
-  // the page is shown, and the page stays as it was.
-  QCoro::Task<void> share(WarrantySummaryReport report);
-
- private:
-  void watchRange() override;
-  QWidget *dataView(const WarrantySummaryReport &report);
-};
 
 }  // namespace tavro

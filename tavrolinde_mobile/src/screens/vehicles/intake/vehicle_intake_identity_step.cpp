@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 
 #include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

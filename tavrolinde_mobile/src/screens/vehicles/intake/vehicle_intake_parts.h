@@ -1,5 +1,6 @@
-// The small building blocks the intake wizard's step views share: the step view base, what a view reports
-// back to the wizard, and the themed texts, fields, choice lists and radio rows they are made of.
+// The small building blocks the intake wizard's step views share: what a view reports back to the wizard,
+// and the themed texts, fields, choice lists and radio rows they are made of. The step view base is in
+// vehicle_intake_parts_p.h.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -17,20 +17,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QWidget;
 
 namespace tavro {
 
 struct TextStyle;
-
-// One step's view. It is built from the wizard's values; refresh() brings it in line with them again after
-// a change it did not make itself (an answer of the server, a change of the signed-in user).
-class VehicleIntakeStepView : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit VehicleIntakeStepView(QWidget *parent = nullptr) : QWidget(parent) {}
-  virtual void refresh() {}
-};
 
 // What the step views report to the wizard.
 struct VehicleIntakeStepHooks {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step.h"
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports/paged_report_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/paged_report_tab_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"

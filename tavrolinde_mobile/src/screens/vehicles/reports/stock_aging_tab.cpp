@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

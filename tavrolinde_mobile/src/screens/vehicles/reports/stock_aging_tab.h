@@ -2,9 +2,13 @@
 // share past 60 days, and the units page by page with price and age, shared as "vehicle-stock-aging.csv".
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/vehicles/reports/paged_report_tab.h"
+#include "tavrolinde_mobile/src/net/vehicle_report_records.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace tavro {
 
@@ -20,28 +24,5 @@ ColorToken vehicleStaleTone(qint64 percent);
 // One line per unit in list order: id, vin_chassis, registration_no, branch_id, vehicle_class,
 // days_in_stock, bucket, price_paisa.
 QString buildVehicleStockAgingCsv(const QList<VehicleStockAgingUnitDto> &units);
-
-class VehicleStockAgingTab final : public PagedReportTab {
-  Q_OBJECT
-
- public:
-  VehicleStockAgingTab(ProviderContainer &container, QWidget *parent = nullptr);
-
-  const QList<VehicleStockAgingUnitDto> &units() const { return units_; }
-  qint64 total() const { return b0_ + b31_ + b61_ + b90_; }
-
- protected:
-  QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReports> client, std::optional<QString> cursor) override;
-  void clearRows() override { units_.clear(); }
-  int rowCount() const override { return int(units_.size()); }
-  ReportListRowSetup rowSetup(int index) const override;
-  void fillHeader(QWidget *holder, QVBoxLayout *column) override;
-  QString headerState() const override;
-  QWidget *makeEmpty(QWidget *parent) override;
-
- private:
-  QList<VehicleStockAgingUnitDto> units_;
-  qint64 b0_ = 0, b31_ = 0, b61_ = 0, b90_ = 0;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
 #include "tavrolinde_mobile/src/util/csv.h"

@@ -1,11 +1,11 @@
 // Renders the analytics hub per vertical and every dashboard with data, empty and failed, in English and
 // Bengali, light and dark, to build/gallery for a person to look at: long Bengali names and large sums.
-#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen_p.h"
 
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"
 

@@ -1,7 +1,7 @@
 // The analytics hub: the tiles of each vertical in order with their wordings, a tap that pushes the
 // dashboard's route and back that returns, a workspace switch that redraws, and the six routes the table
 // guards by vertical.
-#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen_p.h"
 
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"

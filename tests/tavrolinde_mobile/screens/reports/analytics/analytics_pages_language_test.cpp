@@ -3,9 +3,9 @@
 // on a range and an order chosen with its geography in reach, and with a section failed; the warranty
 // report loaded and scrolled, and failed. None of them may keep an English text the page has in Bengali,
 // lose what the user chose or scrolled, or ask the server again.
-#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

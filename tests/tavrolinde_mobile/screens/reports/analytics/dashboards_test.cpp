@@ -2,13 +2,13 @@
 // asks again for the same period only, a new period shows the loading view and then its own query, and a
 // signed-out page shows the error; then, page by page, tables over fixtures of the cases that change what
 // the page shows (empty periods, tones, placeholders, counts in the language, warnings).
-#include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen_p.h"
 
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

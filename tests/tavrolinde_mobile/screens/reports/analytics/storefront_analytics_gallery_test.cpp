@@ -2,7 +2,7 @@
 // and a selected country outlined, every section loading, every section failed, and the geography with no
 // countries; in English and Bengali, light and dark.
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen_p.h"
 
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"
 

@@ -1,10 +1,10 @@
 // The website analytics page over a loopback server: which requests go out and when, each section failing
 // and retrying on its own, range and sort changes, the empty bodies and the figures in both languages, and
 // the geography section's selection, metric, layout and globe.
-#include "tavrolinde_mobile/src/screens/reports/analytics/geo_section.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/globe_geometry.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
 
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"
 

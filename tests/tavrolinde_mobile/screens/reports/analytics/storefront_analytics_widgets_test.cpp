@@ -3,7 +3,7 @@
 // shares and bars.
 #include "tavrolinde_mobile/src/screens/reports/analytics/country_names.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

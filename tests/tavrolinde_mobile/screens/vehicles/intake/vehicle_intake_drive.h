@@ -2,7 +2,7 @@
 // text, the primary button; and the loopback answers of the intake paths.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include <QCheckBox>

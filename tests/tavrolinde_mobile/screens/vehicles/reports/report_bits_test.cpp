@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab.h"
 #include "tavrolinde_mobile/src/util/csv.h"

@@ -3,11 +3,11 @@
 // order, signed out and outside the motors vertical.
 #include "tests/tavrolinde_mobile/screens/vehicles/reports/reports_rig.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

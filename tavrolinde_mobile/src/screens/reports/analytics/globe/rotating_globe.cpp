@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe_p.h"
 
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,6 +1,6 @@
 // The turning globe on a fake frame clock: turning, easing, holding after touch, pausing, reduced motion,
 // taps and drags by mouse and touch, zoom by a touchpad's pinch, reset, size, and the pixels it paints.
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe_p.h"
 
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

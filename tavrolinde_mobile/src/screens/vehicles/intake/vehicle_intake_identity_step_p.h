@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/vehicle_catalog_hit.h"
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -5,8 +5,8 @@
 // Read only.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/reports/analytics/geo_section.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
 #include "tavrolinde_mobile/src/state/storefront_analytics.h"
 
 #include <QPointer>

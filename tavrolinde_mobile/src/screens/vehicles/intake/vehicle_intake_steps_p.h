@@ -3,7 +3,7 @@
 // back into them; the wizard decides what follows.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -9,7 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/vehicle_api_error.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
-#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
 
 #include <QList>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // to the stock list (vehicleIntakeResultProvider) and closes the page.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
+#include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_values.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
