@@ -15,7 +15,7 @@ QWidget *workspacesPage(const RouterState &, ProviderContainer &container, Route
 }
 
 QWidget *loginPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new LoginScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+  return makeLoginScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
 }
 
 }  // namespace tavro
