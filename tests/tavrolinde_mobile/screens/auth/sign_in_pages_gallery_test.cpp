@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen_p.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
