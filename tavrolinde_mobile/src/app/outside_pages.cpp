@@ -7,11 +7,11 @@
 namespace tavro {
 
 QWidget *launcherPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new LauncherScreen(container, router, parent);
+  return makeLauncherScreen(container, router, parent);
 }
 
 QWidget *workspacesPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new WorkspaceSwitcherScreen(container, router, parent);
+  return makeWorkspaceSwitcherScreen(container, router, parent);
 }
 
 QWidget *loginPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
