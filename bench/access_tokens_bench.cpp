@@ -16,7 +16,7 @@
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
 #include "tavrolinde_mobile/src/state/access_tokens.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"

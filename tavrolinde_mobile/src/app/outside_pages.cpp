@@ -7,15 +7,15 @@
 namespace tavro {
 
 QWidget *launcherPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new LauncherScreen(container, router, parent);
+  return makeLauncherScreen(container, router, parent);
 }
 
 QWidget *workspacesPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new WorkspaceSwitcherScreen(container, router, parent);
+  return makeWorkspaceSwitcherScreen(container, router, parent);
 }
 
 QWidget *loginPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new LoginScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+  return makeLoginScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
 }
 
 }  // namespace tavro

@@ -8,11 +8,11 @@
 namespace tavro {
 
 QWidget *magicLoginPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new MagicLoginScreen(container, router, parent);
+  return makeMagicLoginScreen(container, router, parent);
 }
 
 QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new ForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+  return makeForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
 }
 
 QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
@@ -20,7 +20,7 @@ QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &
 }
 
 QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new SignupScreen(container, router, parent);
+  return makeSignupScreen(container, router, parent);
 }
 
 }  // namespace tavro

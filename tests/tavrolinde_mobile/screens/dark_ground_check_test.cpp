@@ -16,7 +16,7 @@
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens_p.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 

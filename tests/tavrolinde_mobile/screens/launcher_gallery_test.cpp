@@ -1,7 +1,7 @@
 // Renders the launcher and the workspace switcher in English and Bengali, light and dark, to PNG files under
 // <build>/gallery.
-#include "tavrolinde_mobile/src/screens/launcher/launcher_screen.h"
-#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
+#include "tavrolinde_mobile/src/screens/launcher/launcher_screen_p.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen_p.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 #include "tests/support/hold_still.h"

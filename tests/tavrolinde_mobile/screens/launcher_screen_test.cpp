@@ -1,8 +1,8 @@
 // The launcher and the workspace switcher over the real saved workspaces, sign-in state and loopback API.
 #include "tavrolinde_mobile/src/router/landing.h"
-#include "tavrolinde_mobile/src/screens/launcher/launcher_screen.h"
-#include "tavrolinde_mobile/src/screens/launcher/workspace_panel.h"
-#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
+#include "tavrolinde_mobile/src/screens/launcher/launcher_screen_p.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_panel_p.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen_p.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 
 #include "tests/support/fake_auto_update.h"

@@ -1,7 +1,7 @@
 // The sign-in screen driven as a user would, against the loopback API: what is sent, shown and stored.
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
-#include "tavrolinde_mobile/src/screens/login/login_screen.h"
+#include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"

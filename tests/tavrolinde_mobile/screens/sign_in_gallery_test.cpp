@@ -2,7 +2,7 @@
 // <build>/gallery, so that a person can look at them.
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
-#include "tavrolinde_mobile/src/screens/login/login_screen.h"
+#include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"

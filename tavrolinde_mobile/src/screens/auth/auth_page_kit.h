@@ -6,12 +6,9 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include <QString>
-#include <QWidget>
-
-#include <functional>
 
 class QLabel;
-class QToolButton;
+class QWidget;
 
 namespace tavro {
 
@@ -20,17 +17,5 @@ QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget 
 
 // Shows `message` as the window's notice; `key` names the notice for tests.
 void showAuthNotice(QWidget *context, const QString &message, const QString &key = QString());
-
-class AuthTitleBar final : public QWidget {
- public:
-  AuthTitleBar(const QString &backKey, std::function<void()> onBack, QWidget *parent = nullptr);
-  void setTitle(const QString &title);
-  void setBackTooltip(const QString &tooltip);
-  QToolButton *backButton() const { return back_; }
-
- private:
-  QToolButton *back_;
-  QLabel *title_;
-};
 
 }  // namespace tavro

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen_p.h"
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_page_kit_p.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/state/signed_out_requests.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -235,6 +235,11 @@ QCoro::Task<void> ForgotPasswordScreen::submit() {
       break;
   }
   refresh();
+}
+
+QWidget *makeForgotPasswordScreen(ProviderContainer &container, Router &router, std::optional<QString> slug,
+                                  QWidget *parent) {
+  return new ForgotPasswordScreen(container, router, std::move(slug), parent);
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/magic_login_screen_p.h"
 
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -373,6 +373,10 @@ void MagicLoginScreen::restoreEarlierWorkspace() {
 void MagicLoginScreen::leave() {
   restoreEarlierWorkspace();
   if (router_) router_->go(QStringLiteral("/login"));
+}
+
+QWidget *makeMagicLoginScreen(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new MagicLoginScreen(container, router, parent);
 }
 
 }  // namespace tavro

@@ -1,10 +1,10 @@
 // The pairing card's sections: the method selector, the review's header, the QR and manual panels, the
 // device name, the error box with its recovery button, the primary action and the review's cancel.
-#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field_p.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

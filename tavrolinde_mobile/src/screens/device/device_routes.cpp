@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/device/device_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
-#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen_p.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/device/device_labels.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
+#include "tavrolinde_mobile/src/screens/device/rename_device_dialog_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/launcher/launcher_screen.h"
+#include "tavrolinde_mobile/src/screens/launcher/launcher_screen_p.h"
 
 #include "tavrolinde_mobile/src/auth/pending_result.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/screens/launcher/workspace_panel.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_panel_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -465,6 +465,10 @@ void LauncherScreen::changeEvent(QEvent *event) {
     rebuild();
   }
   QWidget::changeEvent(event);
+}
+
+QWidget *makeLauncherScreen(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new LauncherScreen(container, router, parent);
 }
 
 }  // namespace tavro

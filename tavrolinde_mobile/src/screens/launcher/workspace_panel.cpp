@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/launcher/workspace_panel.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_panel_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"

@@ -5,18 +5,15 @@
 
 #include "tavrolinde_mobile/src/state/workspace.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QList>
-#include <QWidget>
+#include <QString>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 class QVariantAnimation;
-class QVBoxLayout;
 
 namespace tavro {
 
@@ -30,32 +27,6 @@ QString switcherAge(const QDateTime &time, const QDateTime &now);
 // The bundled icon for the workspace's business type.
 QString workspaceIcon(const Workspace &workspace);
 
-class SavedWorkspaceCard final : public QAbstractButton {
- public:
-  SavedWorkspaceCard(Workspace workspace, bool mostRecent, bool opening, bool enabled, const QDateTime &now,
-                     QWidget *parent = nullptr);
-
-  bool isMostRecent() const { return mostRecent_; }
-  bool isOpening() const { return opening_; }
-  // What assistive technology reads: name, slug, "most recent", age, joined by ", ".
-  QString accessibleLabel() const { return accessibleName(); }
-  QString secondLine() const { return secondLine_; }
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-  void enterEvent(QEnterEvent *event) override;
-  void leaveEvent(QEvent *event) override;
-
- private:
-  Workspace workspace_;
-  bool mostRecent_;
-  bool opening_;
-  bool hovered_ = false;
-  QString secondLine_;
-  QWidget *spinner_ = nullptr;
-};
-
 struct WorkspacePanelSetup {
   QVariantAnimation *entrance = nullptr;
   QList<Workspace> workspaces;  // ordered and filtered by the launcher
@@ -66,18 +37,6 @@ struct WorkspacePanelSetup {
   std::function<void()> onPair;
   QLineEdit *search = nullptr;  // given only when search is offered
   QDateTime now;
-};
-
-class WorkspacePanel final : public QWidget {
- public:
-  explicit WorkspacePanel(WorkspacePanelSetup setup, QWidget *parent = nullptr);
-  const QList<SavedWorkspaceCard *> &cards() const { return cards_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QList<SavedWorkspaceCard *> cards_;
 };
 
 }  // namespace tavro

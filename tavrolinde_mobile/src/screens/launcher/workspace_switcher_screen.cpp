@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -246,6 +246,10 @@ QCoro::Task<void> WorkspaceSwitcherScreen::forget(Workspace workspace) {
   const bool confirmed = co_await switcher_detail::confirmForget(this, workspace.name.isEmpty() ? workspace.slug : workspace.name);
   if (!self || !confirmed) co_return;
   co_await forgetSavedWorkspace(container_, workspace.slug);
+}
+
+QWidget *makeWorkspaceSwitcherScreen(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new WorkspaceSwitcherScreen(container, router, parent);
 }
 
 }  // namespace tavro

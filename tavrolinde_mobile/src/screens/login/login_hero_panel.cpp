@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
+#include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"

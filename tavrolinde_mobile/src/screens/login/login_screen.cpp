@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/login/login_screen.h"
+#include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
@@ -9,7 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
+#include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -769,6 +769,10 @@ void LoginScreen::openHelp() {
   const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
   fireAndForget(showAuthHelpSheet(container_, this, businessVerticalWireName(vertical_), active ? active->slug : QString()),
                 QStringLiteral("login.help"));
+}
+
+QWidget *makeLoginScreen(ProviderContainer &container, Router &router, std::optional<QString> slug, QWidget *parent) {
+  return new LoginScreen(container, router, std::move(slug), parent);
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
+#include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet_p.h"
 
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"

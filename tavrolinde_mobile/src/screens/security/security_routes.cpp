@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/security/security_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 
 #include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"

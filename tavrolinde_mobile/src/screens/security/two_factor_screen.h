@@ -5,22 +5,9 @@
 // everything else is this page's own state.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
-
-#include <optional>
-
-class QAbstractButton;
-class QLineEdit;
-class QVBoxLayout;
 
 namespace tavro {
-
-class ProviderContainer;
-class PasswordTextField;
-class AuthApiError;
 
 // A text the page shows in both languages (a server's message is the same in both).
 struct TwoFactorWords {
@@ -30,44 +17,5 @@ struct TwoFactorWords {
 
 // Exactly six characters, each '0' to '9'.
 bool isSixDigitCode(const QString &text);
-
-class TwoFactorScreen final : public QWidget {
- public:
-  TwoFactorScreen(ProviderContainer &container, QWidget *parent = nullptr);
-
-  // Loads the status again (also the error panel's Retry).
-  QCoro::Task<void> loadStatus();
-  QCoro::Task<void> startEnroll();
-  QCoro::Task<void> confirmEnroll();
-  QCoro::Task<void> disable();
-  // True while an init, enable or disable request runs.
-  bool isBusy() const { return busy_; }
-
- private:
-  QCoro::Task<bool> confirmDisable();
-  void copy(const QString &text, const QString &notice);
-  static TwoFactorWords wrongCodeCopy();
-  void render();
-  QWidget *statusCard(QWidget *parent);
-  QWidget *enableSection(QWidget *parent);
-  QWidget *enrollSection(QWidget *parent);
-  QWidget *disableSection(QWidget *parent);
-  void submitCode();
-
-  ProviderContainer &container_;
-  std::optional<bool> enabled_;
-  std::optional<QString> loadError_;
-  std::optional<QString> pendingSecret_;
-  std::optional<QString> pendingLink_;
-  bool busy_ = false;
-  std::optional<TwoFactorWords> inlineError_;
-
-  QVBoxLayout *body_;
-  QWidget *content_ = nullptr;
-  // Kept across renders so that typed text survives a change of state.
-  QWidget *codeBox_;
-  QLineEdit *code_;
-  PasswordTextField *password_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"

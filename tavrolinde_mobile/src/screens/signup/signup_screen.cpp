@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
@@ -7,8 +7,8 @@
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
-#include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
-#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/validators.h"
@@ -862,6 +862,10 @@ QCoro::Task<void> SignupScreen::promptSignIn(QString text) {
   };
   const std::optional<bool> answer = co_await showAppModalSheet<bool>(this, build);
   if (self && answer == true) goTo(QStringLiteral("/login"));
+}
+
+QWidget *makeSignupScreen(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new SignupScreen(container, router, parent);
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/today/today_parts.h"
+#include "tavrolinde_mobile/src/screens/today/today_parts_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"

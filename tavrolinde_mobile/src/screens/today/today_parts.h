@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace tavro {
@@ -46,30 +45,6 @@ double todayDecelerate(double t);
 // Card `index` of `count` runs over [index ÷ count × 0.5, that + 0.5] of the entrance, decelerating: its
 // progress at entrance time `t`.
 double todayStaggeredProgress(double t, int index, int count);
-
-// A tile of the grid that fades in and slides up 16 pixels with its share of the entrance.
-class TodayStaggeredTile final : public QWidget {
-  Q_OBJECT
-
- public:
-  TodayStaggeredTile(QWidget *child, int index, int count, const TodayEntrance *entrance, QWidget *parent = nullptr);
-
-  QWidget *child() const { return child_; }
-  double progress() const { return progress_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  void follow(double t);
-  void place();
-
-  QWidget *child_;
-  int index_;
-  int count_;
-  double progress_ = 1.0;
-  QGraphicsOpacityEffect *fade_ = nullptr;
-};
 
 // The room around a tile's card that its shadow (and hover lift) takes: the tile is given its box grown by
 // this, so the card itself fills the box.

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/site_config.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen_p.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
-#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

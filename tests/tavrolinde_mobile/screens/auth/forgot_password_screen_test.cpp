@@ -1,5 +1,5 @@
 // The password-reset request page driven as a user would, against the loopback API.
-#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen_p.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
-#include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/magic_login_screen_p.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"

@@ -1,12 +1,12 @@
 // Renders the magic sign-in page in each of its views, the password-reset page and the phone step of
 // sign-up, in English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
-#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
-#include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen_p.h"
+#include "tavrolinde_mobile/src/screens/auth/magic_login_screen_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
-#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
-#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -2,11 +2,11 @@
 // English and Bengali, light and dark, to <build>/gallery/<name>-<en|bn>-<light|dark>.png, with the data
 // coming from a loopback server as it would in a shop.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
-#include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field_p.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
+#include "tavrolinde_mobile/src/screens/device/rename_device_dialog_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

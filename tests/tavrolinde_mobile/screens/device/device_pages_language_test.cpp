@@ -2,7 +2,7 @@
 // cloud API: the manual form with a slug, a token begun and a name typed, the QR panel, the review of a
 // scanned code, a refused registration with its way on, and the success. None of them may keep an English
 // text the page has in Bengali, lose what was typed or chosen, or ask the server again.
-#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

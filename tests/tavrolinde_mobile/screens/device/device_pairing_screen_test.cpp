@@ -1,7 +1,7 @@
 // The pairing screen driven as a shop's staff would: typing a token, choosing a kind, scanning a pairing QR
 // typed in by the wedge scanner, and registering against a loopback server, with the device credentials
 // landing in a real encrypted store.
-#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/device_fingerprint.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
@@ -9,8 +9,8 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view_p.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

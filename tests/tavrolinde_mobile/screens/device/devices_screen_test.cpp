@@ -1,7 +1,7 @@
 // The devices screen driven as an owner would, against a loopback server: the list and its states, the
 // actions per status, renaming, revoking with the manager PIN, and minting a pairing token whose QR code is
 // read back from the widget's pixels.
-#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"

@@ -3,11 +3,11 @@
 // their own, in English and Bengali, light and dark, to <build>/gallery/<name>-<en|bn>-<light|dark>.png.
 // The registrations go to a loopback server.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel_p.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector_p.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

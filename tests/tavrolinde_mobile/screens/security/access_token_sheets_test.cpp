@@ -3,9 +3,9 @@
 // that only Done closes.
 #include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

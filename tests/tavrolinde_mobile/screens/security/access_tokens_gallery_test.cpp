@@ -4,7 +4,7 @@
 // PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

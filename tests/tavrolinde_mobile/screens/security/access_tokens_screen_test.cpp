@@ -1,7 +1,7 @@
 // The access tokens page against the loopback API, driven by its controls: who sees what, the token cards,
 // cancelling with its confirmation and each outcome, and minting through the sheet and the reveal dialog
 // with the follow-up messages and reloads.
-#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

@@ -1,6 +1,6 @@
 // The sessions page and its controller against the loopback API: the list as it is shown, signing out one
 // session or all others through the confirmation, and the passkeys notice.
-#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

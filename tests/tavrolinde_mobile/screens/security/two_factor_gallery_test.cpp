@@ -1,6 +1,6 @@
 // Renders the two-factor page while loading, after a failed load, off, enrolling with a wrong code and on,
 // in English and Bengali, light and dark, to PNG files under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 #include "tests/support/screen_rig.h"

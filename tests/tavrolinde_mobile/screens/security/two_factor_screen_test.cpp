@@ -1,6 +1,6 @@
 // The two-factor page against the loopback API: its status, enrolment with the key and link shown as text,
 // the first code and password, turning it off through the confirmation, and the errors of each step.
-#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

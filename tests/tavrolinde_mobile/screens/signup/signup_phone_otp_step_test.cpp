@@ -1,6 +1,6 @@
 // The phone step of sign-up driven through its controls against the loopback API, with the countdown on
 // the fake timers.
-#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"

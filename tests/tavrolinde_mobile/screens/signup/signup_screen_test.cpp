@@ -1,7 +1,7 @@
 // The sign-up page driven as a new owner would, against the loopback API: the slug derived and checked,
 // the validation order, the e-mail domain stop, the phone gate, and what each answer of the server leads to.
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
-#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 

@@ -3,7 +3,7 @@
 // sellers registry.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker_p.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 // in the encrypted store, the catalogue search and the picker of existing models.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker_p.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
 

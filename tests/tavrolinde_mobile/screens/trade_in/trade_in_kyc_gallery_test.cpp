@@ -4,7 +4,7 @@
 // QR) in English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel_p.h"
 
 #include <QScrollArea>
 #include <QTest>

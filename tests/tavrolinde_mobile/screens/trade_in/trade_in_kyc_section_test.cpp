@@ -3,7 +3,7 @@
 // spaces, what the submit button needs, and choices a restored draft carries.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 

@@ -3,7 +3,7 @@
 // expiry and end, the revokes, the failures reported once, and a poll that outlives the session it began in.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel_p.h"
 #include "tests/tavrolinde_mobile/net/purchasing_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

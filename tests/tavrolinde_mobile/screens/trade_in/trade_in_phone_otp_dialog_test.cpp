@@ -3,7 +3,7 @@
 // it enables, the delivery note, and a cancel while an answer is on its way.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog_p.h"
 #include "tests/support/await_task.h"
 
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
 #include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

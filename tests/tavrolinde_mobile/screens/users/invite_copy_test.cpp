@@ -1,7 +1,7 @@
 // The invite's words at a given instant, the e-mail delivery copy of each status in both languages, who may
 // resend, and the profile's invitation card built from them.
 #include "tavrolinde_mobile/src/screens/users/invite/invite_copy.h"
-#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/screen_rig.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel_p.h"
 
-#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector_p.h"
 
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view_p.h"
 
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
 #include "tavrolinde_shared/src/tokens/motion.h"

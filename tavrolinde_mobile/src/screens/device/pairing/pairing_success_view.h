@@ -2,14 +2,7 @@
 // the ways on (to the sign-in, or pairing another device).
 #pragma once
 
-#include "tavrolinde_mobile/src/state/device_pairing.h"
-
-#include <QWidget>
-
-#include <functional>
-#include <optional>
-
-class QPushButton;
+class QObject;
 class QVariantAnimation;
 
 namespace tavro {
@@ -17,20 +10,5 @@ namespace tavro {
 // The pairing screen's entrance and the success view's check mark run the same 420 ms course; started
 // forward by their owner once and released with it.
 QVariantAnimation *makePairingAnimation(QObject *owner);
-
-class PairingSuccessView final : public QWidget {
- public:
-  // `workspace` names the workspace (its name or slug); none reads "your workspace".
-  PairingSuccessView(const PairSuccess &success, const std::optional<QString> &workspace, const QString &platform,
-                     bool bengali, std::function<void()> onContinue, std::function<void()> onPairAnother,
-                     QWidget *parent = nullptr);
-
-  // The check mark's scale now (1 when in place).
-  qreal checkScale() const;
-  QVariantAnimation *checkAnimation() const { return check_; }
-
- private:
-  QVariantAnimation *check_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field_p.h"
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_model_views.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_model_views_p.h"
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel_p.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"

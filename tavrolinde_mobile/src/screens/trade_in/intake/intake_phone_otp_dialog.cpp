@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog_p.h"
 
 #include "tavrolinde_mobile/src/net/signup_phone_otp_types.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

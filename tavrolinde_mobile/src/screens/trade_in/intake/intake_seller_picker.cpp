@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_seller_picker_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

@@ -2,7 +2,7 @@
 // the consent video of a full-KYC buyback, what the phone hand-off delivers into them, the intake id that
 // ties them to the purchase, and their queueing when the purchase is recorded.
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/media_queues.h"

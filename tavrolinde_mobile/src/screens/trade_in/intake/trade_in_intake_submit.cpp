@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 
 #include "tavrolinde_mobile/src/screens/users/invite/invite_copy.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_error_texts.h"
-#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector_p.h"
 #include "tavrolinde_mobile/src/state/device_pairing.h"
 #include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
