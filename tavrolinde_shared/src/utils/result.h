@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -52,28 +53,61 @@ class [[nodiscard]] Result {
   using ValueType = T;
   using ErrorType = E;
 
-  Result(Ok<T> ok) : v_(std::in_place_index<0>, std::move(ok)) {}
-  Result(Err<E> err) : v_(std::in_place_index<1>, std::move(err)) {}
+  Result(Ok<T> ok) : ok_(std::move(ok)), isOk_(true) {}
+  Result(Err<E> err) : err_(std::move(err)), isOk_(false) {}
 
   // An `Ok` or `Err` of a convertible type converts (Ok{3} into a result of qint64, say).
   template <class U>
     requires(!std::is_void_v<T> && !std::is_same_v<U, T> && std::is_convertible_v<U, T>)
-  Result(Ok<U> ok) : v_(std::in_place_index<0>, Ok<T>{T(std::move(ok.value))}) {}
+  Result(Ok<U> ok) : ok_(T(std::move(ok.value))), isOk_(true) {}
   template <class F>
     requires(!std::is_same_v<F, E> && std::is_convertible_v<F, E>)
-  Result(Err<F> err) : v_(std::in_place_index<1>, Err<E>{E(std::move(err.error))}) {}
+  Result(Err<F> err) : err_(E(std::move(err.error))), isOk_(false) {}
 
-  bool isOk() const { return v_.index() == 0; }
-  bool isErr() const { return v_.index() == 1; }
+  Result(const Result &other)
+    requires(std::is_copy_constructible_v<T> || std::is_void_v<T>) && std::is_copy_constructible_v<E>
+      : isOk_(other.isOk_) {
+    if (isOk_) ::new (&ok_) Ok<T>(other.ok_);
+    else ::new (&err_) Err<E>(other.err_);
+  }
+  Result(Result &&other) noexcept(kNothrowMove) : isOk_(other.isOk_) { takeFrom(other); }
+  Result &operator=(const Result &other)
+    requires(std::is_copy_constructible_v<T> || std::is_void_v<T>) && std::is_copy_constructible_v<E>
+  {
+    if (this != &other) *this = Result(other);
+    return *this;
+  }
+  Result &operator=(Result &&other) noexcept(kNothrowMove) {
+    if (this == &other) return *this;
+    if (isOk_ && other.isOk_) {
+      ok_ = std::move(other.ok_);
+    } else if (!isOk_ && !other.isOk_) {
+      err_ = std::move(other.err_);
+    } else {
+      // From one outcome to the other the old one is gone before the new one is made: a move that threw
+      // in between would leave neither, so it ends the program instead (no type the program keeps in a
+      // result throws on a move).
+      [&]() noexcept {
+        destroy();
+        isOk_ = other.isOk_;
+        takeFrom(other);
+      }();
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
+
+  bool isOk() const { return isOk_; }
+  bool isErr() const { return !isOk_; }
   explicit operator bool() const { return isOk(); }
 
   const Ok<T> &asOk() const {
     if (!isOk()) throw BadResultAccess("result is an Err, read as Ok");
-    return std::get<0>(v_);
+    return ok_;
   }
   const Err<E> &asErr() const {
     if (!isErr()) throw BadResultAccess("result is an Ok, read as Err");
-    return std::get<1>(v_);
+    return err_;
   }
 
   template <class U = T>
@@ -85,12 +119,12 @@ class [[nodiscard]] Result {
     requires(!std::is_void_v<U>)
   U &value() {
     if (!isOk()) throw BadResultAccess("result is an Err, read as Ok");
-    return std::get<0>(v_).value;
+    return ok_.value;
   }
   template <class U = T>
     requires(!std::is_void_v<U>)
   U valueOr(U fallback) const {
-    return isOk() ? std::get<0>(v_).value : std::move(fallback);
+    return isOk() ? ok_.value : std::move(fallback);
   }
 
   const E &error() const { return asErr().error; }
@@ -101,30 +135,51 @@ class [[nodiscard]] Result {
     if constexpr (!std::is_same_v<T, T2> || !std::is_same_v<E, E2>) {
       return false;
     } else {
-      return v_ == other.v_;
+      return isOk_ == other.isOk_ && (isOk_ ? ok_ == other.ok_ : err_ == other.err_);
     }
   }
   template <class U>
   bool operator==(const Ok<U> &ok) const {
     if constexpr (!std::is_same_v<T, U>) return false;
-    else return isOk() && std::get<0>(v_) == ok;
+    else return isOk() && ok_ == ok;
   }
   template <class F>
   bool operator==(const Err<F> &err) const {
     if constexpr (!std::is_same_v<E, F>) return false;
-    else return isErr() && std::get<1>(v_) == err;
+    else return isErr() && err_ == err;
   }
 
   std::size_t hash() const
     requires(!std::is_void_v<T>)
   {
-    return isOk() ? std::hash<T>{}(std::get<0>(v_).value) : std::hash<E>{}(std::get<1>(v_).error);
+    return isOk() ? std::hash<T>{}(ok_.value) : std::hash<E>{}(err_.error);
   }
 
  private:
   template <class, class>
   friend class Result;
-  std::variant<Ok<T>, Err<E>> v_;
+
+  static constexpr bool kNothrowMove =
+      std::is_nothrow_move_constructible_v<Ok<T>> && std::is_nothrow_move_constructible_v<Err<E>>;
+
+  // Makes this result's outcome (isOk_ already set to other's) from other's.
+  void takeFrom(Result &other) noexcept(kNothrowMove) {
+    if (isOk_) ::new (&ok_) Ok<T>(std::move(other.ok_));
+    else ::new (&err_) Err<E>(std::move(other.err_));
+  }
+  void destroy() {
+    if (isOk_) ok_.~Ok<T>();
+    else err_.~Err<E>();
+  }
+
+  // The two outcomes held by hand rather than in a std::variant: the variant's copy, move, compare and
+  // visit machinery was stamped out for every result type in every file that names one, a large share of
+  // what each compile spent generating code, for a choice between two that one flag tells.
+  union {
+    Ok<T> ok_;
+    Err<E> err_;
+  };
+  bool isOk_;
 };
 
 }  // namespace tavro

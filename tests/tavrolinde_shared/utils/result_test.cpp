@@ -1,7 +1,11 @@
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
 
 namespace tavro {
 namespace {
@@ -68,6 +72,45 @@ TEST(Result, ConvertibleOutcomesConvert) {
   Result<qint64, SampleError> failed = Err(SampleError{"x"});
   EXPECT_EQ(failed.valueOr(-1), -1);
   EXPECT_FALSE(static_cast<bool>(failed));
+}
+
+// Copies, moves and assignments between the two outcomes: each leaves the target holding exactly what the
+// source held, and a result of a value that cannot be copied still moves.
+TEST(Result, CopiesMovesAndAssignmentsCarryTheOutcomeAcross) {
+  using R = Result<QString, SampleError>;
+  const R ok = Ok(QStringLiteral("paid"));
+  const R err = Err(SampleError{QStringLiteral("declined")});
+  struct Case {
+    const char *name;
+    R from;
+    R to;
+  };
+  const QList<Case> cases = {
+      {"ok over err", ok, err}, {"err over ok", err, ok}, {"ok over ok", ok, R(Ok(QStringLiteral("other")))},
+      {"err over err", err, R(Err(SampleError{QStringLiteral("other")}))}};
+  for (const Case &c : cases) {
+    R copied = c.to;
+    copied = c.from;
+    EXPECT_EQ(copied, c.from) << c.name << " (copy-assigned)";
+    R moved = c.to;
+    R source = c.from;
+    moved = std::move(source);
+    EXPECT_EQ(moved, c.from) << c.name << " (move-assigned)";
+    R constructed(std::move(moved));
+    EXPECT_EQ(constructed, c.from) << c.name << " (move-constructed)";
+  }
+  R self = err;
+  const R &alias = self;
+  self = alias;
+  EXPECT_EQ(self, err) << "assigned to itself";
+
+  static_assert(!std::is_copy_constructible_v<Result<std::unique_ptr<int>, SampleError>>);
+  Result<std::unique_ptr<int>, SampleError> owned = Ok(std::make_unique<int>(42));
+  Result<std::unique_ptr<int>, SampleError> taken = std::move(owned);
+  ASSERT_TRUE(taken.isOk());
+  EXPECT_EQ(*taken.value(), 42);
+  taken = Err(SampleError{QStringLiteral("gone")});
+  EXPECT_EQ(taken.error().code, QStringLiteral("gone"));
 }
 
 }  // namespace
