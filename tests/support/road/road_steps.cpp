@@ -195,7 +195,9 @@ StepResult RoadDriver::waitForCatalog(int products, int batches) const {
   // The pulled products by their server ids, read from the key's own index: a LIKE reads every row.
   const QString productSql = QStringLiteral("SELECT COUNT(*) FROM products WHERE id >= 'prd_' AND id < 'prd`'");
   const QString batchSql = QStringLiteral("SELECT COUNT(*) FROM batches");
-  const auto complete = [&] { return count(productSql) == products && count(batchSql) == batches; };
+  // The batches first: they come last, and a table counted whole reads its smallest index at once, where the
+  // products' range is stepped through row by row; so the products are counted once the batches are in.
+  const auto complete = [&] { return count(batchSql) == batches && count(productSql) == products; };
   // The event loop runs as the program's own does, waiting for its next event, and the rows are counted ten
   // times a second: the general wait sleeps a millisecond between two turns of the loop, and the pull, which
   // yields between its chunks and pages, took thousands of turns, most of its wall time asleep.
