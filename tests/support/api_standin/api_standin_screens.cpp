@@ -24,6 +24,12 @@ LoopbackHttpResponse okData(const Json &data) {
   return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
 }
 
+// A page built for its answer goes into the envelope as it is, not copied: a catalogue page holds a hundred
+// whole products.
+LoopbackHttpResponse okData(Json &&data) {
+  return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", std::move(data)}});
+}
+
 std::string textOf(const Json &object, const char *key) {
   if (!object.is_object()) return {};
   const auto found = object.find(key);
