@@ -24,11 +24,14 @@
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +50,25 @@ constexpr int kCounterSearchLimit = 40;
 const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "product 4", "product 42", "product 4242",
                                       "pa", "par", "para", "parac", "o", "om", "ome", "omep"};
 
+// The processor time the process has used, user and system, in seconds.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A figure of /proc/self/io in megabytes ("write_bytes:" what went to the disk, "wchar:" what the process
+// handed to write calls); -1 where the system has none.
+double ioMegabytes(const QByteArray &field) {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray &line : io.readAll().split('\n')) {
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().toDouble() / (1024.0 * 1024.0);
+  }
+  return -1;
+}
+
 [[maybe_unused]] QApplication *const kRoadCatalogBenchApplication = ::tavro::bench::benchApplication();
 
 // The signed-in counter over the pulled catalog, made once.
@@ -57,9 +79,12 @@ class PulledCounter {
     return counter;
   }
   road_rig::RoadAppRig &rig() { return *rig_; }
-  // The first pull: its time from the signed-in session to every batch stored, and the products each
-  // progress report counted.
+  // The first pull: its time from the signed-in session to every batch stored, the processor time and the
+  // bytes written to the disk and to write calls meanwhile, and the products each progress report counted.
   double pullSeconds() const { return pullSeconds_; }
+  double pullProcessorSeconds() const { return pullProcessorSeconds_; }
+  double pullDiskMegabytes() const { return pullDiskMegabytes_; }
+  double pullWrittenMegabytes() const { return pullWrittenMegabytes_; }
   const QList<qint64> &progress() const { return progress_; }
 
  private:
@@ -77,6 +102,9 @@ class PulledCounter {
         });
     rig_->start();
     const auto start = std::chrono::steady_clock::now();
+    const double processorBefore = processorSeconds();
+    const double diskBefore = ioMegabytes("write_bytes:");
+    const double writtenBefore = ioMegabytes("wchar:");
     if (const road::StepResult signedIn =
             rig_->road(60000).signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"));
         !signedIn) {
@@ -87,6 +115,9 @@ class PulledCounter {
       throw std::runtime_error(pulled.message());
     }
     pullSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pullProcessorSeconds_ = processorSeconds() - processorBefore;
+    pullDiskMegabytes_ = ioMegabytes("write_bytes:") - diskBefore;
+    pullWrittenMegabytes_ = ioMegabytes("wchar:") - writtenBefore;
     QString failure;
     if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
   }
@@ -95,6 +126,9 @@ class PulledCounter {
   std::unique_ptr<test::ApiStandin> standin_;
   std::unique_ptr<road_rig::RoadAppRig> rig_;
   double pullSeconds_ = 0;
+  double pullProcessorSeconds_ = 0;
+  double pullDiskMegabytes_ = 0;
+  double pullWrittenMegabytes_ = 0;
   QList<qint64> progress_;
 };
 
@@ -110,6 +144,9 @@ void BM_RoadCatalogFirstPull(benchmark::State &state) {
     }
     state.counters["progress_reports"] = double(progress.size());
     state.counters["products/s"] = double(kProducts) / std::max(counter.pullSeconds(), 1e-9);
+    state.counters["processor_s"] = counter.pullProcessorSeconds();
+    state.counters["disk_written_MB"] = counter.pullDiskMegabytes();
+    state.counters["write_calls_MB"] = counter.pullWrittenMegabytes();
     bench::reportTarget(state, "the application's first pull of 100,000 products and their batches, wall",
                         {counter.pullSeconds()}, 10, "s");
   }

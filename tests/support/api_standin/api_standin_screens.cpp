@@ -12,7 +12,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace tavro::test {
 
@@ -22,6 +25,50 @@ using Json = ApiStandin::Json;
 
 LoopbackHttpResponse okData(const Json &data) {
   return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+// A page built for its answer goes into the envelope as it is, not copied: a catalogue page holds a hundred
+// whole products.
+LoopbackHttpResponse okData(Json &&data) {
+  return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", std::move(data)}});
+}
+
+// The text of a copy of `stored` with `fields` set on it, appended to `out` without making the copy: the
+// stored object's own text with the fields after its keys, as the copy would print them. False, with
+// nothing appended, for what only the copy prints right (not an object, no keys, or a key of `fields`
+// already there, which the copy would set in its place).
+bool appendWithFields(std::string &out, const Json &stored, std::initializer_list<std::pair<const char *, Json>> fields) {
+  if (!stored.is_object() || stored.empty()) return false;
+  for (const auto &[key, value] : fields) {
+    if (stored.contains(key)) return false;
+  }
+  out += stored.dump();
+  out.pop_back();  // the closing brace: the fields go before it
+  for (const auto &[key, value] : fields) {
+    out += ',';
+    out += Json(key).dump();
+    out += ':';
+    out += value.dump();
+  }
+  out += '}';
+  return true;
+}
+
+// The envelope of a list page written as text: `items` the items' texts joined by commas, `after` the
+// page's other fields, printed after "items" as the page object would print them.
+LoopbackHttpResponse okItemsText(const std::string &items, const Json &after) {
+  std::string body = R"({"ok":true,"data":{"items":[)";
+  body += items;
+  body += ']';
+  const std::string rest = after.dump();  // "{...}", or "{}" with no fields
+  if (rest.size() > 2) {
+    body += ',';
+    body.append(rest, 1, std::string::npos);
+  } else {
+    body += '}';
+  }
+  body += '}';
+  return LoopbackHttpResponse::json(200, QByteArray::fromStdString(body));
 }
 
 std::string textOf(const Json &object, const char *key) {
@@ -236,12 +283,29 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
   };
   if (status == QLatin1String("all") && q.isEmpty() && ids.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic &&
       !hiddenOnline && variantGroup.empty()) {
-    // The catalogue pull: every product in server order (100,000 of them in the bulk workspace).
+    // The catalogue pull: every product in server order (100,000 of them in the bulk workspace), written
+    // as text: each product is printed once, not copied to be printed.
     total = stored.size();
     std::vector<const Json *> onPage;
     for (std::size_t i = start; i < stored.size() && i < start + std::size_t(limit); ++i) onPage.push_back(&stored[i]);
     std::unordered_map<std::string, qint64> onHand = onHandOf(caller.slug, onPage, branchId);
-    for (const Json *product : onPage) items.push_back(productItem(*product, onHand[textOf(*product, "id")]));
+    std::string text;
+    for (const Json *product : onPage) {
+      if (!text.empty()) text += ',';
+      const qint64 held = onHand[textOf(*product, "id")];
+      const bool printed = appendWithFields(
+          text, *product,
+          {{"brand_name", product->value("name", Json())},
+           {"price_paisa", integerOf(*product, "selling_price_minor", integerOf(*product, "mrp_minor"))},
+           {"mrp_paisa", integerOf(*product, "mrp_minor")},
+           {"stock_on_hand", held},
+           {"listed", true}});
+      if (!printed) text += productItem(*product, held).dump();
+    }
+    return okItemsText(text, Json{{"page", page},
+                                  {"limit", limit},
+                                  {"total", total},
+                                  {"has_more", start + std::size_t(limit) < total}});
   } else {
     for (const Json &product : stored) {
       const bool archived = textOf(product, "status") == "archived";
@@ -363,17 +427,25 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
     const auto found = std::find_if(products.begin(), products.end(), [&](const Json &p) { return textOf(p, "id") == id; });
     return found == products.end() ? nullptr : &*found;
   };
-  Json items = Json::array();
+  // Written as text: each batch is printed once with its product's names, not copied to be printed.
+  std::string text;
   for (const Json *batch : page) {
-    Json item = *batch;
-    if (const Json *product = productOf(textOf(item, "product_id"))) {
-      item["brand_name"] = product->value("name", Json());
-      item["generic_name"] = product->value("generic_name", Json());
-      item["manufacturer"] = product->value("manufacturer", Json());
+    if (!text.empty()) text += ',';
+    const Json *product = productOf(textOf(*batch, "product_id"));
+    if (!product) {
+      text += batch->dump();
+      continue;
     }
-    items.push_back(std::move(item));
+    Json brand = product->value("name", Json()), generic = product->value("generic_name", Json()),
+         maker = product->value("manufacturer", Json());
+    if (appendWithFields(text, *batch, {{"brand_name", brand}, {"generic_name", generic}, {"manufacturer", maker}})) continue;
+    Json item = *batch;
+    item["brand_name"] = std::move(brand);
+    item["generic_name"] = std::move(generic);
+    item["manufacturer"] = std::move(maker);
+    text += item.dump();
   }
-  return okData(Json{{"items", std::move(items)}, {"has_more", hasMore}});
+  return okItemsText(text, Json{{"has_more", hasMore}});
 }
 
 void ApiStandin::routeScreens() {

@@ -19,11 +19,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace tavro::road {
 
@@ -191,17 +192,30 @@ StepResult RoadDriver::waitForBranch(const QString &branchId) const {
 }
 
 StepResult RoadDriver::waitForCatalog(int products, int batches) const {
-  const QString productSql = QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'");
+  // The pulled products by their server ids, read from the key's own index: a LIKE reads every row.
+  const QString productSql = QStringLiteral("SELECT COUNT(*) FROM products WHERE id >= 'prd_' AND id < 'prd`'");
   const QString batchSql = QStringLiteral("SELECT COUNT(*) FROM batches");
-  // Counted a few times a second, not on every turn of the loop: each count reads the whole table, and on a
-  // catalogue of 100,000 counting between every page took most of the time the pull was measured by.
-  QElapsedTimer sinceCounted;
-  const auto counted = [&] {
-    if (sinceCounted.isValid() && sinceCounted.elapsed() < 100) return false;
-    sinceCounted.start();
-    return count(productSql) == products && count(batchSql) == batches;
-  };
-  if (waitFor(counted)) return StepResult::done();
+  // The batches first: they come last, and a table counted whole reads its smallest index at once, where the
+  // products' range is stepped through row by row; so the products are counted once the batches are in.
+  const auto complete = [&] { return count(batchSql) == batches && count(productSql) == products; };
+  // The event loop runs as the program's own does, waiting for its next event, and the rows are counted ten
+  // times a second: the general wait sleeps a millisecond between two turns of the loop, and the pull, which
+  // yields between its chunks and pages, took thousands of turns, most of its wall time asleep.
+  if (!complete()) {
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+      if (complete()) loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start();
+    deadline.start(timeoutMs_);
+    loop.exec();
+  }
+  if (complete()) return StepResult::done();
   return StepResult::failed(QStringLiteral("the catalogue holds %1 of %2 products and %3 of %4 batches")
                                 .arg(count(productSql))
                                 .arg(products)
