@@ -1,7 +1,7 @@
 #include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <QHash>
-#include <QStringView>
+#include <QRegularExpression>
 
 namespace tavro {
 
@@ -21,10 +21,12 @@ QString replaceDeprecatedLanguage(const QString &code) {
 
 QString canonicalLanguageCode(const QString &localeName) {
   // "bn_BD", "bn-BD", "bn-Beng-BD", "en_US.UTF-8": the language is the part before the first separator.
-  // Called for every bilingual text a page builds: a scan, not a pattern compiled on each call.
-  qsizetype cut = 0;
-  while (cut < localeName.size() && !QStringView(u"-_.@").contains(localeName[cut])) ++cut;
-  return replaceDeprecatedLanguage(localeName.left(cut).toLower());
+  // Compiled once: this runs for every bilingual text a page builds.
+  static const QRegularExpression separator(QStringLiteral("[-_.@]"));
+  QString code = localeName;
+  const qsizetype cut = code.indexOf(separator);
+  if (cut >= 0) code.truncate(cut);
+  return replaceDeprecatedLanguage(code.toLower());
 }
 
 QString canonicalLanguageCode(const QLocale &locale) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -53,10 +54,10 @@ const QHash<QString, int> &rankById() {
 
 QString normalizeRoute(const QString &text) {
   QString value = trimText(text);
-  // Run for every row on each rebuild of the sidebar: a scan, not a pattern compiled on each call.
-  qsizetype cut = 0;
-  while (cut < value.size() && value[cut] != QLatin1Char('?') && value[cut] != QLatin1Char('#')) ++cut;
-  value.truncate(cut);
+  // Compiled once: this runs for every row on each rebuild of the sidebar.
+  static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+  const qsizetype cut = value.indexOf(queryOrFragment);
+  if (cut >= 0) value.truncate(cut);
   while (value.size() > 1 && value.endsWith(QLatin1Char('/'))) value.chop(1);
   return value;
 }
