@@ -207,7 +207,10 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
 
     state.PauseTiming();
     const double pullPeak = reset ? statusMegabytes("VmHWM:") : peakResidentMegabytes();
-    if (last != TenantCatalogSyncStatus(TenantCatalogSyncDone{false})) state.SkipWithError("the pull did not complete");
+    if (last != TenantCatalogSyncStatus(TenantCatalogSyncDone{false})) {
+      state.SkipWithError("the pull did not complete");
+      break;
+    }
     SqliteDatabase &db = database->connection();
     const qint64 rows = db.queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt();
     const qint64 batches = db.queryOne(QStringLiteral("SELECT COUNT(*) FROM batches"))->at(0).asInt();
@@ -217,6 +220,7 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     if (rows != 100000 || batches != 100000 || !lastProduct || lastProduct->at(0).asText() != QStringLiteral("Product 100000") ||
         lastProduct->at(1).asInt() != 101000 || lastProduct->at(2).asText() != QStringLiteral("BC00100000")) {
       state.SkipWithError("the mirror does not hold the server's catalog");
+      break;
     }
     state.counters["products"] = double(rows);
     state.counters["wall_s"] = seconds;

@@ -73,7 +73,10 @@ void BM_DailyRegisterYear(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     benchmark::DoNotOptimize(window.grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    if (!firstDay) state.SkipWithError("the register did not show its first day");
+    if (!firstDay) {
+      state.SkipWithError("the register did not show its first day");
+      break;
+    }
     state.PauseTiming();
     // The member goes with the page: the next page fetches the year anew.
     window.setCentralWidget(new QWidget);

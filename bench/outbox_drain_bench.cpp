@@ -160,7 +160,11 @@ void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     state.PauseTiming();
-    if (writer->pendingCount(QStringLiteral("shop-a")) > 0) state.SkipWithError("the backlog did not drain within 600 s");
+    if (writer->pendingCount(QStringLiteral("shop-a")) > 0) {
+      state.SkipWithError("the backlog did not drain within 600 s");
+      sync.dispose();
+      break;
+    }
     if (!server.pushedAtMs.isEmpty()) {
       firstPushMs = std::max(firstPushMs, double(server.pushedAtMs.first()));
       double runPause = 0;

@@ -94,7 +94,10 @@ void BM_ReportsHomeBusyWeek(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     benchmark::DoNotOptimize(window.grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    if (!sales || sales->setup().value != QStringLiteral("2000")) state.SkipWithError("the ten pages were not all read");
+    if (!sales || sales->setup().value != QStringLiteral("2000")) {
+      state.SkipWithError("the ten pages were not all read");
+      break;
+    }
     state.PauseTiming();
     // The member goes with the page: the next page fetches the week anew.
     window.setCentralWidget(new QWidget);

@@ -66,7 +66,10 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
       list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
       QCoreApplication::processEvents();
     }
-    if (rig.find<QWidget>(QStringLiteral("return-row-sr_999")) == nullptr) state.SkipWithError("the loaded list was not made to its end");
+    if (rig.find<QWidget>(QStringLiteral("return-row-sr_999")) == nullptr) {
+      state.SkipWithError("the loaded list was not made to its end");
+      break;
+    }
     rig.window()->grab();
     state.ResumeTiming();
     QElapsedTimer timer;
@@ -75,7 +78,10 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     QCoreApplication::processEvents();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     state.PauseTiming();
-    if (rig.find<QWidget>(QStringLiteral("return-row-sr_1000")) == nullptr) state.SkipWithError("the appended page's first card was not made");
+    if (rig.find<QWidget>(QStringLiteral("return-row-sr_1000")) == nullptr) {
+      state.SkipWithError("the appended page's first card was not made");
+      break;
+    }
     rig.closeWindow();
     state.ResumeTiming();
   }
