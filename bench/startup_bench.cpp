@@ -7,8 +7,9 @@
 // Printed beside the total, as the trace of where the start goes (medians): the fonts' registration (once
 // per process, before the timing), the theme, the root view built, the first frame drawn and the database
 // ready, the database's open and migrations on their own, and whether the database was open before the
-// first frame. The schema a fresh open makes is checked to
-// equal the one its scripts make statement by statement.
+// first frame. The schema a fresh open makes is checked to equal the one its scripts make statement by
+// statement. After other benches (a whole run) the start is measured in a process of its own, since the
+// windows they leave would all be restyled by the start's theme.
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
@@ -27,11 +28,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -87,7 +90,52 @@ bool freshSchemaMatchesStatementByStatement() {
   return schemaOf(made->connection()) == schemaOf(reference->connection());
 }
 
+// Set in the process a start is measured in on its own (below), which prints its samples for the one that asked.
+constexpr const char *kAloneVariable = "TAVRO_BENCH_START_ALONE";
+constexpr const char *kSamplesMark = "start samples (ms):";
+
+// A run of many benches comes here holding their windows, and the theme a start applies restyles every widget
+// alive: in a whole run that added some 600 ms that no start of the program meets. The start is then measured in
+// a process of its own (this program again, with only this bench), and its samples are read back as this
+// bench's.
+void measureInAProcessOfItsOwn(benchmark::State &state) {
+  QProcess alone;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromUtf8(kAloneVariable), QStringLiteral("1"));
+  alone.setProcessEnvironment(environment);
+  alone.setProcessChannelMode(QProcess::MergedChannels);
+  alone.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--benchmark_filter=^BM_StartToFirstFrameWithAFreshDatabase$")});
+  if (!alone.waitForFinished(120'000) || alone.exitCode() != 0) {
+    state.SkipWithError("the start measured in a process of its own did not finish");
+    return;
+  }
+  std::vector<double> totals;
+  QByteArray trace;
+  for (const QByteArray &line : alone.readAll().split('\n')) {
+    if (line.startsWith(kSamplesMark)) {
+      for (const QByteArray &sample : line.mid(qsizetype(std::strlen(kSamplesMark))).simplified().split(' ')) {
+        totals.push_back(sample.toDouble());
+      }
+    } else if (line.trimmed().startsWith("trace (medians)")) {
+      trace = line;
+    }
+  }
+  if (totals.empty()) {
+    state.SkipWithError("the start measured in a process of its own printed no samples");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) state.SetIterationTime(totals[std::min(next++, totals.size() - 1)] / 1e3);
+  tavro::bench::reportTarget(state, "start to first frame with a fresh database", totals, 1000);
+  std::printf("%s (in a process of its own)\n", trace.constData());
+}
+
 void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
+  if (!QApplication::allWidgets().isEmpty() && qEnvironmentVariableIsEmpty(kAloneVariable)) {
+    measureInAProcessOfItsOwn(state);
+    return;
+  }
   QElapsedTimer fontsTimer;
   fontsTimer.start();
   tavro::registerBundledFonts();  // the first call in this process registers them
@@ -160,6 +208,11 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
               "database opened before the first frame: %s\n",
               fontsMs, tavro::bench::median(themes), tavro::bench::median(roots), tavro::bench::median(frames), tavro::bench::median(ready),
               tavro::bench::median(opens), openedBeforeFrame > 0 ? "yes" : "no");
+  if (!qEnvironmentVariableIsEmpty(kAloneVariable)) {
+    std::printf("%s", kSamplesMark);
+    for (const double total : totals) std::printf(" %.3f", total);
+    std::printf("\n");
+  }
 }
 BENCHMARK(BM_StartToFirstFrameWithAFreshDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
