@@ -1,7 +1,7 @@
 // The catalog mirror's write speed.
 //
 // BM_CatalogProductsPage500: one server page of 500 products stored with the full-text index as the pull
-// stores a page (writeProductsPage: ten chunks of 50, one transaction each, the pending edits read before
+// stores a page (writeProductsPage: five chunks of 100, one transaction each, the pending edits read before
 // each, the event loop's turn after each) into a real database file opened through AppDatabase, re-writing
 // the same ids as a repeated pull does. Target: p95 under 50 ms.
 //

@@ -46,8 +46,11 @@ inline constexpr const char *kCatalogProductsCursorIdKey = "tenant_catalog_produ
 // The six keys above, cleared with the mirror.
 QStringList tenantCatalogMetaKeys();
 
-// Products are written in chunks of this many, one transaction each.
-inline constexpr int kProductsChunkSize = 50;
+// Products are written in chunks of this many, one transaction each, with the event loop's turn between two:
+// a chunk of 100 stays a few milliseconds (the counter answers between chunks), and each commit rewrites the
+// tables' and the full-text index's touched pages whatever the chunk holds, so a first pull of 100,000 spends
+// about 0.7 s less than with chunks of 50. Larger chunks saved nothing more.
+inline constexpr int kProductsChunkSize = 100;
 
 // --- Coercions of server values (shared with the offline product rows) ---------------------------------
 
@@ -97,7 +100,7 @@ QSet<QString> pendingProductEditIds(SqliteDatabase &db, const QString &workspace
 ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const *items, qsizetype count,
                                            const QSet<QString> &pendingEdits);
 
-// Writes a page of product items in chunks of 50, asking `shouldStop` before each chunk and yielding to the
+// Writes a page of product items in chunks of kProductsChunkSize, asking `shouldStop` before each chunk and yielding to the
 // event loop after each. The pending-edit set is read again before every chunk. The connection is taken
 // anew after every yield: a database closed meanwhile ends the page with StateError.
 QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDatabase> database, Json items,
