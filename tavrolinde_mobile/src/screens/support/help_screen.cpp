@@ -3,7 +3,6 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_article_list_p.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel_p.h"
@@ -13,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
