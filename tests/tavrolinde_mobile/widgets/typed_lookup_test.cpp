@@ -3,7 +3,6 @@
 // the caller then reads a plain widget as the class it asked for.
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
-#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
@@ -34,6 +33,7 @@
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
+#include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
