@@ -2,7 +2,6 @@
 // of its own: without one the lookup goes by the base class's and takes any widget of the asked name, and
 // the caller then reads a plain widget as the class it asked for.
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
@@ -37,6 +36,7 @@
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/verify_email_banner.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
