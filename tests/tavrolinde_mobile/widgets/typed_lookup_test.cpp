@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
