@@ -26,7 +26,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
-#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"

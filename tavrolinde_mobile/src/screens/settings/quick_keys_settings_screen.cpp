@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
@@ -376,5 +377,12 @@ QuickKeysSettingsScreen::QuickKeysSettingsScreen(ProviderContainer &container, Q
 }
 
 QToolButton *QuickKeysSettingsScreen::backButton() const { return findChild<QToolButton *>(QStringLiteral("quick-keys-back")); }
+
+QWidget *makeQuickKeysSettingsScreen(ProviderContainer &container, QWidget *parent,
+                                     std::function<void(QWidget *page)> onClose) {
+  auto *screen = new QuickKeysSettingsScreen(container, parent);
+  if (onClose) screen->setOnClose([screen, onClose = std::move(onClose)] { onClose(screen); });
+  return screen;
+}
 
 }  // namespace tavro
