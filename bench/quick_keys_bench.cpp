@@ -26,6 +26,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/quick_keys_settings.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -81,7 +82,7 @@ struct Shop {
     });
     applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
     window.resize(1100, 900);
-    screen = new QuickKeysSettingsScreen(*container, &window);
+    screen = makeQuickKeysSettingsScreen(*container, &window);
     window.setCentralWidget(screen);
     window.show();
     for (int i = 0; i < 20 && !screen->findChild<QLineEdit *>(QStringLiteral("quick-keys-search")); ++i) settle();
@@ -106,7 +107,7 @@ struct Shop {
   std::shared_ptr<ProductRepository> repository;
   std::unique_ptr<ProviderContainer> container;
   QMainWindow window;
-  QuickKeysSettingsScreen *screen = nullptr;
+  QWidget *screen = nullptr;
   QLineEdit *search = nullptr;
   QWidget *results = nullptr;
 };

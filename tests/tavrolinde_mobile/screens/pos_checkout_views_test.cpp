@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"

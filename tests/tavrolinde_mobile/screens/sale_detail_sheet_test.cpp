@@ -3,7 +3,7 @@
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/screens/sales/void_window.h"

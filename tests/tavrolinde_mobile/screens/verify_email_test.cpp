@@ -2,8 +2,8 @@
 // button with the server's cooldown.
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
-#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
+#include "tavrolinde_mobile/src/widgets/verify_email_banner.h"
 
 #include "tests/support/fake_app_link_source.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/validators.h"

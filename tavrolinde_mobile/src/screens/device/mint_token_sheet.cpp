@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet_p.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
 #include "tavrolinde_mobile/src/screens/device/device_labels.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -20,8 +20,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,32 +30,6 @@
 namespace tavro {
 
 qint64 pairTokenLifetimeMinutes(qint64 seconds) { return std::llround(double(seconds) / 60.0); }
-
-PairQrView::PairQrView(QString text, int side, QWidget *parent) : QWidget(parent), text_(std::move(text)), side_(side) {
-  setObjectName(QStringLiteral("device-pair-qr"));
-  setFixedSize(sizeHint());
-}
-
-void PairQrView::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tile;
-  tile.addRoundedRect(QRectF(rect()), 12, 12);
-  painter.fillPath(tile, Qt::white);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  const std::optional<QrModules> modules = qrModules(text_);
-  if (!modules || modules->size == 0) return;
-  // Whole pixels per module keep the code sharp for a camera.
-  const int cell = qMax(1, side_ / modules->size);
-  const int drawn = cell * modules->size;
-  const int left = (width() - drawn) / 2;
-  const int top = (height() - drawn) / 2;
-  for (int y = 0; y < modules->size; ++y) {
-    for (int x = 0; x < modules->size; ++x) {
-      if (modules->isDark(x, y)) painter.fillRect(left + x * cell, top + y * cell, cell, cell, Qt::black);
-    }
-  }
-}
 
 MintedTokenView::MintedTokenView(const PairTokenResult &minted, bool bengali, std::function<void()> onCopy,
                                  QWidget *parent)

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_specs_editor.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

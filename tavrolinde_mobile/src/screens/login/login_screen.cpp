@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/verify_email_banner.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -346,7 +347,7 @@ void LoginScreen::refresh() {
   const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
   const bool offerResend = emailNotVerified_ && active.has_value();
   if (offerResend && !resend_) {
-    resend_ = new ResendVerificationAction(container_, active->slug, QStringLiteral("login-resend-verification"), resendHolder_);
+    resend_ = makeResendVerificationAction(container_, active->slug, QStringLiteral("login-resend-verification"), resendHolder_);
     resendHolder_->layout()->addWidget(resend_);
   } else if (!offerResend && resend_) {
     resend_->deleteLater();

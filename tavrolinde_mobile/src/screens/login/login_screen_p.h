@@ -34,7 +34,6 @@ class PasswordTextField;
 class PremiumAuthField;
 class PrimaryAuthButton;
 class ProviderContainer;
-class ResendVerificationAction;
 class Router;
 class VerifyEmailBanner;
 class Timer;
@@ -115,7 +114,7 @@ class LoginScreen final : public QWidget {
   LoginAuthCard *card_;
   VerifyEmailBanner *banner_;
   QWidget *resendHolder_;
-  QPointer<ResendVerificationAction> resend_;
+  QPointer<QWidget> resend_;
   QStackedWidget *steps_;
   LoginCardHeader *header_;
   PremiumAuthField *email_;

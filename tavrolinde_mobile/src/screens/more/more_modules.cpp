@@ -67,7 +67,7 @@ MoreModule withBadge(MoreModule module, MoreBadge badge, QStringList yieldsTo = 
 }
 
 struct PageClosed {
-  QPointer<QuickKeysSettingsScreen> page;
+  QPointer<QWidget> page;
   bool await_ready() const noexcept { return !page; }
   void await_suspend(std::coroutine_handle<> handle) {
     QObject::connect(page.data(), &QObject::destroyed, [handle] {
@@ -88,7 +88,10 @@ QCoro::Task<void> openQuickKeys(QWidget *context) {
   if (!shell) co_return;
   QStackedWidget *pages = shell->pages();
   QPointer<QWidget> previous = pages->currentWidget();
-  auto *page = new QuickKeysSettingsScreen(shell->container(), pages);
+  QWidget *page = makeQuickKeysSettingsScreen(shell->container(), pages, [pages, previous](QWidget *closing) {
+    if (previous && pages->currentWidget() == closing) pages->setCurrentWidget(previous);
+    closing->deleteLater();
+  });
   pages->addWidget(page);
   pages->setCurrentWidget(page);
   page->setFocus();
@@ -96,10 +99,6 @@ QCoro::Task<void> openQuickKeys(QWidget *context) {
   if (router) {
     QObject::connect(router, &Router::changed, page, [page] { page->deleteLater(); });
   }
-  page->setOnClose([page, pages, previous] {
-    if (previous && pages->currentWidget() == page) pages->setCurrentWidget(previous);
-    page->deleteLater();
-  });
   PageClosed closed{page};
   co_await closed;
 }

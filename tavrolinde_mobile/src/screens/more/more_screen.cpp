@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
-#include "tavrolinde_mobile/src/screens/support/support_contact_tile.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/support_contact_tile.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
@@ -249,6 +250,15 @@ QCoro::Task<std::optional<QString>> promptForPhone(QWidget *context) {
                                      route.context());
       },
       options);
+}
+
+QWidget *makeEmailReceiptButton(ProviderContainer &container, TextResolver serverId, std::optional<QString> suggestedEmail,
+                                bool compact, QWidget *parent) {
+  return new EmailReceiptButton(container, std::move(serverId), std::move(suggestedEmail), compact, parent);
+}
+
+QWidget *makeWhatsAppReceiptButton(ProviderContainer &container, WhatsAppReceiptInput input, bool compact, QWidget *parent) {
+  return new WhatsAppReceiptButton(container, std::move(input), compact, parent);
 }
 
 }  // namespace tavro

@@ -7,17 +7,14 @@
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
+class QWidget;
 
 namespace tavro {
 
@@ -25,23 +22,6 @@ class ProviderContainer;
 
 // An asynchronous look-up of a text (a server id, a link), none when unknown.
 using TextResolver = std::function<QCoro::Task<std::optional<QString>>()>;
-
-class EmailReceiptButton final : public QWidget {
- public:
-  EmailReceiptButton(ProviderContainer &container, TextResolver serverId, std::optional<QString> suggestedEmail,
-                     bool compact, QWidget *parent = nullptr);
-
- private:
-  void refresh();
-  QCoro::Task<void> onPressed();
-
-  ProviderContainer &container_;
-  TextResolver serverId_;
-  std::optional<QString> suggestedEmail_;
-  bool bn_ = false;
-  QPushButton *button_;
-  QLabel *quota_;
-};
 
 struct WhatsAppReceiptInput {
   QString shopName;
@@ -58,23 +38,11 @@ struct WhatsAppReceiptInput {
   std::optional<QString> khataAsOf;
 };
 
-class WhatsAppReceiptButton final : public QWidget {
-  Q_OBJECT
-
- public:
-  WhatsAppReceiptButton(ProviderContainer &container, WhatsAppReceiptInput input, bool compact,
-                        QWidget *parent = nullptr);
-
-  // The message for the chat, with the link when there is one.
-  QString receiptText(const std::optional<QString> &link) const;
-
- private:
-  QCoro::Task<void> onPressed();
-
-  ProviderContainer &container_;
-  WhatsAppReceiptInput input_;
-  bool bn_ = false;
-};
+// The two buttons, as the sale's pages place them; `compact` draws them small, for a banner.
+QWidget *makeEmailReceiptButton(ProviderContainer &container, TextResolver serverId, std::optional<QString> suggestedEmail,
+                                bool compact, QWidget *parent = nullptr);
+QWidget *makeWhatsAppReceiptButton(ProviderContainer &container, WhatsAppReceiptInput input, bool compact,
+                                   QWidget *parent = nullptr);
 
 QCoro::Task<std::optional<QString>> promptForPhone(QWidget *context);
 

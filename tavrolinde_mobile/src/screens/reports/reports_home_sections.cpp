@@ -196,7 +196,7 @@ QWidget *reportsKpiGrid(const ReportSummary &summary, bool bn, QWidget *parent) 
     card->setObjectName(QString::fromLatin1(keys[index++]));
     tiles.append(card);
   }
-  auto *grid = new TodayTileGrid(tiles, parent);
+  QWidget *grid = makeTodayTileGrid(tiles, parent);
   grid->setObjectName(QStringLiteral("reports-kpi-grid"));
   return grid;
 }
@@ -250,7 +250,7 @@ QWidget *reportsLoading(QWidget *parent) {
   column->setSpacing(16);
   QList<QWidget *> tiles;
   for (int i = 0; i < 4; ++i) tiles.append(new KpiCardSkeleton);
-  column->addWidget(new TodayTileGrid(tiles, box));
+  column->addWidget(makeTodayTileGrid(tiles, box));
   auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, box);
   auto *lines = new QVBoxLayout(card);
   lines->setContentsMargins(16, 16, 16, 16);

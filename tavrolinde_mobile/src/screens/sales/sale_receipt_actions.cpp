@@ -116,9 +116,9 @@ SaleShareActions::SaleShareActions(ProviderContainer &container, const SaleDetai
   input.isPharmacy = !container.read(isNonViraroziProvider);
   const QString saleId = detail.sale.id;
   input.invoiceLink = saleInvoiceLinkReader(container, saleId);
-  column->addWidget(new WhatsAppReceiptButton(container, std::move(input), false, this));
+  column->addWidget(makeWhatsAppReceiptButton(container, std::move(input), false, this));
   TextResolver id = [saleId]() -> QCoro::Task<std::optional<QString>> { co_return saleId; };
-  column->addWidget(new EmailReceiptButton(container, std::move(id), std::nullopt, false, this));
+  column->addWidget(makeEmailReceiptButton(container, std::move(id), std::nullopt, false, this));
 }
 
 }  // namespace tavro

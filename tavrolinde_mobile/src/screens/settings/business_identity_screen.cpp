@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/business_identity_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/store_logo_preview_p.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

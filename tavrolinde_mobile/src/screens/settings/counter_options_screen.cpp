@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/counter_options_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/site_config_saves.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/delete_account_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/account_deletion.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

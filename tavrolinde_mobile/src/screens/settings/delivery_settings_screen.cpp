@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/settings/delivery_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/site_config_saves.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

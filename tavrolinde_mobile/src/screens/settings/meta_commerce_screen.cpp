@@ -2,12 +2,12 @@
 
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/settings/meta_connect_section_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/meta_commerce.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/settings/payments_qr_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/widgets/payment_qr_image.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -1,12 +1,13 @@
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/quick_keys_settings.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -376,5 +377,12 @@ QuickKeysSettingsScreen::QuickKeysSettingsScreen(ProviderContainer &container, Q
 }
 
 QToolButton *QuickKeysSettingsScreen::backButton() const { return findChild<QToolButton *>(QStringLiteral("quick-keys-back")); }
+
+QWidget *makeQuickKeysSettingsScreen(ProviderContainer &container, QWidget *parent,
+                                     std::function<void(QWidget *page)> onClose) {
+  auto *screen = new QuickKeysSettingsScreen(container, parent);
+  if (onClose) screen->setOnClose([screen, onClose = std::move(onClose)] { onClose(screen); });
+  return screen;
+}
 
 }  // namespace tavro

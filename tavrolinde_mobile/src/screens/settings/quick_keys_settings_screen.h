@@ -3,33 +3,17 @@
 // the router, and hears when it closes.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/quick_keys_settings.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
-
-#include <QStringList>
-#include <QWidget>
-
 #include <functional>
 
-class QToolButton;
+class QWidget;
 
 namespace tavro {
 
-class QuickKeysSettingsScreen final : public QWidget {
-  Q_OBJECT
+class ProviderContainer;
 
- public:
-  static constexpr int kMaxPinned = 60;
-  static constexpr int kSearchLimit = 12;
-
-  QuickKeysSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr);
-
-  // Called when the user leaves the page with its back button (after confirming unsaved edits).
-  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
-  QToolButton *backButton() const;
-
- private:
-  std::function<void()> onClose_;
-};
+// The page; `onClose` runs with it when the user leaves it with its back button (after confirming unsaved
+// edits).
+QWidget *makeQuickKeysSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr,
+                                     std::function<void(QWidget *page)> onClose = {});
 
 }  // namespace tavro

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/storefront_contact_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

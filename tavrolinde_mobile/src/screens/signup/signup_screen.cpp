@@ -823,7 +823,7 @@ QCoro::Task<void> SignupScreen::showVerifyDialog(QString email, QString slug) {
                              QStringLiteral(" ঠিকানায় একটি যাচাইকরণ লিংক পাঠিয়েছি। অ্যাকাউন্ট নিশ্চিত করতে লিংকে ক্লিক করুন, তারপর সাইন ইন করুন।")));
     column->addWidget(title);
     column->addWidget(body);
-    column->addWidget(new ResendVerificationAction(*container, slug, QStringLiteral("signup-resend-verification"), content));
+    column->addWidget(makeResendVerificationAction(*container, slug, QStringLiteral("signup-resend-verification"), content));
     auto *go = new QPushButton(trEnBn(bengali, QStringLiteral("Go to sign in"), QStringLiteral("সাইন ইনে যান")), content);
     go->setObjectName(QStringLiteral("signup-verify-go-signin"));
     go->setProperty("variant", QStringLiteral("filled"));

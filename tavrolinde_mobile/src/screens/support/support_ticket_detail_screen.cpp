@@ -2,7 +2,6 @@
 #include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -3,12 +3,12 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

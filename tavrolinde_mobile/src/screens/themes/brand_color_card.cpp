@@ -2,10 +2,10 @@
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/storefront_brand.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

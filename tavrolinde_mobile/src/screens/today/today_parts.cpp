@@ -162,4 +162,6 @@ void TodayTileGrid::place() {
   }
 }
 
+QWidget *makeTodayTileGrid(QList<QWidget *> tiles, QWidget *parent) { return new TodayTileGrid(std::move(tiles), parent); }
+
 }  // namespace tavro

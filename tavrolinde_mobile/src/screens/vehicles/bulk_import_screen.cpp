@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -11,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

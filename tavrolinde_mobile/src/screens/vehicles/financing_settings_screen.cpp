@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

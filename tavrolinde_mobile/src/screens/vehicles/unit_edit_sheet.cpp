@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

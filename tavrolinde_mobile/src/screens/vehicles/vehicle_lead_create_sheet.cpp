@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"

@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

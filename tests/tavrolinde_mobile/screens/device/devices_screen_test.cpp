@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/escpos_decoder.h"

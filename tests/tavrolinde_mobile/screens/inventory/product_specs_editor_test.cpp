@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_specs_editor.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

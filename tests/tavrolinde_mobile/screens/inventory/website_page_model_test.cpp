@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QLabel>

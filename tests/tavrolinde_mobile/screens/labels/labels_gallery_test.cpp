@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
 #include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen_p.h"
 #include "tavrolinde_mobile/src/screens/labels/labels_screen_p.h"
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QSlider>

@@ -1,7 +1,7 @@
 // The print-labels button against the loopback labels API and the fake print dialog: which template it
 // picks, what it prints for products and units (read back from the printed document), what it tells, and
 // that it is never left busy.
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
 
 #include <QVBoxLayout>

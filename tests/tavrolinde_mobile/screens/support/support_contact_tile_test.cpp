@@ -2,7 +2,7 @@
 // links it opens, the hours by language, and the sheet closing only when the link opened.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 
-#include "tavrolinde_mobile/src/screens/support/support_contact_tile.h"
+#include "tavrolinde_mobile/src/widgets/support_contact_tile.h"
 
 #include <gtest/gtest.h>
 

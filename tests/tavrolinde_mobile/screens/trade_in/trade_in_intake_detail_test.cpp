@@ -3,7 +3,7 @@
 // to the API origin, the bearer token only towards that origin, and the consent video opened without it.
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 
 #include <QBuffer>
 #include <QImage>

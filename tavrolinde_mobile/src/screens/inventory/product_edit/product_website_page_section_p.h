@@ -9,7 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/catalog_specs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

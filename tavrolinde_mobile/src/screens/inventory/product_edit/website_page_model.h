@@ -6,23 +6,18 @@
 // Lengths count UTF-16 code units; trimming strips Unicode white space and U+FEFF.
 #pragma once
 
-#include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
-#include <QLineEdit>
 #include <QList>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
+class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -120,47 +115,6 @@ QString localeDigits(qint64 value, bool bengali);
 // the limit, so it can only be shortened until it is within the cap.
 void capLineEditLength(QLineEdit *edit, int cap);
 
-// The page's multi-line field: plain text, between `minLines` and `maxLines` lines tall, with the cap above
-// (none below 0). `loadText` sets a text without the cap (a stored description may be longer).
-class PageTextEdit final : public QPlainTextEdit {
-  Q_OBJECT
-
- public:
-  PageTextEdit(int cap, int minLines, int maxLines, QWidget *parent = nullptr);
-  void loadText(const QString &text);
-  QString text() const { return toPlainText(); }
-  int cap() const { return cap_; }
-
- private:
-  void onContentsChange(int position, int removed, int added);
-
-  int cap_;
-  qsizetype lastLength_ = 0;
-  bool cutting_ = false;
-};
-
-// The editable form of one question and answer: a one-line question field (200 units) and a multi-line
-// answer field (1000 units). The fields belong to this object until a view places them; they are deleted
-// with it either way. `onChanged` runs on every change of either text.
-class FaqCtl final {
- public:
-  explicit FaqCtl(const QString &q = QString(), const QString &a = QString());
-  ~FaqCtl();
-  FaqCtl(const FaqCtl &) = delete;
-  FaqCtl &operator=(const FaqCtl &) = delete;
-
-  QLineEdit *question() const { return question_; }
-  PageTextEdit *answer() const { return answer_; }
-  // The texts as typed.
-  FaqEntry entry() const;
-
-  std::function<void()> onChanged;
-
- private:
-  QPointer<QLineEdit> question_;
-  QPointer<PageTextEdit> answer_;
-};
-
 // A button of the page's editors in the kit's variant ("text", "outlined"), with an optional bundled icon;
 // `action` runs on every click.
 QPushButton *websitePageButton(const QString &key, const char *variant, const QString &icon, const QString &text,
@@ -169,27 +123,5 @@ QPushButton *websitePageButton(const QString &key, const char *variant, const QS
 // Takes a replaced view out of its parent at once (lookups no longer find it) and deletes it once the event
 // that replaced it has finished: a button of that view may be the one whose click is being handled.
 void dropWebsitePageWidget(QWidget *widget);
-
-// The page editors' notice banner: a full-width rounded box in a background tone with its text (in the
-// text tone, the regular text colour when none) and an optional control under the text.
-class WebsitePageNotice final : public QWidget {
-  Q_OBJECT
-
- public:
-  WebsitePageNotice(ColorToken background, const QString &text, std::optional<ColorToken> textTone = std::nullopt,
-                    QWidget *extra = nullptr, QWidget *parent = nullptr);
-  // Warning background, strong warning text: blockers and limits.
-  static WebsitePageNotice *warning(const QString &text, QWidget *parent = nullptr);
-  // Subtle danger background, danger text: save errors and empty sections.
-  static WebsitePageNotice *danger(const QString &text, QWidget *parent = nullptr);
-  // Subtle information background, regular text.
-  static WebsitePageNotice *info(const QString &text, QWidget *extra = nullptr, QWidget *parent = nullptr);
-
-  QString text() const;
-  void setText(const QString &text);
-
- private:
-  QLabel *label_ = nullptr;
-};
 
 }  // namespace tavro

@@ -12,6 +12,8 @@
 
 namespace tavro {
 
+class FaqCtl;
+
 using FaqCtlList = std::vector<std::unique_ptr<FaqCtl>>;
 
 }  // namespace tavro

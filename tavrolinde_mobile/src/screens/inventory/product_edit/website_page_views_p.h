@@ -3,7 +3,7 @@
 // files and the tests; other callers use the plain header.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"
 
 #include <QList>

@@ -133,6 +133,12 @@ void ReportCard::add(QWidget *child) {
 
 void ReportCard::paintEvent(QPaintEvent *) { rcd::paintBox(this, 12); }
 
+QWidget *makeReportCard(const QList<QWidget *> &children, QWidget *parent) { return new ReportCard(children, parent); }
+
+void addToReportCard(QWidget *card, QWidget *child) {
+  if (auto *reportCard = qobject_cast<ReportCard *>(card)) reportCard->add(child);
+}
+
 // --- ReportListRow ----------------------------------------------------------------------------------------
 
 ReportListRow::ReportListRow(ReportListRowSetup setup, QWidget *parent) : QWidget(parent), setup_(std::move(setup)) {
@@ -178,6 +184,8 @@ void ReportListRow::paintEvent(QPaintEvent *) {
   painter.fillRect(QRect(0, height() - 1, width(), 1), ViraroziColors::of(this).get(ColorToken::border));
 }
 
+QWidget *makeReportListRow(ReportListRowSetup setup, QWidget *parent) { return new ReportListRow(std::move(setup), parent); }
+
 // --- ReportSummaryTile ------------------------------------------------------------------------------------
 
 ReportSummaryTile::ReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone, QWidget *parent)
@@ -201,6 +209,10 @@ QString ReportSummaryTile::label() const { return label_->text(); }
 QString ReportSummaryTile::value() const { return value_->text(); }
 
 void ReportSummaryTile::paintEvent(QPaintEvent *) { rcd::paintBox(this, 12); }
+
+QWidget *makeReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone, QWidget *parent) {
+  return new ReportSummaryTile(label, value, tone, parent);
+}
 
 QWidget *reportTileGrid(const QList<QWidget *> &tiles, int columns, QWidget *parent) {
   auto *grid = new QWidget(parent);
@@ -236,6 +248,11 @@ ReportWindowChips::ReportWindowChips(const QList<int> &windows, int selected, st
                         QStringLiteral("report-window-") + QString::number(days), wrap));
   }
   column->addWidget(wrap);
+}
+
+QWidget *makeReportWindowChips(const QList<int> &windows, int selected, std::function<void(int)> onChanged,
+                               const QString &label, const QString &labelBn, QWidget *parent) {
+  return new ReportWindowChips(windows, selected, std::move(onChanged), label, labelBn, parent);
 }
 
 // --- ReportDateRangeFilter --------------------------------------------------------------------------------
@@ -338,6 +355,8 @@ ReportLoading::ReportLoading(QWidget *parent) : QWidget(parent) {
   column->addStretch(1);
 }
 
+QWidget *makeReportLoading(QWidget *parent) { return new ReportLoading(parent); }
+
 ReportErrorView::ReportErrorView(std::function<void()> onRetry, QWidget *parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("report-error"));
   const bool bn = isBengaliContext(parent ? parent : this);
@@ -369,6 +388,10 @@ void ReportErrorView::resizeEvent(QResizeEvent *event) {
   // A little taller than the view, so the list can always be dragged.
   const int height = std::max(content_->sizeHint().height(), viewport()->height() + 1);
   content_->resize(viewport()->width(), height);
+}
+
+QWidget *makeReportErrorView(std::function<void()> onRetry, QWidget *parent) {
+  return new ReportErrorView(std::move(onRetry), parent);
 }
 
 QLabel *reportNote(const QString &text, ColorToken tone, QWidget *parent) {

@@ -1,6 +1,7 @@
 // The pieces every analytics dashboard (and the motor dealer's reports) is put together from: the content
 // blocks (card, list row, summary tile), the day-count chips, the loading and error bodies, and the note on
-// stock without a cost. The page frame and the date presets with a custom range are in report_controls_p.h.
+// stock without a cost. Other features make them here; their widget classes, the page frame and the date
+// presets with a custom range are in report_controls_p.h.
 //
 // All are stateless views built from their inputs: the dashboard that owns a period keeps it and builds
 // the controls again when it changes. Each reads the page's language itself, except the caveat, which is
@@ -10,19 +11,15 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QList>
-#include <QScrollArea>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
-
-class LineCappedLabel;
 
 // --- Texts and numbers shared by the dashboards ----------------------------------------------------------
 
@@ -34,19 +31,9 @@ QString reportPercent(double percent);
 // --- Content blocks --------------------------------------------------------------------------------------
 
 // A surface box with a border line and corners of 12 that stacks its children with nothing between them.
-class ReportCard final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit ReportCard(const QList<QWidget *> &children, QWidget *parent = nullptr);
-  void add(QWidget *child);
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QVBoxLayout *column_;
-};
+QWidget *makeReportCard(const QList<QWidget *> &children, QWidget *parent = nullptr);
+// Adds `child` under the others of a card makeReportCard made.
+void addToReportCard(QWidget *card, QWidget *child);
 
 struct ReportListRowSetup {
   QString title;
@@ -59,48 +46,11 @@ struct ReportListRowSetup {
 
 // A row: the title (2 lines at most) with its subtitle on the left, the value (never cut) with its caption
 // on the right, a rule under it when asked.
-class ReportListRow final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit ReportListRow(ReportListRowSetup setup, QWidget *parent = nullptr);
-  const ReportListRowSetup &setup() const { return setup_; }
-  // The labels, for tests: the subtitle and the caption are null when they are not shown.
-  LineCappedLabel *titleLabel() const { return title_; }
-  QLabel *subtitleLabel() const { return subtitle_; }
-  QLabel *valueLabel() const { return value_; }
-  QLabel *captionLabel() const { return caption_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  ReportListRowSetup setup_;
-  LineCappedLabel *title_ = nullptr;
-  QLabel *subtitle_ = nullptr;
-  QLabel *value_ = nullptr;
-  QLabel *caption_ = nullptr;
-};
+QWidget *makeReportListRow(ReportListRowSetup setup, QWidget *parent = nullptr);
 
 // A figure with its caption in a bordered surface box.
-class ReportSummaryTile final : public QWidget {
-  Q_OBJECT
-
- public:
-  ReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone = std::nullopt,
-                    QWidget *parent = nullptr);
-  QString label() const;
-  QString value() const;
-  std::optional<ColorToken> tone() const { return tone_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  QLabel *label_;
-  QLabel *value_;
-  std::optional<ColorToken> tone_;
-};
+QWidget *makeReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone = std::nullopt,
+                               QWidget *parent = nullptr);
 
 // Tiles `columns` to a row, 12 apart, each row as high as its tallest tile.
 QWidget *reportTileGrid(const QList<QWidget *> &tiles, int columns, QWidget *parent);
@@ -109,37 +59,15 @@ QWidget *reportTileGrid(const QList<QWidget *> &tiles, int columns, QWidget *par
 
 // A heading and one chip per day count ("30 days" / "30 দিন", ASCII digits in both), keyed
 // "report-window-<N>"; a tap on any chip, the selected one too, calls back with its count.
-class ReportWindowChips final : public QWidget {
-  Q_OBJECT
-
- public:
-  ReportWindowChips(const QList<int> &windows, int selected, std::function<void(int)> onChanged, const QString &label,
-                    const QString &labelBn, QWidget *parent = nullptr);
-};
+QWidget *makeReportWindowChips(const QList<int> &windows, int selected, std::function<void(int)> onChanged,
+                               const QString &label, const QString &labelBn, QWidget *parent = nullptr);
 
 // --- Body states -----------------------------------------------------------------------------------------
 
 // Two blocks and a card of six lines, standing in for figures on their way.
-class ReportLoading final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit ReportLoading(QWidget *parent = nullptr);
-};
-
+QWidget *makeReportLoading(QWidget *parent = nullptr);
 // "Could not load report" with Retry, in a list that can always be dragged.
-class ReportErrorView final : public QScrollArea {
-  Q_OBJECT
-
- public:
-  explicit ReportErrorView(std::function<void()> onRetry, QWidget *parent = nullptr);
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  QWidget *content_;
-};
+QWidget *makeReportErrorView(std::function<void()> onRetry, QWidget *parent = nullptr);
 
 // "At least — N unit(s) have no recorded purchase cost…", N without grouping (Bengali digits when bn).
 QWidget *missingCostCaveat(qint64 count, bool bn, QWidget *parent);

@@ -1,6 +1,6 @@
-// The widget classes of report_controls.h that only the analytics dashboards build on: the page frame with
-// its body states and the date filter of a period. Only the feature's own files and the tests include this
-// header.
+// The widget classes of report_controls.h: the content blocks, the day-count chips and the body states that
+// the plain header's makers build, and the page frame and the date filter of a period that only the
+// analytics dashboards build on. Only the feature's own files and the tests include this header.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
@@ -11,13 +11,118 @@
 #include "tavrolinde_shared/src/widgets/date_range_panel.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
 
 namespace tavro {
 
+class LineCappedLabel;
 class Router;
 
+// --- Content blocks --------------------------------------------------------------------------------------
+
+// A surface box with a border line and corners of 12 that stacks its children with nothing between them.
+class ReportCard final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportCard(const QList<QWidget *> &children, QWidget *parent = nullptr);
+  void add(QWidget *child);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  QVBoxLayout *column_;
+};
+
+// A row: the title (2 lines at most) with its subtitle on the left, the value (never cut) with its caption
+// on the right, a rule under it when asked.
+class ReportListRow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportListRow(ReportListRowSetup setup, QWidget *parent = nullptr);
+  const ReportListRowSetup &setup() const { return setup_; }
+  // The labels, for tests: the subtitle and the caption are null when they are not shown.
+  LineCappedLabel *titleLabel() const { return title_; }
+  QLabel *subtitleLabel() const { return subtitle_; }
+  QLabel *valueLabel() const { return value_; }
+  QLabel *captionLabel() const { return caption_; }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  ReportListRowSetup setup_;
+  LineCappedLabel *title_ = nullptr;
+  QLabel *subtitle_ = nullptr;
+  QLabel *value_ = nullptr;
+  QLabel *caption_ = nullptr;
+};
+
+// A figure with its caption in a bordered surface box.
+class ReportSummaryTile final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone = std::nullopt,
+                    QWidget *parent = nullptr);
+  QString label() const;
+  QString value() const;
+  std::optional<ColorToken> tone() const { return tone_; }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  QLabel *label_;
+  QLabel *value_;
+  std::optional<ColorToken> tone_;
+};
+
+// --- Body states -----------------------------------------------------------------------------------------
+
+// Two blocks and a card of six lines, standing in for figures on their way.
+class ReportLoading final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportLoading(QWidget *parent = nullptr);
+};
+
+// "Could not load report" with Retry, in a list that can always be dragged.
+class ReportErrorView final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit ReportErrorView(std::function<void()> onRetry, QWidget *parent = nullptr);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  QWidget *content_;
+};
+
 // --- Period selectors ------------------------------------------------------------------------------------
+
+// A heading and one chip per day count ("30 days" / "30 দিন", ASCII digits in both), keyed
+// "report-window-<N>"; a tap on any chip, the selected one too, calls back with its count.
+class ReportWindowChips final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ReportWindowChips(const QList<int> &windows, int selected, std::function<void(int)> onChanged, const QString &label,
+                    const QString &labelBn, QWidget *parent = nullptr);
+};
 
 // The nine date presets and the custom chip, then the period's summary line. The chip of the range's
 // active preset (on the clock, at every build) is selected; a tap on a preset calls back with its range at

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
@@ -15,6 +14,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

@@ -95,13 +95,13 @@ void VehicleDepositsTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
     }, QStringLiteral("vehicle-deposits-share-csv"), holder);
     column->addWidget(share, 0, Qt::AlignRight);
   }
-  auto *total = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Total deposits held"), QStringLiteral("মোট জমা")), reportMoney(totalPaisa_, bn));
+  auto *total = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Total deposits held"), QStringLiteral("মোট জমা")), reportMoney(totalPaisa_, bn));
   total->setObjectName(QStringLiteral("vehicle-deposits-total"));
-  auto *count = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Pending bookings"), QStringLiteral("বুকিং সংখ্যা")), QString::number(count_));
+  auto *count = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Pending bookings"), QStringLiteral("বুকিং সংখ্যা")), QString::number(count_));
   count->setObjectName(QStringLiteral("vehicle-deposits-count"));
   column->addWidget(reportTileGrid({total, count}, 2, holder));
   const int lapsed = lapsedCount();
-  auto *lapsedTile = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Hold expired (among rows below)"), QStringLiteral("মেয়াদ পেরিয়েছে (দেখানো সারির মধ্যে)")),
+  auto *lapsedTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Hold expired (among rows below)"), QStringLiteral("মেয়াদ পেরিয়েছে (দেখানো সারির মধ্যে)")),
                                            QString::number(lapsed), lapsed == 0 ? ColorToken::success : ColorToken::danger, holder);
   lapsedTile->setObjectName(QStringLiteral("vehicle-deposits-lapsed"));
   column->addWidget(lapsedTile);

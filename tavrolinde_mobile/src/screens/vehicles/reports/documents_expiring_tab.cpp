@@ -105,7 +105,7 @@ ReportListRowSetup VehicleDocumentsExpiringTab::rowSetup(int index) const {
 void VehicleDocumentsExpiringTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   const bool bn = bn_;
   const QPointer<VehicleDocumentsExpiringTab> self(this);
-  column->addWidget(new ReportWindowChips({30, 60, 90}, windowDays_, [self](int days) {
+  column->addWidget(makeReportWindowChips({30, 60, 90}, windowDays_, [self](int days) {
     if (self) self->setWindow(days);
   }, QStringLiteral("Window"), QStringLiteral("সময়সীমা"), holder));
 
@@ -129,13 +129,13 @@ void VehicleDocumentsExpiringTab::fillHeader(QWidget *holder, QVBoxLayout *colum
   chipLine->addStretch(1);
   column->addWidget(chips);
 
-  auto *expired = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Expired"), QStringLiteral("মেয়াদোত্তীর্ণ")), QString::number(expired_),
+  auto *expired = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Expired"), QStringLiteral("মেয়াদোত্তীর্ণ")), QString::number(expired_),
                                         expired_ >= 1 ? std::optional(ColorToken::danger) : std::nullopt);
   expired->setObjectName(QStringLiteral("vehicle-doc-expiry-count-expired"));
-  auto *soon = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Next 30d"), QStringLiteral("৩০ দিনে")), QString::number(within30_),
+  auto *soon = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 30d"), QStringLiteral("৩০ দিনে")), QString::number(within30_),
                                      within30_ >= 1 ? std::optional(ColorToken::warning) : std::nullopt);
   soon->setObjectName(QStringLiteral("vehicle-doc-expiry-count-within-30"));
-  auto *later = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Next 60d"), QStringLiteral("৬০ দিনে")), QString::number(within60_));
+  auto *later = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 60d"), QStringLiteral("৬০ দিনে")), QString::number(within60_));
   later->setObjectName(QStringLiteral("vehicle-doc-expiry-count-within-60"));
   QWidget *counts = reportTileGrid({expired, soon, later}, 3, holder);
   counts->setObjectName(QStringLiteral("vehicle-doc-expiry-counts"));

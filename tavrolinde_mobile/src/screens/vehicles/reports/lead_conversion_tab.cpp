@@ -80,12 +80,12 @@ QCoro::Task<void> VehicleLeadConversionTab::run(int generation, std::shared_ptr<
 
 void VehicleLeadConversionTab::show() {
   if (loading_) {
-    setBody(new ReportLoading(this));
+    setBody(makeReportLoading(this));
     return;
   }
   const QPointer<VehicleLeadConversionTab> self(this);
   if (error_ || !report_) {
-    setBody(new ReportErrorView([self] {
+    setBody(makeReportErrorView([self] {
       if (self) self->load();
     }, this));
     return;
@@ -95,19 +95,19 @@ void VehicleLeadConversionTab::show() {
   QVBoxLayout *column = nullptr;
   QWidget *inner = nullptr;
   QWidget *list = scrollingList(column, inner);
-  column->addWidget(new ReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
+  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
     if (self) self->selectWindow(days);
   }, QStringLiteral("Window"), QStringLiteral("সময়কাল"), inner));
 
   const qint64 unassigned = vehicleUnassignedLeads(report);
-  auto *leads = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Total leads"), QStringLiteral("মোট লিড")), QString::number(report.leads));
+  auto *leads = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Total leads"), QStringLiteral("মোট লিড")), QString::number(report.leads));
   leads->setObjectName(QStringLiteral("vehicle-lead-total-tile"));
-  auto *won = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Won"), QStringLiteral("জয়ী")), QString::number(report.won),
+  auto *won = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Won"), QStringLiteral("জয়ী")), QString::number(report.won),
                                     report.won >= 1 ? std::optional(ColorToken::success) : std::nullopt);
   won->setObjectName(QStringLiteral("vehicle-lead-won-tile"));
-  auto *rate = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Conversion"), QStringLiteral("কনভার্শন")), reportPercent(report.conversionRate));
+  auto *rate = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Conversion"), QStringLiteral("কনভার্শন")), reportPercent(report.conversionRate));
   rate->setObjectName(QStringLiteral("vehicle-lead-rate-tile"));
-  auto *open = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Unassigned leads"), QStringLiteral("অনির্ধারিত লিড")), QString::number(unassigned),
+  auto *open = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Unassigned leads"), QStringLiteral("অনির্ধারিত লিড")), QString::number(unassigned),
                                      unassigned == 0 ? ColorToken::success : ColorToken::warning);
   open->setObjectName(QStringLiteral("vehicle-lead-unassigned-tile"));
   column->addWidget(reportTileGrid({leads, won, rate, open}, 2, inner));
@@ -141,11 +141,11 @@ void VehicleLeadConversionTab::show() {
     empty->setObjectName(QStringLiteral("vehicle-lead-empty"));
     column->addWidget(empty);
   } else {
-    auto *card = new ReportCard({}, inner);
+    auto *card = makeReportCard({}, inner);
     card->setObjectName(QStringLiteral("vehicle-lead-rows"));
     for (int i = 0; i < report.byAssignee.size(); ++i) {
       const VehicleLeadConversionAssigneeDto &row = report.byAssignee.at(i);
-      if (i > 0) card->add(reportsDivider(card));
+      if (i > 0) addToReportCard(card, reportsDivider(card));
       const QString key = row.assignedUserId ? *row.assignedUserId : QStringLiteral("unassigned");
       auto *entry = new QWidget(card);
       entry->setObjectName(QStringLiteral("vehicle-lead-row-") + key);
@@ -171,7 +171,7 @@ void VehicleLeadConversionTab::show() {
                                           row.won >= 1 ? ColorToken::success : ColorToken::fgMuted,
                                           label + QStringLiteral(": ") + QString::number(row.won) + QStringLiteral(" / ") + QString::number(row.leads),
                                           QStringLiteral("vehicle-lead-bar-") + key, entry));
-      card->add(entry);
+      addToReportCard(card, entry);
     }
     column->addWidget(card);
   }

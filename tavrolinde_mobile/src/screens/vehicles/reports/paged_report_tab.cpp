@@ -80,12 +80,12 @@ void PagedReportTab::show() {
   progress_ = nullptr;
   columns_.clear();
   if (initialLoading_) {
-    setBody(new ReportLoading(this));
+    setBody(makeReportLoading(this));
     return;
   }
   if (error_) {
     const QPointer<PagedReportTab> self(this);
-    setBody(new ReportErrorView([self] {
+    setBody(makeReportErrorView([self] {
       if (self) self->load(true);
     }, this));
     return;
@@ -98,7 +98,7 @@ void PagedReportTab::show() {
   headerColumn->setContentsMargins(0, 0, 0, 0);
   headerColumn->setSpacing(12);
   fillHeader(header_, headerColumn);
-  card_ = new ReportCard({}, inner);
+  card_ = makeReportCard({}, inner);
   card_->setObjectName(rowsKey());
   listColumn_->addWidget(card_);
   progress_ = new QWidget(card_);
@@ -108,7 +108,7 @@ void PagedReportTab::show() {
   progressLine->addStretch(1);
   progressLine->addWidget(new ButtonSpinner(18, ColorToken::accent, progress_));
   progressLine->addStretch(1);
-  card_->add(progress_);
+  addToReportCard(card_, progress_);
   listColumn_->addStretch(1);
   list_ = area;
   filler_ = new LazyRowFiller(area);
@@ -132,7 +132,7 @@ QWidget *PagedReportTab::makeRow(int index) {
   CardColumn *column = columns_.at(index / kRowsPerColumn);
   // The rule under the row before: every row but the last has one.
   if (index > 0) column->append(reportsDivider(column));
-  auto *row = new ReportListRow(rowSetup(index), column);
+  auto *row = makeReportListRow(rowSetup(index), column);
   row->setObjectName(objectName() + QStringLiteral("-row-") + QString::number(index));
   column->append(row);
   return row;

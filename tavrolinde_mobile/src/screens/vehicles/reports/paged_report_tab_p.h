@@ -27,7 +27,6 @@ namespace tavro {
 
 class CardColumn;
 class LazyRowFiller;
-class ReportCard;
 
 class PagedReportTab : public VehicleReportTab {
   Q_OBJECT
@@ -97,7 +96,7 @@ class PagedReportTab : public VehicleReportTab {
   QScrollArea *list_ = nullptr;
   QWidget *header_ = nullptr;
   QVBoxLayout *listColumn_ = nullptr;
-  ReportCard *card_ = nullptr;
+  QWidget *card_ = nullptr;
   QWidget *empty_ = nullptr;
   QWidget *progress_ = nullptr;
   QList<CardColumn *> columns_;

@@ -127,14 +127,14 @@ void VehicleStockAgingTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   }
   const qint64 total = this->total();
   const qint64 stale = vehicleStalePercent(b0_, b31_, b61_, b90_);
-  auto *totalTile = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Available units"), QStringLiteral("মোট উপলব্ধ")), QString::number(total));
+  auto *totalTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Available units"), QStringLiteral("মোট উপলব্ধ")), QString::number(total));
   totalTile->setObjectName(QStringLiteral("vehicle-aging-total"));
   QString staleText = QString::number(stale) + QLatin1Char('%');
   if (!units_.isEmpty()) {
     const QString oldest = QString::number(units_.first().daysInStock);
     staleText += bn ? QStringLiteral(" · প্রাচীনতম ") + oldest + QStringLiteral(" দিন") : QStringLiteral(" · oldest ") + oldest + QLatin1Char('d');
   }
-  auto *staleTile = new ReportSummaryTile(trEnBn(bn, QStringLiteral("Sitting 60+ days"), QStringLiteral("৬০+ দিন ধরে")), staleText,
+  auto *staleTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Sitting 60+ days"), QStringLiteral("৬০+ দিন ধরে")), staleText,
                                           vehicleStaleTone(stale));
   staleTile->setObjectName(QStringLiteral("vehicle-aging-stale-share"));
   column->addWidget(reportTileGrid({totalTile, staleTile}, 2, holder));

@@ -103,12 +103,12 @@ QCoro::Task<void> VehicleSummaryTab::run(int generation, std::shared_ptr<Vehicle
 
 void VehicleSummaryTab::show() {
   if (loading_) {
-    setBody(new ReportLoading(this));
+    setBody(makeReportLoading(this));
     return;
   }
   const QPointer<VehicleSummaryTab> self(this);
   if (error_ || !summary_) {
-    setBody(new ReportErrorView([self] {
+    setBody(makeReportErrorView([self] {
       if (self) self->load();
     }, this));
     return;
@@ -116,7 +116,7 @@ void VehicleSummaryTab::show() {
   QVBoxLayout *column = nullptr;
   QWidget *inner = nullptr;
   QWidget *list = scrollingList(column, inner);
-  column->addWidget(new ReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
+  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
     if (self) self->selectWindow(days);
   }, QStringLiteral("Window"), QStringLiteral("সময়কাল"), inner));
   addFigures(inner, column);
@@ -237,7 +237,7 @@ void VehicleSummaryTab::addSalesmen(QWidget *inner, QVBoxLayout *column) {
     column->addWidget(empty);
     return;
   }
-  auto *card = new ReportCard({}, inner);
+  auto *card = makeReportCard({}, inner);
   card->setObjectName(QStringLiteral("vehicle-summary-salesmen"));
   for (int i = 0; i < rows.size(); ++i) {
     const VehicleSalesmanRollupDto &row = rows.at(i);
@@ -248,9 +248,9 @@ void VehicleSummaryTab::addSalesmen(QWidget *inner, QVBoxLayout *column) {
     setup.value = row.marginPaisa ? reportMoney(*row.marginPaisa, bn) : QStringLiteral("—");
     setup.valueCaption = vehicleMarginPerUnit(row, bn).value_or(QString());
     setup.divider = i + 1 < rows.size();
-    auto *line = new ReportListRow(setup, card);
+    auto *line = makeReportListRow(setup, card);
     line->setObjectName(QStringLiteral("vehicle-summary-salesman-") + QString::number(i));
-    card->add(line);
+    addToReportCard(card, line);
   }
   column->addWidget(card);
 }

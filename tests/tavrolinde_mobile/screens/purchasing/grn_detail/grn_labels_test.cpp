@@ -4,9 +4,9 @@
 // pick, barcodes assigned by the server, nothing to print).
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
 

@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

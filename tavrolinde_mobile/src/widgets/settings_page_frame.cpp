@@ -1,12 +1,13 @@
-#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
@@ -348,7 +349,7 @@ void SettingsEditorBase::refresh() {
 QPointer<QWidget> SettingsEditorBase::snackHost() const { return QPointer<QWidget>(window()); }
 
 void SettingsEditorBase::tell(const QPointer<QWidget> &host, const QString &message) {
-  if (host) settingsSnack(host, message);
+  if (host && host->window()) showAppSnackBarVia(AppSnackBarMessenger::of(host->window()), ViraroziColors::of(host), message);
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"

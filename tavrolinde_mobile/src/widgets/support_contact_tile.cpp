@@ -1,6 +1,5 @@
-#include "tavrolinde_mobile/src/screens/support/support_contact_tile.h"
+#include "tavrolinde_mobile/src/widgets/support_contact_tile.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/support_contact.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
@@ -87,7 +86,9 @@ void supportLaunch(QWidget *sheet, ModalRoute<bool> &route, UrlLauncher *launche
     route.dismiss();
     return;
   }
-  settingsSnack(host, trEnBn(bengali, QStringLiteral("Could not open"), QStringLiteral("খোলা যায়নি")));
+  if (!host || !host->window()) return;
+  showAppSnackBarVia(AppSnackBarMessenger::of(host->window()), ViraroziColors::of(host),
+                     trEnBn(bengali, QStringLiteral("Could not open"), QStringLiteral("খোলা যায়নি")));
 }
 
 }  // namespace
