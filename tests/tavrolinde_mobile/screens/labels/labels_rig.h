@@ -3,13 +3,10 @@
 // it is given to a PDF file, and helpers to read that file back and decode its codes.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -19,6 +16,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,35 +68,26 @@ struct LabelsRigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
 };
 
-class LabelsRig : public test::ScreenRig {
+class LabelsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit LabelsRig(LabelsRigOptions options = {}) : ScreenRig(60, {1000, 900}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(QDir(folder.path()).filePath(QStringLiteral("store")));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     acceptPrints(*dialogs, folder.path());
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))};
+    // Signed out there is no workspace to carry the vertical.
+    if (!options.signedIn) overrides.push_back(overrideWithValue(businessTypeProvider, options.vertical));
+    makeContainer(std::move(overrides));
     // Signed in as the shop's owner: the labels page is behind the inventory right, which an owner holds.
-    std::optional<AuthUser> user;
     if (options.signedIn) {
-      user.emplace();
-      user->id = QStringLiteral("usr_owner");
-      user->role = QStringLiteral("owner");
+      Workspace workspace{QStringLiteral("shop"), server.origin()};
+      workspace.businessType = businessVerticalWireName(options.vertical);
+      AuthUser user;
+      user.id = QStringLiteral("usr_owner");
+      user.role = QStringLiteral("owner");
+      signIn(workspace, user);
     }
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    });
     std::vector<Route> routes;
     for (const char *pattern : {"/home/more", "/home/labels"}) {
       Route route;
@@ -131,15 +120,8 @@ class LabelsRig : public test::ScreenRig {
   void deferred() const { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 inline Json templateJson(const char *id, const char *name, const Json &extra = Json::object()) {

@@ -4,31 +4,26 @@
 // router knows the pages the screens move between without building them.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 #include "tests/support/await_task.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/stepping_wait.h"
+#include "tests/support/test_world.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -75,38 +70,26 @@ struct PaperRigOptions {
   }
 };
 
-class PaperRig : public test::ScreenRig {
+class PaperRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit PaperRig(PaperRigOptions options = {}) : ScreenRig(60, {1000, 800}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder_.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
-    std::optional<AuthUser> user;
+    makeContainer();
+    Workspace workspace{QStringLiteral("shop"), server.origin()};
+    workspace.businessType = businessVerticalWireName(options.vertical);
     if (options.role) {
-      user = AuthUser{};
-      user->id = kUser;
-      user->email = QStringLiteral("rahim@shop.test");
-      user->role = *options.role;
-      user->permissions = options.permissions;
-      user->hasPin = true;
+      AuthUser user;
+      user.id = kUser;
+      user.email = QStringLiteral("rahim@shop.test");
+      user.role = *options.role;
+      user.permissions = options.permissions;
+      user.hasPin = true;
+      signIn(workspace, user);
+    } else {
+      // Signed out of a shop that stays the active one: its client still talks to the server.
+      test::activateWorkspace(*container, workspace);
     }
-    std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, client),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
-    };
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    database = test::awaitTask(container->future(appDatabaseProvider));
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/orders/new", "/home/purchasing/orders/:id",
                                 "/home/purchasing/receipts/new", "/home/purchasing/reorder", "/home/purchasing/invoices/new",
@@ -122,7 +105,6 @@ class PaperRig : public test::ScreenRig {
     closeWindow();
     router.reset();
     container.reset();
-    database->close();
   }
 
   SqliteDatabase &db() { return database->connection(); }
@@ -152,17 +134,7 @@ class PaperRig : public test::ScreenRig {
                                 [this] { timers.advance(std::chrono::milliseconds(500)); }, done);
   }
 
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<ApiClient> client;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<SecureStore> store_;
 };
 
 // The keys of a JSON object in their order.

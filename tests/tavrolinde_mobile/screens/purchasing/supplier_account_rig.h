@@ -4,7 +4,6 @@
 // themed window offscreen, for user "usr_1" of workspace "shop" (an owner unless told otherwise).
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
@@ -13,8 +12,8 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -26,6 +25,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -64,43 +64,33 @@ struct AccountRigOptions {
   bool online = true;  // false: no API client at all
 };
 
-class AccountRig : public test::ScreenRig {
+class AccountRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit AccountRig(AccountRigOptions options = {}) : ScreenRig(60, {1000, 900}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder_.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    if (options.online) client = std::make_shared<ApiClient>(std::move(config));
-    std::optional<AuthUser> user;
-    if (options.role) {
-      user = AuthUser{};
-      user->id = kUser;
-      user->email = QStringLiteral("rahim@shop.test");
-      user->role = *options.role;
-      user->permissions = options.permissions;
-      user->hasPin = true;
-    }
     dialogs = std::make_shared<test::FakeMediaDialogs>();
-    dialogs->saveFolder = folder_.path();
+    dialogs->saveFolder = saves_.path();
     launcher = std::make_shared<FakeUrlLauncher>();
     std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, client),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
         overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher)),
     };
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    database = test::awaitTask(container->future(appDatabaseProvider));
+    if (!options.online) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
+    makeContainer(std::move(overrides));
+    Workspace workspace{QStringLiteral("shop"), server.origin()};
+    workspace.businessType = businessVerticalWireName(options.vertical);
+    if (options.role) {
+      AuthUser user;
+      user.id = kUser;
+      user.email = QStringLiteral("rahim@shop.test");
+      user.role = *options.role;
+      user.permissions = options.permissions;
+      user.hasPin = true;
+      signIn(workspace, user);
+    } else {
+      test::activateWorkspace(*container, workspace);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/suppliers/new", "/home/purchasing/suppliers/:id", "/home/purchasing/suppliers/:id/edit",
                                 "/home/purchasing/receipts/new", "/home/purchasing/receipts/:id", "/home/purchasing/invoices/new", "/home/purchasing/invoices/:id",
@@ -119,7 +109,6 @@ class AccountRig : public test::ScreenRig {
     closeWindow();
     router.reset();
     container.reset();
-    database->close();
   }
 
   SqliteDatabase &db() { return database->connection(); }
@@ -167,20 +156,13 @@ class AccountRig : public test::ScreenRig {
     return found;
   }
 
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<ApiClient> client;
-  std::shared_ptr<AppDatabase> database;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
   std::shared_ptr<FakeUrlLauncher> launcher;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   QList<ErrorReport> reports;
 
  private:
-  QTemporaryDir folder_;
-  std::shared_ptr<SecureStore> store_;
+  QTemporaryDir saves_;
   ErrorReportSink previousSink_;
 };
 

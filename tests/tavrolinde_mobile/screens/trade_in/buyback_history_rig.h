@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 
 #include <QUrlQuery>
@@ -40,29 +41,14 @@ inline const StateProvider<std::optional<SiteConfig>> buybackRigSiteProvider{QSt
                                                                             [](Ref &) { return std::optional<SiteConfig>(); }};
 inline const StateProvider<bool> buybackRigGadgetProvider{QStringLiteral("buybackRigGadgetProvider"), [](Ref &) { return true; }};
 
-class BuybackRig : public test::ScreenRig {
+class BuybackRig : public test::ScreenRig, public test::TestWorld {
  public:
   BuybackRig() : ScreenRig(40, {900, 800}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    api = std::make_shared<ApiClient>(std::move(config));
-    AuthUser owner;
-    owner.id = QStringLiteral("usr_1");
-    owner.role = QStringLiteral("owner");
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store_),
-        overrideWithValue(apiClientProvider, api),
+    makeContainer({
         overrideWith(isGadgetProvider, [](Ref &ref) { return ref.watch(buybackRigGadgetProvider); }),
         overrideWithValue(brandNameProvider, QStringLiteral("Brindexa")),
-        overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
         overrideWith(posPrinterProvider, [](Ref &ref) { return ref.watch(buybackRigPrinterProvider); }),
         overrideWithValue(posHardwareProvider, std::static_pointer_cast<PosHardware>(hardware)),
         overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
@@ -75,6 +61,11 @@ class BuybackRig : public test::ScreenRig {
         overrideWithValue(landingRouteProvider, QStringLiteral("/home/today")),
         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher)),
     });
+    AuthUser owner;
+    owner.id = QStringLiteral("usr_1");
+    owner.role = QStringLiteral("owner");
+    signIn(Workspace{QStringLiteral("shop"), server.origin()}, owner);
+    api = container->read(apiClientProvider);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/today", "/home/inventory", "/home/trade-in/intakes", "/home/trade-in/intakes/:id"}) {
       Route route;
@@ -156,12 +147,9 @@ class BuybackRig : public test::ScreenRig {
   int listRequests() const { return server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/trade-ins")); }
 
   QTemporaryDir folder;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
-  test::LoopbackHttpServer server;
   test::LoopbackHttpServer otherOrigin;
+  // The shop's client, as the screens read it.
   std::shared_ptr<ApiClient> api;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::shared_ptr<SlipHardware> hardware = std::make_shared<SlipHardware>();
   std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
@@ -171,9 +159,6 @@ class BuybackRig : public test::ScreenRig {
   std::map<std::string, Json> details;
   QList<QUrlQuery> queries;
   bool failList = false;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::trade_in_test

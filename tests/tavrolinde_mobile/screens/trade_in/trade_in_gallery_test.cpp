@@ -77,8 +77,8 @@ TEST(TradeInGallery, RendersTheBuybackForm) {
         TradeInRig rig;
         TradeInIntakeDraft draft;
         draft.modelName = QStringLiteral("Pixel 7");
-        test::awaitTask(TradeInIntakeDraftStore(rig.store, rig.clock.get()).save(QStringLiteral("shop"), draft));
-        rig.clock->advance(std::chrono::hours(5));
+        test::awaitTask(TradeInIntakeDraftStore(rig.store, &rig.clock).save(QStringLiteral("shop"), draft));
+        rig.clock.advance(std::chrono::hours(5));
         rig.showForm(bn, brightness, {900, 700});
         rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-banner")) != nullptr; });
         EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-form-banner"), bn, brightness));

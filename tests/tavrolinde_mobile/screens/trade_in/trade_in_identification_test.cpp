@@ -230,7 +230,7 @@ TEST(TradeInSellerPicker, ARestoredSellerIsLinked) {
   TradeInRig rig;
   TradeInIntakeDraft draft;
   draft.sellerName = QStringLiteral("নাসরিন আক্তার");
-  test::awaitTask(TradeInIntakeDraftStore(rig.store, rig.clock.get()).save(QStringLiteral("shop"), draft));
+  test::awaitTask(TradeInIntakeDraftStore(rig.store, &rig.clock).save(QStringLiteral("shop"), draft));
   auto *form = rig.showForm();
   EXPECT_EQ(form->sellerPicker()->mode(), IntakeSellerPicker::SellerMode::search);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-resume")) != nullptr; }));

@@ -200,14 +200,14 @@ TEST(TradeInIntakeDraftOnScreen, QuietWriteAtOnceOnPauseAndNoSecrets) {
   ASSERT_TRUE(stored);
   const Json envelope = Json::parse(stored->toStdString());
   EXPECT_EQ(envelope["version"], 2);
-  EXPECT_EQ(envelope["savedAt"].get<qint64>(), rig.clock->nowMillis());
+  EXPECT_EQ(envelope["savedAt"].get<qint64>(), rig.clock.nowMillis());
   EXPECT_EQ(envelope["data"].begin().key(), "full_kyc_mode");
   EXPECT_EQ(envelope["data"]["model_name"], "iPhone 12");
   EXPECT_FALSE(stored->contains(QStringLiteral("9753")));
   EXPECT_FALSE(stored->contains(QStringLiteral("1990123456789")));
 
   rig.type(QStringLiteral("tradein-battery-field"), QStringLiteral("91"));
-  rig.clock->advance(std::chrono::seconds(5));
+  rig.clock.advance(std::chrono::seconds(5));
   rig.container->set(appLifecycleProvider, AppLifecycleState::paused);
   rig.settle();
   EXPECT_EQ(Json::parse(rig.storedDraft()->toStdString())["data"]["battery"], "91");
@@ -229,7 +229,7 @@ TEST(TradeInIntakeDraftOnScreen, LeaveReturnResumeAndItsAutosave) {
     envelope["data"]["region"] = "usa";
     test::awaitTask(rig.store->write(tradeInIntakeDraftKey(QStringLiteral("shop")), QString::fromStdString(envelope.dump())));
   }
-  rig.clock->advance(std::chrono::minutes(3));
+  rig.clock.advance(std::chrono::minutes(3));
   auto *form = rig.showForm();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-banner")) != nullptr; }));
   EXPECT_EQ(rig.labelText(QStringLiteral("tradein-resume-draft-title")), QStringLiteral("Resume your saved trade-in draft? (3 min ago)"));
@@ -254,7 +254,7 @@ TEST(TradeInIntakeDraftOnScreen, UnknownRegionAndNoCatalogueLinkComeBack) {
   draft.region = QStringLiteral("Mars");
   draft.catalogProductId = QStringLiteral("gc_s21");
   draft.catalogSource = QStringLiteral("gadget");
-  test::awaitTask(TradeInIntakeDraftStore(rig.store, rig.clock.get()).save(QStringLiteral("shop"), draft));
+  test::awaitTask(TradeInIntakeDraftStore(rig.store, &rig.clock).save(QStringLiteral("shop"), draft));
   auto *form = rig.showForm();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-resume")) != nullptr; }));
   rig.click(QStringLiteral("tradein-resume-draft-resume"));
@@ -267,7 +267,7 @@ TEST(TradeInIntakeDraftOnScreen, DiscardFromTheBannerAndFromTheAppBar) {
   TradeInRig rig;
   TradeInIntakeDraft draft;
   draft.modelName = QStringLiteral("Galaxy S21");
-  test::awaitTask(TradeInIntakeDraftStore(rig.store, rig.clock.get()).save(QStringLiteral("shop"), draft));
+  test::awaitTask(TradeInIntakeDraftStore(rig.store, &rig.clock).save(QStringLiteral("shop"), draft));
   auto *form = rig.showForm();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-discard")) != nullptr; }));
   rig.click(QStringLiteral("tradein-resume-draft-discard"));  // no question asked
@@ -299,7 +299,7 @@ TEST(TradeInIntakeDraftOnScreen, StrictFlagOverAResumedQuickDraft) {
   draft.device = QStringLiteral("490154203237518");
   draft.sellPrice = QStringLiteral("45000");
   draft.buybackCost = QStringLiteral("38000");
-  test::awaitTask(TradeInIntakeDraftStore(rig.store, rig.clock.get()).save(QStringLiteral("shop"), draft));
+  test::awaitTask(TradeInIntakeDraftStore(rig.store, &rig.clock).save(QStringLiteral("shop"), draft));
   auto *form = rig.showForm();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-resume")) != nullptr; }));
   rig.click(QStringLiteral("tradein-resume-draft-resume"));

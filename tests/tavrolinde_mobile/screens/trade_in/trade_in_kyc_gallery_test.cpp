@@ -55,13 +55,13 @@ TEST(TradeInKycGallery, RendersTheIdentitySection) {
       EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-kyc-dob-picker"), bn, brightness));
       rig.click(QStringLiteral("tradein-kyc-dob-ok"));
       rig.settleUntil([&] { return form->sellerDob().has_value(); });
-      rig.clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(6, 0), Qt::UTC));  // a day short of 18
+      rig.clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(6, 0), Qt::UTC));  // a day short of 18
       rig.type(QStringLiteral("tradein-kyc-mother-field"), QStringLiteral("Nasima Begum"));
       rig.type(QStringLiteral("tradein-kyc-seller-name-field"), QStringLiteral(" "));  // an edit shows the day's change
       scrollToKyc(rig);
       EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-kyc-section-errors"), bn, brightness));
 
-      rig.clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
+      rig.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
       rig.edit(QStringLiteral("tradein-kyc-seller-email-field"))->setText(QStringLiteral("rahim@shop.com.bd"));
       rig.type(QStringLiteral("tradein-kyc-nominee-name-field"), bn ? QStringLiteral("নাসরিন আক্তার") : QStringLiteral("Nasrin Akter"));
       rig.click(QStringLiteral("tradein-kyc-nominee-consent-check"));

@@ -176,7 +176,7 @@ TEST(TradeInKycMedia, QueueingWritesOneRowPerItemAndReplacesThemForTheSameIntake
   const Result<int, KycMediaQueueFailure> queued = test::awaitTask(form->enqueueKycMedia(intake, QStringLiteral("pun_1")));
   ASSERT_TRUE(queued.isOk());
   EXPECT_EQ(queued.value(), 3);
-  QueuedTradeInMediaRepository repository(rig.database, QStringLiteral("shop"), *rig.clock);
+  QueuedTradeInMediaRepository repository(rig.database, QStringLiteral("shop"), rig.clock);
   QList<QueuedTradeInMedia> rows = repository.mediaForIntake(intake);
   ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows.at(0).kind, QStringLiteral("seller_id_front"));
@@ -206,7 +206,7 @@ TEST(TradeInKycMedia, QueueingThatCannotFinishSaysWhichItem) {
   EXPECT_EQ(unopened.error().kind, QString());
 
   rig.openDatabase();
-  auto repository = std::make_shared<QueuedTradeInMediaRepository>(rig.database, QStringLiteral("shop"), *rig.clock);
+  auto repository = std::make_shared<QueuedTradeInMediaRepository>(rig.database, QStringLiteral("shop"), rig.clock);
   KycPhotos photos;
   photos.set(QStringLiteral("seller_id_front"), jpegPhoto(QStringLiteral("f.jpg")));
   photos.set(QStringLiteral("device_photo_1"), jpegPhoto(QStringLiteral("d.jpg")));  // not an identity kind: skipped

@@ -78,7 +78,7 @@ TEST(TradeInKycSection, TheLatestBirthDateOfferedIsEighteenYearsAgoToday) {
             QDateTime(QDate(2008, 12, 14), QTime(0, 0), Qt::OffsetFromUTC, 6 * 3600).toMSecsSinceEpoch());
 
   // The same birth date seen a day earlier is a day short of 18.
-  rig.clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(6, 0), Qt::UTC));
+  rig.clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(6, 0), Qt::UTC));
   rig.type(QStringLiteral("tradein-kyc-father-field"), QStringLiteral("x"));
   rig.type(QStringLiteral("tradein-kyc-seller-name-field"), QStringLiteral("R"));
   EXPECT_FALSE(form->sellerIs18Plus());
@@ -92,7 +92,7 @@ TEST(TradeInKycSection, TheLatestBirthDateOfferedIsEighteenYearsAgoToday) {
 
 TEST(TradeInKycSection, OnTheTwentyNinthOfFebruaryTheLatestDateRollsToTheFirstOfMarch) {
   TradeInRig rig;
-  rig.clock->setNow(QDateTime(QDate(2028, 2, 29), QTime(6, 0), Qt::UTC));
+  rig.clock.setNow(QDateTime(QDate(2028, 2, 29), QTime(6, 0), Qt::UTC));
   auto *form = showFullForm(rig);
   QCalendarWidget *calendar = openDobPicker(rig);
   ASSERT_TRUE(calendar);
@@ -100,7 +100,7 @@ TEST(TradeInKycSection, OnTheTwentyNinthOfFebruaryTheLatestDateRollsToTheFirstOf
   rig.click(QStringLiteral("tradein-kyc-dob-ok"));
   ASSERT_TRUE(rig.settleUntil([&] { return form->sellerDob().has_value(); }));
   EXPECT_EQ(rig.labelText(QStringLiteral("tradein-kyc-dob-error")), QStringLiteral("Under 18"));
-  rig.clock->setNow(QDateTime(QDate(2028, 3, 1), QTime(6, 0), Qt::UTC));
+  rig.clock.setNow(QDateTime(QDate(2028, 3, 1), QTime(6, 0), Qt::UTC));
   EXPECT_TRUE(form->sellerIs18Plus());
 
   // A seller born on 29 February comes of age on 1 March in a year without it.
@@ -179,10 +179,10 @@ TEST(TradeInKycSection, AVerifiedNumberKeepsItsBadgeInAnyWritingForADay) {
   EXPECT_TRUE(rig.visible(QStringLiteral("tradein-kyc-seller-phone-verified-badge"))) << "restored within the day";
 
   // Verified at 06:00 UTC on 14 December (1797228000): it counts for 86,399 seconds, not 86,400.
-  rig.clock->setNow(QDateTime::fromSecsSinceEpoch(1797228000 + 86399, Qt::UTC));
+  rig.clock.setNow(QDateTime::fromSecsSinceEpoch(1797228000 + 86399, Qt::UTC));
   phone->setText(QStringLiteral("8801711000001"));
   EXPECT_TRUE(form->sellerPhoneVerified());
-  rig.clock->setNow(QDateTime::fromSecsSinceEpoch(1797228000 + 86400, Qt::UTC));
+  rig.clock.setNow(QDateTime::fromSecsSinceEpoch(1797228000 + 86400, Qt::UTC));
   phone->setText(QStringLiteral("01711000001"));
   EXPECT_FALSE(form->sellerPhoneVerified());
   EXPECT_FALSE(rig.visible(QStringLiteral("tradein-kyc-seller-phone-verified-badge")));
@@ -283,7 +283,7 @@ TEST(TradeInKycSection, ChoicesOutsideTheTablesSelectNoChip) {
   draft.modelName = QStringLiteral("Galaxy S21");
   draft.idType = QStringLiteral("voter_card");
   draft.nomineeRelation = QStringLiteral("cousin");
-  TradeInIntakeDraftStore store(rig.store, rig.clock.get());
+  TradeInIntakeDraftStore store(rig.store, &rig.clock);
   test::awaitTask(store.save(QStringLiteral("shop"), draft));
   auto *form = rig.showForm();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-resume")) != nullptr; }));

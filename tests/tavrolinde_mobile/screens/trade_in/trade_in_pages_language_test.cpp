@@ -72,7 +72,7 @@ void openResumeBanner(TradeInRig &rig, bool bengali) {
   rig.type(QStringLiteral("tradein-model-field"), QStringLiteral("Pixel 7"));
   rig.closeWindow();  // leaving saves the draft at once
   ASSERT_TRUE(rig.settleUntil([&] { return rig.storedDraft().has_value(); }));
-  rig.clock->advance(std::chrono::minutes(3));
+  rig.clock.advance(std::chrono::minutes(3));
   rig.showForm(bengali);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-resume-draft-banner")) != nullptr; }));
 }

@@ -78,7 +78,7 @@ class HandoffRig : public TradeInRig {
 
 TEST(TradeInPhoneHandoff, AFailedStartShowsItsLineAndIsLoggedOnce) {
   HandoffRig rig;
-  test::purchasing_support::CrashLogCapture crashes(*rig.clock);
+  test::purchasing_support::CrashLogCapture crashes(rig.clock);
   rig.showPanel();
   EXPECT_EQ(rig.labelText(QStringLiteral("tradein-phone-handoff-hint")), QStringLiteral("Scan a QR with any phone — photos and the video land here live."));
   rig.server.enqueue(QStringLiteral("POST"), kMint, dataAnswer(Json{{"token", "t"}, {"capture_url", "u"}}));
@@ -144,7 +144,7 @@ TEST(TradeInPhoneHandoff, PollsNeverOverlapAStalledDownload) {
 
 TEST(TradeInPhoneHandoff, AFailingDownloadIsReportedOnceOverManyPolls) {
   HandoffRig rig;
-  test::purchasing_support::CrashLogCapture crashes(*rig.clock);
+  test::purchasing_support::CrashLogCapture crashes(rig.clock);
   rig.server.route(QStringLiteral("GET"), objectPath("consent_video"), LoopbackHttpResponse::empty(204));
   rig.server.route(QStringLiteral("GET"), kStaging, readback(Json::array({staged("consent_video", 100, "video/webm")})));
   rig.showPanel();
@@ -159,7 +159,7 @@ TEST(TradeInPhoneHandoff, AFailingDownloadIsReportedOnceOverManyPolls) {
 
 TEST(TradeInPhoneHandoff, ARefusedCaptureIsOfferedAgainAndReportedOnce) {
   HandoffRig rig;
-  test::purchasing_support::CrashLogCapture crashes(*rig.clock);
+  test::purchasing_support::CrashLogCapture crashes(rig.clock);
   rig.accept = false;
   rig.server.route(QStringLiteral("GET"), kStaging, readback(Json::array({staged("seller_selfie", 100)})));
   rig.showPanel();

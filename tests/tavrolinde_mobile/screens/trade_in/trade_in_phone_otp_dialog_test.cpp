@@ -50,7 +50,7 @@ TEST(TradeInPhoneOtpDialog, AnAlreadyVerifiedNumberClosesAtOnceWithNow) {
   // The sheet goes before the form hears its answer: wait for the form.
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialog() && rig.form->sellerPhoneVerified(); }));
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), kRequest), 1) << "one request on opening";
-  EXPECT_EQ(rig.form->currentDraft().sellerPhoneVerifiedAtEpoch, std::optional<qint64>(rig.clock->nowMicros() / 1'000'000));
+  EXPECT_EQ(rig.form->currentDraft().sellerPhoneVerifiedAtEpoch, std::optional<qint64>(rig.clock.nowMicros() / 1'000'000));
 }
 
 TEST(TradeInPhoneOtpDialog, ResendTooSoonLetsTheOldCodeBeTypedAndCountsDown) {
@@ -175,7 +175,7 @@ TEST(TradeInPhoneOtpDialog, ANumberThatIsNotABangladeshMobileOpensNothing) {
   OtpDialogRig rig;
   rig.form = rig.showForm();
   const std::optional<qint64> result = test::awaitTask(showPhoneOtpDialog(rig.form, std::make_shared<TradeInPhoneOtpClient>(rig.client),
-                                                                          QStringLiteral("02-9876543"), *rig.clock, *rig.timers));
+                                                                          QStringLiteral("02-9876543"), rig.clock, rig.timers));
   EXPECT_EQ(result, std::nullopt);
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), kRequest), 0);
   EXPECT_FALSE(rig.visible(QStringLiteral("tradein-phone-otp-dialog")));

@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -28,6 +29,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -94,12 +96,11 @@ struct TradeInRigOptions {
   bool withApi = true;
 };
 
-class TradeInRig : public test::ScreenRig {
+class TradeInRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit TradeInRig(TradeInRigOptions options = {}) : ScreenRig(60, {1000, 900}), options_(std::move(options)) {
     registerBundledFonts();
-    clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
     // Answers the screens read unless a test queues its own.
     server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
                  dataAnswer(Json{{"items", Json::array({Json{{"id", "brn_1"}, {"name", "Bashundhara City"}, {"is_active", true}},
@@ -116,41 +117,43 @@ class TradeInRig : public test::ScreenRig {
     closeWindow();
     router.reset();
     container.reset();
-    if (database) database->close();
   }
 
-  // A fresh container (and router) over the rig's store and server.
+  // A fresh container (and router) over the rig's store and server, signed in again.
   void makeContainer() {
     router.reset();
     container.reset();
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = options_.slug;
-    config.store = store;
-    config.timers = timers.get();
-    client = std::make_shared<ApiClient>(std::move(config));
+    std::vector<Override> overrides{
+        overrideWithValue(photoSourceProvider, std::static_pointer_cast<PhotoSource>(photos)),
+        overrideWithValue(videoSourceProvider,
+                          std::static_pointer_cast<VideoSource>(std::make_shared<DeviceVideoSource>(
+                              videoDialogs, [this](const QString &) { return probedDurationMs; }, documentsFolder()))),
+        overrideWithValue(consentVideoDocumentsFolderProvider, documentsFolder()),
+    };
+    if (!options_.withApi) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
     std::optional<AuthUser> user;
     if (options_.role) {
       user = AuthUser{};
       user->id = QStringLiteral("usr_1");
       user->role = *options_.role;
     }
-    std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(clock.get())),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(timers.get())),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(apiClientProvider, options_.withApi ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(photoSourceProvider, std::static_pointer_cast<PhotoSource>(photos)),
-        overrideWithValue(videoSourceProvider,
-                          std::static_pointer_cast<VideoSource>(std::make_shared<DeviceVideoSource>(
-                              videoDialogs, [this](const QString &) { return probedDurationMs; }, documentsFolder()))),
-        overrideWithValue(consentVideoDocumentsFolderProvider, documentsFolder()),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options_.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{options_.slug, server.origin()})),
-    };
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    Workspace workspace{options_.slug, server.origin()};
+    workspace.businessType = businessVerticalWireName(options_.vertical);
+    if (options_.slug.isEmpty()) {
+      // A workspace without a slug cannot be saved or signed in to: it is put in as it is, with the user.
+      overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(workspace)));
+      overrides.push_back(overrideWithValue(currentUserProvider, user));
+      overrides.push_back(overrideWithValue(businessTypeProvider, options_.vertical));
+    }
+    TestWorld::makeContainer(std::move(overrides));
+    if (!options_.slug.isEmpty()) {
+      if (user) {
+        signIn(workspace, *user);
+      } else {
+        test::activateWorkspace(*container, workspace);
+      }
+    }
+    client = container->read(apiClientProvider);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/more", "/home/trade-in/new", "/home/trade-in/intakes", "/home/trade-in/intakes/:id",
                                 "/home/trade-in/sellers"}) {
@@ -197,7 +200,7 @@ class TradeInRig : public test::ScreenRig {
   }
   // Moves the fake time on and lets the event loop deliver what that started.
   void advance(int ms) {
-    timers->advance(std::chrono::milliseconds(ms));
+    timers.advance(std::chrono::milliseconds(ms));
     settle(30);
   }
   QLineEdit *edit(const QString &name) const { return find<QLineEdit>(name); }
@@ -212,13 +215,10 @@ class TradeInRig : public test::ScreenRig {
   }
   int requestsTo(const QString &path) const { return server.requestCount(QStringLiteral("GET"), path); }
 
-  std::unique_ptr<test::FakeClock> clock = std::make_unique<test::FakeClock>();
-  std::unique_ptr<test::FakeTimerFactory> timers = std::make_unique<test::FakeTimerFactory>(*clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<SecureStore> store;
+  // The world's encrypted store; another rig's may be put in its place before makeContainer().
+  std::shared_ptr<SecureStore> &store = secrets.store;
+  // The active workspace's client, as the screens read it.
   std::shared_ptr<ApiClient> client;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   std::shared_ptr<ScriptedPhotoSource> photos = std::make_shared<ScriptedPhotoSource>();
   std::shared_ptr<test::FakeMediaDialogs> videoDialogs = std::make_shared<test::FakeMediaDialogs>();

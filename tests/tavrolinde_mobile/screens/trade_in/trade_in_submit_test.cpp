@@ -313,13 +313,13 @@ TEST_F(FullKycSubmit, TheIdentityRecordInKeyOrder) {
                                       "nominee_consent_acknowledged", "consent_given", "consent_at_device", "consent_version"}));
   EXPECT_EQ(kyc["intake_id"], form->intakeId()->toStdString());
   EXPECT_EQ(kyc["consent_version"], "v1");
-  EXPECT_EQ(kyc["consent_at_device"], rig.clock->nowMillis() / 1000);
+  EXPECT_EQ(kyc["consent_at_device"], rig.clock.nowMillis() / 1000);
   // The birth date is a calendar date: its midnight at UTC+6.
   const QDate dob = *form->sellerDob();
   EXPECT_EQ(kyc["dob"], QDateTime(dob, QTime(0, 0), QTimeZone(6 * 3600)).toSecsSinceEpoch());
   EXPECT_FALSE(kyc.contains("nominee_id_number")) << "no nominee ID number: neither nominee ID key";
   EXPECT_TRUE(form->field(F::idNumber)->text().isEmpty()) << "the ID number is emptied after the save";
-  QueuedTradeInMediaRepository media(rig.database, QStringLiteral("shop"), *rig.clock);
+  QueuedTradeInMediaRepository media(rig.database, QStringLiteral("shop"), rig.clock);
   EXPECT_EQ(media.mediaForIntake(*form->intakeId()).size(), 2);
 }
 

@@ -143,7 +143,7 @@ TEST(VehicleBulkImportScreen, ImportFailuresShowTheClientsMessage) {
     EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("vehicle-bulk-import-pick"))->isEnabled()) << c.name;
     if (c.timeOut) {
       ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("POST"), kImport) == 1; })) << c.name;
-      rig.timers->advance(std::chrono::seconds(31));
+      rig.timers.advance(std::chrono::seconds(31));
     }
     EXPECT_TRUE(rig.settleUntil([&] { return rig.labelText(QStringLiteral("vehicle-bulk-import-error")) == QString::fromUtf8(c.text); }))
         << c.name << ": " << rig.labelText(QStringLiteral("vehicle-bulk-import-error")).toStdString();

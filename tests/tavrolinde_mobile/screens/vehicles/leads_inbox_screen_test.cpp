@@ -255,7 +255,7 @@ TEST(VehicleLeadsInbox, TheStaffListComesOnlyForAReassigningRoleAndAFailureLeave
     ASSERT_TRUE(rig.settleUntil([&] { return rig.card(QStringLiteral("l1")) != nullptr; }));
     const bool expectStaff = std::string(c.answer) == "ok" && c.asked;
     if (expectStaff) { ASSERT_TRUE(rig.settleAdvancing([&] { return rig.visible(QStringLiteral("vehicle-lead-assign-to-l1")) != nullptr; })); }
-    for (int i = 0; i < 10; ++i) rig.timers->advance(std::chrono::milliseconds(400)), rig.settle();
+    for (int i = 0; i < 10; ++i) rig.timers.advance(std::chrono::milliseconds(400)), rig.settle();
     EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kUsersPath) > 0, c.asked);
     EXPECT_EQ(rig.visible(QStringLiteral("vehicle-lead-assign-to-l1")) != nullptr, expectStaff);
     EXPECT_EQ(rig.filterEntries().size(), expectStaff ? 4 : 3);

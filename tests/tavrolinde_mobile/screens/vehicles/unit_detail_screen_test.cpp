@@ -56,7 +56,7 @@ TEST(VehicleUnitDetailLoad, AKnownUnitShowsAtOnceWithoutAConnectionAndTheSpinner
     ASSERT_FALSE(rig.visible(QStringLiteral("vehicle-unit-detail-loading")));
     ASSERT_TRUE(rig.visible(QStringLiteral("vehicle-unit-detail-content")));
     rig.settle(20);
-    rig.timers->advance(std::chrono::milliseconds(400));
+    rig.timers.advance(std::chrono::milliseconds(400));
   }
   ASSERT_TRUE(rig.idle());
   EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-unit-detail-content")));

@@ -55,7 +55,7 @@ class EditRig : public UnitDetailRig {
     EXPECT_EQ(rows[0].first, QStringLiteral("vehicle_unit.update"));
     return rows[0].second["fields"];
   }
-  qint64 nowSecs() const { return clock->nowUtc().toSecsSinceEpoch(); }
+  qint64 nowSecs() const { return clock.nowUtc().toSecsSinceEpoch(); }
 };
 
 TEST(VehicleUnitEditSheet, SaveSendsOnlyWhatChangedAndNeverAnEmptiedUnreadableOrUntouchedValue) {

@@ -3,7 +3,6 @@
 // window offscreen: workspace "motors-a" of a motors dealer, signed in as its owner unless told otherwise.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -15,9 +14,9 @@
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -27,11 +26,10 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -79,60 +77,38 @@ struct VehicleRigOptions {
   std::vector<Override> extraOverrides;
 };
 
-class VehicleRig : public test::ScreenRig {
+class VehicleRig : public test::ScreenRig, public test::TestWorld {
  public:
   static inline const QString kSlug = QStringLiteral("motors-a");
 
-  explicit VehicleRig(VehicleRigOptions options = {}) : ScreenRig(60, {1100, 860}), options_(std::move(options)) {
+  explicit VehicleRig(VehicleRigOptions options = {}) : ScreenRig(60, {1100, 860}) {
     registerBundledFonts();
-    clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/alerts"), dataAnswer(Json{{"new_leads", 0}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/verification"), dataAnswer(Json{{"status", "none"}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/units"), dataAnswer(Json{{"items", Json::array()}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), dataAnswer(Json{{"marketplace_enabled", false}}));
-    makeContainer();
-    openDatabase();
-  }
-  ~VehicleRig() {
-    closeWindow();
-    router.reset();
-    container.reset();
-    if (database) database->close();
-  }
-
-  void makeContainer() {
-    ApiClient::Config config;
-    config.workerUrl = options_.refusedPort ? QStringLiteral("http://127.0.0.1:1") : server.origin();
-    config.slug = kSlug;
-    config.store = store;
-    config.timers = timers.get();
-    client = std::make_shared<ApiClient>(std::move(config));
-    std::optional<AuthUser> user;
-    if (options_.role) {
-      user = AuthUser{};
-      user->id = options_.userId.value_or(QString());
-      user->email = QStringLiteral("owner@motors.test");
-      user->role = *options_.role;
-      user->permissions = options_.permissions;
-      user->hasPin = true;
-    }
-    std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(clock.get())),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(timers.get())),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(apiClientProvider, options_.withoutApiClient ? std::shared_ptr<ApiClient>() : client),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options_.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{kSlug, server.origin()})),
-        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    };
-    if (!options_.unitsRepository) {
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))};
+    if (options.withoutApiClient) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
+    if (!options.unitsRepository) {
       overrides.push_back(overrideWithValue(vehicleUnitsRepositoryProvider, std::shared_ptr<VehicleUnitsRepository>()));
     }
-    for (const Override &extra : options_.extraOverrides) overrides.push_back(extra);
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    for (const Override &extra : options.extraOverrides) overrides.push_back(extra);
+    makeContainer(std::move(overrides));
+    // The workspace's client talks to its origin: the loopback server, or a port nobody listens on.
+    Workspace workspace{kSlug, options.refusedPort ? QStringLiteral("http://127.0.0.1:1") : server.origin()};
+    workspace.businessType = businessVerticalWireName(options.vertical);
+    if (options.role) {
+      AuthUser user;
+      user.id = options.userId.value_or(QString());
+      user.email = QStringLiteral("owner@motors.test");
+      user.role = *options.role;
+      user.permissions = options.permissions;
+      user.hasPin = true;
+      signIn(workspace, user);
+    } else {
+      test::activateWorkspace(*container, workspace);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/more", "/home/vehicles", "/home/vehicles/intake", "/home/vehicles/bulk-import", "/home/vehicles/bookings",
                                 "/home/vehicles/leads", "/home/vehicles/test-drives", "/home/vehicles/reports", "/home/vehicles/settings",
@@ -145,8 +121,12 @@ class VehicleRig : public test::ScreenRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
     router->go(QStringLiteral("/home/vehicles"));
   }
+  ~VehicleRig() {
+    closeWindow();
+    router.reset();
+    container.reset();
+  }
 
-  void openDatabase() { database = test::awaitTask(container->future(appDatabaseProvider)); }
   std::shared_ptr<VehicleUnitsRepository> units() { return container->read(vehicleUnitsRepositoryProvider); }
   std::shared_ptr<OutboxWriter> outbox() { return container->read(outboxWriterProvider); }
   void addProduct(const QString &id, const QString &name) {
@@ -187,7 +167,7 @@ class VehicleRig : public test::ScreenRig {
   bool settleAdvancing(const std::function<bool()> &done, int rounds = 50) {
     for (int i = 0; i < rounds; ++i) {
       if (settleUntil(done, 100)) return true;
-      timers->advance(std::chrono::milliseconds(400));
+      timers.advance(std::chrono::milliseconds(400));
     }
     return done();
   }
@@ -200,19 +180,8 @@ class VehicleRig : public test::ScreenRig {
     return server.requestsTo(method, path).constLast();
   }
 
-  std::unique_ptr<test::FakeClock> clock = std::make_unique<test::FakeClock>();
-  std::unique_ptr<test::FakeTimerFactory> timers = std::make_unique<test::FakeTimerFactory>(*clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<ApiClient> client;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  VehicleRigOptions options_;
-  QTemporaryDir folder_;
 };
 
 }  // namespace tavro::vehicles_test

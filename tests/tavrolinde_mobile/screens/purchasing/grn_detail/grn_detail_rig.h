@@ -14,8 +14,8 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -28,6 +28,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/sync_server_fixture.h"
+#include "tests/support/test_world.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,44 +60,31 @@ struct GrnRigOptions {
   std::vector<Override> extra{};
 };
 
-class GrnDetailRig : public test::ScreenRig {
+class GrnDetailRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit GrnDetailRig(GrnRigOptions options = {}) : ScreenRig(60, {1000, 900}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store = std::make_shared<SecureStore>(QDir(folder_.path()).filePath(QStringLiteral("store")));
-    test::awaitTask(store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = kShop;
-    config.store = store;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
+    test::awaitTask(secrets.store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     // Saved files go to a folder of their own, apart from anything the screen keeps.
-    dialogs->saveFolder = QDir(folder_.path()).filePath(QStringLiteral("saved"));
+    dialogs->saveFolder = QDir(saves_.path()).filePath(QStringLiteral("saved"));
     QDir().mkpath(*dialogs->saveFolder);
-    std::optional<AuthUser> user;
-    if (options.signedIn) {
-      AuthUser signedIn;
-      signedIn.id = kUser;
-      signedIn.role = QStringLiteral("owner");
-      signedIn.hasPin = true;
-      user = signedIn;
-    }
-    std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, options.withApi ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{kShop, server.origin()})),
-        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    };
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))};
+    if (!options.withApi) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
     for (Override &item : options.extra) overrides.push_back(std::move(item));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    database = test::awaitTask(container->future(appDatabaseProvider));
+    makeContainer(std::move(overrides));
+    Workspace workspace{kShop, server.origin()};
+    workspace.businessType = businessVerticalWireName(options.vertical);
+    if (options.signedIn) {
+      AuthUser user;
+      user.id = kUser;
+      user.role = QStringLiteral("owner");
+      user.hasPin = true;
+      signIn(workspace, user);
+    } else {
+      test::activateWorkspace(*container, workspace);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/receipts/new", "/home/purchasing/receipts/:id",
                                 "/home/purchasing/invoices/new"}) {
@@ -113,7 +101,6 @@ class GrnDetailRig : public test::ScreenRig {
     sync_.reset();
     router.reset();
     container.reset();
-    database->close();
   }
 
   SqliteDatabase &db() { return database->connection(); }
@@ -143,9 +130,9 @@ class GrnDetailRig : public test::ScreenRig {
       ApiClient::Config api;
       api.workerUrl = pushServer.origin();
       api.slug = kShop;
-      api.store = store;
+      api.store = secrets.store;
       config.client = std::make_shared<ApiClient>(std::move(api));
-      config.store = store;
+      config.store = secrets.store;
       config.events = std::make_shared<RejectedEventsController>();
       config.timers = &timers;
       config.clock = &clock;
@@ -168,21 +155,12 @@ class GrnDetailRig : public test::ScreenRig {
     return label ? label->text() : QString();
   }
 
-  // Kept for the whole run, as the receiving rig does: a request still settling after the rig is gone may
-  // ask them for a timer.
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   test::SyncServerFixture pushServer;
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<ApiClient> client;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 
  private:
-  QTemporaryDir folder_;
+  QTemporaryDir saves_;
   std::unique_ptr<OutboxSync> sync_;
 };
 

@@ -1,16 +1,15 @@
-// The purchasing hub and the supplier return screens over a loopback server as the cloud API, the fake
-// clock and timers, fake file dialogs and a themed window offscreen, for user "usr_1" (PIN set) of
-// workspace "shop". The router knows the routes the screens name.
+// The purchasing hub and the supplier return screens over a loopback server as the cloud API, the program's
+// database in a temporary folder, the fake clock and timers, fake file dialogs and a themed window offscreen,
+// for user "usr_1" (PIN set) of workspace "shop". The router knows the routes the screens name.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -21,6 +20,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,42 +52,31 @@ struct ReturnsRigOptions {
   std::vector<Override> extra;
 };
 
-class ReturnsRig : public test::ScreenRig {
+class ReturnsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ReturnsRig(ReturnsRigOptions options = ReturnsRigOptions()) : ScreenRig(60, {1000, 860}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store = std::make_shared<SecureStore>(QDir(folder_.path()).filePath(QStringLiteral("store")));
-    test::awaitTask(store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = kShop;
-    config.store = store;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
+    test::awaitTask(secrets.store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     // Saved files go to a folder of their own, apart from anything the screen keeps.
-    dialogs->saveFolder = QDir(folder_.path()).filePath(QStringLiteral("saved"));
+    dialogs->saveFolder = QDir(saves_.path()).filePath(QStringLiteral("saved"));
     QDir().mkpath(*dialogs->saveFolder);
-    std::optional<AuthUser> user;
-    if (options.signedIn) {
-      AuthUser signedIn;
-      signedIn.id = kUser;
-      signedIn.role = QStringLiteral("owner");
-      signedIn.hasPin = true;
-      user = signedIn;
-    }
-    std::vector<Override> overrides{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, options.withApi ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{kShop, server.origin()})),
-        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    };
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))};
+    if (!options.withApi) overrides.push_back(overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()));
     for (Override &item : options.extra) overrides.push_back(std::move(item));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    makeContainer(std::move(overrides));
+    Workspace workspace{kShop, server.origin()};
+    workspace.businessType = businessVerticalWireName(options.vertical);
+    if (options.signedIn) {
+      AuthUser user;
+      user.id = kUser;
+      user.role = QStringLiteral("owner");
+      user.hasPin = true;
+      signIn(workspace, user);
+    } else {
+      test::activateWorkspace(*container, workspace);
+    }
     std::vector<Route> routes;
     const std::pair<const char *, const char *> named[] = {
         {"/home/purchasing", "purchasing"},
@@ -131,18 +120,11 @@ class ReturnsRig : public test::ScreenRig {
     return label ? label->text() : QString();
   }
 
-  // Kept for the whole run: a request still settling after the rig is gone may ask them for a timer.
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<ApiClient> client;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 
  private:
-  QTemporaryDir folder_;
+  QTemporaryDir saves_;
 };
 
 }  // namespace tavro::supplier_returns_test

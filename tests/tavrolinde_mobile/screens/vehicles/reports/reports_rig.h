@@ -3,17 +3,13 @@
 // workspace signed in as its owner unless told otherwise.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -22,6 +18,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QFile>
 #include <QLabel>
@@ -56,32 +53,24 @@ struct ReportsRigOptions {
   bool signedOut = false;
 };
 
-class ReportsRig : public test::ScreenRig {
+class ReportsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ReportsRig(ReportsRigOptions options = {}) : ScreenRig(60, {1100, 900}) {
     registerBundledFonts();
-    clock->setNow(rigNow());
-    store = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("motors-a");
-    config.store = store;
-    config.timers = timers.get();
-    if (!options.signedOut) client = std::make_shared<ApiClient>(std::move(config));
-    AuthUser user;
-    user.id = QStringLiteral("usr_owner");
-    user.email = QStringLiteral("owner@motors.test");
-    user.role = QStringLiteral("owner");
-    std::vector<Override> overrides{
-        overrideWithValue(clockProvider, static_cast<Clock *>(clock.get())),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(timers.get())),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(apiClientProvider, client),
-        overrideWithValue(currentUserProvider, options.signedOut ? std::optional<AuthUser>() : std::optional<AuthUser>(user)),
-        overrideWithValue(businessTypeProvider, options.vertical),
-        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    };
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    clock.setNow(rigNow());
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))};
+    // Signed out there is no workspace to carry the vertical.
+    if (options.signedOut) overrides.push_back(overrideWithValue(businessTypeProvider, options.vertical));
+    makeContainer(std::move(overrides));
+    if (!options.signedOut) {
+      Workspace workspace{QStringLiteral("motors-a"), server.origin()};
+      workspace.businessType = businessVerticalWireName(options.vertical);
+      AuthUser user;
+      user.id = QStringLiteral("usr_owner");
+      user.email = QStringLiteral("owner@motors.test");
+      user.role = QStringLiteral("owner");
+      signIn(workspace, user);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/vehicles", "/home/vehicles/reports"}) {
       Route route;
@@ -106,7 +95,7 @@ class ReportsRig : public test::ScreenRig {
   bool settleAdvancing(const std::function<bool()> &done, int rounds = 60) {
     for (int i = 0; i < rounds; ++i) {
       if (settleUntil(done, 100)) return true;
-      timers->advance(std::chrono::milliseconds(500));
+      timers.advance(std::chrono::milliseconds(500));
     }
     return done();
   }
@@ -148,19 +137,10 @@ class ReportsRig : public test::ScreenRig {
     settle();
   }
 
-  std::unique_ptr<test::FakeClock> clock = std::make_unique<test::FakeClock>();
-  std::unique_ptr<test::FakeTimerFactory> timers = std::make_unique<test::FakeTimerFactory>(*clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<ApiClient> client;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   VehicleReportsScreen *screen = nullptr;
   QTemporaryDir shareFolder;
-
- private:
-  QTemporaryDir folder_;
 };
 
 }  // namespace tavro::vehicle_reports_test
