@@ -105,7 +105,7 @@ void measureInAProcessOfItsOwn(benchmark::State &state) {
   alone.setProcessEnvironment(environment);
   alone.setProcessChannelMode(QProcess::MergedChannels);
   alone.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--benchmark_filter=^BM_StartToFirstFrameWithAFreshDatabase$")});
+              {QStringLiteral("--benchmark_filter=^BM_StartToFirstFrameWithAFreshDatabase/")});
   if (!alone.waitForFinished(120'000) || alone.exitCode() != 0) {
     state.SkipWithError("the start measured in a process of its own did not finish");
     return;
