@@ -63,10 +63,15 @@ std::vector<Override> TestWorld::worldOverrides(const QString &apiOrigin) {
 
 ProviderContainer &TestWorld::makeContainer(std::vector<Override> extra, const QString &apiOrigin) {
   std::vector<Override> overrides = worldOverrides(apiOrigin);
-  for (Override &item : extra) overrides.push_back(std::move(item));
+  bool worldDatabase = true;
+  for (Override &item : extra) {
+    if (item.key() == appDatabaseProvider.key()) worldDatabase = false;
+    overrides.push_back(std::move(item));
+  }
   // The earlier container goes once the new one stands, as when the program starts again.
   container = std::make_unique<ProviderContainer>(std::move(overrides));
-  (void)awaitTask(container->future(appDatabaseProvider));
+  // A database the test puts in may be one it holds back, to see the program before its database opens.
+  if (worldDatabase) (void)awaitTask(container->future(appDatabaseProvider));
   (void)awaitTask(container->notifier(workspacesProvider).load());
   return *container;
 }

@@ -61,8 +61,9 @@ class TestWorld {
   // open yet), the clock and timers, and the API origin (`apiOrigin`, else the loopback server's).
   std::vector<Override> worldOverrides(const QString &apiOrigin = {});
   // A new container, in place of any earlier one, of worldOverrides(apiOrigin) and then `extra` (an override
-  // in `extra` wins over the world's own of the same provider); the database provider is settled and the
-  // saved workspaces loaded before it is handed back.
+  // in `extra` wins over the world's own of the same provider); the database provider is settled (unless
+  // `extra` puts in a database of its own, which the test may be holding back) and the saved workspaces
+  // loaded before it is handed back.
   ProviderContainer &makeContainer(std::vector<Override> extra = {}, const QString &apiOrigin = {});
   // Signs `user` in to `workspace` in the container.
   void signIn(const Workspace &workspace, const AuthUser &user);

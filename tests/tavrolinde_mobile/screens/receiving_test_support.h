@@ -1,7 +1,7 @@
-// The product page and the receiving screens over a real database file in a temporary folder (products,
-// batches, receipts, outbox), a loopback server for what they ask online (lot flags, specifications,
-// promotions), the fake clock and timers, and a themed window offscreen, for a signed-in owner of workspace
-// "shop". The router knows the pages the screens move between without building them.
+// The product page and the receiving screens over the test world: the program's database in a temporary
+// folder (products, batches, receipts, outbox), a loopback server for what they ask online (lot flags,
+// specifications, promotions), the fake clock and timers, and a themed window offscreen, for a signed-in owner
+// of workspace "shop". The router knows the pages the screens move between without building them.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -23,6 +23,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -50,16 +51,15 @@ struct RigOptions {
   std::vector<Override> extra{};
 };
 
-class ReceivingRig : public test::ScreenRig {
+class ReceivingRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ReceivingRig(RigOptions options = {}) : ScreenRig(60, {1000, 800}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder_.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     client = std::make_shared<ApiClient>(std::move(config));
     AuthUser user;
@@ -67,18 +67,16 @@ class ReceivingRig : public test::ScreenRig {
     user.role = options.role;
     user.permissions = options.permissions;
     user.hasPin = options.hasPin;
+    // Signed in by the values a sign-in leaves rather than by saving the workspace: some tests put in a store
+    // that refuses every write, to see the screens carry on without it.
     std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, client),
         overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
         overrideWithValue(businessTypeProvider, options.vertical),
         overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
     };
     for (Override &item : options.extra) overrides.push_back(std::move(item));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    database = test::awaitTask(container->future(appDatabaseProvider));
+    makeContainer(std::move(overrides));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                  test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"promotions", Json::array()}}}}));
     std::vector<Route> routes;
@@ -94,11 +92,10 @@ class ReceivingRig : public test::ScreenRig {
     }
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
   }
+  // The window and the router go before the world: both hold its container.
   ~ReceivingRig() {
     closeWindow();
     router.reset();
-    container.reset();
-    database->close();
   }
 
   SqliteDatabase &db() { return database->connection(); }
@@ -149,17 +146,8 @@ class ReceivingRig : public test::ScreenRig {
   }
   QString location() const { return router->location(); }
 
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<ApiClient> client;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  QTemporaryDir folder_;
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::receiving_test

@@ -83,7 +83,7 @@ struct PrinterPageSetup {
   Brightness brightness = Brightness::light;
   QSize size{1180, 900};
   std::optional<SettingsUser> user = SettingsUser{};
-  std::shared_ptr<AppDatabase> database{};  // none: the program's own
+  std::shared_ptr<AppDatabase> database{};  // none: the world's own
 };
 
 inline SettingsSetup printerSettingsSetup(const PrinterPageSetup &page) {

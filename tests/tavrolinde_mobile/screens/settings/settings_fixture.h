@@ -1,13 +1,14 @@
-// The real program's window over a container of its own: a workspace of a chosen vertical whose API is a
-// loopback server, a signed-in user of a chosen role, a scripted Google sign-in, a URL launcher that
-// records, an updater the test drives and a fake clock. Settings is opened through the router, as the
-// sidebar does, and driven by object names.
+// The real program's window over the test world (its database, store, fake clock and timers, and the
+// loopback server standing for the workspace's API): a workspace of a chosen vertical, a signed-in user of a
+// chosen role, a scripted Google sign-in, a URL launcher that records and an updater the test drives.
+// Settings is opened through the router, as the sidebar does, and driven by object names.
 #pragma once
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_workspace_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -28,6 +29,7 @@
 #include "tests/support/hold_still.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
@@ -83,24 +85,23 @@ inline std::vector<Override> withExtras(const SettingsSetup &setup, std::vector<
   return base;
 }
 
-class SettingsFixture {
+class SettingsFixture : public test::TestWorld {
  public:
+  // The program's own cloud origin stays the default one: the loopback server stands for the workspace's API
+  // alone, and a test counts only what is asked of it.
   explicit SettingsFixture(SettingsSetup setup = {})
-      : setup_(setup),
-        container(withExtras(setup, {secrets.override(), overrideWithValue(timerFactoryProvider, setup.realTimers ? &systemTimerFactory() : static_cast<TimerFactory *>(&timers)),
-                   overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-                   overrideWithValue(apiClientProvider, setup.client ? loopbackClient() : std::shared_ptr<ApiClient>()),
-                   overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)),
-                   overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(browser)),
-                   overrideWithValue(autoUpdateProvider,
-                                     setup.updater ? std::shared_ptr<AutoUpdateService>(updater)
-                                                   : std::shared_ptr<AutoUpdateService>(std::make_shared<UnsupportedAutoUpdateService>()))})) {
+      : setup_(setup), container(makeContainer(withExtras(setup, ownOverrides()), apiOrigin())) {
     AccessibilityFlags::instance().setReducedMotion(true);
     server.route(QStringLiteral("GET"), QStringLiteral("/api/auth/oauth/identities"), okData(Json{{"identities", Json::array()}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), okData(Json{{"marketplace_enabled", false}}));
-    test::activateWorkspace(container, Workspace{QStringLiteral("shanti"), server.origin(), QStringLiteral("Shanti Pharmacy")});
-    test::activateVertical(container, setup.vertical);
-    if (setup.user) signIn(*setup.user);
+    Workspace shop{QStringLiteral("shanti"), server.origin(), QStringLiteral("Shanti Pharmacy")};
+    shop.businessType = businessVerticalWireName(setup.vertical);
+    if (setup.user) {
+      TestWorld::signIn(shop, settingsUser(*setup.user));
+      settle();
+    } else {
+      test::activateWorkspace(container, shop);
+    }
     applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), setup.brightness));
     window.setLocale(setup.bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
     app = new TavrolindeApp(container, &window, QString(), &window);
@@ -116,6 +117,19 @@ class SettingsFixture {
     AccessibilityFlags::instance().setReducedMotion(false);
   }
 
+  // What this rig puts into the world's container: the workspace's client on the loopback server (or none),
+  // the scripted sign-in, the recording launcher, the updater and, when asked, the system's timers.
+  std::vector<Override> ownOverrides() {
+    std::vector<Override> overrides{
+        overrideWithValue(apiClientProvider, setup_.client ? loopbackClient() : std::shared_ptr<ApiClient>()),
+        overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)),
+        overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(browser)),
+        overrideWithValue(autoUpdateProvider,
+                          setup_.updater ? std::shared_ptr<AutoUpdateService>(updater)
+                                         : std::shared_ptr<AutoUpdateService>(std::make_shared<UnsupportedAutoUpdateService>()))};
+    if (setup_.realTimers) overrides.push_back(overrideWithValue(timerFactoryProvider, &systemTimerFactory()));
+    return overrides;
+  }
   std::shared_ptr<ApiClient> loopbackClient() {
     ApiClient::Config config;
     config.workerUrl = server.origin();
@@ -125,6 +139,7 @@ class SettingsFixture {
     return std::make_shared<ApiClient>(std::move(config));
   }
 
+  // Authenticates `spec` in the shop already active, without switching to it again.
   void signIn(const SettingsUser &spec) {
     container.notifier(authNotifierProvider)
         .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), settingsUser(spec), false});
@@ -229,14 +244,11 @@ class SettingsFixture {
   }
 
   SettingsSetup setup_;
-  test::LoopbackHttpServer server;
-  test::TempSecureStore secrets;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
   std::shared_ptr<auth_flow_test::ScriptedOAuthService> oauth = std::make_shared<auth_flow_test::ScriptedOAuthService>();
   std::shared_ptr<FakeUrlLauncher> browser = std::make_shared<FakeUrlLauncher>();
   std::shared_ptr<FakeAutoUpdateService> updater = std::make_shared<FakeAutoUpdateService>();
-  ProviderContainer container;
+  // The world's container under the name the tests reach it by (made once: the rig never makes another).
+  ProviderContainer &container;
   QMainWindow window;
   TavrolindeApp *app = nullptr;
 };

@@ -1,5 +1,5 @@
 // The store settings fixture with the theme gallery: the current theme served by its loopback server, the
-// local database in a temporary folder (the queued theme rows), and the page opened above another or alone.
+// world's database (the queued theme rows), and the page opened above another or alone.
 #pragma once
 
 #include "tests/tavrolinde_mobile/screens/settings/store_settings_fixture.h"
@@ -18,22 +18,16 @@
 
 namespace tavro::settings_test {
 
-// The temporary folder outlives the fixture that keeps its database open.
+// A folder for a database of the test's own, which outlives the fixture that keeps it open.
 struct ThemeFolder {
   QTemporaryDir folder;
   QString path() const { return folder.filePath(QStringLiteral("pos.sqlite3")); }
 };
 
-inline SettingsSetup withThemeDatabase(SettingsSetup setup, const ThemeFolder &folder) {
-  setup.extra.push_back(overrideWithValue(appDatabasePathProvider, folder.path()));
-  return setup;
-}
-
-class ThemeGalleryFixture : private ThemeFolder, public StoreSettingsFixture {
+class ThemeGalleryFixture : public StoreSettingsFixture {
  public:
-  explicit ThemeGalleryFixture(SettingsSetup setup = {}, const Json &siteConfig = Json::object(), const Json &tenant = Json{{"theme_id", "warm"}},
-                               bool ownDatabase = true)
-      : StoreSettingsFixture(ownDatabase ? withThemeDatabase(setup, *this) : setup, siteConfig) {
+  explicit ThemeGalleryFixture(SettingsSetup setup = {}, const Json &siteConfig = Json::object(), const Json &tenant = Json{{"theme_id", "warm"}})
+      : StoreSettingsFixture(setup, siteConfig) {
     serveTheme(tenant);
   }
   void serveTheme(const Json &tenant) { server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), okData(tenant)); }

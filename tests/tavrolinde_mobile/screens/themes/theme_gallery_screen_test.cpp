@@ -242,7 +242,7 @@ TEST(ThemeGallery, AnApplyWhileTheDatabaseOpensSaysTheOutboxIsNotReady) {
     co_return database;
   }));
   {
-    ThemeGalleryFixture f(setup, Json::object(), Json{{"theme_id", "warm"}}, false);
+    ThemeGalleryFixture f(setup, Json::object(), Json{{"theme_id", "warm"}});
     f.openGallery();
     f.click("theme-card-modern");
     f.confirmAndType(QStringLiteral("1234"));
