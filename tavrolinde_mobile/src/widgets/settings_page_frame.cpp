@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -349,7 +348,7 @@ void SettingsEditorBase::refresh() {
 QPointer<QWidget> SettingsEditorBase::snackHost() const { return QPointer<QWidget>(window()); }
 
 void SettingsEditorBase::tell(const QPointer<QWidget> &host, const QString &message) {
-  if (host && host->window()) showAppSnackBarVia(AppSnackBarMessenger::of(host->window()), ViraroziColors::of(host), message);
+  showAppSnackBarOn(host, message);
 }
 
 }  // namespace tavro

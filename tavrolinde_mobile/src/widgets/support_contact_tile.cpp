@@ -86,9 +86,7 @@ void supportLaunch(QWidget *sheet, ModalRoute<bool> &route, UrlLauncher *launche
     route.dismiss();
     return;
   }
-  if (!host || !host->window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(host->window()), ViraroziColors::of(host),
-                     trEnBn(bengali, QStringLiteral("Could not open"), QStringLiteral("খোলা যায়নি")));
+  showAppSnackBarOn(host, trEnBn(bengali, QStringLiteral("Could not open"), QStringLiteral("খোলা যায়নি")));
 }
 
 }  // namespace

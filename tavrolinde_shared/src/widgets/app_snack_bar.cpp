@@ -182,6 +182,11 @@ void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &c
   messenger.show(colors, message);
 }
 
+void showAppSnackBarOn(QWidget *context, const QString &message) {
+  if (!context || !context->window()) return;
+  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
+}
+
 void showAppSnackBarForVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message, int displayMs) {
   messenger.setProperty("nextDisplayMs", displayMs);
   messenger.show(colors, message);

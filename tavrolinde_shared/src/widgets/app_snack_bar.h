@@ -47,5 +47,7 @@ class AppSnackBarMessenger final : public QObject {
 
 // The one way to show a notice. Returns nothing: a notice is never awaited.
 void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message);
+// The same on the window `context` is in, in its colours; nothing when there is no context or window.
+void showAppSnackBarOn(QWidget *context, const QString &message);
 
 }  // namespace tavro

@@ -60,10 +60,7 @@ QLabel *settingsLabel(const QString &text, const TextStyle &style, std::optional
   return label;
 }
 
-void settingsSnack(QWidget *context, const QString &message) {
-  if (!context || !context->window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
-}
+void settingsSnack(QWidget *context, const QString &message) { showAppSnackBarOn(context, message); }
 
 QWidget *settingsEmptyBox(const QString &name, QWidget *parent) {
   auto *box = new QWidget(parent);
