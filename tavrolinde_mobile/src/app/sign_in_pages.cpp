@@ -16,7 +16,7 @@ QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &contain
 }
 
 QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
-  return new MarketingScreen(container, router, parent);
+  return makeMarketingScreen(container, router, parent);
 }
 
 QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {

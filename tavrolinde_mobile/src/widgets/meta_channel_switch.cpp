@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -178,7 +177,7 @@ QCoro::Task<void> MetaChannelSwitch::save(bool on) {
                   : humanErrorText(*failure, bn);
   }
   refresh();
-  showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 }  // namespace tavro

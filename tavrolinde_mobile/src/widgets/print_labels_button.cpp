@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -21,14 +20,6 @@
 #include <exception>
 
 namespace tavro {
-
-namespace {
-
-void labelsSnack(QWidget *context, const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
-}
-
-}  // namespace
 
 std::optional<LabelTemplate> pickLabelTemplate(const QList<LabelTemplate> &templates, bool hasUnits) {
   if (templates.isEmpty()) return std::nullopt;
@@ -97,13 +88,13 @@ QCoro::Task<void> PrintLabelsButton::print() {
     const auto fetched = co_await fetchLabelTemplates(container_);
     if (!self) co_return;
     if (fetched.isErr()) {
-      labelsSnack(this, humanErrorText(ErrorValue(fetched.error()), bn));
+      showAppSnackBarOn(this, humanErrorText(ErrorValue(fetched.error()), bn));
       co_return;
     }
     const QList<LabelTemplate> &templates = fetched.value();
     const std::optional<LabelTemplate> picked = pickLabelTemplate(templates, !units_.isEmpty());
     if (!picked) {
-      labelsSnack(this, trEnBn(bn, QStringLiteral("No label template available."), QStringLiteral("কোনো লেবেল টেমপ্লেট নেই।")));
+      showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("No label template available."), QStringLiteral("কোনো লেবেল টেমপ্লেট নেই।")));
       co_return;
     }
     QList<LabelPrintItem> items;
@@ -114,7 +105,7 @@ QCoro::Task<void> PrintLabelsButton::print() {
       const auto assigned = co_await assignLabelBarcodes(container_, ids);
       if (!self) co_return;
       if (assigned.isErr()) {
-        labelsSnack(this, humanErrorText(ErrorValue(assigned.error()), bn));
+        showAppSnackBarOn(this, humanErrorText(ErrorValue(assigned.error()), bn));
         co_return;
       }
       for (const ProductLabelTarget &target : products_) {
@@ -143,17 +134,17 @@ QCoro::Task<void> PrintLabelsButton::print() {
       items.append(LabelPrintItem{data, 1});
     }
     if (items.isEmpty()) {
-      labelsSnack(this, trEnBn(bn, QStringLiteral("Nothing to print."), QStringLiteral("প্রিন্ট করার কিছু নেই।")));
+      showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Nothing to print."), QStringLiteral("প্রিন্ট করার কিছু নেই।")));
       co_return;
     }
     if (generated > 0) {
-      labelsSnack(this, bn ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
-                           : QStringLiteral("Generated %1 new barcode(s).").arg(generated));
+      showAppSnackBarOn(this, bn ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
+                                 : QStringLiteral("Generated %1 new barcode(s).").arg(generated));
     }
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     co_await printLabels(*dialogs, *picked, items);
   } catch (const std::exception &failure) {
-    if (self) labelsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn));
+    if (self) showAppSnackBarOn(this, humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn));
   }
 }
 

@@ -192,7 +192,7 @@ class SlipPrintDialogContent final : public QWidget {
     message_->show();
   }
 
-  void notice(const QString &text) { showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text); }
+  void notice(const QString &text) { showAppSnackBarOn(this, text); }
 
   QCoro::Task<void> printThermal() {
     if (running()) co_return;

@@ -34,9 +34,8 @@ void openVersionDownloadPage(QWidget *context, ProviderContainer &container, Bus
   } catch (...) {
   }
   if (!opened && context) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(context), ViraroziColors::of(context),
-                       trEnBn(context, QStringLiteral("Could not open the download page: "),
-                              QString::fromUtf8("ডাউনলোড পেজ খোলা গেল না: ")) + url);
+    showAppSnackBarOn(context, trEnBn(context, QStringLiteral("Could not open the download page: "),
+                                      QString::fromUtf8("ডাউনলোড পেজ খোলা গেল না: ")) + url);
   }
 }
 

@@ -2,8 +2,8 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 

@@ -1,7 +1,7 @@
 // The shared controls of the pages before sign-in: brand tile and wordmark, the primary button, the
 // outside-account row and its badge, the hero's picture by height, and motion under reduced motion.
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit_p.h"
 
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -12,11 +13,8 @@
 namespace tavro {
 
 QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(QString(), style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

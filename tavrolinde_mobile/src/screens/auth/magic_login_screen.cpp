@@ -3,11 +3,12 @@
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -32,12 +33,9 @@ namespace magic_login_detail {
 enum View { busyView, confirmView, twoFactorView, invalidView, missingView, errorView };
 
 QLabel *magicLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent, bool centred = true) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(QString(), style, color, parent, weight);
   label->setWordWrap(true);
   if (centred) label->setAlignment(Qt::AlignHCenter);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

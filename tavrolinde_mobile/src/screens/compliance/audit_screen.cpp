@@ -150,7 +150,7 @@ QCoro::Task<void> AuditList::exportCsv() {
   const Clock &clock = setup_.clock ? *setup_.clock : systemClock();
   const CsvExportOutcome outcome = exportCsvFile(csv_(), setup_.fileStem, clock.nowMicros());
   const QString message = csvExportSavedText(outcome, isBengaliContext(this));
-  if (isVisible() && window()) showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  if (isVisible()) showAppSnackBarOn(this, message);
 }
 
 ComplianceAuditScreen::ComplianceAuditScreen(ProviderContainer &container, Router *router, ComplianceAuditTab tab,

@@ -408,8 +408,7 @@ QCoro::Task<void> ComplianceScreen::refreshTab(int index) {
 }
 
 void ComplianceScreen::snack(const QString &text) {
-  if (!window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text);
+  showAppSnackBarOn(this, text);
 }
 
 void ComplianceScreen::setInspector(bool on) {

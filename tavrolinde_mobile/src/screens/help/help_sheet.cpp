@@ -3,11 +3,11 @@
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/help_articles.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -31,13 +31,10 @@ namespace tavro {
 
 namespace help_sheet_detail {
 
+// Help content is the server's text: shown as it is, never as markup.
 QLabel *sheetLabel(const QString &text, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  // Help content is the server's text: shown as it is, never as markup.
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 
@@ -205,7 +202,7 @@ QCoro::Task<void> HelpSheet::openArticleBody(HelpArticleItem item) {
   articleLoading_ = false;
   article_ = body;
   rebuild();
-  if (!body) showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), helpLoadFailedText(bengali_));
+  if (!body) showAppSnackBarOn(this, helpLoadFailedText(bengali_));
 }
 
 void HelpSheet::closeArticle() {
@@ -364,7 +361,7 @@ void HelpSheet::watchVideo(const std::optional<QString> &link) {
   }
   if (opened) return;
   qDebug().noquote() << QStringLiteral("HelpVideoPlayer: failed to launch ") + *link + QStringLiteral(" — ") + why;
-  showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), helpLoadFailedText(bengali_));
+  showAppSnackBarOn(this, helpLoadFailedText(bengali_));
 }
 
 QCoro::Task<void> showHelpSheetFor(ProviderContainer &container, QWidget *context, QString topic) {

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -55,11 +56,7 @@ namespace tavro {
 namespace labels_screen_detail {
 
 QLabel *mutedLabel(const QString &text, QWidget *parent, ColorToken token = ColorToken::fgMuted) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, token);
-  return label;
+  return plainTextLabel(text, kitTextTheme().bodySmall, token, parent);
 }
 
 // Clears a flag when the run ends, whichever way, while the screen still stands.
@@ -946,9 +943,8 @@ QCoro::Task<void> LabelsScreen::print() {
     int generated = 0;
     for (const AssignedCode &code : assigned.value()) generated += code.generated ? 1 : 0;
     if (generated > 0) {
-      showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                         bengali ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
-                                 : QStringLiteral("Generated ") + QString::number(generated) + QStringLiteral(" new barcode(s)."));
+      showAppSnackBarOn(this, bengali ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
+                                      : QStringLiteral("Generated ") + QString::number(generated) + QStringLiteral(" new barcode(s)."));
     }
     co_await printLabels(*dialogs, *label, items);
   } catch (const std::exception &failure) {

@@ -204,8 +204,7 @@ QCoro::Task<void> LabelsScreen::saveOverrideAsTemplate() {
     override_.reset();
     adjusting_ = false;
     renderTemplates();
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                       trEnBn(bengali, QStringLiteral("Saved as a new template."), QStringLiteral("নতুন টেমপ্লেট হিসেবে সংরক্ষিত।")));
+    showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Saved as a new template."), QStringLiteral("নতুন টেমপ্লেট হিসেবে সংরক্ষিত।")));
   } catch (const std::exception &failure) {
     if (self) setError(humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bengali));
   }
@@ -269,7 +268,7 @@ QCoro::Task<void> LabelsScreen::deleteTemplate(LabelTemplate label) {
   const auto removed = co_await deleteLabelTemplate(container_, label.id);
   if (!self) co_return;
   if (removed.isErr()) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), humanErrorText(ErrorValue(removed.error()), bengali));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(removed.error()), bengali));
     co_return;
   }
   co_await loadTemplates();

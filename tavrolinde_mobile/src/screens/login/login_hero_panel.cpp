@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

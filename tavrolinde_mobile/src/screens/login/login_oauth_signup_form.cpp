@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"

@@ -3,21 +3,22 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
-#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_mobile/src/widgets/verify_email_banner.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -45,11 +46,8 @@ namespace tavro {
 namespace login_screen_detail {
 
 QLabel *plainLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(QString(), style, color, parent, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, color);
   return label;
 }
 

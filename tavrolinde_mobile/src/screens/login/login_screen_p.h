@@ -3,9 +3,9 @@
 
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
 #include "tavrolinde_mobile/src/auth/last_login_method.h"
-#include "tavrolinde_mobile/src/state/oauth_service.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 
 #include <QPointer>
 #include <QWidget>

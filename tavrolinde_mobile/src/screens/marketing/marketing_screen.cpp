@@ -1,12 +1,12 @@
-#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_copy.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -350,6 +350,10 @@ QWidget *MarketingScreen::buildFooter() {
   bottom->addWidget(languageToggle("marketing-footer-language-toggle", footer));
   outer->addLayout(bottom);
   return footer;
+}
+
+QWidget *makeMarketingScreen(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new MarketingScreen(container, router, parent);
 }
 
 }  // namespace tavro

@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

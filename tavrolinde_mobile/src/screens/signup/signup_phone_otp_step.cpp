@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen_p.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen_p.h"
-#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"

@@ -1,6 +1,6 @@
 // The landing page's workflow steps are numbered in the language's digits: the selected step's title and
 // each tile's spoken name.
-#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"

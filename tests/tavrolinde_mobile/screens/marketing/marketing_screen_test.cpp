@@ -1,7 +1,7 @@
 // The landing page at its breakpoints, its navigation and calls to action, the copy of each vertical and
 // the point-of-sale preview's cycle.
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
-#include "tavrolinde_mobile/src/screens/marketing/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"

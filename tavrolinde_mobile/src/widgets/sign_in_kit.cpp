@@ -1,5 +1,6 @@
-#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
@@ -40,11 +41,7 @@ QFrame *rule(QWidget *parent) {
 }
 
 QLabel *mutedSmall(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, ColorToken::fgMuted);
-  return label;
+  return plainTextLabel(text, kitTextTheme().bodySmall, ColorToken::fgMuted, parent);
 }
 
 // The square outlined outside-account button: a mark (or a spinner while its flow runs).
