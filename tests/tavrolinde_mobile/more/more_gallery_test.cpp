@@ -67,7 +67,7 @@ void typeInto(MoreFixture &fixture, const char *objectName, const QString &text)
 }
 
 void openPaletteShot(MoreFixture &fixture) {
-  HomeShell::openCommandPalette(fixture.page());
+  openCommandPalette(fixture.page());
   fixture.settleUntil([&] { return fixture.find(QStringLiteral("command-palette")) != nullptr; });
 }
 

@@ -221,7 +221,7 @@ TEST(CommandPalette, ACommandChosenAfterItsOpenerDiedOnlyCloses) {
   fixture.settle();
   auto *opener = new QWidget(fixture.page());
   opener->show();
-  HomeShell::openCommandPalette(opener);
+  openCommandPalette(opener);
   ASSERT_TRUE(fixture.settleUntil([&] { return palette(fixture) != nullptr; }));
   delete opener;
   auto *search = fixture.find<QLineEdit>(QStringLiteral("command-palette-search"));
