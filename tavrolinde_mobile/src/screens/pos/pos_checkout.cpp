@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
