@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets_p.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"

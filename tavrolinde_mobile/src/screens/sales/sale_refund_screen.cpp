@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
