@@ -178,17 +178,7 @@ class CartLineRow final : public QWidget {
                                                               : trEnBn(bn, QStringLiteral("Loose"), QStringLiteral("খুচরা")));
       nameRow->addWidget(badge);
     }
-    if (pharmacy && line.product.rxRequired) {
-      auto *badge = new TokenPill(this);
-      badge->setObjectName(QStringLiteral("pos-line-rx-") + n);
-      TokenPill::Look look;
-      look.foreground = ColorToken::warningStrong;
-      look.background = ColorToken::warningSubtle;
-      badge->setLook(look);
-      badge->setText(QStringLiteral("Rx"));
-      badge->setToolTip(trEnBn(bn, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
-      nameRow->addWidget(badge);
-    }
+    if (pharmacy && line.product.rxRequired) nameRow->addWidget(posRxPill(this, QStringLiteral("pos-line-rx-") + n, bn));
     titles->addLayout(nameRow);
     auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
     subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
