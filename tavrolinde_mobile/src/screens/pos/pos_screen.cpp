@@ -602,10 +602,9 @@ void PosScreen::applyLayoutChoice() {
   if (wide == twoPanes_) return;
   twoPanes_ = wide;
   using namespace pos_screen_detail;
-  if (wide) {
-    tabs_->hide();
-    while (tabs_->count() > 0) tabs_->removeTab(0);
-    auto *row = static_cast<QHBoxLayout *>(panes_->layout());
+  // Takes the two panes out of the cards that hold them in the row, and deletes the cards.
+  auto *row = static_cast<QHBoxLayout *>(panes_->layout());
+  const auto takePanesOut = [this, row] {
     while (QLayoutItem *item = row->takeAt(0)) {
       if (QWidget *card = item->widget()) {
         leftPane_->setParent(nullptr);
@@ -614,6 +613,11 @@ void PosScreen::applyLayoutChoice() {
       }
       delete item;
     }
+  };
+  if (wide) {
+    tabs_->hide();
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    takePanesOut();
     row->addWidget(paneCard(panes_, leftPane_), 3);
     row->addWidget(paneCard(panes_, rightPane_), 2);
     leftPane_->show();
@@ -621,15 +625,7 @@ void PosScreen::applyLayoutChoice() {
     panes_->show();
   } else {
     panes_->hide();
-    auto *row = static_cast<QHBoxLayout *>(panes_->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-      if (QWidget *card = item->widget()) {
-        leftPane_->setParent(nullptr);
-        rightPane_->setParent(nullptr);
-        delete card;
-      }
-      delete item;
-    }
+    takePanesOut();
     const qsizetype lines = container_.read(posCartProvider).lineCount();
     tabs_->addTab(leftPane_, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
     tabs_->addTab(rightPane_, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
