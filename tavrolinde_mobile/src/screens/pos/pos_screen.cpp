@@ -22,6 +22,7 @@
 #include "tavrolinde_mobile/src/state/till_start.h"
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"
 #include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -80,13 +81,10 @@ QLabel *iconLabel(QWidget *parent, const QString &icon, ColorToken tone, int sid
 }
 
 QLabel *centred(QWidget *parent, const QString &text, const char *key, const TextStyle &style, ColorToken tone) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, style, tone, parent);
   label->setObjectName(QString::fromLatin1(key));
-  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  label->setFont(kitFont(style));
-  setTextTone(label, tone);
   return label;
 }
 
