@@ -147,7 +147,7 @@ QString saleActionErrorText(const SaleActionError &error, bool bengali) {
 }
 
 void showSaleActionNotice(QWidget *page, const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), message);
+  showAppSnackBarOn(page, message);
 }
 
 void leaveAfterSaleAction(ProviderContainer &container, Router *router, QWidget *page, const QString &message) {
