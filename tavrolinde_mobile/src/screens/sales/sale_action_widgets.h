@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace tavro {
@@ -24,6 +25,12 @@ struct LineRefundEntry {
 
 // Amounts for editing: 15050 → "150.50", 15000 → "150".
 QString refundAmountEditText(qint64 minor);
+
+// A box with a rounded border on the surface: the sale's summary card and each refund line.
+QWidget *saleRoundedBox(QWidget *parent);
+
+// The look of a choice chip of the refund and void pages (a reason, a refund method), chosen or not.
+void styleSaleChoiceChip(QPushButton *chip, bool on);
 
 // A caption above a field, muted and semi-bold.
 QLabel *saleActionCaption(const QString &text, QWidget *parent);
