@@ -16,7 +16,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/sales/sales_history_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_screen_p.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -28,7 +28,7 @@ RouterView::RouterView(ProviderContainer &container, Router &router, QWidget *pa
   sync();
 }
 
-HomeShell *RouterView::shell() const { return shell_; }
+HomeShell *RouterView::shell() const { return homeShellOf(shell_); }
 
 RouterView::~RouterView() {
   if (router_) router_->setLeaveCheck({}, {});
@@ -76,11 +76,12 @@ void RouterView::sync() {
     QWidget *page = nullptr;
     if (inShell) {
       if (!shell_) {
-        shell_ = new HomeShell(container_, *router_, this);
+        shell_ = makeHomeShell(container_, *router_, this);
         outer_->addWidget(shell_);
       }
-      page = buildRoutePage(match, container_, *router_, shell_->pages());
-      shell_->pages()->addWidget(page);
+      QStackedWidget *pages = shellPagesOf(shell_);
+      page = buildRoutePage(match, container_, *router_, pages);
+      pages->addWidget(page);
     } else {
       page = buildRoutePage(match, container_, *router_, this);
       outer_->addWidget(page);
@@ -97,7 +98,7 @@ void RouterView::sync() {
   QWidget *page = entries_.back().page;
   if (!top.isError() && top.route->inShell && shell_) {
     outer_->setCurrentWidget(shell_);
-    shell_->showPage(page, top.state.location());
+    showShellPage(shell_, page, top.state.location());
   } else if (page) {
     outer_->setCurrentWidget(page);
   }

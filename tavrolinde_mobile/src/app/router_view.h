@@ -4,8 +4,6 @@
 // page with unsaved changes asks first.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +13,7 @@ class QStackedLayout;
 
 namespace tavro {
 
+class HomeShell;
 class ProviderContainer;
 class Router;
 
@@ -23,6 +22,7 @@ class RouterView final : public QWidget {
   RouterView(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
   ~RouterView() override;
 
+  // The shell while a page of it is on the stack, else null.
   HomeShell *shell() const;
   // The page of the top stack entry.
   QWidget *currentPage() const;
@@ -39,7 +39,7 @@ class RouterView final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   QStackedLayout *outer_;
-  QPointer<HomeShell> shell_;
+  QPointer<QWidget> shell_;
   std::vector<Entry> entries_;
 };
 

@@ -1,6 +1,6 @@
 // The More hub and its tiles, driven through the real shell, router and registry.
 #include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
-#include "tavrolinde_mobile/src/screens/more/more_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/widgets/support_contact_tile.h"

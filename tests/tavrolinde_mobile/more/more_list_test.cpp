@@ -1,9 +1,9 @@
 // The generic server lists: the row and value functions, and the list screen against a loopback server
 // that records every request target, through the real route "/home/more/:listId".
-#include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
+#include "tavrolinde_mobile/src/screens/more/more_list_rows_p.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
-#include "tavrolinde_mobile/src/screens/more/more_screen.h"
-#include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
+#include "tavrolinde_mobile/src/screens/more/worker_list_screen_p.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 

@@ -1,6 +1,6 @@
 // The command palette over the real shell and registry, and the refusal view with its refusal reader.
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
@@ -221,7 +221,7 @@ TEST(CommandPalette, ACommandChosenAfterItsOpenerDiedOnlyCloses) {
   fixture.settle();
   auto *opener = new QWidget(fixture.page());
   opener->show();
-  HomeShell::openCommandPalette(opener);
+  openCommandPalette(opener);
   ASSERT_TRUE(fixture.settleUntil([&] { return palette(fixture) != nullptr; }));
   delete opener;
   auto *search = fixture.find<QLineEdit>(QStringLiteral("command-palette-search"));

@@ -3,7 +3,7 @@
 // the connection, and the bad input a cashier or a scanner can give.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"

@@ -11,7 +11,7 @@
 // it skips.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"

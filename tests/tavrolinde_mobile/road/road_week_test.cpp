@@ -19,7 +19,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/customers.h"

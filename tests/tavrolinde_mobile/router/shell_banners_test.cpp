@@ -1,6 +1,7 @@
 // The strips above every page (version policy, install notice, sync health, platform status), the banner
 // inset of the shell and the notification bell, driven through the real shell.
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell_p.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/state/install_notice.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
@@ -60,7 +61,7 @@ TEST(ShellBanners, SyncTroubleShowsAStripThatTakesThePagesInsetAndOpensDiagnosti
   fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   EXPECT_EQ(fixture.find(QStringLiteral("sync-health-banner")), nullptr);
-  EXPECT_EQ(fixture.shell()->pageTopInset(), HomeShell::kPageTopInset);
+  EXPECT_EQ(fixture.shell()->pageTopInset(), kShellPageTopInset);
 
   fixture.container.set(syncAuthBrokenProvider, true);
   ShellFixture::settle();
@@ -77,7 +78,7 @@ TEST(ShellBanners, SyncTroubleShowsAStripThatTakesThePagesInsetAndOpensDiagnosti
   fixture.container.set(syncAuthBrokenProvider, false);
   ShellFixture::settle();
   EXPECT_EQ(fixture.find(QStringLiteral("sync-health-banner")), nullptr);
-  EXPECT_EQ(fixture.shell()->pageTopInset(), HomeShell::kPageTopInset);
+  EXPECT_EQ(fixture.shell()->pageTopInset(), kShellPageTopInset);
 }
 
 TEST(ShellBanners, APlatformIncidentOpensTheStatusPageAndStaysClosedOnceDismissed) {
@@ -108,7 +109,7 @@ TEST(ShellBanners, APlatformIncidentOpensTheStatusPageAndStaysClosedOnceDismisse
   EXPECT_EQ(fixture.find(QStringLiteral("platform_status_banner")), nullptr);
   EXPECT_EQ(fixture.container.read(platformStatusBannerDismissedStateProvider), platformStatusDismissKey(degraded));
   EXPECT_FALSE(fixture.container.read(platformStatusBannerVisibleProvider));
-  EXPECT_EQ(fixture.shell()->pageTopInset(), HomeShell::kPageTopInset);
+  EXPECT_EQ(fixture.shell()->pageTopInset(), kShellPageTopInset);
 }
 
 TEST(ShellBanners, TheInstallNoticeNamesTheBuildAndItsVersionUntilDismissed) {

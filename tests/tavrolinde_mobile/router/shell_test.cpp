@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
-#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -376,7 +376,7 @@ TEST(HomeShellLayout, TheSidebarsSalesOpensTheSalesScreenAndStaysSelectedOnASale
 TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
   ShellFixture fixture;
   int opened = 0;
-  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
   fixture.router().go(QStringLiteral("/home/pos"));
   for (const int width : {1200, 500}) {
     fixture.resizeShell(width);
@@ -389,7 +389,7 @@ TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
     QTest::keyClick(page, Qt::Key_K, Qt::MetaModifier);
     EXPECT_EQ(opened, before + 2) << width;
   }
-  HomeShell::commandPaletteOpener() = nullptr;
+  commandPaletteOpener() = nullptr;
 }
 
 // Signed in, the landing page has the focus, so Ctrl+K works without a click first: the sign-in screen's
@@ -397,7 +397,7 @@ TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
 TEST(HomeShellChords, TheLandingPageHasTheFocusRightAfterSignIn) {
   ShellFixture fixture(BusinessVertical::virarozi, false, QStringLiteral("/login"));
   int opened = 0;
-  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
   fixture.window.activateWindow();
   auto *email = fixture.find<QLineEdit>(QStringLiteral("login-email-field"));
   ASSERT_NE(email, nullptr);
@@ -416,7 +416,7 @@ TEST(HomeShellChords, TheLandingPageHasTheFocusRightAfterSignIn) {
               focus == fixture.app->routerView()->currentPage());
   QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(opened, 1);
-  HomeShell::commandPaletteOpener() = nullptr;
+  commandPaletteOpener() = nullptr;
 }
 
 TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoiceStays) {

@@ -500,9 +500,9 @@ TEST_F(SidebarRevealTest, TheRailShowsThePrimaryRowsAndTheActiveOneThenCountsThe
   EXPECT_EQ(all->accessibleName(), QStringLiteral("All destinations — 4 more"));
   EXPECT_EQ(all->toolTip(), QStringLiteral("All destinations  ·  Ctrl K"));
   int opened = 0;
-  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
   all->click();
-  HomeShell::commandPaletteOpener() = {};
+  commandPaletteOpener() = {};
   EXPECT_EQ(opened, 1);
 }
 

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_app_bar_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"

@@ -6,7 +6,7 @@
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"

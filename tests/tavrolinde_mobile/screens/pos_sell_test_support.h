@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"

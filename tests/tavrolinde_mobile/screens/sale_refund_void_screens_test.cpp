@@ -3,8 +3,8 @@
 // is still refundable once earlier refunds, sent or not, are counted.
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -4,8 +4,8 @@
 // its sale not read because the server could not answer).
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
 
 #include <QLineEdit>
 #include <QPushButton>

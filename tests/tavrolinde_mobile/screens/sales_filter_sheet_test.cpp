@@ -4,7 +4,7 @@
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet_p.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // the day-range chips, the summary strip and the empty and error panels.
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/live_language_check.h"

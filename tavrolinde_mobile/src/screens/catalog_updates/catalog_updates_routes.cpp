@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/catalog_updates/catalog_updates_screen.h"
+#include "tavrolinde_mobile/src/screens/catalog_updates/catalog_updates_screen_p.h"
 
 namespace tavro {
 

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
-#include "tavrolinde_mobile/src/screens/more/more_modules.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/add_batch_extras.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"

@@ -470,7 +470,7 @@ QCoro::Task<void> showCommandPalette(QWidget *context) {
 }
 
 void installCommandPaletteOpener() {
-  HomeShell::commandPaletteOpener() = [](QWidget *context) {
+  commandPaletteOpener() = [](QWidget *context) {
     fireAndForget(showCommandPalette(context), QStringLiteral("command palette"));
   };
 }

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
+#include "tavrolinde_mobile/src/screens/more/more_list_rows_p.h"
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
-#include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
+#include "tavrolinde_mobile/src/screens/more/more_list_rows_p.h"
 #include "tavrolinde_mobile/src/state/compliance.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -80,22 +80,17 @@ struct PageClosed {
 // Shows the quick-keys page on the shell's page stack, outside the router, until it closes or the
 // router moves on.
 QCoro::Task<void> openQuickKeys(QWidget *context) {
-  QWidget *holder = context;
-  HomeShell *shell = nullptr;
-  for (; holder; holder = holder->parentWidget()) {
-    if ((shell = dynamic_cast<HomeShell *>(holder))) break;
-  }
-  if (!shell) co_return;
-  QStackedWidget *pages = shell->pages();
+  QStackedWidget *pages = shellPagesOf(context);
+  if (!pages) co_return;
   QPointer<QWidget> previous = pages->currentWidget();
-  QWidget *page = makeQuickKeysSettingsScreen(shell->container(), pages, [pages, previous](QWidget *closing) {
+  QWidget *page = makeQuickKeysSettingsScreen(*shellContainerOf(context), pages, [pages, previous](QWidget *closing) {
     if (previous && pages->currentWidget() == closing) pages->setCurrentWidget(previous);
     closing->deleteLater();
   });
   pages->addWidget(page);
   pages->setCurrentWidget(page);
   page->setFocus();
-  Router *router = shell->router();
+  Router *router = shellRouterOf(context);
   if (router) {
     QObject::connect(router, &Router::changed, page, [page] { page->deleteLater(); });
   }
@@ -421,20 +416,6 @@ const ProviderFamily<std::optional<int>, const MoreModule *> moreModuleBadgeCoun
 
 bool moreModuleVisible(ProviderContainer &container, const MoreModule &module) {
   return container.read(moreModuleVisibleProvider(&module));
-}
-
-Router *shellRouterOf(const QWidget *context) {
-  for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
-    if (const auto *shell = dynamic_cast<const HomeShell *>(widget)) return shell->router();
-  }
-  return nullptr;
-}
-
-ProviderContainer *shellContainerOf(const QWidget *context) {
-  for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
-    if (const auto *shell = dynamic_cast<const HomeShell *>(widget)) return &shell->container();
-  }
-  return nullptr;
 }
 
 }  // namespace tavro

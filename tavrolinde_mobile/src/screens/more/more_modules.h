@@ -22,7 +22,6 @@ namespace tavro {
 
 class AppLocalizations;
 class ProviderContainer;
-class Router;
 
 // In display order.
 enum class MoreGroup { salesCustomers, purchasing, operations, clinical, management, afterSales, support };
@@ -98,9 +97,5 @@ extern const ProviderFamily<std::optional<int>, const MoreModule *> moreModuleBa
 
 // Outside a provider: the rule read through its provider.
 bool moreModuleVisible(ProviderContainer &container, const MoreModule &module);
-
-// The router of the shell that holds `context`; null outside one.
-Router *shellRouterOf(const QWidget *context);
-ProviderContainer *shellContainerOf(const QWidget *context);
 
 }  // namespace tavro

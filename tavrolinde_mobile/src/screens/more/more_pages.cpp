@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 
-#include "tavrolinde_mobile/src/screens/more/more_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
 #include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/more/more_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile_p.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
 
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -177,6 +177,11 @@ RoutePage permissionGatedPage(QString permission, QString screenEn, QString scre
     if (permissionGateOpens(container, permission, floorCoversPage)) return page(state, container, router, parent);
     return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
   };
+}
+
+QWidget *makePermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
+                                  QWidget *parent) {
+  return new PermissionDeniedView(container, router, std::move(permission), std::move(screenName), parent);
 }
 
 PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router *router, QString permission,

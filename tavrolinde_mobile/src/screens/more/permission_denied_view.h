@@ -6,13 +6,11 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
-class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -60,22 +58,8 @@ struct PermissionDeniedTexts {
 PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const QString &permission,
                                             const QString &screenName, bool bengali);
 
-class PermissionDeniedView final : public QWidget {
- public:
-  PermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
-                       QWidget *parent = nullptr);
-
-  const PermissionDeniedTexts &texts() const { return texts_; }
-
- private:
-  void rebuild();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString permission_;
-  QString screenName_;
-  PermissionDeniedTexts texts_;
-  QWidget *column_ = nullptr;
-};
+// The explanation itself, named "permission-denied" until the caller names it; its button goes through `router`.
+QWidget *makePermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
+                                  QWidget *parent = nullptr);
 
 }  // namespace tavro

@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
+#include "tavrolinde_mobile/src/screens/more/worker_list_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/more/more_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

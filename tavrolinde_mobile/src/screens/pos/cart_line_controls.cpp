@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_controls_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"

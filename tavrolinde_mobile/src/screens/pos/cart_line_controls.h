@@ -6,12 +6,11 @@
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QLabel;
+class QWidget;
 
 namespace tavro {
 
@@ -36,32 +35,5 @@ std::optional<QString> lineUnitWord(const CartLine &line, bool bengali);
 // what they can and a notice over `context` says so; a line they cannot give even one of goes, with its
 // reason. A typed quantity is never changed silently.
 void setTypedLineQty(ProviderContainer &container, QWidget *context, qsizetype index, qint64 typed);
-
-class CartQtyStepper final : public QWidget {
- public:
-  CartQtyStepper(ProviderContainer &container, qsizetype index, qint64 qty, std::optional<QString> unitWord,
-                 QWidget *parent = nullptr);
-};
-
-class CartUnitQtyBadge final : public QWidget {
- public:
-  explicit CartUnitQtyBadge(QWidget *parent = nullptr);
-};
-
-class CartWeightChip final : public QWidget {
- public:
-  CartWeightChip(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
-};
-
-class CartLooseToggle final : public QWidget {
- public:
-  CartLooseToggle(ProviderContainer &container, qsizetype index, const CartLine &line, const QString &looseWord,
-                  QWidget *parent = nullptr);
-};
-
-class CartUomSwitch final : public QWidget {
- public:
-  CartUomSwitch(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

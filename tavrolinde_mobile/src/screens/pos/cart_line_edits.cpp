@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_edits_p.h"
 
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"

@@ -4,14 +4,13 @@
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
-namespace tavro {
+class QWidget;
 
-class ProviderContainer;
+namespace tavro {
 
 // Back to the product's warranty, or a number of days.
 struct LineWarrantyResult {
@@ -30,15 +29,5 @@ qint64 catalogPriceMinor(const CartLine &line);
 // The vertical is the business vertical's wire name ("virarozi", "gadget", ...).
 QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLine line, QString vertical);
 QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line);
-
-class CartLineEditChips final : public QWidget {
- public:
-  CartLineEditChips(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
-  // False when no chip applies (the row then leaves the space out).
-  bool hasChips() const { return hasChips_; }
-
- private:
-  bool hasChips_ = false;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/cart_serial_section.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_serial_section_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_app_bar_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_help_panel_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_outbox_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"

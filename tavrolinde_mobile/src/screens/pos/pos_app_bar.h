@@ -8,16 +8,12 @@
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
-#include <QWidget>
-
 #include <optional>
 
-class QLabel;
-class QHBoxLayout;
+class QWidget;
 
 namespace tavro {
 
-class PosElidedLabel;
 class ProviderContainer;
 
 // The branch context after moving to `branch`: the business name, BIN, TIN and receipt header stay; the
@@ -31,38 +27,5 @@ bool posTillHoldsSale(ProviderContainer &container);
 // Moves the till to `branch` and asks for a forced catalog pull. While the till holds a sale nothing
 // changes: the refusal is shown over `context` and the answer is false.
 bool switchPosBranch(QWidget *context, ProviderContainer &container, const Branch &branch);
-
-// The title row: the badge from 88 pixels of width, the product name from 284, the branch chip in the
-// rest.
-class PosAppBarTitle final : public QWidget {
- public:
-  static constexpr int kBadgeFrom = 88;
-  static constexpr int kBrandFrom = 284;
-
-  PosAppBarTitle(ProviderContainer &container, QWidget *parent = nullptr);
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  void refresh();
-  void arrange();
-
-  ProviderContainer &container_;
-  QLabel *badge_ = nullptr;
-  PosElidedLabel *brand_ = nullptr;
-  QWidget *chip_ = nullptr;
-  QHBoxLayout *row_ = nullptr;
-};
-
-class PosAppBar final : public QWidget {
- public:
-  static constexpr int kHeight = 64;
-
-  PosAppBar(ProviderContainer &container, QWidget *parent = nullptr);
-
- private:
-  ProviderContainer &container_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_footer.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"

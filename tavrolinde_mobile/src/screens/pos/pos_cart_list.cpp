@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
-#include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
-#include "tavrolinde_mobile/src/screens/pos/cart_serial_section.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_controls_p.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_edits_p.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_serial_section_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
@@ -178,17 +178,7 @@ class CartLineRow final : public QWidget {
                                                               : trEnBn(bn, QStringLiteral("Loose"), QStringLiteral("খুচরা")));
       nameRow->addWidget(badge);
     }
-    if (pharmacy && line.product.rxRequired) {
-      auto *badge = new TokenPill(this);
-      badge->setObjectName(QStringLiteral("pos-line-rx-") + n);
-      TokenPill::Look look;
-      look.foreground = ColorToken::warningStrong;
-      look.background = ColorToken::warningSubtle;
-      badge->setLook(look);
-      badge->setText(QStringLiteral("Rx"));
-      badge->setToolTip(trEnBn(bn, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
-      nameRow->addWidget(badge);
-    }
+    if (pharmacy && line.product.rxRequired) nameRow->addWidget(posRxPill(this, QStringLiteral("pos-line-rx-") + n, bn));
     titles->addLayout(nameRow);
     auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
     subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);

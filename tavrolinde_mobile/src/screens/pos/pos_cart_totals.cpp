@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_totals.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_totals_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
@@ -278,29 +278,10 @@ QString nothingPrintedText(const QString &saleNo, bool bengali) {
   return QStringLiteral("Sale ") + saleNo + QStringLiteral(" complete — nothing printed (shop setting).");
 }
 
-SalePrintDialogRequest receiptRequest(QWidget *parent, const LastCompletedSale &snapshot, const SnapshotBase &base,
-                                      const QString &slug, const std::optional<QString> &waNumber,
-                                      const SalePrintPlan &plan) {
-  SalePrintDialogRequest request;
-  request.parent = parent;
-  request.branch = base.branch;
-  request.cart = snapshot.cart;
-  request.createdAt = snapshot.saleTime;
-  request.languageCode = snapshot.languageCode;
-  request.payments = snapshot.payments;
-  request.pharmacist = base.pharmacist;
-  request.saleNo = snapshot.no;
-  request.workspaceSlug = slug;
-  request.whatsAppNumber = waNumber;
-  request.isProvisional = snapshot.prov;
-  request.loyaltyRedeemPoints = snapshot.loyaltyPointsRedeemed;
-  request.loyaltyRedeemMinor = snapshot.loyaltyAmountRedeemedMinor;
-  request.emiPlan = snapshot.emiPlan;
-  request.saleComment = snapshot.saleComment;
-  request.khata = khataSnapshotOf(snapshot);
-  request.khataCustomerPhone = snapshot.customerPhone;
-  request.khataCustomerEmail = snapshot.customerEmail;
-  request.publicReceiptUrl = snapshot.publicUrl;
+// The snapshot carries the base's branch and pharmacist (makeSnap), so the receipt prints from it alone.
+SalePrintDialogRequest receiptRequest(QWidget *parent, const LastCompletedSale &snapshot, const QString &slug,
+                                      const std::optional<QString> &waNumber, const SalePrintPlan &plan) {
+  SalePrintDialogRequest request = salePrintRequestOf(parent, snapshot, slug, waNumber);
   request.salePrint = plan;
   return request;
 }
@@ -771,7 +752,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
     showPosNotice(this, nothingPrintedText(snapshot->no, stored->base.languageCode == QLatin1String("bn")));
     co_return;
   }
-  QCoro::Task<void> shown = showPosPrintDialog(*c, receiptRequest(this, *snapshot, stored->base, stored->slug, *waNumber, plan));
+  QCoro::Task<void> shown = showPosPrintDialog(*c, receiptRequest(this, *snapshot, stored->slug, *waNumber, plan));
   co_await std::move(shown);
   // 23. The till was cleared when the sale was stored.
 }

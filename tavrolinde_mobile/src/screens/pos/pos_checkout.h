@@ -12,14 +12,12 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
-class QPushButton;
+class QWidget;
 
 namespace tavro {
 
@@ -39,23 +37,5 @@ PosSaleSheets &posSaleSheets();
 Json buildSaleAuditEntries(const Cart &cart, const std::optional<CartDiscount> &discount);
 
 QCoro::Task<void> showSaleNotSavedDialog(QWidget *context);
-
-class PosPayBar final : public QWidget {
- public:
-  explicit PosPayBar(ProviderContainer &container, QWidget *parent = nullptr);
-  // Whether a checkout runs now.
-  bool isCheckingOut() const { return checkingOut_; }
-
- private:
-  void refresh();
-  void requestCheckout();
-  QCoro::Task<void> completeSale();
-
-  ProviderContainer &container_;
-  QPushButton *button_;
-  bool enabled_ = false;
-  bool checkingOut_ = false;
-  bool sawFirstRequest_ = false;
-};
 
 }  // namespace tavro

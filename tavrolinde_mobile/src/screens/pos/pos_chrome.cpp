@@ -1,9 +1,10 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_held_carts.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_stale_stock_banner.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_app_bar_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_held_carts_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_outbox_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_stale_stock_banner_p.h"
 
 #include <QVBoxLayout>
 

@@ -2,14 +2,18 @@
 // banner of the last sale, the stale-stock warnings of a restore) and the held-carts bar of the cart pane.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
+#include <functional>
+
+class QWidget;
 
 namespace tavro {
+
+class ProviderContainer;
 
 // Fills the app bar, banner and held-carts slots; a slot already filled keeps its view.
 void installPosChromeSlots();
 
 // The banner shown between the rejected-sale banner and the stale-stock banner; empty leaves it out.
-PosScreen::SlotFactory &posReprintBannerSlot();
+std::function<QWidget *(ProviderContainer &container, QWidget *parent)> &posReprintBannerSlot();
 
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -204,6 +205,18 @@ void PosTapCard::tap() {
   // The action may close the sheet that holds this card.
   const auto action = onTap_;
   action();
+}
+
+QWidget *posRxPill(QWidget *parent, const QString &objectName, bool bengali) {
+  auto *badge = new TokenPill(parent);
+  badge->setObjectName(objectName);
+  TokenPill::Look look;
+  look.foreground = ColorToken::warningStrong;
+  look.background = ColorToken::warningSubtle;
+  badge->setLook(look);
+  badge->setText(QStringLiteral("Rx"));
+  badge->setToolTip(trEnBn(bengali, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
+  return badge;
 }
 
 }  // namespace tavro

@@ -51,4 +51,7 @@ class PosTapCard : public QFrame {
   ColorToken border_;
 };
 
+// The "Rx" pill of a prescription-only product, as the cart line and the product tile show it.
+QWidget *posRxPill(QWidget *parent, const QString &objectName, bool bengali);
+
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_held_carts.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_held_carts_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"

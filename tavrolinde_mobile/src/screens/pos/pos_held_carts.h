@@ -4,10 +4,9 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QToolButton;
+class QWidget;
 
 namespace tavro {
 
@@ -18,17 +17,6 @@ struct HeldCartSummary;
 QString heldCartTitle(const HeldCartSummary &held, bool bengali);
 // Hour and minute of the Dhaka wall clock, two digits each ("09:05"; Bengali digits in Bengali).
 QString heldCartTime(const QDateTime &createdAt, bool bengali);
-
-class PosHeldCartsBar final : public QWidget {
- public:
-  PosHeldCartsBar(ProviderContainer &container, QWidget *parent = nullptr);
-
- private:
-  void refresh();
-
-  ProviderContainer &container_;
-  QToolButton *chip_ = nullptr;
-};
 
 // Completes when the sheet closes.
 QCoro::Task<void> showHeldCartsSheet(QWidget *context, ProviderContainer &container);

@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_footer.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_totals.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_totals_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>

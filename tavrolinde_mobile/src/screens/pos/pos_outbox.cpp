@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_outbox_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 

@@ -4,20 +4,14 @@
 #pragma once
 
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
-#include <QToolButton>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QLabel;
-class QPushButton;
+class QWidget;
 
 namespace tavro {
 
-class PosElidedLabel;
 class ProviderContainer;
-class ViraroziColors;
 struct OutboxRecord;
 
 // The user's text for a stored error: the reason key of it ("rejected:" and details removed) in words.
@@ -35,48 +29,8 @@ QString outboxAgeLabel(const QDateTime &createdAt, const QDateTime &now, bool be
 // A row that has an error, or three or more attempts.
 bool outboxRowFailing(const OutboxRecord &record);
 
-// The app bar's sync state; a tap opens the outbox sheet. "Synced" is left out on windows narrower than
-// 431 pixels.
-class PosOutboxIndicator final : public QToolButton {
- public:
-  static constexpr int kSyncedTextFrom = 431;
-
-  PosOutboxIndicator(ProviderContainer &container, QWidget *parent = nullptr);
-  void setCount(qint64 count);
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void showEvent(QShowEvent *event) override;
-  void changeEvent(QEvent *event) override;
-
- private:
-  void refresh();
-  QString css(const ViraroziColors &colors) const;
-
-  ProviderContainer &container_;
-  qint64 count_ = 0;
-  QPointer<QWidget> watchedWindow_;
-};
-
 // The waiting rows of the active workspace (the oldest 100), with "Close" and "Sync now"; completes when it
 // closes.
 QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &container);
-
-// The last refusal of the server, until dismissed or replaced.
-class RejectedSaleBanner final : public QWidget {
- public:
-  RejectedSaleBanner(ProviderContainer &container, QWidget *parent = nullptr);
-
- private:
-  void refresh();
-  QCoro::Task<void> openShift();
-
-  ProviderContainer &container_;
-  QLabel *icon_ = nullptr;
-  QLabel *text_ = nullptr;
-  PosElidedLabel *raw_ = nullptr;
-  QPushButton *openShift_ = nullptr;
-  QToolButton *dismiss_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_pay_summary_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

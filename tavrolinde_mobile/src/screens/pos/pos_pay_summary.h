@@ -2,7 +2,6 @@
 // the change to give. It holds no state; the sheet builds it afresh from its figures.
 #pragma once
 
-#include <QFrame>
 #include <QString>
 
 #include <optional>
@@ -21,11 +20,6 @@ struct PosPaySummaryFigures {
   qint64 changeMinor = 0;
   qint64 onAccountMinor = 0;
   std::optional<QString> customerName;
-};
-
-class PosPaySummary final : public QWidget {
- public:
-  PosPaySummary(const PosPaySummaryFigures &figures, bool bengali, QWidget *parent = nullptr);
 };
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_payment_qr_panel.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_qr_panel_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"

@@ -46,6 +46,31 @@ std::optional<KhataReceiptSnapshot> khataSnapshotOf(const LastCompletedSale &sal
   return snapshot;
 }
 
+SalePrintDialogRequest salePrintRequestOf(QWidget *parent, const LastCompletedSale &sale, const QString &workspaceSlug,
+                                          const std::optional<QString> &whatsAppNumber) {
+  SalePrintDialogRequest request;
+  request.parent = parent;
+  request.branch = sale.branch;
+  request.cart = sale.cart;
+  request.createdAt = sale.saleTime;
+  request.languageCode = sale.languageCode;
+  request.payments = sale.payments;
+  request.pharmacist = sale.pharmacist;
+  request.saleNo = sale.no;
+  request.workspaceSlug = workspaceSlug;
+  request.whatsAppNumber = whatsAppNumber;
+  request.isProvisional = sale.prov;
+  request.loyaltyRedeemPoints = sale.loyaltyPointsRedeemed;
+  request.loyaltyRedeemMinor = sale.loyaltyAmountRedeemedMinor;
+  request.emiPlan = sale.emiPlan;
+  request.saleComment = sale.saleComment;
+  request.khata = khataSnapshotOf(sale);
+  request.khataCustomerPhone = sale.customerPhone;
+  request.khataCustomerEmail = sale.customerEmail;
+  request.publicReceiptUrl = sale.publicUrl;
+  return request;
+}
+
 QString salePrintDialogNote(const SalePrintPlan &plan, bool bengali) {
   QString note;
   if (plan.mode == QLatin1String("a4")) {

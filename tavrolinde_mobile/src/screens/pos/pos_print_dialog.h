@@ -21,6 +21,11 @@ class ProviderContainer;
 // The khata figures a completed sale prints: none below 1 paisa on account.
 std::optional<KhataReceiptSnapshot> khataSnapshotOf(const LastCompletedSale &sale);
 
+// The dialog's request for a completed sale over `parent`: what the receipt prints comes from the sale, the
+// shop's address and WhatsApp number for its QR code from the caller.
+SalePrintDialogRequest salePrintRequestOf(QWidget *parent, const LastCompletedSale &sale, const QString &workspaceSlug,
+                                          const std::optional<QString> &whatsAppNumber);
+
 // The note on the shop's sale-print setting, with " (set on this device)" for the device's own choice.
 QString salePrintDialogNote(const SalePrintPlan &plan, bool bengali);
 

@@ -421,17 +421,7 @@ QWidget *PosProductList::makeTile(const Product &product, bool inStock, const QS
       badge->setText(QStringLiteral("NCD ") + QString::fromLatin1(letters[int(*product.ncdClass)]));
       subtitleRow->addWidget(badge);
     }
-    if (product.rxRequired) {
-      auto *badge = new TokenPill(tile);
-      badge->setObjectName(QStringLiteral("pos-tile-rx-") + product.id);
-      TokenPill::Look look;
-      look.foreground = ColorToken::warningStrong;
-      look.background = ColorToken::warningSubtle;
-      badge->setLook(look);
-      badge->setText(QStringLiteral("Rx"));
-      badge->setToolTip(trEnBn(bn, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
-      subtitleRow->addWidget(badge);
-    }
+    if (product.rxRequired) subtitleRow->addWidget(posRxPill(tile, QStringLiteral("pos-tile-rx-") + product.id, bn));
     column->addLayout(subtitleRow);
   }
   column->addStretch(1);

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
@@ -190,27 +190,12 @@ QCoro::Task<void> PosReprintBanner::reprint(LastCompletedSale sale) {
   reprintBusy_ = true;
   rebuild();
   QPointer<PosReprintBanner> self(this);
-  SalePrintDialogRequest request;
-  request.parent = this;
-  request.branch = sale.branch;
-  request.cart = sale.cart;
-  request.createdAt = sale.saleTime;
-  request.languageCode = sale.languageCode;
-  request.payments = sale.payments;
-  request.pharmacist = sale.pharmacist;
-  request.saleNo = sale.no;
-  if (const auto workspace = container_.read(activeWorkspaceProvider)) request.workspaceSlug = workspace->slug;
+  QString slug;
+  if (const auto workspace = container_.read(activeWorkspaceProvider)) slug = workspace->slug;
+  std::optional<QString> waNumber;
   const AsyncValue<SiteConfig> config = container_.read(siteConfigProvider);
-  if (config.hasValue()) request.whatsAppNumber = config.value().whatsappWaMeNumber;
-  request.isProvisional = sale.prov;
-  request.loyaltyRedeemPoints = sale.loyaltyPointsRedeemed;
-  request.loyaltyRedeemMinor = sale.loyaltyAmountRedeemedMinor;
-  request.emiPlan = sale.emiPlan;
-  request.saleComment = sale.saleComment;
-  request.khata = khataSnapshotOf(sale);
-  request.khataCustomerPhone = sale.customerPhone;
-  request.khataCustomerEmail = sale.customerEmail;
-  request.publicReceiptUrl = sale.publicUrl;
+  if (config.hasValue()) waNumber = config.value().whatsappWaMeNumber;
+  SalePrintDialogRequest request = salePrintRequestOf(this, sale, slug, waNumber);
   try {
     QCoro::Task<void> shown = showPosPrintDialog(container_, std::move(request));
     co_await std::move(shown);

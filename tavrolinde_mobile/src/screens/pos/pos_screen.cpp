@@ -1,17 +1,17 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_search_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -22,6 +22,7 @@
 #include "tavrolinde_mobile/src/state/till_start.h"
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"
 #include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -80,13 +81,10 @@ QLabel *iconLabel(QWidget *parent, const QString &icon, ColorToken tone, int sid
 }
 
 QLabel *centred(QWidget *parent, const QString &text, const char *key, const TextStyle &style, ColorToken tone) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, style, tone, parent);
   label->setObjectName(QString::fromLatin1(key));
-  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  label->setFont(kitFont(style));
-  setTextTone(label, tone);
   return label;
 }
 
@@ -602,10 +600,9 @@ void PosScreen::applyLayoutChoice() {
   if (wide == twoPanes_) return;
   twoPanes_ = wide;
   using namespace pos_screen_detail;
-  if (wide) {
-    tabs_->hide();
-    while (tabs_->count() > 0) tabs_->removeTab(0);
-    auto *row = static_cast<QHBoxLayout *>(panes_->layout());
+  // Takes the two panes out of the cards that hold them in the row, and deletes the cards.
+  auto *row = static_cast<QHBoxLayout *>(panes_->layout());
+  const auto takePanesOut = [this, row] {
     while (QLayoutItem *item = row->takeAt(0)) {
       if (QWidget *card = item->widget()) {
         leftPane_->setParent(nullptr);
@@ -614,6 +611,11 @@ void PosScreen::applyLayoutChoice() {
       }
       delete item;
     }
+  };
+  if (wide) {
+    tabs_->hide();
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    takePanesOut();
     row->addWidget(paneCard(panes_, leftPane_), 3);
     row->addWidget(paneCard(panes_, rightPane_), 2);
     leftPane_->show();
@@ -621,15 +623,7 @@ void PosScreen::applyLayoutChoice() {
     panes_->show();
   } else {
     panes_->hide();
-    auto *row = static_cast<QHBoxLayout *>(panes_->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-      if (QWidget *card = item->widget()) {
-        leftPane_->setParent(nullptr);
-        rightPane_->setParent(nullptr);
-        delete card;
-      }
-      delete item;
-    }
+    takePanesOut();
     const qsizetype lines = container_.read(posCartProvider).lineCount();
     tabs_->addTab(leftPane_, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
     tabs_->addTab(rightPane_, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +

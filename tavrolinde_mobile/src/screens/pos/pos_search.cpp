@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_search_p.h"
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_stale_stock_banner.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_stale_stock_banner_p.h"
 
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

@@ -4,9 +4,10 @@
 // nothing and stays until dismissed, the till is held or voided, or the next restore replaces it.
 #pragma once
 
-#include <QWidget>
+#include <QString>
 
 class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -20,16 +21,5 @@ void addRestoreShortfallLines(QVBoxLayout *column, QWidget *parent, ProviderCont
 
 // One "•" line whose wrapped text stays clear of the bullet.
 QWidget *posBulletLine(QWidget *parent, const QString &text, const QString &key);
-
-class PosStaleStockBanner final : public QWidget {
- public:
-  PosStaleStockBanner(ProviderContainer &container, QWidget *parent = nullptr);
-
- private:
-  void refresh();
-
-  ProviderContainer &container_;
-  QWidget *body_ = nullptr;
-};
 
 }  // namespace tavro

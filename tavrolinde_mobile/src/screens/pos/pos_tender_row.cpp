@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/pos/pos_tender_row.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_row_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/util/strings.h"

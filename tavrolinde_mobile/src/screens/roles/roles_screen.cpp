@@ -207,9 +207,9 @@ void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
     } catch (...) {
     }
     if (const std::optional<QString> denied = deniedPermissionOf(failure)) {
-      auto *view = new PermissionDeniedView(container_, router_, *denied,
-                                            trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
-                                            holder);
+      QWidget *view = makePermissionDeniedView(container_, router_, *denied,
+                                               trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
+                                               holder);
       view->setObjectName(QStringLiteral("roles-denied"));
       column->addWidget(view);
     } else {

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -17,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,21 +30,6 @@
 namespace tavro {
 
 namespace {
-
-class SaleSummaryCardBox final : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    painter.setPen(QPen(colors.get(ColorToken::border), 1));
-    painter.setBrush(colors.get(ColorToken::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-};
 
 // The sale the route gave, else the first of that number in the sales list's loaded first page (read
 // without waiting, and without starting a load of the list when nothing holds it).
@@ -147,7 +132,7 @@ QString saleActionErrorText(const SaleActionError &error, bool bengali) {
 }
 
 void showSaleActionNotice(QWidget *page, const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), message);
+  showAppSnackBarOn(page, message);
 }
 
 void leaveAfterSaleAction(ProviderContainer &container, Router *router, QWidget *page, const QString &message) {
@@ -241,7 +226,7 @@ QLabel *saleNotFoundText(QWidget *parent) {
 }
 
 QWidget *saleSummaryCard(const Sale &sale, bool withTime, QWidget *parent) {
-  auto *card = new SaleSummaryCardBox(parent);
+  QWidget *card = saleRoundedBox(parent);
   card->setObjectName(QStringLiteral("sale-summary-card"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 12, 16, 12);

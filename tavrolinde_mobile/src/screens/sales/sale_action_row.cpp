@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_action_row.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_row_p.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/void_window.h"

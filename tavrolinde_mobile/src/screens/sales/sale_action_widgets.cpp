@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets_p.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
@@ -65,7 +65,7 @@ double refundQuantityOf(const QString &text) {
 QString soldQuantityText(double quantity) { return QString::number(quantity, 'g', 12); }
 
 // A row box with a rounded border on the surface.
-class RefundLineBox final : public QWidget {
+class SaleRoundedBox final : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -91,6 +91,19 @@ QString refundAmountEditText(qint64 minor) {
       .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+QWidget *saleRoundedBox(QWidget *parent) { return new SaleRoundedBox(parent); }
+
+void styleSaleChoiceChip(QPushButton *chip, bool on) {
+  chip->setProperty("selected", on);
+  bindStyleSheet(chip, [on](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
+                          " padding: 4px 12px; min-height: 18px; min-width: 0; }")
+        .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
+             cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
+             cssColor(colors, on ? ColorToken::accent : ColorToken::border));
+  });
+}
+
 QLabel *saleActionCaption(const QString &text, QWidget *parent) {
   auto *label = saleActionText(text, kitTextTheme().labelLarge, ColorToken::fgMuted, parent, QFont::DemiBold);
   label->setContentsMargins(0, 0, 0, 4);
@@ -102,7 +115,7 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   const bool bn = setup_.numberLocale == QLatin1String("bn_BD");
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto *box = new RefundLineBox(this);
+  QWidget *box = saleRoundedBox(this);
   outer->addWidget(box);
   auto *layout = new QVBoxLayout(box);
   layout->setContentsMargins(12, 10, 12, 12);
@@ -263,14 +276,7 @@ void ReasonPicker::restyle() {
   const QString chosen = field_->text().trimmed().toLower();
   for (QPushButton *chip : chips_) {
     const bool on = chip->text().toLower() == chosen;
-    chip->setProperty("selected", on);
-    bindStyleSheet(chip, [on](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
-                            " padding: 4px 12px; min-height: 18px; min-width: 0; }")
-          .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
-               cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
-               cssColor(colors, on ? ColorToken::accent : ColorToken::border));
-    });
+    styleSaleChoiceChip(chip, on);
   }
 }
 

@@ -4,14 +4,12 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace tavro {
 
@@ -28,64 +26,11 @@ struct LineRefundEntry {
 // Amounts for editing: 15050 → "150.50", 15000 → "150".
 QString refundAmountEditText(qint64 minor);
 
-class LineRefundRow final : public QWidget {
- public:
-  struct Setup {
-    QString lineId;
-    QString name;
-    double soldQuantity = 0;  // as the sale gave it
-    qint64 lineTotalMinor = 0;  // as the sale gave it, not clamped
-    QString numberLocale;  // "bn_BD" or "en_BD"
-    QString identityText;
-    std::optional<QString> ordinalLabel;
-    qint64 listMinor = 0;
-    qint64 discountMinor = 0;
-    // The refund money of a typed quantity (a whole count or a weight, as the line decides).
-    std::function<qint64(double quantity)> money;
-    std::function<void(const std::optional<LineRefundEntry> &)> onChanged;
-  };
-  explicit LineRefundRow(Setup setup, QWidget *parent = nullptr);
+// A box with a rounded border on the surface: the sale's summary card and each refund line.
+QWidget *saleRoundedBox(QWidget *parent);
 
-  const QString &lineId() const { return setup_.lineId; }
-  QLineEdit *quantityField() const { return quantity_; }
-  QLineEdit *amountField() const { return amount_; }
-
- private:
-  void quantityChanged();
-  void report();
-
-  Setup setup_;
-  QLineEdit *quantity_;
-  QLineEdit *amount_;
-  QString lastFilled_;
-};
-
-// The reason: four preset chips (keyed "sale-reason-chip-" and the text with "-" for blanks) over a field
-// of one's own ("sale-reason-field", at most 500 characters).
-class ReasonPicker final : public QWidget {
- public:
-  ReasonPicker(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
-  static QStringList presets();
-
- private:
-  void restyle();
-  void retranslate();
-  QLabel *caption_ = nullptr;
-  QLineEdit *field_;
-  QList<QPushButton *> chips_;
-};
-
-// The manager PIN ("sale-pin-field"): digits only, at most 32, obscured.
-class PinEntryField final : public QWidget {
- public:
-  static constexpr int kMaxDigits = 32;
-  PinEntryField(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
-
- private:
-  void retranslate();
-  QLabel *caption_ = nullptr;
-  QLineEdit *field_ = nullptr;
-};
+// The look of a choice chip of the refund and void pages (a reason, a refund method), chosen or not.
+void styleSaleChoiceChip(QPushButton *chip, bool on);
 
 // A caption above a field, muted and semi-bold.
 QLabel *saleActionCaption(const QString &text, QWidget *parent);

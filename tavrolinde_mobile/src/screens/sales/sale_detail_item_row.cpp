@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_detail_item_row.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_detail_item_row_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"

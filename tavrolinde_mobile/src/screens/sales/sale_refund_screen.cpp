@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
@@ -370,14 +370,7 @@ void SaleRefundScreen::rebuildMethods() {
     // height (its style sheet gives it a real minimum) and the page scrolls instead.
     chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const bool on = entry.method == effective;
-    chip->setProperty("selected", on);
-    bindStyleSheet(chip, [on](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
-                            " padding: 4px 12px; min-height: 18px; min-width: 0; }")
-          .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
-               cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
-               cssColor(colors, on ? ColorToken::accent : ColorToken::border));
-    });
+    styleSaleChoiceChip(chip, on);
     const RefundMethod method = entry.method;
     connect(chip, &QPushButton::clicked, this, [this, method] {
       picked_ = method;

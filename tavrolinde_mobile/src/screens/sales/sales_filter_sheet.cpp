@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

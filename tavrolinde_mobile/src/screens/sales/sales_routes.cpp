@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
-#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
-#include "tavrolinde_mobile/src/screens/sales/sales_history_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_screen_p.h"
 
 namespace tavro {
 

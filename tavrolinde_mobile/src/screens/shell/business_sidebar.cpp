@@ -256,7 +256,7 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
     search->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this));
     search->setToolTip(label);
     search->setAccessibleName(label);
-    connect(search, &QToolButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
+    connect(search, &QToolButton::clicked, this, [this] { openCommandPalette(this); });
     column->addWidget(search, 0, Qt::AlignHCenter);
     return;
   }
@@ -297,7 +297,7 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
              cssColor(colors, ColorToken::border));
   });
   inner->addWidget(chip, 0, Qt::AlignVCenter);
-  connect(search, &QPushButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
+  connect(search, &QPushButton::clicked, this, [this] { openCommandPalette(this); });
   column->addWidget(search);
 }
 
@@ -456,7 +456,7 @@ void BusinessSidebar::rebuild() {
       QPushButton *all = sidebar_view_detail::navItem(list, QStringLiteral("sidebar-collapsed-all"), QStringLiteral("three-dots"),
                                                       label, true, false, rowHeight(), false, std::nullopt, false,
                                                       paletteHint, nullptr, spoken);
-      connect(all, &QPushButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
+      connect(all, &QPushButton::clicked, this, [this] { openCommandPalette(this); });
       rows->addWidget(all);
     }
   } else {

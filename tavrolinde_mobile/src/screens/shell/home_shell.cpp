@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
@@ -41,26 +41,57 @@ void addChord(QWidget *body, QKeyCombination key, std::function<void()> action) 
   }
 }
 
+const HomeShell *enclosingShell(const QWidget *context) {
+  for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+    if (const auto *shell = dynamic_cast<const HomeShell *>(widget)) return shell;
+  }
+  return nullptr;
+}
+
 }  // namespace home_shell_detail
 
-std::function<void(QWidget *)> &HomeShell::commandPaletteOpener() {
+std::function<void(QWidget *)> &commandPaletteOpener() {
   static auto *opener = new std::function<void(QWidget *)>();
   return *opener;
 }
 
-void HomeShell::openCommandPalette(QWidget *context) {
+void openCommandPalette(QWidget *context) {
   // A page holding the shell (inspector mode) keeps the palette shut: every page is one step from it.
-  for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
-    if (auto *shell = dynamic_cast<HomeShell *>(widget)) {
-      const std::shared_ptr<NavigationHold> hold = shell->container().read(navigationHoldProvider);
-      if (hold && hold->isHeld()) {
-        hold->refuse();
-        return;
-      }
-      break;
+  if (const HomeShell *shell = homeShellOf(context)) {
+    const std::shared_ptr<NavigationHold> hold = shell->container().read(navigationHoldProvider);
+    if (hold && hold->isHeld()) {
+      hold->refuse();
+      return;
     }
   }
   if (const auto &opener = commandPaletteOpener()) opener(context);
+}
+
+QWidget *makeHomeShell(ProviderContainer &container, Router &router, QWidget *parent) {
+  return new HomeShell(container, router, parent);
+}
+
+void showShellPage(QWidget *shell, QWidget *page, const QString &location) {
+  if (HomeShell *frame = homeShellOf(shell)) frame->showPage(page, location);
+}
+
+HomeShell *homeShellOf(QWidget *context) {
+  return const_cast<HomeShell *>(home_shell_detail::enclosingShell(context));
+}
+
+Router *shellRouterOf(const QWidget *context) {
+  const HomeShell *shell = home_shell_detail::enclosingShell(context);
+  return shell ? shell->router() : nullptr;
+}
+
+ProviderContainer *shellContainerOf(const QWidget *context) {
+  const HomeShell *shell = home_shell_detail::enclosingShell(context);
+  return shell ? &shell->container() : nullptr;
+}
+
+QStackedWidget *shellPagesOf(const QWidget *context) {
+  const HomeShell *shell = home_shell_detail::enclosingShell(context);
+  return shell ? shell->pages() : nullptr;
 }
 
 HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *parent)
@@ -104,7 +135,7 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   column->addWidget(new PlatformStatusBanner(container_, content));
   pageArea_->setObjectName(QStringLiteral("shell-page-area"));
   auto *pageColumn = new QVBoxLayout(pageArea_);
-  pageColumn->setContentsMargins(0, kPageTopInset, 0, 0);
+  pageColumn->setContentsMargins(0, kShellPageTopInset, 0, 0);
   pageColumn->addWidget(pages_);
   column->addWidget(pageArea_, 1);
   auto *bottomHolder = new QHBoxLayout();
@@ -131,7 +162,7 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   watchLocale(this, [this] { rebuild(); });
   watch(this, container_, syncHealthBannerVisibleProvider, [this](bool) { followBanners(); });
   watch(this, container_, platformStatusBannerVisibleProvider, [this](bool) { followBanners(); });
-  compact_ = width() < kCompactBelow;
+  compact_ = width() < kShellCompactBelow;
   rebuild();
 }
 
@@ -140,7 +171,7 @@ int HomeShell::pageTopInset() const { return pageArea_->layout()->contentsMargin
 void HomeShell::followBanners() {
   // The banner stands where the page's own top inset was: the page must not pad a second time.
   const bool banner = container_.read(syncHealthBannerVisibleProvider) || container_.read(platformStatusBannerVisibleProvider);
-  pageArea_->layout()->setContentsMargins(0, banner ? 0 : kPageTopInset, 0, 0);
+  pageArea_->layout()->setContentsMargins(0, banner ? 0 : kShellPageTopInset, 0, 0);
 }
 
 void HomeShell::showPage(QWidget *page, const QString &location) {
@@ -161,7 +192,7 @@ void HomeShell::showPage(QWidget *page, const QString &location) {
 
 void HomeShell::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  const bool compact = event->size().width() < kCompactBelow;
+  const bool compact = event->size().width() < kShellCompactBelow;
   if (compact == compact_) return;
   compact_ = compact;
   rebuild();

@@ -3,63 +3,38 @@
 // (Ctrl/Meta+K: the command palette; Ctrl/Meta+Backslash: fold or unfold the sidebar).
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
-
-#include <QPointer>
-#include <QWidget>
+#include <QString>
 
 #include <functional>
 
-class QHBoxLayout;
 class QStackedWidget;
+class QWidget;
 
 namespace tavro {
 
-class BusinessSidebar;
-class NotificationBell;
+class HomeShell;
 class ProviderContainer;
 class Router;
 
-class HomeShell final : public QWidget {
- public:
-  static constexpr int kCompactBelow = 600;
+// Below this width the bottom bar of tabs stands in for the sidebar.
+inline constexpr int kShellCompactBelow = 600;
+// The space above the page while no banner shows; a banner takes the place of it.
+inline constexpr int kShellPageTopInset = 8;
 
-  HomeShell(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
+// The frame; the root view makes one while a page of the shell is on the router's stack.
+QWidget *makeHomeShell(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
+// Shows `page`, one of the shell's pages, for the router's `location`.
+void showShellPage(QWidget *shell, QWidget *page, const QString &location);
 
-  // The shell's page stack: RouterView adds the pages of its stack entries here.
-  QStackedWidget *pages() const { return pages_; }
-  void showPage(QWidget *page, const QString &location);
+// The shell that holds `context` (or is it), and what it was made with; null outside one.
+HomeShell *homeShellOf(QWidget *context);
+Router *shellRouterOf(const QWidget *context);
+ProviderContainer *shellContainerOf(const QWidget *context);
+// The shell's page stack: the root view adds the pages of its stack entries here.
+QStackedWidget *shellPagesOf(const QWidget *context);
 
-  bool compact() const { return compact_; }
-  // The space above the page while no banner shows; a banner takes the place of it.
-  static constexpr int kPageTopInset = 8;
-  int pageTopInset() const;
-  BusinessSidebar *sidebar() const { return sidebar_; }
-  ProviderContainer &container() const { return container_; }
-  Router *router() const { return router_; }
-
-  // Opens the command palette over `context`; set by the palette. Without one the chords do nothing.
-  static std::function<void(QWidget *context)> &commandPaletteOpener();
-  static void openCommandPalette(QWidget *context);
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  void rebuild();
-  void rebuildBottomBar(const std::vector<ShellTab> &tabs);
-  void followBanners();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString location_;
-  bool compact_ = false;
-  BusinessSidebar *sidebar_;
-  QWidget *topBar_;
-  NotificationBell *bell_;
-  QWidget *pageArea_;
-  QStackedWidget *pages_;
-  QWidget *bottomBar_;
-};
+// Opens the command palette over `context`; set by the palette. Without one the chords do nothing.
+std::function<void(QWidget *context)> &commandPaletteOpener();
+void openCommandPalette(QWidget *context);
 
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -115,12 +116,9 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
     auto *title = new QLabel(tr("Sign out", "সাইন আউট"), content);
     title->setFont(kitFont(kitTextTheme().titleMedium));
     bindTextColor(title, ColorToken::fg);
-    auto *body = new QLabel(question, content);
+    QLabel *body = plainTextLabel(question, kitTextTheme().bodyMedium, ColorToken::fgMuted, content);
     body->setObjectName(QStringLiteral("sign-out-question"));
-    body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
-    body->setFont(kitFont(kitTextTheme().bodyMedium));
-    bindTextColor(body, ColorToken::fgMuted);
     auto *actions = new QHBoxLayout();
     actions->addStretch();
     auto *cancel = new QPushButton(tr("Cancel", "বাতিল"), content);

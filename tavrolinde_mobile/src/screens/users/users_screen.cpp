@@ -341,8 +341,8 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
   if (failed) {
     const ErrorValue error = staffErrorValue(value.error());
     if (const std::optional<QString> permission = deniedPermissionOf(error)) {
-      auto *denied = new PermissionDeniedView(container_, router_, *permission,
-                                              trEnBn(bn, QStringLiteral("Staff"), QStringLiteral("কর্মী")), shownHolder_);
+      QWidget *denied = makePermissionDeniedView(container_, router_, *permission,
+                                                 trEnBn(bn, QStringLiteral("Staff"), QStringLiteral("কর্মী")), shownHolder_);
       denied->setObjectName(QStringLiteral("users-permission-denied"));
       content = denied;
     } else {

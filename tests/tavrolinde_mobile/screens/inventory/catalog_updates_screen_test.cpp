@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/catalog_updates/catalog_updates_screen.h"
+#include "tavrolinde_mobile/src/screens/catalog_updates/catalog_updates_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/catalog_alerts_list.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -1,6 +1,6 @@
 // A sale's item row in Bengali writes its quantity in Bengali digits; its warranty window keeps ASCII digits in
 // both languages, as the warranty text's own rule has them (and a printed receipt keeps its own rule).
-#include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet_p.h"
 
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 

@@ -2,8 +2,8 @@
 // rows and the invoice form's prefill, a load failure, finalize under the signed-in user's PIN (with the
 // merge sentence when a local lot already holds the batch), cancel, and the purchase order variance gate
 // after a finalize the server really refused through the outbox drain.
-#include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
-#include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_list_rows_p.h"
+#include "tavrolinde_mobile/src/screens/more/worker_list_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"

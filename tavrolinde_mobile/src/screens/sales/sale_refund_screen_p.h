@@ -10,7 +10,7 @@
 // voided sale, or one whose void is on its way, takes no refund.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets_p.h"
 #include "tavrolinde_mobile/src/state/sale_actions.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
 

@@ -1,0 +1,55 @@
+// The home shell's frame, for this folder's files and the tests; the root view and the other pages reach it
+// through the plain header's functions.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QStackedWidget;
+
+namespace tavro {
+
+class BusinessSidebar;
+class NotificationBell;
+class ProviderContainer;
+class Router;
+
+class HomeShell final : public QWidget {
+ public:
+  HomeShell(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
+
+  QStackedWidget *pages() const { return pages_; }
+  void showPage(QWidget *page, const QString &location);
+
+  bool compact() const { return compact_; }
+  int pageTopInset() const;
+  BusinessSidebar *sidebar() const { return sidebar_; }
+  ProviderContainer &container() const { return container_; }
+  Router *router() const { return router_; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void rebuild();
+  void rebuildBottomBar(const std::vector<ShellTab> &tabs);
+  void followBanners();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString location_;
+  bool compact_ = false;
+  BusinessSidebar *sidebar_;
+  QWidget *topBar_;
+  NotificationBell *bell_;
+  QWidget *pageArea_;
+  QStackedWidget *pages_;
+  QWidget *bottomBar_;
+};
+
+}  // namespace tavro
