@@ -78,4 +78,12 @@ ProviderContainer &TestWorld::makeContainer(std::vector<Override> extra, const Q
 
 void TestWorld::signIn(const Workspace &workspace, const AuthUser &user) { test::signIn(*container, workspace, user); }
 
+void TestWorld::signInOrActivate(const Workspace &workspace, const std::optional<AuthUser> &user) {
+  if (user) {
+    test::signIn(*container, workspace, *user);
+  } else {
+    activateWorkspace(*container, workspace);
+  }
+}
+
 }  // namespace tavro::test

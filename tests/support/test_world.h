@@ -67,6 +67,9 @@ class TestWorld {
   ProviderContainer &makeContainer(std::vector<Override> extra = {}, const QString &apiOrigin = {});
   // Signs `user` in to `workspace` in the container.
   void signIn(const Workspace &workspace, const AuthUser &user);
+  // Signs `user` in to `workspace`, or with no user only makes `workspace` the active one: a shop whose user
+  // signed out stays active, and its client still talks to its server.
+  void signInOrActivate(const Workspace &workspace, const std::optional<AuthUser> &user);
 
   TempAppDatabase databaseFile;
   TempSecureStore secrets;

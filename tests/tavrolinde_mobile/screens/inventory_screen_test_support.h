@@ -1,5 +1,5 @@
-// The inventory home against a loopback server answering "/api/products" and "/api/batches", with the fake
-// clock and timers and a real database file, in a themed window offscreen, for workspace "shop".
+// The inventory home over the test world: its loopback server answering "/api/products" and "/api/batches",
+// its fake clock and timers and its database, in a themed window offscreen, for workspace "shop".
 #pragma once
 
 #include "platform/secure_store.h"
@@ -19,7 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
-#include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -52,19 +52,17 @@ struct RigOptions {
   bool signedIn = true;
 };
 
-class InventoryRig : public test::ScreenRig {
+class InventoryRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit InventoryRig(RigOptions options = {}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder_.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
-    database = databaseFile.open(clock);
     std::optional<AuthUser> user;
     if (options.signedIn) {
       user.emplace();
@@ -72,10 +70,7 @@ class InventoryRig : public test::ScreenRig {
       user->role = QStringLiteral("owner");
     }
     std::vector<Override> overrides{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(appDatabaseProvider, database),
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),
     };
@@ -84,18 +79,17 @@ class InventoryRig : public test::ScreenRig {
     } else {
       overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>()));
     }
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    makeContainer(std::move(overrides));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"),
                  test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", Json::array()}}}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/products/facets"),
                  test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json::object()}}));
     router = std::make_unique<Router>(*container, rigRoutes(), RouteRedirect{});
   }
+  // The window and the router go before the world: both hold its container.
   ~InventoryRig() {
     closeWindow();
     router.reset();
-    container.reset();
-    database->close();
   }
 
   static std::vector<Route> rigRoutes() {
@@ -117,18 +111,8 @@ class InventoryRig : public test::ScreenRig {
 
   QList<test::LoopbackHttpRequest> listRequests() const { return server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")); }
 
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   InventoryScreen *screen = nullptr;
-
- private:
-  QTemporaryDir folder_;
-  test::TempAppDatabase databaseFile;
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::inventory_screen_test

@@ -1,6 +1,7 @@
-// A counter for the sell screen's tests: a real database file in a temporary folder filled through the
-// catalog mirror's own writes, the catalog server on loopback HTTP (also answering "/api/health" and the
-// grocery look-up), fake clock and timers, and the real screen in the screen rig's themed window offscreen.
+// A counter for the sell screen's tests over the test world: its database (or a file the test names, to open
+// again as a restart would) filled through the catalog mirror's own writes, the catalog server on loopback
+// HTTP (also answering "/api/health" and the grocery look-up), its store, fake clock and timers, and the real
+// screen in the screen rig's themed window offscreen.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -26,6 +27,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,36 +89,39 @@ inline Json unitItem(const QString &id, const QString &productId, const QString 
   return item;
 }
 
-class PosSellRig : public test::ScreenRig {
+// The workspace, the vertical and the site configuration are values of the rig's own that the tests switch
+// while the counter shows (to a port nobody listens on, to none), rather than a saved workspace.
+class PosSellRig : public test::ScreenRig, public test::TestWorld {
  public:
   static constexpr const char *kSlug = "city-shop";
 
-  // `extra` joins the container's overrides.
+  // `extra` joins the container's overrides; `dbFile`, when given, is the database in place of the world's
+  // own, left on disk for a later rig.
   explicit PosSellRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {},
                       std::vector<Override> extra = {})
-      : test::ScreenRig(80, {1200, 760}), extraOverrides(std::move(extra)), vertical_(vertical) {
+      : test::ScreenRig(80, {1200, 760}), extraOverrides(std::move(extra)), vertical_(vertical), dbFile_(std::move(dbFile)) {
     registerBundledFonts();
-    store_ = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
-    dbPath_ = dbFile.isEmpty() ? folder_.path() + QStringLiteral("/pos.sqlite3") : dbFile;
+    if (!dbFile_.isEmpty()) TestWorld::database = databaseFile.openFile(dbFile_, clock);
     setHealthOffset(0);
     makeContainer();
   }
 
-  ~PosSellRig() { closeScreen(); container.reset(); }
+  ~PosSellRig() {
+    closeScreen();
+    container.reset();
+    // A file of the test's own is closed here: the world closes only the one it opened itself.
+    if (!dbFile_.isEmpty()) TestWorld::database->close();
+  }
 
   void makeContainer() {
     std::vector<Override> overrides{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store_),
-        overrideWithValue(appDatabasePathProvider, dbPath_),
         overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(rigWorkspaceProvider); }),
         overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(rigVerticalProvider); }),
         overrideWith(siteConfigProvider, [](Ref ref) -> QCoro::Task<SiteConfig> { co_return ref.watch(rigSiteConfigProvider); }),
         overrideWith(activePromotionsProvider, [](Ref) -> QCoro::Task<QList<PromotionRule>> { co_return QList<PromotionRule>{}; }),
     };
     overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    TestWorld::makeContainer(std::move(overrides), server.origin());
     container->set(rigVerticalProvider, vertical_);
     activate(server.origin());
   }
@@ -145,8 +150,8 @@ class PosSellRig : public test::ScreenRig {
     });
   }
 
-  SqliteDatabase &db() { return database()->connection(); }
-  std::shared_ptr<AppDatabase> database() { return awaitDatabase(); }
+  SqliteDatabase &db() { return TestWorld::database->connection(); }
+  std::shared_ptr<AppDatabase> database() { return TestWorld::database; }
 
   void addProducts(const std::vector<Json> &items) {
     std::vector<const Json *> pointers;
@@ -182,7 +187,7 @@ class PosSellRig : public test::ScreenRig {
     closeWindow();
   }
 
-  const std::shared_ptr<SecureStore> &store() const { return store_; }
+  const std::shared_ptr<SecureStore> &store() const { return secrets.store; }
 
   QLineEdit *search() const { return find<QLineEdit>(QStringLiteral("pos-search")); }
 
@@ -211,26 +216,15 @@ class PosSellRig : public test::ScreenRig {
     return notice ? notice->objectName() : QString();
   }
 
-  // Never freed: a request of the screen still waiting on a retry timer when the rig goes keeps pointing at
-  // them.
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  // The catalog server stands for the cloud here, in place of the world's plain one.
   test::CatalogServer server;
   // Added to the container's overrides by makeContainer().
   std::vector<Override> extraOverrides;
-  std::unique_ptr<ProviderContainer> container;
   PosScreen *screen = nullptr;
 
  private:
-  std::shared_ptr<AppDatabase> awaitDatabase() {
-    test::processEventsUntil([this] { return readyAppDatabase(container->read(appDatabaseProvider)) != nullptr; });
-    return readyAppDatabase(container->read(appDatabaseProvider));
-  }
-
   BusinessVertical vertical_;
-  QTemporaryDir folder_;
-  QString dbPath_;
-  std::shared_ptr<SecureStore> store_;
+  QString dbFile_;
 };
 
 }  // namespace tavro::pos_sell_test

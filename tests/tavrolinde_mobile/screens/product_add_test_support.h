@@ -1,10 +1,13 @@
-// The add-product screen on a device: a real migrated database file, the catalogue and product routes on a
-// loopback server, fake clock and timers, a router whose stack holds the inventory home under the add page,
-// and the screen in a themed window offscreen for workspace "city-pharma" of the chosen vertical.
+// The add-product screen on a device over the test world: its migrated database, the catalogue and product
+// routes on a loopback catalogue server, its fake clock and timers, a router whose stack holds the inventory
+// home under the add page, and the screen in a themed window offscreen for workspace "city-pharma" of the
+// chosen vertical.
 #pragma once
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -16,6 +19,7 @@
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/support/find_named.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace tavro::product_add_test {
 
@@ -47,23 +52,23 @@ inline Json drugHit(const char *id, const char *brand, std::optional<qint64> mrp
   return hit;
 }
 
-class ProductAddFixture : public test::CatalogSyncFixture, public test::ScreenRig {
+class ProductAddFixture : public ::testing::Test, public test::ScreenRig, public test::TestWorld {
  protected:
   ProductAddFixture() : ScreenRig(30, {960, 900}) {}
 
   void SetUp() override {
-    test::CatalogSyncFixture::SetUp();
+    ASSERT_TRUE(server.http().isListening());
     registerBundledFonts();
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(appDatabaseProvider, database),
-        overrideWith(activeWorkspaceProvider,
-                     [](Ref &ref) -> std::optional<Workspace> { return ref.watch(test::catalogTestWorkspaceProvider); }),
-        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(productAddTestVerticalProvider); }),
-    });
-    activate(QStringLiteral("city-pharma"));
+    previousSink_ = setErrorReportSink([this](const ErrorReport &report) { reports.push_back(report); });
+    // The active workspace follows a value the tests switch (to a port nobody listens on, to none).
+    makeContainer(
+        {
+            overrideWith(activeWorkspaceProvider,
+                         [](Ref &ref) -> std::optional<Workspace> { return ref.watch(test::catalogTestWorkspaceProvider); }),
+            overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(productAddTestVerticalProvider); }),
+        },
+        server.origin());
+    container->set(test::catalogTestWorkspaceProvider, Workspace{QStringLiteral("city-pharma"), server.origin()});
     http().route(QStringLiteral("GET"), QStringLiteral("/api/products/facets"), okData(Json::object()));
     http().route(QStringLiteral("GET"), QStringLiteral("/api/products"), okData(Json{{"items", Json::array()}}));
     std::vector<Route> routes;
@@ -87,10 +92,14 @@ class ProductAddFixture : public test::CatalogSyncFixture, public test::ScreenRi
     // while the device they read is still there.
     settle(30);
     router.reset();
-    test::CatalogSyncFixture::TearDown();
+    // The container goes before the catalogue server it talks to, and before the sink is put back.
+    container.reset();
+    setErrorReportSink(previousSink_);
   }
 
   test::LoopbackHttpServer &http() { return server.http(); }
+  SqliteDatabase &db() { return database->connection(); }
+  TenantCatalogSyncStatus status() { return container->read(tenantCatalogSyncStatusProvider); }
 
   void setVertical(BusinessVertical vertical) { container->set(productAddTestVerticalProvider, vertical); }
   void goOffline() {
@@ -223,9 +232,15 @@ class ProductAddFixture : public test::CatalogSyncFixture, public test::ScreenRi
     return out;
   }
 
+  // The catalogue's server stands for the cloud here, in place of the world's plain one.
+  test::CatalogServer server;
+  std::vector<ErrorReport> reports;
   std::unique_ptr<Router> router;
   ProductAddScreen *screen = nullptr;
   QStringList closedWith;
+
+ private:
+  ErrorReportSink previousSink_;
 };
 
 }  // namespace tavro::product_add_test

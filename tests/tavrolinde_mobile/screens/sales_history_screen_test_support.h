@@ -1,5 +1,5 @@
-// The sales screens against a loopback server answering "/api/sales" and one sale, with the fake clock and
-// timers, in a themed window offscreen; with the outbox, a real database file whose writer the sale actions
+// The sales screens over the test world: its loopback server answering "/api/sales" and one sale, its fake
+// clock and timers, in a themed window offscreen; with the outbox, its database whose writer the sale actions
 // queue into, for a signed-in manager of workspace "shop".
 #pragma once
 
@@ -21,7 +21,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
-#include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,16 +68,15 @@ struct RigOptions {
   std::optional<QStringList> permissions{};
 };
 
-class SalesHistoryRig : public test::ScreenRig {
+class SalesHistoryRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit SalesHistoryRig(RigOptions options = {}) {
     registerBundledFonts();
     clock.setNow(rigNoon());
-    store_ = std::make_shared<SecureStore>(folder_.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     database = databaseFile.open(clock);
@@ -91,11 +90,8 @@ class SalesHistoryRig : public test::ScreenRig {
       user->role = options.role;
       user->permissions = options.permissions;
     }
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+    makeContainer({
         overrideWithValue(apiClientProvider, client),
-        overrideWithValue(appDatabaseProvider, database),
         overrideWithValue(saleActionsControllerProvider, actions),
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),
@@ -130,10 +126,10 @@ class SalesHistoryRig : public test::ScreenRig {
     return payloads;
   }
 
+  // The window and the router go before the world: both hold its container.
   ~SalesHistoryRig() {
     closeWindow();
     router.reset();
-    container.reset();
   }
 
   void answer(const Json &page) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(200, page)); }
@@ -152,20 +148,9 @@ class SalesHistoryRig : public test::ScreenRig {
     return found;
   }
 
-  // Never freed: a request still waiting on a time-out timer when the rig goes keeps pointing at them.
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<AppDatabase> database;
   std::shared_ptr<OutboxWriter> writer;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   SalesHistoryScreen *screen = nullptr;
-
- private:
-  QTemporaryDir folder_;
-  test::TempAppDatabase databaseFile;
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::sales_history_screen_test

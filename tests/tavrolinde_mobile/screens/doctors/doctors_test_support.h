@@ -1,6 +1,6 @@
-// The doctor screens in a themed window offscreen, against a loopback server for the pharmacy "shop" (or
-// signed out), with fake time, a router that records where the screens send the user, and the server's
-// requests to the doctor paths at hand.
+// The doctor screens in a themed window offscreen over the test world: its loopback server for the pharmacy
+// "shop" (or signed out), its fake time, a router that records where the screens send the user, and the
+// server's requests to the doctor paths at hand.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -19,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -51,23 +52,20 @@ inline Json doctorJson(const char *id, const char *name, const char *specialty =
 
 inline LoopbackHttpResponse listOf(const Json &items) { return okData(Json{{"items", items}}); }
 
-class DoctorsRig : public test::ScreenRig {
+class DoctorsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit DoctorsRig(bool signedIn = true) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     BranchContext branch;
     branch.branchId = QStringLiteral("brn_dhanmondi");
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+    makeContainer({
         overrideWithValue(apiClientProvider, signedIn ? client : std::shared_ptr<ApiClient>()),
         overrideWithValue(branchContextProvider, std::optional<BranchContext>(branch)),
     });
@@ -81,10 +79,10 @@ class DoctorsRig : public test::ScreenRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
     router->go(QStringLiteral("/home/doctors"));
   }
+  // The window and the router go before the world: both hold its container.
   ~DoctorsRig() {
     closeWindow();
     router.reset();
-    container.reset();
   }
 
   DoctorsScreen *openDirectory(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
@@ -139,15 +137,7 @@ class DoctorsRig : public test::ScreenRig {
     settle(40);
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::doctors_test

@@ -1,6 +1,7 @@
-// The IMEI checker's screens in a themed window offscreen, against a loopback server as the IMEI API, with
-// fake time, a URL launcher that records what it is asked to open, the crash log's entries caught, the
-// program's lifecycle notice set by the test, and a router that records where the screens send the user.
+// The IMEI checker's screens in a themed window offscreen over the test world: its loopback server as the
+// IMEI API, its fake time, a URL launcher that records what it is asked to open, the crash log's entries
+// caught, the program's lifecycle notice set by the test, and a router that records where the screens send
+// the user.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -22,6 +23,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -72,22 +74,21 @@ constexpr const char *kServicesPath = "/api/gadget/imei-checker/services";
 constexpr const char *kWalletPath = "/api/gadget/imei-checker/wallet";
 constexpr const char *kCheckoutPath = "/api/gadget/imei-checker/checkout";
 
-class ImeiRig : public test::ScreenRig {
+// Signed in by a switch of the rig's own that hands out the client or none: a test signs out while a page
+// shows, to play a workspace going away.
+class ImeiRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ImeiRig(bool gadget = true, bool signedIn = true) : ScreenRig(40) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("demo-gadgets");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     previousSink_ = setErrorReportSink([this](const ErrorReport &report) { reports.append(report); });
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+    makeContainer({
         overrideWith(apiClientProvider,
                      [client](Ref &ref) { return ref.watch(imeiRigSignedInProvider) ? client : std::shared_ptr<ApiClient>(); }),
         overrideWithValue(isGadgetProvider, gadget),
@@ -105,6 +106,7 @@ class ImeiRig : public test::ScreenRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
     router->go(QStringLiteral("/home/imei-checker"));
   }
+  // The container goes before the sink is put back: what it drops may still report.
   ~ImeiRig() {
     closeWindow();
     router.reset();
@@ -190,17 +192,11 @@ class ImeiRig : public test::ScreenRig {
     settle(30);
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
   QList<ErrorReport> reports;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 
  private:
-  std::shared_ptr<SecureStore> store_;
   ErrorReportSink previousSink_;
 };
 

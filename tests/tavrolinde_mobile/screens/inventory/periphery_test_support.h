@@ -1,6 +1,6 @@
 // The inventory's side screens (import, expiring soon, catalog updates, website categories) in a themed
-// window offscreen, against a loopback server for workspace "shop", with the fake clock and timers, a real
-// database file in a temporary folder and a fake file dialog that hands over files the test wrote.
+// window offscreen over the test world: its loopback server for workspace "shop", its fake clock and timers,
+// its database (or one that never opens) and a fake file dialog that hands over files the test wrote.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -22,7 +22,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
-#include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -58,16 +58,15 @@ struct RigOptions {
   QString workspaceBusinessType = QStringLiteral("virarozi");
 };
 
-class PeripheryRig : public test::ScreenRig {
+class PeripheryRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit PeripheryRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
     std::optional<AuthUser> user;
@@ -80,8 +79,6 @@ class PeripheryRig : public test::ScreenRig {
     Workspace workspace{options.workspaceSlug, server.origin()};
     workspace.businessType = options.workspaceBusinessType;
     std::vector<Override> overrides{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),
@@ -89,16 +86,14 @@ class PeripheryRig : public test::ScreenRig {
         overrideWithValue(activeWorkspaceProvider, options.signedIn ? std::optional<Workspace>(workspace) : std::optional<Workspace>()),
         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(urlLauncher)),
     };
-    if (options.withDatabase) {
-      database = databaseFile.open(clock);
-      overrides.push_back(overrideWithValue(appDatabaseProvider, database));
-    } else {
+    // Without a database the screens wait on one that never opens (the world's own file stays unused).
+    if (!options.withDatabase) {
       overrides.push_back(overrideWith(appDatabaseProvider, [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
         co_await QCoro::sleepFor(std::chrono::hours(1));
         co_return std::shared_ptr<AppDatabase>();
       }));
     }
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    makeContainer(std::move(overrides));
     std::vector<Route> routes;
     for (const char *pattern : {"/home/inventory", "/home/more", "/home/inventory/import"}) {
       Route route;
@@ -108,11 +103,10 @@ class PeripheryRig : public test::ScreenRig {
     }
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
   }
+  // The window and the router go before the world: both hold its container.
   ~PeripheryRig() {
     closeWindow();
     router.reset();
-    container.reset();
-    if (database) database->close();
   }
 
   // Shows the screen `make` builds as the window's centre.
@@ -149,19 +143,11 @@ class PeripheryRig : public test::ScreenRig {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // The files the test hands to the fake dialogs.
   QTemporaryDir folder;
-  test::TempAppDatabase databaseFile;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   std::shared_ptr<FakeUrlLauncher> urlLauncher = std::make_shared<FakeUrlLauncher>();
-  std::shared_ptr<AppDatabase> database;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::periphery_test

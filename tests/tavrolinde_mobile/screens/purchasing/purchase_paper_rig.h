@@ -78,18 +78,16 @@ class PaperRig : public test::ScreenRig, public test::TestWorld {
     makeContainer();
     Workspace workspace{QStringLiteral("shop"), server.origin()};
     workspace.businessType = businessVerticalWireName(options.vertical);
+    std::optional<AuthUser> user;
     if (options.role) {
-      AuthUser user;
-      user.id = kUser;
-      user.email = QStringLiteral("rahim@shop.test");
-      user.role = *options.role;
-      user.permissions = options.permissions;
-      user.hasPin = true;
-      signIn(workspace, user);
-    } else {
-      // Signed out of a shop that stays the active one: its client still talks to the server.
-      test::activateWorkspace(*container, workspace);
+      user.emplace();
+      user->id = kUser;
+      user->email = QStringLiteral("rahim@shop.test");
+      user->role = *options.role;
+      user->permissions = options.permissions;
+      user->hasPin = true;
     }
+    signInOrActivate(workspace, user);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/orders/new", "/home/purchasing/orders/:id",
                                 "/home/purchasing/receipts/new", "/home/purchasing/reorder", "/home/purchasing/invoices/new",

@@ -80,17 +80,16 @@ class AccountRig : public test::ScreenRig, public test::TestWorld {
     makeContainer(std::move(overrides));
     Workspace workspace{QStringLiteral("shop"), server.origin()};
     workspace.businessType = businessVerticalWireName(options.vertical);
+    std::optional<AuthUser> user;
     if (options.role) {
-      AuthUser user;
-      user.id = kUser;
-      user.email = QStringLiteral("rahim@shop.test");
-      user.role = *options.role;
-      user.permissions = options.permissions;
-      user.hasPin = true;
-      signIn(workspace, user);
-    } else {
-      test::activateWorkspace(*container, workspace);
+      user.emplace();
+      user->id = kUser;
+      user->email = QStringLiteral("rahim@shop.test");
+      user->role = *options.role;
+      user->permissions = options.permissions;
+      user->hasPin = true;
     }
+    signInOrActivate(workspace, user);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/suppliers/new", "/home/purchasing/suppliers/:id", "/home/purchasing/suppliers/:id/edit",
                                 "/home/purchasing/receipts/new", "/home/purchasing/receipts/:id", "/home/purchasing/invoices/new", "/home/purchasing/invoices/:id",

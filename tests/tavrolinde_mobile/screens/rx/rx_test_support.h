@@ -1,6 +1,6 @@
-// The prescription screens in a themed window offscreen: a real database file in a temporary folder, a
-// loopback server for the pharmacy "shop" (or nobody signed in), fake time, and a router that records where
-// the screens send the user.
+// The prescription screens in a themed window offscreen over the test world: its database in a temporary
+// folder, its loopback server for the pharmacy "shop" (or nobody signed in), its fake time, and a router that
+// records where the screens send the user.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -19,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ inline LoopbackHttpResponse refusal(int status, const char *code, const char *me
   return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-class RxRig : public test::ScreenRig {
+class RxRig : public test::ScreenRig, public test::TestWorld {
  public:
   struct Options {
     bool signedIn = true;
@@ -54,18 +55,14 @@ class RxRig : public test::ScreenRig {
   explicit RxRig(Options options) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("shop");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     client = std::make_shared<ApiClient>(std::move(config));
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+    makeContainer({
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(appDatabasePathProvider, folder.filePath(QStringLiteral("pos.sqlite3"))),
         overrideWithValue(activeWorkspaceProvider,
                           options.workspace ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})
                                             : std::optional<Workspace>()),
@@ -80,19 +77,13 @@ class RxRig : public test::ScreenRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
     router->go(QStringLiteral("/home/rx"));
   }
+  // The window and the router go before the world: both hold its container.
   ~RxRig() {
     closeWindow();
     router.reset();
-    container.reset();
   }
 
-  // The open database, opened first when it is not yet.
-  SqliteDatabase &db() {
-    settleUntil([&] { return readyAppDatabase(container->read(appDatabaseProvider)) != nullptr; });
-    std::shared_ptr<AppDatabase> database = readyAppDatabase(container->read(appDatabaseProvider));
-    if (!database) throw std::runtime_error("the database did not open");
-    return database->connection();
-  }
+  SqliteDatabase &db() { return database->connection(); }
 
   RxScreen *openLog(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
     return show([&](QWidget *parent) { return new RxScreen(*container, router.get(), parent); }, size, bengali, brightness);
@@ -173,16 +164,8 @@ class RxRig : public test::ScreenRig {
     return done();
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<ApiClient> client;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::rx_test

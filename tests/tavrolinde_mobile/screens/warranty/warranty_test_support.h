@@ -1,7 +1,8 @@
-// The warranty screens in a themed window offscreen, against a loopback server as the warranty API with a
-// small claim store that judges nothing (so what the tests see of the status graph is the screen's own),
-// fake time, a signed-in user, the current branch, a receipt printer and hardware the test sets, a print
-// dialog that writes the PDF to a file or is cancelled, and a router over the three warranty routes.
+// The warranty screens in a themed window offscreen over the test world: its loopback server as the warranty
+// API with a small claim store that judges nothing (so what the tests see of the status graph is the screen's
+// own), its fake time and store, a signed-in user, the current branch, a receipt printer and hardware the
+// test sets, a print dialog that writes the PDF to a file or is cancelled, and a router over the three
+// warranty routes.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -31,6 +32,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -131,24 +133,22 @@ inline Json claimJson(const char *id, const char *status, Json extra = Json::obj
   return claim;
 }
 
-class WarrantyRig : public test::ScreenRig {
+// The signed-in user is a value the tests change (a cashier, nobody) while the screens show, so it stays a
+// provider of the rig's own rather than a saved workspace.
+class WarrantyRig : public test::ScreenRig, public test::TestWorld {
  public:
   // `origin`: another API than the rig's own loopback store (the stand-in).
   explicit WarrantyRig(bool signedIn = true, QString origin = QString()) : ScreenRig(40) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = origin.isEmpty() ? server.origin() : origin;
     config.slug = QStringLiteral("demo-gadgets");
-    config.store = store_;
+    config.store = secrets.store;
     config.timers = &timers;
     api_ = std::make_shared<ApiClient>(std::move(config));
     std::shared_ptr<ApiClient> client = signedIn ? api_ : nullptr;
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store_),
+    std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, client),
         overrideWithValue(isGadgetProvider, true),
         overrideWithValue(brandNameProvider, QStringLiteral("Brindexa")),
@@ -159,7 +159,8 @@ class WarrantyRig : public test::ScreenRig {
         overrideWithValue(appSettingsPageProvider, std::static_pointer_cast<AppSettingsPage>(settingsPage)),
         overrideWith(siteConfigProvider, [](Ref ref) -> QCoro::Task<SiteConfig> { co_return ref.watch(warrantyRigSiteProvider); }),
         overrideWithValue(landingRouteProvider, QStringLiteral("/home/today")),
-    });
+    };
+    makeContainer(std::move(overrides), origin);
     container->set(warrantyRigUserProvider, std::optional<AuthUser>(warrantyOwner()));
     container->set(branchContextProvider, std::optional<BranchContext>(warrantyBranch(QStringLiteral("A"))));
     std::vector<Route> routes;
@@ -175,12 +176,12 @@ class WarrantyRig : public test::ScreenRig {
     siteHold_ = container->listen(siteConfigProvider, [](const auto &, const auto &) {});
     serveStore();
   }
-  std::shared_ptr<SecureStore> secureStore() const { return store_; }
+  std::shared_ptr<SecureStore> secureStore() const { return secrets.store; }
+  // The window, the site hold and the router go before the world: all hold its container.
   ~WarrantyRig() {
     closeWindow();
     siteHold_.close();
     router.reset();
-    container.reset();
   }
 
   // The claim store: every claim of `claims`, a summary counted from them, details with their events, and
@@ -319,14 +320,9 @@ class WarrantyRig : public test::ScreenRig {
     click(submitKey);
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs = std::make_shared<test::FakeMediaDialogs>();
   std::shared_ptr<SlipHardware> hardware = std::make_shared<SlipHardware>();
   std::shared_ptr<FakeAppSettingsPage> settingsPage = std::make_shared<FakeAppSettingsPage>();
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
   Json claims = Json::array();
   Json events = Json::object();
@@ -334,7 +330,6 @@ class WarrantyRig : public test::ScreenRig {
 
  private:
   ProviderSubscription siteHold_;
-  std::shared_ptr<SecureStore> store_;
   std::shared_ptr<ApiClient> api_;
 };
 

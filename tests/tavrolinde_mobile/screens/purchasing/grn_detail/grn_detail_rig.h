@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace tavro::grn_detail_test {
@@ -76,15 +77,14 @@ class GrnDetailRig : public test::ScreenRig, public test::TestWorld {
     makeContainer(std::move(overrides));
     Workspace workspace{kShop, server.origin()};
     workspace.businessType = businessVerticalWireName(options.vertical);
+    std::optional<AuthUser> user;
     if (options.signedIn) {
-      AuthUser user;
-      user.id = kUser;
-      user.role = QStringLiteral("owner");
-      user.hasPin = true;
-      signIn(workspace, user);
-    } else {
-      test::activateWorkspace(*container, workspace);
+      user.emplace();
+      user->id = kUser;
+      user->role = QStringLiteral("owner");
+      user->hasPin = true;
     }
+    signInOrActivate(workspace, user);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/receipts/new", "/home/purchasing/receipts/:id",
                                 "/home/purchasing/invoices/new"}) {

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace tavro::supplier_returns_test {
 
@@ -68,15 +69,14 @@ class ReturnsRig : public test::ScreenRig, public test::TestWorld {
     makeContainer(std::move(overrides));
     Workspace workspace{kShop, server.origin()};
     workspace.businessType = businessVerticalWireName(options.vertical);
+    std::optional<AuthUser> user;
     if (options.signedIn) {
-      AuthUser user;
-      user.id = kUser;
-      user.role = QStringLiteral("owner");
-      user.hasPin = true;
-      signIn(workspace, user);
-    } else {
-      test::activateWorkspace(*container, workspace);
+      user.emplace();
+      user->id = kUser;
+      user->role = QStringLiteral("owner");
+      user->hasPin = true;
     }
+    signInOrActivate(workspace, user);
     std::vector<Route> routes;
     const std::pair<const char *, const char *> named[] = {
         {"/home/purchasing", "purchasing"},
