@@ -116,12 +116,12 @@ QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     QLabel *title = staffText(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
-                               ColorToken::fg, content);
+                              ColorToken::fg, content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
     column->addWidget(title);
     column->addWidget(staffText(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
-                                        QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
-                                 kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
+                                       QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
+                                kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
     QLabel *value = staffText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
     value->setProperty(kSecretTextProperty, true);
     value->setObjectName(QStringLiteral("user-reset-pin-value"));
@@ -284,11 +284,11 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(title);
   column->addWidget(staffText(trEnBn(bn,
-                                           QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
-                                                          "user from active rosters."),
-                                           QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "
-                                                          "আর্কাইভ করলে ব্যবহারকারী সক্রিয় তালিকা থেকে সরে যায়।")),
-                                    kitTextTheme().bodySmall, ColorToken::fgMuted, card));
+                                          QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
+                                                         "user from active rosters."),
+                                          QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "
+                                                         "আর্কাইভ করলে ব্যবহারকারী সক্রিয় তালিকা থেকে সরে যায়।")),
+                                   kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
   QPushButton *reset = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট")), QStringLiteral("key"), "user-action-reset-pin", false, false, card);

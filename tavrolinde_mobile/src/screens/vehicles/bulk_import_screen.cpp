@@ -179,11 +179,11 @@ QWidget *VehicleBulkImportScreen::page() {
   column->setSpacing(12);
   const TextTheme &theme = kitTextTheme();
   column->addWidget(vehicleEntryText(trEnBn(bn,
-                                      QStringLiteral("Onboard a whole lot at once — upload a CSV or Excel (.xlsx), one row per vehicle (max 100). "
-                                                     "The first row is the header."),
-                                      QStringLiteral("একবারে পুরো লট যোগ করুন — CSV বা Excel (.xlsx) আপলোড করুন, প্রতিটি গাড়ির জন্য একটি সারি "
-                                                     "(সর্বোচ্চ 100)। প্রথম সারিটি হেডার।")),
-                               theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-intro"), content));
+                                            QStringLiteral("Onboard a whole lot at once — upload a CSV or Excel (.xlsx), one row per vehicle (max 100). "
+                                                           "The first row is the header."),
+                                            QStringLiteral("একবারে পুরো লট যোগ করুন — CSV বা Excel (.xlsx) আপলোড করুন, প্রতিটি গাড়ির জন্য একটি সারি "
+                                                           "(সর্বোচ্চ 100)। প্রথম সারিটি হেডার।")),
+                                     theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-intro"), content));
   // Our own fixed texts: the bold lead-in is rich text, the column names are plain identifiers.
   QLabel *required = entryText(QString(), theme.bodyMedium, ColorToken::fg, QStringLiteral("vehicle-bulk-import-required"), content);
   required->setTextFormat(Qt::RichText);
@@ -192,8 +192,8 @@ QWidget *VehicleBulkImportScreen::page() {
                                                       vehicleImportRequiredColumns().join(QStringLiteral(", "))));
   column->addWidget(required);
   column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("On every row provide product_id (existing product) OR make (a quick-add) — exactly one is required."),
-                                      QStringLiteral("প্রতিটি সারিতে product_id (বিদ্যমান পণ্য) অথবা make (নতুন কুইক-অ্যাড) — একটি অবশ্যই দিতে হবে।")),
-                               theme.bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-row-rule"), content));
+                                            QStringLiteral("প্রতিটি সারিতে product_id (বিদ্যমান পণ্য) অথবা make (নতুন কুইক-অ্যাড) — একটি অবশ্যই দিতে হবে।")),
+                                     theme.bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-row-rule"), content));
   column->addWidget(vehicleEntryText(
       bn ? QStringLiteral("⚠ দামের কলাম (price_paisa) পয়সায় — ১,০০,০০০ টাকা = 10000000।")
          : QStringLiteral("⚠ Price columns (price_paisa) are in paisa — %1 100,000 = 10000000.").arg(sessionCurrencySymbol(false)),
@@ -263,7 +263,7 @@ QWidget *VehicleBulkImportScreen::previewRow(int index, QWidget *parent) const {
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
   QLabel *text = vehicleEntryText(QStringLiteral("%1. %2").arg(index + 1).arg(rowSummary(rows_.at(index))), kitTextTheme().bodyMedium, ColorToken::fg,
-                            QStringLiteral("vehicle-bulk-import-row-%1-text").arg(index + 1), row);
+                                  QStringLiteral("vehicle-bulk-import-row-%1-text").arg(index + 1), row);
   text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * 2 + 2);
   line->addWidget(text, 1);
   const auto result = results_.constFind(index);
@@ -298,13 +298,13 @@ void VehicleBulkImportScreen::refresh() {
   }
   if (!rows_.isEmpty()) {
     column->addWidget(vehicleEntryText(bn ? QStringLiteral("%1টি সারি প্রস্তুত").arg(rows_.size()) : QStringLiteral("%1 rows ready").arg(rows_.size()),
-                                 theme.titleSmall, ColorToken::fg, QStringLiteral("vehicle-bulk-import-count"), loaded_, QFont::DemiBold));
+                                       theme.titleSmall, ColorToken::fg, QStringLiteral("vehicle-bulk-import-count"), loaded_, QFont::DemiBold));
     const int shown = std::min<int>(kPreviewRows, rows_.size());
     for (int i = 0; i < shown; ++i) column->addWidget(previewRow(i, loaded_));
     if (rows_.size() > kPreviewRows) {
       const qsizetype rest = rows_.size() - kPreviewRows;
       column->addWidget(vehicleEntryText(bn ? QStringLiteral("+ আরও %1 সারি").arg(rest) : QStringLiteral("+ %1 more rows").arg(rest), theme.bodySmall,
-                                   ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-more"), loaded_));
+                                         ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-more"), loaded_));
     }
   }
   if (summary_) {
@@ -318,12 +318,12 @@ void VehicleBulkImportScreen::refresh() {
     const QString text = bn ? QStringLiteral("%1 টি যোগ হয়েছে, %2 টি আগেই ছিল, %3 টি ব্যর্থ").arg(summary_->created).arg(summary_->duplicates).arg(summary_->failed)
                             : QStringLiteral("%1 added, %2 already imported, %3 failed").arg(summary_->created).arg(summary_->duplicates).arg(summary_->failed);
     boxLine->addWidget(vehicleEntryText(text, theme.bodyMedium, clean ? ColorToken::successStrong : ColorToken::warningStrong,
-                                  QStringLiteral("vehicle-bulk-import-summary-text"), box, QFont::DemiBold));
+                                        QStringLiteral("vehicle-bulk-import-summary-text"), box, QFont::DemiBold));
     column->addWidget(box);
   }
   if (importError_) {
     column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + *importError_, theme.bodyMedium,
-                                 ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
+                                       ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
   }
 }
 

@@ -169,7 +169,7 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(12);
   column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Dealer-level EMI badge & bank list"), QStringLiteral("শোরুম-স্তরের EMI ব্যাজ ও ব্যাংকের তালিকা")),
-                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-financing-subtitle"), page));
+                                     kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-financing-subtitle"), page));
 
   // The verification card.
   auto *link = new TappableRow(page);
@@ -183,10 +183,10 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *linkTexts = new QVBoxLayout;
   linkTexts->setSpacing(2);
   linkTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")),
-                                     kitTextTheme().bodyLarge, ColorToken::fg, QString(), link, QFont::DemiBold));
+                                        kitTextTheme().bodyLarge, ColorToken::fg, QString(), link, QFont::DemiBold));
   linkTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Submit or update your trade licence, owner NID & showroom photos."),
-                                            QStringLiteral("ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের ছবি জমা দিন বা হালনাগাদ করুন।")),
-                                     kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), link));
+                                               QStringLiteral("ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের ছবি জমা দিন বা হালনাগাদ করুন।")),
+                                        kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), link));
   linkLine->addLayout(linkTexts, 1);
   auto *chevron = new QLabel(link);
   chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, chevron).pixmap(16, 16));
@@ -210,7 +210,7 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *titleLine = new QHBoxLayout;
   titleLine->setSpacing(10);
   titleLine->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("EMI badge"), QStringLiteral("EMI ব্যাজ")), kitTextTheme().titleMedium,
-                                     ColorToken::fg, QString(), card, QFont::DemiBold));
+                                        ColorToken::fg, QString(), card, QFont::DemiBold));
   auto *badge = new TokenPill(card);
   badge->setObjectName(QStringLiteral("vehicle-financing-emi-badge"));
   badge->setLook({QStringLiteral("building"), ColorToken::accentStrong, ColorToken::accentSubtle});
@@ -223,13 +223,13 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *switchTexts = new QVBoxLayout;
   switchTexts->setSpacing(2);
   switchTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("We arrange financing"), QStringLiteral("আমরা ফাইন্যান্সিং ব্যবস্থা করি")),
-                                       kitTextTheme().bodyMedium, ColorToken::fg, QString(), card, QFont::DemiBold));
+                                          kitTextTheme().bodyMedium, ColorToken::fg, QString(), card, QFont::DemiBold));
   switchTexts->addWidget(vehicleEntryText(
       trEnBn(bn,
              QStringLiteral("When on, listed units show this EMI badge on Zephorn and inherit this setting (a per-unit override can still "
-                            "say otherwise)."),
+                               "say otherwise)."),
              QStringLiteral("চালু থাকলে Zephorn-এ এই EMI ব্যাজ দেখাবে এবং প্রতিটি তালিকাভুক্ত ইউনিট এই সেটিং উত্তরাধিকার পাবে (ইউনিট-স্তরের "
-                            "override দিয়ে বদলানো যায়)।")),
+                               "override দিয়ে বদলানো যায়)।")),
       kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card));
   switchLine->addLayout(switchTexts, 1);
   toggle_ = new QCheckBox(card);
@@ -245,7 +245,7 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   cardColumn->addLayout(switchLine);
 
   cardColumn->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Bank names (free text)"), QStringLiteral("ব্যাংকের নাম (মুক্ত টেক্সট)")),
-                                      kitTextTheme().labelLarge, ColorToken::fg, QString(), card, QFont::DemiBold));
+                                         kitTextTheme().labelLarge, ColorToken::fg, QString(), card, QFont::DemiBold));
   banksField_ = new QLineEdit(card);
   banksField_->setObjectName(QStringLiteral("vehicle-financing-settings-banks"));
   banksField_->setMaxLength(kBanksMaxLength);
@@ -260,8 +260,8 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   cardColumn->addWidget(banksField_);
   auto *helpLine = new QHBoxLayout;
   QLabel *help = vehicleEntryText(trEnBn(bn, QStringLiteral("Shown on the vehicle PDP. No rates or EMI calculator."),
-                                      QStringLiteral("গাড়ির PDP-তে দেখানো হবে। কোনো রেট বা EMI ক্যালকুলেটর নেই।")),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card);
+                                         QStringLiteral("গাড়ির PDP-তে দেখানো হবে। কোনো রেট বা EMI ক্যালকুলেটর নেই।")),
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card);
   help->setMaximumHeight(QFontMetrics(help->font()).lineSpacing() * 2 + 2);
   helpLine->addWidget(help, 1);
   counter_ = vehicleEntryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-financing-settings-banks-counter"), card);

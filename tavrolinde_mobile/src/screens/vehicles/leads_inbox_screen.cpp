@@ -163,18 +163,18 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
                                    Qt::AlignVCenter);
   column->addLayout(top);
   column->addWidget(listRowText(vehicleLeadTypeLabel(lead.leadType, bn) + QStringLiteral(" · ") + vehicleLeadSourceLabel(lead.source, bn),
-                             kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
   if (lead.offerPaisa) {
     auto *offerRow = new QHBoxLayout;
     offerRow->setSpacing(6);
     offerRow->addWidget(listRowText(vehicleUnitPrice(*lead.offerPaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
-                                 QStringLiteral("vehicle-lead-offer"), card, QFont::Bold));
+                                    QStringLiteral("vehicle-lead-offer"), card, QFont::Bold));
     if (lead.belowFloor.value_or(false)) {
       auto *warning = new QLabel(card);
       warning->setPixmap(themedIcon(QStringLiteral("exclamation-triangle"), ColorToken::danger, warning).pixmap(16, 16));
       offerRow->addWidget(warning);
       offerRow->addWidget(listRowText(trEnBn(bn, QStringLiteral("Below floor"), QStringLiteral("ফ্লোরের নিচে")), kitTextTheme().bodySmall,
-                                   ColorToken::danger, QStringLiteral("vehicle-lead-below-floor"), card, QFont::DemiBold));
+                                      ColorToken::danger, QStringLiteral("vehicle-lead-below-floor"), card, QFont::DemiBold));
     }
     offerRow->addStretch(1);
     column->addLayout(offerRow);
@@ -186,11 +186,11 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
   }
   if (lead.createdAt) {
     column->addWidget(listRowText(formatDhakaDateTime(*lead.createdAt, QLocale(bn ? QStringLiteral("bn") : QStringLiteral("en_US"))),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-created"), card));
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-created"), card));
   }
   if (lead.assignedUserId) {
     column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Assigned: %1"), QStringLiteral("বরাদ্দ: %1")).arg(vehicleLeadAssigneeName(*lead.assignedUserId, staff)),
-                               kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-lead-assignee"), card));
+                                  kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-lead-assignee"), card));
   }
 
   QList<QPushButton *> buttons;

@@ -106,7 +106,7 @@ QWidget *vehicleDetailStatusLine(const VehicleUnitRow &unit, bool bn, QWidget *p
   badge->setObjectName(QStringLiteral("vehicle-unit-detail-status"));
   row->addWidget(badge, 0, Qt::AlignVCenter);
   QLabel *price = listRowText(vehicleUnitPrice(unit.pricePaisa, bn), kitTextTheme().headlineSmall, ColorToken::fg,
-                            QStringLiteral("vehicle-unit-detail-price"), line);
+                              QStringLiteral("vehicle-unit-detail-price"), line);
   price->setFont(kitFont(kitTextTheme().headlineSmall, QFont::Bold));
   price->setWordWrap(false);
   row->addWidget(price, 0, Qt::AlignVCenter);
@@ -144,9 +144,9 @@ QWidget *vehicleBookingBlock(const VehicleBookingBlockSetup &setup, QWidget *par
   column->setSpacing(6);
   if (setup.booking) {
     column->addWidget(listRowText(setup.booking->buyerName + QStringLiteral(" · ") + setup.booking->buyerPhone, kitTextTheme().bodyMedium,
-                                ColorToken::fg, QStringLiteral("vehicle-unit-detail-booking-buyer"), block));
+                                  ColorToken::fg, QStringLiteral("vehicle-unit-detail-booking-buyer"), block));
     column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Agreed: %1"), QStringLiteral("সম্মত মূল্য: %1")).arg(vehicleUnitPrice(setup.booking->agreedPricePaisa, bn)),
-                                kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-booking-agreed"), block));
+                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-booking-agreed"), block));
     if (setup.canManage) {
       auto *row = new QHBoxLayout;
       row->addWidget(blockButton(trEnBn(bn, QStringLiteral("Complete sale"), QStringLiteral("বিক্রি সম্পন্ন করুন")),
@@ -164,7 +164,7 @@ QWidget *vehicleBookingBlock(const VehicleBookingBlockSetup &setup, QWidget *par
     column->addLayout(row);
   } else {
     column->addWidget(listRowText(trEnBn(bn, QStringLiteral("No active booking."), QStringLiteral("কোনো সক্রিয় বুকিং নেই।")), kitTextTheme().bodyMedium,
-                                ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-no-booking"), block));
+                                  ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-no-booking"), block));
   }
   return block;
 }

@@ -165,16 +165,16 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(12);
   QLabel *title = staffText(trEnBn(bn, QStringLiteral("New setup link"), QStringLiteral("নতুন সেটআপ লিংক")),
-                              kitTextTheme().titleMedium, ColorToken::fg, content);
+                            kitTextTheme().titleMedium, ColorToken::fg, content);
   title->setObjectName(QStringLiteral("invite-resend-result-title"));
   title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   column->addWidget(title);
   column->addWidget(staffText(trEnBn(bn,
-                                       QStringLiteral("Shown only once — the server never returns this link again. Copy "
-                                                      "or share it now."),
-                                       QStringLiteral("একবারই দেখানো হচ্ছে — সার্ভার এই লিংকটি আর কখনও দেবে না। এখনই কপি বা শেয়ার "
-                                                      "করে নিন।")),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, content));
+                                     QStringLiteral("Shown only once — the server never returns this link again. Copy "
+                                                    "or share it now."),
+                                     QStringLiteral("একবারই দেখানো হচ্ছে — সার্ভার এই লিংকটি আর কখনও দেবে না। এখনই কপি বা শেয়ার "
+                                                    "করে নিন।")),
+                              kitTextTheme().bodySmall, ColorToken::fgMuted, content));
 
   auto *notice = new TonePanel(ColorToken::infoSubtle, std::nullopt, 10, content);
   auto *noticeRow = new QHBoxLayout(notice);
@@ -202,8 +202,8 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
   const std::optional<QString> &code = in.result.setupToken;
   if (!link && !code) {
     QLabel *none = staffText(trEnBn(bn, QStringLiteral("The invite was resent, but the server did not return a link to show."),
-                                      QStringLiteral("আমন্ত্রণ আবার পাঠানো হয়েছে, তবে সার্ভার দেখানোর মতো কোনো লিংক দেয়নি।")),
-                               kitTextTheme().bodyMedium, ColorToken::danger, content);
+                                    QStringLiteral("আমন্ত্রণ আবার পাঠানো হয়েছে, তবে সার্ভার দেখানোর মতো কোনো লিংক দেয়নি।")),
+                             kitTextTheme().bodyMedium, ColorToken::danger, content);
     none->setObjectName(QStringLiteral("invite-resend-no-link"));
     column->addWidget(none);
   }

@@ -94,7 +94,7 @@ VehicleIntakeIdentityStep::VehicleIntakeIdentityStep(ProviderContainer &containe
   check->setPixmap(themedIcon(QStringLiteral("check-circle-fill"), ColorToken::success, check).pixmap(20, 20));
   confirmedLine->addWidget(check);
   confirmedLabel_ = vehicleEntryText(QString(), kitTextTheme().bodyLarge, ColorToken::successStrong, QStringLiteral("vehicle-intake-identity-label"),
-                               confirmed_, QFont::DemiBold);
+                                     confirmed_, QFont::DemiBold);
   confirmedLine->addWidget(confirmedLabel_, 1);
   auto *change = new QPushButton(trEnBn(bn, QStringLiteral("Change"), QStringLiteral("পরিবর্তন")), confirmed_);
   change->setObjectName(QStringLiteral("vehicle-intake-identity-change"));
@@ -111,8 +111,8 @@ VehicleIntakeIdentityStep::VehicleIntakeIdentityStep(ProviderContainer &containe
   formColumn->setContentsMargins(0, 0, 0, 0);
   formColumn->setSpacing(12);
   formColumn->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Search the catalog, or type the make/model/trim to add a new entry."),
-                                          QStringLiteral("ক্যাটালগে খুঁজুন, বা ব্র্যান্ড/মডেল/ট্রিম টাইপ করে নতুন এন্ট্রি যুক্ত করুন।")),
-                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), form_));
+                                                QStringLiteral("ক্যাটালগে খুঁজুন, বা ব্র্যান্ড/মডেল/ট্রিম টাইপ করে নতুন এন্ট্রি যুক্ত করুন।")),
+                                         kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), form_));
   auto *searchLine = new QHBoxLayout;
   searchLine->setSpacing(8);
   search_ = entrySearchField(QStringLiteral("vehicle-intake-identity-search"), trEnBn(bn, QStringLiteral("Search the catalog"), QStringLiteral("ক্যাটালগে খুঁজুন")),

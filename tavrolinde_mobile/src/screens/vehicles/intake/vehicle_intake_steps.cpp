@@ -381,12 +381,12 @@ VehicleIntakePhotosNudge::VehicleIntakePhotosNudge(const QString &unitId, bool b
   check->setAlignment(Qt::AlignCenter);
   middle->addWidget(check);
   QLabel *done = vehicleEntryText(trEnBn(bn, QStringLiteral("The vehicle has been added."), QStringLiteral("গাড়িটি যুক্ত করা হয়েছে।")), kitTextTheme().titleMedium,
-                            ColorToken::fg, QStringLiteral("vehicle-intake-nudge-title"), this, QFont::DemiBold);
+                                  ColorToken::fg, QStringLiteral("vehicle-intake-nudge-title"), this, QFont::DemiBold);
   done->setAlignment(Qt::AlignCenter);
   middle->addWidget(done);
   QLabel *hint = vehicleEntryText(trEnBn(bn, QStringLiteral("Add at least 3 photos (incl. a cover) before listing on Zephorn."),
-                                   QStringLiteral("Zephorn-এ তালিকাভুক্ত করার আগে কমপক্ষে ৩টি ছবি (একটি কভার) যুক্ত করুন।")),
-                            kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-intake-nudge-hint"), this);
+                                         QStringLiteral("Zephorn-এ তালিকাভুক্ত করার আগে কমপক্ষে ৩টি ছবি (একটি কভার) যুক্ত করুন।")),
+                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-intake-nudge-hint"), this);
   hint->setAlignment(Qt::AlignCenter);
   middle->addWidget(hint);
   auto *go = new QPushButton(trEnBn(bn, QStringLiteral("Go to unit"), QStringLiteral("ইউনিট দেখুন")), this);
