@@ -496,7 +496,7 @@ TEST(PosCheckoutStatementActions, SendsBySmsAndSaysWhenTheShopHasNoGateway) {
   rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus-7/statement-link"),
                           okData(Json{{"url", "https://r.example.com/st/7"}}));
   rig.openScreen();
-  auto *actions = new SendStatementActions(*rig.container, QStringLiteral("cus-7"), 125000, QStringLiteral("01712345678"),
+  QWidget *actions = makeSendStatementActions(*rig.container, QStringLiteral("cus-7"), 125000, QStringLiteral("01712345678"),
                                            std::nullopt, std::nullopt, rig.screen);
   actions->show();
   rig.click(QStringLiteral("send-statement-sms"));

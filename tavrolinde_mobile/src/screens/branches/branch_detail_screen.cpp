@@ -11,6 +11,8 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -39,12 +41,9 @@ namespace branch_detail_screen_detail {
 
 QLabel *detailText(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken tone, const QString &key,
                    QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -162,7 +161,7 @@ void BranchDetailScreen::showBranch(const AsyncValue<BranchDetailSnapshot> &valu
     showContent(branchLoadFailure(value.error(), QStringLiteral("branch-detail-error"), this), nullptr);
     return;
   }
-  showContent(branchLoadingBody(QStringLiteral("branch-detail-loading"), this), nullptr);
+  showContent(loadingPageBody(QStringLiteral("branch-detail-loading"), this), nullptr);
 }
 
 void BranchDetailScreen::showContent(QWidget *content, QWidget *actions) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -41,20 +42,13 @@ bool branchPhoneCharacter(QChar c) {
 }
 
 QLabel *fieldCaption(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().labelLarge));
-  bindTextColor(label, ColorToken::fgMuted);
-  return label;
+  return plainTextLabel(text, kitTextTheme().labelLarge, ColorToken::fgMuted, parent);
 }
 
 QLabel *smallText(const QString &text, ColorToken tone, const QString &key, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodySmall, tone, parent);
   label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, tone);
   return label;
 }
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
@@ -69,18 +70,10 @@ void BranchFormPage::showBranch(const AsyncValue<BranchDetailSnapshot> &value) {
     showContent(branchLoadFailure(value.error(), QStringLiteral("branch-edit-error"), this));
     return;
   }
-  showContent(branchLoadingBody(QStringLiteral("branch-edit-loading"), this));
+  showContent(loadingPageBody(QStringLiteral("branch-edit-loading"), this));
 }
 
-void BranchFormPage::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->addWidget(content_, 1);
-}
+void BranchFormPage::showContent(QWidget *content) { swapPageBody(column_, content_, content); }
 
 QWidget *BranchFormPage::buildForm() {
   auto *page = new QWidget(this);

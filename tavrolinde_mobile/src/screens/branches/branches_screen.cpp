@@ -7,13 +7,14 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -40,13 +41,10 @@ namespace branches_screen_detail {
 
 QLabel *oneLine(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken tone, const QString &key,
                 QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setMinimumWidth(40);
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -182,16 +180,6 @@ std::optional<QString> shownBranchAddress(const QString &address) {
   return trimmed;
 }
 
-QWidget *branchLoadingBody(const QString &key, QWidget *parent) {
-  auto *waiting = new QWidget(parent);
-  waiting->setObjectName(key);
-  auto *layout = new QVBoxLayout(waiting);
-  layout->addStretch(1);
-  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-  layout->addStretch(1);
-  return waiting;
-}
-
 QWidget *branchLoadFailure(const std::exception_ptr &error, const QString &key, QWidget *parent) {
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("exclamation-triangle");
@@ -264,18 +252,9 @@ BranchesScreen::BranchesScreen(ProviderContainer &container, Router *router, QWi
   outer->addWidget(pages_, 1);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 
-  fab_ = new QPushButton(themedIcon(QStringLiteral("shop"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("New branch"), QStringLiteral("নতুন শাখা")), this);
-  fab_->setObjectName(QStringLiteral("branches-new-fab"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
+  fab_ = pageFootButton(QStringLiteral("branches-new-fab"), QStringLiteral("shop"), trEnBn(bn, QStringLiteral("New branch"), QStringLiteral("নতুন শাখা")), this);
   connect(fab_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/branches/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab_);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(fab_));
 
   watch(this, container_, canProvider(QStringLiteral("branches.manage")), [this](bool may) { fab_->setVisible(may); });
   for (const bool archived : {false, true}) {

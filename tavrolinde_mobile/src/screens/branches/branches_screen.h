@@ -22,8 +22,6 @@ QString branchLocation(const QString &id);
 // The address as it is shown: trimmed; none when empty or "TBD" in any case.
 std::optional<QString> shownBranchAddress(const QString &address);
 
-// The page body while one branch loads: a centred spinner carrying `key`.
-QWidget *branchLoadingBody(const QString &key, QWidget *parent);
 // The page body when one branch could not be loaded: "Could not load branch" with the failure's text.
 QWidget *branchLoadFailure(const std::exception_ptr &error, const QString &key, QWidget *parent);
 

@@ -474,7 +474,7 @@ void CollectDueSheet::showSuccess() {
   column->addWidget(send);
   std::optional<QString> phone;
   if (!phone_.isEmpty()) phone = phone_;
-  column->addWidget(new SendStatementActions(container_, customerId_, newDue, phone, email_, result.amountMinor, done));
+  column->addWidget(makeSendStatementActions(container_, customerId_, newDue, phone, email_, result.amountMinor, done));
   auto *finish = new QPushButton(done);
   say([title, line, send, finish, number = result.settlementNo, newDue](bool bn) {
     title->setText(trEnBn(bn, QStringLiteral("Payment recorded"), QStringLiteral("পেমেন্ট রেকর্ড হয়েছে")));

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_detail_screen_p.h"
 
-#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_detail_sections_p.h"
@@ -13,11 +12,11 @@
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
@@ -29,22 +28,6 @@
 #include <QVBoxLayout>
 
 namespace tavro {
-
-namespace customer_detail_screen_detail {
-
-QString detailLoadError(const std::exception_ptr &error, bool bn) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ErrorValue &value) {
-    return humanErrorText(value, bn);
-  } catch (const std::exception &fault) {
-    return humanErrorText(ErrorValue(QString::fromUtf8(fault.what())), bn);
-  } catch (...) {
-  }
-  return humanErrorText(ErrorValue(), bn);
-}
-
-}  // namespace customer_detail_screen_detail
 
 CustomerDetailScreen::CustomerDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
@@ -120,25 +103,14 @@ void CustomerDetailScreen::follow(const AsyncValue<CustomerDetailSnapshot> &valu
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("exclamation-triangle");
     setup.title = trEnBn(bn, QStringLiteral("Could not load customer"), QStringLiteral("গ্রাহক লোড করা যায়নি"));
-    setup.message = customer_detail_screen_detail::detailLoadError(value.error(), bn);
+    setup.message = customerLoadErrorText(value.error(), bn);
     setup.tone = EmptyTone::danger;
     next = new EmptyState(setup, this);
     next->setObjectName(QStringLiteral("customer-detail-error"));
   } else {
-    next = new QWidget(this);
-    next->setObjectName(QStringLiteral("customer-detail-loading"));
-    auto *layout = new QVBoxLayout(next);
-    layout->addStretch(1);
-    layout->addWidget(new ButtonSpinner(28, ColorToken::accent, next), 0, Qt::AlignCenter);
-    layout->addStretch(1);
+    next = loadingPageBody(QStringLiteral("customer-detail-loading"), this);
   }
-  if (state_) {
-    outer_->removeWidget(state_);
-    state_->hide();
-    state_->deleteLater();
-  }
-  state_ = next;
-  outer_->addWidget(state_, 1);
+  swapPageBody(outer_, state_, next);
 }
 
 void CustomerDetailScreen::showBody(const CustomerDetailSnapshot &snapshot) {

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -94,6 +95,18 @@ qint64 customerDueMinor(const Customer &customer) {
 QString customerInitial(const Customer &customer, bool bn) {
   const QString initial = firstGraphemeUpper(customer.displayName(bn));
   return initial.isEmpty() ? QStringLiteral("?") : initial;
+}
+
+QString customerLoadErrorText(const std::exception_ptr &error, bool bn) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ErrorValue &value) {
+    return humanErrorText(value, bn);
+  } catch (const std::exception &fault) {
+    return humanErrorText(ErrorValue(QString::fromUtf8(fault.what())), bn);
+  } catch (...) {
+  }
+  return humanErrorText(ErrorValue(), bn);
 }
 
 CustomerKpiStat::CustomerKpiStat(const QString &key, const QString &label, const QString &icon,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace tavro {
@@ -21,6 +22,8 @@ QString customersMoney(qint64 minor, bool bn, bool twoDecimals = true);
 qint64 customerDueMinor(const Customer &customer);
 // The avatar's letter: the first user-perceived character of the display name, upper-cased; "?" for none.
 QString customerInitial(const Customer &customer, bool bn);
+// A customer's failed load as the shared sentence of its kind.
+QString customerLoadErrorText(const std::exception_ptr &error, bool bn);
 
 // The read-only quick profile: name, phone, status badge and close; balance owed (in the danger colour past
 // a positive limit), limit, address and the date the customer joined. `onClose` on the close button.

@@ -2,9 +2,11 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -14,7 +16,6 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -27,19 +28,6 @@
 namespace tavro {
 
 namespace customer_edit_detail {
-
-// The error of a failed load as the shared sentence of its kind.
-QString loadErrorText(const std::exception_ptr &error, bool bn) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ErrorValue &value) {
-    return humanErrorText(value, bn);
-  } catch (const std::exception &fault) {
-    return humanErrorText(ErrorValue(QString::fromUtf8(fault.what())), bn);
-  } catch (...) {
-  }
-  return humanErrorText(ErrorValue(), bn);
-}
 
 QLabel *wrapped(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
   QLabel *label = plainTextLabel(text, style, tone, parent);
@@ -92,31 +80,17 @@ void CustomerEditScreen::showCustomer(const AsyncValue<CustomerDetailSnapshot> &
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("person");
     setup.title = trEnBn(bn, QStringLiteral("Could not load customer"), QStringLiteral("গ্রাহক লোড করা যায়নি"));
-    setup.message = ced::loadErrorText(value.error(), bn);
+    setup.message = customerLoadErrorText(value.error(), bn);
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, this);
     failed->setObjectName(QStringLiteral("customer-edit-error"));
     showContent(failed);
     return;
   }
-  auto *waiting = new QWidget(this);
-  waiting->setObjectName(QStringLiteral("customer-edit-loading"));
-  auto *layout = new QVBoxLayout(waiting);
-  layout->addStretch(1);
-  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-  layout->addStretch(1);
-  showContent(waiting);
+  showContent(loadingPageBody(QStringLiteral("customer-edit-loading"), this));
 }
 
-void CustomerEditScreen::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->addWidget(content_, 1);
-}
+void CustomerEditScreen::showContent(QWidget *content) { swapPageBody(column_, content_, content); }
 
 QWidget *CustomerEditScreen::buildForm(const Customer &customer) {
   auto *page = new QWidget(this);

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -37,11 +38,8 @@ std::optional<QString> trimmedOrNone(const QString &text) {
 }
 
 QLabel *smallText(const QString &text, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodySmall, tone, parent);
   label->setWordWrap(true);
-  label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, tone);
   return label;
 }
 

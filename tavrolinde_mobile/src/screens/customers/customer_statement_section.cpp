@@ -222,7 +222,7 @@ void CustomerStatementSection::rebuildActions() {
   if (!page_) return;
   std::optional<QString> phone;
   if (!customer_.phone.isEmpty()) phone = customer_.phone;
-  actions_ = new SendStatementActions(container_, customerId_, customerDueMinor(customer_), phone, customer_.email,
+  actions_ = makeSendStatementActions(container_, customerId_, customerDueMinor(customer_), phone, customer_.email,
                                       std::nullopt, this);
   actionsSlot_->addWidget(actions_);
 }

@@ -4,8 +4,10 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -137,23 +139,11 @@ void CustomersScreen::build(bool bn) {
   searchRow_->setFixedHeight(60);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 6);
-  search_ = new QLineEdit(searchRow_);
-  search_->setObjectName(QStringLiteral("customers-search"));
+  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("customers-search"), 40, searchRow_, this);
+  search_ = searchField.field;
+  clearSearch_ = searchField.clear;
   search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")));
-  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  search_->setFont(kitFont(kitTextTheme().bodyLarge));
-  search_->setMinimumHeight(40);
-  clearSearch_ = new QToolButton(search_);
-  clearSearch_->setObjectName(QStringLiteral("customers-search-clear"));
-  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
   clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
-  clearSearch_->setAutoRaise(true);
-  clearSearch_->setCursor(Qt::ArrowCursor);
-  clearSearch_->setVisible(false);
-  auto *inField = new QHBoxLayout(search_);
-  inField->setContentsMargins(0, 0, 6, 0);
-  inField->addStretch(1);
-  inField->addWidget(clearSearch_);
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
   outer->addWidget(searchRow_);
@@ -183,31 +173,15 @@ void CustomersScreen::build(bool bn) {
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  add_ = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
-  add_->setObjectName(QStringLiteral("customers-add"));
-  add_->setProperty("variant", QStringLiteral("filled"));
-  add_->setMinimumHeight(48);
-  add_->setCursor(Qt::PointingHandCursor);
+  add_ = pageFootButton(QStringLiteral("customers-add"), QStringLiteral("person-plus"), trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
   connect(add_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/customers/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(add_);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(add_));
 }
 
 void CustomersScreen::toggleSearch() {
-  const bool open = !searchRow_->isVisible();
-  searchRow_->setVisible(open);
+  const bool open = toggleSearchRow(searchRow_, search_, searchToggle_, this);
+  // The figures give their place to the open search.
   kpis_->setVisible(!open);
-  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
-  if (open) {
-    search_->setFocus();
-  } else {
-    // Closing brings the full list back.
-    search_->clear();
-  }
 }
 
 void CustomersScreen::searchEdited(const QString &text) {
@@ -340,14 +314,8 @@ QCoro::Task<void> CustomersScreen::openProfileSheet(Customer customer) {
 }
 
 QCoro::Task<void> CustomersScreen::refresh() {
-  ProviderContainer &container = container_;
   const CustomersQuery query = activeQuery();
-  container.invalidate(customersProvider(query));
-  try {
-    co_await readFuture(container, customersProvider(query));
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, customersProvider(query));
 }
 
 void CustomersScreen::push(const QString &location) { pushLater(router_, location); }

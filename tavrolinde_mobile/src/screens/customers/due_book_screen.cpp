@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/customers.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -456,13 +456,7 @@ QWidget *DueBookScreen::dueRow(const DueAgingRow &row, QWidget *parent) {
 }
 
 QCoro::Task<void> DueBookScreen::refresh() {
-  ProviderContainer &container = container_;
-  container.invalidate(dueAgingProvider);
-  try {
-    co_await readFuture(container, dueAgingProvider);
-  } catch (...) {
-    // The body shows the failure from the provider.
-  }
+  return reloadFuture(container_, dueAgingProvider);
 }
 
 QCoro::Task<void> DueBookScreen::collect(DueAgingRow row) {

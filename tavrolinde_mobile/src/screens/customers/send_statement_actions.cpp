@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
 
 namespace tavro {
 
@@ -58,6 +60,35 @@ QPushButton *channelButton(QWidget *parent, const QString &icon, const QString &
 }
 
 }  // namespace send_statement_detail
+
+class SendStatementActions final : public QWidget {
+ public:
+  SendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
+                       std::optional<QString> phone, std::optional<QString> email,
+                       std::optional<qint64> paidMinor, QWidget *parent);
+
+ private:
+  void refreshView();
+  void guarded(QCoro::Task<void> (SendStatementActions::*action)());
+  QCoro::Task<void> sendSms();
+  QCoro::Task<void> sendEmail();
+  QCoro::Task<void> sendChannel(QString channel);
+  QCoro::Task<void> sendWhatsApp();
+
+  ProviderContainer &container_;
+  QString customerId_;
+  std::optional<qint64> dueMinor_;
+  std::optional<QString> phone_;
+  std::optional<QString> email_;
+  std::optional<qint64> paidMinor_;
+  bool bn_ = false;
+  bool busy_ = false;
+  QWidget *buttons_;
+  QPushButton *whatsApp_;
+  QPushButton *sms_;
+  QPushButton *mail_;
+  QLabel *quota_;
+};
 
 using namespace send_statement_detail;
 
@@ -209,6 +240,13 @@ QCoro::Task<void> SendStatementActions::sendWhatsApp() {
   } catch (...) {
   }
   if (!opened && self) showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
+}
+
+QWidget *makeSendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
+                                  std::optional<QString> phone, std::optional<QString> email,
+                                  std::optional<qint64> paidMinor, QWidget *parent) {
+  return new SendStatementActions(container, std::move(customerId), dueMinor, std::move(phone), std::move(email), paidMinor,
+                                  parent);
 }
 
 }  // namespace tavro

@@ -4,13 +4,10 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QLabel;
-class QPushButton;
+class QWidget;
 
 namespace tavro {
 
@@ -20,33 +17,9 @@ class ProviderContainer;
 // tells it).
 QString statementWhatsAppMessage(std::optional<qint64> dueMinor, std::optional<qint64> paidMinor, const QString &link);
 
-class SendStatementActions final : public QWidget {
- public:
-  SendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
-                       std::optional<QString> phone, std::optional<QString> email,
-                       std::optional<qint64> paidMinor = std::nullopt, QWidget *parent = nullptr);
-
- private:
-  void refreshView();
-  void guarded(QCoro::Task<void> (SendStatementActions::*action)());
-  QCoro::Task<void> sendSms();
-  QCoro::Task<void> sendEmail();
-  QCoro::Task<void> sendChannel(QString channel);
-  QCoro::Task<void> sendWhatsApp();
-
-  ProviderContainer &container_;
-  QString customerId_;
-  std::optional<qint64> dueMinor_;
-  std::optional<QString> phone_;
-  std::optional<QString> email_;
-  std::optional<qint64> paidMinor_;
-  bool bn_ = false;
-  bool busy_ = false;
-  QWidget *buttons_;
-  QPushButton *whatsApp_;
-  QPushButton *sms_;
-  QPushButton *mail_;
-  QLabel *quota_;
-};
+// The three send buttons and the quota line, for a customer page, the collect-due sheet or the receipt.
+QWidget *makeSendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
+                                  std::optional<QString> phone, std::optional<QString> email,
+                                  std::optional<qint64> paidMinor = std::nullopt, QWidget *parent = nullptr);
 
 }  // namespace tavro

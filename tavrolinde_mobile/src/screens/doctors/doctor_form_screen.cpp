@@ -3,13 +3,14 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
@@ -37,11 +38,8 @@ bool phoneCharacter(QChar c) {
 }
 
 QLabel *mutedText(const QString &text, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodySmall, tone, parent);
   label->setWordWrap(true);
-  label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -153,24 +151,10 @@ void DoctorFormScreen::showDoctor(const AsyncValue<DoctorDetailSnapshot> &value)
     showContent(missing);
     return;
   }
-  auto *waiting = new QWidget(this);
-  waiting->setObjectName(QStringLiteral("doctor-form-loading"));
-  auto *layout = new QVBoxLayout(waiting);
-  layout->addStretch(1);
-  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-  layout->addStretch(1);
-  showContent(waiting);
+  showContent(loadingPageBody(QStringLiteral("doctor-form-loading"), this));
 }
 
-void DoctorFormScreen::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->addWidget(content_, 1);
-}
+void DoctorFormScreen::showContent(QWidget *content) { swapPageBody(column_, content_, content); }
 
 QWidget *DoctorFormScreen::buildForm() {
   const bool bn = isBengaliContext(this);

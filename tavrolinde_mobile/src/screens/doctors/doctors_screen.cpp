@@ -4,8 +4,10 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -292,21 +294,9 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   searchRow_ = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 0);
-  search_ = new QLineEdit(searchRow_);
-  search_->setObjectName(QStringLiteral("doctors-search"));
-  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  search_->setFont(kitFont(kitTextTheme().bodyLarge));
-  search_->setMinimumHeight(40);
-  clearSearch_ = new QToolButton(search_);
-  clearSearch_->setObjectName(QStringLiteral("doctors-search-clear"));
-  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clearSearch_->setAutoRaise(true);
-  clearSearch_->setCursor(Qt::ArrowCursor);
-  clearSearch_->setVisible(false);
-  auto *inField = new QHBoxLayout(search_);
-  inField->setContentsMargins(0, 0, 6, 0);
-  inField->addStretch(1);
-  inField->addWidget(clearSearch_);
+  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("doctors-search"), 40, searchRow_, this);
+  search_ = searchField.field;
+  clearSearch_ = searchField.clear;
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
   outer->addWidget(searchRow_);
@@ -332,18 +322,10 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), QString(), this);
+  QPushButton *fab = pageFootButton(QStringLiteral("doctors-new-fab"), QStringLiteral("person-plus"), QString(), this);
   fab_ = fab;
-  fab->setObjectName(QStringLiteral("doctors-new-fab"));
-  fab->setProperty("variant", QStringLiteral("filled"));
-  fab->setMinimumHeight(48);
-  fab->setCursor(Qt::PointingHandCursor);
   connect(fab, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(fab));
 
   retranslate(bn);
   followList();
@@ -374,14 +356,7 @@ DoctorsQuery DoctorsScreen::activeQuery() const {
 }
 
 void DoctorsScreen::toggleSearch() {
-  const bool open = !searchRow_->isVisible();
-  searchRow_->setVisible(open);
-  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
-  if (open) {
-    search_->setFocus();
-  } else {
-    search_->clear();
-  }
+  toggleSearchRow(searchRow_, search_, searchToggle_, this);
 }
 
 void DoctorsScreen::searchEdited(const QString &text) {
@@ -528,14 +503,8 @@ QCoro::Task<void> DoctorsScreen::archiveOrRestore(Doctor doctor) {
 }
 
 QCoro::Task<void> DoctorsScreen::refresh() {
-  ProviderContainer &container = container_;
   const DoctorsQuery query = activeQuery();
-  container.invalidate(doctorsListProvider(query));
-  try {
-    co_await readFuture(container, doctorsListProvider(query));
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, doctorsListProvider(query));
 }
 
 void DoctorsScreen::push(const QString &location) { pushLater(router_, location); }

@@ -184,7 +184,7 @@ class PrintDialogContent final : public QWidget {
                                         QStringLiteral("বাকির খাতা — লাইভ বিবরণী পাঠান")),
                                  true, true);
       column->addWidget(caption);
-      column->addWidget(new SendStatementActions(container_, khata->customerId, khata->dueAfterMinor(),
+      column->addWidget(makeSendStatementActions(container_, khata->customerId, khata->dueAfterMinor(),
                                                  request_.khataCustomerPhone, request_.khataCustomerEmail, std::nullopt,
                                                  this));
     }

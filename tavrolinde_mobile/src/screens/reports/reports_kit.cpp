@@ -105,7 +105,7 @@ QPushButton *reportsButton(const QString &name, const QString &text, const QStri
 }
 
 void reportsSnack(QWidget *page, const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), message);
+  showAppSnackBarOn(page, message);
 }
 
 }  // namespace tavro

@@ -7,6 +7,8 @@
 #include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -18,7 +20,6 @@
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -40,11 +41,7 @@ namespace tavro {
 namespace role_editor_detail {
 
 QLabel *caption(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
-  bindTextColor(label, ColorToken::fg);
-  return label;
+  return plainTextLabel(text, kitTextTheme().labelLarge, ColorToken::fg, parent, QFont::DemiBold);
 }
 
 // A tinted box with a leading icon and a word-wrapped text.
@@ -162,13 +159,7 @@ void RoleEditorScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
   }
   // A list still reloading is not seeded from: the form starts from the roles as they are now.
   if (!value.hasValue() || value.isLoading()) {
-    auto *waiting = new QWidget(this);
-    waiting->setObjectName(QStringLiteral("role-editor-loading"));
-    auto *layout = new QVBoxLayout(waiting);
-    layout->addStretch(1);
-    layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-    layout->addStretch(1);
-    showContent(waiting);
+    showContent(loadingPageBody(QStringLiteral("role-editor-loading"), this));
     return;
   }
   roles_ = value.value();
@@ -197,15 +188,7 @@ void RoleEditorScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
   showContent(buildForm());
 }
 
-void RoleEditorScreen::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->addWidget(content_, 1);
-}
+void RoleEditorScreen::showContent(QWidget *content) { swapPageBody(column_, content_, content); }
 
 void RoleEditorScreen::seed() {
   seeded_ = true;

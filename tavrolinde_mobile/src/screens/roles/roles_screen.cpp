@@ -4,8 +4,9 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -157,18 +158,9 @@ RolesScreen::RolesScreen(ProviderContainer &container, Router *router, QWidget *
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল")), this);
-  fab_->setObjectName(QStringLiteral("roles-add-fab"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
+  fab_ = pageFootButton(QStringLiteral("roles-add-fab"), QStringLiteral("plus-lg"), trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল")), this);
   connect(fab_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/roles/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab_);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(fab_));
 
   // Only the role text decides: a supervisor who holds "roles.manage" still gets no button.
   watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
@@ -262,13 +254,7 @@ QWidget *RolesScreen::cardsOf(const QList<RoleSummary> &roles, QWidget *parent) 
 }
 
 QCoro::Task<void> RolesScreen::refresh() {
-  ProviderContainer &container = container_;
-  container.invalidate(rolesListProvider);
-  try {
-    co_await readFuture(container, rolesListProvider);
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, rolesListProvider);
 }
 
 void RolesScreen::push(const QString &location) { pushLater(router_, location); }

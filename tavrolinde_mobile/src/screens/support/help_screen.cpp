@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/support_contact_tile.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -143,21 +144,9 @@ HelpScreen::HelpScreen(ProviderContainer &container, Router *router, QWidget *pa
   searchRow_ = new QWidget(left);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(0, 0, 0, 0);
-  search_ = new QLineEdit(searchRow_);
-  search_->setObjectName(QStringLiteral("help-search"));
-  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  search_->setFont(kitFont(kitTextTheme().bodyLarge));
-  search_->setMinimumHeight(44);
-  searchClear_ = new QToolButton(search_);
-  searchClear_->setObjectName(QStringLiteral("help-search-clear"));
-  searchClear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  searchClear_->setAutoRaise(true);
-  searchClear_->setCursor(Qt::ArrowCursor);
-  searchClear_->setVisible(false);
-  auto *inField = new QHBoxLayout(search_);
-  inField->setContentsMargins(0, 0, 6, 0);
-  inField->addStretch(1);
-  inField->addWidget(searchClear_);
+  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("help-search"), 44, searchRow_, this);
+  search_ = searchField.field;
+  searchClear_ = searchField.clear;
   searchLayout->addWidget(search_);
   connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
   connect(searchClear_, &QToolButton::clicked, this, [this] { clearSearch(); });

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/state/support.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -340,14 +340,8 @@ void SupportTicketDetailScreen::refreshComposer() {
 }
 
 QCoro::Task<void> SupportTicketDetailScreen::refresh() {
-  ProviderContainer &container = container_;
   const QString id = ticketId_;
-  container.invalidate(supportTicketProvider(id));
-  try {
-    co_await readFuture(container, supportTicketProvider(id));
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, supportTicketProvider(id));
 }
 
 QCoro::Task<void> SupportTicketDetailScreen::sendReply() {

@@ -4,10 +4,13 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -78,11 +81,7 @@ class SupportTicketCard final : public QAbstractButton {
 };
 
 QLabel *supportSmallLabel(const QString &text, std::optional<int> weight, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().labelSmall, weight));
-  bindTextColor(label, ColorToken::fgMuted);
-  return label;
+  return plainTextLabel(text, kitTextTheme().labelSmall, ColorToken::fgMuted, parent, weight);
 }
 
 }  // namespace
@@ -151,18 +150,9 @@ SupportTicketsScreen::SupportTicketsScreen(ProviderContainer &container, Router 
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *add = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("New ticket"), QStringLiteral("নতুন টিকিট")), this);
-  add->setObjectName(QStringLiteral("support-new"));
-  add->setProperty("variant", QStringLiteral("filled"));
-  add->setMinimumHeight(48);
-  add->setCursor(Qt::PointingHandCursor);
+  QPushButton *add = pageFootButton(QStringLiteral("support-new"), QStringLiteral("plus-lg"), trEnBn(bn, QStringLiteral("New ticket"), QStringLiteral("নতুন টিকিট")), this);
   connect(add, &QPushButton::clicked, this, [this] { pushLater(router_, QStringLiteral("/home/support/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(add);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(add));
   followList();
   // A language switched while the list is open: its texts and tickets turn to it, with the search as typed,
   // the filter chosen and the place scrolled to, nothing asked of the server again.
@@ -184,15 +174,8 @@ SupportTicketsScreen::SupportTicketsScreen(ProviderContainer &container, Router 
 }
 
 void SupportTicketsScreen::toggleSearch() {
-  const bool open = !searchRow_->isVisible();
-  searchRow_->setVisible(open);
-  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
-  if (open) {
-    search_->setFocus();
-  } else {
-    // Hiding the search brings back the unsearched list at once.
-    search_->clear();
-  }
+  // Hiding the search brings back the unsearched list at once.
+  toggleSearchRow(searchRow_, search_, searchToggle_, this);
 }
 
 void SupportTicketsScreen::searchEdited(const QString &text) {
@@ -332,14 +315,8 @@ void SupportTicketsScreen::setBody(QWidget *body) {
 }
 
 QCoro::Task<void> SupportTicketsScreen::refresh() {
-  ProviderContainer &container = container_;
   const SupportTicketsQuery key = activeQuery();
-  container.invalidate(supportTicketsProvider(key));
-  try {
-    co_await readFuture(container, supportTicketsProvider(key));
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, supportTicketsProvider(key));
 }
 
 void SupportTicketsScreen::keyPressEvent(QKeyEvent *event) {

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_errors.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -270,6 +271,17 @@ QString staffLoadErrorText(const std::exception_ptr &error, bool bn) {
   } catch (...) {
   }
   return trEnBn(bn, QStringLiteral("Unknown error"), QStringLiteral("অজানা ত্রুটি"));
+}
+
+QWidget *staffUserFailedView(const QString &key, const std::exception_ptr &error, QWidget *parent) {
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("person");
+  setup.title = trEnBn(isBengaliContext(parent), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
+  setup.message = staffLoadErrorText(error, isBengaliContext(parent));
+  setup.tone = EmptyTone::danger;
+  auto *failed = new EmptyState(setup, parent);
+  failed->setObjectName(key);
+  return failed;
 }
 
 }  // namespace tavro

@@ -82,4 +82,8 @@ class StaffCard final : public QFrame {
   bool bengali_;
 };
 
+// What a user's profile page (the detail, the edit form) shows in place of the profile when it could not be
+// loaded: "Could not load user" and why, keyed `key`.
+QWidget *staffUserFailedView(const QString &key, const std::exception_ptr &error, QWidget *parent);
+
 }  // namespace tavro

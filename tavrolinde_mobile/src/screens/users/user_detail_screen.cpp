@@ -7,12 +7,14 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
+#include "tavrolinde_mobile/src/screens/users/staff_text.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -22,8 +24,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -39,15 +39,6 @@
 namespace tavro {
 
 namespace user_detail_detail {
-
-QLabel *detailText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style));
-  bindLabelColor(label, tone);
-  return label;
-}
 
 TokenPill *statusBadge(UserStatus status, bool bn, QWidget *parent) {
   auto *badge = new TokenPill(parent);
@@ -80,8 +71,8 @@ QWidget *factRow(const QString &icon, const QString &label, const QString &value
   layout->addWidget(glyph, 0, Qt::AlignTop);
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(detailText(label, kitTextTheme().labelSmall, ColorToken::fgMuted, row));
-  QLabel *shown = detailText(value, kitTextTheme().bodyMedium, ColorToken::fg, row);
+  lines->addWidget(staffText(label, kitTextTheme().labelSmall, ColorToken::fgMuted, row));
+  QLabel *shown = staffText(value, kitTextTheme().bodyMedium, ColorToken::fg, row);
   shown->setObjectName(QStringLiteral("user-fact-") + QString::fromLatin1(key));
   lines->addWidget(shown);
   layout->addLayout(lines, 1);
@@ -124,14 +115,14 @@ QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    QLabel *title = detailText(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
-                               ColorToken::fg, content);
+    QLabel *title = staffText(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
+                              ColorToken::fg, content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
     column->addWidget(title);
-    column->addWidget(detailText(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
-                                        QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
-                                 kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
-    QLabel *value = detailText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
+    column->addWidget(staffText(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
+                                       QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
+                                kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
+    QLabel *value = staffText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
     value->setProperty(kSecretTextProperty, true);
     value->setObjectName(QStringLiteral("user-reset-pin-value"));
     QFont font = kitFont(kitTextTheme().headlineMedium, QFont::Bold);
@@ -213,34 +204,13 @@ void UserDetailScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
     return;
   }
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("person");
-    setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
-    setup.message = staffLoadErrorText(value.error(), isBengaliContext(this));
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, this);
-    failed->setObjectName(QStringLiteral("user-detail-error"));
-    showContent(failed);
+    showContent(staffUserFailedView(QStringLiteral("user-detail-error"), value.error(), this));
     return;
   }
-  auto *waiting = new QWidget(this);
-  waiting->setObjectName(QStringLiteral("user-detail-loading"));
-  auto *layout = new QVBoxLayout(waiting);
-  layout->addStretch(1);
-  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-  layout->addStretch(1);
-  showContent(waiting);
+  showContent(loadingPageBody(QStringLiteral("user-detail-loading"), this));
 }
 
-void UserDetailScreen::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->insertWidget(1, content_, 1);
-}
+void UserDetailScreen::showContent(QWidget *content) { swapPageBody(column_, content_, content, 1); }
 
 QWidget *UserDetailScreen::detailBody(const User &user) {
   const bool bn = isBengaliContext(this);
@@ -259,11 +229,11 @@ QWidget *UserDetailScreen::detailBody(const User &user) {
   headerRow->addWidget(avatar, 0, Qt::AlignTop);
   auto *who = new QVBoxLayout;
   who->setSpacing(2);
-  QLabel *name = udd::detailText(user.displayName(), kitTextTheme().titleMedium, ColorToken::fg, header);
+  QLabel *name = staffText(user.displayName(), kitTextTheme().titleMedium, ColorToken::fg, header);
   name->setObjectName(QStringLiteral("user-detail-name"));
   name->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   who->addWidget(name);
-  QLabel *email = udd::detailText(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
+  QLabel *email = staffText(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
   email->setObjectName(QStringLiteral("user-detail-email"));
   who->addWidget(email);
   who->addWidget(udd::statusBadge(user.status, bn, header), 0, Qt::AlignLeft);
@@ -310,15 +280,15 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  QLabel *title = udd::detailText(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("অ্যাকাউন্ট নিয়ন্ত্রণ")), kitTextTheme().titleSmall, ColorToken::fg, card);
+  QLabel *title = staffText(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("অ্যাকাউন্ট নিয়ন্ত্রণ")), kitTextTheme().titleSmall, ColorToken::fg, card);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(title);
-  column->addWidget(udd::detailText(trEnBn(bn,
-                                           QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
-                                                          "user from active rosters."),
-                                           QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "
-                                                          "আর্কাইভ করলে ব্যবহারকারী সক্রিয় তালিকা থেকে সরে যায়।")),
-                                    kitTextTheme().bodySmall, ColorToken::fgMuted, card));
+  column->addWidget(staffText(trEnBn(bn,
+                                          QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
+                                                         "user from active rosters."),
+                                          QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "
+                                                         "আর্কাইভ করলে ব্যবহারকারী সক্রিয় তালিকা থেকে সরে যায়।")),
+                                   kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
   QPushButton *reset = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট")), QStringLiteral("key"), "user-action-reset-pin", false, false, card);

@@ -6,15 +6,14 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
-#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLabel>
@@ -62,34 +61,13 @@ void UserEditScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
     return;
   }
   if (value.hasError() && !value.isLoading()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("person");
-    setup.title = trEnBn(isBengaliContext(this), QStringLiteral("Could not load user"), QStringLiteral("ব্যবহারকারী লোড হয়নি"));
-    setup.message = staffLoadErrorText(value.error(), isBengaliContext(this));
-    setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, this);
-    failed->setObjectName(QStringLiteral("user-edit-error"));
-    showContent(failed);
+    showContent(staffUserFailedView(QStringLiteral("user-edit-error"), value.error(), this));
     return;
   }
-  auto *waiting = new QWidget(this);
-  waiting->setObjectName(QStringLiteral("user-edit-loading"));
-  auto *layout = new QVBoxLayout(waiting);
-  layout->addStretch(1);
-  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
-  layout->addStretch(1);
-  showContent(waiting);
+  showContent(loadingPageBody(QStringLiteral("user-edit-loading"), this));
 }
 
-void UserEditScreen::showContent(QWidget *content) {
-  if (content_) {
-    column_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->insertWidget(1, content_, 1);
-}
+void UserEditScreen::showContent(QWidget *content) { swapPageBody(column_, content_, content, 1); }
 
 void UserEditScreen::refreshButton() {
   AppSaveBarProps props;

@@ -8,10 +8,12 @@
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -124,21 +126,9 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   searchRow_ = new QWidget(this);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 4);
-  search_ = new QLineEdit(searchRow_);
-  search_->setObjectName(QStringLiteral("users-search"));
-  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  search_->setFont(kitFont(kitTextTheme().bodyLarge));
-  search_->setMinimumHeight(40);
-  clearSearch_ = new QToolButton(search_);
-  clearSearch_->setObjectName(QStringLiteral("users-search-clear"));
-  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clearSearch_->setAutoRaise(true);
-  clearSearch_->setCursor(Qt::ArrowCursor);
-  clearSearch_->setVisible(false);
-  auto *inField = new QHBoxLayout(search_);
-  inField->setContentsMargins(0, 0, 6, 0);
-  inField->addStretch(1);
-  inField->addWidget(clearSearch_);
+  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("users-search"), 40, searchRow_, this);
+  search_ = searchField.field;
+  clearSearch_ = searchField.clear;
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
   outer->addWidget(searchRow_);
@@ -191,19 +181,10 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
-                                 trEnBn(this, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
+  QPushButton *invite = pageFootButton(QStringLiteral("users-invite-fab"), QStringLiteral("person-plus"), trEnBn(this, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
   invite_ = invite;
-  invite->setObjectName(QStringLiteral("users-invite-fab"));
-  invite->setProperty("variant", QStringLiteral("filled"));
-  invite->setMinimumHeight(48);
-  invite->setCursor(Qt::PointingHandCursor);
   connect(invite, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/users/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(invite);
-  outer->addLayout(bottom);
+  outer->addLayout(pageFootRow(invite));
 
   refreshChips();
   // The custom roles' names come with the roles list, which may answer after the staff.
@@ -236,15 +217,8 @@ void UsersScreen::retranslate(bool bn) {
 }
 
 void UsersScreen::toggleSearch() {
-  const bool open = !searchRow_->isVisible();
-  searchRow_->setVisible(open);
-  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
-  if (open) {
-    search_->setFocus();
-  } else {
-    // Hiding the search brings back the whole list of the tab and chip.
-    search_->clear();
-  }
+  // Hiding the search brings back the whole list of the tab and chip.
+  toggleSearchRow(searchRow_, search_, searchToggle_, this);
 }
 
 void UsersScreen::searchEdited(const QString &text) {
@@ -416,14 +390,8 @@ void UsersScreen::setBody(QWidget *body) {
 }
 
 QCoro::Task<void> UsersScreen::refresh() {
-  ProviderContainer &container = container_;
   const UsersFilter filter = activeFilter();
-  container.invalidate(usersListProvider(filter));
-  try {
-    co_await readFuture(container, usersListProvider(filter));
-  } catch (...) {
-    // The body shows the failure.
-  }
+  return reloadFuture(container_, usersListProvider(filter));
 }
 
 void UsersScreen::push(const QString &location) { pushLater(router_, location); }

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -52,13 +53,6 @@ ColorToken bookingOutcomeTone(const QString &outcome) {
   if (outcome == QLatin1String("pending")) return ColorToken::info;
   if (outcome == QLatin1String("completed")) return ColorToken::success;
   return ColorToken::fgMuted;
-}
-
-QLabel *bookingLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                    std::optional<int> weight = std::nullopt) {
-  QLabel *label = listRowText(text, style, tone, key, parent, weight);
-  label->setTextFormat(Qt::PlainText);
-  return label;
 }
 
 QString bookingLocaleName(bool bn) { return bn ? QStringLiteral("bn") : QStringLiteral("en_US"); }
@@ -118,32 +112,20 @@ VehicleBookingRowWidget::VehicleBookingRowWidget(const VehicleBookingRow &bookin
                                                  QWidget *parent)
     : QWidget(parent), booking_(booking) {
   setObjectName(QStringLiteral("vehicle-booking-row-") + booking.id);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 6, 16, 6);
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
-  outer->addWidget(card);
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 10);
-  column->setSpacing(4);
+  QVBoxLayout *column = vehicleRowCard(this);
+  QWidget *card = column->parentWidget();
   auto *top = new QHBoxLayout;
   top->setSpacing(12);
-  // One line, cut with an ellipsis at the width it gets.
-  auto *name = new LineCappedLabel(1, ColorToken::fg, card);
-  name->setObjectName(QStringLiteral("vehicle-booking-title"));
-  name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  name->setText(title);
-  name->setToolTip(title);
-  top->addWidget(name, 1);
-  top->addWidget(bookingLine(vehicleUnitPrice(booking.agreedPricePaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
+  top->addWidget(vehicleRowTitle(QStringLiteral("vehicle-booking-title"), title, card), 1);
+  top->addWidget(listRowText(vehicleUnitPrice(booking.agreedPricePaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
                              QStringLiteral("vehicle-booking-price"), card, QFont::DemiBold));
   column->addLayout(top);
-  column->addWidget(bookingLine(booking.buyerName + QStringLiteral(" · ") + booking.buyerPhone, kitTextTheme().bodySmall, ColorToken::fgMuted,
+  column->addWidget(listRowText(booking.buyerName + QStringLiteral(" · ") + booking.buyerPhone, kitTextTheme().bodySmall, ColorToken::fgMuted,
                                 QStringLiteral("vehicle-booking-buyer"), card));
-  column->addWidget(bookingLine(trEnBn(bn, QStringLiteral("Deposit: %1"), QStringLiteral("জমা: %1")).arg(vehicleUnitPrice(booking.depositPaisa, bn)),
+  column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Deposit: %1"), QStringLiteral("জমা: %1")).arg(vehicleUnitPrice(booking.depositPaisa, bn)),
                                 kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-booking-deposit"), card));
   if (booking.holdUntil) {
-    column->addWidget(bookingLine(trEnBn(bn, QStringLiteral("Hold until: %1"), QStringLiteral("হোল্ড পর্যন্ত: %1"))
+    column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Hold until: %1"), QStringLiteral("হোল্ড পর্যন্ত: %1"))
                                       .arg(formatDhakaDateTime(*booking.holdUntil, QLocale(bookingLocaleName(bn)))),
                                   kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-booking-hold"), card));
   }
@@ -192,11 +174,7 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *refresh = new QToolButton(this);
-  refresh->setObjectName(QStringLiteral("vehicle-bookings-refresh"));
-  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
-  refresh->setIconSize(QSize(20, 20));
-  refresh->setAutoRaise(true);
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-bookings-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-bookings-header"));
   outer->addWidget(header);
@@ -220,8 +198,8 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-booking-fab-new"), QString(), content_);
-  column->addLayout(vehicleNewButtonRow(fab_));
+  fab_ = pageFootButton(QStringLiteral("vehicle-booking-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
+  column->addLayout(pageFootRow(fab_));
   outer->addWidget(content_, 1);
 
   notMotors_ = buildNotMotors();
@@ -229,8 +207,7 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   const auto tell = [this, header, refresh] {
     const bool now = bn_;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Bookings"), QStringLiteral("বুকিং")));
-    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-    refresh->setAccessibleName(refresh->toolTip());
+    tellVehicleRefresh(refresh, now);
     fab_->setText(trEnBn(now, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")));
     for (qsizetype i = 0; i < chips_.size(); ++i) {
       chips_.at(i).first->setText(trEnBn(now, QString::fromUtf8(kOutcomeChips[i].en), QString::fromUtf8(kOutcomeChips[i].bn)));
@@ -286,16 +263,9 @@ QWidget *VehicleBookingsScreen::buildNotMotors() {
 
 QWidget *VehicleBookingsScreen::buildChips() {
   const QPointer<VehicleBookingsScreen> self(this);
-  auto *scroll = new QScrollArea(content_);
-  scroll->setObjectName(QStringLiteral("vehicle-bookings-filter-bar"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *bar = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *row = new QHBoxLayout(bar);
-  row->setContentsMargins(16, 6, 16, 8);
-  row->setSpacing(8);
+  const VehicleChipBar chips = vehicleChipBar(QStringLiteral("vehicle-bookings-filter-bar"), content_);
+  QWidget *bar = chips.bar;
+  QHBoxLayout *row = chips.row;
   for (const OutcomeChip &chip : kOutcomeChips) {
     const QString value = QString::fromLatin1(chip.value);
     auto *button = new FilterChip(QString(), value.isEmpty(), [self, value] {
@@ -306,10 +276,8 @@ QWidget *VehicleBookingsScreen::buildChips() {
     row->addWidget(button);
     chips_.append({button, value});
   }
-  row->addStretch(1);
-  scroll->setWidget(bar);
-  scroll->setFixedHeight(bar->sizeHint().height() + 4);
-  return scroll;
+  finishVehicleChipBar(chips, 4);
+  return chips.scroll;
 }
 
 void VehicleBookingsScreen::showAccess() {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/vehicle_bulk_import.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
@@ -33,15 +34,6 @@
 namespace tavro {
 
 namespace bulk_import_screen_detail {
-
-QLabel *importText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                   std::optional<int> weight = std::nullopt) {
-  QLabel *label = entryText(text, style, tone, key, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  if (weight) label->setFont(kitFont(style, *weight));
-  return label;
-}
 
 // What a preview row says of its vehicle: make, model and trim (or the product id), then the VIN.
 QString rowSummary(const VehicleBulkImportCells &row) {
@@ -82,7 +74,7 @@ QWidget *chip(const ChipLook &look, const QString &key, QWidget *parent) {
   panel->setObjectName(key);
   auto *line = new QHBoxLayout(panel);
   line->setContentsMargins(8, 2, 8, 2);
-  QLabel *label = importText(look.text, kitTextTheme().labelSmall, look.ink, key + QStringLiteral("-text"), panel, QFont::DemiBold);
+  QLabel *label = vehicleEntryText(look.text, kitTextTheme().labelSmall, look.ink, key + QStringLiteral("-text"), panel, QFont::DemiBold);
   label->setWordWrap(false);
   label->setMaximumWidth(260);
   label->setText(QFontMetrics(label->font()).elidedText(look.text, Qt::ElideRight, 260));
@@ -186,12 +178,12 @@ QWidget *VehicleBulkImportScreen::page() {
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(12);
   const TextTheme &theme = kitTextTheme();
-  column->addWidget(importText(trEnBn(bn,
-                                      QStringLiteral("Onboard a whole lot at once — upload a CSV or Excel (.xlsx), one row per vehicle (max 100). "
-                                                     "The first row is the header."),
-                                      QStringLiteral("একবারে পুরো লট যোগ করুন — CSV বা Excel (.xlsx) আপলোড করুন, প্রতিটি গাড়ির জন্য একটি সারি "
-                                                     "(সর্বোচ্চ 100)। প্রথম সারিটি হেডার।")),
-                               theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-intro"), content));
+  column->addWidget(vehicleEntryText(trEnBn(bn,
+                                            QStringLiteral("Onboard a whole lot at once — upload a CSV or Excel (.xlsx), one row per vehicle (max 100). "
+                                                           "The first row is the header."),
+                                            QStringLiteral("একবারে পুরো লট যোগ করুন — CSV বা Excel (.xlsx) আপলোড করুন, প্রতিটি গাড়ির জন্য একটি সারি "
+                                                           "(সর্বোচ্চ 100)। প্রথম সারিটি হেডার।")),
+                                     theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-intro"), content));
   // Our own fixed texts: the bold lead-in is rich text, the column names are plain identifiers.
   QLabel *required = entryText(QString(), theme.bodyMedium, ColorToken::fg, QStringLiteral("vehicle-bulk-import-required"), content);
   required->setTextFormat(Qt::RichText);
@@ -199,10 +191,10 @@ QWidget *VehicleBulkImportScreen::page() {
   required->setText(QStringLiteral("<b>%1</b>%2").arg(trEnBn(bn, QStringLiteral("Required: "), QStringLiteral("প্রয়োজনীয়: ")),
                                                       vehicleImportRequiredColumns().join(QStringLiteral(", "))));
   column->addWidget(required);
-  column->addWidget(importText(trEnBn(bn, QStringLiteral("On every row provide product_id (existing product) OR make (a quick-add) — exactly one is required."),
-                                      QStringLiteral("প্রতিটি সারিতে product_id (বিদ্যমান পণ্য) অথবা make (নতুন কুইক-অ্যাড) — একটি অবশ্যই দিতে হবে।")),
-                               theme.bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-row-rule"), content));
-  column->addWidget(importText(
+  column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("On every row provide product_id (existing product) OR make (a quick-add) — exactly one is required."),
+                                            QStringLiteral("প্রতিটি সারিতে product_id (বিদ্যমান পণ্য) অথবা make (নতুন কুইক-অ্যাড) — একটি অবশ্যই দিতে হবে।")),
+                                     theme.bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-row-rule"), content));
+  column->addWidget(vehicleEntryText(
       bn ? QStringLiteral("⚠ দামের কলাম (price_paisa) পয়সায় — ১,০০,০০০ টাকা = 10000000।")
          : QStringLiteral("⚠ Price columns (price_paisa) are in paisa — %1 100,000 = 10000000.").arg(sessionCurrencySymbol(false)),
       theme.bodySmall, ColorToken::warningStrong, QStringLiteral("vehicle-bulk-import-paisa-warning"), content, QFont::DemiBold));
@@ -270,8 +262,8 @@ QWidget *VehicleBulkImportScreen::previewRow(int index, QWidget *parent) const {
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
-  QLabel *text = importText(QStringLiteral("%1. %2").arg(index + 1).arg(rowSummary(rows_.at(index))), kitTextTheme().bodyMedium, ColorToken::fg,
-                            QStringLiteral("vehicle-bulk-import-row-%1-text").arg(index + 1), row);
+  QLabel *text = vehicleEntryText(QStringLiteral("%1. %2").arg(index + 1).arg(rowSummary(rows_.at(index))), kitTextTheme().bodyMedium, ColorToken::fg,
+                                  QStringLiteral("vehicle-bulk-import-row-%1-text").arg(index + 1), row);
   text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * 2 + 2);
   line->addWidget(text, 1);
   const auto result = results_.constFind(index);
@@ -302,17 +294,17 @@ void VehicleBulkImportScreen::refresh() {
   }
   const TextTheme &theme = kitTextTheme();
   if (parseError_) {
-    column->addWidget(importText(*parseError_, theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
+    column->addWidget(vehicleEntryText(*parseError_, theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
   }
   if (!rows_.isEmpty()) {
-    column->addWidget(importText(bn ? QStringLiteral("%1টি সারি প্রস্তুত").arg(rows_.size()) : QStringLiteral("%1 rows ready").arg(rows_.size()),
-                                 theme.titleSmall, ColorToken::fg, QStringLiteral("vehicle-bulk-import-count"), loaded_, QFont::DemiBold));
+    column->addWidget(vehicleEntryText(bn ? QStringLiteral("%1টি সারি প্রস্তুত").arg(rows_.size()) : QStringLiteral("%1 rows ready").arg(rows_.size()),
+                                       theme.titleSmall, ColorToken::fg, QStringLiteral("vehicle-bulk-import-count"), loaded_, QFont::DemiBold));
     const int shown = std::min<int>(kPreviewRows, rows_.size());
     for (int i = 0; i < shown; ++i) column->addWidget(previewRow(i, loaded_));
     if (rows_.size() > kPreviewRows) {
       const qsizetype rest = rows_.size() - kPreviewRows;
-      column->addWidget(importText(bn ? QStringLiteral("+ আরও %1 সারি").arg(rest) : QStringLiteral("+ %1 more rows").arg(rest), theme.bodySmall,
-                                   ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-more"), loaded_));
+      column->addWidget(vehicleEntryText(bn ? QStringLiteral("+ আরও %1 সারি").arg(rest) : QStringLiteral("+ %1 more rows").arg(rest), theme.bodySmall,
+                                         ColorToken::fgMuted, QStringLiteral("vehicle-bulk-import-more"), loaded_));
     }
   }
   if (summary_) {
@@ -325,13 +317,13 @@ void VehicleBulkImportScreen::refresh() {
     boxLine->setContentsMargins(12, 10, 12, 10);
     const QString text = bn ? QStringLiteral("%1 টি যোগ হয়েছে, %2 টি আগেই ছিল, %3 টি ব্যর্থ").arg(summary_->created).arg(summary_->duplicates).arg(summary_->failed)
                             : QStringLiteral("%1 added, %2 already imported, %3 failed").arg(summary_->created).arg(summary_->duplicates).arg(summary_->failed);
-    boxLine->addWidget(importText(text, theme.bodyMedium, clean ? ColorToken::successStrong : ColorToken::warningStrong,
-                                  QStringLiteral("vehicle-bulk-import-summary-text"), box, QFont::DemiBold));
+    boxLine->addWidget(vehicleEntryText(text, theme.bodyMedium, clean ? ColorToken::successStrong : ColorToken::warningStrong,
+                                        QStringLiteral("vehicle-bulk-import-summary-text"), box, QFont::DemiBold));
     column->addWidget(box);
   }
   if (importError_) {
-    column->addWidget(importText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + *importError_, theme.bodyMedium,
-                                 ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
+    column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + *importError_, theme.bodyMedium,
+                                       ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -37,15 +38,6 @@
 namespace tavro {
 
 namespace financing_settings_detail {
-
-QLabel *financingText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                      std::optional<int> weight = std::nullopt) {
-  QLabel *label = entryText(text, style, tone, key, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  if (weight) label->setFont(kitFont(style, *weight));
-  return label;
-}
 
 QWidget *centredEmpty(EmptyState::Setup setup, const QString &key) {
   auto *holder = new QWidget;
@@ -176,8 +168,8 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(12);
-  column->addWidget(financingText(trEnBn(bn, QStringLiteral("Dealer-level EMI badge & bank list"), QStringLiteral("শোরুম-স্তরের EMI ব্যাজ ও ব্যাংকের তালিকা")),
-                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-financing-subtitle"), page));
+  column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Dealer-level EMI badge & bank list"), QStringLiteral("শোরুম-স্তরের EMI ব্যাজ ও ব্যাংকের তালিকা")),
+                                     kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-financing-subtitle"), page));
 
   // The verification card.
   auto *link = new TappableRow(page);
@@ -190,11 +182,11 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   linkLine->addWidget(shield, 0, Qt::AlignTop);
   auto *linkTexts = new QVBoxLayout;
   linkTexts->setSpacing(2);
-  linkTexts->addWidget(financingText(trEnBn(bn, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")),
-                                     kitTextTheme().bodyLarge, ColorToken::fg, QString(), link, QFont::DemiBold));
-  linkTexts->addWidget(financingText(trEnBn(bn, QStringLiteral("Submit or update your trade licence, owner NID & showroom photos."),
-                                            QStringLiteral("ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের ছবি জমা দিন বা হালনাগাদ করুন।")),
-                                     kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), link));
+  linkTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Zephorn verification"), QStringLiteral("Zephorn যাচাইকরণ")),
+                                        kitTextTheme().bodyLarge, ColorToken::fg, QString(), link, QFont::DemiBold));
+  linkTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Submit or update your trade licence, owner NID & showroom photos."),
+                                               QStringLiteral("ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের ছবি জমা দিন বা হালনাগাদ করুন।")),
+                                        kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), link));
   linkLine->addLayout(linkTexts, 1);
   auto *chevron = new QLabel(link);
   chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, chevron).pixmap(16, 16));
@@ -217,8 +209,8 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   // The badge as listed units carry it, drawn here: the bundled fonts have no glyph for its bank symbol.
   auto *titleLine = new QHBoxLayout;
   titleLine->setSpacing(10);
-  titleLine->addWidget(financingText(trEnBn(bn, QStringLiteral("EMI badge"), QStringLiteral("EMI ব্যাজ")), kitTextTheme().titleMedium,
-                                     ColorToken::fg, QString(), card, QFont::DemiBold));
+  titleLine->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("EMI badge"), QStringLiteral("EMI ব্যাজ")), kitTextTheme().titleMedium,
+                                        ColorToken::fg, QString(), card, QFont::DemiBold));
   auto *badge = new TokenPill(card);
   badge->setObjectName(QStringLiteral("vehicle-financing-emi-badge"));
   badge->setLook({QStringLiteral("building"), ColorToken::accentStrong, ColorToken::accentSubtle});
@@ -230,14 +222,14 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   switchLine->setSpacing(12);
   auto *switchTexts = new QVBoxLayout;
   switchTexts->setSpacing(2);
-  switchTexts->addWidget(financingText(trEnBn(bn, QStringLiteral("We arrange financing"), QStringLiteral("আমরা ফাইন্যান্সিং ব্যবস্থা করি")),
-                                       kitTextTheme().bodyMedium, ColorToken::fg, QString(), card, QFont::DemiBold));
-  switchTexts->addWidget(financingText(
+  switchTexts->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("We arrange financing"), QStringLiteral("আমরা ফাইন্যান্সিং ব্যবস্থা করি")),
+                                          kitTextTheme().bodyMedium, ColorToken::fg, QString(), card, QFont::DemiBold));
+  switchTexts->addWidget(vehicleEntryText(
       trEnBn(bn,
              QStringLiteral("When on, listed units show this EMI badge on Zephorn and inherit this setting (a per-unit override can still "
-                            "say otherwise)."),
+                               "say otherwise)."),
              QStringLiteral("চালু থাকলে Zephorn-এ এই EMI ব্যাজ দেখাবে এবং প্রতিটি তালিকাভুক্ত ইউনিট এই সেটিং উত্তরাধিকার পাবে (ইউনিট-স্তরের "
-                            "override দিয়ে বদলানো যায়)।")),
+                               "override দিয়ে বদলানো যায়)।")),
       kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card));
   switchLine->addLayout(switchTexts, 1);
   toggle_ = new QCheckBox(card);
@@ -252,8 +244,8 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   switchLine->addWidget(toggle_, 0, Qt::AlignVCenter);
   cardColumn->addLayout(switchLine);
 
-  cardColumn->addWidget(financingText(trEnBn(bn, QStringLiteral("Bank names (free text)"), QStringLiteral("ব্যাংকের নাম (মুক্ত টেক্সট)")),
-                                      kitTextTheme().labelLarge, ColorToken::fg, QString(), card, QFont::DemiBold));
+  cardColumn->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Bank names (free text)"), QStringLiteral("ব্যাংকের নাম (মুক্ত টেক্সট)")),
+                                         kitTextTheme().labelLarge, ColorToken::fg, QString(), card, QFont::DemiBold));
   banksField_ = new QLineEdit(card);
   banksField_->setObjectName(QStringLiteral("vehicle-financing-settings-banks"));
   banksField_->setMaxLength(kBanksMaxLength);
@@ -267,12 +259,12 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   });
   cardColumn->addWidget(banksField_);
   auto *helpLine = new QHBoxLayout;
-  QLabel *help = financingText(trEnBn(bn, QStringLiteral("Shown on the vehicle PDP. No rates or EMI calculator."),
-                                      QStringLiteral("গাড়ির PDP-তে দেখানো হবে। কোনো রেট বা EMI ক্যালকুলেটর নেই।")),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card);
+  QLabel *help = vehicleEntryText(trEnBn(bn, QStringLiteral("Shown on the vehicle PDP. No rates or EMI calculator."),
+                                         QStringLiteral("গাড়ির PDP-তে দেখানো হবে। কোনো রেট বা EMI ক্যালকুলেটর নেই।")),
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card);
   help->setMaximumHeight(QFontMetrics(help->font()).lineSpacing() * 2 + 2);
   helpLine->addWidget(help, 1);
-  counter_ = financingText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-financing-settings-banks-counter"), card);
+  counter_ = vehicleEntryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-financing-settings-banks-counter"), card);
   counter_->setWordWrap(false);
   helpLine->addWidget(counter_, 0, Qt::AlignTop);
   cardColumn->addLayout(helpLine);
@@ -285,7 +277,7 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
     if (self) fireAndForget(self->save(), QStringLiteral("vehicles.financing-save"));
   });
   cardColumn->addWidget(saveButton_);
-  cardColumn->addWidget(financingText(
+  cardColumn->addWidget(vehicleEntryText(
       trEnBn(bn, QStringLiteral("Saving requires a manager PIN. This setting saves online — it is not queued offline."),
              QStringLiteral("সংরক্ষণে ম্যানেজার পিন লাগবে। এই সেটিং অনলাইনে সংরক্ষিত হয় — অফলাইনে সারিতে রাখা হয় না।")),
       kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-financing-pin-note"), card));

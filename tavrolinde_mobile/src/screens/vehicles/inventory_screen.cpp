@@ -15,11 +15,11 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
@@ -136,7 +136,7 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   outer->addWidget(notMotors_, 1);
 
   // It floats over the list's bottom right corner (placeFab).
-  fab_ = vehicleNewButton(QStringLiteral("vehicles-fab-new-unit"), trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")), this);
+  fab_ = pageFootButton(QStringLiteral("vehicles-fab-new-unit"), QStringLiteral("plus-lg"), trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")), this);
 
   const QPointer<VehicleInventoryScreen> self(this);
   connect(fab_, &QPushButton::clicked, this, [self] {
@@ -278,16 +278,9 @@ QWidget *VehicleInventoryScreen::buildHeader() {
 QWidget *VehicleInventoryScreen::buildFilterBar() {
   const bool bn = bn_;
   const QPointer<VehicleInventoryScreen> self(this);
-  auto *scroll = new QScrollArea(content_);
-  scroll->setObjectName(QStringLiteral("vehicles-filter-bar"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *bar = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *row = new QHBoxLayout(bar);
-  row->setContentsMargins(16, 6, 16, 8);
-  row->setSpacing(8);
+  const VehicleChipBar chips = vehicleChipBar(QStringLiteral("vehicles-filter-bar"), content_);
+  QWidget *bar = chips.bar;
+  QHBoxLayout *row = chips.row;
   const auto chip = [&](const QString &key, const QString &label, std::function<bool(const VehicleStockFilters &)> selected,
                         std::function<VehicleStockFilters(VehicleStockFilters)> apply) {
     auto *button = new FilterChip(label, false, [self, apply] {
@@ -331,10 +324,8 @@ QWidget *VehicleInventoryScreen::buildFilterBar() {
            return filters;
          });
   }
-  row->addStretch(1);
-  scroll->setWidget(bar);
-  scroll->setFixedHeight(bar->sizeHint().height() + 12);
-  return scroll;
+  finishVehicleChipBar(chips, 12);
+  return chips.scroll;
 }
 
 void VehicleInventoryScreen::showAccess() {
@@ -579,12 +570,11 @@ void VehicleInventoryScreen::toggleListed(const QString &unitId) {
     const VehicleListingSwitch switched = switchVehicleUnitListing(container_, unitId, found->listed);
     if (switched.kind == VehicleListingSwitch::Kind::unavailable) return;
     if (switched.kind == VehicleListingSwitch::Kind::refused) {
-      showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                         vehicleListingGateHint(bn, !switched.gate.hasCover, switched.gate.photoCount < 3));
+      showAppSnackBarOn(this, vehicleListingGateHint(bn, !switched.gate.hasCover, switched.gate.photoCount < 3));
       return;
     }
   } catch (const std::exception &) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), humanErrorText(ErrorValue(), bn));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(), bn));
     return;
   }
   stock_->reloadUnit(unitId);

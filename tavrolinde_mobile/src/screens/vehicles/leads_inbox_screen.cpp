@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -60,13 +61,6 @@ QString leadTypeIcon(const QString &type) {
   if (type == QLatin1String("offer")) return QStringLiteral("cash-coin");
   if (type == QLatin1String("test_drive")) return QStringLiteral("car-front");
   return QStringLiteral("chat-dots");
-}
-
-QLabel *leadLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                 std::optional<int> weight = std::nullopt) {
-  QLabel *label = listRowText(text, style, tone, key, parent, weight);
-  label->setTextFormat(Qt::PlainText);
-  return label;
 }
 
 QPushButton *leadAction(const QString &text, const QString &key, const char *variant, QWidget *parent, std::function<void()> run) {
@@ -155,14 +149,8 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
                                  VehicleLeadCardActions actions, QWidget *parent)
     : QWidget(parent), lead_(lead) {
   setObjectName(QStringLiteral("vehicle-lead-") + lead.id);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 6, 16, 6);
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
-  outer->addWidget(card);
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 10);
-  column->setSpacing(4);
+  QVBoxLayout *column = vehicleRowCard(this);
+  QWidget *card = column->parentWidget();
 
   auto *top = new QHBoxLayout;
   top->setSpacing(8);
@@ -170,44 +158,39 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
   icon->setPixmap(themedIcon(leadTypeIcon(lead.leadType), ColorToken::accent, icon).pixmap(18, 18));
   top->addWidget(icon, 0, Qt::AlignVCenter);
   const QString who = lead.name + QStringLiteral(" · ") + lead.phone;
-  auto *title = new LineCappedLabel(1, ColorToken::fg, card);
-  title->setObjectName(QStringLiteral("vehicle-lead-title"));
-  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  title->setText(who);
-  title->setToolTip(who);
-  top->addWidget(title, 1);
+  top->addWidget(vehicleRowTitle(QStringLiteral("vehicle-lead-title"), who, card), 1);
   if (lead.isBackup) top->addWidget(vehicleToneBadge(trEnBn(bn, QStringLiteral("BACKUP"), QStringLiteral("ব্যাকআপ")), ColorToken::info, QStringLiteral("vehicle-lead-backup"), card), 0,
                                    Qt::AlignVCenter);
   column->addLayout(top);
-  column->addWidget(leadLine(vehicleLeadTypeLabel(lead.leadType, bn) + QStringLiteral(" · ") + vehicleLeadSourceLabel(lead.source, bn),
-                             kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
+  column->addWidget(listRowText(vehicleLeadTypeLabel(lead.leadType, bn) + QStringLiteral(" · ") + vehicleLeadSourceLabel(lead.source, bn),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
   if (lead.offerPaisa) {
     auto *offerRow = new QHBoxLayout;
     offerRow->setSpacing(6);
-    offerRow->addWidget(leadLine(vehicleUnitPrice(*lead.offerPaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
-                                 QStringLiteral("vehicle-lead-offer"), card, QFont::Bold));
+    offerRow->addWidget(listRowText(vehicleUnitPrice(*lead.offerPaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
+                                    QStringLiteral("vehicle-lead-offer"), card, QFont::Bold));
     if (lead.belowFloor.value_or(false)) {
       auto *warning = new QLabel(card);
       warning->setPixmap(themedIcon(QStringLiteral("exclamation-triangle"), ColorToken::danger, warning).pixmap(16, 16));
       offerRow->addWidget(warning);
-      offerRow->addWidget(leadLine(trEnBn(bn, QStringLiteral("Below floor"), QStringLiteral("ফ্লোরের নিচে")), kitTextTheme().bodySmall,
-                                   ColorToken::danger, QStringLiteral("vehicle-lead-below-floor"), card, QFont::DemiBold));
+      offerRow->addWidget(listRowText(trEnBn(bn, QStringLiteral("Below floor"), QStringLiteral("ফ্লোরের নিচে")), kitTextTheme().bodySmall,
+                                      ColorToken::danger, QStringLiteral("vehicle-lead-below-floor"), card, QFont::DemiBold));
     }
     offerRow->addStretch(1);
     column->addLayout(offerRow);
   }
   if (lead.message && !trimText(*lead.message).isEmpty()) {
-    QLabel *message = leadLine(*lead.message, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-lead-message"), card);
+    QLabel *message = listRowText(*lead.message, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-lead-message"), card);
     message->setWordWrap(true);
     column->addWidget(message);
   }
   if (lead.createdAt) {
-    column->addWidget(leadLine(formatDhakaDateTime(*lead.createdAt, QLocale(bn ? QStringLiteral("bn") : QStringLiteral("en_US"))),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-created"), card));
+    column->addWidget(listRowText(formatDhakaDateTime(*lead.createdAt, QLocale(bn ? QStringLiteral("bn") : QStringLiteral("en_US"))),
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-created"), card));
   }
   if (lead.assignedUserId) {
-    column->addWidget(leadLine(trEnBn(bn, QStringLiteral("Assigned: %1"), QStringLiteral("বরাদ্দ: %1")).arg(vehicleLeadAssigneeName(*lead.assignedUserId, staff)),
-                               kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-lead-assignee"), card));
+    column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Assigned: %1"), QStringLiteral("বরাদ্দ: %1")).arg(vehicleLeadAssigneeName(*lead.assignedUserId, staff)),
+                                  kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-lead-assignee"), card));
   }
 
   QList<QPushButton *> buttons;
@@ -458,11 +441,7 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *refresh = new QToolButton(this);
-  refresh->setObjectName(QStringLiteral("vehicle-leads-refresh"));
-  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
-  refresh->setIconSize(QSize(20, 20));
-  refresh->setAutoRaise(true);
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-leads-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-leads-header"));
@@ -498,8 +477,8 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
 
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-lead-fab-new"), QString(), content_);
-  column->addLayout(vehicleNewButtonRow(fab_));
+  fab_ = pageFootButton(QStringLiteral("vehicle-lead-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
+  column->addLayout(pageFootRow(fab_));
   outer->addWidget(content_, 1);
 
   notMotors_ = buildNotMotors();
@@ -507,8 +486,7 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   const auto tell = [this, header, refresh] {
     const bool now = bn_;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")));
-    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-    refresh->setAccessibleName(refresh->toolTip());
+    tellVehicleRefresh(refresh, now);
     for (qsizetype i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setText(vehicleLeadStatusLabel(statuses().at(i), now));
     fab_->setText(trEnBn(now, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")));
   };

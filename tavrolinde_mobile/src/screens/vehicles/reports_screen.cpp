@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -50,11 +51,7 @@ VehicleReportsScreen::VehicleReportsScreen(ProviderContainer &container, Router 
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(0, 0, 0, 0);
   outer_->setSpacing(0);
-  auto *refresh = new QToolButton(this);
-  refresh->setObjectName(QStringLiteral("vehicle-reports-refresh"));
-  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
-  refresh->setIconSize(QSize(20, 20));
-  refresh->setAutoRaise(true);
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-reports-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   refresh->setMinimumSize(40, 40);
   const QPointer<VehicleReportsScreen> self(this);
   connect(refresh, &QToolButton::clicked, this, [self] {

@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -99,22 +100,11 @@ VehicleTestDriveRowWidget::VehicleTestDriveRowWidget(const TestDriveBookingRow &
                                                      VehicleTestDriveRowActions actions, QWidget *parent)
     : QWidget(parent), drive_(drive), unitTitle_(unitTitle), leadLine_(leadLine) {
   setObjectName(QStringLiteral("vehicle-test-drive-") + drive.id);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 6, 16, 6);
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
-  outer->addWidget(card);
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 10);
-  column->setSpacing(4);
+  QVBoxLayout *column = vehicleRowCard(this);
+  QWidget *card = column->parentWidget();
   auto *top = new QHBoxLayout;
   top->setSpacing(12);
-  auto *title = new LineCappedLabel(1, ColorToken::fg, card);
-  title->setObjectName(QStringLiteral("vehicle-test-drive-unit"));
-  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  title->setText(unitTitle);
-  title->setToolTip(unitTitle);
-  top->addWidget(title, 1);
+  top->addWidget(vehicleRowTitle(QStringLiteral("vehicle-test-drive-unit"), unitTitle, card), 1);
   top->addWidget(vehicleToneBadge(vehicleTestDriveStatusLabel(drive.status, bn), testDriveTone(drive.status), QStringLiteral("vehicle-test-drive-badge"), card), 0,
                  Qt::AlignVCenter);
   column->addLayout(top);
@@ -455,11 +445,7 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *refresh = new QToolButton(this);
-  refresh->setObjectName(QStringLiteral("vehicle-test-drive-refresh"));
-  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
-  refresh->setIconSize(QSize(20, 20));
-  refresh->setAutoRaise(true);
+  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-test-drive-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
   header->setObjectName(QStringLiteral("vehicle-test-drives-header"));
@@ -478,8 +464,8 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   bodyColumn_ = new QVBoxLayout(bodyHolder);
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
-  fab_ = vehicleNewButton(QStringLiteral("vehicle-test-drive-fab-new"), QString(), content_);
-  column->addLayout(vehicleNewButtonRow(fab_));
+  fab_ = pageFootButton(QStringLiteral("vehicle-test-drive-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
+  column->addLayout(pageFootRow(fab_));
   outer->addWidget(content_, 1);
 
   notMotors_ = buildNotMotors();
@@ -487,8 +473,7 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   const auto tell = [this, header, refresh] {
     const bool now = bn_;
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("Test drives"), QStringLiteral("টেস্ট ড্রাইভ")));
-    refresh->setToolTip(trEnBn(now, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
-    refresh->setAccessibleName(refresh->toolTip());
+    tellVehicleRefresh(refresh, now);
     for (qsizetype i = 0; i < tabButtons_.size(); ++i) {
       const QString &tab = tabs().at(i);
       tabButtons_.at(i)->setText(tab == QLatin1String("upcoming") ? trEnBn(now, QStringLiteral("Upcoming"), QStringLiteral("আসন্ন"))

@@ -22,14 +22,6 @@ namespace vehicle_unit_sections_detail {
 
 constexpr int kSpecLabelWidth = 150;
 
-// Palette-coloured plain text: the page is built again after every change, and a style sheet per label
-// was the most of its cost.
-QLabel *plainLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
-  QLabel *label = listRowText(text, style, tone, key, parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
 QPushButton *blockButton(const QString &text, const QString &key, const char *variant, std::function<void()> onClick, QWidget *parent) {
   auto *button = new QPushButton(text, parent);
   button->setObjectName(key);
@@ -113,8 +105,8 @@ QWidget *vehicleDetailStatusLine(const VehicleUnitRow &unit, bool bn, QWidget *p
   auto *badge = new VehicleBadge(vehicleUnitStatusLabel(unit.status, bn), vehicleUnitStatusTone(unit.status), false, line);
   badge->setObjectName(QStringLiteral("vehicle-unit-detail-status"));
   row->addWidget(badge, 0, Qt::AlignVCenter);
-  QLabel *price = plainLine(vehicleUnitPrice(unit.pricePaisa, bn), kitTextTheme().headlineSmall, ColorToken::fg,
-                            QStringLiteral("vehicle-unit-detail-price"), line);
+  QLabel *price = listRowText(vehicleUnitPrice(unit.pricePaisa, bn), kitTextTheme().headlineSmall, ColorToken::fg,
+                              QStringLiteral("vehicle-unit-detail-price"), line);
   price->setFont(kitFont(kitTextTheme().headlineSmall, QFont::Bold));
   price->setWordWrap(false);
   row->addWidget(price, 0, Qt::AlignVCenter);
@@ -133,10 +125,10 @@ QWidget *vehicleSpecGrid(const VehicleUnitRow &unit, bool bn, QWidget *parent) {
   layout->setColumnStretch(1, 1);
   int at = 0;
   for (const auto &[label, value] : vehicleSpecRows(unit, bn)) {
-    QLabel *name = plainLine(label, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-spec-label"), grid);
+    QLabel *name = listRowText(label, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-spec-label"), grid);
     name->setFixedWidth(kSpecLabelWidth);
     layout->addWidget(name, at, 0, Qt::AlignTop);
-    layout->addWidget(plainLine(value, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-unit-spec-value"), grid), at, 1,
+    layout->addWidget(listRowText(value, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-unit-spec-value"), grid), at, 1,
                       Qt::AlignTop);
     ++at;
   }
@@ -151,10 +143,10 @@ QWidget *vehicleBookingBlock(const VehicleBookingBlockSetup &setup, QWidget *par
   column->setContentsMargins(16, 0, 16, 8);
   column->setSpacing(6);
   if (setup.booking) {
-    column->addWidget(plainLine(setup.booking->buyerName + QStringLiteral(" · ") + setup.booking->buyerPhone, kitTextTheme().bodyMedium,
-                                ColorToken::fg, QStringLiteral("vehicle-unit-detail-booking-buyer"), block));
-    column->addWidget(plainLine(trEnBn(bn, QStringLiteral("Agreed: %1"), QStringLiteral("সম্মত মূল্য: %1")).arg(vehicleUnitPrice(setup.booking->agreedPricePaisa, bn)),
-                                kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-booking-agreed"), block));
+    column->addWidget(listRowText(setup.booking->buyerName + QStringLiteral(" · ") + setup.booking->buyerPhone, kitTextTheme().bodyMedium,
+                                  ColorToken::fg, QStringLiteral("vehicle-unit-detail-booking-buyer"), block));
+    column->addWidget(listRowText(trEnBn(bn, QStringLiteral("Agreed: %1"), QStringLiteral("সম্মত মূল্য: %1")).arg(vehicleUnitPrice(setup.booking->agreedPricePaisa, bn)),
+                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-booking-agreed"), block));
     if (setup.canManage) {
       auto *row = new QHBoxLayout;
       row->addWidget(blockButton(trEnBn(bn, QStringLiteral("Complete sale"), QStringLiteral("বিক্রি সম্পন্ন করুন")),
@@ -171,8 +163,8 @@ QWidget *vehicleBookingBlock(const VehicleBookingBlockSetup &setup, QWidget *par
                                QStringLiteral("vehicle-unit-detail-sell-this"), "filled", setup.onSell, block), 1);
     column->addLayout(row);
   } else {
-    column->addWidget(plainLine(trEnBn(bn, QStringLiteral("No active booking."), QStringLiteral("কোনো সক্রিয় বুকিং নেই।")), kitTextTheme().bodyMedium,
-                                ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-no-booking"), block));
+    column->addWidget(listRowText(trEnBn(bn, QStringLiteral("No active booking."), QStringLiteral("কোনো সক্রিয় বুকিং নেই।")), kitTextTheme().bodyMedium,
+                                  ColorToken::fgMuted, QStringLiteral("vehicle-unit-detail-no-booking"), block));
   }
   return block;
 }

@@ -4,20 +4,52 @@
 // notice shown when the shop is not a motors dealership.
 #pragma once
 
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
 namespace tavro {
 
+class LineCappedLabel;
+struct TextStyle;
+
 // A header's icon button (refresh, sort, a page it leads to), keyed `key`, its tip also its accessible name.
 QToolButton *vehicleHeaderAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent);
+// The refresh action's tip and accessible name in the language now shown.
+void tellVehicleRefresh(QToolButton *refresh, bool bn);
+
+// A list row drawn as a card (16 px in from the page's sides, 6 px above and below): the card's column.
+QVBoxLayout *vehicleRowCard(QWidget *row);
+// The first line of a row's card: one line in the title style, cut with an ellipsis, the whole text as
+// its tip.
+LineCappedLabel *vehicleRowTitle(const QString &key, const QString &text, QWidget *card);
+
+// A word-wrapped plain-text label in a token colour, in the form fields' tone (entryText) and, when given, a
+// weight of its own.
+QLabel *vehicleEntryText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                         std::optional<int> weight = std::nullopt);
+
+// A row of filter chips under a list page's header that scrolls sideways when they do not fit, keyed `key`.
+// The caller adds its chips to `row` (in `bar`), then finishes the bar.
+struct VehicleChipBar {
+  QScrollArea *scroll = nullptr;
+  QWidget *bar = nullptr;
+  QHBoxLayout *row = nullptr;
+};
+VehicleChipBar vehicleChipBar(const QString &key, QWidget *parent);
+// Ends the row with its stretch and holds the bar at the chips' height and `slack` pixels more.
+void finishVehicleChipBar(const VehicleChipBar &chips, int slack);
 
 // What a list page shows where its rows go.
 enum class VehicleListState { loading, failed, empty, rows };
@@ -42,10 +74,6 @@ QWidget *vehicleListPanel(VehicleListState state, const VehicleListPanelSetup &s
 // The small spinner under the rows while a further page loads, keyed `key`; hidden until the list asks.
 QWidget *vehicleListMoreFooter(const QString &key, QWidget *parent);
 
-// The filled "New …" button with its plus icon.
-QPushButton *vehicleNewButton(const QString &key, const QString &text, QWidget *parent);
-// A row that holds `button` at its right end, below a list.
-QHBoxLayout *vehicleNewButtonRow(QPushButton *button);
 
 // The page in place of a motors page in a shop of another vertical, keyed `key`: the "Motors-vertical feature"
 // notice with `message` (already in the screen's language), a third of the way down.

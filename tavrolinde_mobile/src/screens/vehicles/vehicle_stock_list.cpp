@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -22,24 +21,6 @@ VehicleUnitListOptions listOptions(const VehicleStockFilters &filters, std::opti
   options.cursor = std::move(cursor);
   return options;
 }
-
-// The rows without those whose id came earlier (in `seen` or in the rows themselves).
-QList<VehicleUnitRow> withoutRepeats(const QList<VehicleUnitRow> &rows, QSet<QString> seen = {}) {
-  QList<VehicleUnitRow> kept;
-  for (const VehicleUnitRow &row : rows) {
-    if (seen.contains(row.id)) continue;
-    seen.insert(row.id);
-    kept.append(row);
-  }
-  return kept;
-}
-
-struct FetchedPage {
-  QList<VehicleUnitRow> rows;
-  std::optional<QString> cursor;
-  VehicleStockList::Source source = VehicleStockList::Source::none;
-  bool replaces = false;
-};
 
 }  // namespace vehicle_stock_list_detail
 
@@ -67,7 +48,8 @@ std::optional<qint64> vehicleDaysInStock(const VehicleUnitRow &unit, const QDate
   return (now.toMSecsSinceEpoch() - unit.createdAt->toMSecsSinceEpoch()) / (24LL * 60 * 60 * 1000);
 }
 
-VehicleStockList::VehicleStockList(ProviderContainer &container, QObject *parent) : QObject(parent), container_(container) {}
+VehicleStockList::VehicleStockList(ProviderContainer &container, QObject *parent)
+    : VehiclePagedList(QStringLiteral("vehicles.stock"), parent), container_(container) {}
 
 void VehicleStockList::setFilters(const VehicleStockFilters &filters) {
   filters_ = filters;
@@ -75,79 +57,38 @@ void VehicleStockList::setFilters(const VehicleStockFilters &filters) {
   requestFirstPage();
 }
 
-void VehicleStockList::requestFirstPage() {
-  ++firstPageGeneration_;
-  if (inFlight_) {
-    firstPageQueued_ = true;
-    return;
-  }
-  fireAndForget(runLoads(true), QStringLiteral("vehicles.stock-first-page"));
-}
-
-void VehicleStockList::requestNextPage() {
-  if (inFlight_ || !hasMore_) return;
-  fireAndForget(runLoads(false), QStringLiteral("vehicles.stock-next-page"));
-}
-
-QCoro::Task<void> VehicleStockList::runLoads(bool firstPage) {
-  const QPointer<VehicleStockList> self(this);
-  co_await loadOnce(firstPage);
-  while (self && firstPageQueued_) {
-    firstPageQueued_ = false;
-    co_await loadOnce(true);
-  }
-}
-
 QCoro::Task<void> VehicleStockList::loadOnce(bool firstPage) {
   const QPointer<VehicleStockList> self(this);
-  inFlight_ = true;
-  const quint64 generation = firstPageGeneration_;
+  const quint64 generation = beginLoad();
   if (firstPage) {
     loading_ = units_.isEmpty();
     failed_ = false;
   }
   emit changed();
   const VehicleStockFilters filters = filters_;
-  // A server cursor goes back to the server; after mirror pages the server is asked for its first page.
-  const std::optional<QString> serverCursor =
-      !firstPage && cursorSource_ == Source::server ? cursor_ : std::optional<QString>();
-  const std::optional<QString> localCursor = !firstPage && cursorSource_ == Source::local ? cursor_ : std::optional<QString>();
-
+  const Cursors asked = cursorsFor(firstPage);
   const std::optional<VehicleListPage<VehicleUnitRow>> read =
-      co_await readVehicleUnitsPage(container_, listOptions(filters), serverCursor, localCursor, kPageSize);
+      co_await readVehicleUnitsPage(container_, listOptions(filters), asked.server, asked.local, kPageSize);
   if (!self) co_return;
-  std::optional<FetchedPage> fetched;
-  if (read) {
-    const bool fromServer = read->source == VehiclePageSource::server;
-    fetched = FetchedPage{read->rows, read->cursor, fromServer ? Source::server : Source::local,
-                          firstPage || !(fromServer ? serverCursor : localCursor)};
-  }
-  inFlight_ = false;
+  std::optional<Fetched<VehicleUnitRow>> page = fetched(read, firstPage, asked);
+  const bool current = endLoad(generation);
   loading_ = false;
-  if (generation != firstPageGeneration_) {
+  if (!current) {
     // A newer first page was asked for meanwhile: this page matches older filters.
     emit changed();
     co_return;
   }
-  if (!fetched) {
+  if (!page) {
     failed_ = firstPage && units_.isEmpty();
     emit changed();
     co_return;
   }
-  applyPage(std::move(fetched->rows), std::move(fetched->cursor), fetched->source, fetched->replaces);
+  applyPage(std::move(page->rows), std::move(page->cursor), page->source, page->replaces);
 }
 
 void VehicleStockList::applyPage(QList<VehicleUnitRow> rows, std::optional<QString> cursor, Source source, bool replace) {
-  if (replace) {
-    units_ = withoutRepeats(rows);
-  } else {
-    QSet<QString> shown;
-    for (const VehicleUnitRow &unit : units_) shown.insert(unit.id);
-    units_ += withoutRepeats(rows, shown);
-  }
-  cursor_ = std::move(cursor);
-  cursorSource_ = cursor_ ? source : Source::none;
-  hasMore_ = cursor_.has_value();
+  mergePage(units_, rows, replace);
+  keepCursor(std::move(cursor), source);
   resolveProductNames();
   emit changed();
 }

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
 #include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_paged_list_p.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
@@ -15,13 +16,10 @@
 
 namespace tavro {
 
-class VehicleStockList final : public QObject {
+class VehicleStockList final : public VehiclePagedList {
   Q_OBJECT
 
  public:
-  static constexpr int kPageSize = 30;
-  enum class Source { none, server, local };
-
   explicit VehicleStockList(ProviderContainer &container, QObject *parent = nullptr);
 
   const QList<VehicleUnitRow> &units() const { return units_; }
@@ -29,25 +27,14 @@ class VehicleStockList final : public QObject {
   const VehicleStockFilters &filters() const { return filters_; }
   bool isLoading() const { return loading_; }
   bool hasFailed() const { return failed_; }
-  bool hasMore() const { return hasMore_; }
-  bool isInFlight() const { return inFlight_; }
-  // Where the kept cursor came from.
-  Source cursorSource() const { return cursorSource_; }
 
   // Sets the filters at once and asks for the first page.
   void setFilters(const VehicleStockFilters &filters);
-  void requestFirstPage();
-  // Dropped while a load runs or on the last page.
-  void requestNextPage();
   // Reads the unit again from the mirror and puts it in its place (kept as it was when it cannot be read).
   void reloadUnit(const QString &unitId);
 
- signals:
-  void changed();
-
  private:
-  QCoro::Task<void> runLoads(bool firstPage);
-  QCoro::Task<void> loadOnce(bool firstPage);
+  QCoro::Task<void> loadOnce(bool firstPage) override;
   void applyPage(QList<VehicleUnitRow> rows, std::optional<QString> cursor, Source source, bool replace);
   void resolveProductNames();
 
@@ -55,15 +42,8 @@ class VehicleStockList final : public QObject {
   QList<VehicleUnitRow> units_;
   QHash<QString, QString> productNames_;
   VehicleStockFilters filters_;
-  std::optional<QString> cursor_;
-  Source cursorSource_ = Source::none;
-  bool hasMore_ = false;
   bool loading_ = true;
-  bool inFlight_ = false;
   bool failed_ = false;
-  // Raised by every first-page request; a load whose request is no longer the latest is not shown.
-  quint64 firstPageGeneration_ = 0;
-  bool firstPageQueued_ = false;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/state/vehicle_verification.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -13,7 +14,6 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -34,13 +34,6 @@
 namespace tavro {
 
 namespace vehicle_verification_detail {
-
-QLabel *verificationText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
-  QLabel *label = entryText(text, style, tone, key, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
 
 // The status chip's text and colours; a status the device does not know reads as not submitted.
 TokenPill *statusChip(const QString &status, bool bn, QWidget *parent) {
@@ -220,10 +213,7 @@ QCoro::Task<void> VehicleVerificationScreen::submit() {
   ownerNidKey_.reset();
   photoKeys_.clear();
   rebuild();
-  if (window()) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                       trEnBn(bn_, QStringLiteral("Submitted for verification."), QStringLiteral("যাচাইয়ের জন্য জমা হয়েছে।")));
-  }
+  showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Submitted for verification."), QStringLiteral("যাচাইয়ের জন্য জমা হয়েছে।")));
   co_await load();
 }
 
@@ -266,11 +256,11 @@ QWidget *VehicleVerificationScreen::body() {
   const bool pending = status_ == QLatin1String("pending");
   const bool rejected = status_ == QLatin1String("rejected");
   if (pending) {
-    column->addWidget(verificationText(trEnBn(bn, QStringLiteral("An operator is reviewing your trade license, owner NID, and showroom photos."),
+    column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("An operator is reviewing your trade license, owner NID, and showroom photos."),
                                               QStringLiteral("একজন অপারেটর আপনার ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের ছবি পর্যালোচনা করছেন।")),
                                        kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-verification-pending-text"), page));
   } else if (status_ == QLatin1String("verified")) {
-    column->addWidget(verificationText(trEnBn(bn, QStringLiteral("Your showroom is verified to list on Zephorn."),
+    column->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Your showroom is verified to list on Zephorn."),
                                               QStringLiteral("আপনার শোরুম Zephorn-এ তালিকাভুক্ত হওয়ার জন্য যাচাইকৃত।")),
                                        kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-verification-verified-text"), page));
   } else if (rejected) {
@@ -278,14 +268,14 @@ QWidget *VehicleVerificationScreen::body() {
     box->setObjectName(QStringLiteral("vehicle-verification-rejected"));
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(12, 10, 12, 10);
-    inner->addWidget(verificationText(reason_.value_or(trEnBn(bn, QStringLiteral("No reason given — please resubmit."),
+    inner->addWidget(vehicleEntryText(reason_.value_or(trEnBn(bn, QStringLiteral("No reason given — please resubmit."),
                                                               QStringLiteral("কোনো কারণ উল্লেখ করা হয়নি — আবার জমা দিন।"))),
                                       kitTextTheme().bodyMedium, ColorToken::dangerStrong, QStringLiteral("vehicle-verification-rejected-text"), box));
     column->addWidget(box);
   }
   if (status_ == QLatin1String("none") || rejected) {
     const QPointer<VehicleVerificationScreen> self(this);
-    column->addWidget(verificationText(
+    column->addWidget(vehicleEntryText(
         trEnBn(bn, QStringLiteral("Submit your trade license, owner NID, and at least one showroom photo to list publicly on Zephorn."),
                QStringLiteral("Zephorn-এ পাবলিকলি তালিকাভুক্ত হতে ট্রেড লাইসেন্স, মালিকের NID ও শোরুমের অন্তত একটি ছবি জমা দিন।")),
         kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-verification-instruction"), page));
@@ -295,7 +285,7 @@ QWidget *VehicleVerificationScreen::body() {
       auto *line = new QHBoxLayout(panel);
       line->setContentsMargins(14, 10, 10, 10);
       line->setSpacing(10);
-      QLabel *text = verificationText(label, kitTextTheme().bodyMedium, ColorToken::fg, key + QStringLiteral("-label"), panel);
+      QLabel *text = vehicleEntryText(label, kitTextTheme().bodyMedium, ColorToken::fg, key + QStringLiteral("-label"), panel);
       text->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
       line->addWidget(text, 1);
       action->setParent(panel);
@@ -312,7 +302,7 @@ QWidget *VehicleVerificationScreen::body() {
         auto *check = new QLabel(done);
         check->setPixmap(themedIcon(QStringLiteral("check-circle-fill"), ColorToken::success, check).pixmap(16, 16));
         side->addWidget(check);
-        side->addWidget(verificationText(trEnBn(bn, QStringLiteral("Uploaded"), QStringLiteral("আপলোড হয়েছে")), kitTextTheme().bodySmall,
+        side->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Uploaded"), QStringLiteral("আপলোড হয়েছে")), kitTextTheme().bodySmall,
                                          ColorToken::successStrong, key + QStringLiteral("-uploaded"), done));
         action = done;
       } else {
@@ -343,7 +333,7 @@ QWidget *VehicleVerificationScreen::body() {
     row(QStringLiteral("vehicle-verification-showroom"),
         bn ? QStringLiteral("শোরুমের ছবি (%1 যুক্ত হয়েছে)").arg(count) : QStringLiteral("Showroom photos (%1 added)").arg(count), add);
     if (error_) {
-      column->addWidget(verificationText(*error_, kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-verification-error"), page));
+      column->addWidget(vehicleEntryText(*error_, kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-verification-error"), page));
     }
     QPushButton *submitButton =
         busyButton(trEnBn(bn, QStringLiteral("Submit for verification"), QStringLiteral("যাচাইয়ের জন্য জমা দিন")),

@@ -143,9 +143,7 @@ DailyProfitScreen::DailyProfitScreen(ProviderContainer &container, Router *route
 }
 
 void DailyProfitScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<ProfitReport>(profitReportProvider(range), [range](ProviderContainer &c) { c.invalidate(profitReportProvider(range)); },
-                       [this](const ProfitReport &report) { return dataView(report); });
+  follow(profitReportProvider, range_, [this](const ProfitReport &report) { return dataView(report); });
 }
 
 QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
@@ -270,9 +268,7 @@ ProductProfitScreen::ProductProfitScreen(ProviderContainer &container, Router *r
 }
 
 void ProductProfitScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<ProductProfitReport>(productProfitReportProvider(range), [range](ProviderContainer &c) { c.invalidate(productProfitReportProvider(range)); },
-                              [this](const ProductProfitReport &report) { return dataView(report); });
+  follow(productProfitReportProvider, range_, [this](const ProductProfitReport &report) { return dataView(report); });
 }
 
 QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
@@ -361,8 +357,7 @@ void ProfitByDimensionScreen::watchRange() {
   ProfitByArgs args;
   args.dimension = dimension_;
   args.range = range_;
-  follow<ProfitByReport>(profitByReportProvider(args), [args](ProviderContainer &c) { c.invalidate(profitByReportProvider(args)); },
-                         [this](const ProfitByReport &report) { return dataView(report); });
+  follow(profitByReportProvider, args, [this](const ProfitByReport &report) { return dataView(report); });
 }
 
 QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {

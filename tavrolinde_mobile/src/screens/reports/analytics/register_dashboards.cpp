@@ -204,9 +204,7 @@ QString DailyRegisterScreen::cell(const KeyedAmounts &values, const QString &col
 int DailyRegisterScreen::dayCardsMade() const { return filler_ ? filler_->made() : 0; }
 
 void DailyRegisterScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<DailyRegisterReport>(dailyRegisterReportProvider(range), [range](ProviderContainer &c) { c.invalidate(dailyRegisterReportProvider(range)); },
-                              [this](const DailyRegisterReport &report) { return dataView(report); });
+  follow(dailyRegisterReportProvider, range_, [this](const DailyRegisterReport &report) { return dataView(report); });
 }
 
 QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
@@ -338,9 +336,7 @@ CashPositionScreen::CashPositionScreen(ProviderContainer &container, Router *rou
 }
 
 void CashPositionScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<CashPositionReport>(cashPositionReportProvider(range), [range](ProviderContainer &c) { c.invalidate(cashPositionReportProvider(range)); },
-                             [this](const CashPositionReport &report) { return dataView(report); });
+  follow(cashPositionReportProvider, range_, [this](const CashPositionReport &report) { return dataView(report); });
 }
 
 QWidget *CashPositionScreen::dataView(const CashPositionReport &report) {

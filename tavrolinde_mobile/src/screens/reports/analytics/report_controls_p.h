@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QLabel;
@@ -196,6 +197,11 @@ class ReportPage : public QWidget {
         setBody(makeData(state.value()));
       }
     });
+  }
+  // The same for the member of a family of reports for `argument`: the retry invalidates that member.
+  template <class T, class Arg, class MakeData>
+  void follow(const FutureProviderFamily<T, Arg> &family, const Arg &argument, MakeData makeData) {
+    follow<T>(family(argument), [&family, argument](ProviderContainer &c) { c.invalidate(family(argument)); }, std::move(makeData));
   }
 
   ProviderContainer &container_;

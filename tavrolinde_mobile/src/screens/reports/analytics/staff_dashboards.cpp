@@ -114,10 +114,7 @@ QString CashierPerformanceScreen::pct(double fraction, bool bn) {
 }
 
 void CashierPerformanceScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<CashierPerformanceReport>(cashierPerformanceReportProvider(range),
-                                   [range](ProviderContainer &c) { c.invalidate(cashierPerformanceReportProvider(range)); },
-                                   [this](const CashierPerformanceReport &report) { return dataView(report); });
+  follow(cashierPerformanceReportProvider, range_, [this](const CashierPerformanceReport &report) { return dataView(report); });
 }
 
 QWidget *CashierPerformanceScreen::dataView(const CashierPerformanceReport &report) {
@@ -235,9 +232,7 @@ QString TheftSignalsScreen::signalDetail(const TheftSignal &signal, bool bn) {
 }
 
 void TheftSignalsScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<TheftSignalsReport>(theftSignalsReportProvider(range), [range](ProviderContainer &c) { c.invalidate(theftSignalsReportProvider(range)); },
-                             [this](const TheftSignalsReport &report) { return dataView(report); });
+  follow(theftSignalsReportProvider, range_, [this](const TheftSignalsReport &report) { return dataView(report); });
 }
 
 QWidget *TheftSignalsScreen::dataView(const TheftSignalsReport &report) {

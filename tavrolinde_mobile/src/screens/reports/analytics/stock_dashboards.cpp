@@ -178,9 +178,7 @@ QString DeadStockScreen::rowSubtitle(const DeadStockRow &row, bool bn) {
 }
 
 void DeadStockScreen::watchWindow() {
-  const ReportDayWindow window = window_;
-  follow<DeadStockReport>(deadStockReportProvider(window), [window](ProviderContainer &c) { c.invalidate(deadStockReportProvider(window)); },
-                          [this](const DeadStockReport &report) { return dataView(report); });
+  follow(deadStockReportProvider, window_, [this](const DeadStockReport &report) { return dataView(report); });
 }
 
 QWidget *DeadStockScreen::dataView(const DeadStockReport &report) {
@@ -238,9 +236,7 @@ QString ExpiryReportScreen::rowSubtitle(const ExpiryRow &row, bool bn) {
 }
 
 void ExpiryReportScreen::watchWindow() {
-  const ReportDayWindow window = window_;
-  follow<ExpiryReport>(expiryReportProvider(window), [window](ProviderContainer &c) { c.invalidate(expiryReportProvider(window)); },
-                       [this](const ExpiryReport &report) { return dataView(report); });
+  follow(expiryReportProvider, window_, [this](const ExpiryReport &report) { return dataView(report); });
 }
 
 QWidget *ExpiryReportScreen::dataView(const ExpiryReport &report) {
@@ -304,9 +300,7 @@ QString WastageReportScreen::unitsText(double units, bool bn) {
 }
 
 void WastageReportScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<WastageReport>(wastageReportProvider(range), [range](ProviderContainer &c) { c.invalidate(wastageReportProvider(range)); },
-                        [this](const WastageReport &report) { return dataView(report); });
+  follow(wastageReportProvider, range_, [this](const WastageReport &report) { return dataView(report); });
 }
 
 QWidget *WastageReportScreen::dataView(const WastageReport &report) {

@@ -108,10 +108,7 @@ WarrantyReportScreen::WarrantyReportScreen(ProviderContainer &container, Router 
 }
 
 void WarrantyReportScreen::watchRange() {
-  const ReportRange range = range_;
-  follow<WarrantySummaryReport>(warrantySummaryReportProvider(range),
-                                [range](ProviderContainer &c) { c.invalidate(warrantySummaryReportProvider(range)); },
-                                [this](const WarrantySummaryReport &report) { return dataView(report); });
+  follow(warrantySummaryReportProvider, range_, [this](const WarrantySummaryReport &report) { return dataView(report); });
 }
 
 QCoro::Task<void> WarrantyReportScreen::share(WarrantySummaryReport report) {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/util/platform_brand.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -46,12 +47,9 @@ namespace {
 constexpr int kBubbleMaxWidth = 320;
 
 QLabel *assistantText(const QString &text, ColorToken color, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodyMedium, color, parent);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setFont(kitFont(kitTextTheme().bodyMedium));
-  bindTextColor(label, color);
   return label;
 }
 

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
@@ -92,8 +93,8 @@ VehicleIntakeIdentityStep::VehicleIntakeIdentityStep(ProviderContainer &containe
   auto *check = new QLabel(confirmed_);
   check->setPixmap(themedIcon(QStringLiteral("check-circle-fill"), ColorToken::success, check).pixmap(20, 20));
   confirmedLine->addWidget(check);
-  confirmedLabel_ = intakeText(QString(), kitTextTheme().bodyLarge, ColorToken::successStrong, QStringLiteral("vehicle-intake-identity-label"),
-                               confirmed_, QFont::DemiBold);
+  confirmedLabel_ = vehicleEntryText(QString(), kitTextTheme().bodyLarge, ColorToken::successStrong, QStringLiteral("vehicle-intake-identity-label"),
+                                     confirmed_, QFont::DemiBold);
   confirmedLine->addWidget(confirmedLabel_, 1);
   auto *change = new QPushButton(trEnBn(bn, QStringLiteral("Change"), QStringLiteral("পরিবর্তন")), confirmed_);
   change->setObjectName(QStringLiteral("vehicle-intake-identity-change"));
@@ -109,9 +110,9 @@ VehicleIntakeIdentityStep::VehicleIntakeIdentityStep(ProviderContainer &containe
   auto *formColumn = new QVBoxLayout(form_);
   formColumn->setContentsMargins(0, 0, 0, 0);
   formColumn->setSpacing(12);
-  formColumn->addWidget(intakeText(trEnBn(bn, QStringLiteral("Search the catalog, or type the make/model/trim to add a new entry."),
-                                          QStringLiteral("ক্যাটালগে খুঁজুন, বা ব্র্যান্ড/মডেল/ট্রিম টাইপ করে নতুন এন্ট্রি যুক্ত করুন।")),
-                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), form_));
+  formColumn->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Search the catalog, or type the make/model/trim to add a new entry."),
+                                                QStringLiteral("ক্যাটালগে খুঁজুন, বা ব্র্যান্ড/মডেল/ট্রিম টাইপ করে নতুন এন্ট্রি যুক্ত করুন।")),
+                                         kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), form_));
   auto *searchLine = new QHBoxLayout;
   searchLine->setSpacing(8);
   search_ = entrySearchField(QStringLiteral("vehicle-intake-identity-search"), trEnBn(bn, QStringLiteral("Search the catalog"), QStringLiteral("ক্যাটালগে খুঁজুন")),
@@ -159,7 +160,7 @@ VehicleIntakeIdentityStep::VehicleIntakeIdentityStep(ProviderContainer &containe
     if (self && !self->confirming_) fireAndForget(self->confirm(), QStringLiteral("vehicles.intake-confirm"));
   });
   formColumn->addWidget(confirm_);
-  errorLabel_ = intakeText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-intake-identity-error"), form_);
+  errorLabel_ = vehicleEntryText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-intake-identity-error"), form_);
   formColumn->addWidget(errorLabel_);
   column->addWidget(form_);
   showHits();
@@ -204,10 +205,10 @@ void VehicleIntakeIdentityStep::showHits() {
     line->setContentsMargins(8, 6, 8, 6);
     line->setSpacing(10);
     line->addWidget(catalogHitThumb(hit, loader, row));
-    QLabel *label = intakeText(hit.label(), kitTextTheme().bodyMedium, ColorToken::fg, QString(), row);
+    QLabel *label = vehicleEntryText(hit.label(), kitTextTheme().bodyMedium, ColorToken::fg, QString(), row);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(label, 1);
-    QLabel *level = intakeText(hit.level.toUpper(), kitTextTheme().labelSmall, ColorToken::fgMuted, QString(), row);
+    QLabel *level = vehicleEntryText(hit.level.toUpper(), kitTextTheme().labelSmall, ColorToken::fgMuted, QString(), row);
     level->setWordWrap(false);
     level->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(level);

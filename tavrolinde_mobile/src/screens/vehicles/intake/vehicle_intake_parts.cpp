@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
 
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -18,16 +19,8 @@
 
 namespace tavro {
 
-QLabel *intakeText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent, std::optional<int> weight) {
-  QLabel *label = entryText(text, style, tone, key, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  if (weight) label->setFont(kitFont(style, *weight));
-  return label;
-}
-
 QLabel *intakeHeading(const QString &text, QWidget *parent) {
-  return intakeText(text, kitTextTheme().titleMedium, ColorToken::fg, QString(), parent, QFont::DemiBold);
+  return vehicleEntryText(text, kitTextTheme().titleMedium, ColorToken::fg, QString(), parent, QFont::DemiBold);
 }
 
 QLineEdit *intakeField(const QString &key, QString &target, const std::function<void()> &changed, QWidget *parent) {
@@ -88,7 +81,7 @@ QWidget *intakeRadioRow(const QString &key, const QString &title, const QString 
   radio->setChecked(checked);
   radio->setFont(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold));
   column->addWidget(radio);
-  QLabel *sub = intakeText(subtitle, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), panel);
+  QLabel *sub = vehicleEntryText(subtitle, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), panel);
   sub->setContentsMargins(26, 0, 0, 0);
   column->addWidget(sub);
   QObject::connect(radio, &QRadioButton::clicked, radio, [radio, picked] {

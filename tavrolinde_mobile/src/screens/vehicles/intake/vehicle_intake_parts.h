@@ -38,9 +38,6 @@ struct VehicleIntakeStepHooks {
 
 using IntakeOptions = QList<QPair<QString, QString>>;
 
-// A word-wrapped plain-text label in a token colour.
-QLabel *intakeText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                   std::optional<int> weight = std::nullopt);
 // A step's heading.
 QLabel *intakeHeading(const QString &text, QWidget *parent);
 // A one-line field holding `text`; every edit is written to `target` and reported.

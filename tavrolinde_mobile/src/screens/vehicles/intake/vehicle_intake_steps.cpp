@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -133,7 +134,7 @@ VehicleIntakeKycStep::VehicleIntakeKycStep(VehicleIntakeValues &values, VehicleI
     if (hooks.verifyOtp) hooks.verifyOtp();
   });
   column->addWidget(verify_, 0, Qt::AlignLeft);
-  message_ = intakeText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-intake-kyc-otp-message"), this);
+  message_ = vehicleEntryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-intake-kyc-otp-message"), this);
   column->addWidget(message_);
 
   IntakeOptions idTypes;
@@ -342,10 +343,10 @@ VehicleIntakeReviewStep::VehicleIntakeReviewStep(const VehicleIntakeValues &valu
   const auto row = [&](const QString &key, const QString &label, const QString &value) {
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    QLabel *caption = intakeText(label, kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), this);
+    QLabel *caption = vehicleEntryText(label, kitTextTheme().bodyMedium, ColorToken::fgMuted, QString(), this);
     caption->setFixedWidth(140);
     line->addWidget(caption, 0, Qt::AlignTop);
-    line->addWidget(intakeText(value, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-intake-review-") + key, this), 1);
+    line->addWidget(vehicleEntryText(value, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-intake-review-") + key, this), 1);
     column->addLayout(line);
   };
   const QString dash = QStringLiteral("—");
@@ -379,13 +380,13 @@ VehicleIntakePhotosNudge::VehicleIntakePhotosNudge(const QString &unitId, bool b
   check->setPixmap(themedIcon(QStringLiteral("check-circle-fill"), ColorToken::success, check).pixmap(64, 64));
   check->setAlignment(Qt::AlignCenter);
   middle->addWidget(check);
-  QLabel *done = intakeText(trEnBn(bn, QStringLiteral("The vehicle has been added."), QStringLiteral("গাড়িটি যুক্ত করা হয়েছে।")), kitTextTheme().titleMedium,
-                            ColorToken::fg, QStringLiteral("vehicle-intake-nudge-title"), this, QFont::DemiBold);
+  QLabel *done = vehicleEntryText(trEnBn(bn, QStringLiteral("The vehicle has been added."), QStringLiteral("গাড়িটি যুক্ত করা হয়েছে।")), kitTextTheme().titleMedium,
+                                  ColorToken::fg, QStringLiteral("vehicle-intake-nudge-title"), this, QFont::DemiBold);
   done->setAlignment(Qt::AlignCenter);
   middle->addWidget(done);
-  QLabel *hint = intakeText(trEnBn(bn, QStringLiteral("Add at least 3 photos (incl. a cover) before listing on Zephorn."),
-                                   QStringLiteral("Zephorn-এ তালিকাভুক্ত করার আগে কমপক্ষে ৩টি ছবি (একটি কভার) যুক্ত করুন।")),
-                            kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-intake-nudge-hint"), this);
+  QLabel *hint = vehicleEntryText(trEnBn(bn, QStringLiteral("Add at least 3 photos (incl. a cover) before listing on Zephorn."),
+                                         QStringLiteral("Zephorn-এ তালিকাভুক্ত করার আগে কমপক্ষে ৩টি ছবি (একটি কভার) যুক্ত করুন।")),
+                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-intake-nudge-hint"), this);
   hint->setAlignment(Qt::AlignCenter);
   middle->addWidget(hint);
   auto *go = new QPushButton(trEnBn(bn, QStringLiteral("Go to unit"), QStringLiteral("ইউনিট দেখুন")), this);

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -110,7 +111,7 @@ VehicleIntakeWizardScreen::VehicleIntakeWizardScreen(ProviderContainer &containe
   auto *barColumn = new QVBoxLayout(bar);
   barColumn->setContentsMargins(16, 10, 16, 12);
   barColumn->setSpacing(8);
-  error_ = intakeText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-intake-error"), bar);
+  error_ = vehicleEntryText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, QStringLiteral("vehicle-intake-error"), bar);
   barColumn->addWidget(error_);
   const SettingsSaveButton primary = settingsSaveButton(QStringLiteral("vehicle-intake-next"), bar, 48);
   primary_ = primary.button;

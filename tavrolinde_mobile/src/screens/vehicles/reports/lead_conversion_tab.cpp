@@ -38,30 +38,13 @@ QString buildVehicleLeadConversionCsv(const QList<VehicleLeadConversionAssigneeD
 }
 
 VehicleLeadConversionTab::VehicleLeadConversionTab(ProviderContainer &container, QWidget *parent)
-    : VehicleReportTab(container, QStringLiteral("vehicle-lead-conversion-tab"), parent) {
+    : VehicleWindowedReportTab(container, QStringLiteral("vehicle-lead-conversion-tab"), QStringLiteral("vehicle-reports.lead-conversion"), parent) {
   load();
 }
 
-void VehicleLeadConversionTab::selectWindow(int days) {
-  windowDays_ = days;
-  load();
-}
-
-void VehicleLeadConversionTab::load() {
-  const int generation = ++generation_;
-  loading_ = true;
-  std::shared_ptr<VehicleReports> client = reportsClient();
-  if (!client) {
-    loading_ = false;
-    report_.reset();
-    error_.reset();
-    show();
-    return;
-  }
-  show();
-  const qint64 to = nowSeconds();
-  const qint64 from = to - qint64(windowDays_) * kDaySeconds;
-  fireAndForget(run(generation, std::move(client), from, to), QStringLiteral("vehicle-reports.lead-conversion"));
+void VehicleLeadConversionTab::forget() {
+  report_.reset();
+  error_.reset();
 }
 
 QCoro::Task<void> VehicleLeadConversionTab::run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) {
@@ -79,23 +62,14 @@ QCoro::Task<void> VehicleLeadConversionTab::run(int generation, std::shared_ptr<
 }
 
 void VehicleLeadConversionTab::show() {
-  if (loading_) {
-    setBody(makeReportLoading(this));
-    return;
-  }
+  if (showLoadingOrFailure(error_ || !report_)) return;
   const QPointer<VehicleLeadConversionTab> self(this);
-  if (error_ || !report_) {
-    setBody(makeReportErrorView([self] {
-      if (self) self->load();
-    }, this));
-    return;
-  }
   const bool bn = bn_;
   const VehicleLeadConversionReportDto &report = *report_;
   QVBoxLayout *column = nullptr;
   QWidget *inner = nullptr;
   QWidget *list = scrollingList(column, inner);
-  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
+  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays(), [self](int days) {
     if (self) self->selectWindow(days);
   }, QStringLiteral("Window"), QStringLiteral("সময়কাল"), inner));
 

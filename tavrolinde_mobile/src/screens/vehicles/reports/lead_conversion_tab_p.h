@@ -11,30 +11,22 @@
 
 namespace tavro {
 
-class VehicleLeadConversionTab final : public VehicleReportTab {
+class VehicleLeadConversionTab final : public VehicleWindowedReportTab {
   Q_OBJECT
 
  public:
   explicit VehicleLeadConversionTab(ProviderContainer &container, QWidget *parent = nullptr);
 
-  int windowDays() const { return windowDays_; }
-  bool isLoading() const { return loading_; }
   const std::optional<VehicleLeadConversionReportDto> &report() const { return report_; }
-
-  void selectWindow(int days);
-  void refresh() override { load(); }
 
  protected:
   void redraw() override { show(); }
 
  private:
-  void load();
-  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to);
+  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) override;
+  void forget() override;
   void show();
 
-  int windowDays_ = 30;
-  bool loading_ = true;
-  int generation_ = 0;
   std::optional<VehicleLeadConversionReportDto> report_;
   std::optional<VehicleApiError> error_;
 };

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/csv.h"
@@ -10,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -344,6 +347,46 @@ qint64 VehicleReportTab::nowSeconds() const { return nowMillis() / 1000; }
 
 std::shared_ptr<VehicleReports> VehicleReportTab::reportsClient() const {
   return vehicleReports(container_);
+}
+
+// --- VehicleWindowedReportTab -----------------------------------------------------------------------------
+
+VehicleWindowedReportTab::VehicleWindowedReportTab(ProviderContainer &container, const QString &name, QString loadTag,
+                                                   QWidget *parent)
+    : VehicleReportTab(container, name, parent), loadTag_(std::move(loadTag)) {}
+
+void VehicleWindowedReportTab::selectWindow(int days) {
+  windowDays_ = days;
+  load();
+}
+
+void VehicleWindowedReportTab::load() {
+  const int generation = ++generation_;
+  loading_ = true;
+  std::shared_ptr<VehicleReports> client = reportsClient();
+  if (!client) {
+    loading_ = false;
+    forget();
+    redraw();
+    return;
+  }
+  redraw();
+  const qint64 to = nowSeconds();
+  const qint64 from = to - qint64(windowDays_) * kDaySeconds;
+  fireAndForget(run(generation, std::move(client), from, to), loadTag_);
+}
+
+bool VehicleWindowedReportTab::showLoadingOrFailure(bool failed) {
+  if (loading_) {
+    setBody(makeReportLoading(this));
+    return true;
+  }
+  if (!failed) return false;
+  const QPointer<VehicleWindowedReportTab> self(this);
+  setBody(makeReportErrorView([self] {
+    if (self) self->load();
+  }, this));
+  return true;
 }
 
 }  // namespace tavro

@@ -6,7 +6,9 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -113,6 +115,39 @@ class VehicleReportTab : public QWidget {
  private:
   QVBoxLayout *outer_;
   QWidget *body_ = nullptr;
+};
+
+// A tab over the last few days (the page's day-count chips): each load asks for the window ending now, the
+// answer of a load that a newer one overtook is dropped, and with no server to ask the tab forgets what it
+// held and shows the failure.
+class VehicleWindowedReportTab : public VehicleReportTab {
+  Q_OBJECT
+
+ public:
+  int windowDays() const { return windowDays_; }
+  bool isLoading() const { return loading_; }
+
+  void selectWindow(int days);
+  void refresh() override { load(); }
+
+ protected:
+  // `loadTag` names the load in the crash log.
+  VehicleWindowedReportTab(ProviderContainer &container, const QString &name, QString loadTag, QWidget *parent);
+
+  void load();
+  // Asks the server for the window; on the answer of the latest load it sets loading_ false and redraws.
+  virtual QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) = 0;
+  // Drops the report and the error held.
+  virtual void forget() = 0;
+  // The spinner while loading, else the error view with "Retry" when `failed`: true when either was shown.
+  bool showLoadingOrFailure(bool failed);
+
+  bool loading_ = true;
+  int generation_ = 0;
+
+ private:
+  QString loadTag_;
+  int windowDays_ = 30;
 };
 
 }  // namespace tavro

@@ -52,30 +52,13 @@ QString buildVehicleSalesmanCsv(const QList<VehicleSalesmanRollupDto> &rows) {
 }
 
 VehicleSummaryTab::VehicleSummaryTab(ProviderContainer &container, std::function<void(int)> jumpTo, QWidget *parent)
-    : VehicleReportTab(container, QStringLiteral("vehicle-summary-tab"), parent), jumpTo_(std::move(jumpTo)) {
+    : VehicleWindowedReportTab(container, QStringLiteral("vehicle-summary-tab"), QStringLiteral("vehicle-reports.summary"), parent), jumpTo_(std::move(jumpTo)) {
   load();
 }
 
-void VehicleSummaryTab::selectWindow(int days) {
-  windowDays_ = days;
-  load();
-}
-
-void VehicleSummaryTab::load() {
-  const int generation = ++generation_;
-  loading_ = true;
-  std::shared_ptr<VehicleReports> client = reportsClient();
-  if (!client) {
-    loading_ = false;
-    error_.reset();
-    summary_.reset();
-    show();
-    return;
-  }
-  show();
-  const qint64 to = nowSeconds();
-  const qint64 from = to - qint64(windowDays_) * kDaySeconds;
-  fireAndForget(run(generation, std::move(client), from, to), QStringLiteral("vehicle-reports.summary"));
+void VehicleSummaryTab::forget() {
+  error_.reset();
+  summary_.reset();
 }
 
 QCoro::Task<void> VehicleSummaryTab::run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) {
@@ -102,21 +85,12 @@ QCoro::Task<void> VehicleSummaryTab::run(int generation, std::shared_ptr<Vehicle
 }
 
 void VehicleSummaryTab::show() {
-  if (loading_) {
-    setBody(makeReportLoading(this));
-    return;
-  }
+  if (showLoadingOrFailure(error_ || !summary_)) return;
   const QPointer<VehicleSummaryTab> self(this);
-  if (error_ || !summary_) {
-    setBody(makeReportErrorView([self] {
-      if (self) self->load();
-    }, this));
-    return;
-  }
   QVBoxLayout *column = nullptr;
   QWidget *inner = nullptr;
   QWidget *list = scrollingList(column, inner);
-  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays_, [self](int days) {
+  column->addWidget(makeReportWindowChips({7, 30, 90}, windowDays(), [self](int days) {
     if (self) self->selectWindow(days);
   }, QStringLiteral("Window"), QStringLiteral("সময়কাল"), inner));
   addFigures(inner, column);

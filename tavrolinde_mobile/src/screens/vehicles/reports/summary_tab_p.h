@@ -14,35 +14,27 @@ class QVBoxLayout;
 
 namespace tavro {
 
-class VehicleSummaryTab final : public VehicleReportTab {
+class VehicleSummaryTab final : public VehicleWindowedReportTab {
   Q_OBJECT
 
  public:
   VehicleSummaryTab(ProviderContainer &container, std::function<void(int)> jumpTo, QWidget *parent = nullptr);
 
-  int windowDays() const { return windowDays_; }
-  bool isLoading() const { return loading_; }
   const std::optional<VehicleReportSummaryDto> &summary() const { return summary_; }
   const std::optional<VehicleDepositsHeldReportDto> &deposits() const { return deposits_; }
-
-  void selectWindow(int days);
-  void refresh() override { load(); }
 
  protected:
   void redraw() override { show(); }
 
  private:
-  void load();
-  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to);
+  QCoro::Task<void> run(int generation, std::shared_ptr<VehicleReports> client, qint64 from, qint64 to) override;
+  void forget() override;
   void show();
   void addFigures(QWidget *inner, QVBoxLayout *column);
   void addLotMix(QWidget *inner, QVBoxLayout *column);
   void addSalesmen(QWidget *inner, QVBoxLayout *column);
 
   std::function<void(int)> jumpTo_;
-  int windowDays_ = 30;
-  bool loading_ = true;
-  int generation_ = 0;
   std::optional<VehicleReportSummaryDto> summary_;
   std::optional<VehicleDepositsHeldReportDto> deposits_;
   std::optional<VehicleApiError> error_;
