@@ -21,7 +21,6 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -40,6 +39,7 @@
 #include "tests/support/await_task.h"
 
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 
 namespace tavro::catalog_mirror_bench {
 
@@ -155,9 +155,8 @@ class BenchCatalogServer {
 
 void BM_CatalogProductsPage500(benchmark::State &state) {
   application();
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database =
-      AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  bench::BenchStore shop;
+  const std::shared_ptr<AppDatabase> database = shop.database();
   Json page = Json::array();
   for (int n = 1; n <= 500; ++n) page.push_back(benchProduct(n));
 
@@ -176,7 +175,6 @@ void BM_CatalogProductsPage500(benchmark::State &state) {
     }
   }
   bench::reportTarget(state, "500-product page stored with its index", samples, 50);
-  database->close();
 }
 BENCHMARK(BM_CatalogProductsPage500)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -185,13 +183,13 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
   BenchCatalogServer server(100000);
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir folder;
-    const std::shared_ptr<AppDatabase> database =
-        AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    // A first pull: into a store just made, empty but for what its migrations write.
+    bench::BenchStore shop;
+    const std::shared_ptr<AppDatabase> database = shop.database();
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("bench-shop");
-    config.store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    config.store = std::make_shared<SecureStore>(shop.filePath(QStringLiteral("store")));
     const auto client = std::make_shared<ApiClient>(config);
     TenantCatalogSyncStatus last;
     TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { last = s; },
@@ -231,7 +229,7 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
                         {pullPeak - heldBefore}, 64, "MB");
     std::printf("  (the process held %.1f MB as the pull began and %.1f MB at its peak; its earlier peak: %.1f MB)\n",
                 heldBefore, pullPeak, processPeakBefore);
-    database->close();
+    shop.close();
     state.ResumeTiming();
   }
 }
