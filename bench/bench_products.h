@@ -2,10 +2,11 @@
 // catalogue.
 //
 // Product n (from 0) has the id "prd_" and n in six digits unless the bench names its own, its batch k the
-// id "<product id>_b<k>" and the number "B<k>" unless the bench names them; every row is stamped 2025-01-01. The rest of each row comes
-// from the bench, as columns and values: a column the bench leaves out keeps the table's default. The rows go
-// in one transaction with the full-text triggers dropped and the index rebuilt once after, as the catalogue
-// download writes them.
+// id "<product id>_b<k>" and the number "B<k>" unless the bench names them; every row is stamped 2025-01-01
+// unless the bench gives its own updated_at. The rest of each row comes from the bench, as columns and values
+// (seedRows, bench_store.h): a column the bench leaves out keeps the table's default. The products go first,
+// then their batches, in one transaction (the caller's, or one of their own) with the full-text triggers
+// dropped and the index rebuilt once after, as the catalogue download writes them.
 #pragma once
 
 #include "bench/bench_kept.h"
@@ -19,17 +20,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace tavro::bench {
-
-// A row's columns beyond those the seeding names itself, with their values; every row of one table names
-// the same columns in the same order.
-using SeedColumns = std::vector<std::pair<const char *, SqlValue>>;
 
 inline QString seededProductId(int n) { return QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0')); }
 
@@ -45,45 +44,34 @@ struct ProductSeed {
   std::function<QString(int n, int k)> batchNo = [](int, int k) { return QStringLiteral("B%1").arg(k); };
 };
 
-namespace bench_products_detail {
-
-// "INSERT INTO <table> (<named>, <columns>, updated_at) VALUES (?, …, '2025-01-01T00:00:00.000Z')"
-inline QString insertSql(const char *table, const QStringList &named, const SeedColumns &columns) {
-  QStringList names = named;
-  for (const auto &column : columns) names.append(QString::fromLatin1(column.first));
-  return QStringLiteral("INSERT INTO %1 (%2, updated_at) VALUES (%3'2025-01-01T00:00:00.000Z')")
-      .arg(QLatin1String(table), names.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(names.size()));
-}
-
-inline QList<SqlValue> rowValues(QList<SqlValue> named, const SeedColumns &columns) {
-  for (const auto &column : columns) named.append(column.second);
-  return named;
-}
-
-}  // namespace bench_products_detail
-
 inline void seedProducts(SqliteDatabase &db, const ProductSeed &seed) {
-  using namespace bench_products_detail;
-  dropProductsFtsTriggers(db);
-  const QStringList productNamed{QStringLiteral("id")};
-  const QStringList batchNamed{QStringLiteral("id"), QStringLiteral("product_id"), QStringLiteral("batch_no")};
-  QString productSql;
-  QString batchSql;
-  db.transaction([&] {
-    for (int n = 0; n < seed.count; ++n) {
-      const QString id = seed.id(n);
-      const SeedColumns product = seed.product(n);
-      if (productSql.isEmpty()) productSql = insertSql("products", productNamed, product);
-      executeWithArgs(db, productSql, rowValues({id}, product));
-      for (int k = 0; k < seed.batchesPerProduct; ++k) {
-        const SeedColumns batch = seed.batch(n, k);
-        if (batchSql.isEmpty()) batchSql = insertSql("batches", batchNamed, batch);
-        const QList<SqlValue> named{seed.batchId(id, n, k), id, seed.batchNo(n, k)};
-        executeWithArgs(db, batchSql, rowValues(named, batch));
-      }
-    }
-  });
-  recreateProductsFtsTriggersAndRebuild(db);
+  const auto stamped = [](SeedColumns columns) {
+    const bool own = std::any_of(columns.begin(), columns.end(), [](const auto &column) { return qstrcmp(column.first, "updated_at") == 0; });
+    if (!own) columns.emplace_back("updated_at", QStringLiteral("2025-01-01T00:00:00.000Z"));
+    return columns;
+  };
+  const auto write = [&] {
+    dropProductsFtsTriggers(db);
+    seedRows(db, "products", seed.count, [&](int n) {
+      SeedColumns row{{"id", seed.id(n)}};
+      for (auto &column : seed.product ? seed.product(n) : SeedColumns{}) row.push_back(std::move(column));
+      return stamped(std::move(row));
+    });
+    seedRows(db, "batches", seed.count * seed.batchesPerProduct, [&](int i) {
+      const int n = i / seed.batchesPerProduct;
+      const int k = i % seed.batchesPerProduct;
+      const QString productId = seed.id(n);
+      SeedColumns row{{"id", seed.batchId(productId, n, k)}, {"product_id", productId}, {"batch_no", seed.batchNo(n, k)}};
+      for (auto &column : seed.batch ? seed.batch(n, k) : SeedColumns{}) row.push_back(std::move(column));
+      return stamped(std::move(row));
+    });
+    recreateProductsFtsTriggersAndRebuild(db);
+  };
+  if (db.inTransaction()) {
+    write();
+  } else {
+    db.transaction(write);
+  }
 }
 
 // A store seeded once with `seed` and kept until the teardown after the last bench (bench_kept.h).

@@ -123,18 +123,7 @@ void BM_BuybackHistoryAppendPageTo5000(benchmark::State &state) {
     TradeInHistoryScreen *screen = rig.showHistory();
     const bench::PagedListUnderTest list{rig.find<QScrollArea>(QStringLiteral("payouts-list")), [screen] { return screen->shownRowCount(); },
                                          [screen] { return screen->madeRowCount(); }, [&asked] { return asked; }};
-    if (!bench::fillPagedList(list, 5000)) {
-      state.SkipWithError("the first 5,000 rows did not show");
-      break;
-    }
-    state.ResumeTiming();
-    const std::optional<double> shown = bench::timeNextPage(list, 5000, 50, *gate);
-    state.PauseTiming();
-    if (!shown) {
-      state.SkipWithError("the page was not appended");
-      break;
-    }
-    samples.push_back(*shown);
+    if (!bench::sampleNextPage(state, list, 5000, 50, *gate, samples)) break;
     rig.closeWindow();
     state.ResumeTiming();
   }

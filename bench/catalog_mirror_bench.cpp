@@ -16,12 +16,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -39,7 +35,9 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tests/support/await_task.h"
 
+#include "bench/bench_http.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_store.h"
 
 namespace tavro::catalog_mirror_bench {
 
@@ -105,59 +103,27 @@ Json benchBatch(int n) {
   return item;
 }
 
-// The catalog's three lists over plain HTTP/1.1 keep-alive on 127.0.0.1: "page" and "limit" paging with
-// "has_more", in the response envelope. Pages are made when asked for, as a server would read them.
-class BenchCatalogServer {
- public:
-  explicit BenchCatalogServer(int products) : products_(products) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-          buffer->append(socket->readAll());
-          qsizetype end;
-          while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer->left(end);
-            buffer->remove(0, end + 4);
-            const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
-            socket->write(answer(line.size() > 1 ? QString::fromUtf8(line[1]) : QString()));
-          }
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
+// The catalog's three lists, as a server answers them over a keep-alive connection (bench_http.h): "page" and
+// "limit" paging with "has_more", in the response envelope; every page made when it is asked for.
+Json catalogPage(int products, const QUrl &url) {
+  const QUrlQuery query(url);
+  const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
+  const int limit = std::max(1, query.queryItemValue(QStringLiteral("limit")).toInt());
+  const bool units = url.path() == QLatin1String("/api/product-units");
+  const bool batches = url.path() == QLatin1String("/api/batches");
+  const int total = units ? 0 : products;
+  Json items = Json::array();
+  for (int n = (page - 1) * limit + 1; n <= total && n <= page * limit; ++n) {
+    items.push_back(batches ? benchBatch(n) : benchProduct(n));
   }
-  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
- private:
-  QByteArray answer(const QString &target) {
-    const QUrl url(QStringLiteral("http://x") + target);
-    const QUrlQuery query(url);
-    const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
-    const int limit = std::max(1, query.queryItemValue(QStringLiteral("limit")).toInt());
-    const bool units = url.path() == QLatin1String("/api/product-units");
-    const bool batches = url.path() == QLatin1String("/api/batches");
-    const int total = units ? 0 : products_;
-    Json items = Json::array();
-    for (int n = (page - 1) * limit + 1; n <= total && n <= page * limit; ++n) {
-      items.push_back(batches ? benchBatch(n) : benchProduct(n));
-    }
-    Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", page * limit < total}}}};
-    const QByteArray bytes = dumpJsonBytes(body);
-    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ") +
-           QByteArray::number(bytes.size()) + QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n") + bytes;
-  }
-
-  QTcpServer server_;
-  int products_;
-};
+  const Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", page * limit < total}}}};
+  return body;
+}
 
 void BM_CatalogProductsPage500(benchmark::State &state) {
   application();
-  QTemporaryDir folder;
-  const std::shared_ptr<AppDatabase> database =
-      AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  bench::BenchStore shop;
+  const std::shared_ptr<AppDatabase> database = shop.database();
   Json page = Json::array();
   for (int n = 1; n <= 500; ++n) page.push_back(benchProduct(n));
 
@@ -176,22 +142,21 @@ void BM_CatalogProductsPage500(benchmark::State &state) {
     }
   }
   bench::reportTarget(state, "500-product page stored with its index", samples, 50);
-  database->close();
 }
 BENCHMARK(BM_CatalogProductsPage500)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatalogFullPull100k(benchmark::State &state) {
   application();
-  BenchCatalogServer server(100000);
+  bench::KeepAliveJsonServer server([](const QUrl &url) { return catalogPage(100000, url); });
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir folder;
-    const std::shared_ptr<AppDatabase> database =
-        AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    // A first pull: into a store just made, empty but for what its migrations write.
+    bench::BenchStore shop;
+    const std::shared_ptr<AppDatabase> database = shop.database();
     ApiClient::Config config;
     config.workerUrl = server.origin();
     config.slug = QStringLiteral("bench-shop");
-    config.store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    config.store = std::make_shared<SecureStore>(shop.filePath(QStringLiteral("store")));
     const auto client = std::make_shared<ApiClient>(config);
     TenantCatalogSyncStatus last;
     TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { last = s; },
@@ -231,7 +196,7 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
                         {pullPeak - heldBefore}, 64, "MB");
     std::printf("  (the process held %.1f MB as the pull began and %.1f MB at its peak; its earlier peak: %.1f MB)\n",
                 heldBefore, pullPeak, processPeakBefore);
-    database->close();
+    shop.close();
     state.ResumeTiming();
   }
 }

@@ -7,22 +7,17 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_client.h"
 #include "bench/bench_stats.h"
-#include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
-#include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace tavro::daily_register_bench {
@@ -46,22 +41,14 @@ void BM_DailyRegisterYear(benchmark::State &state) {
   const LoopbackHttpResponse answer = LoopbackHttpResponse::json(
       200, Json{{"ok", true}, {"data", Json{{"rows", rows}, {"totals", Json{{"sales_count", 44'895}, {"total_collected_minor", 332'332'500}}}}}});
   server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/daily-register"), answer);
-  QTemporaryDir folder;
-  ApiClient::Config config;
-  config.workerUrl = server.origin();
-  config.slug = QStringLiteral("shop");
-  config.store = std::make_shared<SecureStore>(folder.path());
-  auto api = std::make_shared<ApiClient>(std::move(config));
-  ProviderContainer container({overrideWithValue(apiClientProvider, api)});
+  bench::ServerContainer reports(server.origin());
   QMainWindow window;
-  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-  window.resize(900, 1100);
-  window.show();
+  bench::showThemedWindow(window, 900, 1100);
   std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    auto *screen = new DailyRegisterScreen(container, nullptr, &window);
+    auto *screen = new DailyRegisterScreen(reports.container, nullptr, &window);
     window.setCentralWidget(screen);
     QWidget *firstDay = nullptr;
     while (timer.elapsed() < 10'000) {

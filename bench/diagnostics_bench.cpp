@@ -46,15 +46,19 @@ void fillDiagnostics(AppDatabase &database, const std::shared_ptr<AppDatabase> &
     db.execute(QStringLiteral("UPDATE outbox SET status = 'failed', last_error = NULLIF(?, ''), attempt_count = 5, created_at = ? WHERE local_id = ?"),
                error, created, localId);
   }
-  for (int i = 0; i < 120; ++i) {
+  bench::seedRows(db, "crash_logs", 120, [&](int i) -> bench::SeedColumns {
     const QString ts = base.addSecs(-300 * i).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
-    db.execute(QStringLiteral("INSERT INTO crash_logs (workspace_id, ts, source, message, stacktrace, library, app_version, platform, "
-                              "uploaded_at, severity) VALUES (?, ?, 'flutter', ?, ?, NULL, '1.4.2+57', 'linux', NULLIF(?, ''), ?)"),
-               i % 2 ? QStringLiteral("shanti") : QStringLiteral("other"), ts,
-               QStringLiteral("বিক্রয় সংরক্ষণ করা যায়নি: ডাটাবেস লক করা আছে (%1)\nsecond line").arg(i),
-               QStringLiteral("#0 main (file:///app/main.dart:12)\n#1 run (file:///app/run.dart:40)"), i % 2 ? ts : QString(),
-               i % 5 ? QStringLiteral("error") : QStringLiteral("fatal"));
-  }
+    return {{"workspace_id", i % 2 ? "shanti" : "other"},
+            {"ts", ts},
+            {"source", "flutter"},
+            {"message", QStringLiteral("বিক্রয় সংরক্ষণ করা যায়নি: ডাটাবেস লক করা আছে (%1)\nsecond line").arg(i)},
+            {"stacktrace", "#0 main (file:///app/main.dart:12)\n#1 run (file:///app/run.dart:40)"},
+            {"library", SqlValue()},
+            {"app_version", "1.4.2+57"},
+            {"platform", "linux"},
+            {"uploaded_at", i % 2 ? SqlValue(ts) : SqlValue()},
+            {"severity", i % 5 ? "error" : "fatal"}};
+  });
 }
 
 void BM_DiagnosticsRebuildFiftyFailedHundredCrashes(benchmark::State &state) {

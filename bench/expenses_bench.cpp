@@ -29,14 +29,16 @@ const qint64 kJanuary = QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc
 
 // A year and a half of expenses, one every six minutes or so.
 void fill(SqliteDatabase &db, int count) {
-  db.transaction([&] {
-    SqliteStatement insert = db.prepare(QStringLiteral(
-        "INSERT INTO expenses (workspace_id, id, category, amount_minor, description, spent_at, paid_from_method, created_at,"
-        " updated_at) VALUES ('shop', ?, ?, ?, ?, ?, 'cash', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')"));
-    for (int i = 0; i < count; ++i) {
-      insert.execute(QStringLiteral("exp_%1").arg(i, 6, 10, QLatin1Char('0')), i % 4 ? QStringLiteral("rent") : QStringLiteral("utility"),
-                     qint64(1'000 + i % 9'000), QStringLiteral("Demo expense %1").arg(i), kJanuary + qint64(i) * 400);
-    }
+  bench::seedRows(db, "expenses", count, [](int i) -> bench::SeedColumns {
+    return {{"workspace_id", "shop"},
+            {"id", QStringLiteral("exp_%1").arg(i, 6, 10, QLatin1Char('0'))},
+            {"category", i % 4 ? "rent" : "utility"},
+            {"amount_minor", qint64(1'000 + i % 9'000)},
+            {"description", QStringLiteral("Demo expense %1").arg(i)},
+            {"spent_at", kJanuary + qint64(i) * 400},
+            {"paid_from_method", "cash"},
+            {"created_at", "2026-01-01T00:00:00.000Z"},
+            {"updated_at", "2026-01-01T00:00:00.000Z"}};
   });
 }
 

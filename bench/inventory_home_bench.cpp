@@ -22,8 +22,6 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QScrollArea>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -34,6 +32,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_http.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
@@ -82,51 +81,21 @@ bench::BenchStore &bigShop() {
 }
 
 // A page of 50 products for "/api/products" whose ids carry the search text, so every search brings new
-// cards; every other path an empty list. HTTP/1.1 keep-alive on 127.0.0.1.
-class PageServer {
- public:
-  PageServer() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-          buffer->append(socket->readAll());
-          qsizetype end;
-          while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer->left(end);
-            buffer->remove(0, end + 4);
-            const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
-            socket->write(answer(line.size() > 1 ? QString::fromUtf8(line[1]) : QString()));
-          }
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
-  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
- private:
-  static QByteArray answer(const QString &target) {
-    const QUrl url(QStringLiteral("http://x") + target);
-    const QString q = QUrlQuery(url).queryItemValue(QStringLiteral("q"));
-    Json items = Json::array();
-    if (url.path() == QLatin1String("/api/products")) {
-      for (int n = 0; n < 50; ++n) {
-        const QString id = QStringLiteral("%1_%2").arg(q.isEmpty() ? QStringLiteral("all") : QString(q).replace(QLatin1Char(' '), QLatin1Char('_'))).arg(n);
-        items.push_back(Json{{"id", id.toStdString()}, {"brand_name", QStringLiteral("%1 %2").arg(q).arg(n).toStdString()},
-                             {"generic_name", "Paracetamol"}, {"strength", "500 mg"}, {"manufacturer", "Square"},
-                             {"mrp_paisa", 1000 + n}, {"price_paisa", 900}, {"stock_on_hand", n % 30}});
-      }
+// cards; every other path an empty list. Served keep-alive on 127.0.0.1 (bench_http.h).
+Json searchPage(const QUrl &url) {
+  const QString q = QUrlQuery(url).queryItemValue(QStringLiteral("q"));
+  Json items = Json::array();
+  if (url.path() == QLatin1String("/api/products")) {
+    for (int n = 0; n < 50; ++n) {
+      const QString id = QStringLiteral("%1_%2").arg(q.isEmpty() ? QStringLiteral("all") : QString(q).replace(QLatin1Char(' '), QLatin1Char('_'))).arg(n);
+      items.push_back(Json{{"id", id.toStdString()}, {"brand_name", QStringLiteral("%1 %2").arg(q).arg(n).toStdString()},
+                           {"generic_name", "Paracetamol"}, {"strength", "500 mg"}, {"manufacturer", "Square"},
+                           {"mrp_paisa", 1000 + n}, {"price_paisa", 900}, {"stock_on_hand", n % 30}});
     }
-    const Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", false}}}};
-    const QByteArray bytes = dumpJsonBytes(body);
-    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ") +
-           QByteArray::number(bytes.size()) + QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n") + bytes;
   }
-
-  QTcpServer server_;
-};
+  const Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", false}}}};
+  return body;
+}
 
 // The inventory home of a signed-in pharmacy against `origin`, in a themed window offscreen.
 struct Home {
@@ -273,7 +242,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
   registerBundledFonts();
   bigShop();
   const bool fromServer = state.range(0) == 1;
-  PageServer server;
+  bench::KeepAliveJsonServer server(searchPage);
   Home home(fromServer ? server.origin() : refusedOrigin(), state.range(0) == 2);
   home.settle(-1);
   std::vector<double> samples;

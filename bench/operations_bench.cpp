@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -27,19 +28,21 @@ struct BenchDatabase {
   std::shared_ptr<AppDatabase> database = store.database();
   SqliteDatabase &db() { return database->connection(); }
 
-  // 500 products with 10 batches each.
+  // A product for every ten batches, ten batches each.
   void addMirror(int batches) {
-    db().transaction([&] {
-      for (int p = 0; p < batches / 10; ++p) {
-        db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at)"
-                                    " VALUES (?, ?, ?, 1200, 1000, 'x')"),
-                     QStringLiteral("p-%1").arg(p), QStringLiteral("SKU-%1").arg(p), QStringLiteral("Product %1").arg(p));
-        for (int b = 0; b < 10; ++b) {
-          db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id,"
-                                      " updated_at) VALUES (?, ?, ?, '2027-01-31', 1000000, 'br-a', 'x')"),
-                       QStringLiteral("b-%1-%2").arg(p).arg(b), QStringLiteral("p-%1").arg(p), QStringLiteral("N%1").arg(b));
-        }
-      }
+    bench::seedProducts(db(), {
+        .count = batches / 10,
+        .id = [](int p) { return QStringLiteral("p-%1").arg(p); },
+        .product = [](int p) -> bench::SeedColumns {
+          return {{"sku", QStringLiteral("SKU-%1").arg(p)}, {"name", QStringLiteral("Product %1").arg(p)}, {"mrp_minor", 1200},
+                  {"selling_price_minor", 1000}, {"updated_at", "x"}};
+        },
+        .batchesPerProduct = 10,
+        .batch = [](int, int) -> bench::SeedColumns {
+          return {{"expiry_date", "2027-01-31"}, {"stock_qty", 1000000}, {"branch_id", "br-a"}, {"updated_at", "x"}};
+        },
+        .batchId = [](const QString &, int p, int b) { return QStringLiteral("b-%1-%2").arg(p).arg(b); },
+        .batchNo = [](int, int b) { return QStringLiteral("N%1").arg(b); },
     });
   }
 };
@@ -104,14 +107,10 @@ BENCHMARK(BM_TransferSendAndCancel500)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_ExpensesListAndSum100000(benchmark::State &state) {
   BenchDatabase bench;
-  bench.db().transaction([&] {
-    SqliteStatement insert = bench.db().prepare(QStringLiteral(
-        "INSERT INTO expenses (workspace_id, id, category, amount_minor, spent_at, created_at, updated_at)"
-        " VALUES ('shop-a', ?, ?, 100, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"));
-    for (int i = 0; i < 100000; ++i) {
-      insert.execute(QStringLiteral("exp_%1").arg(i), i % 7 == 0 ? QStringLiteral("rent") : QStringLiteral("tea"),
-                     1700000000 + i * 60);
-    }
+  bench::seedRows(bench.db(), "expenses", 100000, [](int i) -> bench::SeedColumns {
+    return {{"workspace_id", "shop-a"}, {"id", QStringLiteral("exp_%1").arg(i)}, {"category", i % 7 == 0 ? "rent" : "tea"},
+            {"amount_minor", 100}, {"spent_at", 1700000000 + i * 60}, {"created_at", "2025-01-01T00:00:00.000Z"},
+            {"updated_at", "2025-01-01T00:00:00.000Z"}};
   });
   ExpensesRepository expenses(bench.database);
   const ExpenseFilter month{1700000000, 1700000000 + 30 * 86400, std::nullopt};

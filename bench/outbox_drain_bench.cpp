@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 
@@ -108,16 +109,21 @@ SaleInput benchSale() {
   return sale;
 }
 
-// The three products the bench sale sells.
+// The three products the bench sale sells, "p1" to "p3", a batch "b1" to "b3" each.
 void seedSold(SqliteDatabase &db) {
-  for (int i = 1; i <= 3; ++i) {
-    db.execute(QStringLiteral("INSERT INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) "
-                              "VALUES (?, ?, ?, 1, 1, 'x')"),
-               QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i));
-    db.execute(QStringLiteral("INSERT INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
-                              "VALUES (?, ?, 'B', '2030-01-01', 100000000, 'x')"),
-               QStringLiteral("b%1").arg(i), QStringLiteral("p%1").arg(i));
-  }
+  const auto numbered = [](const char *prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n + 1); };
+  bench::seedProducts(db, {
+      .count = 3,
+      .id = [&](int n) { return numbered("p", n); },
+      .product = [&](int n) -> bench::SeedColumns {
+        return {{"sku", numbered("p", n)}, {"name", numbered("p", n)}, {"mrp_minor", 1}, {"selling_price_minor", 1},
+                {"updated_at", "x"}};
+      },
+      .batchesPerProduct = 1,
+      .batch = [](int, int) -> bench::SeedColumns { return {{"expiry_date", "2030-01-01"}, {"stock_qty", 100000000}, {"updated_at", "x"}}; },
+      .batchId = [&](const QString &, int n, int) { return numbered("b", n); },
+      .batchNo = [](int, int) { return QStringLiteral("B"); },
+  });
 }
 
 void BM_OutboxBacklogDrainPauses(benchmark::State &state) {

@@ -6,14 +6,18 @@
 
 #include "tests/support/loopback_http_server.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavro::bench {
@@ -59,6 +63,26 @@ inline std::optional<double> timeNextPage(const PagedListUnderTest &under, int h
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   under.list->viewport()->repaint();
   return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One run of such a bench over a list just shown, the timer paused: the list filled to `held` rows, the next
+// `page` timed and its time added to `samples`, the timer paused again. False when the run failed, its error
+// set, and then the caller leaves its loop at once without touching the timer.
+inline bool sampleNextPage(benchmark::State &state, const PagedListUnderTest &under, int held, int page,
+                           test::LoopbackHttpGate &gate, std::vector<double> &samples) {
+  if (!fillPagedList(under, held)) {
+    state.SkipWithError(("the first " + QLocale(QLocale::English).toString(held).toStdString() + " rows did not show").c_str());
+    return false;
+  }
+  state.ResumeTiming();
+  const std::optional<double> shown = timeNextPage(under, held, page, gate);
+  state.PauseTiming();
+  if (!shown) {
+    state.SkipWithError("the page was not appended");
+    return false;
+  }
+  samples.push_back(*shown);
+  return true;
 }
 
 }  // namespace tavro::bench

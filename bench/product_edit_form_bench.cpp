@@ -46,14 +46,12 @@ void BM_ProductEditKeystroke(benchmark::State &state) {
   registerBundledFonts();
   bench::BenchStore store;
   const QString path = store.path();
-  {
-    store.connection().execute(
-        QStringLiteral("INSERT INTO products (id, sku, name, generic_name, form, mrp_minor, selling_price_minor, pack_size,"
-                       " uom_hierarchy_json, ncd_class, updated_at) VALUES ('p1', 'SKU-1', 'Napa Extend', 'Paracetamol',"
-                       " 'tablet', 15000, 14000, 100, ?, 'A', '2026-01-01T00:00:00.000Z')"),
-        buildPackHierarchyJson(10, 10).value_or(QString()));
-    store.close();
-  }
+  bench::seedRow(store.connection(), "products",
+                 {{"id", "p1"}, {"sku", "SKU-1"}, {"name", "Napa Extend"}, {"generic_name", "Paracetamol"}, {"form", "tablet"},
+                  {"mrp_minor", 15000}, {"selling_price_minor", 14000}, {"pack_size", 100},
+                  {"uom_hierarchy_json", buildPackHierarchyJson(10, 10).value_or(QString())}, {"ncd_class", "A"},
+                  {"updated_at", "2026-01-01T00:00:00.000Z"}});
+  store.close();
   AuthUser owner;
   owner.id = QStringLiteral("usr_owner");
   owner.role = QStringLiteral("owner");

@@ -32,6 +32,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -115,30 +116,35 @@ class GeneratedCatalog {
   explicit GeneratedCatalog(bool prefixIndex) {
     SqliteDatabase &db = database_->connection();
     std::mt19937 random(20250101);
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement insert = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, generic_name, strength, form, manufacturer, storage_location,"
-          " mrp_minor, selling_price_minor, pack_size, status, is_catalog_ref, updated_at)"
-          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
-      for (int i = 0; i < kCatalogSize; ++i) {
-        QString brand;
-        const int syllables = std::uniform_int_distribution<int>(2, 3)(random);
-        for (int s = 0; s < syllables; ++s) brand += QString::fromLatin1(pick(kSyllables, random));
-        brand[0] = brand[0].toUpper();
-        const QString strength = QString::fromLatin1(pick(kStrengths, random));
-        const QString form = QString::fromLatin1(pick(kForms, random));
-        const qint64 price = std::uniform_int_distribution<qint64>(200, 250000)(random);
-        if (i % 25 == 7) brand = QString::fromUtf16(kBengaliBrands[(i / 25) % std::size(kBengaliBrands)]);
-        insert.execute(QStringLiteral("prd_%1").arg(i), QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0')),
-                       brand + QLatin1Char(' ') + strength + QLatin1Char(' ') + form,
-                       QString::fromLatin1(pick(kGenerics, random)), strength, form,
-                       QString::fromLatin1(pick(kManufacturers, random)),
-                       QStringLiteral("Rack %1%2").arg(QChar(u'A' + i % 12)).arg(i % 40 + 1), price, price, 10,
-                       i % 50 == 0 ? "archived" : "active", i % 10 == 0 ? 1 : 0);
-      }
+    bench::seedProducts(db, {
+        .count = kCatalogSize,
+        .id = [](int i) { return QStringLiteral("prd_%1").arg(i); },
+        .product = [&random](int i) -> bench::SeedColumns {
+          QString brand;
+          const int syllables = std::uniform_int_distribution<int>(2, 3)(random);
+          for (int s = 0; s < syllables; ++s) brand += QString::fromLatin1(pick(kSyllables, random));
+          brand[0] = brand[0].toUpper();
+          const QString strength = QString::fromLatin1(pick(kStrengths, random));
+          const QString form = QString::fromLatin1(pick(kForms, random));
+          const qint64 price = std::uniform_int_distribution<qint64>(200, 250000)(random);
+          if (i % 25 == 7) brand = QString::fromUtf16(kBengaliBrands[(i / 25) % std::size(kBengaliBrands)]);
+          // The maker is drawn before the generic name: the catalogue every figure so far was read over.
+          const QString manufacturer = QString::fromLatin1(pick(kManufacturers, random));
+          const QString generic = QString::fromLatin1(pick(kGenerics, random));
+          return {{"sku", QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0'))},
+                  {"name", brand + QLatin1Char(' ') + strength + QLatin1Char(' ') + form},
+                  {"generic_name", generic},
+                  {"strength", strength},
+                  {"form", form},
+                  {"manufacturer", manufacturer},
+                  {"storage_location", QStringLiteral("Rack %1%2").arg(QChar(u'A' + i % 12)).arg(i % 40 + 1)},
+                  {"mrp_minor", price},
+                  {"selling_price_minor", price},
+                  {"pack_size", 10},
+                  {"status", i % 50 == 0 ? "archived" : "active"},
+                  {"is_catalog_ref", i % 10 == 0 ? 1 : 0}};
+        },
     });
-    recreateProductsFtsTriggersAndRebuild(db);
     if (prefixIndex) {
       // Only for the comparison: the same index, also storing every 1- to 4-letter prefix of each word.
       db.exec(QStringLiteral(

@@ -8,16 +8,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_client.h"
 #include "bench/bench_stats.h"
-#include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/reports.h"
 #include "tests/support/await_task.h"
@@ -65,13 +63,8 @@ void BM_ReportSummaryTenPages(benchmark::State &state) {
   server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/cash-position"),
                okData(Json{{"totals", Json{{"by_method", Json{{"cash", 700}, {"bkash", 200}, {"card", 100}}}}}}));
 
-  QTemporaryDir folder;
-  ApiClient::Config config;
-  config.workerUrl = server.origin();
-  config.slug = QStringLiteral("shop");
-  config.store = std::make_shared<SecureStore>(folder.path());
-  auto api = std::make_shared<ApiClient>(std::move(config));
-  ProviderContainer container({overrideWithValue(apiClientProvider, api)});
+  bench::ServerContainer reports(server.origin());
+  ProviderContainer &container = reports.container;
   std::vector<double> samples;
   for (auto _ : state) {
     container.invalidate(reportSummaryProvider);

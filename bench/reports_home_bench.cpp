@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -15,16 +14,12 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_client.h"
 #include "bench/bench_stats.h"
-#include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_screen_p.h"
 #include "tavrolinde_mobile/src/state/reports.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
-#include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -67,22 +62,14 @@ void BM_ReportsHomeBusyWeek(benchmark::State &state) {
   server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/cash-position"),
                okData(Json{{"totals", Json{{"by_method", Json{{"cash", 700}, {"bkash", 200}, {"card", 100}}}}}}));
 
-  QTemporaryDir folder;
-  ApiClient::Config config;
-  config.workerUrl = server.origin();
-  config.slug = QStringLiteral("shop");
-  config.store = std::make_shared<SecureStore>(folder.path());
-  auto api = std::make_shared<ApiClient>(std::move(config));
-  ProviderContainer container({overrideWithValue(apiClientProvider, api)});
+  bench::ServerContainer reports(server.origin());
   QMainWindow window;
-  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-  window.resize(1100, 1200);
-  window.show();
+  bench::showThemedWindow(window, 1100, 1200);
   std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    auto *screen = new ReportsScreen(container, nullptr, &window);
+    auto *screen = new ReportsScreen(reports.container, nullptr, &window);
     window.setCentralWidget(screen);
     KpiCard *sales = nullptr;
     while (timer.elapsed() < 10'000) {

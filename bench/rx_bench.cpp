@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -34,18 +32,16 @@ namespace tavro::rx_bench {
 [[maybe_unused]] QApplication *const kRxBenchApplication = ::tavro::bench::benchApplication();
 
 void seedPrescriptions(SqliteDatabase &db, const QString &workspace, int count) {
-  db.transaction([&] {
-    SqliteStatement insert = db.prepare(QStringLiteral(
-        "INSERT INTO prescriptions (workspace_id, local_id, image_path, doctor_name, doctor_reg_no, patient_name, created_at, status)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-    for (int i = 0; i < count; ++i) {
-      insert.execute(workspace, workspace + QStringLiteral("-rx-%1").arg(i), QStringLiteral("/scans/rx-%1.jpg").arg(i),
-                     i % 2 ? QStringLiteral("Dr. Farhana Rahman %1").arg(i) : QString::fromUtf8("ডা. শিরিন আক্তার %1").arg(i),
-                     QStringLiteral("A-%1").arg(10000 + i), i % 3 ? std::optional<QString>(QStringLiteral("Patient %1").arg(i)) : std::nullopt,
-                     start.addSecs(qint64(i) * 600).toString(Qt::ISODateWithMs),
-                     i % 7 == 0 ? QStringLiteral("deleted") : i % 4 == 0 ? QStringLiteral("dispensed") : QStringLiteral("attached"));
-    }
+  const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+  bench::seedRows(db, "prescriptions", count, [&](int i) -> bench::SeedColumns {
+    return {{"workspace_id", workspace},
+            {"local_id", workspace + QStringLiteral("-rx-%1").arg(i)},
+            {"image_path", QStringLiteral("/scans/rx-%1.jpg").arg(i)},
+            {"doctor_name", i % 2 ? QStringLiteral("Dr. Farhana Rahman %1").arg(i) : QString::fromUtf8("ডা. শিরিন আক্তার %1").arg(i)},
+            {"doctor_reg_no", QStringLiteral("A-%1").arg(10000 + i)},
+            {"patient_name", i % 3 ? SqlValue(QStringLiteral("Patient %1").arg(i)) : SqlValue()},
+            {"created_at", start.addSecs(qint64(i) * 600).toString(Qt::ISODateWithMs)},
+            {"status", i % 7 == 0 ? "deleted" : i % 4 == 0 ? "dispensed" : "attached"}};
   });
 }
 
@@ -74,14 +70,16 @@ BENCHMARK(BM_RxRecentOverThreeWorkspaces)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_RxScreenRebuiltWith100Cards(benchmark::State &state) {
   registerBundledFonts();
-  QTemporaryDir dir;
+  // The log's rows seeded into the file first; the application then opens it as it opens its own.
+  bench::BenchStore store;
+  seedPrescriptions(store.connection(), QStringLiteral("shop"), 117);
+  store.close();
   ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
-                               overrideWithValue(appDatabasePathProvider, QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"))),
+                               overrideWithValue(appDatabasePathProvider, store.path()),
                                overrideWithValue(activeWorkspaceProvider,
                                                  std::optional<Workspace>(Workspace{QStringLiteral("shop"), QStringLiteral("https://shop.example")}))});
   (void)container.read(appDatabaseProvider);
   while (!readyAppDatabase(container.read(appDatabaseProvider))) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  seedPrescriptions(readyAppDatabase(container.read(appDatabaseProvider))->connection(), QStringLiteral("shop"), 117);
   QMainWindow window;
   applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
   window.resize(900, 760);

@@ -42,13 +42,14 @@ namespace tavro::serialized_intake_bench {
 // One serialized model with 20,000 units in stock, serials "SN000000" to "SN019999".
 bench::BenchStore &intakeShop() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
-    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at)"
-                              " VALUES ('p1', 'SKU-P1', 'Galaxy A15 mobile', 2899900, 2899900, 1, 'serialized', '2025-01-01T00:00:00.000Z')"));
-    for (int n = 0; n < 20000; ++n) {
-      db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, cost_minor, received_at, updated_at)"
-                                " VALUES ('shop', ?, 'p1', 'in_stock', ?, 2500000, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
-                 QStringLiteral("u%1").arg(n), QStringLiteral("SN%1").arg(n, 6, 10, QLatin1Char('0')));
-    }
+    bench::seedRow(db, "products",
+                   {{"id", "p1"}, {"sku", "SKU-P1"}, {"name", "Galaxy A15 mobile"}, {"mrp_minor", 2899900}, {"selling_price_minor", 2899900},
+                    {"pack_size", 1}, {"inventory_mode", "serialized"}, {"updated_at", "2025-01-01T00:00:00.000Z"}});
+    bench::seedRows(db, "product_units", 20000, [](int n) -> bench::SeedColumns {
+      return {{"workspace_id", "shop"}, {"id", QStringLiteral("u%1").arg(n)}, {"product_id", "p1"}, {"status", "in_stock"},
+              {"serial_no", QStringLiteral("SN%1").arg(n, 6, 10, QLatin1Char('0'))}, {"cost_minor", 2500000},
+              {"received_at", "2025-01-01T00:00:00.000Z"}, {"updated_at", "2025-01-01T00:00:00.000Z"}};
+    });
   });
   return filled;
 }

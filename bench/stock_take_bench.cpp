@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -48,19 +49,22 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   {
     const std::shared_ptr<AppDatabase> database = store.database();
     SqliteDatabase &db = database->connection();
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
-          " VALUES (?, ?, ?, 12000, 11000, 1, '2025-01-01T00:00:00.000Z')"));
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
-          " VALUES (?, ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
-      for (int i = 0; i < kLines; ++i) {
-        const QString id = QStringLiteral("p%1").arg(i, 5, 10, QChar(u'0'));
-        product.execute(id, QStringLiteral("SKU-") + id, QStringLiteral("Napa %1 mg tablet").arg(i, 5, 10, QChar(u'0')));
-        batch.execute(QStringLiteral("b") + id, id, QStringLiteral("NX-%1").arg(i), QDate(2027, 1, 1).addDays(i % 700).toString(Qt::ISODate),
-                      qint64(10 + i % 40));
-      }
+    bench::seedProducts(db, {
+        .count = kLines,
+        .id = [](int i) { return QStringLiteral("p%1").arg(i, 5, 10, QChar(u'0')); },
+        .product = [](int i) -> bench::SeedColumns {
+          return {{"sku", QStringLiteral("SKU-p%1").arg(i, 5, 10, QChar(u'0'))},
+                  {"name", QStringLiteral("Napa %1 mg tablet").arg(i, 5, 10, QChar(u'0'))},
+                  {"mrp_minor", 12000},
+                  {"selling_price_minor", 11000},
+                  {"pack_size", 1}};
+        },
+        .batchesPerProduct = 1,
+        .batch = [](int i, int) -> bench::SeedColumns {
+          return {{"expiry_date", QDate(2027, 1, 1).addDays(i % 700).toString(Qt::ISODate)}, {"stock_qty", qint64(10 + i % 40)}};
+        },
+        .batchId = [](const QString &productId, int, int) { return QStringLiteral("b") + productId; },
+        .batchNo = [](int i, int) { return QStringLiteral("NX-%1").arg(i); },
     });
     StockTakesRepository repo(database);
     localId = repo.create(std::nullopt, QStringLiteral("usr_owner"), QStringLiteral("bench-shop")).value().localId;

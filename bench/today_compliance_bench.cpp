@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -44,22 +45,29 @@ const qint64 kNowMicros = QDateTime(QDate(2025, 6, 10), QTime(8, 0), QTimeZone::
 void seed(const std::shared_ptr<AppDatabase> &database) {
   SqliteDatabase &db = database->connection();
   db.transaction([&] {
-    for (int i = 0; i < 100'000; ++i) {
-      const QString id = (i % 5 == 0 ? QStringLiteral("cat_") : QStringLiteral("p_")) + QString::number(i);
-      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, status, is_catalog_ref, "
-                                "updated_at) VALUES (?, ?, ?, 1000, 900, ?, ?, '2025-01-01T00:00:00.000Z')"),
-                 id, id, id, QString::fromLatin1(i % 50 == 1 ? "archived" : "active"), i % 5 == 0 ? 1 : 0);
-    }
-    for (int i = 0; i < 200'000; ++i) {
+    // Every fifth product a catalogue reference ("cat_"), the rest the shop's own ("p_").
+    bench::seedProducts(db, {
+        .count = 100'000,
+        .id = [](int i) { return (i % 5 == 0 ? QStringLiteral("cat_") : QStringLiteral("p_")) + QString::number(i); },
+        .product = [](int i) -> bench::SeedColumns {
+          const QString id = (i % 5 == 0 ? QStringLiteral("cat_") : QStringLiteral("p_")) + QString::number(i);
+          return {{"sku", id}, {"name", id}, {"mrp_minor", 1000}, {"selling_price_minor", 900},
+                  {"status", i % 50 == 1 ? "archived" : "active"}, {"is_catalog_ref", i % 5 == 0 ? 1 : 0}};
+        },
+    });
+    // 200,000 lots spread over the shop's own products; those that would fall on a reference are left out.
+    bench::seedRows(db, "batches", 200'000, [](int i) -> bench::SeedColumns {
       const int product = (i * 7919) % 100'000;
-      if (product % 5 == 0) continue;
-      const QDate expiry = QDate(2025, 5, 1).addDays((i * 13) % 900);
-      db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, is_recalled, is_sample, "
-                                "updated_at) VALUES (?, ?, 'B', ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"),
-                 QStringLiteral("b_") + QString::number(i), QStringLiteral("p_") + QString::number(product),
-                 expiry.toString(Qt::ISODate), (i * 31) % 40, i % 97 == 0 ? 1 : 0, i % 89 == 0 ? 1 : 0);
-    }
-    return 0;
+      if (product % 5 == 0) return {};
+      return {{"id", QStringLiteral("b_") + QString::number(i)},
+              {"product_id", QStringLiteral("p_") + QString::number(product)},
+              {"batch_no", "B"},
+              {"expiry_date", QDate(2025, 5, 1).addDays((i * 13) % 900).toString(Qt::ISODate)},
+              {"stock_qty", (i * 31) % 40},
+              {"is_recalled", i % 97 == 0 ? 1 : 0},
+              {"is_sample", i % 89 == 0 ? 1 : 0},
+              {"updated_at", "2025-01-01T00:00:00.000Z"}};
+    });
   });
   FixedClock clock(kNowMicros - 3'600'000'000LL);
   OutboxWriter writer(database, {}, clock);

@@ -48,18 +48,7 @@ void BM_TradeInSellersAppendPageTo2000(benchmark::State &state) {
     const bench::PagedListUnderTest list{rig.find<QScrollArea>(QStringLiteral("sellers-list")), [screen] { return screen->shownRowCount(); },
                                          [screen] { return screen->madeRowCount(); },
                                          [&rig, path] { return rig.server.queuedCount(QStringLiteral("GET"), path) == 0; }};
-    if (!bench::fillPagedList(list, 2000)) {
-      state.SkipWithError("the first 2,000 rows did not show");
-      break;
-    }
-    state.ResumeTiming();
-    const std::optional<double> shown = bench::timeNextPage(list, 2000, 50, *gate);
-    state.PauseTiming();
-    if (!shown) {
-      state.SkipWithError("the page was not appended");
-      break;
-    }
-    samples.push_back(*shown);
+    if (!bench::sampleNextPage(state, list, 2000, 50, *gate, samples)) break;
     rig.closeWindow();
     state.ResumeTiming();
   }

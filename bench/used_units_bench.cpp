@@ -11,6 +11,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/bench_application.h"
+#include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
@@ -27,16 +28,21 @@ receiving_test::RigOptions gadgetRig() {
 
 void seedUnits(receiving_test::ReceivingRig &rig, int count, bool used) {
   rig.addProduct(QStringLiteral("p1"), QStringLiteral("Galaxy S23 Ultra"), {{"inventory_mode", "serialized"}});
-  SqliteDatabase &db = rig.db();
-  db.transaction([&] {
-  for (int i = 0; i < count; ++i) {
-    db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, imei, color, storage, is_used,"
-                              " selling_price_minor, condition_grade, battery_health_pct, received_at, updated_at)"
-                              " VALUES ('shop', ?, 'p1', ?, ?, ?, '256GB', ?, 9999900, 'like_new', 88, ?, '2026-01-01T00:00:00.000Z')"),
-               QStringLiteral("u%1").arg(i), i % 7 == 0 ? QStringLiteral("sold") : QStringLiteral("in_stock"),
-               QStringLiteral("3569380%1").arg(i, 8, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("Black") : QStringLiteral("Lavender"),
-               qint64(used ? 1 : i % 2), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i * 60).toString(Qt::ISODateWithMs));
-  }
+  const QDateTime received(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+  bench::seedRows(rig.db(), "product_units", count, [&](int i) -> bench::SeedColumns {
+    return {{"workspace_id", "shop"},
+            {"id", QStringLiteral("u%1").arg(i)},
+            {"product_id", "p1"},
+            {"status", i % 7 == 0 ? "sold" : "in_stock"},
+            {"imei", QStringLiteral("3569380%1").arg(i, 8, 10, QLatin1Char('0'))},
+            {"color", i % 2 ? "Black" : "Lavender"},
+            {"storage", "256GB"},
+            {"is_used", qint64(used ? 1 : i % 2)},
+            {"selling_price_minor", 9999900},
+            {"condition_grade", "like_new"},
+            {"battery_health_pct", 88},
+            {"received_at", received.addSecs(i * 60).toString(Qt::ISODateWithMs)},
+            {"updated_at", "2026-01-01T00:00:00.000Z"}};
   });
 }
 

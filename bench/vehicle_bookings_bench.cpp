@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -44,21 +45,26 @@ QString bookingCreatedAt(int seconds) { return isoUtcTimestamp(QDateTime::fromSe
 // The store, filled by the first run of the bench.
 bench::BenchStore &bookingStore() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
-    for (int n = 0; n < kBookings; ++n) {
-      const QString at = bookingCreatedAt(n);
-      const QString unit = QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'));
-      const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
-                                "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
-                 product, product, QStringLiteral("Toyota Premio F EX %1").arg(n), at);
-      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, status, price_paisa, created_at, "
-                                "updated_at) VALUES (?, ?, ?, ?, 'booked', 240000000, ?, ?)"),
-                 kWorkspace, unit, product, QStringLiteral("NZT260-%1").arg(n), at, at);
-      db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, "
-                                "agreed_price_paisa, deposit_paisa, outcome, created_at, updated_at) VALUES (?, ?, ?, 'Buyer', "
-                                "'01700000000', 240000000, 10000000, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("vbk_%1").arg(n, 6, 10, QLatin1Char('0')), unit, kOutcomes[n % 5], at, at);
-    }
+    const auto unitId = [](int n) { return QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')); };
+    // A serialized product for every unit, each unit booked once.
+    bench::seedProducts(db, {
+        .count = kBookings,
+        .product = [](int n) -> bench::SeedColumns {
+          return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("Toyota Premio F EX %1").arg(n)}, {"mrp_minor", 0},
+                  {"selling_price_minor", 0}, {"pack_size", 1}, {"inventory_mode", "serialized"}, {"updated_at", bookingCreatedAt(n)}};
+        },
+    });
+    bench::seedRows(db, "vehicle_units", kBookings, [&](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace}, {"id", unitId(n)}, {"product_id", bench::seededProductId(n)},
+              {"vin_chassis", QStringLiteral("NZT260-%1").arg(n)}, {"status", "booked"}, {"price_paisa", 240000000},
+              {"created_at", bookingCreatedAt(n)}, {"updated_at", bookingCreatedAt(n)}};
+    });
+    bench::seedRows(db, "vehicle_bookings", kBookings, [&](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace}, {"id", QStringLiteral("vbk_%1").arg(n, 6, 10, QLatin1Char('0'))}, {"vehicle_unit_id", unitId(n)},
+              {"buyer_name", "Buyer"}, {"buyer_phone", "01700000000"}, {"agreed_price_paisa", 240000000},
+              {"deposit_paisa", 10000000}, {"outcome", kOutcomes[n % 5]}, {"created_at", bookingCreatedAt(n)},
+              {"updated_at", bookingCreatedAt(n)}};
+    });
   });
   return filled;
 }

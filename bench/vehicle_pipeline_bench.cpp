@@ -41,30 +41,37 @@ QString createdAt(int seconds) {
 // The store every bench of this file reads, filled by the first of them.
 bench::BenchStore &store() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
-    for (int n = 0; n < kUnits; ++n) {
-      const QString at = createdAt(n / 3);
-      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, status, price_paisa, floor_price_paisa, "
-                                "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')),
-                 n % 4 == 0 ? "booked" : "available", 200000000 + n,
-                 n % 5 == 0 ? SqlValue() : SqlValue(qint64(190000000 + n)), at, at);
-    }
-    for (int n = 0; n < kLeads; ++n) {
-      const QString at = createdAt(n / 2);
-      db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, "
-                                "name, phone, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')),
-                 QStringLiteral("veh_%1").arg(n % kUnits, 6, 10, QLatin1Char('0')), n % 2 ? "offer" : "message",
-                 n % 2 ? SqlValue(qint64(185000000 + n)) : SqlValue(), "Buyer", "01700000000",
-                 kLeadStatuses[n % 6], at, at);
-    }
-    for (int n = 0; n < kTestDrives; ++n) {
-      const QString at = createdAt(n);
-      db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, "
-                                "scheduled_at, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("tdb_%1").arg(n, 6, 10, QLatin1Char('0')), "vld_000001", "veh_000001",
-                 createdAt((n * 7919) % kTestDrives), kDriveStatuses[n % 5], at, at);
-    }
+    bench::seedRows(db, "vehicle_units", kUnits, [](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace},
+              {"id", QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'))},
+              {"status", n % 4 == 0 ? "booked" : "available"},
+              {"price_paisa", 200000000 + n},
+              {"floor_price_paisa", n % 5 == 0 ? SqlValue() : SqlValue(qint64(190000000 + n))},
+              {"created_at", createdAt(n / 3)},
+              {"updated_at", createdAt(n / 3)}};
+    });
+    bench::seedRows(db, "vehicle_leads", kLeads, [](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace},
+              {"id", QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0'))},
+              {"vehicle_unit_id", QStringLiteral("veh_%1").arg(n % kUnits, 6, 10, QLatin1Char('0'))},
+              {"lead_type", n % 2 ? "offer" : "message"},
+              {"offer_paisa", n % 2 ? SqlValue(qint64(185000000 + n)) : SqlValue()},
+              {"name", "Buyer"},
+              {"phone", "01700000000"},
+              {"status", kLeadStatuses[n % 6]},
+              {"created_at", createdAt(n / 2)},
+              {"updated_at", createdAt(n / 2)}};
+    });
+    bench::seedRows(db, "test_drive_bookings", kTestDrives, [](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace},
+              {"id", QStringLiteral("tdb_%1").arg(n, 6, 10, QLatin1Char('0'))},
+              {"vehicle_lead_id", "vld_000001"},
+              {"vehicle_unit_id", "veh_000001"},
+              {"scheduled_at", createdAt((n * 7919) % kTestDrives)},
+              {"status", kDriveStatuses[n % 5]},
+              {"created_at", createdAt(n)},
+              {"updated_at", createdAt(n)}};
+    });
   });
   return filled;
 }

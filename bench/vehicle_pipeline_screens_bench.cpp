@@ -50,23 +50,25 @@ QString leadId(int n) { return QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Cha
 // The store every bench of this file reads, filled by the first of them.
 bench::BenchStore &pipelineStore() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
-    for (int n = 0; n < kLeads; ++n) {
+    // A unit for every lead, an offer on it.
+    bench::seedRows(db, "vehicle_units", kLeads, [](int n) -> bench::SeedColumns {
       const QString at = isoUtcTimestamp(pipelineAt(n));
-      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, vin_chassis, status, price_paisa, floor_price_paisa, created_at, "
-                                "updated_at) VALUES (?, ?, ?, 'available', 130000000, 125000000, ?, ?)"),
-                 kWorkspace, unitId(n), QStringLiteral("NZT260-%1").arg(n), at, at);
-      db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, is_backup, name, phone, "
-                                "source, status, created_at, updated_at) VALUES (?, ?, ?, 'offer', ?, 0, 'Buyer', '01700000000', "
-                                "'marketplace', 'new', ?, ?)"),
-                 kWorkspace, leadId(n), unitId(n), qint64(120000000 + (n % 2) * 10000000), at, at);
-    }
-    for (int n = 0; n < kDrives; ++n) {
+      return {{"workspace_id", kWorkspace}, {"id", unitId(n)}, {"vin_chassis", QStringLiteral("NZT260-%1").arg(n)},
+              {"status", "available"}, {"price_paisa", 130000000}, {"floor_price_paisa", 125000000}, {"created_at", at},
+              {"updated_at", at}};
+    });
+    bench::seedRows(db, "vehicle_leads", kLeads, [](int n) -> bench::SeedColumns {
+      const QString at = isoUtcTimestamp(pipelineAt(n));
+      return {{"workspace_id", kWorkspace}, {"id", leadId(n)}, {"vehicle_unit_id", unitId(n)}, {"lead_type", "offer"},
+              {"offer_paisa", qint64(120000000 + (n % 2) * 10000000)}, {"is_backup", 0}, {"name", "Buyer"},
+              {"phone", "01700000000"}, {"source", "marketplace"}, {"status", "new"}, {"created_at", at}, {"updated_at", at}};
+    });
+    bench::seedRows(db, "test_drive_bookings", kDrives, [](int n) -> bench::SeedColumns {
       const QString at = isoUtcTimestamp(pipelineAt(kLeads + n * 3600));
-      db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, "
-                                "note, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'Bring the papers', ?, ?)"),
-                 kWorkspace, QStringLiteral("tdb_%1").arg(n, 4, 10, QLatin1Char('0')), leadId(n * 7), unitId(n * 11),
-                 at, n % 2 ? QStringLiteral("confirmed") : QStringLiteral("requested"), at, at);
-    }
+      return {{"workspace_id", kWorkspace}, {"id", QStringLiteral("tdb_%1").arg(n, 4, 10, QLatin1Char('0'))},
+              {"vehicle_lead_id", leadId(n * 7)}, {"vehicle_unit_id", unitId(n * 11)}, {"scheduled_at", at},
+              {"status", n % 2 ? "confirmed" : "requested"}, {"note", "Bring the papers"}, {"created_at", at}, {"updated_at", at}};
+    });
   });
   return filled;
 }

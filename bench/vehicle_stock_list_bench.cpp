@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -53,19 +54,29 @@ QString productName(int n) { return QStringLiteral("Toyota Axio Hybrid G %1").ar
 // The store both benches read, filled by the first of them.
 bench::BenchStore &stockStore() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
-    for (int n = 0; n < kUnits; ++n) {
-      const QString at = isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + 60LL * n, Qt::UTC));
-      const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
-                                "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
-                 product, product, productName(n), at);
-      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vehicle_class, vin_chassis, year_mfg, "
-                                "mileage_km, price_paisa, status, listed, created_at, updated_at) "
-                                "VALUES (?, ?, ?, ?, ?, 2021, ?, 245000000, ?, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')), product,
-                 n % 4 ? QStringLiteral("car") : QStringLiteral("motorbike"), QStringLiteral("NKE165-%1").arg(n),
-                 qint64(12000 + n), n % 5 ? QStringLiteral("available") : QStringLiteral("booked"), qint64(n % 3 == 0), at, at);
-    }
+    // Unit n listed a minute after unit n - 1, from 2025-01-01; each its own serialized product.
+    const auto listedAt = [](int n) { return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + 60LL * n, Qt::UTC)); };
+    bench::seedProducts(db, {
+        .count = kUnits,
+        .product = [&](int n) -> bench::SeedColumns {
+          return {{"sku", bench::seededProductId(n)}, {"name", productName(n)}, {"mrp_minor", 0}, {"selling_price_minor", 0},
+                  {"pack_size", 1}, {"inventory_mode", "serialized"}, {"updated_at", listedAt(n)}};
+        },
+    });
+    bench::seedRows(db, "vehicle_units", kUnits, [&](int n) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace},
+              {"id", QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'))},
+              {"product_id", bench::seededProductId(n)},
+              {"vehicle_class", n % 4 ? "car" : "motorbike"},
+              {"vin_chassis", QStringLiteral("NKE165-%1").arg(n)},
+              {"year_mfg", 2021},
+              {"mileage_km", qint64(12000 + n)},
+              {"price_paisa", 245000000},
+              {"status", n % 5 ? "available" : "booked"},
+              {"listed", qint64(n % 3 == 0)},
+              {"created_at", listedAt(n)},
+              {"updated_at", listedAt(n)}};
+    });
   });
   return filled;
 }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,33 +105,31 @@ bench::BenchStore &unitDetailBenchStore() {
   static bench::BenchStore &filled = bench::keptStore([](SqliteDatabase &db) {
     const QString at = QStringLiteral("2026-12-01T00:00:00.000Z");
     const QByteArray photo(kQueuedBytes, 'x');
-    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at) "
-                              "VALUES ('prd_1', 'SKU-1', 'Toyota Land Cruiser Prado TX-L 2020', 0, 0, 1, 'serialized', ?)"),
-               at);
-    db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, reg_status, year_mfg, mileage_km, color, "
-                              "status, price_paisa, listed, created_at, updated_at) VALUES (?, 'veh_1', 'prd_1', 'JTDBT123400012345', "
-                              "'registered', 2020, 48250, 'Pearl white', 'booked', 98765432100, 1, ?, ?)"),
-               kWorkspace, at, at);
-    for (int i = 0; i < kPhotos; ++i) {
-      db.execute(QStringLiteral("INSERT INTO vehicle_unit_media (workspace_id, id, vehicle_unit_id, r2_key, sort_order, is_cover, created_at, "
-                                "updated_at) VALUES (?, ?, 'veh_1', ?, ?, ?, ?, ?)"),
-                 kWorkspace, QStringLiteral("vmd_%1").arg(i), QStringLiteral("k/%1").arg(i), i, i == 0, at, at);
-    }
-    for (const QString &type : vehiclePaperTypes()) {
-      db.execute(QStringLiteral("INSERT INTO vehicle_unit_documents (workspace_id, id, vehicle_unit_id, doc_type, status, expires_on, "
-                                "r2_key, created_at, updated_at) VALUES (?, ?, 'veh_1', ?, 'present', '2027-06-14T18:00:00.000Z', "
-                                "'k/doc', ?, ?)"),
-                 kWorkspace, QStringLiteral("vdc_") + type, type, at, at);
-    }
-    for (int i = 0; i < kQueued; ++i) {
-      db.execute(QStringLiteral("INSERT INTO queued_vehicle_media (workspace_id, vehicle_unit_id, bytes, filename, content_type, created_at) "
-                                "VALUES (?, 'veh_1', ?, 'photo.jpg', 'image/jpeg', ?)"),
-                 kWorkspace, photo, at);
-    }
-    db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, agreed_price_paisa, "
-                              "deposit_paisa, outcome, created_at, updated_at) VALUES (?, 'vbk_1', 'veh_1', 'Rahim', '01711000000', "
-                              "98000000000, 1000000000, 'pending', ?, ?)"),
-               kWorkspace, at, at);
+    const QStringList papers = vehiclePaperTypes();
+    bench::seedRow(db, "products",
+                   {{"id", "prd_1"}, {"sku", "SKU-1"}, {"name", "Toyota Land Cruiser Prado TX-L 2020"}, {"mrp_minor", 0},
+                    {"selling_price_minor", 0}, {"pack_size", 1}, {"inventory_mode", "serialized"}, {"updated_at", at}});
+    bench::seedRow(db, "vehicle_units",
+                   {{"workspace_id", kWorkspace}, {"id", "veh_1"}, {"product_id", "prd_1"}, {"vin_chassis", "JTDBT123400012345"},
+                    {"reg_status", "registered"}, {"year_mfg", 2020}, {"mileage_km", 48250}, {"color", "Pearl white"},
+                    {"status", "booked"}, {"price_paisa", 98765432100}, {"listed", 1}, {"created_at", at}, {"updated_at", at}});
+    bench::seedRows(db, "vehicle_unit_media", kPhotos, [&](int i) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace}, {"id", QStringLiteral("vmd_%1").arg(i)}, {"vehicle_unit_id", "veh_1"},
+              {"r2_key", QStringLiteral("k/%1").arg(i)}, {"sort_order", i}, {"is_cover", i == 0}, {"created_at", at}, {"updated_at", at}};
+    });
+    bench::seedRows(db, "vehicle_unit_documents", int(papers.size()), [&](int i) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace}, {"id", QStringLiteral("vdc_") + papers.at(i)}, {"vehicle_unit_id", "veh_1"},
+              {"doc_type", papers.at(i)}, {"status", "present"}, {"expires_on", "2027-06-14T18:00:00.000Z"}, {"r2_key", "k/doc"},
+              {"created_at", at}, {"updated_at", at}};
+    });
+    bench::seedRows(db, "queued_vehicle_media", kQueued, [&](int) -> bench::SeedColumns {
+      return {{"workspace_id", kWorkspace}, {"vehicle_unit_id", "veh_1"}, {"bytes", photo}, {"filename", "photo.jpg"},
+              {"content_type", "image/jpeg"}, {"created_at", at}};
+    });
+    bench::seedRow(db, "vehicle_bookings",
+                   {{"workspace_id", kWorkspace}, {"id", "vbk_1"}, {"vehicle_unit_id", "veh_1"}, {"buyer_name", "Rahim"},
+                    {"buyer_phone", "01711000000"}, {"agreed_price_paisa", 98000000000}, {"deposit_paisa", 1000000000},
+                    {"outcome", "pending"}, {"created_at", at}, {"updated_at", at}});
   });
   return filled;
 }

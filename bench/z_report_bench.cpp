@@ -9,12 +9,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_http.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
@@ -48,7 +50,7 @@ std::vector<GeneratedSale> generatedDay() {
 }
 
 // What the server answers: the day's totals worked out from the sales on every request.
-QByteArray summaryOf(const std::vector<GeneratedSale> &sales) {
+Json summaryOf(const std::vector<GeneratedSale> &sales) {
   std::map<std::string, std::pair<qint64, qint64>> providers;
   std::map<int, std::pair<qint64, qint64>> cashiers;
   qint64 total = 0, refunds = 0, refundTotal = 0;
@@ -83,34 +85,18 @@ QByteArray summaryOf(const std::vector<GeneratedSale> &sales) {
             {"cashier_breakdown", people},
             {"first_sale_at", 1735700000},
             {"last_sale_at", 1735740000}};
-  return dumpJsonBytes(Json{{"ok", true}, {"data", data}});
+  return Json{{"ok", true}, {"data", data}};
 }
 
+// The server of the day's summary, keep-alive on 127.0.0.1 (bench_http.h), whatever the path asked for.
 class ZBenchServer {
  public:
-  ZBenchServer() : sales_(generatedDay()) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-          buffer->append(socket->readAll());
-          const qsizetype end = buffer->indexOf("\r\n\r\n");
-          if (end < 0) return;
-          buffer->remove(0, end + 4);
-          const QByteArray body = summaryOf(sales_);
-          socket->write(QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ") +
-                        QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
-  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+  ZBenchServer() : sales_(generatedDay()), server_([this](const QUrl &) { return summaryOf(sales_); }) {}
+  QString origin() const { return server_.origin(); }
 
  private:
   std::vector<GeneratedSale> sales_;
-  QTcpServer server_;
+  bench::KeepAliveJsonServer server_;
 };
 
 // Takes every byte and drops it.
