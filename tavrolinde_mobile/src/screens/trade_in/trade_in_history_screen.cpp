@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_back_button_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -465,14 +466,9 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("payouts-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [self] {
+  QToolButton *back = tradeInBackButton(QStringLiteral("payouts-back"), bn, [self] {
     if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
-  });
+  }, this);
   auto *exportHolder = new QWidget(this);
   auto *exportLayout = new QHBoxLayout(exportHolder);
   exportLayout->setContentsMargins(0, 0, 0, 0);

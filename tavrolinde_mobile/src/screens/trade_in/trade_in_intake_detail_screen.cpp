@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_back_button_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -308,14 +309,9 @@ TradeInIntakeDetailScreen::TradeInIntakeDetailScreen(ProviderContainer &containe
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("intake-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [self] {
+  QToolButton *back = tradeInBackButton(QStringLiteral("intake-back"), bn, [self] {
     if (self) popOrGoLater(self->router_, QStringLiteral("/home/trade-in/intakes"));
-  });
+  }, this);
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Trade-in intake"), QStringLiteral("ট্রেড-ইন ইনটেক")), QString(), {}, back, this);
   outer->addWidget(header);
   scroll_ = new QScrollArea(this);

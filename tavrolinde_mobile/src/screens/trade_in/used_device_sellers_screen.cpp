@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_back_button_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -172,14 +173,9 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("sellers-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [self] {
+  QToolButton *back = tradeInBackButton(QStringLiteral("sellers-back"), bn, [self] {
     if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
-  });
+  }, this);
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")), QString(),
                                         {}, back, this);
   outer->addWidget(header);
