@@ -1,12 +1,13 @@
-// A runner window over a container of its own whose active workspace talks to a loopback server, with a
-// signed-in user of a chosen vertical, role and permission list, fake timers for the debounces, and small
-// helpers to find, click and type as a user would.
+// A runner window over the test world (its database, store, fake clock and timers) whose active workspace
+// talks to a loopback server, with a signed-in user of a chosen vertical, role and permission list, the fake
+// timers for the debounces, and small helpers to find, click and type as a user would.
 #pragma once
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -18,9 +19,10 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/loopback_http_server.h"
-#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/test_world.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -47,14 +49,16 @@ inline AuthUser makeUser(const MoreUser &spec) {
   return user;
 }
 
-class MoreFixture {
+class MoreFixture : public test::TestWorld {
  public:
+  // The program's own cloud origin stays the default one: the loopback server stands for the workspace's API
+  // alone, and a test counts only what is asked of it.
   explicit MoreFixture(BusinessVertical vertical = BusinessVertical::virarozi, std::optional<MoreUser> user = MoreUser{},
                        bool bengali = false, Brightness brightness = Brightness::light)
-      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                   overrideWithValue(apiClientProvider, loopbackClient()),
-                   // The shell's bell asks its own server for its count; these lists count the requests of their pages.
-                   overrideWithValue(notificationsClientProvider, std::shared_ptr<NotificationsClient>())}) {
+      : container(makeContainer({overrideWithValue(apiClientProvider, loopbackClient()),
+                                 // The shell's bell asks its own server for its count; these lists count the requests of their pages.
+                                 overrideWithValue(notificationsClientProvider, std::shared_ptr<NotificationsClient>())},
+                                apiOrigin())) {
     test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()});
     test::activateVertical(container, vertical);
     if (user) signIn(*user);
@@ -72,8 +76,8 @@ class MoreFixture {
     settle(30);  // answers on their way arrive while the server still listens
   }
 
-  // The workspace's client, on real timers: a request still in flight when a test ends may retry after
-  // this fixture's fake timers are gone.
+  // The workspace's client, on real timers, in place of the one the active workspace would give: a page
+  // whose request fails retries on its own, where the world's fake timers would hold it until a test moves them.
   std::shared_ptr<ApiClient> loopbackClient() {
     ApiClient::Config config;
     config.workerUrl = server.origin();
@@ -116,11 +120,8 @@ class MoreFixture {
     return test::processEventsUntil(done, ms, where);
   }
 
-  test::LoopbackHttpServer server;
-  test::TempSecureStore secrets;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
-  ProviderContainer container;
+  // The world's container under the name the tests reach it by (made once: the fixture never makes another).
+  ProviderContainer &container;
   QMainWindow window;
   TavrolindeApp *app = nullptr;
 };

@@ -52,6 +52,8 @@ inline void payInCashOfTheAmountDue() {
   };
 }
 
+// Not on the test world: a second rig on the same folder is the program started again, so the database and
+// the store live in the folder the test gives, and the road runs on the system's clock and timers.
 class RoadAppRig {
  public:
   // `folder` holds the database, the store and the store's key, as one device keeps them across restarts

@@ -1,5 +1,5 @@
-// A provider container whose active workspace talks to a loopback server, with its store in a temporary
-// folder, for the branch list and the sheets that read it.
+// The test world (its store, database, fake clock and timers) whose active workspace talks to the loopback
+// server, for the branch list and the sheets that read it.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -9,9 +9,8 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -35,17 +34,17 @@ inline test::LoopbackHttpResponse branchesAnswer(const Json &items) {
   return test::LoopbackHttpResponse::json(200, body);
 }
 
-struct BranchesServer {
-  BranchesServer()
-      : store(std::make_shared<SecureStore>(folder.path())),
-        container({overrideWithValue(secureStoreProvider, store)}) {}
+struct BranchesServer : test::TestWorld {
+  // The system's timers in place of the world's fake ones: a list whose page the server refuses with a 5xx
+  // retries after a wait, and these tests await the list's end without moving any time.
+  BranchesServer() : container(makeContainer({overrideWithValue(timerFactoryProvider, &systemTimerFactory())})) {}
 
+  // Makes the shop's workspace active (nobody authenticated in it): its client talks to the loopback server.
   void signIn() { test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()}); }
 
-  test::LoopbackHttpServer server;
-  QTemporaryDir folder;
-  std::shared_ptr<SecureStore> store;
-  ProviderContainer container;
+  std::shared_ptr<SecureStore> &store = secrets.store;
+  // The world's container under the name the tests reach it by (made once: the fixture never makes another).
+  ProviderContainer &container;
 };
 
 }  // namespace tavro::branches_test

@@ -64,18 +64,8 @@ TEST(ServerTimeDiffTest, AnswersWithoutAUsableTimeAreUnavailable) {
             ServerTimeDelta(ServerTimeUnavailable{"unparseable_time_field"}));
 }
 
-struct ServerTimeRig : tenant_flags_test::TenantFlagsRig {
-  ServerTimeRig() {
-    std::vector<Override> overrides;
-    overrides.push_back(overrideWithValue(secureStoreProvider, store));
-    overrides.push_back(
-        overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(tenant_flags_test::chosenWorkspaceProvider); }));
-    overrides.push_back(overrideWithValue(clockProvider, static_cast<Clock *>(&clock)));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-  }
-  ~ServerTimeRig() { container.reset(); }
-  test::FakeClock clock;
-};
+// The world's fake clock is the one the check reads, and the one a test moves while a request is out.
+using ServerTimeRig = tenant_flags_test::TenantFlagsRig;
 
 TEST(ServerTimeCheckTest, ChecksOnceAgainstTheHealthAnswerUntilInvalidated) {
   ServerTimeRig rig;

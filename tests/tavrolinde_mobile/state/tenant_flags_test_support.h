@@ -1,5 +1,5 @@
-// A provider container whose active workspace can be switched by the test and talks to a loopback server,
-// with the encrypted store in a temporary folder: for the site configuration and the cached tenant flags.
+// The test world (its store, database, fake clock and timers) with an active workspace the test switches,
+// talking to the loopback server: for the site configuration and the cached tenant flags.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -10,8 +10,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_http_server.h"
-
-#include <QTemporaryDir>
+#include "tests/support/test_world.h"
 
 #include <memory>
 #include <optional>
@@ -29,22 +28,22 @@ inline test::LoopbackHttpResponse siteConfigAnswer(const Json &config) {
   return test::LoopbackHttpResponse::json(200, body);
 }
 
-struct TenantFlagsRig {
+// The active workspace stays a state of the rig's own, switched in one step: the flags are read per
+// workspace from the store, and the program's switch would save the workspaces into that same store.
+struct TenantFlagsRig : test::TestWorld {
+  // `customStore`: a store of the test's own in place of the world's (one kept across two rigs, or one that
+  // fails).
   explicit TenantFlagsRig(std::shared_ptr<SecureStore> customStore = nullptr)
-      : store(customStore ? std::move(customStore) : std::make_shared<SecureStore>(folder.path())) {
+      : store(customStore ? std::move(customStore) : secrets.store) {
     Money::setDisplayCurrency(Currency::bdt);
-    container = makeContainer(store);
+    std::vector<Override> overrides{
+        overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(chosenWorkspaceProvider); })};
+    if (store != secrets.store) overrides.push_back(overrideWithValue(secureStoreProvider, store));
+    makeContainer(std::move(overrides));
   }
   ~TenantFlagsRig() {
     container.reset();
     Money::setDisplayCurrency(Currency::bdt);
-  }
-
-  static std::unique_ptr<ProviderContainer> makeContainer(std::shared_ptr<SecureStore> store) {
-    std::vector<Override> overrides;
-    overrides.push_back(overrideWithValue(secureStoreProvider, std::move(store)));
-    overrides.push_back(overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(chosenWorkspaceProvider); }));
-    return std::make_unique<ProviderContainer>(std::move(overrides));
   }
 
   void activate(const QString &slug) {
@@ -58,10 +57,7 @@ struct TenantFlagsRig {
   std::optional<QString> stored(const QString &key) { return test::awaitTask(store->read(key)); }
   void storeValue(const QString &key, const QString &value) { test::awaitTask(store->write(key, value)); }
 
-  test::LoopbackHttpServer server;
-  QTemporaryDir folder;
   std::shared_ptr<SecureStore> store;
-  std::unique_ptr<ProviderContainer> container;
 };
 
 }  // namespace tavro::tenant_flags_test

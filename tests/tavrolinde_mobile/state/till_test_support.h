@@ -1,9 +1,7 @@
-// A till over a real database file in a temporary folder: fake clock and timers, an active workspace the
-// test can switch, no server (no promotions, no signed-in user, the shop's settings as given).
+// A till over the test world (a real database file in a temporary folder, its own store, fake clock and
+// timers): an active workspace the test can switch, no server (no promotions, no signed-in user, the shop's
+// settings as given).
 #pragma once
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -12,12 +10,12 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/test_world.h"
 
 namespace tavro::test {
 
@@ -32,12 +30,11 @@ inline const StateProvider<std::optional<AuthUser>> tillTestUser{
 inline const StateProvider<QList<PromotionRule>> tillTestPromotions{QStringLiteral("tillTestPromotions"),
                                                                     [](Ref &) { return QList<PromotionRule>{}; }};
 
-struct TillFixture {
+// The active workspace and the user stay states of the rig's own that a test sets in one step: many tests
+// switch them mid-way, and without a server the program's sign-in has nothing to talk to.
+struct TillFixture : TestWorld {
   explicit TillFixture(std::vector<Override> extra = {}) {
     std::vector<Override> overrides{
-        overrideWithValue(appDatabasePathProvider, QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3"))),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(tillTestWorkspace); }),
         overrideWith(currentUserProvider, [](Ref &ref) { return ref.watch(tillTestUser); }),
         overrideWith(activePromotionsProvider,
@@ -47,8 +44,7 @@ struct TillFixture {
     config.cashierMaxDiscountBps = capBps;
     overrides.push_back(overrideWithValue(siteConfigProvider, config));
     for (Override &o : extra) overrides.push_back(std::move(o));
-    container = std::make_unique<ProviderContainer>(std::move(overrides));
-    database = awaitTask(container->future(appDatabaseProvider));
+    makeContainer(std::move(overrides));
   }
 
   SqliteDatabase &db() { return database->connection(); }
@@ -66,11 +62,6 @@ struct TillFixture {
   }
 
   static constexpr qint64 capBps = 1000;
-  QTemporaryDir folder;
-  FakeClock clock;
-  FakeTimerFactory timers{clock};
-  std::unique_ptr<ProviderContainer> container;
-  std::shared_ptr<AppDatabase> database;
 };
 
 }  // namespace tavro::test

@@ -1,5 +1,5 @@
-// A device for the catalog pulls: a real migrated database file in a temporary folder, a catalog served over
-// loopback HTTP, an encrypted store of its own, a fake clock and fake timers, and a provider container whose
+// A device for the catalog pulls: the test world (a real migrated database file in a temporary folder, an
+// encrypted store of its own, a fake clock and fake timers) with a catalog served over loopback HTTP and an
 // active workspace the test switches. The API client is the real one that apiClientProvider builds.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -19,6 +20,7 @@
 #include "tests/support/catalog_server.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QUuid>
 
@@ -50,22 +52,17 @@ namespace tavro::test {
 inline const StateProvider<std::optional<Workspace>> catalogTestWorkspaceProvider{
     QStringLiteral("catalogTestWorkspaceProvider"), [](Ref &) -> std::optional<Workspace> { return std::nullopt; }};
 
-class CatalogSyncFixture : public ::testing::Test {
+// The active workspace stays a state of the fixture's own, switched in one step as the tests move between
+// shops; the catalog's server (`server`) stands in place of the world's plain one.
+class CatalogSyncFixture : public ::testing::Test, public TestWorld {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.http().isListening());
     ASSERT_TRUE(folder.isValid());
-    database = folder.open(clock);
-    store = std::make_shared<SecureStore>(folder.folder() + QStringLiteral("/store"));
     previousSink = setErrorReportSink([this](const ErrorReport &report) { reports.push_back(report); });
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(appDatabaseProvider, database),
-        overrideWith(activeWorkspaceProvider,
-                     [](Ref &ref) -> std::optional<Workspace> { return ref.watch(catalogTestWorkspaceProvider); }),
-    });
+    makeContainer({overrideWith(activeWorkspaceProvider,
+                                [](Ref &ref) -> std::optional<Workspace> { return ref.watch(catalogTestWorkspaceProvider); })},
+                  apiOrigin());
     activate(QStringLiteral("city-pharma"));
   }
 
@@ -144,13 +141,10 @@ class CatalogSyncFixture : public ::testing::Test {
     return texts;
   }
 
-  FakeClock clock;
-  FakeTimerFactory timers{clock};
   CatalogServer server;
-  test::TempAppDatabase folder;
-  std::shared_ptr<AppDatabase> database;
-  std::shared_ptr<SecureStore> store;
-  std::unique_ptr<ProviderContainer> container;
+  // The world's database file and store, under the names the tests reach them by.
+  TempAppDatabase &folder = databaseFile;
+  std::shared_ptr<SecureStore> &store = secrets.store;
   std::vector<ErrorReport> reports;
   ErrorReportSink previousSink;
 };

@@ -230,15 +230,12 @@ TEST_F(CrashUploadController, AfterDisposalNothingIsSent) {
   EXPECT_EQ(posts(), 1);
 }
 
-// The provider over a test container: the services are the fixture's, the crash log comes when the test
-// says so.
+// The provider over the world's container: the services are the fixture's, the crash log comes when the
+// test says so.
 class CrashUploadControllerProvider : public CrashUploadController {
  protected:
-  std::unique_ptr<ProviderContainer> makeContainer() {
-    return std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+  void makeContainer() {
+    TestWorld::makeContainer({
         overrideWithValue(apiClientProvider, client),
         crashLogRepositoryProvider.overriddenWith(
             [](Ref &ref) { return ref.watch(controllerTestCrashLogProvider); }),
@@ -249,7 +246,7 @@ class CrashUploadControllerProvider : public CrashUploadController {
 TEST_F(CrashUploadControllerProvider, DrainsWhenTheCrashLogBecomesAvailable) {
   signIn();
   recordRows(2);
-  auto container = makeContainer();
+  makeContainer();
   const auto fromProvider = container->read(crashReportUploaderControllerProvider);
   ASSERT_TRUE(fromProvider);
   waitUntilIdle(fromProvider->uploader());

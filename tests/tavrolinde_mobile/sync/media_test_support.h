@@ -1,5 +1,6 @@
-// What the upload tests share: a loopback server, a store and a database in a temporary folder, fake time,
-// a workspace client signed in on the server, and a reader for the multipart bodies the server recorded.
+// What the upload tests share: the test world (a loopback server, a store and a database in a temporary
+// folder, fake time), a workspace client signed in on the server, and a reader for the multipart bodies the
+// server recorded.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -12,11 +13,11 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,18 @@ inline LoopbackHttpResponse okJson(const nlohmann::ordered_json &data) {
   return LoopbackHttpResponse::json(200, nlohmann::ordered_json{{"ok", true}, {"data", data}});
 }
 
-class UploadFixture : public ::testing::Test {
+// The world's parts (its loopback server, fake clock and timers, database file and store); a test makes the
+// container it needs with makeContainer.
+class UploadFixture : public ::testing::Test, public TestWorld {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
     ASSERT_TRUE(folder.isValid());
-    store = std::make_shared<SecureStore>(folder.filePath(QStringLiteral("store")));
+    // Open before any container, for the repositories a test makes over it.
     database = folder.open(clock);
   }
   void TearDown() override {
+    container.reset();
     if (database) database->close();
   }
 
@@ -76,12 +80,9 @@ class UploadFixture : public ::testing::Test {
     awaitTask(store->write(QStringLiteral("jwt_") + slug, QStringLiteral("bearer-") + slug));
   }
 
-  LoopbackHttpServer server;
-  FakeClock clock;
-  FakeTimerFactory timers{clock};
-  test::TempAppDatabase folder;
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<AppDatabase> database;
+  // The world's database file and store, under the names the tests reach them by.
+  TempAppDatabase &folder = databaseFile;
+  std::shared_ptr<SecureStore> &store = secrets.store;
 };
 
 }  // namespace tavro::test::media_support

@@ -24,11 +24,8 @@ class MediaUploadQueueTest : public UploadFixture {
   void SetUp() override {
     UploadFixture::SetUp();
     signIn();
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(appDatabasePathProvider, databasePath()), overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(clockProvider, &clock), overrideWithValue(timerFactoryProvider, &timers), activeWorkspaceFromTest()});
+    makeContainer({activeWorkspaceFromTest()});
     container->set(mediaTestWorkspaceProvider, testWorkspace(workspace(), server.origin()));
-    awaitTask(container->future(appDatabaseProvider));
     queue = container->read(mediaUploadQueueProvider);
 
     photos = std::make_shared<QueuedUnitPhotosRepository>(database, workspace(), clock);
@@ -54,7 +51,6 @@ class MediaUploadQueueTest : public UploadFixture {
     media->enqueue(intakeId, QStringLiteral("u1"), item);
   }
 
-  std::unique_ptr<ProviderContainer> container;
   std::shared_ptr<MediaUploadQueue> queue;
   std::shared_ptr<QueuedUnitPhotosRepository> photos;
   std::shared_ptr<QueuedTradeInMediaRepository> media;

@@ -64,6 +64,8 @@ inline SaleInput threeLineSale(const QString &workspace = kShop) {
   return sale;
 }
 
+// Not on the test world: no container is made here, the sync is handed its writer, client, store, clock and
+// timers directly, and that hand-over is what these tests drive.
 class OutboxSyncFixture : public ::testing::Test {
  protected:
   void SetUp() override {

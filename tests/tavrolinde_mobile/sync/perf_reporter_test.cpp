@@ -27,6 +27,8 @@ class PerfReporterTest : public UploadFixture {
     UploadFixture::TearDown();
   }
 
+  // A container of the test's own beside the world's: a test keeps two alive at once, as two windows of the
+  // program on one device.
   std::unique_ptr<ProviderContainer> makeContainer(const QString &version) {
     return std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(secureStoreProvider, store), overrideWithValue(clockProvider, &clock),

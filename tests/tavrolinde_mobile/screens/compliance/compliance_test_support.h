@@ -4,16 +4,14 @@
 // and for the home whose documents folder receives the exports.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -22,6 +20,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -62,7 +61,7 @@ inline Json summaryJson() {
               {"pharmacist_on_duty", "Sabina Yasmin"}};
 }
 
-class ComplianceRig : public test::ScreenRig {
+class ComplianceRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ComplianceRig(bool signedIn = true, std::optional<AuthUser> user = std::nullopt) : ScreenRig(60) {
     registerBundledFonts();
@@ -72,21 +71,18 @@ class ComplianceRig : public test::ScreenRig {
     // Exports are saved in the documents folder of this home.
     savedHome_ = qgetenv("HOME");
     qputenv("HOME", systemTemp.path().toUtf8());
-    store_ = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs)),
-        overrideWithValue(currentUserProvider, user),
-    });
+    makeContainer({overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs))});
+    // Signed in the shop's workspace is active (its client talks to the loopback server), with `user`
+    // authenticated in it when one is given; signed out there is neither client nor user.
+    if (signedIn) {
+      const Workspace shop{QStringLiteral("shop"), server.origin()};
+      if (user) {
+        signIn(shop, *user);
+      } else {
+        test::activateWorkspace(*container, shop);
+      }
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/compliance", "/home/compliance/audit/:tab", "/home/compliance/licenses"}) {
       Route route;
@@ -183,15 +179,10 @@ class ComplianceRig : public test::ScreenRig {
 
   QTemporaryDir folder;
   QTemporaryDir systemTemp;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 
  private:
-  std::shared_ptr<SecureStore> store_;
   QByteArray savedTmp_;
   QByteArray savedHome_;
 };

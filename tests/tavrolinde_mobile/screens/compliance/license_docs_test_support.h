@@ -3,17 +3,14 @@
 // send the user, a file dialog that hands over the file the test names, and an owner "usr_1" with a PIN.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -21,6 +18,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -74,31 +72,23 @@ inline QByteArray pngBytes(int width = 240, int height = 160) {
   return png;
 }
 
-class LicenseDocsRig : public test::ScreenRig {
+class LicenseDocsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit LicenseDocsRig(bool signedIn = true) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 5, 14), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     AuthUser owner;
     owner.id = QStringLiteral("usr_1");
     owner.email = QStringLiteral("owner@shop.test");
     owner.role = QStringLiteral("owner");
     owner.hasPin = true;
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs)),
-        overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
-    });
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs))};
+    // Signed out the pages still know the owner (a sign-in without a workspace the program cannot make),
+    // but no workspace gives them a client.
+    if (!signedIn) overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)));
+    makeContainer(std::move(overrides));
+    if (signedIn) signIn(Workspace{QStringLiteral("shop"), server.origin()}, owner);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/compliance", "/home/compliance/licenses", "/home/compliance/licenses/new",
                                 "/home/compliance/licenses/:id", "/home/compliance/licenses/:id/edit"}) {
@@ -181,15 +171,8 @@ class LicenseDocsRig : public test::ScreenRig {
   int requestsTo(const char *method, const QString &path) const { return server.requestCount(QString::fromLatin1(method), path); }
 
   QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::license_docs_test

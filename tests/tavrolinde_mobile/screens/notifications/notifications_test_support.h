@@ -2,25 +2,24 @@
 // nobody signed in), fake time and a router that records where a tap leads.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/notifications/notifications_panel_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,24 +50,17 @@ inline Json page(const Json &items, const char *cursor = nullptr) {
   return data;
 }
 
-class BellRig : public test::ScreenRig {
+class BellRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit BellRig(bool signedIn = true) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWith(routerProvider, [this](Ref &) { return router; }),
-    });
+    makeContainer({overrideWith(routerProvider, [this](Ref &) { return router; })});
+    // The shop's workspace is active, nobody is authenticated in it: its client talks to the loopback server.
+    if (signedIn) {
+      test::activateWorkspace(*container, Workspace{QStringLiteral("shop"), server.origin()});
+      client = container->read(apiClientProvider);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/today", "/home/rx", "/home/orders", "/home/inventory", "/home/sales"}) {
       Route route;
@@ -114,16 +106,8 @@ class BellRig : public test::ScreenRig {
     return server.requestCount(QString::fromLatin1(method), QString::fromLatin1(path));
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<ApiClient> client;
-  std::unique_ptr<ProviderContainer> container;
+  std::shared_ptr<ApiClient> client;  // the active workspace's (none signed out)
   std::shared_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::notifications_test

@@ -3,7 +3,6 @@
 // type, and a router that records where the screens send the user.
 #pragma once
 
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -11,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/orders/order_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/orders/orders_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -20,11 +19,11 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
 
@@ -53,7 +52,7 @@ struct PrintRecord {
   std::shared_ptr<test::LoopbackHttpGate> hold;  // the job waits until this is released
 };
 
-class OrdersRig : public test::ScreenRig {
+class OrdersRig : public test::ScreenRig, public test::TestWorld {
  public:
   struct Options {
     bool signedIn = true;
@@ -64,13 +63,6 @@ class OrdersRig : public test::ScreenRig {
   explicit OrdersRig(Options options) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    store_ = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store_;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
     launcher = std::make_shared<FakeUrlLauncher>();
     std::shared_ptr<PrintRecord> record = printed;
     PdfPrintJob job = [record](QByteArray pdf, QString name) -> QCoro::Task<bool> {
@@ -81,16 +73,20 @@ class OrdersRig : public test::ScreenRig {
       if (record->throws) throw std::runtime_error("printer gone");
       co_return record->answer;
     };
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(activeWorkspaceProvider, options.signedIn ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})
-                                                                    : std::optional<Workspace>()),
-        overrideWithValue(businessTypeProvider, options.vertical),
+    std::vector<Override> overrides{
         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher)),
         overrideWithValue(emiInvoicePrintProvider, job),
-    });
+    };
+    // Signed out there is no workspace to carry the business type.
+    if (!options.signedIn) overrides.push_back(overrideWithValue(businessTypeProvider, options.vertical));
+    makeContainer(std::move(overrides));
+    // The shop's workspace is active, nobody is authenticated in it: its client talks to the loopback server.
+    if (options.signedIn) {
+      Workspace shop{QStringLiteral("shop"), server.origin()};
+      shop.businessType = businessVerticalWireName(options.vertical);
+      test::activateWorkspace(*container, shop);
+      client = container->read(apiClientProvider);
+    }
     std::vector<Route> routes;
     for (const char *pattern : {"/home/more", "/home/orders", "/home/orders/:id", "/home/settings/domains", "/home/rx/server/:id"}) {
       Route route;
@@ -144,18 +140,10 @@ class OrdersRig : public test::ScreenRig {
     click(name);
   }
 
-  QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<ApiClient> client;
+  std::shared_ptr<ApiClient> client;  // the active workspace's (none signed out)
   std::shared_ptr<FakeUrlLauncher> launcher;
   std::shared_ptr<PrintRecord> printed = std::make_shared<PrintRecord>();
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
-
- private:
-  std::shared_ptr<SecureStore> store_;
 };
 
 }  // namespace tavro::orders_test

@@ -5,13 +5,10 @@
 #pragma once
 
 #include "tests/support/event_loop.h"
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/exports.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -21,6 +18,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include <QAbstractButton>
@@ -48,32 +46,28 @@ struct AreaOptions {
   QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(20, 0), QTimeZone::utc());
 };
 
-class ReportsAreaRig : public test::ScreenRig {
+class ReportsAreaRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ReportsAreaRig(AreaOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(options.now);
     exportFolder = QDir(folder.path()).filePath(QStringLiteral("exports"));
     QDir().mkpath(exportFolder);
-    store = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    api = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     dialogs->saveFolder = folder.path();
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWith(apiClientProvider, [this](Ref &ref) { return ref.watch(workspaceClient); }),
+    std::vector<Override> overrides{
         overrideWith(exportFolderProvider, [this](Ref &) { return exportFolder; }),
-        overrideWithValue(businessTypeProvider, options.vertical),
         overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    });
-    if (options.signedIn) container->set(workspaceClient, api);
+    };
+    // Signed out there is no workspace to carry the vertical.
+    if (!options.signedIn) overrides.push_back(overrideWithValue(businessTypeProvider, options.vertical));
+    makeContainer(std::move(overrides));
+    // The shop's workspace is active, nobody is authenticated in it: its client talks to the loopback server.
+    if (options.signedIn) {
+      Workspace shop{QStringLiteral("shop"), server.origin()};
+      shop.businessType = businessVerticalWireName(options.vertical);
+      test::activateWorkspace(*container, shop);
+    }
     std::vector<Route> routes;
     const char *const named[][2] = {{"/home/reports", "reports"},
                                     {"/home/today", "today"},
@@ -106,9 +100,6 @@ class ReportsAreaRig : public test::ScreenRig {
   Screen *open(bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 900}) {
     return show([&](QWidget *parent) { return new Screen(*container, router.get(), parent); }, size, bengali, brightness);
   }
-
-  // A different workspace's client (nullptr: signed out).
-  void switchClient(std::shared_ptr<ApiClient> next) { container->set(workspaceClient, std::move(next)); }
 
   QList<LoopbackHttpRequest> requests(const char *method, const char *path) const {
     return server.requestsTo(QString::fromLatin1(method), QString::fromLatin1(path));
@@ -143,18 +134,9 @@ class ReportsAreaRig : public test::ScreenRig {
     return notice ? notice->property("displayMs").toInt() : -1;
   }
 
-  inline static const StateProvider<std::shared_ptr<ApiClient>> workspaceClient{QStringLiteral("reportsAreaWorkspaceClient"),
-                                                                                 [](Ref &) { return std::shared_ptr<ApiClient>(); }};
-
   QTemporaryDir folder;
   QString exportFolder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<ApiClient> api;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };
 

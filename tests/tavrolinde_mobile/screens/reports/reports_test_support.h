@@ -14,10 +14,10 @@
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen_p.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_screen_p.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_screen_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -26,7 +26,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
-#include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -58,44 +58,41 @@ struct RigOptions {
   QString branchId = QStringLiteral("brn_1");
 };
 
-class ReportsRig : public test::ScreenRig {
+class ReportsRig : public test::ScreenRig, public test::TestWorld {
  public:
   explicit ReportsRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(4, 0), Qt::UTC));
-    store = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = options.slug;
-    config.store = store;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
-    database = databaseFile.open(clock);
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     dialogs->saveFolder = folder.path();
-    std::optional<AuthUser> user;
-    if (options.signedIn) {
-      user.emplace();
-      user->id = QStringLiteral("usr_1");
-      user->name = QStringLiteral("Rahim Uddin");
-      user->role = QStringLiteral("owner");
-      user->hasPin = true;
-    }
     BranchContext branch;
     branch.branchId = options.branchId;
     branch.businessName = QStringLiteral("Shapla Pharmacy");
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(appDatabaseProvider, database),
-        overrideWithValue(currentUserProvider, user),
-        overrideWithValue(activeWorkspaceProvider,
-                          options.signedIn ? std::optional<Workspace>(Workspace{options.slug, server.origin()}) : std::optional<Workspace>()),
+    AuthUser user;
+    user.id = QStringLiteral("usr_1");
+    user.name = QStringLiteral("Rahim Uddin");
+    user.role = QStringLiteral("owner");
+    user.hasPin = true;
+    const Workspace shop{options.slug, server.origin()};
+    std::vector<Override> overrides{
         overrideWithValue(branchContextProvider, std::optional<BranchContext>(branch)),
         overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-    });
+    };
+    // A workspace without a slug ("no shop selected") is none the program saves or signs in to: it is put in
+    // as it stands, with a client on the empty slug and the owner beside it.
+    const bool withoutSlug = options.signedIn && options.slug.isEmpty();
+    if (withoutSlug) {
+      ApiClient::Config config;
+      config.workerUrl = server.origin();
+      config.store = secrets.store;
+      config.timers = &timers;
+      overrides.push_back(overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config))));
+      overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(shop)));
+      overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)));
+    }
+    makeContainer(std::move(overrides));
+    // Signed in as the shop's owner; signed out there is no workspace, so no client and no user.
+    if (options.signedIn && !withoutSlug) signIn(shop, user);
     std::vector<Route> routes;
     for (const char *pattern : {"/home/reports", "/home/today", "/home/reports/shift", "/home/reports/shift/history", "/home/reports/z-report"}) {
       Route route;
@@ -120,7 +117,6 @@ class ReportsRig : public test::ScreenRig {
     closeWindow();
     router.reset();
     container.reset();
-    database->close();
   }
 
   ShiftScreen *openShift(bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 760}) {
@@ -188,14 +184,9 @@ class ReportsRig : public test::ScreenRig {
   }
 
   QTemporaryDir folder;
-  test::TempAppDatabase databaseFile;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<SecureStore> store;
-  std::shared_ptr<AppDatabase> database;
+  // The world's store, under the name the tests reach it by.
+  std::shared_ptr<SecureStore> &store = secrets.store;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
 };
 

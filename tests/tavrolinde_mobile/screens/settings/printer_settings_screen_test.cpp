@@ -13,7 +13,6 @@
 #include "tests/support/cups_server.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
-#include "tests/support/temp_database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -456,11 +455,10 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.role);
-    test::TempAppDatabase folder;
-    const std::shared_ptr<AppDatabase> database = folder.open();
     auto hardware = std::make_shared<FakePosHardware>();
     hardware->drawer = FakePosHardware::Drawer::opens;
-    PrinterPageFixture f({.hardware = hardware, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions}, .database = database});
+    PrinterPageFixture f({.hardware = hardware, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions}});
+    const std::shared_ptr<AppDatabase> database = f.database;
     test::awaitTask(f.secrets.store->write(QStringLiteral("device_id_shanti"), QStringLiteral("dev_counter_2")));
     f.openPage();
     ASSERT_NE(f.shown("cash-drawer-section"), nullptr);

@@ -19,11 +19,6 @@
 namespace tavro::settings_test {
 
 // A folder for a database of the test's own, which outlives the fixture that keeps it open.
-struct ThemeFolder {
-  QTemporaryDir folder;
-  QString path() const { return folder.filePath(QStringLiteral("pos.sqlite3")); }
-};
-
 class ThemeGalleryFixture : public StoreSettingsFixture {
  public:
   explicit ThemeGalleryFixture(SettingsSetup setup = {}, const Json &siteConfig = Json::object(), const Json &tenant = Json{{"theme_id", "warm"}})

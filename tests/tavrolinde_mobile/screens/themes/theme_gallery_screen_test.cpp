@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/themes.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
+#include "tests/support/temp_database.h"
 
 #include <QCryptographicHash>
 #include <qcoro/qcorotimer.h>
@@ -234,8 +235,9 @@ TEST(ThemeGallery, OpenedDirectlyItStaysAfterAnApplyAndItsBackGoesToSettings) {
 }
 
 TEST(ThemeGallery, AnApplyWhileTheDatabaseOpensSaysTheOutboxIsNotReady) {
-  ThemeFolder folder;
-  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path());
+  // A database of the test's own, held back from the page for a while.
+  test::TempAppDatabase file;
+  const std::shared_ptr<AppDatabase> database = file.open();
   SettingsSetup setup;
   setup.extra.push_back(overrideWith(appDatabaseProvider, [database](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
     co_await QCoro::sleepFor(std::chrono::seconds(4));
@@ -254,7 +256,6 @@ TEST(ThemeGallery, AnApplyWhileTheDatabaseOpensSaysTheOutboxIsNotReady) {
     f.settleUntil([&] { return readyAppDatabase(f.container.read(appDatabaseProvider)) != nullptr; });
   }
   EXPECT_TRUE(database->connection().query(QStringLiteral("SELECT id FROM outbox WHERE kind = 'theme.apply'")).empty());
-  database->close();
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "tests/support/event_loop.h"
-#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -21,6 +20,7 @@
 #include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/test_world.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include <QCoreApplication>
@@ -47,33 +47,29 @@ struct AnalyticsOptions {
   bool throwingShare = false;
 };
 
-class AnalyticsRig : public test::ScreenRig {
+class AnalyticsRig : public test::ScreenRig, public test::TestWorld {
  public:
-  explicit AnalyticsRig(AnalyticsOptions options = {}) : ScreenRig(60) {
+  explicit AnalyticsRig(AnalyticsOptions options = {}) : ScreenRig(60), signedIn_(options.signedIn) {
     registerBundledFonts();
     clock.setNow(options.now);
-    store = std::make_shared<SecureStore>(folder.path());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    api = std::make_shared<ApiClient>(std::move(config));
     dialogs = std::make_shared<test::FakeMediaDialogs>();
     dialogs->saveFolder = folder.path();
     // A share bridge that fails by throwing, as a broken platform layer might.
     if (options.throwingShare) dialogs->whileSaving = [] { throw std::runtime_error("share bridge exploded"); };
     std::shared_ptr<MediaDialogs> bridge = dialogs;
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-        overrideWithValue(secureStoreProvider, store),
-        overrideWith(apiClientProvider, [](Ref &ref) { return ref.watch(workspaceClient); }),
-        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(verticalState); }),
-        overrideWithValue(mediaDialogsProvider, bridge),
-    });
-    container->set(verticalState, options.vertical);
-    if (options.signedIn) container->set(workspaceClient, api);
+    std::vector<Override> overrides{overrideWithValue(mediaDialogsProvider, bridge)};
+    // Signed out there is no workspace to carry the vertical: the rig's own state does.
+    if (!signedIn_) overrides.push_back(overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(verticalState); }));
+    makeContainer(std::move(overrides));
+    if (signedIn_) {
+      // The shop's workspace is active, nobody is authenticated in it: its client talks to the loopback server.
+      Workspace shop{QStringLiteral("shop"), server.origin()};
+      shop.businessType = businessVerticalWireName(options.vertical);
+      test::activateWorkspace(*container, shop);
+      api = container->read(apiClientProvider);
+    } else {
+      container->set(verticalState, options.vertical);
+    }
     router = std::make_unique<Router>(*container, buildShellRoutes(), RouteRedirect{});
     router->go(QStringLiteral("/home/reports/analytics"));
   }
@@ -92,8 +88,13 @@ class AnalyticsRig : public test::ScreenRig {
     return show(make, size, bengali, brightness);
   }
 
-  void setVertical(BusinessVertical vertical) { container->set(verticalState, vertical); }
-  void signOut() { container->set(workspaceClient, std::shared_ptr<ApiClient>()); }
+  void setVertical(BusinessVertical vertical) {
+    if (signedIn_) {
+      test::activateVertical(*container, vertical);
+    } else {
+      container->set(verticalState, vertical);
+    }
+  }
 
   QList<LoopbackHttpRequest> requests(const char *path) const { return server.requestsTo(QStringLiteral("GET"), QString::fromLatin1(path)); }
   void flushDeletes() const { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -130,20 +131,17 @@ class AnalyticsRig : public test::ScreenRig {
   }
   QString snack() const { return snackText(); }
 
-  inline static const StateProvider<std::shared_ptr<ApiClient>> workspaceClient{QStringLiteral("analyticsWorkspaceClient"),
-                                                                                 [](Ref &) { return std::shared_ptr<ApiClient>(); }};
   inline static const StateProvider<BusinessVertical> verticalState{QStringLiteral("analyticsVertical"),
                                                                      [](Ref &) { return BusinessVertical::virarozi; }};
 
   QTemporaryDir folder;
-  test::FakeClock &clock = *new test::FakeClock;
-  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
-  test::LoopbackHttpServer server;
-  std::shared_ptr<SecureStore> store;
+  // The active workspace's client (none signed out), for a second container of a test's own.
   std::shared_ptr<ApiClient> api;
   std::shared_ptr<test::FakeMediaDialogs> dialogs;
-  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;
+
+ private:
+  bool signedIn_;
 };
 
 }  // namespace tavro::analytics_test
