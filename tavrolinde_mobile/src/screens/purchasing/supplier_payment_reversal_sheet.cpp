@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
