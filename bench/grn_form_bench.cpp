@@ -19,7 +19,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

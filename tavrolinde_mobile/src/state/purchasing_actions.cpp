@@ -11,6 +11,8 @@
 
 #include <QUuid>
 
+#include <functional>
+
 namespace tavro {
 
 namespace purchasing_actions_detail {
@@ -41,14 +43,53 @@ Json textOrNull(const std::optional<QString> &value) {
   return utf8FromQString(*value);
 }
 
+QString nowText(Ref &ref) { return isoUtcNow(*ref.read(clockProvider)); }
+
+// When and by whom: `at` is `when`, `by` the signed-in actor (null when nobody is signed in).
+void putStamp(Json &payload, Ref &ref, const char *at, const QString &when, const char *by) {
+  putText(payload, at, when);
+  payload[by] = textOrNull(currentActorId(ref));
+}
+
+// The manager's PIN attestation: the PIN's hash for that manager, and who the manager is.
+void putManagerPin(Json &payload, const QString &manager, const QString &pin) {
+  putText(payload, "manager_pin_hash", purchasingPinHash(manager, pin));
+  putText(payload, "manager_user_id", manager);
+}
+
 // A create row: the client's temporary id, the form's fields, then when and by whom it was made.
 Json createRow(Ref &ref, const QString &tempId, const Json &fields) {
   Json payload = Json::object();
   putText(payload, "client_temp_id", tempId);
   append(payload, fields);
-  putText(payload, "created_at", isoUtcNow(*ref.read(clockProvider)));
-  payload["created_by"] = textOrNull(currentActorId(ref));
+  putStamp(payload, ref, "created_at", nowText(ref), "created_by");
   return payload;
+}
+
+// A row about one purchase order, queued for the active workspace: the order's id, then what `fill` puts.
+PurchasingActionResult orderRow(Ref &ref, const QString &kind, const QString &poId, const std::function<void(Json &)> &fill) {
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref);
+  if (!workspace) return Err(purchasingNoWorkspace());
+  Json payload = Json::object();
+  putText(payload, "po_id", poId);
+  fill(payload);
+  return enqueuePurchasingRows(ref, {{kind, payload}}, *workspace, poId);
+}
+
+// A manager's decision on a purchase order (the PIN already checked as given): the order's id, the manager's
+// attestation, the reason when there is one, and when.
+PurchasingActionResult managerOrderRow(Ref &ref, const QString &kind, const QString &poId, const QString &pin,
+                                       const std::optional<QString> &reason) {
+  const std::optional<QString> workspace = currentWorkspaceSlug(ref);
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const std::optional<QString> actor = currentActorId(ref);
+  if (!actor) return Err(purchasingMissingActor());
+  Json payload = Json::object();
+  putText(payload, "po_id", poId);
+  putManagerPin(payload, *actor, pin);
+  if (reason) putText(payload, "reason", *reason);
+  putText(payload, "updated_at", nowText(ref));
+  return enqueuePurchasingRows(ref, {{kind, payload}}, *workspace, poId);
 }
 
 }  // namespace purchasing_actions_detail
@@ -210,12 +251,8 @@ PurchasingActionResult PurchasingActionsController::updateSupplier(const QString
   Json payload = Json::object();
   pad::putText(payload, "supplier_id", supplierId);
   payload["fields"] = std::move(fields);
-  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["updated_by"] = pad::textOrNull(currentActorId(ref_));
-  if (balanceChanged) {
-    pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, *pin));
-    pad::putText(payload, "manager_user_id", *actor);
-  }
+  pad::putStamp(payload, ref_, "updated_at", pad::nowText(ref_), "updated_by");
+  if (balanceChanged) pad::putManagerPin(payload, *actor, *pin);
   return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.update"), payload}}, *workspace, supplierId);
 }
 
@@ -229,7 +266,7 @@ PurchasingActionResult PurchasingActionsController::archiveSupplier(const QStrin
   pad::putText(payload, "supplier_id", supplierId);
   payload["reason"] = "archived from mobile";
   pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
-  pad::putText(payload, "archived_at", isoUtcNow(*ref_.read(clockProvider)));
+  pad::putText(payload, "archived_at", pad::nowText(ref_));
   pad::putText(payload, "archived_by", *actor);
   return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.archive"), payload}}, *workspace, supplierId);
 }
@@ -244,95 +281,55 @@ PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const Pu
   const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString poId = pad::temporaryId("po_");
-  const QString stamp = isoUtcNow(*ref_.read(clockProvider));
+  const QString stamp = pad::nowText(ref_);
   Json create = Json::object();
   pad::putText(create, "id", poId);
   pad::putText(create, "client_temp_id", pad::temporaryId("po_tmp_"));
   pad::append(create, input.toJson());
-  pad::putText(create, "created_at", stamp);
-  create["created_by"] = pad::textOrNull(currentActorId(ref_));
+  pad::putStamp(create, ref_, "created_at", stamp, "created_by");
   QList<std::pair<QString, Json>> rows = {{QStringLiteral("po.create"), create}};
   // Created and sent in one transaction: an order is never reported sent while its send row is missing.
   if (alsoSend) {
     Json send = Json::object();
     pad::putText(send, "po_id", poId);
-    pad::putText(send, "sent_at", stamp);
-    send["sent_by"] = pad::textOrNull(currentActorId(ref_));
+    pad::putStamp(send, ref_, "sent_at", stamp, "sent_by");
     rows.append({QStringLiteral("po.send"), send});
   }
   return enqueuePurchasingRows(ref_, rows, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::submitPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.submit"), payload}}, *workspace, poId);
+  return pad::orderRow(ref_, QStringLiteral("po.submit"), poId, [this](Json &payload) { pad::putText(payload, "updated_at", pad::nowText(ref_)); });
 }
 
 PurchasingActionResult PurchasingActionsController::sendPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "sent_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["sent_by"] = pad::textOrNull(currentActorId(ref_));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.send"), payload}}, *workspace, poId);
+  return pad::orderRow(ref_, QStringLiteral("po.send"), poId,
+                       [this](Json &payload) { pad::putStamp(payload, ref_, "sent_at", pad::nowText(ref_), "sent_by"); });
 }
 
 PurchasingActionResult PurchasingActionsController::approvePurchaseOrder(const QString &poId, const QString &pin,
                                                                          const std::optional<QString> &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = currentActorId(ref_);
-  if (!actor) return Err(purchasingMissingActor());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
-  pad::putText(payload, "manager_user_id", *actor);
-  if (reason && !pad::isBlank(*reason)) pad::putText(payload, "reason", trimText(*reason));
-  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.approve"), payload}}, *workspace, poId);
+  return pad::managerOrderRow(ref_, QStringLiteral("po.approve"), poId, pin,
+                              reason && !pad::isBlank(*reason) ? std::optional<QString>(trimText(*reason)) : std::nullopt);
 }
 
 PurchasingActionResult PurchasingActionsController::rejectPurchaseOrder(const QString &poId, const QString &pin,
                                                                         const QString &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
   if (pad::isBlank(reason)) return Err(pad::invalid("A rejection reason is required"));
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = currentActorId(ref_);
-  if (!actor) return Err(purchasingMissingActor());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
-  pad::putText(payload, "manager_user_id", *actor);
-  pad::putText(payload, "reason", trimText(reason));
-  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.reject"), payload}}, *workspace, poId);
+  return pad::managerOrderRow(ref_, QStringLiteral("po.reject"), poId, pin, trimText(reason));
 }
 
 PurchasingActionResult PurchasingActionsController::cancelPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  payload["reason"] = "cancelled from mobile";
-  pad::putText(payload, "cancelled_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["cancelled_by"] = pad::textOrNull(currentActorId(ref_));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.cancel"), payload}}, *workspace, poId);
+  return pad::orderRow(ref_, QStringLiteral("po.cancel"), poId, [this](Json &payload) {
+    payload["reason"] = "cancelled from mobile";
+    pad::putStamp(payload, ref_, "cancelled_at", pad::nowText(ref_), "cancelled_by");
+  });
 }
 
 PurchasingActionResult PurchasingActionsController::reopenPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = currentWorkspaceSlug(ref_);
-  if (!workspace) return Err(purchasingNoWorkspace());
-  Json payload = Json::object();
-  pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.reopen"), payload}}, *workspace, poId);
+  return pad::orderRow(ref_, QStringLiteral("po.reopen"), poId, [this](Json &payload) { pad::putText(payload, "updated_at", pad::nowText(ref_)); });
 }
 
 PurchasingActionResult PurchasingActionsController::createSupplierInvoice(const SupplierInvoiceFormInput &input) {

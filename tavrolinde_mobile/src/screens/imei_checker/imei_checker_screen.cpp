@@ -12,6 +12,8 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -39,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <optional>
 
 namespace tavro {
 
@@ -50,12 +53,9 @@ using namespace imei_checker_detail;
 constexpr auto kPollEvery = 2000ms;
 constexpr int kPollLimitMs = 30000;
 
-QLabel *label(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
-  auto *made = new QLabel(text, parent);
-  made->setTextFormat(Qt::PlainText);
+QLabel *label(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
+  QLabel *made = plainTextLabel(text, style, tone, parent, weight);
   made->setWordWrap(true);
-  made->setFont(font);
-  bindTextColor(made, tone);
   return made;
 }
 
@@ -80,17 +80,6 @@ QWidget *noServicesState(bool bn, QWidget *parent) {
   return state;
 }
 
-QToolButton *barButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setAutoRaise(true);
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setIconSize({20, 20});
-  button->setMinimumSize(40, 40);
-  button->setToolTip(tip);
-  return button;
-}
-
 // One purchasable check; a tap chooses it unless it is unavailable.
 class ServiceCard final : public TonePanel {
  public:
@@ -104,17 +93,17 @@ class ServiceCard final : public TonePanel {
     row->setSpacing(12);
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
-    QLabel *name = label(cleanServiceName(service.displayName), kitFont(theme.titleSmall, QFont::DemiBold), ColorToken::fg, this);
+    QLabel *name = label(cleanServiceName(service.displayName), theme.titleSmall, ColorToken::fg, this, QFont::DemiBold);
     name->setObjectName(QStringLiteral("imei-service-name"));
     left->addWidget(name);
     if (!service.description.isEmpty()) {
-      QLabel *description = label(service.description, kitFont(theme.bodySmall), ColorToken::fgMuted, this);
+      QLabel *description = label(service.description, theme.bodySmall, ColorToken::fgMuted, this);
       description->setObjectName(QStringLiteral("imei-service-description"));
       description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
       left->addWidget(description);
     }
     if (const std::optional<QString> id = leadingServiceId(service.displayName)) {
-      QLabel *number = label(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + toBengaliDigits(*id, bn), kitFont(theme.labelSmall),
+      QLabel *number = label(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + toBengaliDigits(*id, bn), theme.labelSmall,
                              ColorToken::fgSubtle, this);
       number->setObjectName(QStringLiteral("imei-service-id"));
       left->addWidget(number);
@@ -123,7 +112,7 @@ class ServiceCard final : public TonePanel {
     auto *right = new QVBoxLayout;
     right->setSpacing(4);
     if (available) {
-      QLabel *price = label(imeiMoney(service.tenantPriceMinor, bn), kitFont(theme.titleMedium, QFont::Bold), ColorToken::fg, this);
+      QLabel *price = label(imeiMoney(service.tenantPriceMinor, bn), theme.titleMedium, ColorToken::fg, this, QFont::Bold);
       price->setObjectName(QStringLiteral("imei-service-price"));
       price->setWordWrap(false);
       price->setAlignment(Qt::AlignRight);
@@ -132,8 +121,8 @@ class ServiceCard final : public TonePanel {
       auto *pill = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, this);
       auto *pillRow = new QHBoxLayout(pill);
       pillRow->setContentsMargins(10, 3, 10, 3);
-      QLabel *text = label(trEnBn(bn, QStringLiteral("Unavailable"), QStringLiteral("অনুপলব্ধ")), kitFont(theme.labelSmall, QFont::DemiBold),
-                           ColorToken::fgMuted, pill);
+      QLabel *text = label(trEnBn(bn, QStringLiteral("Unavailable"), QStringLiteral("অনুপলব্ধ")), theme.labelSmall,
+                           ColorToken::fgMuted, pill, QFont::DemiBold);
       text->setObjectName(QStringLiteral("imei-service-unavailable"));
       text->setWordWrap(false);
       pillRow->addWidget(text);
@@ -189,20 +178,12 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  QToolButton *back = icsd::barButton(QStringLiteral("imei-back"), QStringLiteral("arrow-left"),
-                                      trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), this);
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (!router_) return;
-    if (router_->canPop()) {
-      router_->pop();
-    } else {
-      router_->go(container_.read(landingRouteProvider));
-    }
-  });
-  QToolButton *reload = icsd::barButton(QStringLiteral("imei-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *back = pageBackButton(QStringLiteral("imei-back"), trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), router_,
+                                     [&container] { return container.read(landingRouteProvider); }, this);
+  QToolButton *reload = pageBarButton(QStringLiteral("imei-refresh"), QStringLiteral("arrow-clockwise"),
                                         trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")), this);
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("imei.refresh")); });
-  QToolButton *history = icsd::barButton(QStringLiteral("imei-history"), QStringLiteral("clock-history"),
+  QToolButton *history = pageBarButton(QStringLiteral("imei-history"), QStringLiteral("clock-history"),
                                          trEnBn(bn, QStringLiteral("History"), QStringLiteral("ইতিহাস")), this);
   connect(history, &QToolButton::clicked, this, [this] {
     if (router_) router_->push(QStringLiteral("/home/imei-checker/history"));
@@ -252,9 +233,9 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   heroRow->addWidget(heroIcon, 0, Qt::AlignTop);
   auto *heroText = new QVBoxLayout;
   heroText->setSpacing(4);
-  heroText->addWidget(words.add(icsd::label(QString(), kitFont(theme.titleMedium, QFont::Bold), ColorToken::fg, hero),
+  heroText->addWidget(words.add(icsd::label(QString(), theme.titleMedium, ColorToken::fg, hero, QFont::Bold),
                                 QStringLiteral("Verify before you buy"), QStringLiteral("কেনার আগে যাচাই করুন")));
-  heroText->addWidget(words.add(icsd::label(QString(), kitFont(theme.bodyMedium), ColorToken::fgMuted, hero),
+  heroText->addWidget(words.add(icsd::label(QString(), theme.bodyMedium, ColorToken::fgMuted, hero),
                                 QStringLiteral("Check carrier lock, warranty, SIM-lock and iCloud status — a small fee per check."),
                                 QStringLiteral("ক্যারিয়ার লক, ওয়ারেন্টি, সিম-লক ও আইক্লাউড স্ট্যাটাস যাচাই করুন — প্রতি চেকে সামান্য ফি।")));
   heroRow->addLayout(heroText, 1);
@@ -276,7 +257,7 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   auto *imeiColumn = new QVBoxLayout(imeiSection_);
   imeiColumn->setContentsMargins(0, 6, 0, 0);
   imeiColumn->setSpacing(6);
-  imeiColumn->addWidget(words.add(icsd::label(QString(), kitFont(theme.titleSmall, QFont::DemiBold), ColorToken::fg, imeiSection_),
+  imeiColumn->addWidget(words.add(icsd::label(QString(), theme.titleSmall, ColorToken::fg, imeiSection_, QFont::DemiBold),
                                   QStringLiteral("Enter the device IMEI"), QStringLiteral("ডিভাইসের আইএমইআই লিখুন")));
   imei_ = new QLineEdit(imeiSection_);
   imei_->setObjectName(QStringLiteral("imei-input"));
@@ -293,15 +274,15 @@ ImeiCheckerScreen::ImeiCheckerScreen(ProviderContainer &container, Router *route
   imei_->setMinimumHeight(52);
   imeiColumn->addWidget(imei_);
   auto *underField = new QHBoxLayout;
-  imeiError_ = icsd::label(QString(), kitFont(theme.bodySmall), ColorToken::danger, imeiSection_);
+  imeiError_ = icsd::label(QString(), theme.bodySmall, ColorToken::danger, imeiSection_);
   imeiError_->setObjectName(QStringLiteral("imei-input-error"));
   underField->addWidget(imeiError_, 1);
-  imeiCounter_ = icsd::label(QStringLiteral("0/15"), kitFont(theme.labelSmall), ColorToken::fgMuted, imeiSection_);
+  imeiCounter_ = icsd::label(QStringLiteral("0/15"), theme.labelSmall, ColorToken::fgMuted, imeiSection_);
   imeiCounter_->setObjectName(QStringLiteral("imei-input-counter"));
   imeiCounter_->setWordWrap(false);
   underField->addWidget(imeiCounter_, 0, Qt::AlignTop | Qt::AlignRight);
   imeiColumn->addLayout(underField);
-  imeiColumn->addWidget(words.add(icsd::label(QString(), kitFont(theme.bodySmall), ColorToken::fgMuted, imeiSection_),
+  imeiColumn->addWidget(words.add(icsd::label(QString(), theme.bodySmall, ColorToken::fgMuted, imeiSection_),
                                   QStringLiteral("Dial *#06# on the phone to find its IMEI."),
                                   QStringLiteral("ফোনের ডায়াল প্যাডে *#06# চেপে আইএমইআই বের করুন।")));
   pay_ = new QPushButton(imeiSection_);
@@ -440,7 +421,7 @@ void ImeiCheckerScreen::renderChoice() {
   imeiSection_->setVisible(!services.isEmpty());
   if (!services.isEmpty()) {
     servicesHost_->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Choose a check"), QStringLiteral("একটি চেক বেছে নিন")),
-                                         kitFont(kitTextTheme().titleSmall, QFont::DemiBold), ColorToken::fg, choice_));
+                                         kitTextTheme().titleSmall, ColorToken::fg, choice_, QFont::DemiBold));
   }
   for (const ImeiCheckService &service : services) {
     const bool selected = selected_ && selected_->serviceId == service.serviceId;
@@ -480,7 +461,7 @@ void ImeiCheckerScreen::renderOrder() {
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(icsd::label(trEnBn(bn, QStringLiteral("Complete the payment in your browser — the result appears here when you return."),
                                       QStringLiteral("ব্রাউজারে পেমেন্ট সম্পন্ন করুন — অ্যাপে ফিরলে এখানে ফলাফল দেখানো হবে।")),
-                               kitFont(kitTextTheme().bodyMedium), ColorToken::fgMuted, box),
+                               kitTextTheme().bodyMedium, ColorToken::fgMuted, box),
                    1);
     orderHost_->addWidget(box);
   } else if (loadingOrder_ && !order_) {

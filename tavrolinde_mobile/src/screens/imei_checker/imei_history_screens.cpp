@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -47,17 +48,6 @@ namespace imei_history_screens_detail {
 using namespace imei_checker_detail;
 
 constexpr int kRowsPerColumn = 50;
-
-QToolButton *barButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setAutoRaise(true);
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setIconSize({20, 20});
-  button->setMinimumSize(40, 40);
-  button->setToolTip(tip);
-  return button;
-}
 
 QString dhakaTime(qint64 seconds, bool bn) {
   return formatDhakaDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
@@ -282,16 +272,10 @@ ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = ihsd::barButton(key + QStringLiteral("-back"), QStringLiteral("arrow-left"), QString(), this);
-  connect(back, &QToolButton::clicked, this, [this, fallbackRoute] {
-    if (!router_) return;
-    if (router_->canPop()) {
-      router_->pop();
-    } else {
-      router_->go(fallbackRoute.isEmpty() ? container_.read(landingRouteProvider) : fallbackRoute);
-    }
-  });
-  QToolButton *reload = ihsd::barButton(key + QStringLiteral("-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
+  QToolButton *back = pageBackButton(key + QStringLiteral("-back"), QString(), router_, [&container, fallbackRoute] {
+    return fallbackRoute.isEmpty() ? container.read(landingRouteProvider) : fallbackRoute;
+  }, this);
+  QToolButton *reload = pageBarButton(key + QStringLiteral("-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   connect(reload, &QToolButton::clicked, this, [this] { startRefresh(); });
   auto *header = new BusinessPageHeader(QString(), QString(), {reload}, back, this);
   outer->addWidget(header);

@@ -5,19 +5,18 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/window_notice.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar_tone.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -30,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <optional>
 #include <exception>
 
 namespace tavro {
@@ -42,12 +42,9 @@ using namespace imei_checker_detail;
 constexpr auto kPollEvery = 2000ms;
 constexpr int kPollLimitMs = 30000;
 
-QLabel *walletLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+QLabel *walletLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
+  QLabel *label = plainTextLabel(text, style, tone, parent, weight);
   label->setWordWrap(true);
-  label->setFont(font);
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -58,13 +55,7 @@ using imei_checker_detail::imeiMoney;
 using imei_checker_detail::topupAmountMinor;
 
 void imeiSnack(QWidget *context, const QString &message, bool danger) {
-  if (!context || !context->window()) return;
-  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context->window());
-  if (danger) {
-    showAppSnackBarDangerVia(messenger, ViraroziColors::of(context), message);
-  } else {
-    showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
-  }
+  showWindowNotice(context, message, danger);
 }
 
 bool imeiLaunchPaymentPage(ProviderContainer &container, const QUrl &url, const QString &context) {
@@ -91,10 +82,10 @@ ImeiTopupSheet::ImeiTopupSheet(const ImeiWalletSummary &wallet, bool bn, std::fu
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(12);
   column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Load wallet balance"), QStringLiteral("ওয়ালেটে টাকা লোড করুন")),
-                                      kitFont(theme.titleLarge, QFont::Bold), ColorToken::fg, this));
+                                      theme.titleLarge, ColorToken::fg, this, QFont::Bold));
   column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Pay once via SSLCommerz — the balance is added instantly after payment."),
                                              QStringLiteral("SSLCommerz দিয়ে একবার পেমেন্ট করুন — সাথে সাথেই ব্যালেন্স যোগ হবে।")),
-                                      kitFont(theme.bodyMedium), ColorToken::fgMuted, this));
+                                      theme.bodyMedium, ColorToken::fgMuted, this));
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);
   for (const qint64 preset : kPresets) {
@@ -111,13 +102,13 @@ ImeiTopupSheet::ImeiTopupSheet(const ImeiWalletSummary &wallet, bool bn, std::fu
   column->addLayout(chips);
 
   column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Or enter an amount (Tk)"), QStringLiteral("অথবা পরিমাণ লিখুন (টাকা)")),
-                                      kitFont(theme.labelMedium), ColorToken::fgMuted, this));
+                                      theme.labelMedium, ColorToken::fgMuted, this));
   field_->setObjectName(QStringLiteral("imei-topup-custom"));
   field_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 300"), QStringLiteral("যেমন ৩০০")));
   field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   field_->setMinimumHeight(44);
   column->addWidget(field_);
-  error_ = iwcd::walletLabel(QString(), kitFont(theme.bodySmall), ColorToken::danger, this);
+  error_ = iwcd::walletLabel(QString(), theme.bodySmall, ColorToken::danger, this);
   error_->setObjectName(QStringLiteral("imei-topup-error"));
   column->addWidget(error_);
 
@@ -186,7 +177,7 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel *title = iwcd::walletLabel(trEnBn(bn, QStringLiteral("Wallet balance"), QStringLiteral("ওয়ালেট ব্যালেন্স")),
-                                    kitFont(theme.labelMedium), ColorToken::fgMuted, card);
+                                    theme.labelMedium, ColorToken::fgMuted, card);
   texts->addWidget(title);
   balanceHost_ = new QWidget(card);
   auto *balanceLayout = new QHBoxLayout(balanceHost_);
@@ -220,7 +211,7 @@ ImeiWalletCard::ImeiWalletCard(ProviderContainer &container, Router *router, QWi
                   QStringLiteral("Load money once, run checks without paying each time. If the balance doesn't cover a check, you only pay the difference."),
                   QStringLiteral("একবার টাকা লোড করুন, প্রতিবার পেমেন্ট ছাড়াই চেক চালান। ব্যালেন্সে না কুলালে শুধু বাকিটা দিলেই হবে।"));
   };
-  QLabel *explained = iwcd::walletLabel(note(bn), kitFont(theme.bodySmall), ColorToken::fgMuted, card);
+  QLabel *explained = iwcd::walletLabel(note(bn), theme.bodySmall, ColorToken::fgMuted, card);
   column->addWidget(explained);
 
   poll_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { tick(); });
@@ -257,17 +248,17 @@ void ImeiWalletCard::render() {
   if (confirming_) {
     layout->addWidget(new ButtonSpinner(16, ColorToken::accent, balanceHost_));
     QLabel *label = iwcd::walletLabel(trEnBn(bn, QStringLiteral("Confirming payment…"), QStringLiteral("পেমেন্ট নিশ্চিত করা হচ্ছে…")),
-                                      kitFont(theme.bodyMedium), ColorToken::fg, balanceHost_);
+                                      theme.bodyMedium, ColorToken::fg, balanceHost_);
     label->setObjectName(QStringLiteral("imei-wallet-confirming"));
     layout->addWidget(label, 1);
   } else if (wallet_.hasValue()) {
-    QLabel *balance = iwcd::walletLabel(imeiMoney(wallet_.value().balanceMinor, bn), kitFont(theme.headlineSmall, QFont::Bold),
-                                        ColorToken::fg, balanceHost_);
+    QLabel *balance = iwcd::walletLabel(imeiMoney(wallet_.value().balanceMinor, bn), theme.headlineSmall,
+                                        ColorToken::fg, balanceHost_, QFont::Bold);
     balance->setObjectName(QStringLiteral("imei-wallet-balance"));
     layout->addWidget(balance, 1);
   } else if (wallet_.hasError()) {
     QLabel *failed = iwcd::walletLabel(trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি")),
-                                       kitFont(theme.bodyMedium), ColorToken::danger, balanceHost_);
+                                       theme.bodyMedium, ColorToken::danger, balanceHost_);
     failed->setObjectName(QStringLiteral("imei-wallet-failed"));
     layout->addWidget(failed, 1);
   } else {

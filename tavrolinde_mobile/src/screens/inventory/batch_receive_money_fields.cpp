@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

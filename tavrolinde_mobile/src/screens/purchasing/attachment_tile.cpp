@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"
 
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -132,13 +133,7 @@ GrnQuestion attachmentDeleteQuestion(const QString &filename, const QString &key
 }
 
 void clearAttachmentRows(QVBoxLayout *column) {
-  while (QLayoutItem *item = column->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearPaperColumn(column);
 }
 
 namespace {

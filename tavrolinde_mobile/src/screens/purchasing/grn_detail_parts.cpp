@@ -3,7 +3,6 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -67,8 +66,7 @@ QString grnDetailMoney(qint64 minor) {
 }
 
 void showGrnSnack(QWidget *context, const QString &message) {
-  if (!context) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
+  showAppSnackBarOn(context, message);
 }
 
 }  // namespace tavro

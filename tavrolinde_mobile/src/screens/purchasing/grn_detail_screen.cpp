@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate_p.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"

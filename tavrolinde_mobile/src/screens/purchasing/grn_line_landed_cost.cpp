@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

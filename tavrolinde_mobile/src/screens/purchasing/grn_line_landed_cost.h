@@ -5,7 +5,6 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
-#include <QLabel>
 #include <QList>
 #include <QString>
 
@@ -20,17 +19,5 @@ GrnLandedCostState grnLandedCostState(const GoodsReceiptLineDto &line, bool fina
 bool showGrnLandedCost(const QList<GoodsReceiptLineDto> &lines);
 // "Lot cost now: " and the body of the line's state.
 QString grnLandedCostText(const GoodsReceiptLineDto &line, bool finalized, bool bengali);
-
-// The echo of one line ("grn-line-landed-cost-<line id>"), muted at 12 points.
-class GrnLineLandedCost final : public QLabel {
- public:
-  GrnLineLandedCost(const GoodsReceiptLineDto &line, bool finalized, QWidget *parent = nullptr);
-};
-
-// The paragraph under the lines ("grn-detail-landed-cost-note").
-class GrnLandedCostNote final : public QLabel {
- public:
-  explicit GrnLandedCostNote(QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/pos/grn_pack_math.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/widgets/grn_pack_entry_fields.h"
 #include "tavrolinde_mobile/src/widgets/grn_qty_pack_warning.h"
 #include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
@@ -62,13 +63,6 @@ QLineEdit *sheetMoneyInput(const QString &key, QWidget *parent) {
   installTextInputFilter(input, priceInputRule());
   setEntryPrefix(input, sessionCurrencySymbol() + QLatin1Char(' '));
   return input;
-}
-
-QString sheetMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
 }
 
 // The expiry button in the danger colour while its date cannot be received.
@@ -331,12 +325,7 @@ void GrnLineSheet::setExpiry(QDate day) {
 
 QCoro::Task<void> GrnLineSheet::pickProduct() {
   QPointer<GrnLineSheet> self(this);
-  std::optional<OrderProductHit> hit;
-  try {
-    hit = co_await showProductPickSheet(this, container_, productName_.trimmed());
-  } catch (const std::exception &) {
-    co_return;  // a picker that failed changes nothing
-  }
+  const std::optional<OrderProductHit> hit = co_await pickPaperProduct(container_, this, productName_.trimmed());
   if (!self || !hit) co_return;
   applyProduct(*hit);
 }
@@ -416,7 +405,7 @@ std::optional<QString> GrnLineSheet::packCostEcho() const {
   const std::optional<qint64> cost = unitCostPaisa();
   if (!cost) return QString();
   const qint64 pieces = *piecesPerPack_;
-  const QString pack = sheetMoney(*cost * pieces, bengali_);
+  const QString pack = paperMoney(*cost * pieces, bengali_);
   if (bengali_) return QStringLiteral("= ") + localizedInt(pieces, true) + QStringLiteral("টির") + QStringLiteral(" বাক্সে ") + pack;
   return QStringLiteral("= ") + pack + QStringLiteral(" per box of ") + QString::number(pieces);
 }
@@ -496,16 +485,9 @@ void GrnLineSheet::placeCostField() {
 void GrnLineSheet::refresh() {
   const bool bn = bengali_;
   const QPointer<GrnLineSheet> self(this);
-  PickFieldProps product;
-  product.label = trEnBn(bn, QStringLiteral("Product"), QStringLiteral("পণ্য"));
-  product.value = productName_;
-  if (!productName_.isEmpty() && variantLabel_ && !variantLabel_->isEmpty()) product.value += QStringLiteral(" · ") + *variantLabel_;
-  product.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a product"), QStringLiteral("পণ্য বাছাই করুন"));
-  product.icon = QStringLiteral("search");
-  product.onTap = [self] {
+  product_->setProps(paperProductField(productName_, variantLabel_, bn, [self] {
     if (self) fireAndForget(self->pickProduct(), QStringLiteral("grn-line-product"));
-  };
-  product_->setProps(product);
+  }));
 
   placeCostField();
   serialBox_->setVisible(serialized_);

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/grn_bill_charge_fields.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
@@ -34,7 +35,6 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
-#include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -197,18 +197,11 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   prefillHint_ = formLine12(QStringLiteral("grn-new-po-prefill-hint"), ColorToken::fgMuted, form);
   column->addWidget(prefillHint_);
 
-  notes_ = new QPlainTextEdit(form);
-  notes_->setObjectName(QStringLiteral("grn-new-notes"));
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
+  notes_ = paperNotesField(QStringLiteral("grn-new-notes"), form);
   QWidget *notesBox = entryCaptioned(QString(), notes_, form);
   column->addWidget(notesBox);
 
-  shipping_ = new QLineEdit(form);
-  shipping_->setObjectName(QStringLiteral("grn-new-shipping-cost"));
-  shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  installTextInputFilter(shipping_, priceInputRule());
-  setEntryPrefix(shipping_, sessionCurrencySymbol() + QLatin1Char(' '));
+  shipping_ = paperAmountField(QStringLiteral("grn-new-shipping-cost"), form);
   connect(shipping_, &QLineEdit::textChanged, this, figuresChanged);
   auto *shippingBox = new QWidget(form);
   auto *shippingColumn = new QVBoxLayout(shippingBox);
@@ -314,12 +307,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   body_->addWidget(scroll);
   outer->addWidget(body_, 1);
 
-  auto *bar = new QHBoxLayout;
-  bar->setContentsMargins(16, 8, 16, 16);
-  save_ = new QPushButton(this);
-  save_->setObjectName(QStringLiteral("grn-new-save"));
-  save_->setProperty("variant", QStringLiteral("filled"));
-  save_->setFixedHeight(48);
+  save_ = paperSaveBar(outer, QStringLiteral("grn-new-save"), this);
   auto *saveLayout = new QHBoxLayout(save_);
   saveLayout->setContentsMargins(0, 0, 0, 0);
   auto *spinner = new ButtonSpinner(18, std::nullopt, save_);
@@ -328,8 +316,6 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->submit(), QStringLiteral("grn-new-save"));
   });
-  bar->addWidget(save_);
-  outer->addLayout(bar);
 
   // The form's own words, now and again in a language switched while it is open: every field keeps what was
   // typed or picked, the lines and the attachments stay (the charges and the attachments follow on their own).
@@ -346,24 +332,19 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
     for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
                                            std::tuple{shippingCaptioned, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"},
                                            std::tuple{invoiceBox, "Supplier invoice no (optional)", "সরবরাহকারীর চালান নম্বর (ঐচ্ছিক)"}}) {
-      const QString caption = trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali));
-      box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
-      box->layout()->itemAt(1)->widget()->setAccessibleName(caption);
+      setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
     }
     addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
     totalsEmpty_->setText(trEnBn(now, QStringLiteral("Add lines to see the total"), QStringLiteral("মোট দেখতে লাইন যোগ করুন")));
     for (const auto &[label, en, bengali] : captions) label->setText(trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
   };
-  tell();
-  rebuildLines();
-  refresh();
-  watchLocale(this, [this, tell] {
-    if (isBengaliContext(this) == bengali_) return;
-    bengali_ = isBengaliContext(this);
+  const auto tellAll = [this, tell] {
     tell();
     rebuildLines();
     refresh();
-  });
+  };
+  tellAll();
+  watchPaperLanguage(this, bengali_, tellAll);
   QTimer::singleShot(0, this, [self] {
     if (self) self->start();
   });
@@ -390,9 +371,7 @@ void GrnNewScreen::start() {
   }
 }
 
-void GrnNewScreen::showMessage(const QString &text) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text);
-}
+void GrnNewScreen::showMessage(const QString &text) { showAppSnackBarOn(this, text); }
 
 void GrnNewScreen::leave(bool created) {
   QPointer<Router> router = router_;
@@ -542,12 +521,7 @@ QCoro::Task<void> GrnNewScreen::loadEditModel(QString grnId) {
 QCoro::Task<void> GrnNewScreen::pickSupplier() {
   if (submitting_ || isEdit()) co_return;
   QPointer<GrnNewScreen> self(this);
-  std::optional<SupplierPick> pick;
-  try {
-    pick = co_await showSupplierPickSheet(container_, this);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<SupplierPick> pick = co_await pickPaperSupplier(container_, this);
   if (!self || !pick) co_return;
   setSupplier(pick->id, pick->name);
 }
@@ -555,12 +529,7 @@ QCoro::Task<void> GrnNewScreen::pickSupplier() {
 QCoro::Task<void> GrnNewScreen::pickBranch() {
   if (submitting_) co_return;
   QPointer<GrnNewScreen> self(this);
-  std::optional<BranchPick> pick;
-  try {
-    pick = co_await showBranchPickSheet(this, container_);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<BranchPick> pick = co_await pickPaperBranch(container_, this);
   if (!self || !pick) co_return;
   setBranch(pick->id, pick->name);
 }
@@ -691,13 +660,7 @@ void GrnNewScreen::rebuildLines() {
   const bool bn = bengali_;
   const QPointer<GrnNewScreen> self(this);
   lineRows_->reset(0, {});
-  while (QLayoutItem *item = linesColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearPaperColumn(linesColumn_);
   linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines"), QStringLiteral("লাইন")) + QStringLiteral(" (") +
                         QString::number(lines_.size()) + QLatin1Char(')'));
   if (lines_.isEmpty()) {

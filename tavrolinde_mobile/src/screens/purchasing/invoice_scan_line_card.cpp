@@ -1,20 +1,21 @@
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_pack_apply.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_pack_step.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,13 +33,6 @@
 namespace tavro {
 
 namespace {
-
-QString lineCardMoney(qint64 minor, bool bengali) {
-  MoneyFormatOptions options;
-  options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
 
 QLabel *lineCardNote(const QString &key, ColorToken tone, QWidget *parent) {
   QLabel *label = entryText({}, kitTextTheme().bodySmall, tone, key, parent);
@@ -404,13 +398,13 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
   const ScanRowFold fold = scanRowFold(row);
   setLineCardText(echo_, fold.bonusPieces > 0
                              ? trEnBn(bn, QStringLiteral("%1 in stock (%2 free) at %3 each"), QStringLiteral("%1 স্টকে (%2 ফ্রি), প্রতিটি %3"))
-                                   .arg(localizedInt(fold.pieces, bn), localizedInt(fold.bonusPieces, bn), lineCardMoney(fold.unitCostMinor, bn))
+                                   .arg(localizedInt(fold.pieces, bn), localizedInt(fold.bonusPieces, bn), paperMoney(fold.unitCostMinor, bn))
                              : QString());
   setLineCardText(residual_, fold.roundingResidualMinor > 0
                                  ? trEnBn(bn, QStringLiteral("%1 does not divide into a per-piece cost — paid %2, the receipt stores %3"),
                                           QStringLiteral("%1 প্রতি পিসে ভাগ হয় না — দেওয়া %2, রসিদে থাকবে %3"))
-                                       .arg(lineCardMoney(fold.roundingResidualMinor, bn), lineCardMoney(fold.paidMinor, bn),
-                                            lineCardMoney(fold.goodsMinor, bn))
+                                       .arg(paperMoney(fold.roundingResidualMinor, bn), paperMoney(fold.paidMinor, bn),
+                                            paperMoney(fold.goodsMinor, bn))
                                  : QString());
   const qint64 stranded = strandedScanRowBonus(row);
   setLineCardText(stranded_, stranded > 0 && conversion

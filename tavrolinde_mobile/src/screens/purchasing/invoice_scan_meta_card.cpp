@@ -1,5 +1,6 @@
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card_p.h"
 
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/grn_bill_charge_fields.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_variance_fields.h"
@@ -7,7 +8,6 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -176,11 +176,8 @@ void InvoiceScanMetaCard::setInputs(const InvoiceScanMetaInputs &inputs) {
   variance_->setInputs(InvoiceScanVarianceInputs{amount()->text(), inputs.variance, inputs.varianceAcknowledged, inputs.enabled});
   printed_->setVisible(inputs.printedTotalMinor.has_value());
   if (inputs.printedTotalMinor) {
-    MoneyFormatOptions options;
-    options.locale = bengali_ ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-    options.showDecimal = true;
     printed_->setText((bengali_ ? QStringLiteral("ইনভয়েসে ছাপা: ") : QStringLiteral("Printed on the invoice: ")) +
-                      Money(*inputs.printedTotalMinor).format(options));
+                      paperMoney(*inputs.printedTotalMinor, bengali_));
   }
 }
 

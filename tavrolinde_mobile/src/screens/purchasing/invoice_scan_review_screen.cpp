@@ -1,13 +1,14 @@
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/invoice_scan_math.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_pack_apply.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -26,7 +27,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -67,13 +67,6 @@ qint64 reviewTypedMinor(const QString &text) {
 qint64 reviewSaturatingAdd(qint64 a, qint64 b) {
   qint64 sum = 0;
   return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<qint64>::max() : sum;
-}
-
-QString reviewMoney(qint64 minor, bool bengali) {
-  MoneyFormatOptions options;
-  options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
 }
 
 }  // namespace
@@ -870,7 +863,7 @@ void InvoiceScanReviewScreen::refreshTotals() {
   packPending_->setVisible(pending > 0);
   packPending_->setText(trEnBn(bn, QStringLiteral("%1 lines still need their unit confirmed"), QStringLiteral("%1টি লাইনের একক এখনো নিশ্চিত করা বাকি"))
                             .arg(bn ? localizedInt(pending, true) : QString::number(pending)));
-  goodsTotal_->setText(reviewMoney(sums.goodsMinor, bn));
+  goodsTotal_->setText(paperMoney(sums.goodsMinor, bn));
   confirm_->setEnabled(gate() == InvoiceScanGate::open);
   confirm_->setIcon(busy_ ? QIcon() : themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, confirm_));
   confirmSpinner_->setVisible(busy_);

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

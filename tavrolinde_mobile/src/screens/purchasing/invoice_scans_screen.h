@@ -4,20 +4,11 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/invoice_scan_dto.h"
-#include "tavrolinde_mobile/src/state/invoice_scans.h"
-#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
-#include <QList>
-#include <QPointer>
-#include <QWidget>
-#include <qcoro/qcorotask.h>
-
-class QScrollArea;
+#include <QString>
 
 namespace tavro {
-
-class Router;
 
 struct InvoiceScanStatusChip {
   QString label;
@@ -28,27 +19,5 @@ struct InvoiceScanStatusChip {
 InvoiceScanStatusChip invoiceScanStatusChip(const QString &status, bool bengali);
 // Where a row leads: a confirmed scan with a receipt to the receipt, any other to the review.
 QString invoiceScanRowLocation(const InvoiceScanSummaryDto &scan);
-
-class InvoiceScansScreen final : public QWidget {
- public:
-  static constexpr int kPlaceholderRows = 6;
-
-  InvoiceScansScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  // Reloads the list and waits for it.
-  QCoro::Task<void> refresh();
-
- protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
- private:
-  void showList(const AsyncValue<QList<InvoiceScanSummaryDto>> &value);
-  QWidget *row(const InvoiceScanSummaryDto &scan, QWidget *parent);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bengali_;
-  QScrollArea *body_ = nullptr;
-};
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/util/gadget_region.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
@@ -218,12 +219,7 @@ void PoLineSheet::applyProduct(const OrderProductHit &hit) {
 
 QCoro::Task<void> PoLineSheet::pickProduct() {
   QPointer<PoLineSheet> self(this);
-  std::optional<OrderProductHit> hit;
-  try {
-    hit = co_await showProductPickSheet(this, container_, productName_.trimmed());
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<OrderProductHit> hit = co_await pickPaperProduct(container_, this, productName_.trimmed());
   if (!self || !hit) co_return;
   applyProduct(*hit);
 }
@@ -383,16 +379,9 @@ void PoLineSheet::commit() {
 void PoLineSheet::refresh() {
   const bool bn = bengali_;
   const QPointer<PoLineSheet> self(this);
-  PickFieldProps product;
-  product.label = trEnBn(bn, QStringLiteral("Product"), QStringLiteral("পণ্য"));
-  product.value = productName_;
-  if (!productName_.isEmpty() && variantLabel_ && !variantLabel_->isEmpty()) product.value += QStringLiteral(" · ") + *variantLabel_;
-  product.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a product"), QStringLiteral("পণ্য বাছাই করুন"));
-  product.icon = QStringLiteral("search");
-  product.onTap = [self] {
+  product_->setProps(paperProductField(productName_, variantLabel_, bn, [self] {
     if (self) fireAndForget(self->pickProduct(), QStringLiteral("po-line-product"));
-  };
-  product_->setProps(product);
+  }));
 
   const std::optional<QString> mrp =
       pharmacy_ ? mrpUnitLabel(baseUom_, dosageForm_, bn, mrpMinor_, packSize_, uomHierarchy_) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
@@ -27,16 +28,13 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
-#include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
 #include <QDateTime>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,9 +59,6 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   datePicker_ = showDatePickerPanel;
   linePicker_ = [&container](QWidget *context) { return showPoLineSheet(context, container); };
 
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
   QToolButton *back = nullptr;
   if (router_ && router_->canPop()) {
     back = new QToolButton(this);
@@ -75,15 +70,9 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     });
   }
   auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(pageHeader);
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *form = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(form);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperFormPage page = paperFormPage(this, pageHeader);
+  QWidget *form = page.body.content;
+  QVBoxLayout *column = page.body.column;
   const TextTheme &theme = kitTextTheme();
 
   supplier_ = new PickField({}, form);
@@ -95,17 +84,10 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   expected_ = new PickField({}, form);
   expected_->setObjectName(QStringLiteral("po-new-expected-date"));
   column->addWidget(expected_);
-  notes_ = new QPlainTextEdit(form);
-  notes_->setObjectName(QStringLiteral("po-new-notes"));
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
+  notes_ = paperNotesField(QStringLiteral("po-new-notes"), form);
   QWidget *notesBox = entryCaptioned(QString(), notes_, form);
   column->addWidget(notesBox);
-  shipping_ = new QLineEdit(form);
-  shipping_->setObjectName(QStringLiteral("po-new-shipping-cost"));
-  shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  installTextInputFilter(shipping_, priceInputRule());
-  setEntryPrefix(shipping_, sessionCurrencySymbol() + QLatin1Char(' '));
+  shipping_ = paperAmountField(QStringLiteral("po-new-shipping-cost"), form);
   connect(shipping_, &QLineEdit::textChanged, this, [self] {
     if (self) self->refresh();
   });
@@ -139,9 +121,7 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   subtotal_->setWordWrap(false);
   subtotalRow->addWidget(subtotal_);
   column->addWidget(subtotalBox);
-  column->addStretch(1);
-  scroll->setWidget(form);
-  outer->addWidget(scroll, 1);
+  closePaperBody(page.body);
 
   auto *bar = new QVBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
@@ -158,7 +138,7 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     if (self) fireAndForget(self->submit(false), QStringLiteral("po-new-save"));
   });
   bar->addWidget(save_);
-  outer->addLayout(bar);
+  page.outer->addLayout(bar);
 
   if (editing_) {
     const PurchaseOrderSummaryDto &order = editing_->summary;
@@ -190,23 +170,18 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
     for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
                                            std::tuple{shippingBox, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
-      const QString caption = trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali));
-      box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
-      box->layout()->itemAt(1)->widget()->setAccessibleName(caption);
+      setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
     }
     addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
     subtotalCaption->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
   };
-  tell();
-  rebuildLines();
-  refresh();
-  watchLocale(this, [this, tell] {
-    if (isBengaliContext(this) == bengali_) return;
-    bengali_ = isBengaliContext(this);
+  const auto tellAll = [this, tell] {
     tell();
     rebuildLines();
     refresh();
-  });
+  };
+  tellAll();
+  watchPaperLanguage(this, bengali_, tellAll);
   QTimer::singleShot(0, this, [self] {
     if (self) self->start();
   });
@@ -265,23 +240,13 @@ void PoNewScreen::removeLine(int index) {
 
 QCoro::Task<void> PoNewScreen::pickSupplier() {
   QPointer<PoNewScreen> self(this);
-  std::optional<SupplierPick> pick;
-  try {
-    pick = co_await showSupplierPickSheet(container_, this);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<SupplierPick> pick = co_await pickPaperSupplier(container_, this);
   if (self && pick) setSupplier(pick->id, pick->name);
 }
 
 QCoro::Task<void> PoNewScreen::pickBranch() {
   QPointer<PoNewScreen> self(this);
-  std::optional<BranchPick> pick;
-  try {
-    pick = co_await showBranchPickSheet(this, container_);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<BranchPick> pick = co_await pickPaperBranch(container_, this);
   if (self && pick) setBranch(pick->id, pick->name);
 }
 
@@ -363,15 +328,7 @@ QCoro::Task<void> PoNewScreen::submit(bool alsoSend) {
   }
   showMessage(alsoSend ? trEnBn(bn, QStringLiteral("Purchase order created & queued to send"), QStringLiteral("ক্রয় অর্ডার তৈরি হয়েছে ও পাঠানোর জন্য সারিবদ্ধ"))
                        : trEnBn(bn, QStringLiteral("Purchase order created (queued)"), QStringLiteral("ক্রয় আদেশ তৈরি হয়েছে (সারিবদ্ধ)")));
-  QPointer<Router> router = router_;
-  QTimer::singleShot(0, router, [router] {
-    if (!router) return;
-    if (router->canPop()) {
-      router->pop();
-    } else {
-      router->go(QStringLiteral("/home/purchasing"));
-    }
-  });
+  popOrGoLater(router_, QStringLiteral("/home/purchasing"));
 }
 
 QCoro::Task<void> PoNewScreen::submitEdit() {
@@ -420,13 +377,7 @@ void PoNewScreen::rebuildLines() {
   const bool bn = bengali_;
   const QPointer<PoNewScreen> self(this);
   QWidget *host = linesHeader_->parentWidget();
-  while (QLayoutItem *item = linesColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearPaperColumn(linesColumn_);
   linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + localizedInt(lines_.size(), bn) + QLatin1Char(')'));
   const TextTheme &theme = kitTextTheme();
   if (lines_.isEmpty()) {
@@ -474,15 +425,9 @@ void PoNewScreen::rebuildLines() {
 void PoNewScreen::refresh() {
   const bool bn = bengali_;
   const QPointer<PoNewScreen> self(this);
-  PickFieldProps supplier;
-  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
-  supplier.value = supplierName_;
-  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
-  supplier.icon = QStringLiteral("chevron-down");
-  supplier.onTap = [self] {
+  supplier_->setProps(paperSupplierField(supplierName_, bn, [self] {
     if (self && !self->busy_) fireAndForget(self->pickSupplier(), QStringLiteral("po-new-supplier"));
-  };
-  supplier_->setProps(supplier);
+  }));
 
   PickFieldProps branch;
   branch.label = trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা"));

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -128,24 +129,11 @@ namespace purchasing_hub_detail {
 
 // A tile: its icon square, title and subtitle, and at the end the add button or a chevron. A click
 // anywhere else runs its tap.
-class HubTile final : public TonePanel {
+class HubTile final : public PaperTapCard {
  public:
-  HubTile(std::function<void()> onTap, QWidget *parent) : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-  }
+  HubTile(std::function<void()> onTap, QWidget *parent) : PaperTapCard(std::move(onTap), 12, parent) {}
 
  protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
-  }
-  void keyPressEvent(QKeyEvent *event) override {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
-      onTap_();
-      return;
-    }
-    TonePanel::keyPressEvent(event);
-  }
   void enterEvent(QEnterEvent *event) override {
     setTones(ColorToken::surfaceElevated, ColorToken::borderStrong);
     TonePanel::enterEvent(event);
@@ -162,9 +150,6 @@ class HubTile final : public TonePanel {
     setTones(ColorToken::surface, underMouse() ? ColorToken::borderStrong : ColorToken::border);
     TonePanel::focusOutEvent(event);
   }
-
- private:
-  std::function<void()> onTap_;
 };
 
 QLabel *sectionLabel(const QString &text, const QString &key, QWidget *parent) {

@@ -1,23 +1,33 @@
-#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -26,6 +36,26 @@
 #include <QWidget>
 
 namespace tavro {
+
+PaperTapCard::PaperTapCard(std::function<void()> onTap, int radius, QWidget *parent)
+    : TonePanel(ColorToken::surface, ColorToken::border, radius, parent), onTap_(std::move(onTap)) {
+  if (onTap_) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
+void PaperTapCard::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+}
+
+void PaperTapCard::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+    onTap_();
+    return;
+  }
+  TonePanel::keyPressEvent(event);
+}
 
 QLabel *paperBadge(const QString &text, ColorToken fg, ColorToken bg, const QString &key, QWidget *parent) {
   QLabel *pill = paperLabel(text, kitTextTheme().labelSmall, fg, key, parent, QFont::DemiBold);
@@ -49,6 +79,27 @@ QString paperDate(qint64 seconds, const QWidget *context) {
   options.locale = context->locale();
   options.pattern = QStringLiteral("yMMMd");
   return formatDhakaDate(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), options);
+}
+
+QString paperMoney(qint64 minor, bool bn) {
+  MoneyFormatOptions options;
+  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  options.showDecimal = true;
+  return Money(minor).format(options);
+}
+
+QWidget *paperFactRow(const QString &caption, const QString &value, const QString &key, QWidget *parent,
+                      std::optional<int> valueWeight) {
+  auto *row = new QWidget(parent);
+  row->setObjectName(key);
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  QLabel *label = paperLabel(caption, kitTextTheme().bodySmall, ColorToken::fgMuted, {}, row);
+  label->setFixedWidth(120);
+  line->addWidget(label, 0, Qt::AlignTop);
+  line->addWidget(paperLabel(value, kitTextTheme().bodyMedium, ColorToken::fg, key + QStringLiteral("-value"), row, valueWeight), 1);
+  return row;
 }
 
 QWidget *paperMoneyRow(const QString &caption, const QString &amount, const QString &key, bool bold, QWidget *parent) {
@@ -85,6 +136,26 @@ QPushButton *paperButton(const QString &text, const QString &variant, const QStr
   button->setProperty("variant", variant);
   button->setFixedHeight(48);
   return button;
+}
+
+void watchPaperLanguage(QWidget *page, bool &bengali, std::function<void()> retell) {
+  watchLocale(page, [page, &bengali, retell = std::move(retell)] {
+    const bool now = isBengaliContext(page);
+    if (now == bengali) return;
+    bengali = now;
+    retell();
+  });
+}
+
+void rebuildPaperInPlace(QWidget *const &content, const std::function<void()> &rebuild) {
+  const int place = scrollPlaceOf(scrollAreaOf(content));
+  rebuild();
+  restoreScrollPlace(scrollAreaOf(content), place);
+}
+
+void setPaperCaption(QWidget *captioned, const QString &caption) {
+  captioned->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->setText(caption);
+  captioned->layout()->itemAt(1)->widget()->setAccessibleName(caption);
 }
 
 QToolButton *paperBackButton(const QString &key, Router *router, QWidget *page) {
@@ -127,6 +198,96 @@ QScrollArea *closePaperBody(const PaperBody &body) {
   return body.scroll;
 }
 
+PaperFormPage paperFormPage(QWidget *page, BusinessPageHeader *header) {
+  PaperFormPage made;
+  made.outer = new QVBoxLayout(page);
+  made.outer->setContentsMargins(0, 0, 0, 0);
+  made.outer->setSpacing(0);
+  made.outer->addWidget(header);
+  made.body = paperBody(QString(), page);
+  made.outer->addWidget(made.body.scroll, 1);
+  return made;
+}
+
+QPushButton *paperSaveBar(QVBoxLayout *outer, const QString &key, QWidget *page) {
+  auto *bar = new QHBoxLayout;
+  bar->setContentsMargins(16, 8, 16, 16);
+  QPushButton *save = paperButton({}, QStringLiteral("filled"), key, page);
+  bar->addWidget(save);
+  outer->addLayout(bar);
+  return save;
+}
+
+QPlainTextEdit *paperNotesField(const QString &key, QWidget *parent) {
+  auto *notes = new QPlainTextEdit(parent);
+  notes->setObjectName(key);
+  notes->setTabChangesFocus(true);
+  notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 2 + 18);
+  return notes;
+}
+
+QLineEdit *paperAmountField(const QString &key, QWidget *parent) {
+  auto *amount = new QLineEdit(parent);
+  amount->setObjectName(key);
+  amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  installTextInputFilter(amount, priceInputRule());
+  // The symbol is named after the field: the field's key comes first.
+  setEntryPrefix(amount, sessionCurrencySymbol() + QLatin1Char(' '));
+  return amount;
+}
+
+PaisaValidationResult paperPositiveAmount(const QLineEdit *field, bool bn) {
+  MoneyTakaOptions options;
+  options.requirePositive = true;
+  options.isBn = bn;
+  return validateMoneyTaka(field->text().trimmed(), options);
+}
+
+PickFieldProps paperSupplierField(const QString &name, bool bn, std::function<void()> onTap) {
+  PickFieldProps supplier;
+  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
+  supplier.value = name;
+  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
+  supplier.icon = QStringLiteral("chevron-down");
+  supplier.onTap = std::move(onTap);
+  return supplier;
+}
+
+PickFieldProps paperProductField(const QString &name, const std::optional<QString> &variant, bool bn, std::function<void()> onTap) {
+  PickFieldProps product;
+  product.label = trEnBn(bn, QStringLiteral("Product"), QStringLiteral("পণ্য"));
+  product.value = name;
+  if (!name.isEmpty() && variant && !variant->isEmpty()) product.value += QStringLiteral(" · ") + *variant;
+  product.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a product"), QStringLiteral("পণ্য বাছাই করুন"));
+  product.icon = QStringLiteral("search");
+  product.onTap = std::move(onTap);
+  return product;
+}
+
+QCoro::Task<std::optional<SupplierPick>> pickPaperSupplier(ProviderContainer &container, QWidget *context) {
+  try {
+    co_return co_await showSupplierPickSheet(container, context);
+  } catch (const std::exception &) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<std::optional<BranchPick>> pickPaperBranch(ProviderContainer &container, QWidget *context) {
+  try {
+    co_return co_await showBranchPickSheet(context, container);
+  } catch (const std::exception &) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<std::optional<OrderProductHit>> pickPaperProduct(ProviderContainer &container, QWidget *context, QString query) {
+  try {
+    co_return co_await showProductPickSheet(context, container, query);
+  } catch (const std::exception &) {
+    co_return std::nullopt;  // a picker that failed changes nothing
+  }
+}
+
 PaperCard paperCard(const QString &key, int spacing, QWidget *parent) {
   PaperCard made;
   made.card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
@@ -163,6 +324,16 @@ void showPaperPage(QStackedWidget *stack, QWidget *&shown, QWidget *page) {
   shown = page;
   stack->addWidget(page);
   stack->setCurrentWidget(page);
+}
+
+void clearPaperColumn(QLayout *column) {
+  while (QLayoutItem *item = column->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
 }
 
 void showPaperBar(QWidget *screen, QWidget *&bar, QWidget *next) {

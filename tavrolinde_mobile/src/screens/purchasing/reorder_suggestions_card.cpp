@@ -221,13 +221,7 @@ QCoro::Task<void> ReorderGroupCard::editExact(QString productId) {
 void ReorderGroupCard::buildRows() {
   const bool bn = bengali_;
   const QPointer<ReorderGroupCard> self(this);
-  while (QLayoutItem *item = rowsColumn_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearPaperColumn(rowsColumn_);
   rows_.clear();
   subtitle_->setText(reorderGroupSubtitle(group_.lineCount, bn));
   const int generation = ++rowsGeneration_;

@@ -16,7 +16,6 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
@@ -32,13 +31,6 @@
 namespace tavro {
 
 namespace supplier_detail_detail {
-
-QString detailMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
 
 TonePanel *card(const QString &key, QWidget *parent, QVBoxLayout *&column) {
   auto *panel = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
@@ -223,7 +215,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
     QVBoxLayout *ledgerColumn = nullptr;
     TonePanel *ledgerCard = sdd::card(QStringLiteral("supplier-ledger-card"), content, ledgerColumn);
     ledgerColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("AP ledger"), QStringLiteral("এপি লেজার")), theme.titleSmall, ColorToken::fg, {}, ledgerCard, QFont::DemiBold));
-    const auto money = [bn](qint64 minor) { return sdd::detailMoney(minor, bn); };
+    const auto money = [bn](qint64 minor) { return paperMoney(minor, bn); };
     ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Opening balance"), QStringLiteral("প্রারম্ভিক ব্যালেন্স")), money(ledger.openingBalanceMinor), false,
                                            std::nullopt, QStringLiteral("supplier-ledger-opening"), ledgerCard));
     ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Invoiced"), QStringLiteral("চালান")), money(ledger.invoicedMinor), false, std::nullopt,
@@ -268,7 +260,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
       {"geo-alt", trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")), sdd::orDash(supplier.address), "supplier-fact-address"},
       {"calendar-event", trEnBn(bn, QStringLiteral("Payment terms"), QStringLiteral("পেমেন্ট শর্ত")),
        QString::number(supplier.paymentTermsDays) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), "supplier-fact-terms"},
-      {"credit-card", trEnBn(bn, QStringLiteral("Credit limit"), QStringLiteral("ক্রেডিট সীমা")), sdd::detailMoney(supplier.creditLimitMinor, bn), "supplier-fact-credit"},
+      {"credit-card", trEnBn(bn, QStringLiteral("Credit limit"), QStringLiteral("ক্রেডিট সীমা")), paperMoney(supplier.creditLimitMinor, bn), "supplier-fact-credit"},
       {"clock-history", trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে")), created, "supplier-fact-created"},
   };
   for (const auto &[icon, label, value, key] : facts) {

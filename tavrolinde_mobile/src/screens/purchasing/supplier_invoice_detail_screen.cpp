@@ -18,7 +18,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -128,14 +127,9 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   rebuild();
   // A language switched while the page is open: the invoice it holds is told again in it, where it was
   // scrolled, nothing asked of the server again.
-  watchLocale(this, [this, header] {
-    const bool now = isBengaliContext(this);
-    if (now == bengali_) return;
-    bengali_ = now;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")));
-    const int place = scrollPlaceOf(scrollAreaOf(content_));
-    rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), place);
+  watchPaperLanguage(this, bengali_, [this, header] {
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")));
+    rebuildPaperInPlace(content_, [this] { rebuild(); });
   });
 }
 

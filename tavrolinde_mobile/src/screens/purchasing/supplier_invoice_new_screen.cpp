@@ -22,18 +22,14 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
-#include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
@@ -46,13 +42,6 @@ namespace tavro {
 namespace {
 
 constexpr qint64 kInvoiceDaySeconds = 86'400;
-
-QString invoiceMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
 
 }  // namespace
 
@@ -83,29 +72,12 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
 
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("invoice-new-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    const QPointer<Router> target(router_);
-    connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  }
+  QToolButton *back = router_ && router_->canPop() ? paperBackButton(QStringLiteral("invoice-new-back"), router_, this) : nullptr;
   auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
   words.say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier invoice", "নতুন সরবরাহকারী চালান");
-  outer->addWidget(pageHeader);
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *form = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(form);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperFormPage page = paperFormPage(this, pageHeader);
+  QWidget *form = page.body.content;
+  QVBoxLayout *column = page.body.column;
 
   supplier_ = new PickField({}, form);
   supplier_->setObjectName(QStringLiteral("invoice-new-supplier"));
@@ -115,12 +87,8 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   number_->setPlaceholderText(QStringLiteral("INV-2026-0001"));
   connect(number_, &QLineEdit::textChanged, this, rebuild);
   column->addWidget(words.captioned("Invoice number", "চালান নম্বর", number_, form));
-  amount_ = new QLineEdit(form);
-  amount_->setObjectName(QStringLiteral("invoice-new-amount"));
+  amount_ = paperAmountField(QStringLiteral("invoice-new-amount"), form);
   words.hint(amount_, "e.g. 5000", "যেমন ৫০০০");
-  amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  installTextInputFilter(amount_, priceInputRule());
-  setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
   amount_->setText(supplierInvoiceAmountText(arguments.amountMinor));
   connect(amount_, &QLineEdit::textChanged, this, rebuild);
   column->addWidget(words.captioned("Amount", "পরিমাণ", amount_, form));
@@ -157,31 +125,20 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   grnCardHost_ = new QVBoxLayout;
   column->addLayout(grnCardHost_);
 
-  notes_ = new QPlainTextEdit(form);
-  notes_->setObjectName(QStringLiteral("invoice-new-notes"));
+  notes_ = paperNotesField(QStringLiteral("invoice-new-notes"), form);
   words.hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
   column->addWidget(words.captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
-  column->addStretch(1);
-  scroll->setWidget(form);
-  outer->addWidget(scroll, 1);
+  closePaperBody(page.body);
 
-  auto *bar = new QHBoxLayout;
-  bar->setContentsMargins(16, 8, 16, 16);
-  save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("invoice-new-save"), this);
-  words.say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
+  save_ = paperSaveBar(page.outer, QStringLiteral("invoice-new-save"), this);
+  words.text(save_, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) self->submit();
   });
-  bar->addWidget(save_);
-  outer->addLayout(bar);
   refresh();
   // A language switched while the form is open: its words turn to it with every field as typed or picked and
   // the linked receipt as it stands, nothing asked of the server again.
-  watchLocale(this, [this, words, back] {
-    if (isBengaliContext(this) == bengali_) return;
-    bengali_ = isBengaliContext(this);
+  watchPaperLanguage(this, bengali_, [this, words, back] {
     words.tellAgain(bengali_);
     if (back) back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
     refreshReceipt();
@@ -189,12 +146,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   });
 }
 
-std::optional<qint64> SupplierInvoiceNewScreen::amountPaisa() const {
-  MoneyTakaOptions options;
-  options.requirePositive = true;
-  options.isBn = bengali_;
-  return validateMoneyTaka(amount_->text().trimmed(), options).paisa;
-}
+std::optional<qint64> SupplierInvoiceNewScreen::amountPaisa() const { return paperPositiveAmount(amount_, bengali_).paisa; }
 
 bool SupplierInvoiceNewScreen::dueBeforeInvoice() const { return dhakaCalendarDay(dueDate_) < dhakaCalendarDay(invoiceDate_); }
 
@@ -213,12 +165,7 @@ void SupplierInvoiceNewScreen::setSupplier(const QString &id, const QString &nam
 QCoro::Task<void> SupplierInvoiceNewScreen::pickSupplier() {
   if (saving_) co_return;
   QPointer<SupplierInvoiceNewScreen> self(this);
-  std::optional<SupplierPick> pick;
-  try {
-    pick = co_await showSupplierPickSheet(container_, this);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<SupplierPick> pick = co_await pickPaperSupplier(container_, this);
   if (self && pick) setSupplier(pick->id, pick->name);
 }
 
@@ -322,7 +269,7 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     subtitle = when + QStringLiteral(" · ") +
                (bn ? localizedInt(count, true) + QStringLiteral("টি পণ্য")
                    : count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items"));
-    trailing = invoiceMoney(grnInvoiceAmountMinor(detail.summary), bn);
+    trailing = paperMoney(grnInvoiceAmountMinor(detail.summary), bn);
     state = QStringLiteral("ready");
   } else if (receipt.hasError() && !receipt.isLoading()) {
     subtitle = trEnBn(bn, QStringLiteral("Couldn’t load receipt details — the link is still saved."), QStringLiteral("রসিদের বিবরণ লোড করা যায়নি — লিঙ্কটি সংরক্ষিত আছে।"));
@@ -371,21 +318,12 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
 void SupplierInvoiceNewScreen::refresh() {
   const bool bn = bengali_;
   const QPointer<SupplierInvoiceNewScreen> self(this);
-  PickFieldProps supplier;
-  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
-  supplier.value = supplierName_;
-  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
-  supplier.icon = QStringLiteral("chevron-down");
-  supplier.onTap = [self] {
+  supplier_->setProps(paperSupplierField(supplierName_, bn, [self] {
     if (self) fireAndForget(self->pickSupplier(), QStringLiteral("invoice-new-supplier"));
-  };
-  supplier_->setProps(supplier);
+  }));
 
-  MoneyTakaOptions options;
-  options.requirePositive = true;
-  options.isBn = bn;
   const QString amountText = amount_->text().trimmed();
-  const std::optional<QString> error = amountText.isEmpty() ? std::nullopt : validateMoneyTaka(amountText, options).error;
+  const std::optional<QString> error = amountText.isEmpty() ? std::nullopt : paperPositiveAmount(amount_, bn).error;
   amountError_->setText(error.value_or(QString()));
   amountError_->setVisible(error.has_value());
 

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_reversal_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
@@ -20,7 +20,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -38,40 +37,6 @@
 namespace tavro {
 
 namespace supplier_sections_detail {
-
-// A row card that opens its document when clicked anywhere.
-class SupplierRowCard final : public TonePanel {
- public:
-  SupplierRowCard(std::function<void()> onTap, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), onTap_(std::move(onTap)) {
-    if (onTap_) {
-      setCursor(Qt::PointingHandCursor);
-      setFocusPolicy(Qt::StrongFocus);
-    }
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
-  }
-  void keyPressEvent(QKeyEvent *event) override {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
-      onTap_();
-      return;
-    }
-    TonePanel::keyPressEvent(event);
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-QString sectionMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
 
 QLabel *small(const QString &text, ColorToken tone, const QString &key, QWidget *parent, std::optional<int> weight = std::nullopt) {
   TextStyle style = kitTextTheme().bodySmall;
@@ -98,7 +63,7 @@ struct SupplierRowParts {
 
 SupplierRowParts rowParts(const QString &key, std::function<void()> onTap, QWidget *parent) {
   SupplierRowParts parts;
-  auto *card = new SupplierRowCard(std::move(onTap), parent);
+  auto *card = new PaperTapCard(std::move(onTap), 10, parent);
   card->setObjectName(key);
   parts.card = card;
   parts.line = new QHBoxLayout(card);
@@ -482,12 +447,12 @@ QWidget *SupplierLedgerSection::receiptRow(const GoodsReceiptSummaryDto &receipt
                                               [target, id] { pushLater(target, QStringLiteral("/home/purchasing/receipts/") + id); }, parent);
   parts.left->addWidget(paperLabel(receipt.grnNo, kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::DemiBold));
   parts.left->addWidget(sledd::small(supplierSectionDate(receipt.receivedAt, locale()), ColorToken::fgMuted, {}, parts.card));
-  QLabel *total = paperLabel(sledd::sectionMoney(supplierReceiptTotalMinor(receipt), bn), kitTextTheme().bodyMedium, ColorToken::fg,
+  QLabel *total = paperLabel(paperMoney(supplierReceiptTotalMinor(receipt), bn), kitTextTheme().bodyMedium, ColorToken::fg,
                              QStringLiteral("supplier-receipt-total-") + receipt.id, parts.card, QFont::Bold);
   total->setWordWrap(false);
   parts.right->addWidget(total, 0, Qt::AlignRight);
   if (receipt.shippingCostMinor.value_or(0) > 0) {
-    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("incl. freight "), QStringLiteral("ফ্রেইট সহ ")) + sledd::sectionMoney(*receipt.shippingCostMinor, bn),
+    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("incl. freight "), QStringLiteral("ফ্রেইট সহ ")) + paperMoney(*receipt.shippingCostMinor, bn),
                                       ColorToken::fgMuted, QStringLiteral("supplier-receipt-freight-") + receipt.id, parts.card),
                            0, Qt::AlignRight);
   }
@@ -507,12 +472,12 @@ QWidget *SupplierLedgerSection::invoiceRow(const SupplierInvoiceSummaryDto &invo
   parts.left->addWidget(sledd::small(trEnBn(bn, QStringLiteral("Due "), QStringLiteral("শেষ তারিখ ")) + supplierSectionDate(invoice.dueDate, locale()),
                                    overdue ? ColorToken::danger : ColorToken::fgMuted, QStringLiteral("supplier-invoice-due-") + invoice.id, parts.card,
                                    overdue ? std::optional<int>(QFont::DemiBold) : std::nullopt));
-  QLabel *amount = paperLabel(sledd::sectionMoney(invoice.amountMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::Bold);
+  QLabel *amount = paperLabel(paperMoney(invoice.amountMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::Bold);
   amount->setWordWrap(false);
   parts.right->addWidget(amount, 0, Qt::AlignRight);
   const qint64 remaining = invoice.amountMinor - invoice.paidMinor;
   if (invoice.paidMinor > 0 && remaining > 0) {
-    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("Due "), QStringLiteral("বকেয়া ")) + sledd::sectionMoney(remaining, bn), ColorToken::fgMuted,
+    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("Due "), QStringLiteral("বকেয়া ")) + paperMoney(remaining, bn), ColorToken::fgMuted,
                                       QStringLiteral("supplier-invoice-remaining-") + invoice.id, parts.card),
                            0, Qt::AlignRight);
   }
@@ -534,7 +499,7 @@ QWidget *SupplierLedgerSection::paymentRow(const SupplierPaymentDto &payment, bo
                                      QStringLiteral("supplier-payment-reversal-") + payment.id, parts.card),
                            0, Qt::AlignRight);
   }
-  QLabel *amount = paperLabel(sledd::sectionMoney(payment.amountMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg,
+  QLabel *amount = paperLabel(paperMoney(payment.amountMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg,
                               QStringLiteral("supplier-payment-amount-") + payment.id, parts.card, QFont::Bold);
   amount->setWordWrap(false);
   parts.right->addWidget(amount, 0, Qt::AlignRight);
@@ -575,11 +540,11 @@ QWidget *SupplierLedgerSection::returnRow(const SupplierReturnSummaryDto &row, Q
                                               [target, id] { pushLater(target, QStringLiteral("/home/purchasing/supplier-returns/") + id); }, parent);
   parts.left->addWidget(paperLabel(row.returnNo, kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::DemiBold));
   parts.left->addWidget(sledd::small(supplierSectionDate(row.createdAt, locale()), ColorToken::fgMuted, {}, parts.card));
-  QLabel *total = paperLabel(sledd::sectionMoney(row.totalMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::Bold);
+  QLabel *total = paperLabel(paperMoney(row.totalMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, {}, parts.card, QFont::Bold);
   total->setWordWrap(false);
   parts.right->addWidget(total, 0, Qt::AlignRight);
   if (row.status == QLatin1String("credited")) {
-    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("Credit "), QStringLiteral("ক্রেডিট ")) + sledd::sectionMoney(row.creditMinor, bn), ColorToken::success,
+    parts.right->addWidget(sledd::small(trEnBn(bn, QStringLiteral("Credit "), QStringLiteral("ক্রেডিট ")) + paperMoney(row.creditMinor, bn), ColorToken::success,
                                       QStringLiteral("supplier-return-credit-") + row.id, parts.card),
                            0, Qt::AlignRight);
   }

@@ -19,22 +19,17 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
-#include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,17 +37,6 @@
 #include <functional>
 
 namespace tavro {
-
-namespace {
-
-QString paymentMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
-
-}  // namespace
 
 QCoro::Task<std::optional<QString>> promptSupplierPaymentPin(QWidget *context, ProviderContainer &container, bool bn) {
   ManagerPinOptions options;
@@ -80,29 +64,12 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
 
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("payment-new-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    const QPointer<Router> target(router_);
-    connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  }
+  QToolButton *back = router_ && router_->canPop() ? paperBackButton(QStringLiteral("payment-new-back"), router_, this) : nullptr;
   auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
   words.say([pageHeader](const QString &text) { pageHeader->titleLabel()->setText(text); }, "New supplier payment", "নতুন সরবরাহকারী পেমেন্ট");
-  outer->addWidget(pageHeader);
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *form = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *column = new QVBoxLayout(form);
-  column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(12);
+  const PaperFormPage page = paperFormPage(this, pageHeader);
+  QWidget *form = page.body.content;
+  QVBoxLayout *column = page.body.column;
 
   supplier_ = new PickField({}, form);
   supplier_->setObjectName(QStringLiteral("payment-new-supplier"));
@@ -111,12 +78,8 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   invoice_->setObjectName(QStringLiteral("payment-new-invoice"));
   words.hint(invoice_, "Leave blank for an advance payment", "অগ্রিম পেমেন্টের জন্য খালি রাখুন");
   column->addWidget(words.captioned("Linked invoice (optional)", "যুক্ত চালান (ঐচ্ছিক)", invoice_, form));
-  amount_ = new QLineEdit(form);
-  amount_->setObjectName(QStringLiteral("payment-new-amount"));
+  amount_ = paperAmountField(QStringLiteral("payment-new-amount"), form);
   words.hint(amount_, "e.g. 5000", "যেমন ৫০০০");
-  amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  installTextInputFilter(amount_, priceInputRule());
-  setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
   column->addWidget(words.captioned("Amount", "পরিমাণ", amount_, form));
   amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("payment-new-amount-error"), form);
   column->addWidget(amountError_);
@@ -161,25 +124,16 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   reference_->setObjectName(QStringLiteral("payment-new-reference"));
   words.hint(reference_, "Txn id / cheque no", "লেনদেন আইডি / চেক নং");
   column->addWidget(words.captioned("Reference (optional)", "রেফারেন্স (ঐচ্ছিক)", reference_, form));
-  notes_ = new QPlainTextEdit(form);
-  notes_->setObjectName(QStringLiteral("payment-new-notes"));
+  notes_ = paperNotesField(QStringLiteral("payment-new-notes"), form);
   words.hint(notes_, "Internal notes", "অভ্যন্তরীণ নোট");
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
   column->addWidget(words.captioned("Notes (optional)", "নোট (ঐচ্ছিক)", notes_, form));
-  column->addStretch(1);
-  scroll->setWidget(form);
-  outer->addWidget(scroll, 1);
+  closePaperBody(page.body);
 
-  auto *bar = new QHBoxLayout;
-  bar->setContentsMargins(16, 8, 16, 16);
-  save_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("payment-new-save"), this);
-  words.say([save = save_](const QString &text) { save->setText(text); }, "Save", "সংরক্ষণ");
+  save_ = paperSaveBar(page.outer, QStringLiteral("payment-new-save"), this);
+  words.text(save_, "Save", "সংরক্ষণ");
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("payment-new-save"));
   });
-  bar->addWidget(save_);
-  outer->addLayout(bar);
 
   if (prefill) {
     supplierId_ = prefill->value(QStringLiteral("supplier_id"));
@@ -204,9 +158,7 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   refresh();
   // A language switched while the form is open: its words, the method chips and what it says of the linked
   // invoice turn to it with every field as typed and the method picked, nothing asked of the server again.
-  watchLocale(this, [this, words] {
-    if (isBengaliContext(this) == bengali_) return;
-    bengali_ = isBengaliContext(this);
+  watchPaperLanguage(this, bengali_, [this, words] {
     words.tellAgain(bengali_);
     for (FilterChip *chip : std::as_const(methods_)) {
       chip->setText(supplierPaymentMethodLabel(chip->objectName().mid(QStringLiteral("payment-method-").size()), bengali_));
@@ -264,12 +216,7 @@ QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
   refresh();
 }
 
-std::optional<qint64> SupplierPaymentNewScreen::amountPaisa() const {
-  MoneyTakaOptions options;
-  options.requirePositive = true;
-  options.isBn = bengali_;
-  return validateMoneyTaka(amount_->text().trimmed(), options).paisa;
-}
+std::optional<qint64> SupplierPaymentNewScreen::amountPaisa() const { return paperPositiveAmount(amount_, bengali_).paisa; }
 
 bool SupplierPaymentNewScreen::isOverpayment() const {
   const std::optional<qint64> amount = amountPaisa();
@@ -288,12 +235,7 @@ void SupplierPaymentNewScreen::setSupplier(const QString &id, const QString &nam
 QCoro::Task<void> SupplierPaymentNewScreen::pickSupplier() {
   if (saving_) co_return;
   QPointer<SupplierPaymentNewScreen> self(this);
-  std::optional<SupplierPick> pick;
-  try {
-    pick = co_await showSupplierPickSheet(container_, this);
-  } catch (const std::exception &) {
-    co_return;
-  }
+  const std::optional<SupplierPick> pick = co_await pickPaperSupplier(container_, this);
   if (self && pick) setSupplier(pick->id, pick->name);
 }
 
@@ -344,27 +286,18 @@ QCoro::Task<void> SupplierPaymentNewScreen::save() {
 void SupplierPaymentNewScreen::refresh() {
   const bool bn = bengali_;
   const QPointer<SupplierPaymentNewScreen> self(this);
-  PickFieldProps supplier;
-  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
-  supplier.value = supplierName_;
-  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
-  supplier.icon = QStringLiteral("chevron-down");
-  supplier.onTap = [self] {
+  supplier_->setProps(paperSupplierField(supplierName_, bn, [self] {
     if (self) fireAndForget(self->pickSupplier(), QStringLiteral("payment-new-supplier"));
-  };
-  supplier_->setProps(supplier);
+  }));
 
-  MoneyTakaOptions options;
-  options.requirePositive = true;
-  options.isBn = bn;
   const QString amountText = amount_->text().trimmed();
   const std::optional<qint64> amount = amountPaisa();
-  std::optional<QString> error = amountText.isEmpty() ? std::nullopt : validateMoneyTaka(amountText, options).error;
+  std::optional<QString> error = amountText.isEmpty() ? std::nullopt : paperPositiveAmount(amount_, bn).error;
   const bool over = isOverpayment();
   if (!error && over) {
-    error = bn ? paymentMoney(*amount, bn) + QStringLiteral(" এই ইনভয়েসের বাকি ") + paymentMoney(*ceiling_, bn) +
+    error = bn ? paperMoney(*amount, bn) + QStringLiteral(" এই ইনভয়েসের বাকি ") + paperMoney(*ceiling_, bn) +
                      QStringLiteral(" টাকার চেয়ে বেশি। অতিরিক্ত অংশ অগ্রিম হিসেবে আলাদা করে রেকর্ড করুন।")
-               : paymentMoney(*amount, bn) + QStringLiteral(" is more than the ") + paymentMoney(*ceiling_, bn) +
+               : paperMoney(*amount, bn) + QStringLiteral(" is more than the ") + paperMoney(*ceiling_, bn) +
                      QStringLiteral(" remaining on this invoice. Record the extra as a separate advance.");
   }
   amountError_->setText(error.value_or(QString()));
@@ -378,7 +311,7 @@ void SupplierPaymentNewScreen::refresh() {
   settled_->setVisible(ceiling_ && *ceiling_ == 0);
   remainingHint_->setVisible(ceiling_ && *ceiling_ > 0 && !over);
   if (ceiling_) {
-    remainingHint_->setText(trEnBn(bn, QStringLiteral("Remaining on this invoice: "), QStringLiteral("এই ইনভয়েসের বাকি: ")) + paymentMoney(*ceiling_, bn));
+    remainingHint_->setText(trEnBn(bn, QStringLiteral("Remaining on this invoice: "), QStringLiteral("এই ইনভয়েসের বাকি: ")) + paperMoney(*ceiling_, bn));
   }
   useRemaining_->setVisible(over && *ceiling_ > 0);
   for (FilterChip *chip : methods_) chip->setSelectedChip(chip->objectName() == QStringLiteral("payment-method-") + method_);

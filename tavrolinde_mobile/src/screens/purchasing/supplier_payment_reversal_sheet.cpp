@@ -12,44 +12,16 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
 namespace tavro {
-
-namespace supplier_reversal_detail {
-
-QString reversalMoney(qint64 minor, bool bn) {
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
-}
-
-QWidget *summaryRow(const QString &label, const QString &value, const QString &key, QWidget *parent) {
-  auto *row = new QWidget(parent);
-  row->setObjectName(key);
-  auto *line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(8);
-  QLabel *caption = paperLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, {}, row);
-  caption->setFixedWidth(120);
-  line->addWidget(caption, 0, Qt::AlignTop);
-  line->addWidget(paperLabel(value, kitTextTheme().bodyMedium, ColorToken::fg, key + QStringLiteral("-value"), row, QFont::DemiBold), 1);
-  return row;
-}
-
-}  // namespace supplier_reversal_detail
-
-namespace srevd = supplier_reversal_detail;
 
 QString supplierReversalErrorText(const PurchasingError &error, bool bn) {
   const QString code = error.code().value_or(QString());
@@ -161,14 +133,14 @@ void SupplierPaymentReversalPanel::refresh() {
   }
   if (payment_) {
     const SupplierPaymentVoucherDto &p = *payment_;
-    column->addWidget(srevd::summaryRow(trEnBn(bn, QStringLiteral("Payment no."), QStringLiteral("পেমেন্ট নং")), p.paymentNo, QStringLiteral("payment-reversal-number"), content_));
-    column->addWidget(srevd::summaryRow(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), p.supplierName, QStringLiteral("payment-reversal-supplier"), content_));
-    column->addWidget(srevd::summaryRow(trEnBn(bn, QStringLiteral("Amount"), QStringLiteral("পরিমাণ")), srevd::reversalMoney(p.amountMinor, bn),
-                                      QStringLiteral("payment-reversal-amount"), content_));
-    column->addWidget(srevd::summaryRow(trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), supplierSectionDate(p.paidAt, locale()),
-                                      QStringLiteral("payment-reversal-date"), content_));
+    column->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Payment no."), QStringLiteral("পেমেন্ট নং")), p.paymentNo, QStringLiteral("payment-reversal-number"), content_, QFont::DemiBold));
+    column->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")), p.supplierName, QStringLiteral("payment-reversal-supplier"), content_, QFont::DemiBold));
+    column->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Amount"), QStringLiteral("পরিমাণ")), paperMoney(p.amountMinor, bn),
+                                      QStringLiteral("payment-reversal-amount"), content_, QFont::DemiBold));
+    column->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), supplierSectionDate(p.paidAt, locale()),
+                                      QStringLiteral("payment-reversal-date"), content_, QFont::DemiBold));
     if (p.invoiceNo && !p.invoiceNo->isEmpty()) {
-      column->addWidget(srevd::summaryRow(trEnBn(bn, QStringLiteral("Invoice"), QStringLiteral("ইনভয়েস")), *p.invoiceNo, QStringLiteral("payment-reversal-invoice"), content_));
+      column->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Invoice"), QStringLiteral("ইনভয়েস")), *p.invoiceNo, QStringLiteral("payment-reversal-invoice"), content_, QFont::DemiBold));
     }
     if (const std::optional<QString> blocked = supplierReversalBlockedText(p, bn)) {
       column->addWidget(paperLabel(*blocked, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("payment-reversal-blocked"), content_));

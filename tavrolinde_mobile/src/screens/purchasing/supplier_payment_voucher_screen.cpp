@@ -17,12 +17,9 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,25 +28,6 @@
 #include <QVBoxLayout>
 
 namespace tavro {
-
-namespace supplier_voucher_detail {
-
-QWidget *voucherLine(const QString &label, const QString &value, const QString &key, QWidget *parent) {
-  auto *row = new QWidget(parent);
-  row->setObjectName(key);
-  auto *line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(8);
-  QLabel *caption = paperLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, {}, row);
-  caption->setFixedWidth(120);
-  line->addWidget(caption, 0, Qt::AlignTop);
-  line->addWidget(paperLabel(value, kitTextTheme().bodyMedium, ColorToken::fg, key + QStringLiteral("-value"), row), 1);
-  return row;
-}
-
-}  // namespace supplier_voucher_detail
-
-namespace svd = supplier_voucher_detail;
 
 SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
@@ -66,14 +44,9 @@ SupplierPaymentVoucherScreen::SupplierPaymentVoucherScreen(ProviderContainer &co
   rebuild();
   // A language switched while the voucher is open: it is told again in it, where it was scrolled, nothing
   // asked of the server again.
-  watchLocale(this, [this, header] {
-    const bool now = isBengaliContext(this);
-    if (now == bengali_) return;
-    bengali_ = now;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")));
-    const int place = scrollPlaceOf(scrollAreaOf(content_));
-    rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), place);
+  watchPaperLanguage(this, bengali_, [this, header] {
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Payment voucher"), QStringLiteral("পেমেন্ট ভাউচার")));
+    rebuildPaperInPlace(content_, [this] { rebuild(); });
   });
 }
 
@@ -136,10 +109,7 @@ QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto
   amountColumn->addWidget(paperLabel(reversed ? trEnBn(bn, QStringLiteral("Amount, since reversed"), QStringLiteral("পরিমাণ — পরে ফেরত নেওয়া হয়েছে"))
                                               : trEnBn(bn, QStringLiteral("Amount paid"), QStringLiteral("পরিশোধিত অর্থ")),
                                      theme.bodySmall, ColorToken::fgMuted, QStringLiteral("supplier-voucher-amount-label"), amountBox));
-  MoneyFormatOptions options;
-  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  QLabel *amount = paperLabel(Money(voucher.amountMinor).format(options), theme.headlineSmall, reversed ? ColorToken::fgMuted : ColorToken::fg,
+  QLabel *amount = paperLabel(paperMoney(voucher.amountMinor, bn), theme.headlineSmall, reversed ? ColorToken::fgMuted : ColorToken::fg,
                               QStringLiteral("supplier-voucher-amount"), amountBox, QFont::Bold);
   if (reversed) {
     QFont font = amount->font();
@@ -152,13 +122,13 @@ QWidget *SupplierPaymentVoucherScreen::buildBody(const SupplierPaymentVoucherDto
   if (voucher.paidAt >= 1) paidOn = formatDhakaDateTime(QDateTime::fromSecsSinceEpoch(voucher.paidAt, Qt::UTC), locale());
   const QString against = voucher.invoiceNo && !voucher.invoiceNo->isEmpty() ? *voucher.invoiceNo
                                                                              : trEnBn(bn, QStringLiteral("Advance / on account"), QStringLiteral("অগ্রিম / হিসাবে জমা"));
-  cardColumn->addWidget(svd::voucherLine(trEnBn(bn, QStringLiteral("Paid to"), QStringLiteral("যাকে দেওয়া হয়েছে")), voucher.supplierName, QStringLiteral("supplier-voucher-supplier"), card));
-  cardColumn->addWidget(svd::voucherLine(trEnBn(bn, QStringLiteral("Paid on"), QStringLiteral("পরিশোধের তারিখ")), paidOn, QStringLiteral("supplier-voucher-paid-on"), card));
-  cardColumn->addWidget(svd::voucherLine(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), supplierPaymentMethodLabel(voucher.method, bn),
+  cardColumn->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Paid to"), QStringLiteral("যাকে দেওয়া হয়েছে")), voucher.supplierName, QStringLiteral("supplier-voucher-supplier"), card));
+  cardColumn->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Paid on"), QStringLiteral("পরিশোধের তারিখ")), paidOn, QStringLiteral("supplier-voucher-paid-on"), card));
+  cardColumn->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), supplierPaymentMethodLabel(voucher.method, bn),
                                          QStringLiteral("supplier-voucher-method"), card));
-  cardColumn->addWidget(svd::voucherLine(trEnBn(bn, QStringLiteral("Reference"), QStringLiteral("রেফারেন্স")), voucher.reference.value_or(QStringLiteral("—")),
+  cardColumn->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Reference"), QStringLiteral("রেফারেন্স")), voucher.reference.value_or(QStringLiteral("—")),
                                          QStringLiteral("supplier-voucher-reference"), card));
-  cardColumn->addWidget(svd::voucherLine(trEnBn(bn, QStringLiteral("Against invoice"), QStringLiteral("যে চালানের বিপরীতে")), against, QStringLiteral("supplier-voucher-invoice"), card));
+  cardColumn->addWidget(paperFactRow(trEnBn(bn, QStringLiteral("Against invoice"), QStringLiteral("যে চালানের বিপরীতে")), against, QStringLiteral("supplier-voucher-invoice"), card));
   if (!voucher.supplierId.isEmpty()) {
     auto *open = new QPushButton(themedIcon(QStringLiteral("person-vcard"), ColorToken::accent, card), trEnBn(bn, QStringLiteral("Open supplier"), QStringLiteral("সরবরাহকারী দেখুন")), card);
     open->setObjectName(QStringLiteral("supplier-voucher-open-supplier"));

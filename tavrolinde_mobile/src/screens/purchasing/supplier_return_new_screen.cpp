@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -377,14 +378,8 @@ void SupplierReturnNewScreen::applyStock(ReturnableStockDto stock) {
 
 void SupplierReturnNewScreen::showBody() {
   const bool bn = bengali_;
-  while (QLayoutItem *item = messageColumn_->takeAt(0)) {
-    // Hidden at once: the message page stays current, and a spinner awaiting its deletion would still show.
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  // Hidden at once: the message page stays current, and a spinner awaiting its deletion would still show.
+  clearPaperColumn(messageColumn_);
   if (loading_) {
     auto *spinner = new ButtonSpinner(28, ColorToken::accent, messagePage_);
     spinner->setObjectName(QStringLiteral("return-new-loading"));

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -44,31 +45,6 @@ namespace tavro {
 namespace supplier_returns_list_detail {
 
 constexpr std::chrono::milliseconds kSearchDebounce{300};
-
-// A card that opens its return when clicked anywhere.
-class ReturnCard final : public TonePanel {
- public:
-  ReturnCard(std::function<void()> onTap, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
-  }
-  void keyPressEvent(QKeyEvent *event) override {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
-      onTap_();
-      return;
-    }
-    TonePanel::keyPressEvent(event);
-  }
-
- private:
-  std::function<void()> onTap_;
-};
 
 QString emptyMessage(BusinessVertical vertical, bool bn) {
   switch (vertical) {
@@ -565,9 +541,9 @@ void SupplierReturnsScreen::refreshLoadMore() {
 QWidget *SupplierReturnsScreen::card(const SupplierReturnSummaryDto &row, QWidget *parent) {
   const QPointer<Router> router(router_);
   const QString id = row.id;
-  auto *box = new srl::ReturnCard([router, id] {
+  auto *box = new PaperTapCard([router, id] {
     if (router) pushLater(router, router->locationFor(QStringLiteral("supplier-return-detail"), {{QStringLiteral("id"), id}}));
-  }, parent);
+  }, 12, parent);
   box->setObjectName(QStringLiteral("return-row-") + row.id);
   auto *line = new QHBoxLayout(box);
   line->setContentsMargins(14, 10, 14, 10);

@@ -1,35 +1,73 @@
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_common_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/prescription_types.h"
 #include "tavrolinde_mobile/src/state/prescriptions.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/window_notice.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar_tone.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavro {
+
+RxPressRow::RxPressRow(QWidget *parent) : QAbstractButton(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize RxPressRow::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
+
+QSize RxPressRow::minimumSizeHint() const { return layout() ? layout()->minimumSize() : QSize(); }
+
+void RxPressRow::paintEvent(QPaintEvent *) {
+  if (!underMouse() || !isEnabled()) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::surfaceSunken));
+}
+
+void RxPressRow::enterEvent(QEnterEvent *event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void RxPressRow::leaveEvent(QEvent *event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+void RxPressRow::childEvent(QChildEvent *event) {
+  QAbstractButton::childEvent(event);
+  if (event->added()) {
+    if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+}
+
+void clearRxLayout(QLayout *layout) {
+  while (QLayoutItem *item = layout->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    if (QLayout *child = item->layout()) clearRxLayout(child);
+    delete item;
+  }
+}
 
 QLabel *rxLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight) {
   return plainTextLabel(text, style, tone, parent, weight);
 }
 
 void rxSnack(QWidget *context, const QString &message, bool danger) {
-  if (!context || !context->window()) return;
-  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context->window());
-  if (danger) {
-    showAppSnackBarDangerVia(messenger, ViraroziColors::of(context), message);
-  } else {
-    showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
-  }
+  showWindowNotice(context, message, danger);
 }
 
 QPushButton *rxButton(const QString &key, const QString &text, RxButtonLook look, QWidget *parent, const QString &icon) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -21,6 +22,8 @@ namespace tavro {
 QLabel *rxLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                 std::optional<int> weight = std::nullopt);
 
+// Empties `layout` and the layouts in it: their widgets hidden at once and deleted once the event loop runs again.
+void clearRxLayout(QLayout *layout);
 // A notice on the window of `context`; nothing when it has gone.
 void rxSnack(QWidget *context, const QString &message, bool danger = false);
 

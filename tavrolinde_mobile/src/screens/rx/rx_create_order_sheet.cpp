@@ -1,13 +1,12 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/debouncer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -17,13 +16,11 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -35,54 +32,11 @@ namespace tavro {
 
 namespace rx_order_sheet_detail {
 
-void clearLayout(QLayout *layout) {
-  while (QLayoutItem *item = layout->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    if (QLayout *child = item->layout()) clearLayout(child);
-    delete item;
-  }
-}
-
 QString moneyText(qint64 paisa, bool bn) {
   MoneyFormatOptions options;
   options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
   return Money(paisa).format(options);
 }
-
-// A result row that is one button; its lines let the press through.
-class HitRow final : public QAbstractButton {
- public:
-  explicit HitRow(QWidget *parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    if (!underMouse()) return;
-    QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::surfaceSunken));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    update();
-  }
-  void childEvent(QChildEvent *event) override {
-    QAbstractButton::childEvent(event);
-    if (event->added()) {
-      if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-  }
-};
 
 // A one-line label that cuts its text with an ellipsis at whatever width it gets.
 class ElidedLabel final : public QLabel {
@@ -329,7 +283,7 @@ QCoro::Task<void> RxCreateOrderSheet::search(QString text, quint64 generation) {
 }
 
 void RxCreateOrderSheet::showResults() {
-  rosd2::clearLayout(resultsLayout_);
+  clearRxLayout(resultsLayout_);
   const bool shown = !trimText(search_->text()).isEmpty();
   resultsPanel_->setVisible(shown);
   if (!shown) return;
@@ -358,7 +312,7 @@ void RxCreateOrderSheet::showResults() {
   rowsLayout->setContentsMargins(0, 0, 0, 0);
   rowsLayout->setSpacing(0);
   for (const OrderProductHit &hit : results_) {
-    auto *row = new rosd2::HitRow(rows);
+    auto *row = new RxPressRow(rows);
     row->setObjectName(QStringLiteral("rx-order-hit-") + hit.id);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 6, 12, 6);
@@ -423,7 +377,7 @@ void RxCreateOrderSheet::changeQuantity(const QString &productId, int delta) {
 }
 
 void RxCreateOrderSheet::showLines() {
-  rosd2::clearLayout(linesLayout_);
+  clearRxLayout(linesLayout_);
   QWidget *parent = linesLayout_->parentWidget();
   if (lines_.isEmpty()) {
     auto *box = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, parent);

@@ -1,13 +1,12 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_common_p.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -17,7 +16,6 @@
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QAbstractButton>
-#include <QChildEvent>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QFontDatabase>
@@ -25,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -37,17 +34,6 @@
 namespace tavro {
 
 namespace rx_ocr_sheet_detail {
-
-void clearLayout(QLayout *layout) {
-  while (QLayoutItem *item = layout->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    if (QLayout *child = item->layout()) clearLayout(child);
-    delete item;
-  }
-}
 
 QLabel *iconLabel(const QString &icon, ColorToken tone, int side, QWidget *parent) {
   auto *label = new QLabel(parent);
@@ -77,38 +63,6 @@ TokenPill *statusChip(const QString &status, bool bn, QWidget *parent) {
   }
   return chip;
 }
-
-// A row that is one button: its lines let the press through.
-class RxPickerRow final : public QAbstractButton {
- public:
-  explicit RxPickerRow(QWidget *parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    if (!underMouse() || !isEnabled()) return;
-    QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::surfaceSunken));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    update();
-  }
-  void childEvent(QChildEvent *event) override {
-    QAbstractButton::childEvent(event);
-    if (event->added()) {
-      if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-  }
-};
 
 // Pills laid out in rows that wrap at the width given.
 class RxChipFlow final : public QWidget {
@@ -315,7 +269,7 @@ void RxOcrSheet::refreshRunButton() {
 }
 
 void RxOcrSheet::showPicker() {
-  rosd::clearLayout(pickerLayout_);
+  clearRxLayout(pickerLayout_);
   QWidget *content = nullptr;
   if (listLoading_) {
     content = new QWidget(picker_);
@@ -397,7 +351,7 @@ void RxOcrSheet::showPicker() {
 }
 
 QWidget *RxOcrSheet::pickerRow(const ServerPrescriptionSummary &summary, QWidget *parent) {
-  auto *row = new rosd::RxPickerRow(parent);
+  auto *row = new RxPressRow(parent);
   row->setObjectName(QStringLiteral("rx-ocr-picker-row-") + summary.id);
   row->setEnabled(!reading_);
   auto *layout = new QHBoxLayout(row);
@@ -449,7 +403,7 @@ QWidget *RxOcrSheet::pickerRow(const ServerPrescriptionSummary &summary, QWidget
 }
 
 void RxOcrSheet::showOutcome() {
-  rosd::clearLayout(outcomeLayout_);
+  clearRxLayout(outcomeLayout_);
   if (reading_) {
     QLabel *note = rxLabel(trEnBn(bn_, QString::fromUtf8("The AI is reading the image — this can take a few seconds…"),
                                   QString::fromUtf8("এআই ছবিটি পড়ছে — কয়েক সেকেন্ড লাগতে পারে…")),

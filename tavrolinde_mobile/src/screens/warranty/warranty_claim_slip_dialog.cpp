@@ -1,10 +1,8 @@
 #include "tavrolinde_mobile/src/screens/warranty/warranty_claim_slip_dialog.h"
 
-#include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/site_config.h"
-#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/slip_shop.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
@@ -32,16 +30,12 @@ WarrantyClaimSlipData warrantyClaimSlipDataOf(const WarrantyClaimDetailDto &deta
 }
 
 WarrantyClaimSlipShop warrantyClaimSlipShopOf(ProviderContainer &container) {
-  const AsyncValue<SiteConfig> config = container.read(siteConfigProvider);
-  const std::optional<SiteConfig> site = config.hasValue() ? std::optional<SiteConfig>(config.value()) : std::nullopt;
+  const SlipShop site = slipShopOf(container);
   WarrantyClaimSlipShop shop;
-  shop.businessName = businessNameOrBrand(site ? std::optional<QString>(site->businessName) : std::nullopt, container.read(brandNameProvider));
-  if (site) {
-    const PrintableStatutoryIds ids = printableStatutoryIds(site->bin, site->statutoryIdentityConfirmedAt, site->tin, site->vatPct);
-    shop.bin = ids.bin;
-    shop.tin = ids.tin;
-    if (!site->address.isEmpty()) shop.address = site->address;
-  }
+  shop.businessName = site.name;
+  shop.bin = site.bin;
+  shop.tin = site.tin;
+  shop.address = site.address;
   return shop;
 }
 

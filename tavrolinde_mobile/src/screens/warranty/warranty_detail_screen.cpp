@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -57,17 +58,6 @@ QString readyWindow(const std::optional<QDateTime> &from, const std::optional<QD
   if (from) return warrantyDate(*from, bn);
   if (to) return warrantyDate(*to, bn);
   return QStringLiteral("—");
-}
-
-QToolButton *headerButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setAutoRaise(true);
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setIconSize({20, 20});
-  button->setMinimumSize(40, 40);
-  button->setToolTip(tip);
-  return button;
 }
 
 QPushButton *actionButton(const QString &icon, const QString &key, const QString &label, bool danger, QWidget *parent) {
@@ -173,17 +163,9 @@ WarrantyDetailScreen::WarrantyDetailScreen(ProviderContainer &container, Router 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = wdsd::headerButton(QStringLiteral("warranty-detail-back"), QStringLiteral("arrow-left"),
-                                         trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), this);
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (!router_) return;
-    if (router_->canPop()) {
-      router_->pop();
-    } else {
-      router_->go(container_.read(landingRouteProvider));
-    }
-  });
-  print_ = wdsd::headerButton(QStringLiteral("warranty-print-claim-slip"), QStringLiteral("printer"),
+  QToolButton *back = pageBackButton(QStringLiteral("warranty-detail-back"), trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), router_,
+                                     [&container] { return container.read(landingRouteProvider); }, this);
+  print_ = pageBarButton(QStringLiteral("warranty-print-claim-slip"), QStringLiteral("printer"),
                               trEnBn(bn, QStringLiteral("Print claim slip"), QStringLiteral("ক্লেইম স্লিপ প্রিন্ট")), this);
   print_->hide();
   connect(print_, &QToolButton::clicked, this, [this] { fireAndForget(printClaimSlip(), QStringLiteral("warranty.slip")); });
@@ -284,22 +266,12 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   const bool bn = bn_;
   const WarrantyClaimDetailDto &detail = *detail_;
   const WarrantyClaimDto &claim = detail.claim;
-  auto *scroll = new QScrollArea(parent);
+  const QMargins margins(16, 16, 16, 16);
+  const WarrantyPageBody body = warrantyPageBody(QStringLiteral("warranty-detail-content"), margins, 760, 6, parent);
+  QScrollArea *scroll = body.scroll;
   content_ = scroll;
-  scroll->setObjectName(QStringLiteral("warranty-detail-content"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0);
-  auto *pageRow = new QHBoxLayout(page);
-  pageRow->setContentsMargins(16, 16, 16, 16);
-  auto *inner = new QWidget(page);
-  inner->setMaximumWidth(760);
-  pageRow->addWidget(inner, 1);
-  auto *column = new QVBoxLayout(inner);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
-  scroll->setWidget(page);
+  QWidget *inner = body.content;
+  QVBoxLayout *column = body.column;
 
   auto *header = new QHBoxLayout;
   QLabel *number = warrantyLabel(claim.claimNo, 20, ColorToken::fg, inner, QFont::Bold);
@@ -387,7 +359,6 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   // A column starts at the width the page will give it (the body's, within the page's margins and the
   // column's greatest width) rather than a new widget's hundred pixels, at which nearly every text of its
   // first cards would break over lines and be measured once more for nothing.
-  const QMargins margins = pageRow->contentsMargins();
   const int guessedWidth = std::min(inner->maximumWidth(), body_->width() - margins.left() - margins.right());
   auto *filler = new LazyRowFiller(scroll);
   filler->reset(int(detail.events.size()),

@@ -3,9 +3,10 @@
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -77,41 +78,17 @@ WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("warranty-new-back"));
-  back->setAutoRaise(true);
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setIconSize({20, 20});
-  back->setMinimumSize(40, 40);
+  QToolButton *back = pageBackButton(QStringLiteral("warranty-new-back"), QString(), router_,
+                                     [&container] { return container.read(landingRouteProvider); }, this);
   tellers.append([back](bool bn) { back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান"))); });
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (!router_) return;
-    if (router_->canPop()) {
-      router_->pop();
-    } else {
-      router_->go(container_.read(landingRouteProvider));
-    }
-  });
   auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
   outer->addWidget(header);
   tellers.append(wnsd::toldLabel(header->titleLabel(), "New claim", "নতুন দাবি"));
 
-  auto *scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("warranty-new-body"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0);
-  auto *pageRow = new QHBoxLayout(page);
-  pageRow->setContentsMargins(16, 16, 16, 0);
-  auto *content = new QWidget(page);
-  content->setMaximumWidth(720);
-  pageRow->addWidget(content, 1);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  scroll->setWidget(page);
-  outer->addWidget(scroll, 1);
+  const WarrantyPageBody body = warrantyPageBody(QStringLiteral("warranty-new-body"), {16, 16, 16, 0}, 720, 0, this);
+  QWidget *content = body.content;
+  QVBoxLayout *column = body.column;
+  outer->addWidget(body.scroll, 1);
 
   QLabel *deviceHeading = warrantyLabel(QString(), 16, ColorToken::fg, content, QFont::Bold);
   column->addWidget(deviceHeading);

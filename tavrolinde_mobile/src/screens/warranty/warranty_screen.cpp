@@ -8,10 +8,10 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -41,17 +41,6 @@ namespace tavro {
 namespace warranty_screen_detail {
 
 constexpr int kCardsPerColumn = 50;
-
-QToolButton *headerButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setAutoRaise(true);
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setIconSize({20, 20});
-  button->setMinimumSize(40, 40);
-  button->setToolTip(tip);
-  return button;
-}
 
 // The chip row's last tenth fades into the page, so a row wider than the page shows that it scrolls.
 class FadingChipRow final : public QScrollArea {
@@ -110,20 +99,12 @@ WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWi
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  QToolButton *back = wsd::headerButton(QStringLiteral("warranty-back"), QStringLiteral("arrow-left"),
-                                        trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), this);
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (!router_) return;
-    if (router_->canPop()) {
-      router_->pop();
-    } else {
-      router_->go(container_.read(landingRouteProvider));
-    }
-  });
-  QToolButton *refresh = wsd::headerButton(QStringLiteral("warranty-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *back = pageBackButton(QStringLiteral("warranty-back"), trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), router_,
+                                     [&container] { return container.read(landingRouteProvider); }, this);
+  QToolButton *refresh = pageBarButton(QStringLiteral("warranty-refresh"), QStringLiteral("arrow-clockwise"),
                                            trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")), this);
   connect(refresh, &QToolButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("warranty.list.load")); });
-  QToolButton *add = wsd::headerButton(QStringLiteral("warranty-new-button"), QStringLiteral("plus-lg"),
+  QToolButton *add = pageBarButton(QStringLiteral("warranty-new-button"), QStringLiteral("plus-lg"),
                                        trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")), this);
   connect(add, &QToolButton::clicked, this, [this] { openNew(); });
   auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Warranty / RMA"), QStringLiteral("ওয়ারেন্টি / আরএমএ")), QString(),

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -11,7 +12,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -141,6 +145,26 @@ void WarrantyStatusPill::paintEvent(QPaintEvent *) {
   painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
+WarrantyPageBody warrantyPageBody(const QString &key, const QMargins &margins, int maxWidth, int spacing, QWidget *parent) {
+  WarrantyPageBody body;
+  body.scroll = new QScrollArea(parent);
+  body.scroll->setObjectName(key);
+  body.scroll->setFrameShape(QFrame::NoFrame);
+  body.scroll->setWidgetResizable(true);
+  body.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0);
+  auto *pageRow = new QHBoxLayout(page);
+  pageRow->setContentsMargins(margins);
+  body.content = new QWidget(page);
+  body.content->setMaximumWidth(maxWidth);
+  pageRow->addWidget(body.content, 1);
+  body.column = new QVBoxLayout(body.content);
+  body.column->setContentsMargins(0, 0, 0, 0);
+  body.column->setSpacing(spacing);
+  body.scroll->setWidget(page);
+  return body;
+}
+
 WarrantyFlow::WarrantyFlow(bool alignEnd, QWidget *parent) : QWidget(parent), alignEnd_(alignEnd) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
@@ -216,8 +240,7 @@ QLabel *warrantyLabel(const QString &text, int pixelSize, ColorToken tone, QWidg
 }
 
 void showWarrantyNotice(QWidget *context, const QString &text) {
-  if (!context || !context->window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), text);
+  showAppSnackBarOn(context, text);
 }
 
 }  // namespace tavro

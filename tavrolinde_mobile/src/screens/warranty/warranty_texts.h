@@ -10,11 +10,14 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
 class QLabel;
+class QMargins;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 
 namespace tavro {
 
@@ -47,24 +50,14 @@ QString warrantyFilterChipLabel(const QString &filter, const std::optional<Warra
 // The status chip's colour: muted for "requested" and any unknown value.
 ColorToken warrantyStatusTone(const QString &status);
 
-// Children laid out in lines that wrap, 8 pixels apart both ways; each line at the end when `alignEnd`.
-class WarrantyFlow final : public QWidget {
- public:
-  WarrantyFlow(bool alignEnd, QWidget *parent);
-  void add(QWidget *child);
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return place(width, false); }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  int place(int width, bool apply) const;
-  bool alignEnd_;
-  QList<QWidget *> children_;
+// A page's scroll body keyed `key` in `parent`: on the page's ground, a column at most `maxWidth` wide within
+// `margins`, its children `spacing` apart. The scroll area and the column its children go in.
+struct WarrantyPageBody {
+  QScrollArea *scroll = nullptr;
+  QWidget *content = nullptr;
+  QVBoxLayout *column = nullptr;
 };
+WarrantyPageBody warrantyPageBody(const QString &key, const QMargins &margins, int maxWidth, int spacing, QWidget *parent);
 
 // The body font of the warranty screens at `pixelSize`, in `weight` when it is not -1.
 QFont warrantyFont(int pixelSize, int weight = -1);

@@ -17,6 +17,25 @@ class QLabel;
 
 namespace tavro {
 
+// Children laid out in lines that wrap, 8 pixels apart both ways; each line at the end when `alignEnd`.
+class WarrantyFlow final : public QWidget {
+ public:
+  WarrantyFlow(bool alignEnd, QWidget *parent);
+  void add(QWidget *child);
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return place(width, false); }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  int place(int width, bool apply) const;
+  bool alignEnd_;
+  QList<QWidget *> children_;
+};
+
 // The status label at 11 px in the status colour on a 12 % fill of it, fully rounded.
 class WarrantyStatusPill final : public QWidget {
   Q_OBJECT

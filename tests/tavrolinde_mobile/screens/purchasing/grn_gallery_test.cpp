@@ -3,10 +3,10 @@
 // loading and with a refused amount; the sheet for a batch, for serial units, for a pack product with its
 // warning and pack entry, and with a past expiry; the fields revealed, warning and refused; the landed-cost
 // echo and note.
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>

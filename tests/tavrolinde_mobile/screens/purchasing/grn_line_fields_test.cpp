@@ -1,8 +1,8 @@
 // The goods-receipt line fields as a receipt line shows them: the VAT and discount hints chosen from the
 // typed amount and the owner's verdicts, the chips' labels and what they write, the MRP field's reveal, and
 // the landed-cost echo and note of a received line.
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_landed_cost_p.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

@@ -2,9 +2,9 @@
 // the prefill from a purchase order, the "grn.create" row a saved draft queues, the draft loaded for edit
 // and its PATCH, the totals and charge checks, refused amounts that hold the save back, and the lines of an
 // order completed with their batch and expiry in a shop that keeps expiry dates.
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"

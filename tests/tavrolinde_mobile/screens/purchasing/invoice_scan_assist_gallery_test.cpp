@@ -3,8 +3,8 @@
 // inside the walk; and the review with both draft notes and the resolve button.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen_p.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -4,9 +4,9 @@
 // skip and its end, one adoption or walk at a time, the duplicate question, and the draft written half a
 // second after the last edit, restored on the next visit, deleted by the confirm.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_resolve_queue.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

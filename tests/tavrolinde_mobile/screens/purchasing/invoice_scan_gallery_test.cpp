@@ -2,7 +2,7 @@
 // <build>/gallery: the upload step empty, with one sheet and with eight and the note; the reading; the
 // review matched, with a pack question, invalid, in manual mode, after a short read, one sheet of several
 // and without branches; the carton pass with a lot hint; the step between sheets; the full-size sheet.
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_staging.h"
 

@@ -1,7 +1,7 @@
 // The list of invoice scans against a loopback server as the cloud API, real widgets offscreen: placeholders
 // while loading, the failed and the empty page, rows in the server's order with their chips and dates, where
 // a row leads, and the reloads.
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

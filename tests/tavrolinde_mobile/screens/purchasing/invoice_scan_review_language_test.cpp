@@ -4,7 +4,7 @@
 // scrolled, the review after a reading that failed, the carton pass, and a scan opened offline.
 // None of them may keep an English text the page has in Bengali, lose what the user typed or chose, or ask the
 // server again.
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"

@@ -4,9 +4,9 @@
 // offline and refused uploads, the confirm body as the server reads it with its outcomes, the line card's
 // labels and notices, Enter travel across the cards, and the branch picker.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

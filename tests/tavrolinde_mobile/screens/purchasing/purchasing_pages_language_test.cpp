@@ -8,7 +8,7 @@
 // None of them may keep an English text the page has in Bengali, lose what the user changed, or ask the server
 // again.
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen_p.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
