@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
