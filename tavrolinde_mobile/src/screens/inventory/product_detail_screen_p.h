@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/db/product_edit_values.h"
+#include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QHash>
 #include <QPointer>
