@@ -11,7 +11,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/bench_application.h"
-#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

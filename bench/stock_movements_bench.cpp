@@ -10,7 +10,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/bench_application.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows_p.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

@@ -12,7 +12,7 @@
 #include "bench/bench_stats.h"
 #include "bench/bench_application.h"
 #include "bench/bench_store.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

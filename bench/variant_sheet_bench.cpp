@@ -29,7 +29,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -32,6 +32,30 @@ void putNumber(Json &json, const char *key, const std::optional<qint64> &value) 
   if (value) json[key] = *value;
 }
 
+// The fields a stored draft row and an imported row share, in the wire's order; `skipEmpty` leaves empty texts
+// out (the import does, the brand id always goes as it is).
+Json rowFieldsJson(const OpeningStockRow &row, bool skipEmpty) {
+  Json json = Json::object();
+  json["client_row_id"] = utf8FromQString(row.clientRowId);
+  json["name"] = utf8FromQString(row.name);
+  json["qty"] = row.qty;
+  json["mrp_paisa"] = row.mrpPaisa;
+  putText(json, "catalog_brand_id", row.catalogBrandId, false);
+  putText(json, "sku", row.sku, skipEmpty);
+  putText(json, "barcode", row.barcode, skipEmpty);
+  putText(json, "generic", row.generic, skipEmpty);
+  putText(json, "manufacturer", row.manufacturer, skipEmpty);
+  putText(json, "strength", row.strength, skipEmpty);
+  putText(json, "dosage_form", row.dosageForm, skipEmpty);
+  putNumber(json, "pack", row.pack);
+  putText(json, "base_uom", row.baseUom, skipEmpty);
+  putNumber(json, "unit_cost_paisa", row.unitCostPaisa);
+  putNumber(json, "sell_price_paisa", row.sellPricePaisa);
+  putText(json, "batch_no", row.batchNo, skipEmpty);
+  putNumber(json, "expires_at", row.expiresAt);
+  return json;
+}
+
 struct RowResult {
   QString clientRowId;
   bool ok = false;
@@ -88,24 +112,7 @@ bool OpeningStockRow::isExpired(const QDateTime &now) const {
 }
 
 Json OpeningStockRow::toDraftJson() const {
-  Json json = Json::object();
-  json["client_row_id"] = utf8FromQString(clientRowId);
-  json["name"] = utf8FromQString(name);
-  json["qty"] = qty;
-  json["mrp_paisa"] = mrpPaisa;
-  osd::putText(json, "catalog_brand_id", catalogBrandId, false);
-  osd::putText(json, "sku", sku, false);
-  osd::putText(json, "barcode", barcode, false);
-  osd::putText(json, "generic", generic, false);
-  osd::putText(json, "manufacturer", manufacturer, false);
-  osd::putText(json, "strength", strength, false);
-  osd::putText(json, "dosage_form", dosageForm, false);
-  osd::putNumber(json, "pack", pack);
-  osd::putText(json, "base_uom", baseUom, false);
-  osd::putNumber(json, "unit_cost_paisa", unitCostPaisa);
-  osd::putNumber(json, "sell_price_paisa", sellPricePaisa);
-  osd::putText(json, "batch_no", batchNo, false);
-  osd::putNumber(json, "expires_at", expiresAt);
+  Json json = osd::rowFieldsJson(*this, false);
   osd::putText(json, "image_url", imageUrl, false);
   osd::putText(json, "last_error", lastError, false);
   return json;
@@ -136,27 +143,7 @@ std::optional<OpeningStockRow> OpeningStockRow::fromDraftJson(const Json &o) {
   return row;
 }
 
-Json OpeningStockRow::toImportJson() const {
-  Json json = Json::object();
-  json["client_row_id"] = utf8FromQString(clientRowId);
-  json["name"] = utf8FromQString(name);
-  json["qty"] = qty;
-  json["mrp_paisa"] = mrpPaisa;
-  osd::putText(json, "catalog_brand_id", catalogBrandId, false);
-  osd::putText(json, "sku", sku, true);
-  osd::putText(json, "barcode", barcode, true);
-  osd::putText(json, "generic", generic, true);
-  osd::putText(json, "manufacturer", manufacturer, true);
-  osd::putText(json, "strength", strength, true);
-  osd::putText(json, "dosage_form", dosageForm, true);
-  osd::putNumber(json, "pack", pack);
-  osd::putText(json, "base_uom", baseUom, true);
-  osd::putNumber(json, "unit_cost_paisa", unitCostPaisa);
-  osd::putNumber(json, "sell_price_paisa", sellPricePaisa);
-  osd::putText(json, "batch_no", batchNo, true);
-  osd::putNumber(json, "expires_at", expiresAt);
-  return json;
-}
+Json OpeningStockRow::toImportJson() const { return osd::rowFieldsJson(*this, true); }
 
 qint64 OpeningStockState::totalValuePaisa() const {
   // Summed in 128 bits: many large rows are shown as the largest amount, never as a wrapped one.

@@ -38,6 +38,17 @@ QCoro::Task<std::optional<Bundle>> bundleInWorkspace(Ref ref, const Provider<std
   co_return bundle(*records, *record, localId, *workspace);
 }
 
+// The same for the kinds whose bundle is the record and its lines.
+template <class Bundle, class Repository, class Version>
+QCoro::Task<std::optional<Bundle>> linesBundleInWorkspace(Ref ref, const Provider<std::shared_ptr<Repository>> &repository,
+                                                          const Version &version, QString localId) {
+  return bundleInWorkspace<Bundle>(
+      std::move(ref), repository, version, std::move(localId),
+      [](Repository &records, const auto &record, const QString &id, const QString &workspace) {
+        return Bundle{record, records.itemsFor(id, workspace)};
+      });
+}
+
 // Who acts: the signed-in user, or "unknown-operator".
 QString actorOf(Ref &ref) {
   const std::optional<AuthUser> user = ref.read(currentUserProvider);
@@ -108,11 +119,8 @@ const StateProviderFamily<int, QString> batchReceiptBundleVersionProvider{
 const FutureProviderFamily<std::optional<BatchReceiptBundle>, QString> batchReceiptProvider{
     QStringLiteral("batchReceiptProvider"),
     [](Ref ref, QString localId) {
-      return sts::bundleInWorkspace<BatchReceiptBundle>(
-          ref, batchReceiptsRepositoryProvider, batchReceiptBundleVersionProvider, localId,
-          [](BatchReceiptsRepository &repository, const BatchReceipt &receipt, const QString &id, const QString &workspace) {
-            return BatchReceiptBundle{receipt, repository.itemsFor(id, workspace)};
-          });
+      return sts::linesBundleInWorkspace<BatchReceiptBundle>(ref, batchReceiptsRepositoryProvider,
+                                                             batchReceiptBundleVersionProvider, localId);
     },
     Lifetime::autoDispose};
 
@@ -129,11 +137,8 @@ const StateProviderFamily<int, QString> stockTakeBundleVersionProvider{
 const FutureProviderFamily<std::optional<StockTakeBundle>, QString> stockTakeProvider{
     QStringLiteral("stockTakeProvider"),
     [](Ref ref, QString localId) {
-      return sts::bundleInWorkspace<StockTakeBundle>(
-          ref, stockTakesRepositoryProvider, stockTakeBundleVersionProvider, localId,
-          [](StockTakesRepository &repository, const StockTake &take, const QString &id, const QString &workspace) {
-            return StockTakeBundle{take, repository.itemsFor(id, workspace)};
-          });
+      return sts::linesBundleInWorkspace<StockTakeBundle>(ref, stockTakesRepositoryProvider,
+                                                          stockTakeBundleVersionProvider, localId);
     },
     Lifetime::autoDispose};
 

@@ -1,9 +1,9 @@
 // Renders the add-batch sheet (a pharmacy's, filled with its notes and an error, as the dialog of a wide
 // window; a gadget shop's, empty, as the sheet of a narrow one), the supplier quick add with its error and
 // the batch picker, in English and Bengali, light and dark, to PNG files under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
-#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"

@@ -2,9 +2,9 @@
 // "Create batch" off and in which order, what the sheet opens with, the batch it sends in a pharmacy and
 // elsewhere, a retry after a time-out, the errors it shows, the supplier quick add, and the batch picker.
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/last_cost_prefill.h"
-#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
-#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/add_batch_extras.h"

@@ -3,7 +3,7 @@
 // the catalogue filters that are set.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 

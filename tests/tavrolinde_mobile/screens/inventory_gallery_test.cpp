@@ -3,7 +3,7 @@
 // panel and the empty list.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
 
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 

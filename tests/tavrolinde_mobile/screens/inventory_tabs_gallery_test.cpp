@@ -2,9 +2,9 @@
 // narrow sheet) and the network stock page, in English and Bengali, light and dark, to <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
-#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QTabWidget>

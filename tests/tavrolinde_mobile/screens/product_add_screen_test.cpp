@@ -2,7 +2,7 @@
 // rule and the save button, and the bodies a save sends for each kind of product.
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
 
 namespace tavro::product_add_test {
 namespace {

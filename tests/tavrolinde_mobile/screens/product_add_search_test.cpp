@@ -4,7 +4,8 @@
 #include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections_p.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"

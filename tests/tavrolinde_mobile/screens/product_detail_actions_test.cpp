@@ -4,7 +4,7 @@
 // by its route, and quick stock that cannot book twice after a time-out.
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"

@@ -2,7 +2,7 @@
 // under <build>/gallery: a variant with its group's list and a selection, a plain phone with the quick stock
 // entry open and the per-unit and variant offers, the codes dialog, the bulk price and archive dialogs, and
 // the narrow app bar.
-#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>

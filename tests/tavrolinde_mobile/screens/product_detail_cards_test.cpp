@@ -3,10 +3,10 @@
 // the per-unit switch with its codes dialog and the server's refusals, and the conversion of a plain product
 // into a variant group.
 #include "tavrolinde_mobile/src/net/products_client.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

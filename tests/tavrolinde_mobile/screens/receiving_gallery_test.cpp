@@ -2,12 +2,12 @@
 // under <build>/gallery: the page wide and narrow for a pharmacy and a gadget shop, its placeholder, the
 // lots with costs, the receipts list filled and empty, a new receipt, the line sheet, a receipt and its
 // dialogs, and the expiry picker.
-#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/last_cost_prefill.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
-#include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

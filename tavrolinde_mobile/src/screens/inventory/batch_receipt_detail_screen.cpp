@@ -1,13 +1,15 @@
-#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -196,47 +198,17 @@ BatchReceiptDetailScreen::BatchReceiptDetailScreen(ProviderContainer &container,
     : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("batch-receipt-detail-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("batch-receipt-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] {
-    QTimer::singleShot(0, target, [target] {
-      if (!target) return;
-      if (target->canPop()) {
-        target->pop();
-      } else {
-        target->go(QStringLiteral("/home/inventory"));
-      }
-    });
-  });
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(header);
   TwoLanguageTexts words(bn);
-  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
-  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Batch receipt", "ব্যাচ রসিদ");
+  stockOpPageHead(this, router_, QStringLiteral("batch-receipt-back"), QStringLiteral("/home/inventory"), words,
+                  "Batch receipt", "ব্যাচ রসিদ");
   watch(this, container_, batchReceiptProvider(localId_), [this](const auto &) { scheduleRebuild(); });
   rebuild();
   // A language switched while the receipt is open: it is told again in it where its lines were scrolled.
-  watchLocale(this, [this, words] {
-    words.tellAgain(isBengaliContext(this));
-    const int place = scrollPlaceOf(scrollAreaOf(content_));
-    rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), place);
-  });
+  retellStockOpPage(this, words, content_, [this] { rebuild(); });
 }
 
 void BatchReceiptDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
+  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void BatchReceiptDetailScreen::rebuild() {
@@ -389,25 +361,8 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
   footerColumn->addLayout(totals);
   if (isDraft_) {
     auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), footer);
-    cancel->setObjectName(QStringLiteral("batch-receipt-cancel-button"));
-    cancel->setProperty("variant", QStringLiteral("outlined"));
-    bindButtonTextColor(cancel, ColorToken::danger);
-    cancel->setMinimumHeight(44);
-    cancel->setEnabled(!finalizing_);
-    auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))
-                                                 : trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন")),
-                                     footer);
-    finalize->setObjectName(QStringLiteral("batch-receipt-finalize-button"));
-    finalize->setProperty("variant", QStringLiteral("filled"));
-    finalize->setMinimumHeight(44);
-    finalize->setEnabled(!finalizing_);
-    if (finalizing_) {
-      auto *spinner = new ButtonSpinner(16, std::nullopt, finalize);
-      spinner->move(12, 14);
-    } else {
-      finalize->setIcon(themedIcon(QStringLiteral("check-circle"), ColorToken::accentFg, finalize));
-    }
+    const auto [cancel, finalize] = stockOpDraftButtons(QStringLiteral("batch-receipt"), trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+                                                        finalizing_, bn, footer);
     QPointer<BatchReceiptDetailScreen> self(this);
     connect(cancel, &QPushButton::clicked, this, [self] {
       if (self) fireAndForget(self->cancel(), QStringLiteral("batch-receipt-cancel"));
@@ -430,7 +385,7 @@ void BatchReceiptDetailScreen::setFinalizing(bool finalizing) {
 }
 
 void BatchReceiptDetailScreen::notify(const QString &message, int) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 void BatchReceiptDetailScreen::leaveToList() {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -200,22 +200,18 @@ QString batchReceiptLocation(const QString &localId) {
 }
 
 BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : StockOpListScreen(container, router, parent) {
   setObjectName(QStringLiteral("batch-receipts-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")), QString(), {}, nullptr, this);
-  outer->addWidget(header);
-  tabs_ = new QTabBar(this);
-  tabs_->setObjectName(QStringLiteral("batch-receipts-tabs"));
-  tabs_->setExpanding(true);
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-  outer->addWidget(tabs_);
-  pages_ = new QStackedWidget(this);
+  StockOpListTexts texts;
+  texts.keyPrefix = QStringLiteral("batch-receipts");
+  texts.title = {QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")};
+  texts.tabs = {{QStringLiteral("Draft"), QStringLiteral("খসড়া")},
+                {QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")},
+                {QStringLiteral("Cancelled"), QStringLiteral("বাতিল")}};
+  texts.expandingTabs = true;
+  texts.fab = {QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")};
+  beginFrame(std::move(texts), bn);
   const QPointer<BatchReceiptsScreen> self(this);
   const auto refreshAction = [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("batch-receipts-refresh"));
@@ -226,56 +222,14 @@ BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *r
   for (BatchReceiptStatus status : kReceiptTabStatuses) {
     pages_->addWidget(new BatchReceiptStatusTab(container_, status, refreshAction, openAction, pages_));
   }
-  outer->addWidget(pages_, 1);
-  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")), this);
-  fab->setObjectName(QStringLiteral("batch-receipts-fab"));
-  fab->setProperty("variant", QStringLiteral("filled"));
-  fab->setMinimumHeight(48);
-  fab->setCursor(Qt::PointingHandCursor);
-  connect(fab, &QPushButton::clicked, this, [this] {
-    QPointer<Router> router = router_;
-    QTimer::singleShot(0, router, [router] {
-      if (router) router->push(QStringLiteral("/home/inventory/receive/new"));
-    });
-  });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab);
-  outer->addLayout(bottom);
-  // A language switched while the list is open: its title, tabs and button turn to it on the tab chosen (each
-  // tab draws its receipts again itself).
-  watchLocale(this, [this, header, fab] {
-    const bool now = isBengaliContext(this);
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")));
-    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
-    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-    fab->setText(trEnBn(now, QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")));
-  });
+  // Each tab draws its receipts again itself when the language switches.
+  finishFrame(bn, [this] { pushLater(router_, QStringLiteral("/home/inventory/receive/new")); });
 }
 
 BatchReceiptStatus BatchReceiptsScreen::selectedStatus() const { return kReceiptTabStatuses[std::max(0, tabs_->currentIndex())]; }
 
 QCoro::Task<void> BatchReceiptsScreen::refresh() {
-  ProviderContainer &container = container_;
-  const std::optional<BatchReceiptStatus> status = selectedStatus();
-  container.invalidate(batchReceiptsProvider);
-  try {
-    co_await readFuture(container, batchReceiptsProvider(status));
-  } catch (...) {
-    // The tab shows the error.
-  }
-}
-
-void BatchReceiptsScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("batch-receipts-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  return reloadLists(container_, batchReceiptsProvider, std::optional<BatchReceiptStatus>(selectedStatus()));
 }
 
 }  // namespace tavro

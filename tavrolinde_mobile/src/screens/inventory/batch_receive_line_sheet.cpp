@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
 
 #include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/imei.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 

@@ -33,9 +33,6 @@ QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *par
 QLabel *receiveSheetToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent,
                             const QString &text = {});
 
-class GrnLineDiscountField;
-class GrnLineVatField;
-
 // An error text, or the amount (both absent for a blank text).
 struct BatchReceiveEntry {
   std::optional<QString> error;
@@ -61,51 +58,5 @@ bool batchReceivePackHintShows(qint64 costPaisa, qint64 packSize, qint64 mrpPais
 void filterReceiveInput(QLineEdit *input, const std::function<bool(QChar)> &keep, int maxLength);
 // The taka filter of the receive forms: digits and ".", at most 14 characters.
 void takaReceiveFilter(QLineEdit *input);
-
-class BatchReceiveCostField final : public QWidget {
- public:
-  BatchReceiveCostField(bool perUnit, QWidget *parent = nullptr);
-  QLineEdit *input() const { return input_; }
-  // The serialized form labels the cost per unit.
-  void setPerUnit(bool perUnit);
-  // The product's MRP in paisa and pack size (0 and 1 when none is picked).
-  void setProduct(qint64 mrpPaisa, qint64 packSize);
-  bool packHintShown() const;
-
- private:
-  void refresh();
-  qint64 mrpPaisa_ = 0;
-  qint64 packSize_ = 1;
-  QLabel *label_;
-  QLineEdit *input_;
-  QLabel *error_;
-  QLabel *hint_;
-};
-
-class BatchReceiveMrpField final : public QWidget {
- public:
-  explicit BatchReceiveMrpField(QWidget *parent = nullptr);
-  QLineEdit *input() const { return input_; }
-
- private:
-  QLineEdit *input_;
-  QLabel *error_;
-};
-
-class BatchReceiveLineChargeFields final : public QWidget {
- public:
-  BatchReceiveLineChargeFields(std::function<void()> onChanged, QWidget *parent = nullptr);
-  QLineEdit *vatInput() const;
-  QLineEdit *discountInput() const;
-  GrnLineVatField *vatField() const { return vat_; }
-  GrnLineDiscountField *discountField() const { return discount_; }
-  // Re-reads both texts against the line's goods total.
-  void setGoodsMinor(qint64 goodsMinor);
-
- private:
-  qint64 goodsMinor_ = 0;
-  GrnLineVatField *vat_;
-  GrnLineDiscountField *discount_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
@@ -422,10 +422,10 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
         setError([error = result.error()](bool bengali) { return batchReceiveNewErrorText(error, bengali); });
       } else {
         const bool saved = persistStorageLocations();
-        showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                           saved ? trEnBn(bn, QStringLiteral("Receipt queued — it will sync when online."), QStringLiteral("রসিদ সারিতে — অনলাইনে এলে সিঙ্ক হবে।"))
-                                 : trEnBn(bn, QStringLiteral("Receipt saved, but some storage locations could not be updated."),
-                                          QStringLiteral("রসিদ সংরক্ষিত, কিন্তু কিছু সংরক্ষণের জায়গা হালনাগাদ করা যায়নি।")));
+        showAppSnackBarOn(this,
+                          saved ? trEnBn(bn, QStringLiteral("Receipt queued — it will sync when online."), QStringLiteral("রসিদ সারিতে — অনলাইনে এলে সিঙ্ক হবে।"))
+                                : trEnBn(bn, QStringLiteral("Receipt saved, but some storage locations could not be updated."),
+                                         QStringLiteral("রসিদ সংরক্ষিত, কিন্তু কিছু সংরক্ষণের জায়গা হালনাগাদ করা যায়নি।")));
         QPointer<Router> router = router_;
         QTimer::singleShot(0, router, [router] {
           if (!router) return;
@@ -444,9 +444,9 @@ QCoro::Task<void> BatchReceiveNewScreen::createDraft() {
         setError([error = result.error()](bool bengali) { return batchReceiveNewErrorText(error, bengali); });
       } else {
         if (!persistStorageLocations()) {
-          showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                             trEnBn(bn, QStringLiteral("Receipt saved, but some storage locations could not be updated."),
-                                    QStringLiteral("রসিদ সংরক্ষিত, কিন্তু কিছু সংরক্ষণের জায়গা হালনাগাদ করা যায়নি।")));
+          showAppSnackBarOn(this,
+                            trEnBn(bn, QStringLiteral("Receipt saved, but some storage locations could not be updated."),
+                                   QStringLiteral("রসিদ সংরক্ষিত, কিন্তু কিছু সংরক্ষণের জায়গা হালনাগাদ করা যায়নি।")));
         }
         QPointer<Router> router = router_;
         const QString location = batchReceiptLocation(result.value().localId);

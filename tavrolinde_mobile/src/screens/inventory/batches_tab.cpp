@@ -1,11 +1,12 @@
-#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -36,11 +37,7 @@ namespace tavro {
 namespace {
 
 QLabel *batchText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, bool semibold = false) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(semibold ? kitFont(style, QFont::DemiBold) : kitFont(style));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, semibold ? std::optional<int>(QFont::DemiBold) : std::nullopt);
 }
 
 TokenPill *batchPill(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
@@ -156,10 +153,10 @@ QWidget *batchTile(const inventory::Batch &batch, const BatchLook &look, QWidget
       {batch.isSample, trEnBn(look.bengali, QStringLiteral("Sample"), QStringLiteral("নমুনা")), ColorToken::warning},
       {batch.isColdChain && look.pharmacy, trEnBn(look.bengali, QStringLiteral("Cold-chain broken"), QStringLiteral("কোল্ড-চেইন ভাঙা")), ColorToken::warning},
   };
-  InventoryWrapRow *badges = nullptr;
+  WrapRow *badges = nullptr;
   for (const Flag &flag : flags) {
     if (!flag.shown) continue;
-    if (!badges) badges = new InventoryWrapRow(tile);
+    if (!badges) badges = new WrapRow(tile);
     TokenPill *badge = batchPill(flag.label, flag.tone, batchSubtleOf(flag.tone), badges);
     badge->setObjectName(QStringLiteral("inventory-batch-flag"));
     badges->add(badge);

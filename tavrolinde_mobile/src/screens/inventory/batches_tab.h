@@ -12,8 +12,6 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QVBoxLayout;
-
 namespace tavro {
 
 class ProviderContainer;
@@ -43,30 +41,6 @@ QList<inventory::Batch> batchesMatching(const QList<inventory::Batch> &batches, 
 
 // A stock quantity with its counter: "12 on hand" / "১২টি স্টকে".
 QString batchOnHandText(qint64 quantity, bool bengali);
-
-// The Batches tab. Follows the batch list; Retry on its error reloads it.
-class BatchesTab final : public QWidget {
- public:
-  explicit BatchesTab(ProviderContainer &container, QWidget *parent = nullptr);
-
-  // The home's search text; the list follows at once.
-  void setQuery(const QString &query);
-  const QString &query() const { return query_; }
-  // The ids of the listed batches, in their order (empty in the loading and error states).
-  const QStringList &shownIds() const { return shownIds_; }
-
- protected:
-  void changeEvent(QEvent *event) override;
-
- private:
-  void rebuild();
-
-  ProviderContainer &container_;
-  QString query_;
-  QStringList shownIds_;
-  QWidget *content_ = nullptr;
-  QVBoxLayout *outer_ = nullptr;
-};
 
 // The sheet of one product's batches (a dialog on wide windows); completes when it is closed.
 QCoro::Task<void> openBatchesSheet(QWidget *context, ProviderContainer &container, inventory::Product product);

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/bulk_price_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_price_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/register_columns.h"

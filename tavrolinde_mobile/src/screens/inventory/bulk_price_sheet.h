@@ -12,11 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
 namespace tavro {
 
 class ProviderContainer;
@@ -31,35 +26,6 @@ QString bulkPriceTakaText(std::optional<qint64> minor);
 std::optional<qint64> bulkPricePaisa(const QString &text);
 // margin_bps as whole percent, halves away from zero.
 qint64 bulkPriceMarginPercent(qint64 marginBps);
-
-class BulkPriceSheet final : public QWidget {
- public:
-  BulkPriceSheet(ProviderContainer &container, BulkPriceRow row, std::function<void()> onClose, QWidget *parent = nullptr);
-
-  // Validates the warranty and stages the edit; false when the sheet stays open.
-  bool apply();
-  QString warrantyError() const;
-
- private:
-  void refreshEcho();
-  void refreshOutcome();
-
-  ProviderContainer &container_;
-  BulkPriceRow row_;
-  std::function<void()> onClose_;
-  bool bn_ = false;
-  QStringList columns_;
-  QLineEdit *price_ = nullptr;
-  QLabel *echo_ = nullptr;
-  QLineEdit *compareAt_ = nullptr;
-  QLineEdit *brand_ = nullptr;
-  QLineEdit *category_ = nullptr;
-  QLineEdit *warranty_ = nullptr;
-  QLabel *warrantyError_ = nullptr;
-  QCheckBox *listed_ = nullptr;
-  QComboBox *status_ = nullptr;
-  QLabel *outcome_ = nullptr;
-};
 
 // Opens the sheet for `row` (a dialog on wide windows, a bottom sheet otherwise) until it closes.
 QCoro::Task<void> showBulkPriceSheet(QWidget *context, ProviderContainer &container, BulkPriceRow row);

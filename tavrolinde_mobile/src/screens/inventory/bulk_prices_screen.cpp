@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -435,7 +435,7 @@ QCoro::Task<void> BulkPricesScreen::save() {
   } else {
     message = answer.error().message();
   }
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 }  // namespace tavro

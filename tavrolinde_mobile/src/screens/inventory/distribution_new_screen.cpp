@@ -610,7 +610,7 @@ QCoro::Task<void> DistributionNewScreen::create(QString source) {
   }
   const QString message = bn ? QStringLiteral("বিতরণ খসড়া তৈরি হয়েছে (") + answer.value().distributionNo + QLatin1Char(')')
                              : QStringLiteral("Distribution draft created (") + answer.value().distributionNo + QLatin1Char(')');
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
   QPointer<Router> router = router_;
   QTimer::singleShot(0, router, [router] {
     if (router) router->go(QStringLiteral("/home/inventory/distribution"));

@@ -317,7 +317,7 @@ QCoro::Task<void> DistributionScreen::runPinAction(DistributionOrder order, bool
     message = finalize ? trEnBn(bn, QStringLiteral("Distribution finalized — stock moved"), QStringLiteral("ডিস্ট্রিবিউশন ফাইনালাইজ হয়েছে — স্টক সরেছে"))
                        : trEnBn(bn, QStringLiteral("Distribution cancelled"), QStringLiteral("ডিস্ট্রিবিউশন বাতিল হয়েছে"));
   }
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 void DistributionScreen::keyPressEvent(QKeyEvent *event) {

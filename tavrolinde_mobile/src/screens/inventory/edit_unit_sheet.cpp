@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
@@ -451,7 +451,7 @@ EditUnitDraft EditUnitSheet::draft() const {
   return draft;
 }
 
-void EditUnitSheet::say(const QString &text) { showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text); }
+void EditUnitSheet::say(const QString &text) { showAppSnackBarOn(this, text); }
 
 QCoro::Task<void> EditUnitSheet::addPhoto() {
   if (saving_ || removing_ || photoCount() >= kUnitPhotoLimit) co_return;
@@ -560,7 +560,7 @@ QCoro::Task<void> EditUnitSheet::save() {
                                        : trEnBn(bn_, QStringLiteral("Device updated"), QStringLiteral("ডিভাইস আপডেট হয়েছে"));
   close_();
   if (onChanged) co_await onChanged();
-  if (window) showAppSnackBarVia(AppSnackBarMessenger::of(window), ViraroziColors::of(window), message);
+  if (window) showAppSnackBarOn(window, message);
 }
 
 QCoro::Task<void> EditUnitSheet::remove() {
@@ -595,7 +595,7 @@ QCoro::Task<void> EditUnitSheet::remove() {
   const QString message = trEnBn(bn_, QStringLiteral("Device removed from stock"), QStringLiteral("ডিভাইস স্টক থেকে সরানো হয়েছে"));
   close_();
   if (onChanged) co_await onChanged();
-  if (window) showAppSnackBarVia(AppSnackBarMessenger::of(window), ViraroziColors::of(window), message);
+  if (window) showAppSnackBarOn(window, message);
 }
 
 QCoro::Task<void> showEditUnitSheet(QWidget *context, ProviderContainer &container, UsedStockUnit unit, UnitsChangedCallback onChanged) {

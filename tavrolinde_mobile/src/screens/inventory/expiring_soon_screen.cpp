@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
@@ -147,11 +147,11 @@ QCoro::Task<void> ExpiringSoonScreen::dismiss(ExpiryAlertRow alert) {
   const ExpiryAlertsResult<ExpiryAlertRow> result = co_await client->updateStatus(alert.id);
   if (!alive) co_return;
   if (result.isOk()) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this),
-                       trEnBn(bn_, QStringLiteral("Alert dismissed"), QStringLiteral("সতর্কতা বাতিল হয়েছে")));
+    showAppSnackBarOn(this,
+                      trEnBn(bn_, QStringLiteral("Alert dismissed"), QStringLiteral("সতর্কতা বাতিল হয়েছে")));
     co_await refresh();
   } else {
-    showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), humanErrorText(result.error(), bn_));
+    showAppSnackBarOn(this, humanErrorText(result.error(), bn_));
   }
 }
 

@@ -9,16 +9,10 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QVBoxLayout;
-
 namespace tavro {
-
-class ProviderContainer;
 
 struct ExpiryDaysPill {
   QString text;
@@ -28,24 +22,5 @@ struct ExpiryDaysPill {
 
 // The pill of an alert expiring at `expiry`, seen at `now`.
 ExpiryDaysPill expiryDaysPill(const QDateTime &expiry, const QDateTime &now, bool bengali);
-
-class ExpiringSoonScreen final : public QWidget {
- public:
-  explicit ExpiringSoonScreen(ProviderContainer &container, QWidget *parent = nullptr);
-
-  QCoro::Task<void> refresh();
-  QCoro::Task<void> dismiss(ExpiryAlertRow alert);
-
- private:
-  void render();
-  // The page of a business that keeps no expiry dates.
-  void showNotApplicable();
-  QWidget *buildRow(const ExpiryAlertRow &alert, QWidget *parent);
-
-  ProviderContainer &container_;
-  bool bn_ = false;
-  QVBoxLayout *body_ = nullptr;
-  QWidget *content_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
@@ -212,8 +212,8 @@ QCoro::Task<void> openAddVariantsToGroup(QWidget *context, ProviderContainer &co
   container.invalidate(inventoryProvider);
   if (!where) co_return;
   const QString count = QString::number(*made);
-  showAppSnackBarVia(AppSnackBarMessenger::of(where), ViraroziColors::of(where),
-                     bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট যোগ হয়েছে") : count + QStringLiteral(" variants added"));
+  showAppSnackBarOn(where,
+                    bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট যোগ হয়েছে") : count + QStringLiteral(" variants added"));
 }
 
 InventoryGroupRows::InventoryGroupRows(QWidget *tab, ProviderContainer &container, Router *router)

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/inventory_list.h"
-#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
-#include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -18,13 +16,9 @@
 #include <optional>
 #include <variant>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace tavro {
 
-class ProductThumb;
+class InventoryVariantGroupHeader;
 class ProviderContainer;
 class Router;
 
@@ -52,35 +46,6 @@ QList<InventoryListRow> buildInventoryListRows(const QList<inventory::Product> &
 
 // The group's name as shown: the Bengali name when the interface is Bengali and it is not blank.
 QString inventoryGroupShownName(const InventoryGroupHeaderRow &row, bool bengali);
-
-class InventoryVariantGroupHeader final : public TonePanel {
- public:
-  InventoryVariantGroupHeader(ProviderContainer &container, Router *router, InventoryGroupHeaderRow row,
-                              QWidget *parent = nullptr);
-  void setRow(InventoryGroupHeaderRow row);
-  const InventoryGroupHeaderRow &row() const { return row_; }
-
- protected:
-  void changeEvent(QEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  // Shows the row in the language in force.
-  void apply();
-  void fitName();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  InventoryGroupHeaderRow row_;
-  ProductThumb *thumb_ = nullptr;
-  std::optional<QString> thumbImage_;
-  QLabel *name_;
-  QString shownName_;
-  QLabel *counts_;
-  QToolButton *addVariants_;
-  QPushButton *addStock_;
-};
 
 // Opens the define-variants sheet for the group and, when it made products, reloads the list and says how
 // many were added.

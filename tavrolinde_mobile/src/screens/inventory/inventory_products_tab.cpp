@@ -1,13 +1,13 @@
-#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_button.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -269,7 +269,7 @@ QCoro::Task<void> InventoryProductsTab::bulkArchive() {
   // The server's own count: ids it did not change (already archived, another shop's) are not reported done.
   const QString message = result.isOk() ? countText(bn, result.value(), QStringLiteral(" product(s) archived"), QStringLiteral("টি পণ্য আর্কাইভ হয়েছে"))
                                         : trEnBn(bn, QStringLiteral("Archive failed"), QStringLiteral("আর্কাইভ ব্যর্থ"));
-  showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 void InventoryProductsTab::rebuild() {

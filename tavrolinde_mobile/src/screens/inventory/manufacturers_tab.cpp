@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

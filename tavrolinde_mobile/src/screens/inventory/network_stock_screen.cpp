@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_view_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"

@@ -1,13 +1,14 @@
-#include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_view_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -45,11 +46,7 @@ QString networkNumber(qint64 n, bool bn) {
 }
 
 QLabel *networkText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, bool semibold = false) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(semibold ? kitFont(style, QFont::DemiBold) : kitFont(style));
-  bindTextColor(label, tone);
-  return label;
+  return plainTextLabel(text, style, tone, parent, semibold ? std::optional<int>(QFont::DemiBold) : std::nullopt);
 }
 
 // The small symbol and "In transit <n>" in the warning colour.
@@ -142,7 +139,7 @@ class NetworkStockRow final : public QFrame {
     top->addLayout(figures);
     column->addLayout(top);
 
-    auto *chips = new InventoryWrapRow(this);
+    auto *chips = new WrapRow(this);
     chips->setObjectName(key + QStringLiteral("-chips"));
     for (const NetworkBranchChip &chip : networkBranchChips(item, branches)) {
       chips->add(branchChip(QStringLiteral("inventory-network-chip-%1-%2").arg(item.productId, chip.branchId), chip, bn, chips));

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"

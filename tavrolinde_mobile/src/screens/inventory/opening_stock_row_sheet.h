@@ -5,16 +5,11 @@
 
 #include "tavrolinde_mobile/src/state/opening_stock.h"
 
-#include <QDate>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace tavro {
 
@@ -41,34 +36,6 @@ struct OpeningStockRowSheetValues {
 std::optional<qint64> openingStockAmountPaisa(const QString &text);
 // Taka with exactly two decimals (1250 gives "12.50").
 QString openingStockPaisaText(qint64 paisa);
-
-class OpeningStockRowSheet final : public QWidget {
- public:
-  OpeningStockRowSheet(ProviderContainer &container, OpeningStockRowSheetValues values, std::function<void()> onClose,
-                       QWidget *parent = nullptr);
-
-  void save();
-  bool expiryIsPast() const;
-
- private:
-  QCoro::Task<void> pickExpiry();
-  void refreshExpiry();
-  qint64 quantity() const;
-
-  ProviderContainer &container_;
-  OpeningStockRowSheetValues values_;
-  std::function<void()> onClose_;
-  bool bn_ = false;
-  qint64 initialMrp_ = 0;
-  std::optional<QDate> expiry_;
-  QLineEdit *qty_ = nullptr;
-  QLineEdit *batch_ = nullptr;
-  QPushButton *expiryButton_ = nullptr;
-  QLabel *expired_ = nullptr;
-  QLineEdit *mrp_ = nullptr;
-  QLineEdit *cost_ = nullptr;
-  QLineEdit *sell_ = nullptr;
-};
 
 QCoro::Task<void> showOpeningStockRowSheet(QWidget *context, ProviderContainer &container, OpeningStockRowSheetValues values);
 

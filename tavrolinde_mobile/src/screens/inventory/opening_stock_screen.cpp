@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -406,9 +406,9 @@ QCoro::Task<void> OpeningStockScreen::runImport() {
   QPointer<OpeningStockScreen> self(this);
   const bool bn = bengali_;
   if (!container_.read(apiClientProvider)) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                       trEnBn(bn, QStringLiteral("Offline — import needs a connection (your draft is saved)."),
-                              QStringLiteral("অফলাইন — আমদানির জন্য সংযোগ দরকার (আপনার খসড়া সংরক্ষিত আছে)।")));
+    showAppSnackBarOn(this,
+                      trEnBn(bn, QStringLiteral("Offline — import needs a connection (your draft is saved)."),
+                             QStringLiteral("অফলাইন — আমদানির জন্য সংযোগ দরকার (আপনার খসড়া সংরক্ষিত আছে)।")));
     co_return;
   }
   const OpeningStockImportSummary summary = co_await container_.notifier(openingStockControllerProvider).import();
@@ -428,7 +428,7 @@ QCoro::Task<void> OpeningStockScreen::runImport() {
     }
     message = parts.isEmpty() ? trEnBn(bn, QStringLiteral("Nothing imported"), QStringLiteral("কিছুই আমদানি হয়নি")) : parts.join(QStringLiteral(" · "));
   }
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 void OpeningStockScreen::render() {

@@ -1,7 +1,8 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
+#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -11,11 +12,11 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_actions.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -280,12 +281,7 @@ void ProductDetailScreen::resizeEvent(QResizeEvent *event) {
 }
 
 void ProductDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
+  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void ProductDetailScreen::rebuild() {

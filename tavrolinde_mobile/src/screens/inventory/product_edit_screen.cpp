@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
@@ -6,9 +6,9 @@
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/meta_channel_switch.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -108,13 +109,10 @@ QLineEdit *editLine(QWidget *owner, const char *key) {
 }
 
 QLabel *editStateText(const QString &text, ColorToken tone, const char *key, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  QLabel *label = plainTextLabel(text, kitTextTheme().bodyLarge, tone, parent);
   label->setObjectName(QString::fromLatin1(key));
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
-  label->setFont(kitFont(kitTextTheme().bodyLarge));
-  bindTextColor(label, tone);
   return label;
 }
 
@@ -792,7 +790,7 @@ QCoro::Task<void> ProductEditScreen::submit() {
   refresh();
   // Saved: leaving now asks nothing, though the form keeps what it was opened with.
   guard_->setDirty(false);
-  showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), editPick(bn, "Product updated", "পণ্য হালনাগাদ হয়েছে"));
+  showAppSnackBarOn(this, editPick(bn, "Product updated", "পণ্য হালনাগাদ হয়েছে"));
   // Through the leave check: an unsaved website page below still asks before it is dropped.
   requestBack();
 }

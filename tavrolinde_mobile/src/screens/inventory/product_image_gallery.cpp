@@ -1,13 +1,13 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -261,7 +261,7 @@ void ProductImageGallery::refresh() {
       column->addLayout(strip);
     }
     // Own photos in order, then the add button, wrapping onto further lines in a narrow sheet.
-    auto *row = new InventoryWrapRow(shown_, 8);
+    auto *row = new WrapRow(shown_, 8);
     for (int i = 0; i < images_.size(); ++i) {
       const ProductGalleryImage image = images_[i];
       auto *tile = new GalleryTile(row);

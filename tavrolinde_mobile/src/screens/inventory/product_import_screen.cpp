@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"

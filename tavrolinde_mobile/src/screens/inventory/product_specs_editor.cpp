@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_specs_editor.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_specs_editor_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -402,7 +402,7 @@ void ProductUnitDetailSheet::rebuild() {
 }
 
 void ProductUnitDetailSheet::say(const QString &text) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text);
+  showAppSnackBarOn(this, text);
 }
 
 QCoro::Task<void> ProductUnitDetailSheet::remove() { return attest(false); }
@@ -466,7 +466,7 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
                                   : trEnBn(bn, QStringLiteral("Device removed from stock"), QStringLiteral("ডিভাইস স্টক থেকে সরানো হয়েছে"));
   close_();
   if (onChanged) co_await onChanged();
-  if (window) showAppSnackBarVia(AppSnackBarMessenger::of(window), ViraroziColors::of(window), message);
+  if (window) showAppSnackBarOn(window, message);
 }
 
 QCoro::Task<void> showProductUnitDetailSheet(QWidget *context, ProviderContainer &container, UnitsChangedCallback onChanged,

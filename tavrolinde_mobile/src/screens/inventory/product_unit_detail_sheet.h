@@ -9,16 +9,11 @@
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace tavro {
 
@@ -28,33 +23,6 @@ class ProviderContainer;
 QList<std::pair<QString, QString>> unitDetailFacts(const ProductUnit &unit, bool bn, const QString &productName);
 // The warranty line of the dossier (the dossier's "warranty" object, or none).
 QString unitWarrantyText(const ProductUnit &unit, const std::optional<Json> &dossier, bool bn);
-
-class ProductUnitDetailSheet final : public QWidget {
- public:
-  ProductUnitDetailSheet(ProviderContainer &container, ProductUnit unit, Product product, UnitsChangedCallback onChanged,
-                         std::function<void()> close, QWidget *parent = nullptr);
-
-  QCoro::Task<void> remove();
-  QCoro::Task<void> purge();
-
- private:
-  QCoro::Task<void> load();
-  void rebuild();
-  QCoro::Task<void> attest(bool purging);
-  void say(const QString &text);
-
-  ProviderContainer &container_;
-  ProductUnit unit_;
-  Product product_;
-  UnitsChangedCallback onChanged_;
-  std::function<void()> close_;
-  bool bn_ = false;
-  bool loading_ = true;
-  std::optional<Json> dossier_;
-  bool removing_ = false;
-  bool purging_ = false;
-  QWidget *body_ = nullptr;
-};
 
 // Opens the dossier and completes when it closes.
 QCoro::Task<void> showProductUnitDetailSheet(QWidget *context, ProviderContainer &container, UnitsChangedCallback onChanged,

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

@@ -1,12 +1,12 @@
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/serialized_model_picker_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
@@ -735,8 +735,8 @@ void SerializedIntakeScreen::appendScanned(const QString &scanned) {
   const QString code = normalizeIntakeLine(scanned);
   if (code.isEmpty()) return;
   if (intakeLinesOf(serials_->toPlainText()).lines.contains(code)) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
-                       code + trEnBn(bn, QStringLiteral(" is already in the list"), QStringLiteral(" ইতিমধ্যে তালিকায় আছে")));
+    showAppSnackBarOn(this,
+                      code + trEnBn(bn, QStringLiteral(" is already in the list"), QStringLiteral(" ইতিমধ্যে তালিকায় আছে")));
     return;
   }
   QString text = serials_->toPlainText();

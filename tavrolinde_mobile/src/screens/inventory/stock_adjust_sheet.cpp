@@ -3,7 +3,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"

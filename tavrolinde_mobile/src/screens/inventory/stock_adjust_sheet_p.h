@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit_p.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 

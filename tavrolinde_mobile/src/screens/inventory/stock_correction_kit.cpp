@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"

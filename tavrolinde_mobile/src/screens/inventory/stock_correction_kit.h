@@ -22,7 +22,7 @@ class QVBoxLayout;
 namespace tavro {
 
 struct TextStyle;
-class ButtonSpinner;
+class CorrectionSubmitButton;
 class ProviderContainer;
 namespace inventory {
 struct Batch;
@@ -65,21 +65,6 @@ QWidget *correctionTitleRow(const QString &backKey, QToolButton **back, QLabel *
 
 // A round badge with a check mark beside the bold `title`.
 QWidget *correctionResultHeader(const QString &title, QWidget *parent);
-
-// A filled button that shows a small spinner instead of its label while busy; `danger` paints it in the
-// danger colour.
-class CorrectionSubmitButton final : public QPushButton {
- public:
-  CorrectionSubmitButton(const QString &key, const QString &label, bool danger, QWidget *parent);
-  void setBusy(bool busy);
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  QString label_;
-  ButtonSpinner *spinner_;
-};
 
 // The form view's column on `view`, opened by the title row (its back arrow keyed `backKey`) and the muted line
 // that names the product; the three are handed out through `back`, `title` and `product`.

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"

@@ -17,8 +17,6 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
-
 namespace tavro {
 
 class Router;
@@ -51,47 +49,6 @@ class MovementLedger {
  private:
   QList<StockMovement> items_;
   QSet<QString> ids_;
-};
-
-// The rows of a ledger inside a scroll area's viewport: only the rows within reach of the viewport are
-// widgets. A "Load more" button follows the last row while more pages are there.
-class MovementRowsView final : public QWidget {
- public:
-  static constexpr int kSpacing = 8;
-  static constexpr int kOverscan = 240;
-  static constexpr int kMaxWidth = 840;
-
-  MovementRowsView(QWidget *viewport, std::function<void(const StockMovement &)> onTap, std::function<void()> onLoadMore,
-                   QWidget *parent = nullptr);
-  void setRows(const QList<StockMovement> *items, const QHash<QString, QString> &branchNames, bool bn);
-  // Lays out the rows added at the end of the same list since the last call; the others stay as they are.
-  void extendRows();
-  void setFooter(bool hasMore, bool loadingMore);
-  void relayout();
-  int liveRowCount() const { return int(live_.size()); }
-  QPushButton *loadMoreButton() const { return loadMore_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-  // The scroll area scrolls by moving this widget inside its viewport.
-  void moveEvent(QMoveEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
- private:
-  int heightOf(const StockMovement &movement);
-  QWidget *buildRow(const StockMovement &movement);
-
-  QWidget *viewport_;
-  std::function<void(const StockMovement &)> onTap_;
-  const QList<StockMovement> *items_ = nullptr;
-  QHash<QString, QString> names_;
-  bool bn_ = false;
-  QList<int> tops_;
-  int total_ = 0;
-  QHash<int, int> heights_;  // by row shape: with or without the reason line
-  QHash<int, QWidget *> live_;
-  QPushButton *loadMore_;
-  bool hasMore_ = false;
 };
 
 // The details of one movement: a dialog from 900 pixels wide, else a bottom sheet. Its document button

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows_p.h"
 
 #include <QHash>
 #include <QList>

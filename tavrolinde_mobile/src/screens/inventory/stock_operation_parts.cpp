@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -217,6 +217,17 @@ QString loadErrorText(std::exception_ptr error, bool bn) {
   } catch (...) {
   }
   return humanErrorText(ErrorValue(message), bn);
+}
+
+QString transferComplianceText(std::optional<StockTransferComplianceReason> reason, bool bn) {
+  switch (reason.value_or(StockTransferComplianceReason::expired)) {
+    case StockTransferComplianceReason::recalled:
+      return trEnBn(bn, QStringLiteral("Recalled batches cannot be transferred (compliance hard-block)."), QStringLiteral("প্রত্যাহারকৃত ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
+    case StockTransferComplianceReason::sample:
+      return trEnBn(bn, QStringLiteral("Sample batches cannot be transferred (compliance hard-block)."), QStringLiteral("নমুনা ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
+    case StockTransferComplianceReason::expired: break;
+  }
+  return trEnBn(bn, QStringLiteral("Expired batches cannot be transferred (compliance hard-block)."), QStringLiteral("মেয়াদোত্তীর্ণ ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
 }
 
 StockOpCard::StockOpCard(std::function<void()> onTap, QWidget *parent)

@@ -4,11 +4,9 @@
 
 #include "tavrolinde_mobile/src/db/stock_take_rows.h"
 #include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
-#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
-#include <QScrollArea>
 #include <QString>
 
 #include <exception>
@@ -18,11 +16,8 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tavro {
-
-class Router;
 
 // A plain-text label (never read as markup), word-wrapped, in `tone`.
 QLabel *stockOpText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
@@ -43,6 +38,8 @@ QString stockTransferLocation(const QString &localId);
 QString signedMoneyText(qint64 paisa, bool bengali);
 // The message of a failed load, as a person reads it.
 QString loadErrorText(std::exception_ptr error, bool bengali);
+// Why the server refused to move a batch: recalled, a sample, or (any other reason) expired.
+QString transferComplianceText(std::optional<StockTransferComplianceReason> reason, bool bengali);
 
 // A plain PIN prompt: an icon in the warning tone, `title`, `text`, the "Manager PIN" field (digits only,
 // obscured, at most 6, focused) and "Cancel" / `confirmLabel`, enabled from 4 digits. Answers the trimmed
@@ -68,45 +65,12 @@ QCoro::Task<std::optional<QString>> promptStockOpCancelReason(QWidget *context, 
 QCoro::Task<bool> confirmStockOp(QWidget *context, QString title, QString text, QString confirmLabel, QString confirmKey,
                                  QString cancelKey);
 
-// A bordered card that runs `onTap` on a left click released inside it.
-class StockOpCard : public TonePanel {
- public:
-  StockOpCard(std::function<void()> onTap, QWidget *parent);
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override;
-
- private:
-  std::function<void()> onTap_;
-};
-
 // What a status tab shows when its list is empty.
 struct StockOpEmpty {
   QString title;
   QString message;
   std::optional<QString> actionLabel;
   std::function<void()> action;
-};
-
-// One status's list: a spinner while loading, the danger panel with "Retry" on failure (its button named
-// `<prefix>-retry`), the neutral empty panel (`<prefix>-empty`), or the cards `addCards` puts in.
-class StockOpStatusTab final : public QScrollArea {
- public:
-  StockOpStatusTab(QString prefix, QString errorTitle, std::function<void()> onRetry, QWidget *parent);
-
-  void showLoading();
-  void showError(std::exception_ptr error);
-  void showEmpty(const StockOpEmpty &empty);
-  void showCards(const std::function<void(QVBoxLayout *column, QWidget *holder)> &addCards);
-  // The title the next failure shows (a language switched while the tab is open).
-  void setErrorTitle(QString title) { errorTitle_ = std::move(title); }
-
- private:
-  QVBoxLayout *startPage();
-
-  QString prefix_;
-  QString errorTitle_;
-  std::function<void()> onRetry_;
 };
 
 }  // namespace tavro

@@ -1,9 +1,10 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
@@ -66,19 +67,9 @@ StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Route
     : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("stock-take-detail-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-take-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(header);
   TwoLanguageTexts words(bn);
-  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
-  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Stock take", "স্টক টেক");
+  stockOpPageHead(this, router_, QStringLiteral("stock-take-back"), QStringLiteral("/home/inventory"), words,
+                  "Stock take", "স্টক টেক");
   watch(this, container_, stockTakeProvider(localId_), [this](const auto &) { showValue(); });
   watch(this, container_, hasExpiryProvider, [this](const auto &) {
     // Held here: showBundle replaces shown_ while it reads the bundle.
@@ -288,25 +279,8 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
   column->addLayout(totals);
   if (bundle.take.status == StockTakeStatus::draft) {
     auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel take"), QStringLiteral("টেক বাতিল")), footer_);
-    cancel->setObjectName(QStringLiteral("stock-take-cancel-button"));
-    cancel->setProperty("variant", QStringLiteral("outlined"));
-    bindButtonTextColor(cancel, ColorToken::danger);
-    cancel->setMinimumHeight(44);
-    cancel->setEnabled(!finalizing_);
-    auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))
-                                                 : trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন")),
-                                     footer_);
-    finalize->setObjectName(QStringLiteral("stock-take-finalize-button"));
-    finalize->setProperty("variant", QStringLiteral("filled"));
-    finalize->setMinimumHeight(44);
-    finalize->setEnabled(!finalizing_);
-    if (finalizing_) {
-      auto *spinner = new ButtonSpinner(16, std::nullopt, finalize);
-      spinner->move(12, 14);
-    } else {
-      finalize->setIcon(themedIcon(QStringLiteral("check-circle"), ColorToken::accentFg, finalize));
-    }
+    const auto [cancel, finalize] = stockOpDraftButtons(QStringLiteral("stock-take"), trEnBn(bn, QStringLiteral("Cancel take"), QStringLiteral("টেক বাতিল")),
+                                                        finalizing_, bn, footer_);
     const QPointer<StockTakeDetailScreen> self(this);
     connect(cancel, &QPushButton::clicked, this, [self] {
       if (self) fireAndForget(self->cancel(), QStringLiteral("stock-take-cancel"));
@@ -333,7 +307,7 @@ void StockTakeDetailScreen::setFinalizing(bool finalizing) {
 }
 
 void StockTakeDetailScreen::notify(const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 QCoro::Task<void> StockTakeDetailScreen::finalize() {

@@ -6,72 +6,14 @@
 
 #include "tavrolinde_mobile/src/db/stock_take_rows.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <tuple>
 
-class QHBoxLayout;
-class QLabel;
-class QVBoxLayout;
-
 namespace tavro {
-
-class ProviderContainer;
-class Router;
-class StockTakeLineTile;
-class StockTakeLinesView;
-struct StockTakeBundle;
 
 // The snack text of a refused finalize or cancel.
 QString stockTakeActionErrorText(StockTakeError error, bool bengali);
-
-class StockTakeDetailScreen final : public QWidget {
- public:
-  StockTakeDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent = nullptr);
-  ~StockTakeDetailScreen() override;
-
-  bool isFinalizing() const { return finalizing_; }
-  QCoro::Task<void> finalize();
-  QCoro::Task<void> cancel();
-  // Draws the take, keeping the tiles of lines it already shows.
-  void showBundle(const StockTakeBundle &bundle);
-  // The tile of a line made so far: tiles are made as their rows come near the view.
-  StockTakeLineTile *tileFor(const QString &batchId) const;
-  StockTakeLinesView *linesView() const { return lines_; }
-
- private:
-  void showValue();
-  void showPanel(QWidget *panel);
-  void buildBody();
-  void updateFooter(const StockTakeBundle &bundle);
-  void flushPendingCounts();
-  // The words shown in place of the lines of a take without any, in the language asked for.
-  void fillNoLines(bool bengali);
-  void setFinalizing(bool finalizing);
-  void notify(const QString &message);
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QString localId_;
-  bool finalizing_ = false;
-  bool closing_ = false;
-  std::optional<StockTakeStatus> status_;
-  std::shared_ptr<StockTakeBundle> shown_;
-  QWidget *content_ = nullptr;
-  // The body while a take is shown.
-  QWidget *body_ = nullptr;
-  QHBoxLayout *titleRow_ = nullptr;
-  QLabel *title_ = nullptr;
-  QLabel *pill_ = nullptr;
-  QLabel *progress_ = nullptr;
-  StockTakeLinesView *lines_ = nullptr;
-  QWidget *noLines_ = nullptr;
-  QWidget *footer_ = nullptr;
-  QLabel *footerTotal_ = nullptr;
-  std::optional<std::tuple<StockTakeStatus, qint64, bool>> footerShows_;
-};
 
 }  // namespace tavro

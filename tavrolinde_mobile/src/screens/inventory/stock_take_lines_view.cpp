@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile_p.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,14 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -72,30 +74,15 @@ StockTakeNewScreen::StockTakeNewScreen(ProviderContainer &container, Router *rou
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("stock-take-new-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-take-new-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/stock-takes")); });
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(header);
   TwoLanguageTexts words(bn);
-  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
-  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "New stock take", "নতুন স্টক টেক");
+  stockOpPageHead(this, router_, QStringLiteral("stock-take-new-back"), QStringLiteral("/home/inventory/stock-takes"), words,
+                  "New stock take", "নতুন স্টক টেক");
   watch(this, container_, branchContextProvider, [this](const auto &) { scheduleRebuild(); });
   watch(this, container_, branchesListProvider(kActiveBranches), [this](const auto &) { scheduleRebuild(); });
   rebuild();
   // A language switched while the form is open: it is told again in it with the branch picked, a refusal
   // shown and the place scrolled to, nothing asked of the server again.
-  watchLocale(this, [this, words] {
-    words.tellAgain(isBengaliContext(this));
-    const int place = scrollPlaceOf(scrollAreaOf(content_));
-    rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), place);
-  });
+  retellStockOpPage(this, words, content_, [this] { rebuild(); });
 }
 
 QList<Branch> StockTakeNewScreen::keptBranches() const {
@@ -109,12 +96,7 @@ QList<Branch> StockTakeNewScreen::keptBranches() const {
 }
 
 void StockTakeNewScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
+  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void StockTakeNewScreen::rebuild() {

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
@@ -95,30 +95,20 @@ StockOpEmpty emptyTakeTab(StockTakeStatus status, const std::optional<BranchCont
 }  // namespace
 
 StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : StockOpListScreen(container, router, parent) {
   setObjectName(QStringLiteral("stock-takes-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-takes-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")),
-                                        trEnBn(bn, QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")),
-                                        {}, back, this);
-  outer->addWidget(header);
-  tabs_ = new QTabBar(this);
-  tabs_->setObjectName(QStringLiteral("stock-takes-tabs"));
-  tabs_->setExpanding(true);
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-  outer->addWidget(tabs_);
-  pages_ = new QStackedWidget(this);
+  StockOpListTexts texts;
+  texts.keyPrefix = QStringLiteral("stock-takes");
+  texts.back = true;
+  texts.title = {QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")};
+  texts.subtitle = StockOpWords{QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")};
+  texts.tabs = {{QStringLiteral("Draft"), QStringLiteral("খসড়া")},
+                {QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")},
+                {QStringLiteral("Cancelled"), QStringLiteral("বাতিল")}};
+  texts.expandingTabs = true;
+  texts.fab = {QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")};
+  beginFrame(std::move(texts), bn);
   const QPointer<StockTakesScreen> self(this);
   const auto refreshAction = [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("stock-takes-refresh"));
@@ -158,32 +148,9 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
     redraws.append(redraw);
     tabPages.append(tab);
   }
-  outer->addWidget(pages_, 1);
-  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")), this);
-  fab->setObjectName(QStringLiteral("stock-takes-fab"));
-  fab->setProperty("variant", QStringLiteral("filled"));
-  fab->setMinimumHeight(48);
-  fab->setCursor(Qt::PointingHandCursor);
-  connect(fab, &QPushButton::clicked, this, openNew);
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab);
-  outer->addLayout(bottom);
-  // A language switched while the list is open: its texts, tabs and cards turn to it on the tab chosen, from
-  // the counts it holds, nothing asked again.
-  watchLocale(this, [this, back, header, fab, redraws, tabPages] {
-    const bool now = isBengaliContext(this);
-    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock takes"), QStringLiteral("স্টক টেক")));
-    header->subtitleLabel()->setText(
-        trEnBn(now, QStringLiteral("Count physical stock and reconcile."), QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")));
-    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")));
-    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-    fab->setText(trEnBn(now, QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")));
+  // A language switched while the list is open: its cards turn to it on the tab chosen, from the counts it
+  // holds, nothing asked again.
+  finishFrame(bn, openNew, [redraws, tabPages](bool now) {
     for (StockOpStatusTab *tab : tabPages) {
       tab->setErrorTitle(trEnBn(now, QStringLiteral("Could not load stock takes"), QStringLiteral("স্টক টেক লোড করা যায়নি")));
     }
@@ -194,22 +161,7 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
 StockTakeStatus StockTakesScreen::selectedStatus() const { return kTakeTabStatuses[std::max(0, tabs_->currentIndex())]; }
 
 QCoro::Task<void> StockTakesScreen::refresh() {
-  ProviderContainer &container = container_;
-  const std::optional<StockTakeStatus> status = selectedStatus();
-  container.invalidate(stockTakesProvider);
-  try {
-    co_await readFuture(container, stockTakesProvider(status));
-  } catch (...) {
-    // The tab shows the error.
-  }
-}
-
-void StockTakesScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("stock-takes-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  return reloadLists(container_, stockTakesProvider, std::optional<StockTakeStatus>(selectedStatus()));
 }
 
 }  // namespace tavro

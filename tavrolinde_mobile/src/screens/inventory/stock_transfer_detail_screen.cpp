@@ -1,7 +1,8 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -11,6 +12,8 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -125,15 +128,7 @@ QPushButton *footerButton(const QString &text, const QString &key, const QString
 
 QString stockTransferDetailErrorText(const StockTransferError &error, bool bn) {
   switch (error.kind) {
-    case StockTransferErrorKind::complianceBlocked:
-      switch (error.reason.value_or(StockTransferComplianceReason::expired)) {
-        case StockTransferComplianceReason::recalled:
-          return trEnBn(bn, QStringLiteral("Recalled batches cannot be transferred (compliance hard-block)."), QStringLiteral("প্রত্যাহারকৃত ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
-        case StockTransferComplianceReason::sample:
-          return trEnBn(bn, QStringLiteral("Sample batches cannot be transferred (compliance hard-block)."), QStringLiteral("নমুনা ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
-        case StockTransferComplianceReason::expired: break;
-      }
-      return trEnBn(bn, QStringLiteral("Expired batches cannot be transferred (compliance hard-block)."), QStringLiteral("মেয়াদোত্তীর্ণ ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
+    case StockTransferErrorKind::complianceBlocked: return transferComplianceText(error.reason, bn);
     case StockTransferErrorKind::insufficientStock:
       return bn ? QStringLiteral("ব্যাচ %1-এ পর্যাপ্ত স্টক নেই — আছে %2, প্রয়োজন %3।").arg(error.batchId).arg(error.available).arg(error.requested)
                 : QStringLiteral("Insufficient stock for batch %1 — have %2, want %3.").arg(error.batchId).arg(error.available).arg(error.requested);
@@ -164,39 +159,19 @@ StockTransferDetailScreen::StockTransferDetailScreen(ProviderContainer &containe
     : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("stock-transfer-detail-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-transfer-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/transfers")); });
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(header);
   TwoLanguageTexts words(bn);
-  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
-  words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Stock transfer", "স্টক ট্রান্সফার");
+  stockOpPageHead(this, router_, QStringLiteral("stock-transfer-back"), QStringLiteral("/home/inventory/transfers"), words,
+                  "Stock transfer", "স্টক ট্রান্সফার");
   watch(this, container_, stockTransferProvider(localId_), [this](const auto &) { scheduleRebuild(); });
   watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const auto &) { scheduleRebuild(); });
   rebuild();
   // A language switched while the transfer is open: it is told again in it where its lines were scrolled,
   // nothing asked of the server again.
-  watchLocale(this, [this, words] {
-    words.tellAgain(isBengaliContext(this));
-    const int place = scrollPlaceOf(scrollAreaOf(content_));
-    rebuild();
-    restoreScrollPlace(scrollAreaOf(content_), place);
-  });
+  retellStockOpPage(this, words, content_, [this] { rebuild(); });
 }
 
 void StockTransferDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
+  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void StockTransferDetailScreen::rebuild() {
@@ -389,7 +364,7 @@ void StockTransferDetailScreen::setBusy(bool busy) {
 }
 
 void StockTransferDetailScreen::notify(const QString &message) {
-  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+  showAppSnackBarOn(this, message);
 }
 
 std::optional<QString> StockTransferDetailScreen::signedInUserId() {

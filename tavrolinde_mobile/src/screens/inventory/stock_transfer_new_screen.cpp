@@ -1,8 +1,9 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -120,15 +121,7 @@ QCoro::Task<std::optional<TransferableBatch>> pickTransferBatch(QWidget *context
 
 QString stockTransferNewErrorText(const StockTransferError &error, bool bn) {
   switch (error.kind) {
-    case StockTransferErrorKind::complianceBlocked:
-      switch (error.reason.value_or(StockTransferComplianceReason::expired)) {
-        case StockTransferComplianceReason::recalled:
-          return trEnBn(bn, QStringLiteral("Recalled batches cannot be transferred (compliance hard-block)."), QStringLiteral("প্রত্যাহারকৃত ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
-        case StockTransferComplianceReason::sample:
-          return trEnBn(bn, QStringLiteral("Sample batches cannot be transferred (compliance hard-block)."), QStringLiteral("নমুনা ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
-        case StockTransferComplianceReason::expired: break;
-      }
-      return trEnBn(bn, QStringLiteral("Expired batches cannot be transferred (compliance hard-block)."), QStringLiteral("মেয়াদোত্তীর্ণ ব্যাচ স্থানান্তর করা যায় না (নিয়ম মেনে চলার কঠোর-ব্লক)।"));
+    case StockTransferErrorKind::complianceBlocked: return transferComplianceText(error.reason, bn);
     case StockTransferErrorKind::insufficientStock:
       return trEnBn(bn, QStringLiteral("Not enough stock to dispatch one or more lines."), QStringLiteral("এক বা একাধিক লাইন প্রেরণের জন্য পর্যাপ্ত স্টক নেই।"));
     case StockTransferErrorKind::sameBranch:
@@ -156,24 +149,14 @@ StockTransferNewScreen::StockTransferNewScreen(ProviderContainer &container, Rou
   setObjectName(QStringLiteral("stock-transfer-new-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
   if (const std::optional<BranchContext> context = container_.read(branchContextProvider)) sourceBranchId_ = context->branchId;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-transfer-new-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory/transfers")); });
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  outer->addWidget(header);
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(bn);
   const auto labelled = [&words](QLabel *label, const char *en, const char *bengali) {
     words.text(label, en, bengali);
     return label;
   };
-  words.say([back](const QString &text) { back->setToolTip(text); }, "Back", "পেছনে");
-  labelled(header->titleLabel(), "New stock transfer", "নতুন স্টক স্থানান্তর");
+  QVBoxLayout *outer = stockOpPageHead(this, router_, QStringLiteral("stock-transfer-new-back"), QStringLiteral("/home/inventory/transfers"),
+                                       words, "New stock transfer", "নতুন স্টক স্থানান্তর");
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"

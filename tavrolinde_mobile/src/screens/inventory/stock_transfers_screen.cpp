@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
@@ -88,31 +88,21 @@ QWidget *stockTransferCard(const StockTransfer &transfer, const QString &branche
 }  // namespace
 
 StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : StockOpListScreen(container, router, parent) {
   setObjectName(QStringLiteral("stock-transfers-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("stock-transfers-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")),
-                                        trEnBn(bn, QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")),
-                                        {}, back, this);
-  outer->addWidget(header);
-  tabs_ = new QTabBar(this);
-  tabs_->setObjectName(QStringLiteral("stock-transfers-tabs"));
-  tabs_->setExpanding(false);
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Sent"), QStringLiteral("পাঠানো")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Received"), QStringLiteral("গৃহীত")));
-  tabs_->addTab(trEnBn(bn, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-  outer->addWidget(tabs_);
-  pages_ = new QStackedWidget(this);
+  StockOpListTexts texts;
+  texts.keyPrefix = QStringLiteral("stock-transfers");
+  texts.back = true;
+  texts.title = {QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")};
+  texts.subtitle = StockOpWords{QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")};
+  texts.tabs = {{QStringLiteral("Draft"), QStringLiteral("খসড়া")},
+                {QStringLiteral("Sent"), QStringLiteral("পাঠানো")},
+                {QStringLiteral("Received"), QStringLiteral("গৃহীত")},
+                {QStringLiteral("Cancelled"), QStringLiteral("বাতিল")}};
+  texts.expandingTabs = false;
+  texts.fab = {QStringLiteral("New transfer"), QStringLiteral("নতুন ট্রান্সফার")};
+  beginFrame(std::move(texts), bn);
   const QPointer<StockTransfersScreen> self(this);
   const auto refreshAction = [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("stock-transfers-refresh"));
@@ -155,33 +145,9 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
     redraws.append(redraw);
     tabPages.append(tab);
   }
-  outer->addWidget(pages_, 1);
-  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
-  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                              trEnBn(bn, QStringLiteral("New transfer"), QStringLiteral("নতুন ট্রান্সফার")), this);
-  fab->setObjectName(QStringLiteral("stock-transfers-fab"));
-  fab->setProperty("variant", QStringLiteral("filled"));
-  fab->setMinimumHeight(48);
-  fab->setCursor(Qt::PointingHandCursor);
-  connect(fab, &QPushButton::clicked, this, [this] { pushLater(router_, QStringLiteral("/home/inventory/transfers/new")); });
-  auto *bottom = new QHBoxLayout;
-  bottom->setContentsMargins(16, 8, 16, 16);
-  bottom->addStretch(1);
-  bottom->addWidget(fab);
-  outer->addLayout(bottom);
-  // A language switched while the list is open: its texts, tabs and cards turn to it on the tab chosen, from
-  // the transfers it holds, nothing asked again.
-  watchLocale(this, [this, back, header, fab, redraws, tabPages] {
-    const bool now = isBengaliContext(this);
-    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock transfers"), QStringLiteral("স্টক ট্রান্সফার")));
-    header->subtitleLabel()->setText(
-        trEnBn(now, QStringLiteral("Move stock between your branches."), QStringLiteral("আপনার শাখাগুলোর মধ্যে স্টক সরান।")));
-    tabs_->setTabText(0, trEnBn(now, QStringLiteral("Draft"), QStringLiteral("খসড়া")));
-    tabs_->setTabText(1, trEnBn(now, QStringLiteral("Sent"), QStringLiteral("পাঠানো")));
-    tabs_->setTabText(2, trEnBn(now, QStringLiteral("Received"), QStringLiteral("গৃহীত")));
-    tabs_->setTabText(3, trEnBn(now, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")));
-    fab->setText(trEnBn(now, QStringLiteral("New transfer"), QStringLiteral("নতুন ট্রান্সফার")));
+  // A language switched while the list is open: its cards turn to it on the tab chosen, from the transfers it
+  // holds, nothing asked again.
+  finishFrame(bn, [this] { pushLater(router_, QStringLiteral("/home/inventory/transfers/new")); }, [redraws, tabPages](bool now) {
     for (StockOpStatusTab *tab : tabPages) {
       tab->setErrorTitle(trEnBn(now, QStringLiteral("Could not load transfers"), QStringLiteral("ট্রান্সফার লোড করা যায়নি")));
     }
@@ -194,22 +160,7 @@ StockTransferStatus StockTransfersScreen::selectedStatus() const {
 }
 
 QCoro::Task<void> StockTransfersScreen::refresh() {
-  ProviderContainer &container = container_;
-  const std::optional<StockTransferStatus> status = selectedStatus();
-  container.invalidate(stockTransfersProvider);
-  try {
-    co_await readFuture(container, stockTransfersProvider(status));
-  } catch (...) {
-    // The tab shows the error.
-  }
-}
-
-void StockTransfersScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("stock-transfers-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  return reloadLists(container_, stockTransfersProvider, std::optional<StockTransferStatus>(selectedStatus()));
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
@@ -283,10 +283,10 @@ QCoro::Task<void> StorefrontCategoriesScreen::rename(StorefrontCategory category
   if (!alive || !answer) co_return;
   const Result<CategoryRenameResult, CategoryError> &result = *answer;
   if (result.isOk()) {
-    showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), categoryRenameOutcomeText(result.value(), bn_));
+    showAppSnackBarOn(this, categoryRenameOutcomeText(result.value(), bn_));
     co_await load();
   } else {
-    showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), result.error().message());
+    showAppSnackBarOn(this, result.error().message());
   }
 }
 

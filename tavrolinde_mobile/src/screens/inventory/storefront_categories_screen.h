@@ -6,7 +6,6 @@
 
 #include "tavrolinde_mobile/src/state/storefront_categories.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,14 +13,7 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
-
 namespace tavro {
-
-class ProviderContainer;
-class Router;
 
 // The rename sheet's rules over the typed text: the label normalised (runs of spaces made one, trimmed, cut
 // to 64), whether it is unchanged, whether it merges into another category, and whether it may be confirmed.
@@ -39,26 +31,5 @@ QString categoryRenameOutcomeText(const CategoryRenameResult &result, bool benga
 // The rename sheet: completes with the confirmed name, or nothing when dismissed or cancelled.
 QCoro::Task<std::optional<QString>> showStorefrontCategoryRenameSheet(QWidget *context, QStringList allValues,
                                                                       StorefrontCategory category);
-
-class StorefrontCategoriesScreen final : public QWidget {
- public:
-  StorefrontCategoriesScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
-
-  QCoro::Task<void> load();
-  QCoro::Task<void> rename(StorefrontCategory category);
-  void showUncategorized();
-
- private:
-  void render();
-
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  bool bn_ = false;
-  std::optional<StorefrontCategoryAxis> axis_;
-  std::optional<QString> error_;
-  bool loading_ = true;
-  QVBoxLayout *body_ = nullptr;
-  QWidget *content_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar_p.h"
 
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -93,7 +93,7 @@ void UsedStockBulkBar::setBusy(bool busy) {
   spinner_->setVisible(busy);
 }
 
-void UsedStockBulkBar::say(const QString &text) { showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text); }
+void UsedStockBulkBar::say(const QString &text) { showAppSnackBarOn(this, text); }
 
 QCoro::Task<void> UsedStockBulkBar::runToggle(QString action) {
   if (busy_) co_return;
@@ -168,7 +168,7 @@ QCoro::Task<void> UsedStockBulkBar::send(QString action, QStringList ids, std::o
   const std::function<void()> clear = clear_;
   if (clear) clear();
   if (refresh) co_await refresh();
-  if (window) showAppSnackBarVia(AppSnackBarMessenger::of(window), ViraroziColors::of(window), message);
+  if (window) showAppSnackBarOn(window, message);
 }
 
 }  // namespace tavro

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/unit_photo_zoom.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
@@ -307,7 +307,7 @@ void UsedStockScreen::keyPressEvent(QKeyEvent *event) {
   QWidget::keyPressEvent(event);
 }
 
-void UsedStockScreen::say(const QString &text) { showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), text); }
+void UsedStockScreen::say(const QString &text) { showAppSnackBarOn(this, text); }
 
 void UsedStockScreen::forgetRows() { rowsStale_ = true; }
 

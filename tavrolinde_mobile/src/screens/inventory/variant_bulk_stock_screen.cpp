@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"

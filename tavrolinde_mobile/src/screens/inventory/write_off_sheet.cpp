@@ -1,14 +1,14 @@
-#include "tavrolinde_mobile/src/screens/inventory/write_off_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/write_off_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/write_off_sheet_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -101,7 +101,7 @@ QWidget *WriteOffSheet::buildForm(QStackedWidget *views) {
 
   column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Reason"), QStringLiteral("কারণ")), kitTextTheme().titleSmall,
                                    ColorToken::fg, view, QFont::Bold));
-  auto *chips = new InventoryWrapRow(view, 8);
+  auto *chips = new WrapRow(view, 8);
   for (const ReasonChip &spec : kReasonChips) {
     const WriteOffReasonCode code = spec.code;
     auto *chip = new FilterChip(trEnBn(bn_, QString::fromUtf8(spec.en), QString::fromUtf8(spec.bn)), code == reason_, [this, code] {

@@ -2,7 +2,7 @@
 // the plain header.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/write_off_sheet.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"

@@ -125,12 +125,12 @@ QCoro::Task<std::optional<QString>> showInvoiceScanAdoptSheet(QWidget *context, 
     divider->setFixedHeight(1);
     bindTextColor(divider, ColorToken::border);
     column->addWidget(divider);
-    ProductAddScreen::Params params;
+    ProductAddParams params;
     if (!name.isEmpty()) params.initialName = name;
     params.adopt = true;
     params.embedded = true;
     params.onAdopted = [&route](const QString &productId) { route.close(productId); };
-    auto *form = new ProductAddScreen(container, router, std::move(params), sheet);
+    auto *form = makeProductAddScreen(container, router, std::move(params), sheet);
     form->setObjectName(QStringLiteral("invoice-scan-adopt-form"));
     column->addWidget(form, 1);
     return sheet;

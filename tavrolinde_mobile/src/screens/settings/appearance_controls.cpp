@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/appearance_controls_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/screens/settings/preset_labels.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/effective_preset.h"
@@ -9,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -121,7 +121,7 @@ void AppearanceControls::rebuild() {
                                       QStringLiteral("এই অ্যাপের অ্যাকসেন্ট রঙ নির্ধারণ করে।")),
                                kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, body, true);
   column->addWidget(hint);
-  auto *chips = new InventoryWrapRow(body, 8);
+  auto *chips = new WrapRow(body, 8);
   chips->setObjectName(QStringLiteral("settings-brand-chips"));
   const auto chip = [&](const QString &key, const QString &slug, bool selected, std::optional<QString> label,
                         const QString &picked) {

@@ -1,8 +1,8 @@
 // The bulk price editor against a loopback server: the debounced search, paging by scrolling (also over
 // ten thousand products with cards only where seen), the product sheet's fields and checks, and saves
 // through the manager PIN dialog with their per-product outcomes.
-#include "tavrolinde_mobile/src/screens/inventory/bulk_price_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_price_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

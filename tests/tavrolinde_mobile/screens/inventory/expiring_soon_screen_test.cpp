@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,6 +1,6 @@
 // A gadget shop's variants collapsing into group rows: the rows built from the loaded list, and the group
 // row in the real inventory home against a loopback server, with its three actions.
-#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows_p.h"
 
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 

@@ -7,8 +7,8 @@
 // None of them may keep an English text the page has in Bengali, lose what the user typed, chose or read from
 // the file, or ask the server again.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"

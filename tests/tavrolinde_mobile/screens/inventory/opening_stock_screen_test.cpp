@@ -2,8 +2,8 @@
 // through search and the sheet, kept across a restart (a second container over the same file) and per
 // workspace, imported in chunks of 100 with progress, and the refused rows kept with their reasons.
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen_p.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

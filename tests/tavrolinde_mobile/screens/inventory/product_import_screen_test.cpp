@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"

@@ -2,7 +2,7 @@
 // bursts typed with QTest become lines in scan order (never characters in the focused line field), lines
 // are completed through their fields and the expiry picker, and one finalize writes the one outbox row.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen_p.h"
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"

@@ -1,9 +1,9 @@
 // Renders the rapid receive screen, the opening stock screen with its row sheet and discard dialog, and the
 // bulk price editor with its sheet, in English and Bengali, light and dark, to <build>/gallery: empty and
 // filled lists, long Bengali names, big amounts, failures and an unresolved scan.
-#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen_p.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
 #include "tavrolinde_mobile/src/state/rapid_receive.h"

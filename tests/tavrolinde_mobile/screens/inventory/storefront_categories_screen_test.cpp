@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

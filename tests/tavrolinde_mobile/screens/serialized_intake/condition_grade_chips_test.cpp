@@ -1,7 +1,7 @@
 // The condition grade chips of the serialized stock-in and of the buyback form, in light and dark: the
 // chosen grade is the one checked, and a render shows it plainly apart from the others (its fill and its
 // accent ink), not only in the widget's state.
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"

@@ -3,8 +3,8 @@
 // stock page (filled in, and its panel outside a gadget shop), in English and Bengali, light and dark, to
 // <build>/gallery.
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

@@ -2,7 +2,7 @@
 // stream, or typed by a wedge scanner into the serials field), the preset model, the last-cost prefill,
 // and one submit writing every unit's outbox row in one transaction or none.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

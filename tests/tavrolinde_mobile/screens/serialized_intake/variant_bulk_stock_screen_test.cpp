@@ -1,7 +1,7 @@
 // Opening stock for a whole variant group against a loopback server: which rows are sent and how (staged
 // quantities, exact costs, row ids, batch and branch), the summary of the answer, staying on failures,
 // the ids a resubmit keeps, and the panels of a shop or group that has nothing to stock.
-#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen_p.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

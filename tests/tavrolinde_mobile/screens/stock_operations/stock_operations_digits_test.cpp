@@ -1,5 +1,5 @@
 // The new stock take's hint in Bengali writes its "stock > 0" with a Bengali digit.
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QLabel>

@@ -2,13 +2,13 @@
 // <build>/gallery: the takes list full, empty and failed, a new take with its branch picker, a take being
 // counted with variances and a finalized one, the transfers list, a transfer in each of its four states, a
 // new transfer with a line over its stock, and the devices picker.
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QComboBox>

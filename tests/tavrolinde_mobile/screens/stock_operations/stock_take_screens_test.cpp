@@ -1,10 +1,10 @@
 // The stock take screens driven by their keys over a real database file: counting with the debounce, a
 // pending count never lost, finalize under a PIN, cancel, the new take's branch tile, and the lists.
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/live_language_check.h"

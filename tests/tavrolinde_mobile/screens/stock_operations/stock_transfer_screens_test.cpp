@@ -1,10 +1,10 @@
 // The branch transfer screens driven by their keys over a real database file: the detail in each status
 // with send, receive and cancel under PINs, the new transfer's checks and pickers, the units picker's search
 // and the list by status.
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"

@@ -1,9 +1,9 @@
 // The rules behind the units screens that need no window: labels, cost and margin, the photo address, the
 // edit sheet's change set, the used-stock search and its CSV.
-#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_bulk_bar_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/widgets/unit_labels.h"
 

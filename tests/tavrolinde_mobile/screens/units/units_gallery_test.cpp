@@ -1,10 +1,10 @@
 // Renders the units register (pager, empty, failed), the unit dossier (sold, in stock, offline), the edit
 // unit sheet with photos, the used-stock register (with the bulk bar, empty) and the photo zoom, in English
 // and Bengali, light and dark, to PNG files under <build>/gallery.
-#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/unit_photo_zoom.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/screens/units/units_test_support.h"

@@ -1,7 +1,7 @@
 // A serialized product's units register and the dossier it opens, over real unit rows and the loopback
 // server's dossier, removal and purge.
-#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet_p.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -1,8 +1,8 @@
 // The edit unit sheet and the used-stock register with its bulk bar and CSV, over real unit rows, the
 // loopback server, the fake photo source and the fake save dialog.
 #include "tavrolinde_mobile/src/net/products_client.h"
-#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/screens/units/units_test_support.h"

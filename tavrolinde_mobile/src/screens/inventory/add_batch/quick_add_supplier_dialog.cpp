@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown.h"
+#include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

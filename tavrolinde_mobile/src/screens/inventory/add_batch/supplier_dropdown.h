@@ -5,17 +5,11 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
-
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QComboBox;
-class QLabel;
-class QToolButton;
 
 namespace tavro {
 
@@ -26,27 +20,6 @@ struct SupplierDropdownProps {
   bool bengali = false;
   std::function<void(std::optional<QString>)> onChanged;  // the chosen id, none for "— None —"
   std::function<void()> onAdd;
-};
-
-class SupplierDropdown final : public QWidget {
- public:
-  explicit SupplierDropdown(SupplierDropdownProps props = {}, QWidget *parent = nullptr);
-
-  void setProps(SupplierDropdownProps props);
-  const SupplierDropdownProps &props() const { return props_; }
-  // Named "add-batch-supplier-" and the selected id, or "_none".
-  QComboBox *field() const { return field_; }
-  QToolButton *addButton() const { return add_; }
-
- private:
-  void apply();
-
-  SupplierDropdownProps props_;
-  QList<SupplierDto> shownSuppliers_;
-  bool shownBengali_ = false;
-  QLabel *label_;
-  QComboBox *field_;
-  QToolButton *add_;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_cap_texts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts_p.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -222,16 +223,7 @@ void CatalogSearchView::rebuildResults() {
   edit_->setPlaceholderText(trEnBn(props_.bengali, QString::fromUtf8(keys.hintEn), QString::fromUtf8(keys.hintBn)));
   edit_->setAccessibleName(edit_->placeholderText());
 
-  // What stood here goes at once (out of sight and out of the widget tree); it is deleted once the event
-  // that may still be running in it (a tap on a row) has finished.
-  while (QLayoutItem *item = areaLayout_->takeAt(0)) {
-    if (QWidget *w = item->widget()) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearCatalogResultArea(areaLayout_);
   area_->setVisible(!trimText(edit_->text()).isEmpty());
 
   if (props_.searching) {
@@ -248,16 +240,7 @@ void CatalogSearchView::rebuildResults() {
                      (props_.kind == CatalogSearchKind::surgical && props_.surgicalResults.isEmpty()) ||
                      (props_.kind == CatalogSearchKind::grocery && props_.groceryResults.isEmpty());
   if (empty) {
-    auto *box = new CatalogTintedBox(ColorToken::surfaceSunken, std::nullopt, area_);
-    box->setObjectName(QString::fromLatin1(keys.noMatch));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 12, 12, 12);
-    auto *text = new QLabel(trEnBn(props_.bengali, QStringLiteral("No catalog match."), QStringLiteral("কোনো ক্যাটালগ মিল নেই।")), box);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(TextStyle{13, 400, QColor(), 1.4, appFontFamilies()}.font());
-    bindTextColor(text, ColorToken::fgMuted);
-    row->addWidget(text, 1);
-    areaLayout_->addWidget(box);
+    areaLayout_->addWidget(catalogNoMatchBox(QString::fromLatin1(keys.noMatch), props_.bengali, area_));
     return;
   }
   areaLayout_->addWidget(buildRows());
@@ -266,32 +249,11 @@ void CatalogSearchView::rebuildResults() {
 QWidget *CatalogSearchView::buildRows() {
   using namespace catalog_search_views_detail;
   const CatalogKindKeys &keys = searchKeysOf(props_.kind);
-  auto *frame = new CatalogTintedBox(ColorToken::surface, ColorToken::border, area_);
-  frame->setObjectName(QStringLiteral("product-add-results-frame"));
-  auto *frameLayout = new QVBoxLayout(frame);
-  frameLayout->setContentsMargins(1, 1, 1, 1);
-  auto *scroll = new QScrollArea(frame);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto *list = new QWidget;
-  list->setObjectName(QStringLiteral("product-add-results-list"));
-  list->setStyleSheet(QStringLiteral("QWidget#product-add-results-list { background: transparent; }"));
-  auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  bool first = true;
+  CatalogResultsBox box(QStringLiteral("product-add-results-frame"), QStringLiteral("product-add-results-list"), area_);
   const auto add = [&](const QString &id, const CatalogRowTexts &texts, QWidget *leading, std::function<void()> onTap) {
-    if (!first) {
-      auto *divider = new QFrame(list);
-      divider->setFrameShape(QFrame::HLine);
-      column->addWidget(divider);
-    }
-    first = false;
-    auto *row = new CatalogResultRow(texts, leading, std::move(onTap), list);
+    auto *row = new CatalogResultRow(texts, leading, std::move(onTap), box.nextRowParent());
     row->setObjectName(QString::fromLatin1(keys.rowPrefix) + id);
-    column->addWidget(row);
+    box.add(row);
   };
   switch (props_.kind) {
     case CatalogSearchKind::dgda:
@@ -317,11 +279,7 @@ QWidget *CatalogSearchView::buildRows() {
       }
       break;
   }
-  scroll->setWidget(list);
-  // The list takes only the height it needs, up to the frame's limit.
-  scroll->setFixedHeight(std::min(list->sizeHint().height(), kResultsMaxHeight - 2));
-  frameLayout->addWidget(scroll);
-  return frame;
+  return box.done(kResultsMaxHeight);
 }
 
 QWidget *CatalogSearchView::buildError(const CatalogError &error) {

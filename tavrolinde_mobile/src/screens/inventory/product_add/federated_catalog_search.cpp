@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_cap_texts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts_p.h"
 #include "tavrolinde_mobile/src/state/catalog_searches.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -218,15 +218,7 @@ void FederatedCatalogSearchView::rebuildResults() {
   edit_->setAccessibleName(edit_->placeholderText());
   for (FilterChip *chip : kindChips_) chip->setSelectedChip(chip->property("federatedKind").toString() == props_.kind);
 
-  // What stood here goes at once; it is deleted once the event that may still run in it (a tap) is over.
-  while (QLayoutItem *item = areaLayout_->takeAt(0)) {
-    if (QWidget *w = item->widget()) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearCatalogResultArea(areaLayout_);
 
   if (props_.loading) {
     auto *spinner = new ButtonSpinner(20, ColorToken::accent, area_);
@@ -260,16 +252,7 @@ void FederatedCatalogSearchView::rebuildResults() {
   if (banner) areaLayout_->addWidget(banner);
   if (props_.outcome.items.isEmpty()) {
     if (trimText(edit_->text()).size() >= 3) {
-      auto *box = new CatalogTintedBox(ColorToken::surfaceSunken, std::nullopt, area_);
-      box->setObjectName(QStringLiteral("product-add-catalog-no-match"));
-      auto *row = new QHBoxLayout(box);
-      row->setContentsMargins(12, 12, 12, 12);
-      auto *text = new QLabel(trEnBn(props_.bengali, QStringLiteral("No catalog match."), QStringLiteral("কোনো ক্যাটালগ মিল নেই।")), box);
-      text->setTextFormat(Qt::PlainText);
-      text->setFont(TextStyle{13, 400, QColor(), 1.4, appFontFamilies()}.font());
-      bindTextColor(text, ColorToken::fgMuted);
-      row->addWidget(text, 1);
-      areaLayout_->addWidget(box);
+      areaLayout_->addWidget(catalogNoMatchBox(QStringLiteral("product-add-catalog-no-match"), props_.bengali, area_));
     }
   } else {
     areaLayout_->addWidget(buildRows());
@@ -314,29 +297,9 @@ QWidget *FederatedCatalogSearchView::buildError(const CatalogError &error) {
 
 QWidget *FederatedCatalogSearchView::buildRows() {
   using namespace catalog_search_views_detail;
-  auto *frame = new CatalogTintedBox(ColorToken::surface, ColorToken::border, area_);
-  frame->setObjectName(QStringLiteral("product-add-catalog-results"));
-  auto *frameLayout = new QVBoxLayout(frame);
-  frameLayout->setContentsMargins(1, 1, 1, 1);
-  auto *scroll = new QScrollArea(frame);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto *list = new QWidget;
-  list->setObjectName(QStringLiteral("product-add-catalog-results-list"));
-  list->setStyleSheet(QStringLiteral("QWidget#product-add-catalog-results-list { background: transparent; }"));
-  auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  bool first = true;
+  CatalogResultsBox box(QStringLiteral("product-add-catalog-results"), QStringLiteral("product-add-catalog-results-list"), area_);
   for (const FederatedCatalogItem &item : props_.outcome.items) {
-    if (!first) {
-      auto *divider = new QFrame(list);
-      divider->setFrameShape(QFrame::HLine);
-      column->addWidget(divider);
-    }
-    first = false;
+    QWidget *list = box.nextRowParent();
     const QString keySuffix = federatedSourceName(item.source) + QLatin1Char('-') + item.id;
     const FederatedRowTexts texts = federatedRowTexts(item, props_.bengali);
     QList<QWidget *> extras;
@@ -365,12 +328,9 @@ QWidget *FederatedCatalogSearchView::buildRows() {
                                      },
                                      list, extras);
     row->setObjectName(QStringLiteral("product-add-gadget-result-") + keySuffix);
-    column->addWidget(row);
+    box.add(row);
   }
-  scroll->setWidget(list);
-  scroll->setFixedHeight(std::min(list->sizeHint().height(), kFederatedListMaxHeight - 2));
-  frameLayout->addWidget(scroll);
-  return frame;
+  return box.done(kFederatedListMaxHeight);
 }
 
 }  // namespace tavro

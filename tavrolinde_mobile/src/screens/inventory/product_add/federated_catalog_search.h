@@ -10,19 +10,14 @@
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-class QVBoxLayout;
-
 namespace tavro {
 
-class FilterChip;
 class ProviderContainer;
 class ImageLoader;
 
@@ -94,29 +89,6 @@ struct FederatedSearchProps {
   std::function<void(const QString &)> onChanged;  // edits of the query only, never a programmatic clear
   std::function<void()> onRetry;
   std::shared_ptr<ImageLoader> imageLoader;  // none: the source icon
-};
-
-// The query field (the form names it "product-add-catalog-search"), the kind chips "product-add-gadget-kind-<kind>", then the spinner, the error
-// box ("product-add-catalog-search-error"), the closed banner, "No catalog match." or the rows
-// "product-add-gadget-result-<source>-<id>".
-class FederatedCatalogSearchView final : public QWidget {
- public:
-  FederatedCatalogSearchView(FederatedSearchProps props, QLineEdit *edit, QWidget *parent = nullptr);
-
-  void setProps(FederatedSearchProps props);
-  const FederatedSearchProps &props() const { return props_; }
-  QLineEdit *edit() const { return edit_; }
-
- private:
-  void rebuildResults();
-  QWidget *buildError(const CatalogError &error);
-  QWidget *buildRows();
-
-  FederatedSearchProps props_;
-  QLineEdit *edit_;
-  QList<FilterChip *> kindChips_;
-  QWidget *area_;
-  QVBoxLayout *areaLayout_;
 };
 
 }  // namespace tavro

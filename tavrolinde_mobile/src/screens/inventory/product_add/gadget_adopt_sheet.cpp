@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_adopt_sheet.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -947,8 +947,8 @@ QCoro::Task<void> runOwnerDefineVariants(QWidget *context, Router *router, Owner
   const std::optional<int> made = co_await showGadgetDefineVariantsSheet(context, std::move(base), std::move(controller));
   if (!where || (stillShown && !stillShown()) || !made || *made < 1) co_return;
   const QString count = QString::number(*made);
-  showAppSnackBarVia(AppSnackBarMessenger::of(where), ViraroziColors::of(where),
-                     bengali ? count + QStringLiteral(" টি ভ্যারিয়েন্ট তৈরি হয়েছে") : count + QStringLiteral(" variants created"));
+  showAppSnackBarOn(where,
+                    bengali ? count + QStringLiteral(" টি ভ্যারিয়েন্ট তৈরি হয়েছে") : count + QStringLiteral(" variants created"));
   if (finish) {
     finish();
   } else if (routes && routes->canPop()) {

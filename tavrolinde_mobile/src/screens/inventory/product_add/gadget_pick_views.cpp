@@ -1,6 +1,7 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_pick_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_pick_views_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -19,11 +20,8 @@ namespace tavro {
 namespace {
 
 QLabel *gadgetPickMutedLine(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, TextStyle{12, 400, QColor(), 1.4, appFontFamilies()}, ColorToken::fgMuted, parent);
   label->setWordWrap(true);
-  label->setFont(TextStyle{12, 400, QColor(), 1.4, appFontFamilies()}.font());
-  bindTextColor(label, ColorToken::fgMuted);
   return label;
 }
 

@@ -7,12 +7,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QCheckBox;
 
 namespace tavro {
 
@@ -27,22 +24,5 @@ CatalogCardTexts laptopPickedTexts(const std::optional<LaptopCatalogSearchItem> 
 // count selected with "Edit". `onTap` is left to the caller.
 std::optional<CatalogCardVariantLine> gadgetVariantLine(int variantCount, int selectionCount, bool bengali);
 std::optional<CatalogCardVariantLine> laptopVariantLine(int configurationCount, int selectionCount, bool bengali);
-
-// "product-add-serialized": track each unit by IMEI or serial, with its explanation.
-class SerializedToggle final : public QWidget {
- public:
-  SerializedToggle(bool bn, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
-  void setSerialized(bool on);
-  QCheckBox *toggle() const { return toggle_; }
-
- private:
-  QCheckBox *toggle_;
-};
-
-// "product-add-define-variants": a full-width outlined button with its hint under it.
-class DefineVariantsCta final : public QWidget {
- public:
-  DefineVariantsCta(bool bn, std::function<void()> onPressed, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/laptop_variant_picker.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"

@@ -1,6 +1,6 @@
 // The add-product screen's catalogue search and pick (drug, surgical, grocery), the price and pack seeds
 // of a pick, and the duplicate-name probe.
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -180,19 +180,22 @@ QCoro::Task<void> ProductAddScreen::fetchPickedDetail(CatalogSearchItem entry) {
 }
 
 void ProductAddScreen::showDetailFailure(const CatalogSearchItem &entry) {
-  const bool bn = bengali();
+  const QPointer<ProductAddScreen> self(this);
+  showDetailRetryNotice(trEnBn(bengali(), QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."),
+                               QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।")),
+                        QStringLiteral("product-add-detail-retry"), QStringLiteral("product-add-detail-failed"), [self, entry] {
+                          if (self) fireAndForget(self->fetchPickedDetail(entry), QStringLiteral("product-add.detail"));
+                        });
+}
+
+void ProductAddScreen::showDetailRetryNotice(const QString &message, const QString &retryKey, const QString &noticeKey,
+                                             std::function<void()> retry) {
   AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(this);
   messenger.hideCurrent();
-  const QPointer<ProductAddScreen> self(this);
-  messenger.showPersistent(
-      ViraroziColors::of(this),
-      trEnBn(bn, QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."),
-             QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।")),
-      trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), QStringLiteral("product-add-detail-retry"),
-      [self, entry] {
-        if (self) fireAndForget(self->fetchPickedDetail(entry), QStringLiteral("product-add.detail"));
-      });
-  if (QWidget *notice = messenger.currentNotice()) notice->setObjectName(QStringLiteral("product-add-detail-failed"));
+  messenger.showPersistent(ViraroziColors::of(this), message,
+                           trEnBn(bengali(), QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), retryKey,
+                           std::move(retry));
+  if (QWidget *notice = messenger.currentNotice()) notice->setObjectName(noticeKey);
 }
 
 void ProductAddScreen::pickSurgicalItem(const SurgicalCatalogSearchItem &entry) {

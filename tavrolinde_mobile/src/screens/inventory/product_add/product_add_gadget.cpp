@@ -1,6 +1,6 @@
 // The add-product screen's gadget-family catalogues: the federated search as the user types, the pick of a
 // phone, gadget or laptop hit with its variants or configurations, and the sheets that choose among them.
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -199,19 +199,13 @@ QCoro::Task<void> ProductAddScreen::fetchPickedLaptopDetail(LaptopCatalogSearchI
 }
 
 void ProductAddScreen::showLaptopDetailFailure(const LaptopCatalogSearchItem &hit) {
-  const bool bn = bengali();
-  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(this);
-  messenger.hideCurrent();
   const QPointer<ProductAddScreen> self(this);
-  messenger.showPersistent(
-      ViraroziColors::of(this),
-      trEnBn(bn, QStringLiteral("Couldn't load catalog details — you can still add the product."),
-             QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — তবুও পণ্য যোগ করা যাবে।")),
-      trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), QStringLiteral("product-add-laptop-detail-retry"),
-      [self, hit] {
-        if (self) fireAndForget(self->fetchPickedLaptopDetail(hit), QStringLiteral("product-add.laptop-detail"));
-      });
-  if (QWidget *notice = messenger.currentNotice()) notice->setObjectName(QStringLiteral("product-add-laptop-detail-failed"));
+  showDetailRetryNotice(trEnBn(bengali(), QStringLiteral("Couldn't load catalog details — you can still add the product."),
+                               QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — তবুও পণ্য যোগ করা যাবে।")),
+                        QStringLiteral("product-add-laptop-detail-retry"), QStringLiteral("product-add-laptop-detail-failed"),
+                        [self, hit] {
+                          if (self) fireAndForget(self->fetchPickedLaptopDetail(hit), QStringLiteral("product-add.laptop-detail"));
+                        });
 }
 
 QCoro::Task<void> ProductAddScreen::openGadgetVariantPicker() {

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

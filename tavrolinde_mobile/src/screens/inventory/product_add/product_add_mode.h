@@ -3,15 +3,10 @@
 #pragma once
 
 #include <QList>
-#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-class QHBoxLayout;
-class QLabel;
-class QShortcut;
 
 namespace tavro {
 
@@ -39,26 +34,6 @@ struct AddModePill {
 // Gadget: From catalog, Custom; supermarket: Grocery, Custom; otherwise DGDA, Surgical, Grocery, Custom.
 QList<AddModePill> addModePills(AddMode current, bool gadget, bool supershop, bool bn);
 
-// A horizontally scrolling row of pills ("product-add-mode"); each pill is "product-add-mode-<mode>".
-class AddModeSelector final : public QScrollArea {
- public:
-  explicit AddModeSelector(std::function<void(AddMode)> onSelect, QWidget *parent = nullptr);
-  void setPills(const QList<AddModePill> &pills);
-  const QList<AddModePill> &pills() const { return pills_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override;
-
- private:
-  // Tall enough for the pills, and for the scroll bar under them while they do not fit.
-  void fitHeight();
-
-  std::function<void(AddMode)> onSelect_;
-  QList<AddModePill> pills_;
-  QWidget *row_;
-  QHBoxLayout *layout_;
-};
-
 QString addModeKey(AddMode mode);
 
 // "⌘+Enter" on Apple platforms, "Ctrl+Enter" elsewhere.
@@ -74,17 +49,6 @@ class ProductAddKeyboard final {
  private:
   std::function<void()> onSave_;
   bool enabled_ = false;
-};
-
-// "Press Ctrl+Enter to create the product." under the form on desktops ("product-add-save-chord-hint");
-// hidden elsewhere.
-class ProductAddSaveChordHint final : public QWidget {
- public:
-  ProductAddSaveChordHint(bool bn, QWidget *parent = nullptr);
-  QString text() const;
-
- private:
-  QLabel *label_;
 };
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -189,6 +189,10 @@ ProductAddAdopt ProductAddScreen::adopt() {
   return ProductAddAdopt(params_.onAdopted, [self = QPointer<ProductAddScreen>(this)](const QString &id) {
     if (self) self->closePage(id);
   });
+}
+
+QWidget *makeProductAddScreen(ProviderContainer &container, Router *router, ProductAddParams params, QWidget *parent) {
+  return new ProductAddScreen(container, router, std::move(params), parent);
 }
 
 }  // namespace tavro

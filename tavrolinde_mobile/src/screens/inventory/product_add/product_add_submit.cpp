@@ -1,6 +1,6 @@
 // The add-product screen's save: the create input from the form, the create online or on the device, and
 // what follows each answer.
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"

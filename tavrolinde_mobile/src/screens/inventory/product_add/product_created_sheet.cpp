@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_group_submit.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/strings.h"

@@ -1,8 +1,9 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_pick_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -16,11 +17,8 @@ namespace tavro {
 namespace variant_pick_detail {
 
 QLabel *pickSheetLabel(const QString &text, int size, int weight, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(text, TextStyle{qreal(size), weight, QColor(), 1.4, appFontFamilies()}, tone, parent);
   label->setWordWrap(true);
-  label->setFont(TextStyle{qreal(size), weight, QColor(), 1.4, appFontFamilies()}.font());
-  bindTextColor(label, tone);
   return label;
 }
 

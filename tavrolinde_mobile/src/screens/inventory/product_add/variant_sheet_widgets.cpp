@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

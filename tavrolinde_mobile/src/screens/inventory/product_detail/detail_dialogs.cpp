@@ -66,7 +66,7 @@ QString detailNeedsConnectionText(bool bn) {
 
 void showDetailNotice(QWidget *context, const QString &text) {
   if (!context || !context->window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), text);
+  showAppSnackBarOn(context, text);
 }
 
 DetailTapArea::DetailTapArea(QWidget *parent) : QAbstractButton(parent) {

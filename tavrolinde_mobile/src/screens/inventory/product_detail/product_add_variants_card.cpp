@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"

@@ -9,13 +9,10 @@
 #include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QString>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
-
-class QLabel;
 
 namespace tavro {
 
@@ -35,22 +32,5 @@ QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(ProviderContainer &con
 // the option values chosen for it, and the matched catalogue colour's variant and picture.
 ProductVariantLink variantLinkForConversion(const QString &groupId, const FreeformVariantPairs &pairs,
                                             const std::optional<CatalogColourway> &colourway);
-
-class ProductAddVariantsCard final : public QWidget {
- public:
-  ProductAddVariantsCard(ProviderContainer &container, QString productId, QWidget *parent = nullptr);
-
-  // Opens the define-variants sheet with this product as one of the combinations of a new group.
-  QCoro::Task<void> addVariants();
-
- private:
-  void refresh();
-  void retranslate();
-
-  ProviderContainer &container_;
-  QString productId_;
-  QLabel *title_ = nullptr;
-  QLabel *subtitle_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,11 +1,11 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/promotions.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"

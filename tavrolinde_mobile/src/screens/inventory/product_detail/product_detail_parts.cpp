@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/promotions.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"

@@ -6,18 +6,11 @@
 #include "tavrolinde_mobile/src/net/products_values.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-
 namespace tavro {
-
-class ButtonSpinner;
-class ProviderContainer;
 
 // The codes of the dialog's text: one per line, trimmed, blanks skipped, only the first of equal codes kept
 // (exact comparison: letter case counts), in the order typed.
@@ -25,26 +18,5 @@ QStringList distinctSerializeCodes(const QString &text);
 // A code of exactly 15 ASCII digits goes as an IMEI, anything else as a serial number.
 QList<SerializeUnitInput> serializeUnitsFromCodes(const QStringList &codes);
 QString serializeFailureText(const ProductsError &error, bool bengali);
-
-class ProductSerializeToggleCard final : public QWidget {
- public:
-  ProductSerializeToggleCard(ProviderContainer &container, QString productId, QWidget *parent = nullptr);
-
-  bool isBusy() const { return busy_; }
-  QCoro::Task<void> turnOn();
-
- private:
-  void refresh();
-
-  ProviderContainer &container_;
-  QString productId_;
-  qint64 totalStock_ = 0;
-  bool busy_ = false;
-  QCheckBox *toggle_ = nullptr;
-  QLabel *title_ = nullptr;
-  QLabel *subtitle_ = nullptr;
-  QLabel *icon_ = nullptr;
-  ButtonSpinner *spinner_ = nullptr;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

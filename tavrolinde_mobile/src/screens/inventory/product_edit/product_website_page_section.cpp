@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_specs_editor.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_specs_editor_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/catalog_specs.h"

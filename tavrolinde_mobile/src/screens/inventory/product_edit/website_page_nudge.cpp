@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge_p.h"
 
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 

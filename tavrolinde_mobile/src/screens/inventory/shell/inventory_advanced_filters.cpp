@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/util/dgda_classes.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -231,7 +231,7 @@ InventoryActiveFilterChips::InventoryActiveFilterChips(ProviderContainer &contai
   const InventoryQuery query = container.read(inventoryQueryProvider);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  auto *chips = new InventoryWrapRow(this, 8);
+  auto *chips = new WrapRow(this, 8);
   column->addWidget(chips);
   // Removing reads the query at that moment: the chips may be older than the last change.
   ProviderContainer *shared = &container;

@@ -6,18 +6,12 @@
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
-class QPushButton;
-
 namespace tavro {
-
-class ProviderContainer;
 
 // "consumable" → "Consumable" / "ভোগ্য" and the other device types; any other value unchanged.
 QString productTypeLabel(const QString &value, bool bengali);
@@ -49,35 +43,5 @@ struct InventoryCategorySource {
 // values of the loaded products, sorted without regard to case (pharmacy classes by their label).
 QStringList inventoryCategoryValues(const InventoryCategorySource &source, const InventoryFacets &facets,
                                     const QList<inventory::Product> &products);
-
-// Filters (with its count) and, while any filter is on, Clear. The sheet opens without being waited for.
-class InventoryAdvancedFilterBar final : public QWidget {
- public:
-  struct Inputs {
-    QStringList categoryValues;
-    bool notPharmacy = false;
-    QWidget *leading = nullptr;  // shown before the Filters button; the bar takes it over
-  };
-
-  InventoryAdvancedFilterBar(ProviderContainer &container, Inputs inputs, QWidget *parent = nullptr);
-
-  QPushButton *filtersButton() const { return filters_; }
-  QPushButton *clearButton() const { return clear_; }
-  void openSheet();
-  void clear();
-
- private:
-  ProviderContainer &container_;
-  Inputs inputs_;
-  QPushButton *filters_ = nullptr;
-  QPushButton *clear_ = nullptr;
-};
-
-// Removable chips for the category, the device type, the device category and the no-category flag; no
-// height at all when none of them is set.
-class InventoryActiveFilterChips final : public QWidget {
- public:
-  InventoryActiveFilterChips(ProviderContainer &container, bool notPharmacy, QWidget *parent = nullptr);
-};
 
 }  // namespace tavro

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -121,7 +121,7 @@ void InventoryAlertsStrip::build() {
   });
   auto *inner = new QVBoxLayout(box_);
   inner->setContentsMargins(8, 4, 8, 4);
-  row_ = new InventoryWrapRow(box_, 12, true);
+  row_ = new WrapRow(box_, 12, true);
   for (const AlertPillSpec &spec : pills) row_->add(alertPill(spec, row_));
   inner->addWidget(row_);
   layout()->addWidget(box_);

@@ -11,7 +11,7 @@
 
 namespace tavro {
 
-class InventoryWrapRow;
+class WrapRow;
 class ProviderContainer;
 
 class InventoryAlertsStrip final : public QWidget {
@@ -39,7 +39,7 @@ class InventoryAlertsStrip final : public QWidget {
   ProviderContainer &container_;
   Inputs inputs_;
   QWidget *box_ = nullptr;
-  InventoryWrapRow *row_ = nullptr;
+  WrapRow *row_ = nullptr;
   QWidget *host_ = nullptr;  // the owner given at construction, which outlives this strip
 };
 

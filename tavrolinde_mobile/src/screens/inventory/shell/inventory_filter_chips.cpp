@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

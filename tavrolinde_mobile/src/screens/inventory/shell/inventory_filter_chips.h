@@ -4,15 +4,11 @@
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
-#include <QScrollArea>
 #include <QString>
 
 #include <functional>
 #include <utility>
 #include <optional>
-
-class QLabel;
-class QPushButton;
 
 namespace tavro {
 
@@ -35,25 +31,5 @@ struct InventoryChipInputs {
 // The chips in their order. Out of stock counts what its filter lists: stock-tracked products with exactly
 // 0 on hand.
 QList<InventoryChipSpec> inventoryChipSpecs(const InventoryChipInputs &inputs);
-
-class InventoryFilterChips final : public QScrollArea {
- public:
-  InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
-                       std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent = nullptr);
-
-  // Shows new labels, counts and the chosen chip on the chips already shown, so a new page or a filter change
-  // keeps the chips; false, changing nothing, when the chips differ in kind, order, tone or in having a count.
-  bool update(const QList<InventoryChipSpec> &chips, InventoryFilter current);
-
- private:
-  struct Shown {
-    InventoryChipSpec spec;
-    QPushButton *chip = nullptr;
-    QLabel *label = nullptr;
-    QLabel *badge = nullptr;
-  };
-  QList<Shown> shown_;
-  bool bengali_ = false;
-};
 
 }  // namespace tavro

@@ -1,13 +1,14 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -35,10 +36,7 @@ namespace tavro {
 namespace {
 
 QLabel *filterSectionTitle(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(kitTextTheme().labelLarge, 600));
-  bindTextColor(label, ColorToken::fgMuted);
+  QLabel *label = plainTextLabel(text, kitTextTheme().labelLarge, ColorToken::fgMuted, parent, 600);
   label->setContentsMargins(0, 16, 0, 8);
   return label;
 }
@@ -210,12 +208,12 @@ void InventoryAdvancedFilterSheet::rebuild() {
   QWidget *host = scroll_->widget();
   const auto section = [&](const QString &title) { sections_->addWidget(filterSectionTitle(title, host)); };
   const auto chipGroup = [&](const char *key) {
-    auto *group = new InventoryWrapRow(host, 8);
+    auto *group = new WrapRow(host, 8);
     if (key) group->setObjectName(QString::fromLatin1(key));
     sections_->addWidget(group);
     return group;
   };
-  const auto chip = [&](InventoryWrapRow *group, const QString &key, const QString &label, bool selected,
+  const auto chip = [&](WrapRow *group, const QString &key, const QString &label, bool selected,
                         std::function<void(Working &)> pick) {
     auto *button = new FilterChip(label, selected, [this, pick = std::move(pick)] { change(pick); });
     button->setObjectName(key);
@@ -245,7 +243,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
   if (!categoryValues_.isEmpty()) {
     section(notPharmacy_ ? trEnBn(bn, QStringLiteral("Brand"), QStringLiteral("ব্র্যান্ড"))
                          : trEnBn(bn, QStringLiteral("Category"), QStringLiteral("ক্যাটাগরি")));
-    InventoryWrapRow *group = chipGroup("inventory-category-filter");
+    WrapRow *group = chipGroup("inventory-category-filter");
     chip(group, QStringLiteral("inventory-category-option-all"),
          notPharmacy_ ? trEnBn(bn, QStringLiteral("All brands"), QStringLiteral("সব ব্র্যান্ড"))
                       : trEnBn(bn, QStringLiteral("All categories"), QStringLiteral("সব ধরন")),
@@ -258,7 +256,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
   }
   if (facets.catalogSources.size() >= 2) {
     section(trEnBn(bn, QStringLiteral("Product kind"), QStringLiteral("পণ্যের ধরন")));
-    InventoryWrapRow *group = chipGroup("inventory-catalogsource-filter");
+    WrapRow *group = chipGroup("inventory-catalogsource-filter");
     chip(group, QStringLiteral("inventory-catalogsource-option-all"), trEnBn(bn, QStringLiteral("All product kinds"), QStringLiteral("সব ধরনের পণ্য")),
          !w.catalogSource, [](Working &x) { x.catalogSource.reset(); });
     for (const QString &source : facets.catalogSources) {
@@ -268,7 +266,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
   }
   if (!facets.productTypes.isEmpty()) {
     section(trEnBn(bn, QStringLiteral("Device type"), QStringLiteral("ডিভাইস ধরন")));
-    InventoryWrapRow *group = chipGroup("inventory-producttype-filter");
+    WrapRow *group = chipGroup("inventory-producttype-filter");
     chip(group, QStringLiteral("inventory-producttype-option-all"), trEnBn(bn, QStringLiteral("All types"), QStringLiteral("সব ধরন")),
          !w.productType, [](Working &x) { x.productType.reset(); });
     for (const QString &type : facets.productTypes) {
@@ -278,7 +276,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
   }
   if (container_.read(isGadgetProvider) && (!facets.deviceCategories.isEmpty() || w.uncategorized)) {
     section(trEnBn(bn, QStringLiteral("Device category"), QStringLiteral("ডিভাইস ক্যাটাগরি")));
-    InventoryWrapRow *group = chipGroup("inventory-devicecategory-filter");
+    WrapRow *group = chipGroup("inventory-devicecategory-filter");
     chip(group, QStringLiteral("inventory-devicecategory-option-all"), trEnBn(bn, QStringLiteral("All categories"), QStringLiteral("সব ক্যাটাগরি")),
          !w.deviceCategory && !w.uncategorized, [](Working &x) {
            x.deviceCategory.reset();
@@ -331,7 +329,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
 
   section(trEnBn(bn, QStringLiteral("Image"), QStringLiteral("ছবি")));
   {
-    InventoryWrapRow *group = chipGroup(nullptr);
+    WrapRow *group = chipGroup(nullptr);
     chip(group, QStringLiteral("inventory-has-image-any"), trEnBn(bn, QStringLiteral("Any"), QStringLiteral("যেকোনো")), !w.hasImage,
          [](Working &x) { x.hasImage.reset(); });
     chip(group, QStringLiteral("inventory-has-image-yes"), trEnBn(bn, QStringLiteral("Has image"), QStringLiteral("ছবি আছে")),
@@ -368,7 +366,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
     switchRow("inventory-recalled", trEnBn(bn, QStringLiteral("Recalled"), QStringLiteral("রিকল করা")), w.recalled,
               [](Working &x, bool on) { x.recalled = on; });
     sections_->addWidget(filterSubTitle(trEnBn(bn, QStringLiteral("NCD class"), QStringLiteral("NCD শ্রেণি")), host));
-    InventoryWrapRow *ncd = chipGroup(nullptr);
+    WrapRow *ncd = chipGroup(nullptr);
     chip(ncd, QStringLiteral("inventory-ncd-any"), trEnBn(bn, QStringLiteral("Any"), QStringLiteral("যেকোনো")), !w.ncdClass,
          [](Working &x) { x.ncdClass.reset(); });
     for (const inventory::NcdClass value : {inventory::NcdClass::A, inventory::NcdClass::B, inventory::NcdClass::C}) {
@@ -376,7 +374,7 @@ void InventoryAdvancedFilterSheet::rebuild() {
       chip(ncd, QStringLiteral("inventory-ncd-") + letter, letter, w.ncdClass == value, [value](Working &x) { x.ncdClass = value; });
     }
     sections_->addWidget(filterSubTitle(trEnBn(bn, QStringLiteral("Dosage form"), QStringLiteral("ডোজ ফর্ম")), host));
-    InventoryWrapRow *forms = chipGroup(nullptr);
+    WrapRow *forms = chipGroup(nullptr);
     chip(forms, QStringLiteral("inventory-dosage-form-any"), trEnBn(bn, QStringLiteral("Any"), QStringLiteral("যেকোনো")),
          !w.dosageFormGroup, [](Working &x) { x.dosageFormGroup.reset(); });
     for (const QLatin1String key : kViraroziDosageFormGroups) {

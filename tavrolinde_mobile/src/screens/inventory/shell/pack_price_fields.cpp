@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 

@@ -13,21 +13,11 @@
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 
 #include <QString>
-#include <QWidget>
-#include <QtGlobal>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
-
 namespace tavro {
-
-class FilterChip;
-class LineCappedLabel;
 
 // `mrp` when the typed price is the MRP the shop charges (pharmacy products outside grocery), else `plain`.
 enum class PackPriceFraming { mrp, plain };
@@ -56,35 +46,6 @@ struct PackFieldProps {
   bool quickPacks = false;  // the chips may show (only for a form sold by the strip)
 };
 
-class PackField final : public QWidget {
- public:
-  // `edit` null: the field makes its own text field.
-  explicit PackField(PackFieldProps props, QLineEdit *edit = nullptr, QWidget *parent = nullptr);
-
-  void setProps(PackFieldProps props);
-  const PackFieldProps &props() const { return props_; }
-  QLineEdit *edit() const { return edit_; }
-
-  // The echo shown now (empty when none) and whether it is in the warning tone.
-  QString echoText() const;
-  bool echoIsWarning() const { return warning_; }
-  // The quick chip shown in the selected colour, or none.
-  std::optional<QString> selectedQuickChip() const;
-
- private:
-  void refresh();
-
-  PackFieldProps props_;
-  QLabel *label_;
-  QLineEdit *edit_;
-  LineCappedLabel *echo_;
-  QWidget *quick_;
-  QLabel *quickLead_;
-  QWidget *chipRow_;
-  QList<FilterChip *> chips_;
-  bool warning_ = false;
-};
-
 struct OnePriceFieldProps {
   PackEntry packEntry;
   QString keyPrefix = QStringLiteral("product-add");
@@ -104,29 +65,5 @@ QString onePriceFieldLabel(const OnePriceFieldProps &props, bool bengali);
 std::optional<QString> onePriceFieldEcho(const OnePriceFieldProps &props, const QString &typed, bool bengali);
 // "Printed MRP: Tk 2.50 per tablet · you are Tk 0.50 above", or none without a reference.
 std::optional<QString> onePriceFieldReference(const OnePriceFieldProps &props, const QString &typed, bool bengali);
-
-class OnePriceField final : public QWidget {
- public:
-  explicit OnePriceField(OnePriceFieldProps props, QLineEdit *edit = nullptr, QWidget *parent = nullptr);
-
-  void setProps(OnePriceFieldProps props);
-  const OnePriceFieldProps &props() const { return props_; }
-  QLineEdit *edit() const { return edit_; }
-
-  QString labelText() const;
-  QString echoText() const;
-  // The reference button, hidden without a reference.
-  QPushButton *referenceButton() const { return reference_; }
-
- private:
-  void refresh();
-
-  OnePriceFieldProps props_;
-  QLabel *label_;
-  QLineEdit *edit_;
-  LineCappedLabel *echo_;
-  QPushButton *reference_;
-  QLabel *note_;
-};
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections_p.h"
 
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
 
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -31,14 +32,11 @@
 namespace tavro {
 
 QLabel *productFormFieldLabel(QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = plainTextLabel(QString(), TextStyle{12, 600, QColor(), 1.4, appFontFamilies()}, ColorToken::fgMuted, parent);
   label->setWordWrap(true);
-  label->setFont(TextStyle{12, 600, QColor(), 1.4, appFontFamilies()}.font());
   // The field below carries the same text as its accessible name.
   label->setAccessibleName(QString());
   label->setAccessibleDescription(QString());
-  bindTextColor(label, ColorToken::fgMuted);
   return label;
 }
 

@@ -2,7 +2,7 @@
 // and the creates answered by a loopback server in the order they were sent.
 #include "tests/tavrolinde_mobile/screens/inventory/product_add/gadget_define_sheet_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>

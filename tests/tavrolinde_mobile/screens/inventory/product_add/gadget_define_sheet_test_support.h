@@ -2,7 +2,7 @@
 // go to a loopback server: helpers to name options, add values, type into rows and read what shows.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet_p.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"

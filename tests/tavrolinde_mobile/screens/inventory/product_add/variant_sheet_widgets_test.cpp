@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"

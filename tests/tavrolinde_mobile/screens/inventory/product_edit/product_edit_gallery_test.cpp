@@ -2,7 +2,7 @@
 // brightnesses, with realistic data: a pharmacy product with a long Bengali-friendly name, a corrected MRP,
 // a compliance change waiting for the PIN and an error; a phone with its server-only fields; the gallery
 // full, with catalogue references and after a failed upload; the switch offline.
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
 #include "tavrolinde_mobile/src/widgets/meta_channel_switch.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen_p.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

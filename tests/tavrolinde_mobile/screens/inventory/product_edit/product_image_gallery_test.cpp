@@ -1,7 +1,7 @@
 // The photo gallery against a loopback server: the key order a change sends, the catalogue's references,
 // the cap of eight, the multipart upload and its time-out, and the refresh that follows each success.
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields_p.h"
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"

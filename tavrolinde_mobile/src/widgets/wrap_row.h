@@ -1,5 +1,5 @@
-// Children laid out left to right, wrapping onto further lines: the tag row of a product card, the chip
-// groups of the filter sheet, the active filter chips and the alerts strip.
+// Children laid out left to right, wrapping onto further lines: the chip groups and tag rows of the inventory
+// pages (filter sheet, active filter chips, alerts strip) and the brand chips of the appearance settings.
 #pragma once
 
 #include <QList>
@@ -7,9 +7,9 @@
 
 namespace tavro {
 
-class InventoryWrapRow final : public QWidget {
+class WrapRow final : public QWidget {
  public:
-  explicit InventoryWrapRow(QWidget *parent, int gap = 6, bool centred = false);
+  explicit WrapRow(QWidget *parent, int gap = 6, bool centred = false);
 
   // Takes `child` as the row's next item.
   void add(QWidget *child);

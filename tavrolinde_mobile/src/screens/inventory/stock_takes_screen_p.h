@@ -3,36 +3,22 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/stock_take_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_op_list_screen_p.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-
-class QStackedWidget;
-class QTabBar;
 
 namespace tavro {
 
 class ProviderContainer;
 class Router;
 
-class StockTakesScreen final : public QWidget {
+class StockTakesScreen final : public StockOpListScreen {
  public:
   StockTakesScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
   StockTakeStatus selectedStatus() const;
-  QTabBar *tabs() const { return tabs_; }
-  // Reloads all three tabs and waits for the selected one; a failure stays for its tab to show.
-  QCoro::Task<void> refresh();
-
- protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
- private:
-  ProviderContainer &container_;
-  QPointer<Router> router_;
-  QTabBar *tabs_ = nullptr;
-  QStackedWidget *pages_ = nullptr;
+  QCoro::Task<void> refresh() override;
 };
 
 }  // namespace tavro

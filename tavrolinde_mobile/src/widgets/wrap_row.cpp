@@ -1,22 +1,22 @@
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 
 #include <algorithm>
 
 namespace tavro {
 
-InventoryWrapRow::InventoryWrapRow(QWidget *parent, int gap, bool centred) : QWidget(parent), gap_(gap), centred_(centred) {
+WrapRow::WrapRow(QWidget *parent, int gap, bool centred) : QWidget(parent), gap_(gap), centred_(centred) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
 
-void InventoryWrapRow::add(QWidget *child) {
+void WrapRow::add(QWidget *child) {
   child->setParent(this);
   items_.append(child);
   updateGeometry();
 }
 
-QSize InventoryWrapRow::sizeHint() const {
+QSize WrapRow::sizeHint() const {
   int w = 0, h = 0;
   for (QWidget *item : items_) {
     if (item->isHidden()) continue;
@@ -26,11 +26,11 @@ QSize InventoryWrapRow::sizeHint() const {
   return {std::max(0, w - gap_), h};
 }
 
-QSize InventoryWrapRow::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
+QSize WrapRow::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
 
-void InventoryWrapRow::resizeEvent(QResizeEvent *) { place(width(), true); }
+void WrapRow::resizeEvent(QResizeEvent *) { place(width(), true); }
 
-int InventoryWrapRow::place(int width, bool apply) const {
+int WrapRow::place(int width, bool apply) const {
   // Lines first, then each line placed (centred lines need their width before their first item is set).
   struct Line {
     QList<QWidget *> items;
