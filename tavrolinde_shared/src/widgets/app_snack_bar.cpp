@@ -182,9 +182,11 @@ void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &c
   messenger.show(colors, message);
 }
 
-void showAppSnackBarOn(QWidget *context, const QString &message) {
-  if (!context || !context->window()) return;
-  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
+void showAppSnackBarOn(QWidget *context, const QString &message, const QString &key) {
+  if (!context || !context->window() || message.isEmpty()) return;
+  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context);
+  showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
+  if (!key.isEmpty() && messenger.currentNotice()) messenger.currentNotice()->setObjectName(key);
 }
 
 void showAppSnackBarForVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message, int displayMs) {

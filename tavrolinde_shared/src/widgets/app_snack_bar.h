@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -47,7 +48,8 @@ class AppSnackBarMessenger final : public QObject {
 
 // The one way to show a notice. Returns nothing: a notice is never awaited.
 void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message);
-// The same on the window `context` is in, in its colours; nothing when there is no context or window.
-void showAppSnackBarOn(QWidget *context, const QString &message);
+// The same on the window `context` is in, in its colours; `key` (when given) names the notice for automation.
+// Nothing when there is no context or window, or no message.
+void showAppSnackBarOn(QWidget *context, const QString &message, const QString &key = {});
 
 }  // namespace tavro

@@ -2,8 +2,6 @@
 
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -16,13 +14,6 @@ QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget 
   QLabel *label = plainTextLabel(QString(), style, color, parent, weight);
   label->setWordWrap(true);
   return label;
-}
-
-void showAuthNotice(QWidget *context, const QString &message, const QString &key) {
-  if (!context || message.isEmpty()) return;
-  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context);
-  showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
-  if (!key.isEmpty() && messenger.currentNotice()) messenger.currentNotice()->setObjectName(key);
 }
 
 AuthTitleBar::AuthTitleBar(const QString &backKey, std::function<void()> onBack, QWidget *parent) : QWidget(parent) {

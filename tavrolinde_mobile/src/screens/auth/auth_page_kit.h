@@ -1,5 +1,5 @@
-// Small pieces the pages around sign-in share: a plain-text label in a kit style, a title bar with a back
-// control, and the transient notice at the bottom of the window.
+// Small pieces the pages around sign-in share: a plain-text label in a kit style and a title bar with a back
+// control.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
@@ -14,8 +14,5 @@ namespace tavro {
 
 // Word-wrapped, plain text (server and user texts never render as markup).
 QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent);
-
-// Shows `message` as the window's notice; `key` names the notice for tests.
-void showAuthNotice(QWidget *context, const QString &message, const QString &key = QString());
 
 }  // namespace tavro

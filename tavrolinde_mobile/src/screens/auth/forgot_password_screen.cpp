@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -212,7 +213,7 @@ QCoro::Task<void> ForgotPasswordScreen::submit() {
     limit_ = answer.value().limit;
     remaining_ = answer.value().remaining;
     refresh();
-    showAuthNotice(this,
+    showAppSnackBarOn(this,
                    trEnBn(this, QStringLiteral("If your account exists, you will receive a reset link shortly."),
                           QStringLiteral("যদি আপনার অ্যাকাউন্ট থাকে, শীঘ্রই রিসেট লিঙ্ক পাবেন।")),
                    QStringLiteral("forgot-password-sent"));

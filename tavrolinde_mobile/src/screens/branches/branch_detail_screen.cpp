@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -11,9 +10,10 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
-#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -22,6 +22,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
@@ -329,10 +330,10 @@ QCoro::Task<void> BranchDetailScreen::confirmArchive() {
   if (!guard) co_return;
   const BranchActionResult result = container.read(branchActionsControllerProvider)->archive(id, pin->pin, pin->reason);
   if (result.isErr()) {
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Branch archived (queued)"), QStringLiteral("শাখা আর্কাইভ হয়েছে (সারিতে)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Branch archived (queued)"), QStringLiteral("শাখা আর্কাইভ হয়েছে (সারিতে)")));
   QPointer<Router> router = router_;
   QTimer::singleShot(0, router, [router] {
     if (router && router->canPop()) router->pop();
@@ -361,7 +362,7 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   if (!self || answer != true) co_return;
   const std::optional<AuthUser> user = container.read(currentUserProvider);
   if (!user || user->id.isEmpty()) {
-    showDetailNotice(this, trEnBn(bn, QStringLiteral("Sign in required to perform this action"),
+    showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Sign in required to perform this action"),
                                   QStringLiteral("এই কাজের জন্য সাইন-ইন প্রয়োজন")));
     co_return;
   }
@@ -381,10 +382,10 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
                                         ->setDefault(id, pinAttestationHash(userId, pin->pin), userId,
                                                      reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
   if (result.isErr()) {
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Default updated (queued)"), QStringLiteral("ডিফল্ট আপডেট হয়েছে (সারিতে)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Default updated (queued)"), QStringLiteral("ডিফল্ট আপডেট হয়েছে (সারিতে)")));
 }
 
 }  // namespace tavro

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/branches/branch_form_fields_p.h"
 
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -3,7 +3,6 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/branches/branch_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -13,6 +12,7 @@
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLineEdit>
@@ -169,13 +169,13 @@ void BranchFormPage::submit() {
   const BranchActionResult &result = *answer;
   if (result.isErr()) {
     refreshButton();
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     return;
   }
   // The page is leaving: a second press before it has gone must not queue the branch again.
   done_ = true;
   refreshButton();
-  showDetailNotice(this, branchId_ ? QStringLiteral("Branch updated (queued)") : QStringLiteral("Branch created (queued)"));
+  showAppSnackBarOn(this, branchId_ ? QStringLiteral("Branch updated (queued)") : QStringLiteral("Branch created (queued)"));
   if (branchId_) {
     QPointer<Router> router = router_;
     QTimer::singleShot(0, router, [router] {

@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_statement_section_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -17,6 +16,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
@@ -208,7 +208,7 @@ QCoro::Task<void> CustomerDetailScreen::collectDue() {
   container.invalidate(customerDetailProvider(id));
   container.invalidate(customerStatementProvider(id));
   if (!self) co_return;
-  showPosNotice(this, trEnBn(this, QStringLiteral("Payment recorded · "), QStringLiteral("আদায় হয়েছে · ")) + result->settlementNo);
+  showAppSnackBarOn(this, trEnBn(this, QStringLiteral("Payment recorded · "), QStringLiteral("আদায় হয়েছে · ")) + result->settlementNo);
 }
 
 }  // namespace tavro

@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -16,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -206,10 +206,10 @@ QCoro::Task<void> CustomerEditScreen::submit() {
   saving_ = false;
   refreshSave();
   if (result.isErr()) {
-    showDetailNotice(this, humanErrorText(ErrorValue(result.error()), bn));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(result.error()), bn));
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Customer updated (queued)"), QStringLiteral("গ্রাহক আপডেট হয়েছে (সারিবদ্ধ)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Customer updated (queued)"), QStringLiteral("গ্রাহক আপডেট হয়েছে (সারিবদ্ধ)")));
   leaveCustomerForm(router_, 1);
 }
 
@@ -224,10 +224,10 @@ QCoro::Task<void> CustomerEditScreen::suspend() {
   if (!self || !answer) co_return;
   const CustomerActionResult result = container_.read(customerActionsControllerProvider)->suspend(id_, answer->pin, answer->reason);
   if (result.isErr()) {
-    showDetailNotice(this, humanErrorText(ErrorValue(result.error()), bn));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(result.error()), bn));
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Customer suspended (queued)"), QStringLiteral("গ্রাহক স্থগিত হয়েছে (সারিবদ্ধ)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Customer suspended (queued)"), QStringLiteral("গ্রাহক স্থগিত হয়েছে (সারিবদ্ধ)")));
   leaveCustomerForm(router_, 1);
 }
 
@@ -243,10 +243,10 @@ QCoro::Task<void> CustomerEditScreen::archive() {
   if (!self || !answer) co_return;
   const CustomerActionResult result = container_.read(customerActionsControllerProvider)->archive(id_, answer->pin, answer->reason);
   if (result.isErr()) {
-    showDetailNotice(this, humanErrorText(ErrorValue(result.error()), bn));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(result.error()), bn));
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Customer archived (queued)"), QStringLiteral("গ্রাহক আর্কাইভ হয়েছে (সারিবদ্ধ)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Customer archived (queued)"), QStringLiteral("গ্রাহক আর্কাইভ হয়েছে (সারিবদ্ধ)")));
   // Both this screen and the archived customer's detail beneath it close.
   leaveCustomerForm(router_, 2);
 }

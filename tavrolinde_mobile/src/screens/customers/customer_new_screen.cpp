@@ -3,12 +3,12 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -86,10 +86,10 @@ QCoro::Task<void> CustomerNewScreen::submit() {
   saving_ = false;
   refreshSave();
   if (result.isErr()) {
-    showDetailNotice(this, humanErrorText(ErrorValue(result.error()), bn));
+    showAppSnackBarOn(this, humanErrorText(ErrorValue(result.error()), bn));
     co_return;
   }
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Customer created (queued)"), QStringLiteral("গ্রাহক তৈরি হয়েছে (সারিবদ্ধ)")));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Customer created (queued)"), QStringLiteral("গ্রাহক তৈরি হয়েছে (সারিবদ্ধ)")));
   leaveCustomerForm(router_, 1, QStringLiteral("/home/customers"));
 }
 

@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
@@ -20,6 +19,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -307,7 +307,7 @@ QCoro::Task<void> CustomerStatementSection::loadOlder() {
     older_ = std::move(entries);
     cursor_ = page.value().nextCursor;
   } else {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not load older transactions."),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not load older transactions."),
                                QStringLiteral("পুরনো লেনদেন লোড করা যায়নি।")));
   }
   rebuild();
@@ -337,7 +337,7 @@ QCoro::Task<void> CustomerStatementSection::printStatement() {
   input.now = container_.read(clockProvider)->nowUtc();
   input.width = width;
   if (!printer || dynamic_cast<FakePrinter *>(printer.get())) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("No printer configured — connect one in Settings"),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("No printer configured — connect one in Settings"),
                                QStringLiteral("কোনো প্রিন্টার সেট করা নেই — সেটিংসে যুক্ত করুন")));
     co_return;
   }
@@ -352,7 +352,7 @@ QCoro::Task<void> CustomerStatementSection::printStatement() {
     printed = false;
   }
   if (!self) co_return;
-  showPosNotice(this, printed ? trEnBn(bn_, QStringLiteral("Statement sent to printer"), QStringLiteral("খাতা প্রিন্টারে পাঠানো হয়েছে"))
+  showAppSnackBarOn(this, printed ? trEnBn(bn_, QStringLiteral("Statement sent to printer"), QStringLiteral("খাতা প্রিন্টারে পাঠানো হয়েছে"))
                               : trEnBn(bn_, QStringLiteral("Print failed — check the printer and try again"),
                                        QStringLiteral("প্রিন্ট ব্যর্থ — প্রিন্টার চেক করে আবার চেষ্টা করুন")));
 }

@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/customers.h"
@@ -16,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
@@ -224,7 +224,7 @@ void DueBookAutoReminderCard::refresh() {
 QCoro::Task<void> DueBookAutoReminderCard::toggle(bool on) {
   if (saving_) co_return;
   const auto signInFirst = [this] {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Sign in to change this setting."), QStringLiteral("এটি পরিবর্তন করতে সাইন ইন প্রয়োজন।")));
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Sign in to change this setting."), QStringLiteral("এটি পরিবর্তন করতে সাইন ইন প্রয়োজন।")));
   };
   if (!canAskDues(container_)) {
     signInFirst();
@@ -243,18 +243,18 @@ QCoro::Task<void> DueBookAutoReminderCard::toggle(bool on) {
   }
   const CustomerDueResult<bool> &answer = *switched;
   if (answer.isOk()) {
-    showPosNotice(this, on ? trEnBn(bn_, QStringLiteral("Auto-reminders turned on."), QStringLiteral("অটো-রিমাইন্ডার চালু করা হয়েছে।"))
+    showAppSnackBarOn(this, on ? trEnBn(bn_, QStringLiteral("Auto-reminders turned on."), QStringLiteral("অটো-রিমাইন্ডার চালু করা হয়েছে।"))
                            : trEnBn(bn_, QStringLiteral("Auto-reminders turned off."), QStringLiteral("অটো-রিমাইন্ডার বন্ধ করা হয়েছে।")));
     co_return;
   }
   const CustomerDueError &error = answer.error();
   if (error.kind() == CustomerDueErrorKind::offline) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("You're offline — changing this setting needs a connection."),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("You're offline — changing this setting needs a connection."),
                                QStringLiteral("আপনি অফলাইন — এই সেটিং পরিবর্তন করতে সংযোগ প্রয়োজন।")));
   } else if (error.code() == QStringLiteral("forbidden")) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Only an owner/admin can change this."), QStringLiteral("শুধু মালিক/অ্যাডমিন এটি পরিবর্তন করতে পারেন।")));
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Only an owner/admin can change this."), QStringLiteral("শুধু মালিক/অ্যাডমিন এটি পরিবর্তন করতে পারেন।")));
   } else {
-    showPosNotice(this, error.message());
+    showAppSnackBarOn(this, error.message());
   }
 }
 
@@ -469,7 +469,7 @@ QCoro::Task<void> DueBookScreen::collect(DueAgingRow row) {
   takeCollectedBalance(container, row.id, *result);
   container.invalidate(dueAgingProvider);
   if (!self) co_return;
-  showPosNotice(this, trEnBn(bn_, QStringLiteral("Payment recorded · "), QStringLiteral("আদায় হয়েছে · ")) + result->settlementNo);
+  showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Payment recorded · "), QStringLiteral("আদায় হয়েছে · ")) + result->settlementNo);
 }
 
 void DueBookScreen::keyPressEvent(QKeyEvent *event) {

@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button.h"
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include <QDateTime>
@@ -115,7 +115,7 @@ QCoro::Task<void> SendReminderButton::loadLast() {
 QCoro::Task<void> SendReminderButton::send() {
   if (sending_) co_return;
   const auto signInFirst = [this] {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Sign in to send a reminder."), QStringLiteral("মনে করিয়ে দিতে সাইন ইন করুন।")));
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Sign in to send a reminder."), QStringLiteral("মনে করিয়ে দিতে সাইন ইন করুন।")));
   };
   if (!canAskDues(container_)) {
     signInFirst();
@@ -136,11 +136,11 @@ QCoro::Task<void> SendReminderButton::send() {
   if (answer.isOk()) {
     lastAt_ = answer.value().sentAt;
     refresh();
-    showPosNotice(this, remindSuccessText(answer.value(), customerName_, bn_));
+    showAppSnackBarOn(this, remindSuccessText(answer.value(), customerName_, bn_));
     co_return;
   }
   refresh();
-  showPosNotice(this, remindErrorText(answer.error(), bn_));
+  showAppSnackBarOn(this, remindErrorText(answer.error(), bn_));
 }
 
 }  // namespace tavro

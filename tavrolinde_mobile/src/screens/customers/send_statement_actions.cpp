@@ -1,17 +1,18 @@
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/client_providers.h"
 #include "tavrolinde_mobile/src/state/customer_statement_send.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/email_prompt.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ SendStatementActions::SendStatementActions(ProviderContainer &container, QString
   row->addWidget(mail_);
   row->addStretch(1);
   column->addWidget(buttons_);
-  quota_ = posLabel(this, QString(), true, true);
+  quota_ = plainTextLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   quota_->setObjectName(QStringLiteral("send-statement-quota"));
   column->addWidget(quota_);
   connect(whatsApp_, &QPushButton::clicked, this, [this] { guarded(&SendStatementActions::sendWhatsApp); });
@@ -196,7 +197,7 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
   if (email) {
     const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
     if (quota && quota->enabled && quota->remaining < 1) {
-      showPosNotice(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached — try again later."),
+      showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached — try again later."),
                                  QStringLiteral("প্রতি ঘণ্টার ইমেইল সীমা শেষ — পরে আবার চেষ্টা করুন।")));
       co_return;
     }
@@ -208,7 +209,7 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
   const Result<bool, AuthApiError> answer = co_await sendCustomerStatement(container_, customerId_, channel, address, paidMinor_);
   if (!self) co_return;
   if (answer.isOk()) {
-    showPosNotice(this, answer.value() ? trEnBn(bn_, QStringLiteral("Logged (no SMS gateway configured)."),
+    showAppSnackBarOn(this, answer.value() ? trEnBn(bn_, QStringLiteral("Logged (no SMS gateway configured)."),
                                          QStringLiteral("লগ হয়েছে (এসএমএস গেটওয়ে নেই)।"))
                                 : trEnBn(bn_, QStringLiteral("Sent."), QStringLiteral("পাঠানো হয়েছে।")));
     co_return;
@@ -216,7 +217,7 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
   const AuthApiError &error = answer.error();
   const std::optional<QString> code =
       error.kind() == AuthApiErrorKind::validation ? error.code() : std::optional<QString>();
-  showPosNotice(this, refusalText(code, bn_));
+  showAppSnackBarOn(this, refusalText(code, bn_));
 }
 
 QCoro::Task<void> SendStatementActions::sendWhatsApp() {
@@ -224,7 +225,7 @@ QCoro::Task<void> SendStatementActions::sendWhatsApp() {
   const std::optional<QString> link = co_await customerStatementLink(container_, customerId_);
   if (!self) co_return;
   if (!link) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not fetch the link — check the connection."),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not fetch the link — check the connection."),
                                QStringLiteral("লিংক আনা যায়নি — সংযোগ চেক করুন।")));
     co_return;
   }
@@ -239,7 +240,7 @@ QCoro::Task<void> SendStatementActions::sendWhatsApp() {
     opened = launcher && launcher->launch(QUrl(url, QUrl::StrictMode));
   } catch (...) {
   }
-  if (!opened && self) showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
+  if (!opened && self) showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
 }
 
 QWidget *makeSendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,

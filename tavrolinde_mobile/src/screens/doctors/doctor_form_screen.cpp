@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
@@ -11,6 +10,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
@@ -313,7 +313,7 @@ QCoro::Task<void> DoctorFormScreen::submit() {
                              ? trEnBn(bn, QStringLiteral("A doctor with this phone already exists."),
                                       QStringLiteral("এই ফোন নম্বর আরেকজন ডাক্তারের আছে।"))
                              : outcome.error().message;
-    showDetailNotice(this, text);
+    showAppSnackBarOn(this, text);
     co_return;
   }
   QString text = id_ ? trEnBn(bn, QStringLiteral("Doctor updated"), QStringLiteral("ডাক্তার আপডেট হয়েছে"))
@@ -324,7 +324,7 @@ QCoro::Task<void> DoctorFormScreen::submit() {
     text += QLatin1Char('\n') + trEnBn(bn, QStringLiteral("Warning: this BMDC reg-no already exists for another doctor."),
                                        QStringLiteral("সতর্কতা: এই BMDC নম্বর আগেই আরেকজন ডাক্তারের আছে।"));
   }
-  showDetailNotice(this, text);
+  showAppSnackBarOn(this, text);
   leave();
 }
 

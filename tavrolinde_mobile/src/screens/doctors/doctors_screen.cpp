@@ -2,13 +2,13 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
-#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
+#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
@@ -494,10 +495,10 @@ QCoro::Task<void> DoctorsScreen::archiveOrRestore(Doctor doctor) {
   const DoctorActionOutcome outcome = co_await actions->setArchived(doctor.id, archive);
   if (!self) co_return;
   if (outcome.isErr()) {
-    showDetailNotice(this, outcome.error().message);
+    showAppSnackBarOn(this, outcome.error().message);
     co_return;
   }
-  showDetailNotice(this, archive ? trEnBn(bn, QStringLiteral("Doctor archived"), QStringLiteral("ডাক্তার আর্কাইভ করা হয়েছে"))
+  showAppSnackBarOn(this, archive ? trEnBn(bn, QStringLiteral("Doctor archived"), QStringLiteral("ডাক্তার আর্কাইভ করা হয়েছে"))
                                  : trEnBn(bn, QStringLiteral("Doctor restored"), QStringLiteral("ডাক্তার ফিরিয়ে আনা হয়েছে")));
   // The write raised the doctors' reload counter: the list shown is already loading again.
 }

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/tool_icon_button.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/help/help_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/help_articles.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card_p.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

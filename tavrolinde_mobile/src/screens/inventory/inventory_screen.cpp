@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab_p.h"
@@ -14,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -68,14 +69,14 @@ void setTypedLineQty(ProviderContainer &container, QWidget *context, qsizetype i
   const QList<CartLine> after = container.read(posCartProvider).lines;
   const bool bn = isBengaliContext(context);
   if (after.size() < before.size()) {
-    showPosNotice(context, pos_texts::noSellableBatch(line.product.name, bn), QStringLiteral("pos-qty-capped-snackbar"));
+    showAppSnackBarOn(context, pos_texts::noSellableBatch(line.product.name, bn), QStringLiteral("pos-qty-capped-snackbar"));
     return;
   }
   if (index >= after.size() || after[index].qty == typed || after[index].qtyMilli) return;
   const qint64 kept = after[index].qty;
   const std::optional<QString> word = lineUnitWord(after[index], bn);
   const QString held = localizedInt(kept, bn) + (word ? QStringLiteral(" (") + *word + QLatin1Char(')') : QString());
-  showPosNotice(context,
+  showAppSnackBarOn(context,
                 trEnBn(bn,
                        line.product.name + QStringLiteral(": the batches in stock hold at most ") + held +
                            QStringLiteral(" — the quantity is ") + localizedInt(kept, bn) +
@@ -313,7 +314,7 @@ CartLooseToggle::CartLooseToggle(ProviderContainer &container, qsizetype index, 
       text = trEnBn(bn, QStringLiteral("This product is sold in whole packs only."),
                     QStringLiteral("এই পণ্যটি শুধুমাত্র সম্পূর্ণ প্যাকে বিক্রি হয়।"));
     }
-    showPosNotice(this, text, QStringLiteral("pos-loose-blocked-snackbar"));
+    showAppSnackBarOn(this, text, QStringLiteral("pos-loose-blocked-snackbar"));
   });
 }
 

@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -50,7 +51,7 @@ QCoro::Task<void> addProductFromBatch(ProviderContainer &container, QWidget *con
   const QList<qint64> lots =
       eligibleLotsBase(container.read(productRepositoryProvider)->batchesFor(product.id), *container.read(clockProvider));
   if (!container.notifier(posCartProvider).addLine(product, batch, lots, soldUom)) {
-    showPosNotice(view, pos_texts::packShortfall(bn));
+    showAppSnackBarOn(view, pos_texts::packShortfall(bn));
   }
 }
 
@@ -59,7 +60,7 @@ QCoro::Task<void> addResolvedProductToCart(ProviderContainer &container, QWidget
   QPointer<QWidget> view(context);
   const bool bn = isBengaliContext(context);
   if (const auto refusal = productSaleGuard(product, bn)) {
-    showPosNotice(view, *refusal);
+    showAppSnackBarOn(view, *refusal);
     co_return;
   }
   auto lookups = container.read(counterLookupsProvider);
@@ -79,7 +80,7 @@ QCoro::Task<void> addResolvedProductToCart(ProviderContainer &container, QWidget
     const auto units = container.read(productUnitRepositoryProvider);
     const QList<ProductUnit> devices = units ? units->inStockUnitsFor(product.id) : QList<ProductUnit>{};
     if (devices.isEmpty()) {
-      showPosNotice(view, pos_texts::noDevicesInStock(product.name, bn));
+      showAppSnackBarOn(view, pos_texts::noDevicesInStock(product.name, bn));
       co_return;
     }
     const std::optional<ProductUnit> unit = co_await showUnitPickerSheet(context, container, product, devices);
@@ -92,7 +93,7 @@ QCoro::Task<void> addResolvedProductToCart(ProviderContainer &container, QWidget
                                          ? lookups->pickDefaultBatch(product.id)
                                          : std::optional<Batch>(serviceBatchFor(product, *container.read(clockProvider)));
   if (!batch) {
-    showPosNotice(view, pos_texts::noSellableBatch(product.name, bn));
+    showAppSnackBarOn(view, pos_texts::noSellableBatch(product.name, bn));
     co_return;
   }
   co_await addProductFromBatch(container, context, product, *batch);
@@ -102,7 +103,7 @@ QCoro::Task<void> addTileProductToCart(ProviderContainer &container, QWidget *co
   QPointer<QWidget> view(context);
   const bool bn = isBengaliContext(context);
   if (const auto refusal = productSaleGuard(product, bn)) {
-    showPosNotice(view, *refusal);
+    showAppSnackBarOn(view, *refusal);
     co_return;
   }
   if (product.isSerialized() || product.hasVariantGroup()) {
@@ -125,7 +126,7 @@ QCoro::Task<void> addTileProductToCart(ProviderContainer &container, QWidget *co
       } else {
         text = product.name + trEnBn(bn, QStringLiteral(" has no batches"), QStringLiteral(" এর কোনো ব্যাচ নেই"));
       }
-      showPosNotice(view, text);
+      showAppSnackBarOn(view, text);
       co_return;
     }
   }

@@ -21,6 +21,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -241,7 +242,7 @@ class BranchChip final : public ChromeChip {
   QCoro::Task<void> openSwitcher() {
     const bool bn = isBengaliContext(this);
     if (posTillHoldsSale(container_)) {
-      showPosNotice(this, refusalText(bn), QStringLiteral("pos-branch-switch-refused"));
+      showAppSnackBarOn(this, refusalText(bn), QStringLiteral("pos-branch-switch-refused"));
       co_return;
     }
     const std::optional<BranchContext> context = container_.read(branchContextProvider);
@@ -358,7 +359,7 @@ bool posTillHoldsSale(ProviderContainer &container) {
 
 bool switchPosBranch(QWidget *context, ProviderContainer &container, const Branch &branch) {
   if (posTillHoldsSale(container)) {
-    showPosNotice(context, refusalText(isBengaliContext(context)), QStringLiteral("pos-branch-switch-refused"));
+    showAppSnackBarOn(context, refusalText(isBengaliContext(context)), QStringLiteral("pos-branch-switch-refused"));
     return false;
   }
   container.set(branchContextProvider, branchContextForSwitch(container.read(branchContextProvider), branch));

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
   connect(hold, &QToolButton::clicked, this, [this] {
     container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
     if (container_.read(heldCartsControllerProvider)->holdCurrent()) {
-      showPosNotice(this, trEnBn(this, QStringLiteral("Sale held — start the next customer."),
+      showAppSnackBarOn(this, trEnBn(this, QStringLiteral("Sale held — start the next customer."),
                                  QStringLiteral("বিক্রি রাখা হয়েছে — পরের গ্রাহক শুরু করুন।")),
                     QStringLiteral("pos-sale-held"));
     }

@@ -40,6 +40,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/timed_wait.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -588,7 +589,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
   const Cart cart = c->read(posCartProvider);
   if (cart.lines.isEmpty()) co_return;
   if (const std::optional<CartDiscountError> withdrawn = c->read(cartDiscountProvider).withdrawn) {
-    showPosNotice(this, trEnBn(bn, QStringLiteral("The cart discount was removed: after the cart changed it is above your limit and needs a manager's approval."),
+    showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("The cart discount was removed: after the cart changed it is above your limit and needs a manager's approval."),
                                QStringLiteral("কার্টের ছাড় সরানো হয়েছে: কার্ট বদলানোর পর এটি আপনার সীমার বেশি, ম্যানেজারের অনুমোদন লাগবে।")),
                   QStringLiteral("pos-discount-withdrawn"));
   }
@@ -597,7 +598,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
   // 2. A real branch.
   const std::optional<BranchContext> branchAtStart = c->read(branchContextProvider);
   if (!isRealBranch(branchAtStart)) {
-    showPosNotice(this, noBranchText(bn));
+    showAppSnackBarOn(this, noBranchText(bn));
     co_return;
   }
 
@@ -644,13 +645,13 @@ QCoro::Task<void> PosPayBar::completeSale() {
   // one (the counter is not held up by a dialog on every such sale).
   if (const QStringList names = rxRequiredWithoutPrescription(*c); !names.isEmpty()) {
     const bool strict = c->read(complianceFlagsProvider).rxStrictMode;
-    showPosNotice(this, rxAskedText(names, strict, bn), QStringLiteral("pos-rx-asked"));
+    showAppSnackBarOn(this, rxAskedText(names, strict, bn), QStringLiteral("pos-rx-asked"));
     if (strict) {
       QCoro::Task<bool> asked = showRxAttachDialog(this, *c);
       const bool attached = co_await std::move(asked);
       if (!view) co_return;
       if (!attached) {
-        showPosNotice(this, rxRefusedText(names, bn), QStringLiteral("pos-rx-refused"));
+        showAppSnackBarOn(this, rxRefusedText(names, bn), QStringLiteral("pos-rx-refused"));
         co_return;
       }
     }
@@ -710,7 +711,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
   // coroutine's frame.
   const auto stored = std::make_shared<StoreOutcome>(storeSale(c, *paid, bn, clock, saleShiftId));
   if (stored->failure == StoreFailure::placeholderBranch) {
-    if (view) showPosNotice(this, noBranchText(bn));
+    if (view) showAppSnackBarOn(this, noBranchText(bn));
     co_return;
   }
   if (stored->failure == StoreFailure::notSaved) {
@@ -749,7 +750,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
   if (!view) co_return;
   const SalePrintPlan plan = salePrintPlanOf(*c);
   if (plan.mode == QLatin1String("none")) {
-    showPosNotice(this, nothingPrintedText(snapshot->no, stored->base.languageCode == QLatin1String("bn")));
+    showAppSnackBarOn(this, nothingPrintedText(snapshot->no, stored->base.languageCode == QLatin1String("bn")));
     co_return;
   }
   QCoro::Task<void> shown = showPosPrintDialog(*c, receiptRequest(this, *snapshot, stored->slug, *waNumber, plan));

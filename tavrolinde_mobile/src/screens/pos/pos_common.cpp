@@ -5,7 +5,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -81,13 +80,6 @@ QString posMoney(qint64 minor, bool bengali, bool twoDecimals) {
   options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
   if (twoDecimals) options.showDecimal = true;
   return Money(minor).format(options);
-}
-
-void showPosNotice(QWidget *context, const QString &message, const QString &key) {
-  if (!context || message.isEmpty()) return;
-  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context);
-  showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
-  if (!key.isEmpty() && messenger.currentNotice()) messenger.currentNotice()->setObjectName(key);
 }
 
 QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {

@@ -38,9 +38,6 @@ QString outOfStock(bool bengali);
 // paisa only when the amount has some.
 QString posMoney(qint64 minor, bool bengali, bool twoDecimals = true);
 
-// A transient notice over the sell screen; `key` (when given) becomes the notice's object name.
-void showPosNotice(QWidget *context, const QString &message, const QString &key = {});
-
 // A label for server or user text: plain text only, themed colour and the kit's font.
 QLabel *posLabel(QWidget *parent, const QString &text, bool muted = false, bool small = false);
 

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -357,7 +358,7 @@ class AttachSheetView final : public QWidget {
                      .arg(queued.error().message));
       co_return;
     }
-    showPosNotice(host_, t("Offline — customer queued. Attach them after sync.",
+    showAppSnackBarOn(host_, t("Offline — customer queued. Attach them after sync.",
                            "অফলাইন — গ্রাহক সারিতে যুক্ত হয়েছে। সিঙ্কের পরে সংযুক্ত করুন।"),
                   QStringLiteral("pos-customer-queued-offline"));
     route_.dismiss();

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -174,7 +175,7 @@ class HeldCartsSheetContent final : public QWidget {
       (void)container_.read(heldCartsControllerProvider)->restore(heldId);
     } catch (const std::exception &failure) {
       reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.held_cart_restore_failed"));
-      showPosNotice(parentWidget(), humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn_));
+      showAppSnackBarOn(parentWidget(), humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn_));
     }
     close_();
   }
@@ -184,7 +185,7 @@ class HeldCartsSheetContent final : public QWidget {
       container_.read(heldCartsControllerProvider)->remove(heldId);
     } catch (const std::exception &failure) {
       reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.held_cart_remove_failed"));
-      showPosNotice(this, humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn_));
+      showAppSnackBarOn(this, humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn_));
     }
   }
 

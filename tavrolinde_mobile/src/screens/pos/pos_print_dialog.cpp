@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QButtonGroup>
@@ -361,10 +362,10 @@ class PrintDialogContent final : public QWidget {
     }
     if (!self) co_return;
     if (connectError == PosHardwareError::btPermissionDenied) {
-      showPosNotice(this, trEnBn(bn_, QStringLiteral("Bluetooth permission denied — grant it to print receipts."),
+      showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Bluetooth permission denied — grant it to print receipts."),
                                  QStringLiteral("Bluetooth অনুমতি নেই — রসিদ প্রিন্ট করতে অনুমতি দিন।")));
     } else if (connectError == PosHardwareError::btPermissionPermanentlyDenied) {
-      showPosNotice(this, trEnBn(bn_, QStringLiteral("Bluetooth blocked — open Settings to allow printing."),
+      showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Bluetooth blocked — open Settings to allow printing."),
                                  QStringLiteral("Bluetooth ব্লক করা — প্রিন্ট করতে সেটিংস থেকে অনুমতি দিন।")));
     }
     printing_ = false;
@@ -435,10 +436,10 @@ class PrintDialogContent final : public QWidget {
     (share ? sharing_ : printingA4_) = false;
     if (!outcome) {
       if (share) {
-        showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not share the A4 invoice"), QStringLiteral("A4 ইনভয়েস শেয়ার করা যায়নি")));
+        showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not share the A4 invoice"), QStringLiteral("A4 ইনভয়েস শেয়ার করা যায়নি")));
         setStatus(trEnBn(bn_, QStringLiteral("Share failed — try again"), QStringLiteral("শেয়ার ব্যর্থ — আবার চেষ্টা করুন")), true);
       } else {
-        showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not build the A4 invoice — nothing was sent to the printer"),
+        showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not build the A4 invoice — nothing was sent to the printer"),
                                    QStringLiteral("A4 ইনভয়েস তৈরি করা যায়নি — প্রিন্টারে কিছু পাঠানো হয়নি")));
         setStatus(trEnBn(bn_, QStringLiteral("A4 failed — print the 58/80mm receipt instead, or try Share"),
                          QStringLiteral("A4 ব্যর্থ — বদলে ৫৮/৮০ মিমি রসিদ প্রিন্ট করুন, অথবা শেয়ার চেষ্টা করুন")),

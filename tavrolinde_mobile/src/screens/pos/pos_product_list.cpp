@@ -26,6 +26,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -584,18 +585,18 @@ QCoro::Task<void> showAlternativesSheet(QWidget *context, ProviderContainer &con
   if (!view || !chosen) co_return;
   const bool bn = isBengaliContext(view);
   if (const auto refusal = productSaleGuard(*chosen, bn)) {
-    showPosNotice(view, *refusal);
+    showAppSnackBarOn(view, *refusal);
     co_return;
   }
   std::optional<Batch> batch = container.read(counterLookupsProvider)->pickDefaultBatch(chosen->id);
   const QList<Batch> batches = container.read(productRepositoryProvider)->batchesFor(chosen->id);
   if (!batch) batch = firstLawfulBatch(batches, *container.read(clockProvider));
   if (!batch) {
-    showPosNotice(view, pos_texts::noSellableBatch(chosen->name, bn));
+    showAppSnackBarOn(view, pos_texts::noSellableBatch(chosen->name, bn));
     co_return;
   }
   if (!container.notifier(posCartProvider).addLine(*chosen, *batch, eligibleLotsBase(batches, *container.read(clockProvider)))) {
-    showPosNotice(view, pos_texts::packShortfall(bn));
+    showAppSnackBarOn(view, pos_texts::packShortfall(bn));
   }
 }
 

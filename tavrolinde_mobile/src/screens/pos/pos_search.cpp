@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -211,10 +212,10 @@ QCoro::Task<void> PosSearch::scanAndAdd() {
   if (!self) co_return;
   const bool bn = isBengaliContext(this);
   if (outcome && std::holds_alternative<ScanUnsupported>(*outcome)) {
-    showPosNotice(this, pos_texts::cameraUnsupported(bn));
+    showAppSnackBarOn(this, pos_texts::cameraUnsupported(bn));
   } else if (const auto *denied = outcome ? std::get_if<ScanPermissionDenied>(&*outcome) : nullptr) {
     // The desktop has no settings page of its own to open for the camera: the message says where to go.
-    showPosNotice(this, denied->permanently ? pos_texts::cameraBlocked(bn) : pos_texts::cameraDenied(bn));
+    showAppSnackBarOn(this, denied->permanently ? pos_texts::cameraBlocked(bn) : pos_texts::cameraDenied(bn));
   } else if (const auto *scanned = outcome ? std::get_if<ScanCode>(&*outcome) : nullptr) {
     co_await resolveAndAdd(scanned->code);
     co_return;
@@ -251,7 +252,7 @@ QCoro::Task<bool> PosSearch::tryScaleAdd(QString key) {
   const std::optional<Batch> batch = lookups->pickDefaultBatch(product->id);
   const bool bn = isBengaliContext(this);
   if (!batch) {
-    showPosNotice(this, pos_texts::noSellableBatch(product->name, bn));
+    showAppSnackBarOn(this, pos_texts::noSellableBatch(product->name, bn));
     co_return true;
   }
   std::optional<qint64> labelAmount;
@@ -294,7 +295,7 @@ bool PosSearch::namesKnownCode(const QString &code) {
 
 void PosSearch::addSerializedUnit(const Product &product, const ProductUnit &unit) {
   if (product.status == QLatin1String("draft")) {
-    showPosNotice(this, pos_texts::draftProduct(isBengaliContext(this)));
+    showAppSnackBarOn(this, pos_texts::draftProduct(isBengaliContext(this)));
     return;
   }
   const UnitLineRefusal refusal = container_.notifier(posCartProvider).addUnitLine(product, unit);
@@ -335,11 +336,11 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
     if (isLikelyValidImei(key)) {
       const QString imei = trimText(key);
       if (imeiWaitsInQueuedStockIn(container_, imei)) {
-        showPosNotice(this, trEnBn(bn, QStringLiteral("IMEI %1 is waiting in a stock-in that has not synced yet. Sell it once the stock-in is sent."),
+        showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("IMEI %1 is waiting in a stock-in that has not synced yet. Sell it once the stock-in is sent."),
                                    QStringLiteral("IMEI %1 একটি স্টক-ইনে অপেক্ষায় আছে যা এখনো সিঙ্ক হয়নি। স্টক-ইন পাঠানো হলে বিক্রি করুন।"))
                                 .arg(imei));
       } else {
-        showPosNotice(this, trEnBn(bn, QStringLiteral("IMEI %1 is not in stock here. Receive the handset through stock-in first."),
+        showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("IMEI %1 is not in stock here. Receive the handset through stock-in first."),
                                    QStringLiteral("IMEI %1 এখানে স্টকে নেই। আগে স্টক-ইনে হ্যান্ডসেটটি গ্রহণ করুন।"))
                                 .arg(imei));
       }
@@ -360,7 +361,7 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
   }
 
   if (const auto refusal = productSaleGuard(*product, bn)) {
-    showPosNotice(this, *refusal);
+    showAppSnackBarOn(this, *refusal);
     refocusSearch();
     co_return;
   }
@@ -374,11 +375,11 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
                                          ? pickBatch(*product, decoded.batchId, &recalled)
                                          : std::optional<Batch>(serviceBatchFor(*product, *container_.read(clockProvider)));
   if (!batch) {
-    showPosNotice(this, pos_texts::noSellableBatch(product->name, bn));
+    showAppSnackBarOn(this, pos_texts::noSellableBatch(product->name, bn));
     refocusSearch();
     co_return;
   }
-  if (recalled) showPosNotice(this, pos_texts::recalledBatchReplaced(product->name, bn), QStringLiteral("pos-recalled-batch-snackbar"));
+  if (recalled) showAppSnackBarOn(this, pos_texts::recalledBatchReplaced(product->name, bn), QStringLiteral("pos-recalled-batch-snackbar"));
   co_await addProductFromBatch(container_, this, *product, *batch);
   if (self) self->refocusSearch();
 }

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/timed_wait.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,7 +102,7 @@ QCoro::Task<void> EmailReceiptButton::onPressed() {
   if (!canShareSaleDocuments(container_)) co_return;
   const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
   if (quota && quota->enabled && quota->remaining < 1) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached for this business — try again later."),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached for this business — try again later."),
                                QStringLiteral("এই ব্যবসার জন্য প্রতি ঘণ্টার ইমেইল সীমা শেষ — পরে আবার চেষ্টা করুন।")));
     co_return;
   }
@@ -109,7 +110,7 @@ QCoro::Task<void> EmailReceiptButton::onPressed() {
   const std::optional<QString> serverId = co_await resolveWithin(container_, serverId_);
   if (!self) co_return;
   if (!serverId || serverId->isEmpty()) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Sale has not synced yet — try again in a moment."),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Sale has not synced yet — try again in a moment."),
                                QStringLiteral("বিক্রয়টি এখনও সিঙ্ক হয়নি — একটু পরে চেষ্টা করুন।")));
     co_return;
   }
@@ -120,14 +121,14 @@ QCoro::Task<void> EmailReceiptButton::onPressed() {
   const Result<std::monostate, AuthApiError> &sent = *answer;
   if (sent.isOk()) {
     container_.notifier(emailQuotaProvider).consume();
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Email sent"), QStringLiteral("ইমেইল পাঠানো হয়েছে")));
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Email sent"), QStringLiteral("ইমেইল পাঠানো হয়েছে")));
     co_return;
   }
   const AuthApiError &error = sent.error();
   if (error.kind() == AuthApiErrorKind::validation && error.code() == QStringLiteral("rate_limited")) {
     fireAndForget(container_.notifier(emailQuotaProvider).refresh(), QStringLiteral("email_quota.refresh"));
   }
-  showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not send the email: "), QStringLiteral("ইমেইল পাঠানো যায়নি: ")) +
+  showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not send the email: "), QStringLiteral("ইমেইল পাঠানো যায়নি: ")) +
                           error.message());
 }
 
@@ -179,7 +180,7 @@ QCoro::Task<void> WhatsAppReceiptButton::onPressed() {
   } catch (...) {
   }
   if (!opened && self) {
-    showPosNotice(this, trEnBn(bn_, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 namespace tavro {
 
@@ -57,7 +58,7 @@ std::optional<QString> unitRefusalMessage(bool bn, UnitLineRefusal refusal, cons
 bool showUnitRefusal(QWidget *context, UnitLineRefusal refusal, const std::optional<QString> &code) {
   const std::optional<QString> text = unitRefusalMessage(isBengaliContext(context), refusal, code);
   if (!text) return false;
-  showPosNotice(context, *text,
+  showAppSnackBarOn(context, *text,
                 QStringLiteral("pos-unit-refusal-") + unit_refusal_detail::refusalName(refusal) + QStringLiteral("-snackbar"));
   return true;
 }

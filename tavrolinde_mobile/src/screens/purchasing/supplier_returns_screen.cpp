@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_status_pill_p.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

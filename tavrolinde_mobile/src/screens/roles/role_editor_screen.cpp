@@ -2,15 +2,15 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_texts.h"
 #include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
-#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
-#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -589,7 +590,7 @@ QCoro::Task<void> RoleEditorScreen::save() {
     co_return;
   }
   container.invalidate(rolesListProvider);
-  showDetailNotice(this, creating ? trEnBn(bn, QStringLiteral("Role created"), QStringLiteral("রোল তৈরি হয়েছে"))
+  showAppSnackBarOn(this, creating ? trEnBn(bn, QStringLiteral("Role created"), QStringLiteral("রোল তৈরি হয়েছে"))
                                   : trEnBn(bn, QStringLiteral("Role updated"), QStringLiteral("রোল আপডেট হয়েছে")));
   leave();
 }

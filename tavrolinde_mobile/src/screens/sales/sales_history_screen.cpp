@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

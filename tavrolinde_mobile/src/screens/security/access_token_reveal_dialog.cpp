@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -110,7 +111,7 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
     *copied = true;
     const bool bn = isBengaliContext(copyButton);
     copyText(bn);
-    showAuthNotice(copyButton, trEnBn(bn, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")), QStringLiteral("access-token-notice"));
+    showAppSnackBarOn(copyButton, trEnBn(bn, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")), QStringLiteral("access-token-notice"));
   });
   column->addWidget(copy);
 

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -584,7 +585,7 @@ void AccessTokensScreen::showCardFlags(CardControls &controls) {
   if (controls.spinner) controls.spinner->setVisible(revoking);
 }
 
-void AccessTokensScreen::notice(const QString &text) { showAuthNotice(this, text, QStringLiteral("access-tokens-notice")); }
+void AccessTokensScreen::notice(const QString &text) { showAppSnackBarOn(this, text, QStringLiteral("access-tokens-notice")); }
 
 QCoro::Task<void> AccessTokensScreen::refresh() {
   QPointer<AccessTokensScreen> self(this);

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -309,7 +310,7 @@ QCoro::Task<void> ActiveSessionsScreen::confirmRevoke(OperatorSession session) {
       co_await container_.notifier(activeSessionsControllerProvider).revoke(session.iat);
   if (!self || !answer) co_return;
   if (answer->isErr()) {
-    showAuthNotice(this, trEnBn(bengali, QStringLiteral("Could not sign out the session: "), QStringLiteral("সেশন সাইন আউট করা যায়নি: ")) +
+    showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Could not sign out the session: "), QStringLiteral("সেশন সাইন আউট করা যায়নি: ")) +
                              answer->error().message,
                    QStringLiteral("sessions-notice"));
     co_return;
@@ -319,7 +320,7 @@ QCoro::Task<void> ActiveSessionsScreen::confirmRevoke(OperatorSession session) {
     if (self && router_) router_->go(QStringLiteral("/launcher"));
     co_return;
   }
-  showAuthNotice(this, trEnBn(bengali, QStringLiteral("Session signed out"), QStringLiteral("সেশন সাইন আউট হয়েছে")),
+  showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Session signed out"), QStringLiteral("সেশন সাইন আউট হয়েছে")),
                  QStringLiteral("sessions-notice"));
 }
 
@@ -335,7 +336,7 @@ QCoro::Task<void> ActiveSessionsScreen::confirmRevokeOthers() {
   const std::optional<SessionsResult<qint64>> answer = co_await container_.notifier(activeSessionsControllerProvider).revokeOthers();
   if (!self || !answer) co_return;
   if (answer->isErr()) {
-    showAuthNotice(this, trEnBn(bengali, QStringLiteral("Could not sign out other sessions: "), QStringLiteral("অন্য সেশনগুলো সাইন আউট করা যায়নি: ")) +
+    showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Could not sign out other sessions: "), QStringLiteral("অন্য সেশনগুলো সাইন আউট করা যায়নি: ")) +
                              answer->error().message,
                    QStringLiteral("sessions-notice"));
     co_return;
@@ -344,7 +345,7 @@ QCoro::Task<void> ActiveSessionsScreen::confirmRevokeOthers() {
   const QString text = bengali ? localizedInt(n, true) + QStringLiteral(" টি অন্য সেশন সাইন আউট হয়েছে")
                        : n == 1 ? QStringLiteral("1 other session signed out")
                                 : QString::number(n) + QStringLiteral(" other sessions signed out");
-  showAuthNotice(this, text, QStringLiteral("sessions-notice"));
+  showAppSnackBarOn(this, text, QStringLiteral("sessions-notice"));
 }
 
 PasskeysScreen::PasskeysScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
@@ -216,7 +217,7 @@ QCoro::Task<void> TwoFactorScreen::confirmEnroll() {
     code_->clear();
     password_->field()->clear();
     render();
-    showAuthNotice(this, trEnBn(bengali, QStringLiteral("Two-factor authentication enabled."), QStringLiteral("দ্বি-স্তর নিরাপত্তা চালু হয়েছে।")),
+    showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Two-factor authentication enabled."), QStringLiteral("দ্বি-স্তর নিরাপত্তা চালু হয়েছে।")),
                    QStringLiteral("two-factor-notice"));
     co_return;
   }
@@ -262,7 +263,7 @@ QCoro::Task<void> TwoFactorScreen::disable() {
     enabled_ = false;
     code_->clear();
     render();
-    showAuthNotice(this, trEnBn(bengali, QStringLiteral("Two-factor authentication disabled."), QStringLiteral("দ্বি-স্তর নিরাপত্তা বন্ধ করা হয়েছে।")),
+    showAppSnackBarOn(this, trEnBn(bengali, QStringLiteral("Two-factor authentication disabled."), QStringLiteral("দ্বি-স্তর নিরাপত্তা বন্ধ করা হয়েছে।")),
                    QStringLiteral("two-factor-notice"));
     co_return;
   }
@@ -314,7 +315,7 @@ QCoro::Task<bool> TwoFactorScreen::confirmDisable() {
 void TwoFactorScreen::copy(const QString &text, const QString &notice) {
   // The key and the link are the second factor itself.
   copySecretToClipboard(text);
-  showAuthNotice(this, notice, QStringLiteral("two-factor-notice"));
+  showAppSnackBarOn(this, notice, QStringLiteral("two-factor-notice"));
 }
 
 TwoFactorWords TwoFactorScreen::wrongCodeCopy() {

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
@@ -607,7 +608,7 @@ void CustomDomainsScreen::copy(const QString &value) {
   notice(cdsd::tr2(bn_, "Copied", "কপি হয়েছে"));
 }
 
-void CustomDomainsScreen::notice(const QString &message) { showAuthNotice(this, message, QStringLiteral("domain-notice")); }
+void CustomDomainsScreen::notice(const QString &message) { showAppSnackBarOn(this, message, QStringLiteral("domain-notice")); }
 
 QCoro::Task<void> CustomDomainsScreen::refresh() {
   container_.invalidate(customDomainsProvider);

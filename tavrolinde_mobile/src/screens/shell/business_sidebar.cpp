@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/util/desktop_platform.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
@@ -191,7 +191,7 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
   watch(this, container_, tenantCatalogFirstPullProvider, [this](const TenantCatalogFirstPull &) { refreshSyncStatus(); });
 }
 
-int BusinessSidebar::rowHeight() const { return productAddShowsSaveChord(this) ? 40 : 48; }
+int BusinessSidebar::rowHeight() const { return isDesktopPlatform() ? 40 : 48; }
 
 void BusinessSidebar::followPreference(bool collapsed) {
   if (collapsed == collapsedPreference_) return;

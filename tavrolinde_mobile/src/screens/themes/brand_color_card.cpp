@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -241,12 +242,12 @@ QCoro::Task<void> BrandColorCard::save(QString slug) {
   if (result.isOk()) {
     picked_.reset();
     applySelection();
-    showAuthNotice(this, trEnBn(bn_, QStringLiteral("Website brand color saved."), QStringLiteral("ওয়েবসাইট ব্র্যান্ড রং সংরক্ষিত হয়েছে।")),
+    showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Website brand color saved."), QStringLiteral("ওয়েবসাইট ব্র্যান্ড রং সংরক্ষিত হয়েছে।")),
                    QStringLiteral("brand-color-notice"));
     co_return;
   }
   applySelection();
-  showAuthNotice(this, result.error().message, QStringLiteral("brand-color-notice"));
+  showAppSnackBarOn(this, result.error().message, QStringLiteral("brand-color-notice"));
 }
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -95,7 +96,7 @@ void StorefrontLinkCard::showLink(const QString &slug, const QString &businessTy
 void StorefrontLinkCard::copyLink() {
   if (host_.isEmpty()) return;
   QGuiApplication::clipboard()->setText(QStringLiteral("https://") + host_);
-  showAuthNotice(this, trEnBn(this, QStringLiteral("Copied"), QStringLiteral("কপি হয়েছে")), QStringLiteral("storefront-link-notice"));
+  showAppSnackBarOn(this, trEnBn(this, QStringLiteral("Copied"), QStringLiteral("কপি হয়েছে")), QStringLiteral("storefront-link-notice"));
 }
 
 void StorefrontLinkCard::openLink() {
@@ -104,7 +105,7 @@ void StorefrontLinkCard::openLink() {
   const std::shared_ptr<UrlLauncher> launcher = container_.read(urlLauncherProvider);
   const bool opened = url.isValid() && isLaunchableUrl(url) && launcher && launcher->launch(url);
   if (!opened) {
-    showAuthNotice(this, trEnBn(this, QStringLiteral("Could not open the website"), QStringLiteral("ওয়েবসাইট খোলা যায়নি")),
+    showAppSnackBarOn(this, trEnBn(this, QStringLiteral("Could not open the website"), QStringLiteral("ওয়েবসাইট খোলা যায়নি")),
                    QStringLiteral("storefront-link-notice"));
   }
 }

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -335,10 +336,10 @@ QCoro::Task<void> ThemeGalleryScreen::applySelected() {
   const ApplyTheme applyTheme = container_.read(applyThemeProvider);
   const ThemesResult result = applyTheme(ApplyThemeRequest{user ? std::optional<QString>(user->id) : std::nullopt, *pin, theme});
   if (result.isErr()) {
-    showAuthNotice(this, result.error().message, QStringLiteral("theme-notice"));
+    showAppSnackBarOn(this, result.error().message, QStringLiteral("theme-notice"));
     co_return;
   }
-  showAuthNotice(this,
+  showAppSnackBarOn(this,
                  bn_ ? QStringLiteral("ওয়েবসাইট সিঙ্ক হলে ") + theme.title + QStringLiteral(" থিম প্রয়োগ হবে।")
                      : theme.title + QStringLiteral(" theme will apply once the website syncs."),
                  QStringLiteral("theme-notice"));

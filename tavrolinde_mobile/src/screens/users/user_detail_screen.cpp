@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
 #include "tavrolinde_mobile/src/screens/users/staff_text.h"
@@ -14,8 +13,9 @@
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
-#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -341,7 +342,7 @@ QCoro::Task<void> UserDetailScreen::resetPin() {
   const UserActionResult<QString> result = co_await actions->resetPin(id_);
   if (!self) co_return;
   if (result.isErr()) {
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     co_return;
   }
   co_await udd::showNewPin(this, result.value());
@@ -395,10 +396,10 @@ QCoro::Task<void> UserDetailScreen::runLifecycle(StaffLifecycleAction action) {
     }
   }
   if (result.isErr()) {
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     co_return;
   }
-  showDetailNotice(this, done);
+  showAppSnackBarOn(this, done);
   leaveCustomerForm(router_, 1);
 }
 

@@ -4,7 +4,6 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -14,6 +13,7 @@
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLabel>
@@ -92,10 +92,10 @@ void UserEditScreen::submit() {
   saved_ = result.isOk();
   refreshButton();
   if (result.isErr()) {
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     return;
   }
-  showDetailNotice(this, trEnBn(isBengaliContext(this), QStringLiteral("User updated (queued)"), QStringLiteral("ব্যবহারকারী হালনাগাদ হয়েছে (সারিবদ্ধ)")));
+  showAppSnackBarOn(this, trEnBn(isBengaliContext(this), QStringLiteral("User updated (queued)"), QStringLiteral("ব্যবহারকারী হালনাগাদ হয়েছে (সারিবদ্ধ)")));
   leaveCustomerForm(router_, 1);
 }
 

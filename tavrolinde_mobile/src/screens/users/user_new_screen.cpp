@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLabel>
@@ -63,12 +63,12 @@ void UserNewScreen::submit() {
   submitting_ = false;
   if (result.isErr()) {
     refreshButton();
-    showDetailNotice(this, result.error().message);
+    showAppSnackBarOn(this, result.error().message);
     return;
   }
   sent_ = true;
   refreshButton();
-  showDetailNotice(this, trEnBn(bn,
+  showAppSnackBarOn(this, trEnBn(bn,
                                 QStringLiteral("Invite queued. Once it syncs, open the staffer's profile to see email "
                                                "delivery and to copy or share the setup link."),
                                 QStringLiteral("আমন্ত্রণ সারিতে গেছে। সিঙ্ক হলে সদস্যের প্রোফাইল খুলে ইমেইল ডেলিভারি দেখুন, আর "

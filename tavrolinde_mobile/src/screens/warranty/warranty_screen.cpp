@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"

@@ -2,8 +2,8 @@
 // either reading language, the failures it tells apart, and that every help button opens it.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/help/help_sheet_p.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"

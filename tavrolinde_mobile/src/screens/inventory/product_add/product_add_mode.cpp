@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/util/desktop_platform.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -176,7 +176,7 @@ ProductAddSaveChordHint::ProductAddSaveChordHint(bool bn, QWidget *parent) : QWi
   };
   tell(bn);
   watchLocale(this, [this, tell] { tell(isBengaliContext(this)); });
-  setVisible(productAddShowsSaveChord(this));
+  setVisible(isDesktopPlatform());
 }
 
 QString ProductAddSaveChordHint::text() const { return label_->text(); }

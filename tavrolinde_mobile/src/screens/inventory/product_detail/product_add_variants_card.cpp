@@ -1,17 +1,18 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(ProviderContainer &con
 QCoro::Task<void> ProductAddVariantsCard::addVariants() {
   const bool bn = isBengaliContext(this);
   if (!canAskProducts(container_)) {
-    showDetailNotice(this, detailNeedsConnectionText(bn));
+    showAppSnackBarOn(this, detailNeedsConnectionText(bn));
     co_return;
   }
   const AsyncValue<std::optional<ProductWithBatches>> value = container_.read(productDetailProvider(productId_));
@@ -126,7 +127,7 @@ QCoro::Task<void> ProductAddVariantsCard::addVariants() {
   if (!self) co_return;
   container.invalidate(productDetailProvider(productId));
   container.invalidate(inventoryProvider);
-  if (made.value_or(0) > 0) showDetailNotice(this, trEnBn(bn, QStringLiteral("Variants added"), QStringLiteral("ভ্যারিয়েন্ট যোগ হয়েছে")));
+  if (made.value_or(0) > 0) showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Variants added"), QStringLiteral("ভ্যারিয়েন্ট যোগ হয়েছে")));
 }
 
 }  // namespace tavro

@@ -1,23 +1,24 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_actions.h"
 
+#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -180,7 +181,7 @@ QCoro::Task<void> repriceProductUnits(ProductDetailActionContext context, QStrin
   ProviderContainer *container = context.container;
   const QString offline = detailNeedsConnectionText(bn);
   if (!canAskProducts(*container)) {
-    showDetailNotice(page, offline);
+    showAppSnackBarOn(page, offline);
     co_return;
   }
   DetailConfirmSetup ask;
@@ -196,17 +197,17 @@ QCoro::Task<void> repriceProductUnits(ProductDetailActionContext context, QStrin
   const std::optional<ProductsResult<qint64>> sent = co_await repriceProductUnitsOnline(*container, productId);
   if (!page) co_return;
   if (!sent) {
-    showDetailNotice(page, offline);
+    showAppSnackBarOn(page, offline);
     co_return;
   }
   const ProductsResult<qint64> &result = *sent;
   if (result.isOk()) {
-    showDetailNotice(page, trEnBn(bn, QStringLiteral("%1 unit(s) re-priced"), QStringLiteral("%1টি ইউনিটের দাম বদলানো হয়েছে"))
+    showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("%1 unit(s) re-priced"), QStringLiteral("%1টি ইউনিটের দাম বদলানো হয়েছে"))
                                .arg(localizedInt(result.value(), bn)));
   } else if (result.error().kind() == ProductsErrorKind::network) {
-    showDetailNotice(page, offline);
+    showAppSnackBarOn(page, offline);
   } else {
-    showDetailNotice(page, trEnBn(bn, QStringLiteral("Re-pricing failed"), QStringLiteral("দাম বদলানো যায়নি")));
+    showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Re-pricing failed"), QStringLiteral("দাম বদলানো যায়নি")));
   }
 }
 
@@ -230,10 +231,10 @@ QCoro::Task<void> confirmArchiveProduct(ProductDetailActionContext context, QStr
     // A database failure leaves the product as it was; the message below says so.
   }
   if (result.isErr()) {
-    showDetailNotice(page, trEnBn(bn, QStringLiteral("Archive failed"), QStringLiteral("আর্কাইভ করা যায়নি")));
+    showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Archive failed"), QStringLiteral("আর্কাইভ করা যায়নি")));
     co_return;
   }
-  showDetailNotice(page, trEnBn(bn, QStringLiteral("Product archived"), QStringLiteral("পণ্য আর্কাইভ হয়েছে")));
+  showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Product archived"), QStringLiteral("পণ্য আর্কাইভ হয়েছে")));
   refreshInventoryAfterLifecycleChange(container, productId);
   leaveProductPage(context.router);
 }
@@ -278,7 +279,7 @@ QCoro::Task<void> confirmDeleteProduct(ProductDetailActionContext context, QStri
   ProviderContainer &container = *context.container;
   const std::optional<AuthUser> user = container.read(currentUserProvider);
   if (!user || user->id.isEmpty()) {
-    showDetailNotice(page, trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
+    showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
                                   QStringLiteral("ম্যানেজার পিন দরকার — কেউ সাইন ইন করা নেই।")));
     co_return;
   }
@@ -302,10 +303,10 @@ QCoro::Task<void> confirmDeleteProduct(ProductDetailActionContext context, QStri
   const ProductsResult<QString> result = co_await actions->hardDelete(productId, hash, userId);
   if (!page) co_return;
   if (result.isErr()) {
-    showDetailNotice(page, productDeleteFailureText(result.error(), bn));
+    showAppSnackBarOn(page, productDeleteFailureText(result.error(), bn));
     co_return;
   }
-  showDetailNotice(page, trEnBn(bn, QStringLiteral("Product deleted"), QStringLiteral("পণ্য মুছে ফেলা হয়েছে")));
+  showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Product deleted"), QStringLiteral("পণ্য মুছে ফেলা হয়েছে")));
   refreshInventoryAfterLifecycleChange(container, productId);
   leaveProductPage(context.router);
 }

@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
-#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -232,7 +233,7 @@ QCoro::Task<void> ProductSerializeToggleCard::turnOn() {
   QPointer<ProductSerializeToggleCard> self(this);
   const bool bn = isBengaliContext(this);
   if (!canAskProducts(container_)) {
-    showDetailNotice(this, detailNeedsConnectionText(bn));
+    showAppSnackBarOn(this, detailNeedsConnectionText(bn));
     co_return;
   }
   const qint64 stock = totalStock_;
@@ -263,15 +264,15 @@ QCoro::Task<void> ProductSerializeToggleCard::turnOn() {
   busy_ = false;
   refresh();
   if (!sent) {
-    showDetailNotice(this, detailNeedsConnectionText(bn));
+    showAppSnackBarOn(this, detailNeedsConnectionText(bn));
     co_return;
   }
   const ProductsResult<qint64> &result = *sent;
   if (result.isErr()) {
-    showDetailNotice(this, serializeFailureText(result.error(), bn));
+    showAppSnackBarOn(this, serializeFailureText(result.error(), bn));
     co_return;
   }
-  showDetailNotice(this, serializeTr(bn, "Per-unit tracking on — %1 unit(s) created", "প্রতি ইউনিট ট্র্যাকিং চালু — %1টি ইউনিট তৈরি হয়েছে")
+  showAppSnackBarOn(this, serializeTr(bn, "Per-unit tracking on — %1 unit(s) created", "প্রতি ইউনিট ট্র্যাকিং চালু — %1টি ইউনিট তৈরি হয়েছে")
                              .arg(localizedInt(result.value(), bn)));
   container.invalidate(productDetailProvider(productId));
 }

@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
@@ -15,11 +14,12 @@
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/products_online.h"
-#include "tavrolinde_mobile/src/state/variant_group_stock.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
-#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/state/variant_group_stock.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -29,6 +29,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -406,7 +407,7 @@ void ProductVariantsCard::submitInlinePrice() {
   const bool bn = isBengaliContext(this);
   const std::optional<qint64> minor = variantPriceFromText(priceEditor_->text());
   if (!minor) {
-    showDetailNotice(this, variantsTr(bn, "Enter a valid price", "সঠিক দাম লিখুন"));
+    showAppSnackBarOn(this, variantsTr(bn, "Enter a valid price", "সঠিক দাম লিখুন"));
     return;
   }
   saving_ = true;
@@ -436,7 +437,7 @@ bool ProductVariantsCard::updateSibling(const QString &id, const ProductFields &
     return true;
   }
   const bool notMirrored = !failed && result.error().kind() == ProductActionErrorKind::productNotFound;
-  showDetailNotice(this, notMirrored ? variantsTr(bn, "Product not mirrored locally yet — try after a sync.",
+  showAppSnackBarOn(this, notMirrored ? variantsTr(bn, "Product not mirrored locally yet — try after a sync.",
                                                   "পণ্যটি এখনো এই ডিভাইসে আসেনি — সিঙ্কের পরে চেষ্টা করুন।")
                                      : variantsTr(bn, "Update failed.", "হালনাগাদ করা যায়নি।"));
   return false;
@@ -459,7 +460,7 @@ void ProductVariantsCard::bulkUpdate(const ProductFields &fields, const QString 
   busy_ = false;
   if (failures == 0) selected_.clear();
   refetch();
-  showDetailNotice(this, failures > 0 ? variantsTr(bn, "%1 variant(s) did not update", "%1টি ভ্যারিয়েন্ট হালনাগাদ হয়নি").arg(localizedInt(failures, bn))
+  showAppSnackBarOn(this, failures > 0 ? variantsTr(bn, "%1 variant(s) did not update", "%1টি ভ্যারিয়েন্ট হালনাগাদ হয়নি").arg(localizedInt(failures, bn))
                                       : doneMessage);
 }
 

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -12,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
@@ -128,7 +128,7 @@ QCoro::Task<void> QuickAddStock::submit() {
   bool ok = false;
   const qint64 quantity = typed.toLongLong(&ok);
   if (!ok || quantity < 1) {
-    showDetailNotice(this, trEnBn(bn, QStringLiteral("Enter a whole quantity"), QStringLiteral("পূর্ণ সংখ্যায় পরিমাণ লিখুন")));
+    showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Enter a whole quantity"), QStringLiteral("পূর্ণ সংখ্যায় পরিমাণ লিখুন")));
     co_return;
   }
   QPointer<QuickAddStock> self(this);
@@ -150,7 +150,7 @@ QCoro::Task<void> QuickAddStock::submit() {
   busy_ = false;
   if (result.isErr()) {
     refresh();
-    showDetailNotice(this, result.error().message());
+    showAppSnackBarOn(this, result.error().message());
     co_return;
   }
   qty_->clear();
@@ -161,7 +161,7 @@ QCoro::Task<void> QuickAddStock::submit() {
   container.invalidate(inventoryProvider);
   if (onAdded_) onAdded_();
   if (!self) co_return;
-  showDetailNotice(this, trEnBn(bn, QStringLiteral("Added %1 to stock"), QStringLiteral("স্টকে %1 যোগ হয়েছে")).arg(quantity));
+  showAppSnackBarOn(this, trEnBn(bn, QStringLiteral("Added %1 to stock"), QStringLiteral("স্টকে %1 যোগ হয়েছে")).arg(quantity));
 }
 
 }  // namespace tavro

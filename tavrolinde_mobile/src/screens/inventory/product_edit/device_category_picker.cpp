@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/util/desktop_platform.h"
 #include "tavrolinde_mobile/src/util/device_category_options.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -17,7 +17,7 @@ QCoro::Task<std::optional<QString>> showDeviceCategoryPicker(QWidget *context, Q
   setup.customHint = trEnBn(context, QStringLiteral("Custom category"), QStringLiteral("কাস্টম ক্যাটাগরি"));
   for (const QString &option : deviceCategoryOptions(trimmed, learned)) setup.options.append({option, option});
   if (!trimmed.isEmpty()) setup.currentValue = trimmed;
-  setup.autofocusSearch = productAddShowsSaveChord(context);
+  setup.autofocusSearch = isDesktopPlatform();
   return showSelectionPicker(context, std::move(setup));
 }
 

@@ -1,17 +1,18 @@
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_copy.h"
 #include "tavrolinde_mobile/src/screens/users/staff_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QClipboard>
@@ -146,7 +147,7 @@ QWidget *secretField(const QString &label, const QString &value, const char *key
 
 void copyToClipboard(QWidget *context, const QString &text, const QString &notice) {
   QGuiApplication::clipboard()->setText(text);
-  showDetailNotice(context, notice);
+  showAppSnackBarOn(context, notice);
 }
 
 struct SheetInputs {
@@ -241,7 +242,7 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
       } catch (const std::exception &) {
         opened = false;
       }
-      if (!opened) showDetailNotice(content, trEnBn(bn, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
+      if (!opened) showAppSnackBarOn(content, trEnBn(bn, QStringLiteral("Could not open WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ খোলা যায়নি")));
     });
   }
   if (code) {
@@ -317,10 +318,10 @@ QCoro::Task<void> showResendInviteFlow(QWidget *pageWidget, ProviderContainer &c
       co_return;
     }
     if (error.kind == UserActionErrorKind::inviteNeedsConnection) {
-      showDetailNotice(page, trEnBn(bn, QStringLiteral("Resending an invite needs a connection."),
+      showAppSnackBarOn(page, trEnBn(bn, QStringLiteral("Resending an invite needs a connection."),
                                     QStringLiteral("আমন্ত্রণ আবার পাঠাতে সংযোগ দরকার।")));
     } else {
-      showDetailNotice(page, error.message);
+      showAppSnackBarOn(page, error.message);
     }
     co_return;
   }

@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_shows_save_chord.h"
+#include "tavrolinde_mobile/src/util/desktop_platform.h"
 
 #include <QtGlobal>
 
 namespace tavro {
 
-bool productAddShowsSaveChord(const QWidget *) {
+bool isDesktopPlatform() {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS) || defined(Q_OS_LINUX)
   return true;
 #else

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/widgets/help_action.h"
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

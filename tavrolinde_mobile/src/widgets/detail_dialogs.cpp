@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -62,11 +62,6 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
 QString detailNeedsConnectionText(bool bn) {
   return trEnBn(bn, QStringLiteral("This needs a connection — try again online."),
                 QStringLiteral("এর জন্য সংযোগ দরকার — অনলাইনে আবার চেষ্টা করুন।"));
-}
-
-void showDetailNotice(QWidget *context, const QString &text) {
-  if (!context || !context->window()) return;
-  showAppSnackBarOn(context, text);
 }
 
 DetailTapArea::DetailTapArea(QWidget *parent) : QAbstractButton(parent) {

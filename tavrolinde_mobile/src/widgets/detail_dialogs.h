@@ -1,6 +1,6 @@
-// The small confirmations, notices and controls the product page's actions and cards share: a titled
-// question with a cancel and a confirm button, a short notice at the bottom of the page's window, and a plain
-// tappable area around a card's lines.
+// The small confirmations and controls the detail and form pages share (the product page's actions and cards,
+// the staff, doctor, customer, role and branch forms): a titled question with a cancel and a confirm button,
+// and a plain tappable area around a card's lines.
 #pragma once
 
 #include <QAbstractButton>
@@ -31,9 +31,6 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
 // "This needs a connection — try again online.": what an online-only action says without a workspace
 // client or a network.
 QString detailNeedsConnectionText(bool bengali);
-
-// A short notice on the window of `context`; nothing when it has gone.
-void showDetailNotice(QWidget *context, const QString &text);
 
 // A button that draws nothing of its own, so the lines laid out inside it show as they are; its children
 // let the press through.
