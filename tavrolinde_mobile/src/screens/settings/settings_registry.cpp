@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
 
-#include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -234,7 +233,7 @@ const SettingsCategoryMeta &categoryMeta(SettingsCategoryId id) {
 
 QList<SettingsCategoryId> visibleCategories(Ref &ref) {
   using namespace settings_registry_detail;
-  const bool pharmacy = moreVirarozi(ref);
+  const bool pharmacy = !ref.watch(isNonViraroziProvider);
   QList<SettingsCategoryId> shown;
   for (int i = 0; i < kSettingsCategoryCount; ++i) {
     const auto id = SettingsCategoryId(i);
