@@ -16,4 +16,10 @@ QLabel *plainTextLabel(const QString &text, const TextStyle &style, ColorToken t
   return label;
 }
 
+QLabel *wrappedPlainTextLabel(const TextStyle &style, int weight, ColorToken tone, QWidget *parent) {
+  QLabel *label = plainTextLabel(QString(), style, tone, parent, weight);
+  label->setWordWrap(true);
+  return label;
+}
+
 }  // namespace tavro

@@ -18,5 +18,7 @@ struct TextStyle;
 // `weight` replaces the style's own weight when given.
 QLabel *plainTextLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                        std::optional<int> weight = std::nullopt);
+// The same, empty (its text set later) and word-wrapped, in `weight`.
+QLabel *wrappedPlainTextLabel(const TextStyle &style, int weight, ColorToken tone, QWidget *parent);
 
 }  // namespace tavro

@@ -10,12 +10,6 @@
 
 namespace tavro {
 
-QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  QLabel *label = plainTextLabel(QString(), style, color, parent, weight);
-  label->setWordWrap(true);
-  return label;
-}
-
 AuthTitleBar::AuthTitleBar(const QString &backKey, std::function<void()> onBack, QWidget *parent) : QWidget(parent) {
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +21,7 @@ AuthTitleBar::AuthTitleBar(const QString &backKey, std::function<void()> onBack,
   connect(back_, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
     if (onBack) onBack();
   });
-  title_ = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
+  title_ = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
   title_->setWordWrap(false);
   row->addWidget(back_);
   row->addWidget(title_, 1);

@@ -1,7 +1,5 @@
-// The widget class of auth_page_kit.h: only its feature's own files and the tests include this header.
+// The sign-in pages' title bar (a back control beside the title): only the auth folder's files include this header.
 #pragma once
-
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 
 #include <QString>
 #include <QWidget>

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -89,8 +90,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, Router 
   auto *layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(14);
-  heading_ = authLabel(kitTextTheme().headlineSmall, 700, ColorToken::fg, column);
-  lead_ = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, column);
+  heading_ = wrappedPlainTextLabel(kitTextTheme().headlineSmall, 700, ColorToken::fg, column);
+  lead_ = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, column);
   layout->addWidget(heading_);
   layout->addWidget(lead_);
 
@@ -131,7 +132,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, Router 
     if (canSend()) fireAndForget(submit(), QStringLiteral("forgot_password.send"));
   });
   layout->addWidget(send_);
-  budget_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, column);
+  budget_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, column);
   budget_->setObjectName(QStringLiteral("forgot-password-budget"));
   budget_->setAlignment(Qt::AlignHCenter);
   layout->addWidget(budget_);

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -28,7 +28,7 @@ class ScanStrip final : public QWidget {
     row->addStretch(1);
     auto *icon = new QLabel(this);
     icon->setPixmap(themedIcon(QStringLiteral("upc-scan"), ColorToken::fgMuted, this).pixmap(18, 18));
-    QLabel *text = authLabel(kitTextTheme().bodySmall, 600, ColorToken::fgMuted, this);
+    QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodySmall, 600, ColorToken::fgMuted, this);
     text->setWordWrap(false);
     text->setText(trEnBn(parent, QStringLiteral("Barcode scanned"), QStringLiteral("বারকোড স্ক্যান হয়েছে")));
     row->addWidget(icon);
@@ -97,7 +97,7 @@ MarketingPosPreview::MarketingPosPreview(const MarketingCopy &copy, bool animate
   auto *header = new QHBoxLayout;
   auto *posIcon = new QLabel(this);
   posIcon->setPixmap(themedIcon(QStringLiteral("shop-window"), ColorToken::accent, this).pixmap(20, 20));
-  QLabel *title = authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, this);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, this);
   title->setWordWrap(false);
   title->setText(trEnBn(parent, QStringLiteral("Counter POS"), QStringLiteral("কাউন্টার POS")));
   chip_ = new QLabel(this);
@@ -114,16 +114,16 @@ MarketingPosPreview::MarketingPosPreview(const MarketingCopy &copy, bool animate
   column->addWidget(strip_);
 
   auto *item = new QHBoxLayout;
-  QLabel *name = authLabel(kitTextTheme().bodyMedium, 600, ColorToken::fg, this);
+  QLabel *name = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 600, ColorToken::fg, this);
   name->setWordWrap(false);
   name->setText(copy.previewItem.in(parent));
-  QLabel *price = authLabel(kitTextTheme().bodyMedium, 600, ColorToken::fg, this);
+  QLabel *price = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 600, ColorToken::fg, this);
   price->setWordWrap(false);
   price->setText(QString::fromUtf8(copy.previewPrice));
   item->addWidget(name, 1);
   item->addWidget(price);
   column->addLayout(item);
-  QLabel *tag = authLabel(kitTextTheme().labelSmall, 600, ColorToken::accent, this);
+  QLabel *tag = wrappedPlainTextLabel(kitTextTheme().labelSmall, 600, ColorToken::accent, this);
   tag->setWordWrap(false);
   tag->setText(copy.previewTag.in(parent));
   bindStyleSheet(tag, [](const ViraroziColors &colors) {
@@ -138,16 +138,16 @@ MarketingPosPreview::MarketingPosPreview(const MarketingCopy &copy, bool animate
   });
   column->addWidget(rule);
   auto *total = new QHBoxLayout;
-  QLabel *totalLabel = authLabel(kitTextTheme().bodyMedium, 500, ColorToken::fgMuted, this);
+  QLabel *totalLabel = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, ColorToken::fgMuted, this);
   totalLabel->setText(trEnBn(parent, QStringLiteral("Total"), QStringLiteral("মোট")));
-  QLabel *totalPrice = authLabel(kitTextTheme().titleMedium, 800, ColorToken::fg, this);
+  QLabel *totalPrice = wrappedPlainTextLabel(kitTextTheme().titleMedium, 800, ColorToken::fg, this);
   totalPrice->setObjectName(QStringLiteral("marketing-preview-total"));
   totalPrice->setWordWrap(false);
   totalPrice->setText(QString::fromUtf8(copy.previewPrice));
   total->addWidget(totalLabel, 1);
   total->addWidget(totalPrice);
   column->addLayout(total);
-  QLabel *invoice = authLabel(kitTextTheme().labelMedium, 700, ColorToken::success, this);
+  QLabel *invoice = wrappedPlainTextLabel(kitTextTheme().labelMedium, 700, ColorToken::success, this);
   invoice->setText(trEnBn(parent, QStringLiteral("✓ Mushak invoice ready · No. 001240"), QStringLiteral("✓ মূসক ইনভয়েস প্রস্তুত · নং ০০১২৪০")));
   bindStyleSheet(invoice, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 6px 10px; }").arg(cssColor(colors, ColorToken::successSubtle));

@@ -2,10 +2,10 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_copy.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -302,7 +302,7 @@ QWidget *MarketingScreen::buildFooter() {
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *heading = authLabel(kitTextTheme().labelLarge, 700, ColorToken::fgSubtle, box);
+    QLabel *heading = wrappedPlainTextLabel(kitTextTheme().labelLarge, 700, ColorToken::fgSubtle, box);
     heading->setText(title);
     layout->addWidget(heading);
     for (const auto &[button, action] : links) {
@@ -342,7 +342,7 @@ QWidget *MarketingScreen::buildFooter() {
   auto *bottom = new QHBoxLayout;
   bottom->setSpacing(10);
   bottom->addWidget(new LoginBrandTile(vertical_, 24, footer));
-  QLabel *notice = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer);
+  QLabel *notice = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer);
   notice->setObjectName(QStringLiteral("marketing-footer-notice"));
   notice->setText(QStringLiteral("© ") + QString::fromUtf8(marketingCopyFor(vertical_).brandName) +
                   ms(this, " · Made for Bangladesh", " · বাংলাদেশের জন্য তৈরি"));

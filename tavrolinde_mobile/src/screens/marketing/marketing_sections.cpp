@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -60,7 +60,8 @@ QWidget *pointItem(const QString &icon, const QString &text, bool pill, QWidget 
   row->setContentsMargins(pill ? 12 : 0, pill ? 8 : 0, pill ? 14 : 0, pill ? 8 : 0);
   row->setSpacing(8);
   row->addWidget(iconLabel(icon, ColorToken::accent, 18, item));
-  QLabel *label = authLabel(kitTextTheme().bodyMedium, 500, pill ? ColorToken::fg : ColorToken::fgMuted, item);
+  QLabel *label =
+      wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, pill ? ColorToken::fg : ColorToken::fgMuted, item);
   label->setText(text);
   row->addWidget(label, 1);
   if (pill) {
@@ -95,7 +96,7 @@ QWidget *microVisual(const MarketingFeature &feature, QWidget *context, QWidget 
   row->setContentsMargins(0, 8, 0, 0);
   row->setSpacing(6);
   const auto chip = [&](const QString &text, ColorToken fg, ColorToken bg) {
-    QLabel *label = authLabel(kitTextTheme().labelSmall, 700, fg, visual);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().labelSmall, 700, fg, visual);
     label->setWordWrap(false);
     label->setText(text);
     bindStyleSheet(label, [bg](const ViraroziColors &colors) {
@@ -131,7 +132,7 @@ QWidget *microVisual(const MarketingFeature &feature, QWidget *context, QWidget 
     }
     row->addLayout(bars);
     row->addStretch(1);
-    QLabel *vat = authLabel(kitTextTheme().labelSmall, 700, ColorToken::fgMuted, visual);
+    QLabel *vat = wrappedPlainTextLabel(kitTextTheme().labelSmall, 700, ColorToken::fgMuted, visual);
     vat->setWordWrap(false);
     vat->setText(mt(context, "VAT No. 001240", "ভ্যাট নং ০০১২৪০"));
     row->addWidget(vat);
@@ -159,9 +160,9 @@ QWidget *featureCard(const MarketingFeature &feature, int index, bool large, QWi
     return QStringLiteral("QLabel { background: %1; border-radius: 10px; }").arg(cssColor(colors, ColorToken::accentSubtle));
   });
   column->addWidget(tile);
-  QLabel *title = authLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, box);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, box);
   title->setText(feature.title.in(context));
-  QLabel *body = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, box);
+  QLabel *body = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, box);
   body->setText(feature.body.in(context));
   column->addWidget(title);
   column->addWidget(body);
@@ -189,11 +190,11 @@ class PlatformCard final : public QWidget {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
     column->addWidget(iconLabel(icon, ColorToken::accent, 24, this));
-    QLabel *title = authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, this);
+    QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, this);
     title->setText(name);
-    QLabel *body = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
+    QLabel *body = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
     body->setText(description);
-    QLabel *badge = authLabel(kitTextTheme().labelSmall, 700, ColorToken::success, this);
+    QLabel *badge = wrappedPlainTextLabel(kitTextTheme().labelSmall, 700, ColorToken::success, this);
     badge->setText(QStringLiteral("✓ ") + mt(context, "Available now", "এখনই ব্যবহারযোগ্য"));
     column->addWidget(title);
     column->addWidget(body);
@@ -257,11 +258,11 @@ QWidget *marketingSectionHeading(const QString &title, const QString &subtitle, 
   auto *column = new QVBoxLayout(heading);
   column->setContentsMargins(0, 0, 0, 8);
   column->setSpacing(6);
-  QLabel *titleLabel = authLabel(kitTextTheme().headlineSmall, 800, ColorToken::fg, heading);
+  QLabel *titleLabel = wrappedPlainTextLabel(kitTextTheme().headlineSmall, 800, ColorToken::fg, heading);
   titleLabel->setText(title);
   column->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
-    QLabel *sub = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, heading);
+    QLabel *sub = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, heading);
     sub->setText(subtitle);
     column->addWidget(sub);
   }
@@ -279,16 +280,17 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
   auto *column = new QVBoxLayout(copyBlock);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
-  QLabel *eyebrow = authLabel(kitTextTheme().labelMedium, 700, ColorToken::success, copyBlock);
+  QLabel *eyebrow = wrappedPlainTextLabel(kitTextTheme().labelMedium, 700, ColorToken::success, copyBlock);
   eyebrow->setText(copy.eyebrow.in(context));
   eyebrow->setWordWrap(false);  // a short pill, sized to its text
   bindStyleSheet(eyebrow, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px 12px; }").arg(cssColor(colors, ColorToken::successSubtle));
   });
-  QLabel *headline = authLabel(expanded ? kitTextTheme().displaySmall : kitTextTheme().headlineMedium, 800, ColorToken::fg, copyBlock);
+  QLabel *headline = wrappedPlainTextLabel(expanded ? kitTextTheme().displaySmall : kitTextTheme().headlineMedium, 800,
+                                           ColorToken::fg, copyBlock);
   headline->setObjectName(QStringLiteral("marketing-hero-headline"));
   headline->setText(copy.headline.in(context));
-  QLabel *subhead = authLabel(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, copyBlock);
+  QLabel *subhead = wrappedPlainTextLabel(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, copyBlock);
   subhead->setText(copy.subhead.in(context));
   auto *buttons = new QWidget(copyBlock);
   auto *buttonColumn = new QVBoxLayout(buttons);
@@ -376,9 +378,9 @@ MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, Ma
   QWidget *detail = card(QStringLiteral("marketing-workflow-detail"), this);
   auto *detailColumn = new QVBoxLayout(detail);
   detailColumn->setContentsMargins(18, 16, 18, 16);
-  detailTitle_ = authLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, detail);
+  detailTitle_ = wrappedPlainTextLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, detail);
   detailTitle_->setObjectName(QStringLiteral("marketing-workflow-detail-title"));
-  detailBody_ = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, detail);
+  detailBody_ = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, detail);
   detailColumn->addWidget(detailTitle_);
   detailColumn->addWidget(detailBody_);
   column->addWidget(detail);
@@ -487,7 +489,7 @@ QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context) {
                                std::pair{"Everything syncs the moment you reconnect", "সংযোগ ফিরলেই সবকিছু সিঙ্ক হয়ে যায়"}}) {
     auto *row = new QHBoxLayout;
     row->addWidget(iconLabel(QStringLiteral("check-circle-fill"), ColorToken::success, 18, text));
-    QLabel *label = authLabel(kitTextTheme().bodyMedium, 500, ColorToken::fg, text);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, ColorToken::fg, text);
     label->setText(mt(context, en, bn));
     row->addWidget(label, 1);
     column->addLayout(row);
@@ -518,7 +520,7 @@ QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context) {
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 10, 12, 10);
     line->addWidget(iconLabel(QString::fromLatin1(states[i].icon), states[i].fg, 18, row));
-    QLabel *label = authLabel(kitTextTheme().bodyMedium, 600, states[i].fg, row);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 600, states[i].fg, row);
     label->setText(mt(context, states[i].en, states[i].bn));
     line->addWidget(label, 1);
     rows->addWidget(row);
@@ -537,10 +539,10 @@ QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical,
   column->setContentsMargins(inset, inset, inset, inset);
   column->setSpacing(14);
   column->addWidget(new LoginBrandTile(vertical, 48, box), 0, Qt::AlignHCenter);
-  QLabel *ready = authLabel(kitTextTheme().titleSmall, 700, ColorToken::accent, box);
+  QLabel *ready = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::accent, box);
   ready->setAlignment(Qt::AlignHCenter);
   ready->setText(mt(context, "Ready when your counter is.", "আপনার কাউন্টার প্রস্তুত হলেই আমরা প্রস্তুত।"));
-  QLabel *headline = authLabel(kitTextTheme().headlineSmall, 800, ColorToken::fg, box);
+  QLabel *headline = wrappedPlainTextLabel(kitTextTheme().headlineSmall, 800, ColorToken::fg, box);
   headline->setObjectName(QStringLiteral("marketing-final-headline"));
   headline->setAlignment(Qt::AlignHCenter);
   headline->setText(copy.finalHeadline.in(context));
@@ -561,7 +563,7 @@ QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical,
     row->addStretch(1);
     column->addLayout(row);
   }
-  QLabel *platforms = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgSubtle, box);
+  QLabel *platforms = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgSubtle, box);
   platforms->setAlignment(Qt::AlignHCenter);
   platforms->setText(mt(context, "Web, Android, iOS, Windows and macOS", "ওয়েব, Android, iOS, Windows ও macOS"));
   column->addWidget(platforms);

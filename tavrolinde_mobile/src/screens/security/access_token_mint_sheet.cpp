@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet_p.h"
 
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -86,13 +86,13 @@ QCheckBox *tickRow(const QString &key, const QString &title, QLabel **subtitle, 
   grid->addWidget(box, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel *label = authLabel(kitTextTheme().bodyMedium, 500, ColorToken::fg, row);
+  QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, ColorToken::fg, row);
   label->setObjectName(key + QStringLiteral("-label"));
   label->setText(title);
   label->installEventFilter(new ToggleOnClick(box, label));
   texts->addWidget(label);
   if (subtitle) {
-    *subtitle = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
+    *subtitle = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
     (*subtitle)->setObjectName(key + QStringLiteral("-subtitle"));
     texts->addWidget(*subtitle);
   }
@@ -112,7 +112,9 @@ QString accessChipText(bool acts, bool bengali) {
   return acts ? trEnBn(bengali, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা")) : trEnBn(bengali, QStringLiteral("Look only"), QStringLiteral("শুধু দেখা"));
 }
 
-QLabel *heading(QWidget *parent) { return authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, parent); }
+QLabel *heading(QWidget *parent) {
+  return wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, parent);
+}
 
 // The title of a tick row (its label's text and its box's accessible name).
 void retitle(QCheckBox *box, const QString &title) {
@@ -143,11 +145,11 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(10);
 
-  QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
   title->setObjectName(QStringLiteral("access-token-mint-title"));
   const QString oldName = replacing_ ? replacing_->name : QString();
   column->addWidget(title);
-  QLabel *subtitle = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, this);
+  QLabel *subtitle = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, this);
   subtitle->setObjectName(QStringLiteral("access-token-mint-subtitle"));
   say([this, title, subtitle, oldName](bool bn) {
     title->setText(replaceWording_ ? (bn ? QStringLiteral("“%1” বদলে নিন").arg(oldName) : QStringLiteral("Replace “%1”").arg(oldName))
@@ -161,7 +163,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   });
   column->addWidget(subtitle);
 
-  QLabel *nameLabel = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, this);
+  QLabel *nameLabel = wrappedPlainTextLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, this);
   column->addWidget(nameLabel);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("access-token-name"));
@@ -213,7 +215,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
     top->addWidget(chip, 0, Qt::AlignVCenter);
     top->addStretch(1);
     rowColumn->addLayout(top);
-    QLabel *description = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
+    QLabel *description = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
     description->setObjectName(QStringLiteral("access-token-preset-") + id + QStringLiteral("-description"));
     say([radio, chip, acts, description, text](bool bn) {
       radio->setText(bn ? u(text.labelBn) : u(text.labelEn));
@@ -228,7 +230,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   column->addWidget(presets_);
 
   if (gadgetOrMotors) {
-    QLabel *note = authLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, this);
+    QLabel *note = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, this);
     note->setObjectName(QStringLiteral("access-token-repairs-note"));
     say([note](bool bn) {
       note->setText(trEnBn(bn,
@@ -257,7 +259,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   auto *customColumn = new QVBoxLayout(customBox_);
   customColumn->setContentsMargins(0, 0, 0, 0);
   customColumn->setSpacing(6);
-  QLabel *customNote = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, customBox_);
+  QLabel *customNote = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, customBox_);
   say([customNote](bool bn) {
     customNote->setText(trEnBn(bn,
                                QStringLiteral("For when none of the choices above fits. Nothing is ticked to begin with — add only what the "
@@ -291,7 +293,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
       refresh();
     });
   }
-  grantError_ = authLabel(kitTextTheme().bodySmall, 600, ColorToken::danger, customBox_);
+  grantError_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 600, ColorToken::danger, customBox_);
   grantError_->setObjectName(QStringLiteral("access-token-grant-error"));
   say([error = grantError_](bool bn) {
     error->setText(trEnBn(bn, QStringLiteral("Tick at least one thing it can do."), QStringLiteral("অন্তত একটি কাজ টিক দিন।")));
@@ -327,7 +329,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
     if (index >= 0 && days.isValid()) ttlDays_ = days.toInt();
   });
   column->addWidget(ttl);
-  QLabel *ttlNote = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
+  QLabel *ttlNote = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
   say([stops, ttl, ttlNote](bool bn) {
     stops->setText(trEnBn(bn, QStringLiteral("Stops working after"), QStringLiteral("কাজ বন্ধ হবে")));
     ttl->setItemText(0, trEnBn(bn, QStringLiteral("90 days"), QStringLiteral("৯০ দিন")));

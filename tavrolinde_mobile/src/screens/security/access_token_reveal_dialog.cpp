@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
 
 #include "platform/secret_clipboard.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -47,7 +47,7 @@ QFont monospaceFont(const QFont &base) {
 }
 
 QLabel *selectableMono(const QString &text, const char *key, ColorToken color, QWidget *parent) {
-  QLabel *label = authLabel(kitTextTheme().bodyMedium, 400, color, parent);
+  QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, color, parent);
   label->setObjectName(QString::fromLatin1(key));
   label->setFont(monospaceFont(label->font()));
   label->setText(text);
@@ -71,13 +71,13 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   auto *icon = new QLabel(content);
   icon->setPixmap(themedIcon(QStringLiteral("key"), ColorToken::warning, content).pixmap(24, 24));
   titleRow->addWidget(icon, 0, Qt::AlignTop);
-  QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
   title->setObjectName(QStringLiteral("access-token-reveal-title"));
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
   const QString name = minted.accessToken.name;
-  QLabel *paragraph = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+  QLabel *paragraph = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
   paragraph->setObjectName(QStringLiteral("access-token-reveal-text"));
   column->addWidget(paragraph);
 
@@ -118,17 +118,17 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   QLabel *label = nullptr;
   QLabel *note = nullptr;
   if (!minted.mcpEndpoint.isEmpty()) {
-    label = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fg, content);
+    label = wrappedPlainTextLabel(kitTextTheme().labelLarge, 600, ColorToken::fg, content);
     label->setObjectName(QStringLiteral("access-token-endpoint-label"));
     column->addWidget(label);
     column->addWidget(selectableMono(minted.mcpEndpoint, "access-token-endpoint", ColorToken::fgMuted, content));
-    note = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
+    note = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
     note->setObjectName(QStringLiteral("access-token-endpoint-note"));
     column->addWidget(note);
   }
   QLabel *clamp = nullptr;
   if (minted.ttlClamped) {
-    clamp = authLabel(kitTextTheme().bodySmall, 500, ColorToken::info, content);
+    clamp = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::info, content);
     clamp->setObjectName(QStringLiteral("access-token-ttl-clamped"));
     column->addWidget(clamp);
   }

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/security/access_tokens_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -397,7 +397,7 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
   header->setObjectName(QStringLiteral("access-tokens-header"));
   rows_->addWidget(header);
   if (page.hasMore) {
-    QLabel *more = authLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, list);
+    QLabel *more = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, list);
     more->setObjectName(QStringLiteral("access-tokens-more"));
     more->setText(trEnBn(bn, QStringLiteral("This shop has more tokens than we can show here. Cancel ones you no longer use."),
                          QStringLiteral("এই দোকানে এখানে দেখানোর চেয়ে বেশি টোকেন আছে। যেগুলো আর ব্যবহার করেন না সেগুলো বাতিল করুন।")));
@@ -433,7 +433,7 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
     createSpinner_->setObjectName(QStringLiteral("access-token-create-spinner"));
     footer->addWidget(createSpinner_, 0, Qt::AlignVCenter);
   } else {
-    QLabel *note = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer_);
+    QLabel *note = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer_);
     note->setObjectName(QStringLiteral("access-tokens-owner-note"));
     note->setText(trEnBn(bn, QStringLiteral("Only the shop owner can create a new token. You can see and cancel the ones already here."),
                          QStringLiteral("শুধু দোকানের মালিক নতুন টোকেন বানাতে পারেন। এখানে থাকা টোকেন আপনি দেখতে ও বাতিল করতে পারবেন।")));
@@ -659,9 +659,9 @@ QCoro::Task<bool> AccessTokensScreen::confirm(const AccessToken &token) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
-    QLabel *heading = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    QLabel *heading = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
     heading->setText(trEnBn(bn, QStringLiteral("Cancel this token?"), QStringLiteral("এই টোকেন বাতিল করবেন?")));
-    QLabel *text = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     text->setObjectName(QStringLiteral("access-token-revoke-text"));
     text->setText(bn ? QStringLiteral("“%1” সাথে সাথেই কাজ করা বন্ধ করবে। এটি ব্যবহার করা যেকোনো টুল অ্যাক্সেস হারাবে।").arg(name)
                      : QStringLiteral("“%1” will stop working immediately. Any tool using it will lose access.").arg(name));

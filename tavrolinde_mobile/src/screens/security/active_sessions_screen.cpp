@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_mobile/src/state/session.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/user_agent.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -62,9 +62,9 @@ QCoro::Task<bool> askToSignOut(QWidget *context, QString title, QString body, co
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
-    QLabel *heading = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    QLabel *heading = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
     heading->setText(title);
-    QLabel *text = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     text->setText(body);
     column->addWidget(heading);
     column->addWidget(text);
@@ -251,13 +251,13 @@ QWidget *ActiveSessionsScreen::buildRow(const OperatorSession &session, const Ac
   texts->setSpacing(2);
   auto *titleRow = new QHBoxLayout;
   titleRow->setSpacing(8);
-  QLabel *title = authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, row);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, row);
   title->setObjectName(QStringLiteral("session-title-") + key);
   title->setWordWrap(false);
   title->setText(deviceLabelFor(agent, bengali));
   titleRow->addWidget(title);
   if (session.current) {
-    QLabel *chip = authLabel(kitTextTheme().labelSmall, 600, ColorToken::accent, row);
+    QLabel *chip = wrappedPlainTextLabel(kitTextTheme().labelSmall, 600, ColorToken::accent, row);
     chip->setObjectName(QStringLiteral("session-current-chip"));
     chip->setWordWrap(false);
     chip->setText(trEnBn(bengali, QStringLiteral("Current"), QStringLiteral("বর্তমান")));
@@ -270,7 +270,7 @@ QWidget *ActiveSessionsScreen::buildRow(const OperatorSession &session, const Ac
   titleRow->addStretch(1);
   texts->addLayout(titleRow);
   const QDateTime now = container_.read(clockProvider)->nowUtc();
-  QLabel *detail = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
+  QLabel *detail = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, row);
   detail->setObjectName(QStringLiteral("session-detail-") + key);
   const QString ip = session.ip && !session.ip->isEmpty() ? *session.ip : trEnBn(bengali, QStringLiteral("IP unknown"), QStringLiteral("আইপি অজানা"));
   detail->setText(ip + QLatin1Char('\n') + trEnBn(bengali, QStringLiteral("Signed in"), QStringLiteral("সাইন-ইন")) +

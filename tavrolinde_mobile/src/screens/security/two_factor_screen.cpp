@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 
 #include "platform/secret_clipboard.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/two_factor.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -107,7 +107,7 @@ TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) 
   auto *codeColumn = new QVBoxLayout(codeBox_);
   codeColumn->setContentsMargins(0, 0, 0, 0);
   codeColumn->setSpacing(4);
-  QLabel *codeLabel = authLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, codeBox_);
+  QLabel *codeLabel = wrappedPlainTextLabel(kitTextTheme().labelLarge, 600, ColorToken::fgMuted, codeBox_);
   code_ = new QLineEdit(codeBox_);
   code_->setObjectName(QStringLiteral("two-factor-code-field"));
   code_->setPlaceholderText(QStringLiteral("000000"));
@@ -280,9 +280,9 @@ QCoro::Task<bool> TwoFactorScreen::confirmDisable() {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
-    QLabel *heading = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    QLabel *heading = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
     heading->setText(trEnBn(bengali, QStringLiteral("Disable two-factor?"), QStringLiteral("দ্বি-স্তর বন্ধ করবেন?")));
-    QLabel *text = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     text->setText(trEnBn(bengali, QStringLiteral("Your account will be protected by its password only. Anyone who learns the password could sign in."),
                          QStringLiteral("আপনার অ্যাকাউন্ট তখন শুধু পাসওয়ার্ডে সুরক্ষিত থাকবে। পাসওয়ার্ড জানা যে-কেউ সাইন ইন করতে পারবে।")));
     column->addWidget(heading);
@@ -395,7 +395,7 @@ void TwoFactorScreen::render() {
       rows->addWidget(enableSection(list));
     }
     if (inlineError_) {
-      QLabel *error = authLabel(kitTextTheme().bodyMedium, 500, ColorToken::danger, list);
+      QLabel *error = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, ColorToken::danger, list);
       error->setObjectName(QStringLiteral("two-factor-inline-error"));
       error->setText(trEnBn(bengali, inlineError_->en, inlineError_->bn));
       rows->addWidget(error);
@@ -424,12 +424,13 @@ QWidget *TwoFactorScreen::statusCard(QWidget *parent) {
   auto *icon = new QLabel(card);
   icon->setPixmap(themedIcon(QStringLiteral("shield-fill-check"), on ? ColorToken::success : ColorToken::fgMuted, card).pixmap(28, 28));
   top->addWidget(icon, 0, Qt::AlignTop);
-  QLabel *title = authLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, card);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleMedium, 700, ColorToken::fg, card);
   title->setObjectName(QStringLiteral("two-factor-status-title"));
   title->setText(on ? trEnBn(bengali, QStringLiteral("Two-factor authentication is on"), QStringLiteral("দ্বি-স্তর নিরাপত্তা চালু আছে"))
                     : trEnBn(bengali, QStringLiteral("Two-factor authentication is off"), QStringLiteral("দ্বি-স্তর নিরাপত্তা বন্ধ আছে")));
   top->addWidget(title, 1);
-  QLabel *badge = authLabel(kitTextTheme().labelMedium, 600, on ? ColorToken::successStrong : ColorToken::warningStrong, card);
+  QLabel *badge = wrappedPlainTextLabel(kitTextTheme().labelMedium, 600,
+                                        on ? ColorToken::successStrong : ColorToken::warningStrong, card);
   badge->setObjectName(QStringLiteral("two-factor-status-badge"));
   badge->setWordWrap(false);
   badge->setText(on ? trEnBn(bengali, QStringLiteral("Active"), QStringLiteral("সক্রিয়")) : trEnBn(bengali, QStringLiteral("Inactive"), QStringLiteral("নিষ্ক্রিয়")));
@@ -439,7 +440,7 @@ QWidget *TwoFactorScreen::statusCard(QWidget *parent) {
   });
   top->addWidget(badge, 0, Qt::AlignTop);
   column->addLayout(top);
-  QLabel *advice = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, card);
+  QLabel *advice = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, card);
   advice->setObjectName(QStringLiteral("two-factor-advice"));
   advice->setText(trEnBn(bengali,
                          QStringLiteral("We strongly recommend enabling two-factor authentication. Anyone with this account's password could access your "
@@ -467,7 +468,7 @@ QWidget *TwoFactorScreen::enrollSection(QWidget *parent) {
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  QLabel *instruction = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fg, section);
+  QLabel *instruction = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fg, section);
   instruction->setText(trEnBn(bengali, QStringLiteral("Add this key to Google Authenticator or any TOTP app, then enter the 6-digit code it shows."),
                               QStringLiteral("এই key-টি Google Authenticator বা যেকোনো TOTP অ্যাপে যোগ করুন, তারপর অ্যাপে দেখানো ৬-অঙ্কের কোডটি লিখুন।")));
   column->addWidget(instruction);
@@ -549,7 +550,7 @@ QWidget *TwoFactorScreen::disableSection(QWidget *parent) {
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  QLabel *prompt = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fg, section);
+  QLabel *prompt = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fg, section);
   prompt->setText(trEnBn(bengali, QStringLiteral("Enter your current 6-digit code to turn 2FA off."), QStringLiteral("বন্ধ করতে আপনার বর্তমান ৬-অঙ্কের কোড লিখুন।")));
   column->addWidget(prompt);
   codeBox_->setParent(section);

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/domain_dns_steps_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -10,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -53,7 +53,7 @@ const QRegularExpression &hostnameRegExp() {
 QString tr2(bool bn, const char *en, const char *bnText) { return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en); }
 
 QLabel *text(const QString &value, int weight, ColorToken color, QWidget *parent, const TextStyle &style = kitTextTheme().bodySmall) {
-  QLabel *label = authLabel(style, weight, color, parent);
+  QLabel *label = wrappedPlainTextLabel(style, weight, color, parent);
   label->setText(value);
   return label;
 }
@@ -801,9 +801,9 @@ QCoro::Task<bool> CustomDomainsScreen::confirmRemove(const QString &host) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
-    QLabel *heading = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    QLabel *heading = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
     heading->setText(cdsd::tr2(bn, "Remove domain?", "ডোমেইন সরাবেন?"));
-    QLabel *text = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     text->setObjectName(QStringLiteral("domain-remove-text"));
     text->setText(bn ? host + QStringLiteral(" সরানো হলে আপনার দোকান এই ডোমেইনে আর খোলা যাবে না।")
                      : QStringLiteral("Removing ") + host + QStringLiteral(" will make your store unreachable at that domain."));

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/domain_dns_steps_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/domain_validation_records_p.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -29,7 +29,7 @@ bool isTwoLabelPublicSuffix(const QString &suffix) {
 }
 
 QLabel *line(const QString &text, int weight, ColorToken color, QWidget *parent, const TextStyle &style = kitTextTheme().bodySmall) {
-  QLabel *label = authLabel(style, weight, color, parent);
+  QLabel *label = wrappedPlainTextLabel(style, weight, color, parent);
   label->setText(text);
   return label;
 }
@@ -81,7 +81,7 @@ QWidget *recordTable(const QString &key, const QList<TableRow> &rows, const Doma
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(8);
-    QLabel *label = authLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, table);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, table);
     label->setText(row.label);
     label->setFixedWidth(96);
     line->addWidget(label, 0, Qt::AlignVCenter);

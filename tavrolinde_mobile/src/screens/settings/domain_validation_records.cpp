@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/domain_validation_records_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -18,7 +18,7 @@ QWidget *domainCopyableValue(const QString &value, const DomainCopyAction &copy,
   auto *row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  QLabel *text = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, holder);
+  QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, holder);
   text->setObjectName(QStringLiteral("domain-value") + keySuffix);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Record values are long unbroken tokens: wrap anywhere rather than push the card wider.
@@ -65,7 +65,7 @@ DomainValidationRecords::DomainValidationRecords(const std::optional<DomainValid
   }
   const bool bn = isBengaliContext(parent ? parent : this);
   if (validation->stubMode) {
-    QLabel *stub = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
+    QLabel *stub = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, this);
     stub->setObjectName(QStringLiteral("domain-dns-stub-note"));
     stub->setText(trEnBn(bn, QStringLiteral("Custom domains aren't fully activated on the platform yet — add the CNAME now; the rest completes automatically."),
                          QStringLiteral("কাস্টম ডোমেইন এখনো প্ল্যাটফর্মে সম্পূর্ণ চালু হয়নি — CNAME যোগ করে রাখুন, বাকিটা স্বয়ংক্রিয়ভাবে সম্পন্ন হবে।")));
@@ -95,7 +95,7 @@ void DomainValidationRecords::addRecordRow(QVBoxLayout *column, const QString &l
   auto *lines = new QVBoxLayout(row);
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(4);
-  QLabel *caption = authLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, row);
+  QLabel *caption = wrappedPlainTextLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, row);
   caption->setText(label);
   lines->addWidget(caption);
   // The name on its own line and the value under it, each as wide as the card: a record name is one long

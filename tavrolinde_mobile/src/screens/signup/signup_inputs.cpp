@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -75,9 +75,9 @@ EmailDomainHint::EmailDomainHint(std::function<void(const QString &)> onAccept, 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(6);
-  title_ = authLabel(kitTextTheme().titleSmall, 700, ColorToken::warningStrong, this);
-  body_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fg, this);
-  confirm_ = authLabel(kitTextTheme().bodySmall, 700, ColorToken::warningStrong, this);
+  title_ = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::warningStrong, this);
+  body_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fg, this);
+  confirm_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 700, ColorToken::warningStrong, this);
   confirm_->setObjectName(QStringLiteral("signup-email-domain-confirm"));
   column->addWidget(title_);
   column->addWidget(body_);
@@ -178,9 +178,9 @@ SignupOptionalSection::SignupOptionalSection(bool pharmacy, std::function<void()
   texts->setSpacing(2);
   auto *titleRow = new QHBoxLayout;
   titleRow->setSpacing(8);
-  QLabel *title = authLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, header_);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleSmall, 700, ColorToken::fg, header_);
   title->setWordWrap(false);
-  QLabel *pill = authLabel(kitTextTheme().labelSmall, 600, ColorToken::fgMuted, header_);
+  QLabel *pill = wrappedPlainTextLabel(kitTextTheme().labelSmall, 600, ColorToken::fgMuted, header_);
   pill->setWordWrap(false);
   bindStyleSheet(pill, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 0px 6px; }").arg(cssColor(colors, ColorToken::border));
@@ -189,7 +189,7 @@ SignupOptionalSection::SignupOptionalSection(bool pharmacy, std::function<void()
   titleRow->addWidget(pill);
   titleRow->addStretch(1);
   texts->addLayout(titleRow);
-  QLabel *sub = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, header_);
+  QLabel *sub = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, header_);
   texts->addWidget(sub);
   headerRow->addLayout(texts, 1);
   chevron_ = new QLabel(header_);
@@ -202,7 +202,7 @@ SignupOptionalSection::SignupOptionalSection(bool pharmacy, std::function<void()
   bodyLayout->setSpacing(10);
   QLabel *caption = nullptr;
   if (pharmacy) {
-    caption = authLabel(kitTextTheme().labelMedium, 600, ColorToken::fgMuted, body_);
+    caption = wrappedPlainTextLabel(kitTextTheme().labelMedium, 600, ColorToken::fgMuted, body_);
     bodyLayout->addWidget(caption);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
@@ -287,9 +287,9 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
   brandRow->addWidget(new LoginBrandTile(vertical, 44, brand));
   brandRow->addWidget(new LoginWordmark(vertical, 30, brand));
   brandRow->addStretch(1);
-  QLabel *headline = authLabel(kitTextTheme().headlineMedium, 800, ColorToken::fg, this);
+  QLabel *headline = wrappedPlainTextLabel(kitTextTheme().headlineMedium, 800, ColorToken::fg, this);
   headline->setMaximumWidth(480);
-  QLabel *supporting = authLabel(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, this);
+  QLabel *supporting = wrappedPlainTextLabel(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, this);
   supporting->setMaximumWidth(440);
   struct Copy {
     const char *headEn, *headBn, *supEn, *supBn;
@@ -350,7 +350,7 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
     bindStyleSheet(badge, [](const ViraroziColors &colors) {
       return QStringLiteral("QLabel { background: %1; border-radius: 18px; }").arg(cssColor(colors, ColorToken::accentSubtle));
     });
-    QLabel *label = authLabel(kitTextTheme().titleSmall, 600, ColorToken::fg, steps);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().titleSmall, 600, ColorToken::fg, steps);
     label->setText(trEnBn(context, QString::fromUtf8(stepCopy[i].en), QString::fromUtf8(stepCopy[i].bn)));
     row->addWidget(badge);
     row->addWidget(label, 1);
@@ -370,7 +370,7 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
     row->setSpacing(8);
     auto *icon = new QLabel(notes);
     icon->setPixmap(themedIcon(QString::fromLatin1(note.icon), ColorToken::fgMuted, notes).pixmap(16, 16));
-    QLabel *label = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, notes);
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, notes);
     label->setText(trEnBn(context, QString::fromUtf8(note.en), QString::fromUtf8(note.bn)));
     row->addWidget(icon);
     row->addWidget(label, 1);

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -87,9 +87,9 @@ SignupPhoneOtpStep::SignupPhoneOtpStep(ProviderContainer &container, Setup setup
   auto *codeLayout = new QVBoxLayout(codeBlock_);
   codeLayout->setContentsMargins(0, 0, 0, 0);
   codeLayout->setSpacing(8);
-  header_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, codeBlock_);
+  header_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, codeBlock_);
   header_->setObjectName(QStringLiteral("signup-otp-header"));
-  logOnly_ = authLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, codeBlock_);
+  logOnly_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, codeBlock_);
   logOnly_->setObjectName(QStringLiteral("signup-otp-logonly-note"));
   codeLayout->addWidget(header_);
   codeLayout->addWidget(logOnly_);
@@ -112,7 +112,7 @@ SignupPhoneOtpStep::SignupPhoneOtpStep(ProviderContainer &container, Setup setup
   codeLayout->addLayout(codeRow);
   column->addWidget(codeBlock_);
 
-  errorLine_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::danger, this);
+  errorLine_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::danger, this);
   errorLine_->setObjectName(QStringLiteral("signup-otp-error"));
   column->addWidget(errorLine_);
 

@@ -4,13 +4,13 @@
 #include "tavrolinde_mobile/src/auth/turnstile.h"
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -110,7 +110,7 @@ SignupScreen::SignupScreen(ProviderContainer &container, Router &router, QWidget
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
   connect(back, &QToolButton::clicked, this, [this] { goTo(QStringLiteral("/welcome")); });
-  appBarTitle_ = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, appBar_);
+  appBarTitle_ = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, appBar_);
   appBarTitle_->setWordWrap(false);
   const VerticalCopy &copy = copyFor(vertical_);
   appBarTitle_->setText(tr2(parent ? parent : this, copy.titleEn, copy.titleBn));
@@ -174,7 +174,7 @@ QWidget *SignupScreen::sectionHeading(const QString &icon, const QString &label,
   layout->setSpacing(8);
   auto *glyph = new QLabel(row);
   glyph->setPixmap(themedIcon(icon, ColorToken::accent, row).pixmap(16, 16));
-  QLabel *text = authLabel(kitTextTheme().labelLarge, 700, ColorToken::fgMuted, row);
+  QLabel *text = wrappedPlainTextLabel(kitTextTheme().labelLarge, 700, ColorToken::fgMuted, row);
   text->setWordWrap(false);
   text->setText(label);
   auto *rule = new QFrame(row);
@@ -340,7 +340,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   submit_->setObjectName(QStringLiteral("signup-submit"));
   submit_->setText(tr2(context, copy.submitEn, copy.submitBn));
   connect(submit_, &QAbstractButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("signup.submit")); });
-  phoneGate_ = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, submitBlock_);
+  phoneGate_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, submitBlock_);
   phoneGate_->setObjectName(QStringLiteral("signup-phone-gate-hint"));
   phoneGate_->setAlignment(Qt::AlignHCenter);
   phoneGate_->setText(tr2(context, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
@@ -348,7 +348,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   blockLayout->addWidget(phoneGate_);
   disclosure_ = nullptr;
   if (pharmacy) {
-    disclosure_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, submitBlock_);
+    disclosure_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, submitBlock_);
     disclosure_->setObjectName(QStringLiteral("signup-public-listing-disclosure"));
     disclosure_->setAlignment(Qt::AlignHCenter);
     disclosure_->setText(tr2(context,
@@ -371,7 +371,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     oauthLayout->setContentsMargins(0, 0, 0, 0);
     oauthLayout->setSpacing(8);
     oauthLayout->addWidget(makeLoginOAuthDivider(oauthSection_));
-    QLabel *line = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, oauthSection_);
+    QLabel *line = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, oauthSection_);
     line->setText(tr2(context,
                       "Sign up with your Google or Apple account — no password needed. We'll use the shop name and web address above.",
                       "আপনার Google বা Apple অ্যাকাউন্ট দিয়ে সাইন আপ করুন — পাসওয়ার্ড লাগবে না। উপরের দোকানের নাম ও ওয়েব ঠিকানা ব্যবহার করা হবে।"));
@@ -389,7 +389,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     };
     if (google) google_ = oauthButton("signup-google-button", "Sign up with Google", "Google দিয়ে সাইন আপ করুন", OAuthProvider::google);
     if (apple) apple_ = oauthButton("signup-apple-button", "Sign up with Apple", "Apple দিয়ে সাইন আপ করুন", OAuthProvider::apple);
-    oauthGate_ = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, oauthSection_);
+    oauthGate_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, oauthSection_);
     oauthGate_->setObjectName(QStringLiteral("signup-oauth-phone-gate-hint"));
     oauthGate_->setAlignment(Qt::AlignHCenter);
     oauthGate_->setText(tr2(context, "Verify your mobile number above to sign up.", "সাইন আপ করতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
@@ -505,7 +505,7 @@ void SignupScreen::refresh() {
   const bool offer = answered && !availability_->available && availability_->reason == QStringLiteral("taken") &&
                      !availability_->suggestions.isEmpty();
   if (offer) {
-    QLabel *line = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, suggestions_);
+    QLabel *line = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, suggestions_);
     line->setText(tr2(this, "Try one of these:", "এগুলোর একটি ব্যবহার করুন:"));
     suggestionsLayout_->addWidget(line);
     auto *chips = new QHBoxLayout;
@@ -813,9 +813,9 @@ QCoro::Task<void> SignupScreen::showVerifyDialog(QString email, QString slug) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
-    QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
     title->setText(trEnBn(bengali, QStringLiteral("Check your email"), QStringLiteral("আপনার ইমেইল চেক করুন")));
-    QLabel *body = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    QLabel *body = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     body->setText(trEnBn(bengali,
                          QStringLiteral("We sent a verification link to ") + email +
                              QStringLiteral(". Click the link to confirm your account, then sign in."),
@@ -842,7 +842,7 @@ QCoro::Task<void> SignupScreen::promptSignIn(QString text) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
-    QLabel *body = authLabel(kitTextTheme().bodyLarge, 500, ColorToken::fg, content);
+    QLabel *body = wrappedPlainTextLabel(kitTextTheme().bodyLarge, 500, ColorToken::fg, content);
     body->setText(text);
     column->addWidget(body);
     auto *buttons = new QHBoxLayout;

@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/themes/brand_color_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/storefront_brand.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -134,7 +134,7 @@ BrandColorCard::BrandColorCard(ProviderContainer &container, QWidget *parent) : 
 void BrandColorCard::showLine(const QString &key, const QString &text) {
   delete content_;
   chips_.clear();
-  QLabel *line = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, frame_);
+  QLabel *line = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, frame_);
   line->setObjectName(key);
   line->setText(text);
   column_->addWidget(line);
@@ -178,10 +178,10 @@ void BrandColorCard::showPresets() {
   header->addWidget(icon, 0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(2);
-  QLabel *title = authLabel(kitTextTheme().titleSmall, 600, ColorToken::fg, content);
+  QLabel *title = wrappedPlainTextLabel(kitTextTheme().titleSmall, 600, ColorToken::fg, content);
   title->setText(trEnBn(bn_, QStringLiteral("Website brand color"), QStringLiteral("ওয়েবসাইট ব্র্যান্ড রং")));
   titles->addWidget(title);
-  QLabel *hint = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
+  QLabel *hint = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, content);
   hint->setText(trEnBn(bn_, QStringLiteral("What customers see on your public storefront. Separate from this app's own accent color (in Settings)."),
                        QStringLiteral("গ্রাহকরা আপনার পাবলিক ওয়েবসাইটে যা দেখেন। মোবাইল অ্যাপের নিজস্ব রং আলাদা (Settings-এ)।")));
   titles->addWidget(hint);

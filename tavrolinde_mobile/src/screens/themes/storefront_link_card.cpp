@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/screens/themes/storefront_link_card_p.h"
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -53,7 +53,7 @@ StorefrontLinkCard::StorefrontLinkCard(ProviderContainer &container, QWidget *pa
   row->addWidget(icon, 0, Qt::AlignVCenter);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel *caption = authLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, frame);
+  QLabel *caption = wrappedPlainTextLabel(kitTextTheme().labelSmall, 500, ColorToken::fgMuted, frame);
   texts->addWidget(caption);
   link_ = new LineCappedLabel(1, ColorToken::fg, frame);
   link_->setObjectName(QStringLiteral("storefront-link-text"));

@@ -1,13 +1,13 @@
 #include "tavrolinde_mobile/src/screens/themes/theme_gallery_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/themes/brand_color_card_p.h"
 #include "tavrolinde_mobile/src/screens/themes/storefront_link_card_p.h"
 #include "tavrolinde_mobile/src/screens/themes/theme_preview_card_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/themes.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -71,7 +71,7 @@ class ThemeGrid final : public QWidget {
 };
 
 QLabel *label(const QString &text, const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
-  QLabel *line = authLabel(style, weight, color, parent);
+  QLabel *line = wrappedPlainTextLabel(style, weight, color, parent);
   line->setText(text);
   return line;
 }

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/themes/theme_preview_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
