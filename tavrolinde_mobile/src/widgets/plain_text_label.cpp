@@ -22,4 +22,13 @@ QLabel *wrappedPlainTextLabel(const TextStyle &style, int weight, ColorToken ton
   return label;
 }
 
+QLabel *wrappedSheetColorLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style));
+  bindLabelColor(label, tone);
+  return label;
+}
+
 }  // namespace tavro

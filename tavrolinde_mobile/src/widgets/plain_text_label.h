@@ -20,5 +20,8 @@ QLabel *plainTextLabel(const QString &text, const TextStyle &style, ColorToken t
                        std::optional<int> weight = std::nullopt);
 // The same, empty (its text set later) and word-wrapped, in `weight`.
 QLabel *wrappedPlainTextLabel(const TextStyle &style, int weight, ColorToken tone, QWidget *parent);
+// Word-wrapped, its colour kept on the token by the label's own style sheet rather than its palette, so a
+// parent's style sheet does not recolour it.
+QLabel *wrappedSheetColorLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent);
 
 }  // namespace tavro

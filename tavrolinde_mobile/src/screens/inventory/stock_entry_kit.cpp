@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr qint64 kStockEntryPriceCapMinor = 1'000'000'000'000;
 
-QLabel *stockEntryText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style));
-  bindLabelColor(label, tone);
-  return label;
-}
-
 }  // namespace
 
 QWidget *stockEntryLabelled(const QString &label, QWidget *field, QWidget *parent, const std::optional<QString> &note) {
@@ -36,10 +28,10 @@ QWidget *stockEntryLabelled(const QString &label, QWidget *field, QWidget *paren
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  column->addWidget(stockEntryText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
+  column->addWidget(wrappedSheetColorLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
   field->setParent(box);
   column->addWidget(field);
-  if (note) column->addWidget(stockEntryText(*note, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
+  if (note) column->addWidget(wrappedSheetColorLabel(*note, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
   return box;
 }
 
@@ -51,7 +43,7 @@ QLineEdit *stockEntryInput(const QString &key, QWidget *parent) {
 }
 
 QLabel *stockEntryStrip(const QString &key, ColorToken tone, ColorToken background, QWidget *parent) {
-  QLabel *strip = stockEntryText(QString(), kitTextTheme().bodyMedium, tone, parent);
+  QLabel *strip = wrappedSheetColorLabel(QString(), kitTextTheme().bodyMedium, tone, parent);
   strip->setObjectName(key);
   bindStyleSheet(strip, [key, tone, background](const ViraroziColors &colors) {
     return QStringLiteral("QLabel#%1 { color: %2; background: %3; border-radius: 8px; padding: 8px 10px; }")

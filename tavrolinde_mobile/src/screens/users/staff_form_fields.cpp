@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 
-#include "tavrolinde_mobile/src/screens/users/staff_text.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
@@ -72,7 +72,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   QList<sfd::StaffFormTeller> tellers;
   const auto labelled = [&](const char *en, const char *bn, QLineEdit *field, QLabel *error) {
     column->addSpacing(4);
-    QLabel *label = staffText(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, this);
+    QLabel *label = wrappedSheetColorLabel(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, this);
     tellers.append(sfd::staffToldText(label, en, bn));
     column->addWidget(label);
     column->addWidget(field);
@@ -82,7 +82,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
     }
   };
   const auto errorLabel = [this](const char *name) {
-    QLabel *label = staffText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
+    QLabel *label = wrappedSheetColorLabel(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
     label->setObjectName(prefix_ + QString::fromLatin1(name));
     return label;
   };
@@ -99,7 +99,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   labelled("Phone (optional)", "ফোন (ঐচ্ছিক)", phone_, nullptr);
 
   column->addSpacing(8);
-  QLabel *roleTitle = staffText(QString(), kitTextTheme().titleSmall, ColorToken::fg, this);
+  QLabel *roleTitle = wrappedSheetColorLabel(QString(), kitTextTheme().titleSmall, ColorToken::fg, this);
   tellers.append(sfd::staffToldText(roleTitle, "Role", "রোল"));
   roleTitle->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(roleTitle);
@@ -122,7 +122,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   auto *pharmacistColumn = new QVBoxLayout(pharmacist_);
   pharmacistColumn->setContentsMargins(0, 8, 0, 0);
   pharmacistColumn->setSpacing(6);
-  QLabel *licence = staffText(QString(), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
+  QLabel *licence = wrappedSheetColorLabel(QString(), kitTextTheme().titleSmall, ColorToken::fg, pharmacist_);
   tellers.append(sfd::staffToldText(licence, "Pharmacist license", "ফার্মাসিস্ট লাইসেন্স"));
   licence->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   pharmacistColumn->addWidget(licence);
@@ -140,7 +140,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
   }
   pharmacistColumn->addLayout(grades);
   pharmacistColumn->addSpacing(4);
-  QLabel *regNoLabel = staffText(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_);
+  QLabel *regNoLabel = wrappedSheetColorLabel(QString(), kitTextTheme().labelLarge, ColorToken::fgMuted, pharmacist_);
   tellers.append(sfd::staffToldText(regNoLabel, "BPC registration number", "বিপিসি নিবন্ধন নম্বর"));
   pharmacistColumn->addWidget(regNoLabel);
   regNo_ = sfd::staffLineField(key("reg-no"), QString(), pharmacist_);
@@ -150,7 +150,7 @@ StaffFormFields::StaffFormFields(QString prefix, bool invite, bool pharmacy, QWi
     regNoError_->setParent(pharmacist_);
     regNoError_->setVisible(false);
     pharmacistColumn->addWidget(regNoError_);
-    QLabel *rule = staffText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, pharmacist_);
+    QLabel *rule = wrappedSheetColorLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, pharmacist_);
     tellers.append(sfd::staffToldText(
         rule, "Pharmacist accounts must carry a BPC grade + reg number before they can sign NCD Rx validations.",
         "এনসিডি প্রেসক্রিপশন যাচাইয়ে সই করার আগে ফার্মাসিস্টের অ্যাকাউন্টে বিপিসি গ্রেড ও নিবন্ধন নম্বর থাকতে হবে।"));

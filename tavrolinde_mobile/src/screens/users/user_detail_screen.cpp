@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
-#include "tavrolinde_mobile/src/screens/users/staff_text.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -15,6 +14,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -72,8 +72,8 @@ QWidget *factRow(const QString &icon, const QString &label, const QString &value
   layout->addWidget(glyph, 0, Qt::AlignTop);
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(staffText(label, kitTextTheme().labelSmall, ColorToken::fgMuted, row));
-  QLabel *shown = staffText(value, kitTextTheme().bodyMedium, ColorToken::fg, row);
+  lines->addWidget(wrappedSheetColorLabel(label, kitTextTheme().labelSmall, ColorToken::fgMuted, row));
+  QLabel *shown = wrappedSheetColorLabel(value, kitTextTheme().bodyMedium, ColorToken::fg, row);
   shown->setObjectName(QStringLiteral("user-fact-") + QString::fromLatin1(key));
   lines->addWidget(shown);
   layout->addLayout(lines, 1);
@@ -116,14 +116,14 @@ QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    QLabel *title = staffText(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
+    QLabel *title = wrappedSheetColorLabel(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
                               ColorToken::fg, content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
     column->addWidget(title);
-    column->addWidget(staffText(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
+    column->addWidget(wrappedSheetColorLabel(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
                                        QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
                                 kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
-    QLabel *value = staffText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
+    QLabel *value = wrappedSheetColorLabel(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
     value->setProperty(kSecretTextProperty, true);
     value->setObjectName(QStringLiteral("user-reset-pin-value"));
     QFont font = kitFont(kitTextTheme().headlineMedium, QFont::Bold);
@@ -230,11 +230,11 @@ QWidget *UserDetailScreen::detailBody(const User &user) {
   headerRow->addWidget(avatar, 0, Qt::AlignTop);
   auto *who = new QVBoxLayout;
   who->setSpacing(2);
-  QLabel *name = staffText(user.displayName(), kitTextTheme().titleMedium, ColorToken::fg, header);
+  QLabel *name = wrappedSheetColorLabel(user.displayName(), kitTextTheme().titleMedium, ColorToken::fg, header);
   name->setObjectName(QStringLiteral("user-detail-name"));
   name->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   who->addWidget(name);
-  QLabel *email = staffText(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
+  QLabel *email = wrappedSheetColorLabel(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
   email->setObjectName(QStringLiteral("user-detail-email"));
   who->addWidget(email);
   who->addWidget(udd::statusBadge(user.status, bn, header), 0, Qt::AlignLeft);
@@ -281,10 +281,10 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  QLabel *title = staffText(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("অ্যাকাউন্ট নিয়ন্ত্রণ")), kitTextTheme().titleSmall, ColorToken::fg, card);
+  QLabel *title = wrappedSheetColorLabel(trEnBn(bn, QStringLiteral("Lifecycle controls"), QStringLiteral("অ্যাকাউন্ট নিয়ন্ত্রণ")), kitTextTheme().titleSmall, ColorToken::fg, card);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   column->addWidget(title);
-  column->addWidget(staffText(trEnBn(bn,
+  column->addWidget(wrappedSheetColorLabel(trEnBn(bn,
                                           QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
                                                          "user from active rosters."),
                                           QStringLiteral("পিন রিসেট একটি নতুন ৬ অঙ্কের কোড তৈরি করে। স্থগিত করলে লগইন বন্ধ থাকে। "

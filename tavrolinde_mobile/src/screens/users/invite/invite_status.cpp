@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 
 #include "tavrolinde_mobile/src/screens/users/invite/invite_copy.h"
-#include "tavrolinde_mobile/src/screens/users/staff_text.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -19,7 +19,7 @@ namespace tavro {
 namespace invite_status_detail {
 
 QLabel *inviteLine(const QString &text, const TextStyle &style, ColorToken tone, const char *key, QWidget *parent) {
-  QLabel *label = staffText(text, style, tone, parent);
+  QLabel *label = wrappedSheetColorLabel(text, style, tone, parent);
   label->setObjectName(QString::fromLatin1(key));
   return label;
 }

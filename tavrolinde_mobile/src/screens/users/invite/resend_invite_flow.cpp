@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
 
 #include "tavrolinde_mobile/src/screens/users/invite/invite_copy.h"
-#include "tavrolinde_mobile/src/screens/users/staff_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -59,10 +59,10 @@ QCoro::Task<void> showOutcomeDialog(QWidget *page, OutcomeTexts texts) {
     auto *icon = new QLabel(content);
     icon->setPixmap(themedIcon(texts.icon, ColorToken::accent, content).pixmap(32, 32));
     column->addWidget(icon, 0, Qt::AlignLeft);
-    QLabel *title = staffText(texts.title, kitTextTheme().titleMedium, ColorToken::fg, content);
+    QLabel *title = wrappedSheetColorLabel(texts.title, kitTextTheme().titleMedium, ColorToken::fg, content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
     column->addWidget(title);
-    column->addWidget(staffText(texts.text, kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
+    column->addWidget(wrappedSheetColorLabel(texts.text, kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     QPushButton *close = resendButton(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")), "", "text", content);
@@ -129,8 +129,8 @@ QWidget *secretField(const QString &label, const QString &value, const char *key
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(4);
-  column->addWidget(staffText(label, kitTextTheme().labelSmall, ColorToken::fgMuted, box));
-  QLabel *shown = staffText(value, isCode ? kitTextTheme().headlineSmall : kitTextTheme().bodyMedium, ColorToken::fg, box);
+  column->addWidget(wrappedSheetColorLabel(label, kitTextTheme().labelSmall, ColorToken::fgMuted, box));
+  QLabel *shown = wrappedSheetColorLabel(value, isCode ? kitTextTheme().headlineSmall : kitTextTheme().bodyMedium, ColorToken::fg, box);
   shown->setObjectName(QString::fromLatin1(key));
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   if (isCode) {
@@ -165,12 +165,12 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
   auto *column = new QVBoxLayout(content);
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(12);
-  QLabel *title = staffText(trEnBn(bn, QStringLiteral("New setup link"), QStringLiteral("নতুন সেটআপ লিংক")),
+  QLabel *title = wrappedSheetColorLabel(trEnBn(bn, QStringLiteral("New setup link"), QStringLiteral("নতুন সেটআপ লিংক")),
                             kitTextTheme().titleMedium, ColorToken::fg, content);
   title->setObjectName(QStringLiteral("invite-resend-result-title"));
   title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   column->addWidget(title);
-  column->addWidget(staffText(trEnBn(bn,
+  column->addWidget(wrappedSheetColorLabel(trEnBn(bn,
                                      QStringLiteral("Shown only once — the server never returns this link again. Copy "
                                                     "or share it now."),
                                      QStringLiteral("একবারই দেখানো হচ্ছে — সার্ভার এই লিংকটি আর কখনও দেবে না। এখনই কপি বা শেয়ার "
@@ -194,7 +194,7 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
     noticeText = trEnBn(bn, QStringLiteral("They open it in a web browser. There is no setup screen inside this app."),
                         QStringLiteral("তিনি এটি ওয়েব ব্রাউজারে খুলবেন। এই অ্যাপের ভিতরে সেটআপের কোনো পর্দা নেই।"));
   }
-  QLabel *noticeLabel = staffText(noticeText, kitTextTheme().bodySmall, ColorToken::info, notice);
+  QLabel *noticeLabel = wrappedSheetColorLabel(noticeText, kitTextTheme().bodySmall, ColorToken::info, notice);
   noticeLabel->setObjectName(QStringLiteral("invite-browser-notice"));
   noticeRow->addWidget(noticeLabel, 1);
   column->addWidget(notice);
@@ -202,7 +202,7 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
   const std::optional<QString> &link = in.result.setupUrl;
   const std::optional<QString> &code = in.result.setupToken;
   if (!link && !code) {
-    QLabel *none = staffText(trEnBn(bn, QStringLiteral("The invite was resent, but the server did not return a link to show."),
+    QLabel *none = wrappedSheetColorLabel(trEnBn(bn, QStringLiteral("The invite was resent, but the server did not return a link to show."),
                                     QStringLiteral("আমন্ত্রণ আবার পাঠানো হয়েছে, তবে সার্ভার দেখানোর মতো কোনো লিংক দেয়নি।")),
                              kitTextTheme().bodyMedium, ColorToken::danger, content);
     none->setObjectName(QStringLiteral("invite-resend-no-link"));
@@ -217,7 +217,7 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
                                   true, content));
   }
   if (const std::optional<QString> left = inviteResendsLeftLabel(in.result, bn)) {
-    QLabel *leftLabel = staffText(*left, kitTextTheme().bodySmall, ColorToken::fgMuted, content);
+    QLabel *leftLabel = wrappedSheetColorLabel(*left, kitTextTheme().bodySmall, ColorToken::fgMuted, content);
     leftLabel->setObjectName(QStringLiteral("invite-resends-left"));
     column->addWidget(leftLabel);
   }
