@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/widgets/route_views.h"
+#include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
 #include <QStackedLayout>

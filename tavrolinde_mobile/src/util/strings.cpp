@@ -21,4 +21,9 @@ QString toBengaliDigits(const QString &text, bool bengali) { return bengali ? to
 
 QString localizedInt(qint64 value, bool bengali) { return toBengaliDigits(QString::number(value), bengali); }
 
+QString badgeText(std::optional<int> count) {
+  if (!count || *count <= 0) return QString();
+  return *count > 99 ? QStringLiteral("99+") : QString::number(*count);
+}
+
 }  // namespace tavro

@@ -26,4 +26,7 @@ QString toBengaliDigits(const QString &text, bool bengali);
 // The number's decimal text ("-1250"), in Bengali digits with `bengali` ("-১২৫০").
 QString localizedInt(qint64 value, bool bengali);
 
+// A count as a badge shows it: nothing for none or 0, "99+" above 99.
+QString badgeText(std::optional<int> count);
+
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 
+#include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
 
 #include <QLabel>

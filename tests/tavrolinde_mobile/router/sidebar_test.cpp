@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
+#include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
 
-#include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/failed_changes.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
-#include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -50,23 +49,6 @@ const HomeShell *enclosingShell(const QWidget *context) {
 
 }  // namespace home_shell_detail
 
-std::function<void(QWidget *)> &commandPaletteOpener() {
-  static auto *opener = new std::function<void(QWidget *)>();
-  return *opener;
-}
-
-void openCommandPalette(QWidget *context) {
-  // A page holding the shell (inspector mode) keeps the palette shut: every page is one step from it.
-  if (const HomeShell *shell = homeShellOf(context)) {
-    const std::shared_ptr<NavigationHold> hold = shell->container().read(navigationHoldProvider);
-    if (hold && hold->isHeld()) {
-      hold->refuse();
-      return;
-    }
-  }
-  if (const auto &opener = commandPaletteOpener()) opener(context);
-}
-
 QWidget *makeHomeShell(ProviderContainer &container, Router &router, QWidget *parent) {
   return new HomeShell(container, router, parent);
 }
@@ -77,21 +59,6 @@ void showShellPage(QWidget *shell, QWidget *page, const QString &location) {
 
 HomeShell *homeShellOf(QWidget *context) {
   return const_cast<HomeShell *>(home_shell_detail::enclosingShell(context));
-}
-
-Router *shellRouterOf(const QWidget *context) {
-  const HomeShell *shell = home_shell_detail::enclosingShell(context);
-  return shell ? shell->router() : nullptr;
-}
-
-ProviderContainer *shellContainerOf(const QWidget *context) {
-  const HomeShell *shell = home_shell_detail::enclosingShell(context);
-  return shell ? &shell->container() : nullptr;
-}
-
-QStackedWidget *shellPagesOf(const QWidget *context) {
-  const HomeShell *shell = home_shell_detail::enclosingShell(context);
-  return shell ? shell->pages() : nullptr;
 }
 
 HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *parent)

@@ -5,9 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QStackedWidget;
 class QWidget;
 
 namespace tavro {
@@ -26,15 +23,8 @@ QWidget *makeHomeShell(ProviderContainer &container, Router &router, QWidget *pa
 // Shows `page`, one of the shell's pages, for the router's `location`.
 void showShellPage(QWidget *shell, QWidget *page, const QString &location);
 
-// The shell that holds `context` (or is it), and what it was made with; null outside one.
+// The shell that holds `context` (or is it); null outside one. What it was made with, and the command palette
+// it opens, are asked through widgets/shell_host.h.
 HomeShell *homeShellOf(QWidget *context);
-Router *shellRouterOf(const QWidget *context);
-ProviderContainer *shellContainerOf(const QWidget *context);
-// The shell's page stack: the root view adds the pages of its stack entries here.
-QStackedWidget *shellPagesOf(const QWidget *context);
-
-// Opens the command palette over `context`; set by the palette. Without one the chords do nothing.
-std::function<void(QWidget *context)> &commandPaletteOpener();
-void openCommandPalette(QWidget *context);
 
 }  // namespace tavro

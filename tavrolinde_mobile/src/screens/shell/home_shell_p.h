@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+#include "tavrolinde_mobile/src/widgets/shell_host.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,18 +20,18 @@ class NotificationBell;
 class ProviderContainer;
 class Router;
 
-class HomeShell final : public QWidget {
+class HomeShell final : public QWidget, public ShellHost {
  public:
   HomeShell(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
 
-  QStackedWidget *pages() const { return pages_; }
+  QStackedWidget *pages() const override { return pages_; }
   void showPage(QWidget *page, const QString &location);
 
   bool compact() const { return compact_; }
   int pageTopInset() const;
   BusinessSidebar *sidebar() const { return sidebar_; }
-  ProviderContainer &container() const { return container_; }
-  Router *router() const { return router_; }
+  ProviderContainer &container() const override { return container_; }
+  Router *router() const override { return router_; }
 
  protected:
   void resizeEvent(QResizeEvent *event) override;

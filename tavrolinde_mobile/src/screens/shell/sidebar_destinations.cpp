@@ -219,9 +219,4 @@ int bottomTabIndex(const QString &location, const std::vector<ShellTab> &tabs) {
   return index < 0 ? fallback : int(index);
 }
 
-QString badgeText(std::optional<int> count) {
-  if (!count || *count <= 0) return QString();
-  return *count > 99 ? QStringLiteral("99+") : QString::number(*count);
-}
-
 }  // namespace tavro

@@ -73,7 +73,4 @@ std::vector<ShellTab> shellTabs(bool pharmacy, bool bengali);
 // The bottom tab the location selects; the More tab when none does.
 int bottomTabIndex(const QString &location, const std::vector<ShellTab> &tabs);
 
-// A count as a badge shows it: nothing for none or 0, "99+" above 99.
-QString badgeText(std::optional<int> count);
-
 }  // namespace tavro
