@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
