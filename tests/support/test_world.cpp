@@ -1,5 +1,6 @@
 #include "tests/support/test_world.h"
 
+#include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
@@ -84,6 +85,15 @@ void TestWorld::signInOrActivate(const Workspace &workspace, const std::optional
   } else {
     activateWorkspace(*container, workspace);
   }
+}
+
+std::shared_ptr<ApiClient> TestWorld::makeApiClient(const QString &slug, TimerFactory *timers, const QString &origin) {
+  ApiClient::Config config;
+  config.workerUrl = origin.isEmpty() ? server.origin() : origin;
+  config.slug = slug;
+  config.store = secrets.store;
+  config.timers = timers ? timers : &this->timers;
+  return std::make_shared<ApiClient>(std::move(config));
 }
 
 }  // namespace tavro::test

@@ -28,6 +28,10 @@
 #include <optional>
 #include <vector>
 
+namespace tavro {
+class ApiClient;
+}
+
 namespace tavro::test {
 
 // An encrypted store in a fresh temporary folder, and the override that puts it into a container.
@@ -70,6 +74,11 @@ class TestWorld {
   // Signs `user` in to `workspace`, or with no user only makes `workspace` the active one: a shop whose user
   // signed out stays active, and its client still talks to its server.
   void signInOrActivate(const Workspace &workspace, const std::optional<AuthUser> &user);
+  // A client of workspace `slug` against the world's server (or `origin`), reading its tokens from the
+  // world's store, its time-outs on the world's fake timers unless `timers` says otherwise (real ones, for a
+  // page that retries on its own or a test that moves the fake time past every time-out).
+  std::shared_ptr<ApiClient> makeApiClient(const QString &slug = QStringLiteral("shop"), TimerFactory *timers = nullptr,
+                                           const QString &origin = {});
 
   TempAppDatabase databaseFile;
   TempSecureStore secrets;

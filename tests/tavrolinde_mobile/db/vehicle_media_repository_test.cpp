@@ -23,17 +23,11 @@ class VehicleMediaRepositoryTest : public VehicleDatabaseTest {
     media = std::make_shared<VehicleMediaRepository>(database, workspace(), clock);
   }
 
-  // A client of the workspace, signed in on the loopback server.
+  // A client of the workspace, signed in on the world's loopback server.
   std::shared_ptr<VehicleClient> client() {
     EXPECT_TRUE(server.isListening());
-    store = std::make_shared<SecureStore>(folder.filePath(QStringLiteral("store")));
-    awaitTask(store->write(QStringLiteral("jwt_") + workspace(), QStringLiteral("bearer-token")));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = workspace();
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<VehicleClient>(std::make_shared<ApiClient>(std::move(config)));
+    awaitTask(secrets.store->write(QStringLiteral("jwt_") + workspace(), QStringLiteral("bearer-token")));
+    return std::make_shared<VehicleClient>(makeApiClient(workspace()));
   }
 
   void storePhoto(const QString &id, qint64 sortOrder, bool cover) {
@@ -41,9 +35,6 @@ class VehicleMediaRepositoryTest : public VehicleDatabaseTest {
                                             VehicleUnitMediaDto{id, QStringLiteral("r2/") + id, sortOrder, cover}));
   }
 
-  LoopbackHttpServer server;
-  FakeTimerFactory timers{clock};
-  std::shared_ptr<SecureStore> store;
   std::shared_ptr<VehicleMediaRepository> media;
 };
 

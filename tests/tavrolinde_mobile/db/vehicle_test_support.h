@@ -1,11 +1,13 @@
-// What the vehicle repository tests share: the real database in a temporary folder on a fake clock, an
-// outbox writer over it, and readers of the rows a write left behind.
+// What the vehicle repository tests share: the test world (its real database in a temporary folder on the
+// fake clock, its store and loopback server), an outbox writer over the database, and readers of the rows a
+// write left behind.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_database.h"
+#include "tests/support/test_world.h"
 
 #include <QDir>
 #include <QList>
@@ -37,13 +39,13 @@ inline QStringList keysOf(const Json &object) {
   return keys;
 }
 
-class VehicleDatabaseTest : public ::testing::Test {
+class VehicleDatabaseTest : public ::testing::Test, public TestWorld {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(databaseFile.isValid());
     // 2025-03-04T05:06:07.089123Z: a clock reading with microseconds, which stored times never show.
     clock.setNowMicros(1741064767089123LL);
-    database = folder.open(clock);
+    database = databaseFile.open(clock);
     outbox = std::make_unique<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
   }
   void TearDown() override { database->close(); }
@@ -77,9 +79,6 @@ class VehicleDatabaseTest : public ::testing::Test {
                  workspace(), id, status, floorPaisa, createdAt, createdAt);
   }
 
-  test::TempAppDatabase folder;
-  FakeClock clock;
-  std::shared_ptr<AppDatabase> database;
   std::unique_ptr<OutboxWriter> outbox;
 };
 

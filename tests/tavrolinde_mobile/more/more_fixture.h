@@ -79,12 +79,7 @@ class MoreFixture : public test::TestWorld {
   // The workspace's client, on real timers, in place of the one the active workspace would give: a page
   // whose request fails retries on its own, where the world's fake timers would hold it until a test moves them.
   std::shared_ptr<ApiClient> loopbackClient() {
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &systemTimerFactory();
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeApiClient(QStringLiteral("shop"), &systemTimerFactory());
   }
 
   void signIn(const MoreUser &spec) {

@@ -57,12 +57,7 @@ class InventoryRig : public test::ScreenRig, public test::TestWorld {
   explicit InventoryRig(RigOptions options = {}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
+    auto client = makeApiClient(QStringLiteral("shop"));
     std::optional<AuthUser> user;
     if (options.signedIn) {
       user.emplace();

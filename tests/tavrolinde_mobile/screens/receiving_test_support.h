@@ -56,12 +56,7 @@ class ReceivingRig : public test::ScreenRig, public test::TestWorld {
   explicit ReceivingRig(RigOptions options = {}) : ScreenRig(60, {1000, 800}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
+    client = makeApiClient(QStringLiteral("shop"));
     AuthUser user;
     user.id = kRigUser;
     user.role = options.role;

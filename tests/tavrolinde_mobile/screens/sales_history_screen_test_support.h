@@ -73,12 +73,7 @@ class SalesHistoryRig : public test::ScreenRig, public test::TestWorld {
   explicit SalesHistoryRig(RigOptions options = {}) {
     registerBundledFonts();
     clock.setNow(rigNoon());
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
+    auto client = makeApiClient(QStringLiteral("shop"));
     database = databaseFile.open(clock);
     writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
     auto actions = std::make_shared<SaleActionsController>(writer, database, QStringLiteral("shop"),

@@ -36,12 +36,7 @@ class CrashUploadController : public UploadFixture {
 
     // The client's time-outs run on real timers: advancing the controller's fake time by hours must not
     // time out a request that a wrongly fired drain has just started, or the test would never see it.
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &systemTimerFactory();
-    client = std::make_shared<ApiClient>(std::move(config));
+    client = makeApiClient(QStringLiteral("shop"), &systemTimerFactory());
     CrashReportUploader::Sources sources;
     sources.repository = [this] { return crashLog; };
     sources.apiClient = [this] { return client; };

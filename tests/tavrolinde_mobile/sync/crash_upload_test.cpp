@@ -18,7 +18,7 @@ class CrashUploadTest : public UploadFixture {
     // The uploader's own tests are the one place telemetry runs under the harness.
     setTelemetryTestEnvironment(false);
     crashLog = std::make_shared<CrashLogRepository>(database, clock, QStringLiteral("1.0.11"));
-    client = makeClient();
+    client = makeApiClient();
     CrashReportUploader::Sources sources;
     sources.repository = [this] { return crashLog; };
     sources.apiClient = [this] { return client; };

@@ -51,7 +51,7 @@ inline LoopbackHttpResponse okJson(const nlohmann::ordered_json &data) {
 }
 
 // The world's parts (its loopback server, fake clock and timers, database file and store); a test makes the
-// container it needs with makeContainer.
+// container it needs with makeContainer, and its workspace's client with makeApiClient.
 class UploadFixture : public ::testing::Test, public TestWorld {
  protected:
   void SetUp() override {
@@ -68,14 +68,6 @@ class UploadFixture : public ::testing::Test, public TestWorld {
   QString databasePath() const { return folder.file(); }
   QString workspace() const { return QStringLiteral("shop"); }
 
-  std::shared_ptr<ApiClient> makeClient(const QString &slug = QStringLiteral("shop")) {
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = slug;
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
-  }
   void signIn(const QString &slug = QStringLiteral("shop")) {
     awaitTask(store->write(QStringLiteral("jwt_") + slug, QStringLiteral("bearer-") + slug));
   }

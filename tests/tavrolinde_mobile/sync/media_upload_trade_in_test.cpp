@@ -16,7 +16,7 @@ class MediaUploadTradeInTest : public UploadFixture {
   void SetUp() override {
     UploadFixture::SetUp();
     repository = std::make_shared<QueuedTradeInMediaRepository>(database, workspace(), clock);
-    client = std::make_shared<TradeInMediaClient>(makeClient());
+    client = std::make_shared<TradeInMediaClient>(makeApiClient());
     signIn();
     videoPath = folder.filePath(QStringLiteral("consent.mp4"));
     QFile video(videoPath);

@@ -14,7 +14,7 @@ class MediaUploadUnitPhotosTest : public UploadFixture {
   void SetUp() override {
     UploadFixture::SetUp();
     repository = std::make_shared<QueuedUnitPhotosRepository>(database, workspace(), clock);
-    client = std::make_shared<ProductUnitsClient>(makeClient());
+    client = std::make_shared<ProductUnitsClient>(makeApiClient());
     signIn();
   }
 

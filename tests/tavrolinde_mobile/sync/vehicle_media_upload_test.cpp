@@ -14,7 +14,7 @@ class VehicleMediaUploadTest : public UploadFixture {
   void SetUp() override {
     UploadFixture::SetUp();
     signIn();
-    client = std::make_shared<VehicleClient>(makeClient());
+    client = std::make_shared<VehicleClient>(makeApiClient());
     media = std::make_shared<VehicleMediaRepository>(database, workspace(), clock);
     queue = std::make_shared<QueuedVehicleMediaRepository>(database, workspace(), clock);
   }

@@ -81,12 +81,7 @@ class ImeiRig : public test::ScreenRig, public test::TestWorld {
   explicit ImeiRig(bool gadget = true, bool signedIn = true) : ScreenRig(40) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("demo-gadgets");
-    config.store = secrets.store;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
+    auto client = makeApiClient(QStringLiteral("demo-gadgets"));
     previousSink_ = setErrorReportSink([this](const ErrorReport &report) { reports.append(report); });
     makeContainer({
         overrideWith(apiClientProvider,

@@ -63,12 +63,7 @@ class PeripheryRig : public test::ScreenRig, public test::TestWorld {
   explicit PeripheryRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &timers;
-    auto client = std::make_shared<ApiClient>(std::move(config));
+    auto client = makeApiClient(QStringLiteral("shop"));
     std::optional<AuthUser> user;
     if (options.signedIn) {
       user.emplace();

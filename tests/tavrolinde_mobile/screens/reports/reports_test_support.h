@@ -82,11 +82,7 @@ class ReportsRig : public test::ScreenRig, public test::TestWorld {
     // as it stands, with a client on the empty slug and the owner beside it.
     const bool withoutSlug = options.signedIn && options.slug.isEmpty();
     if (withoutSlug) {
-      ApiClient::Config config;
-      config.workerUrl = server.origin();
-      config.store = secrets.store;
-      config.timers = &timers;
-      overrides.push_back(overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config))));
+      overrides.push_back(overrideWithValue(apiClientProvider, makeApiClient(QString())));
       overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(shop)));
       overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)));
     }

@@ -55,12 +55,7 @@ class RxRig : public test::ScreenRig, public test::TestWorld {
   explicit RxRig(Options options) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = secrets.store;
-    config.timers = &timers;
-    client = std::make_shared<ApiClient>(std::move(config));
+    client = makeApiClient(QStringLiteral("shop"));
     makeContainer({
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
         overrideWithValue(activeWorkspaceProvider,

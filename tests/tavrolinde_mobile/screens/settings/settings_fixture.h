@@ -131,12 +131,7 @@ class SettingsFixture : public test::TestWorld {
     return overrides;
   }
   std::shared_ptr<ApiClient> loopbackClient() {
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = QStringLiteral("shanti");
-    config.store = secrets.store;
-    config.timers = &systemTimerFactory();
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeApiClient(QStringLiteral("shanti"), &systemTimerFactory());
   }
 
   // Authenticates `spec` in the shop already active, without switching to it again.

@@ -141,12 +141,7 @@ class WarrantyRig : public test::ScreenRig, public test::TestWorld {
   explicit WarrantyRig(bool signedIn = true, QString origin = QString()) : ScreenRig(40) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
-    ApiClient::Config config;
-    config.workerUrl = origin.isEmpty() ? server.origin() : origin;
-    config.slug = QStringLiteral("demo-gadgets");
-    config.store = secrets.store;
-    config.timers = &timers;
-    api_ = std::make_shared<ApiClient>(std::move(config));
+    api_ = makeApiClient(QStringLiteral("demo-gadgets"), nullptr, origin);
     std::shared_ptr<ApiClient> client = signedIn ? api_ : nullptr;
     std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, client),
