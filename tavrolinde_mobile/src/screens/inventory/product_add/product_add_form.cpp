@@ -1,13 +1,11 @@
-// The add-product form's layout: which block and field shows when, with its label and enabling. Widgets are
-// made once in buildForm; rebuild brings them in line with the screen's values after every change.
+// Which section and field of the add-product form shows when, with its label and enabling.
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_form.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_catalog_pick_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_pick_views_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields_p.h"
@@ -24,8 +22,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
-#include "tavrolinde_shared/src/widgets/filter_controls.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/section_card.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -40,8 +36,6 @@
 #include <QVBoxLayout>
 
 namespace tavro {
-
-ProductAddForm::~ProductAddForm() = default;
 
 namespace {
 
@@ -64,88 +58,32 @@ SectionCard *formCard(const QList<QWidget *> &children, SectionCardOptions optio
   return new SectionCard(body, std::move(options), parent);
 }
 
-// The words of the catalogue search's kind chips, told again in place on a language switch: the view makes
-// them once, and making it again would leave the query field it holds with a second search icon.
-struct FederatedKindWords {
-  const char *kind;
-  const char *en;
-  const char *bn;
-};
-constexpr FederatedKindWords kFederatedKindWords[] = {
-    {"all", "All", "সব"}, {"devices", "Devices", "ডিভাইস"}, {"accessories", "Accessories", "অ্যাক্সেসরিজ"}};
-
-void retellFederatedKinds(QWidget *view, bool bn) {
-  for (FilterChip *chip : view->findChildren<FilterChip *>()) {
-    const QString kind = chip->property("federatedKind").toString();
-    for (const FederatedKindWords &words : kFederatedKindWords) {
-      if (kind == QLatin1String(words.kind)) chip->setText(trEnBn(bn, QString::fromUtf8(words.en), QString::fromUtf8(words.bn)));
-    }
-  }
-}
-
-CatalogSearchKind searchKindOf(AddMode mode) {
-  switch (mode) {
-    case AddMode::surgical: return CatalogSearchKind::surgical;
-    case AddMode::grocery: return CatalogSearchKind::grocery;
-    default: return CatalogSearchKind::dgda;
-  }
-}
-
 }  // namespace
 
-void ProductAddScreen::buildForm(QVBoxLayout *host) {
-  view_ = std::make_unique<ProductAddForm>();
-  ProductAddForm &v = *view_;
-  const bool bn = bengali();
-  // Each fixed text with its words in both languages, set now and again when the language is switched.
-  v.words = TwoLanguageTexts(bn);
-  v.bengali = bn;
-  const bool gadget = container_.read(isGadgetProvider);
+ProductAddForm::ProductAddForm(ProductAddScreen &page, ProductAddPartContext context, bool bn)
+    : page_(page), context_(std::move(context)), fields_(context_.fields), draft_(context_.draft), words_(bn), bengali_(bn) {}
 
-  auto *content = new QWidget(this);
-  content->setObjectName(QStringLiteral("product-add-form"));
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+ProductAddForm::~ProductAddForm() = default;
 
-  v.modes = new AddModeSelector([this](AddMode mode) { selectMode(mode); }, content);
-  column->addWidget(v.modes);
+QScrollArea *ProductAddForm::scrollArea() const { return body_->scrollArea(); }
 
-  // The gadget shop's search over its three catalogues, and the card of what was picked from them.
-  FederatedSearchProps federatedProps;
-  federatedProps.bengali = bn;
-  federatedProps.onChanged = [this](const QString &text) { onFederatedSearchChanged(text); };
-  v.federated = new FederatedCatalogSearchView(std::move(federatedProps), federatedQuery_, content);
-  column->addWidget(v.federated);
-  v.laptopChip = new CatalogPickedCard(CatalogPickedCardProps{}, content);
-  v.laptopChip->setObjectName(QStringLiteral("product-add-laptop-picked"));
-  column->addWidget(v.laptopChip);
-  v.gadgetChip = new CatalogPickedCard(CatalogPickedCardProps{}, content);
-  v.gadgetChip->setObjectName(QStringLiteral("product-add-gadget-picked"));
-  column->addWidget(v.gadgetChip);
+void ProductAddForm::buildModes(QVBoxLayout *column, QWidget *content) {
+  modes_ = new AddModeSelector([this](AddMode mode) { page_.selectMode(mode); }, content);
+  column->addWidget(modes_);
+}
 
-  // Catalogue search: one field for the three catalogue modes, or the card of the adopted entry.
-  CatalogSearchProps searchProps;
-  searchProps.bengali = bn;
-  // Only what the user types searches (the view reports edits, not changes): a pick clearing it must not.
-  searchProps.onChanged = [this](const QString &text) { onSearchChanged(text); };
-  v.search = new CatalogSearchView(searchProps, search_, content);
-  column->addWidget(v.search);
-  v.picked = new CatalogPickedCard(CatalogPickedCardProps{}, content);
-  column->addWidget(v.picked);
-
-  v.duplicates = new DuplicateWarning(bn, content);
-  column->addWidget(v.duplicates);
-
+void ProductAddForm::buildSections(QVBoxLayout *column, QWidget *content, QVBoxLayout *host) {
+  const bool bn = bengali_;
+  const bool gadget = context_.container.read(isGadgetProvider);
   const auto labelled = [&](QLineEdit *edit, const char *en, const char *bengali, bool next,
                             std::optional<TextInputFilterRule> filter = std::nullopt) {
     LabelledFieldProps props;
     props.key = edit->objectName();
     props.next = next;
     auto *field = new LabelledField(props, std::move(filter), edit, content);
-    // The name's labels follow the vertical and are set by rebuild.
+    // The name's labels follow the vertical and are set by refresh.
     if (en) {
-      v.words.say([field](const QString &label) {
+      words_.say([field](const QString &label) {
         LabelledFieldProps changed = field->props();
         changed.label = label;
         field->setProps(std::move(changed));
@@ -157,304 +95,183 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
     SectionCard *made = formCard(children, {.title = trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)),
                                             .icon = QString::fromLatin1(icon)},
                                  content);
-    v.words.text(made->titleLabel(), en, bengali);
+    words_.text(made->titleLabel(), en, bengali);
     return made;
   };
 
   // Basic information.
-  v.name = labelled(name_, nullptr, nullptr, true);
-  v.nameBn = labelled(nameBn_, nullptr, nullptr, true);
-  v.generic = labelled(generic_, "Generic name", "জেনেরিক নাম", true);
-  QList<QWidget *> basic{v.name, v.nameBn, v.generic};
+  name_ = labelled(fields_.name, nullptr, nullptr, true);
+  nameBn_ = labelled(fields_.nameBn, nullptr, nullptr, true);
+  generic_ = labelled(fields_.generic, "Generic name", "জেনেরিক নাম", true);
+  QList<QWidget *> basic{name_, nameBn_, generic_};
   if (gadget) {
     // A gadget shop is asked no manufacturer: the field is placed nowhere, and would show in the page's corner.
-    manufacturer_->hide();
-    v.brand = labelled(brand_, "Brand", "ব্র্যান্ড", false);
-    basic.append(v.brand);
+    fields_.manufacturer->hide();
+    brand_ = labelled(fields_.brand, "Brand", "ব্র্যান্ড", false);
+    basic.append(brand_);
   } else {
-    v.manufacturer = labelled(manufacturer_, "Manufacturer", "প্রস্তুতকারক", true);
-    v.brand = labelled(brand_, "Brand", "ব্র্যান্ড", true);
-    basic.append(new PremiumFieldPair(v.manufacturer, v.brand, content));
+    manufacturer_ = labelled(fields_.manufacturer, "Manufacturer", "প্রস্তুতকারক", true);
+    brand_ = labelled(fields_.brand, "Brand", "ব্র্যান্ড", true);
+    basic.append(new PremiumFieldPair(manufacturer_, brand_, content));
   }
-  v.strength = labelled(strength_, "Strength", "মাত্রা", true);
-  v.form = labelled(form_, "Form", "গঠন", true);
-  v.strengthRow = row({v.strength, v.form}, content);
-  basic.append(v.strengthRow);
+  strength_ = labelled(fields_.strength, "Strength", "মাত্রা", true);
+  form_ = labelled(fields_.form, "Form", "গঠন", true);
+  strengthRow_ = row({strength_, form_}, content);
+  basic.append(strengthRow_);
   column->addWidget(card(basic, "Basic information", "মৌলিক তথ্য", "info-circle"));
 
   // Classification.
   ProductAddDeviceCategoryProps categoryProps;
   categoryProps.bn = bn;
-  v.deviceCategory = new ProductAddDeviceCategoryField(categoryProps, content);
-  v.sku = labelled(sku_, "SKU (optional)", "এসকেইউ (ঐচ্ছিক)", true);
-  v.barcode = new ProductAddBarcodeField(bn, {}, barcode_, content);
-  column->addWidget(card({v.deviceCategory, v.sku, v.barcode}, "Classification", "শ্রেণীবিন্যাস", "grid"));
+  deviceCategory_ = new ProductAddDeviceCategoryField(categoryProps, content);
+  sku_ = labelled(fields_.sku, "SKU (optional)", "এসকেইউ (ঐচ্ছিক)", true);
+  barcode_ = new ProductAddBarcodeField(bn, {}, fields_.barcode, content);
+  column->addWidget(card({deviceCategory_, sku_, barcode_}, "Classification", "শ্রেণীবিন্যাস", "grid"));
 
   // Pricing.
   PackFieldProps packProps;
   packProps.onChanged = [this](const QString &text) { onPackChanged(text); };
   packProps.quickPacks = true;
-  v.pack = new PackField(packProps, packText_, content);
-  v.price = new OnePriceField(OnePriceFieldProps{}, price_, content);
-  v.unpricedHint = new QLabel(content);
-  v.words.text(v.unpricedHint, "Set a selling price for this item.", "এই পণ্যের জন্য একটি বিক্রয় মূল্য দিন।");
-  v.unpricedHint->setObjectName(QStringLiteral("product-add-unpriced-hint"));
-  v.unpricedHint->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(v.unpricedHint, ColorToken::warningStrong);
-  installTextInputFilter(pricePerUnit_, priceInputRule());
-  v.soldBy = new AddSoldBySection(bn, pricePerUnit_,
-                                  {.onSoldBy = [this](const QString &value) { setSoldBy(value); },
-                                   .onUnit = [this](const QString &unit) {
-                                     saleUnit_ = unit;
-                                     rebuild();
-                                   }},
-                                  content);
-  v.pricingCard = card({v.pack, v.price, v.unpricedHint, v.soldBy}, "Pricing", "মূল্য নির্ধারণ", "cash-coin");
-  column->addWidget(v.pricingCard);
+  pack_ = new PackField(packProps, fields_.pack, content);
+  price_ = new OnePriceField(OnePriceFieldProps{}, fields_.price, content);
+  unpricedHint_ = new QLabel(content);
+  words_.text(unpricedHint_, "Set a selling price for this item.", "এই পণ্যের জন্য একটি বিক্রয় মূল্য দিন।");
+  unpricedHint_->setObjectName(QStringLiteral("product-add-unpriced-hint"));
+  unpricedHint_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(unpricedHint_, ColorToken::warningStrong);
+  installTextInputFilter(fields_.pricePerUnit, priceInputRule());
+  soldBy_ = new AddSoldBySection(bn, fields_.pricePerUnit,
+                                 {.onSoldBy = [this](const QString &value) { page_.setSoldBy(value); },
+                                  .onUnit = [this](const QString &unit) {
+                                    draft_.saleUnit = unit;
+                                    context_.changed();
+                                  }},
+                                 content);
+  pricingCard_ = card({pack_, price_, unpricedHint_, soldBy_}, "Pricing", "মূল্য নির্ধারণ", "cash-coin");
+  column->addWidget(pricingCard_);
 
   // Inventory: the reorder level and the warranty behind "View details", then the serial switch.
   // Enter moves on to the warranty only where there is one.
-  v.reorder = labelled(reorder_, "Reorder level", "রিঅর্ডার লেভেল", gadget && !variantGroupMode(), digitsInputRule(9));
-  installTextInputFilter(warranty_, digitsInputRule(4));
-  v.warranty = new WarrantyDaysField(bn, warranty_, content);
-  v.details = new PremiumDetailsDisclosure({v.reorder, v.warranty}, false, content);
-  v.serialized = makeSerializedToggle(bn, content);
-  v.defineVariants = makeDefineVariants(bn, content);
-  column->addWidget(card({v.details, v.serialized, v.defineVariants}, "Inventory", "ইনভেন্টরি", "box-seam"));
+  reorder_ = labelled(fields_.reorder, "Reorder level", "রিঅর্ডার লেভেল", gadget && !page_.variantGroupMode(), digitsInputRule(9));
+  installTextInputFilter(fields_.warranty, digitsInputRule(4));
+  warranty_ = new WarrantyDaysField(bn, fields_.warranty, content);
+  details_ = new PremiumDetailsDisclosure({reorder_, warranty_}, false, content);
+  serialized_ = makeSerializedToggle(bn, content);
+  defineVariants_ = makeDefineVariants(bn, content);
+  column->addWidget(card({details_, serialized_, defineVariants_}, "Inventory", "ইনভেন্টরি", "box-seam"));
 
   // Compliance.
-  v.regulatory = new AddDrugRegulatoryFields(bn,
-                                             {.onNcdClass = [this](std::optional<NcdClass> value) {
-                                                ncdClass_ = value;
-                                                rebuild();
-                                              },
-                                              .onLicenseGrade = [this](std::optional<QString> value) {
-                                                minLicenseGrade_ = value;
-                                                rebuild();
-                                              },
-                                              .onAntibiotic = [this](bool on) {
-                                                antibiotic_ = on;
-                                                rebuild();
-                                              },
-                                              .onRxRequired = [this](bool on) {
-                                                rxRequired_ = on;
-                                                rebuild();
-                                              }},
-                                             content);
-  v.complianceCard = card({v.regulatory}, "Compliance", "কমপ্লায়েন্স", "shield-check");
-  column->addWidget(v.complianceCard);
+  regulatory_ = new AddDrugRegulatoryFields(bn,
+                                            {.onNcdClass = [this](std::optional<NcdClass> value) {
+                                               draft_.ncdClass = value;
+                                               context_.changed();
+                                             },
+                                             .onLicenseGrade = [this](std::optional<QString> value) {
+                                               draft_.minLicenseGrade = value;
+                                               context_.changed();
+                                             },
+                                             .onAntibiotic = [this](bool on) {
+                                               draft_.antibiotic = on;
+                                               context_.changed();
+                                             },
+                                             .onRxRequired = [this](bool on) {
+                                               draft_.rxRequired = on;
+                                               context_.changed();
+                                             }},
+                                            content);
+  complianceCard_ = card({regulatory_}, "Compliance", "কমপ্লায়েন্স", "shield-check");
+  column->addWidget(complianceCard_);
 
   // Status and sales channels.
-  v.listed = new ListedToggle(bn, [this](bool on) {
-    listed_ = on;
-    rebuild();
+  listed_ = new ListedToggle(bn, [this](bool on) {
+    draft_.listed = on;
+    context_.changed();
   }, content);
-  v.lockedInfo = buildLockedFieldsInfo(bn, content);
-  v.statusCard = card({v.listed, v.lockedInfo}, "Status & sales channels", "স্ট্যাটাস ও বিক্রয় চ্যানেল", "globe");
-  column->addWidget(v.statusCard);
+  lockedInfo_ = buildLockedFieldsInfo(bn, content);
+  statusCard_ = card({listed_, lockedInfo_}, "Status & sales channels", "স্ট্যাটাস ও বিক্রয় চ্যানেল", "globe");
+  column->addWidget(statusCard_);
 
-  v.errorBox = new ProductAddInlineError(QString(), content);
-  column->addWidget(v.errorBox);
-  v.chordHint = new ProductAddSaveChordHint(bn, content);
-  column->addWidget(v.chordHint);
+  errorBox_ = new ProductAddInlineError(QString(), content);
+  column->addWidget(errorBox_);
+  chordHint_ = new ProductAddSaveChordHint(bn, content);
+  column->addWidget(chordHint_);
   column->addStretch(1);
 
-  v.saveBar = new AppSaveBar({}, this);
-  v.body = new PremiumFormBody(content, v.saveBar, this);
-  host->addWidget(v.body, 1);
+  saveBar_ = new AppSaveBar({}, context_.page);
+  body_ = new PremiumFormBody(content, saveBar_, context_.page);
+  host->addWidget(body_, 1);
 
-  v.keyboard = std::make_unique<ProductAddKeyboard>(this, [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); });
+  keyboard_ = std::make_unique<ProductAddKeyboard>(context_.page, [this] {
+    fireAndForget(page_.submit(), QStringLiteral("product-add.submit"));
+  });
 }
 
-SerializedToggle *ProductAddScreen::makeSerializedToggle(bool bn, QWidget *parent) {
+SerializedToggle *ProductAddForm::makeSerializedToggle(bool bn, QWidget *parent) {
   return new SerializedToggle(bn, [this](bool on) {
-    serialized_ = on;
-    serializedTouched_ = true;
-    rebuild();
+    draft_.serialized = on;
+    draft_.serializedTouched = true;
+    context_.changed();
   }, parent);
 }
 
-DefineVariantsCta *ProductAddScreen::makeDefineVariants(bool bn, QWidget *parent) {
-  return new DefineVariantsCta(bn, [this] { fireAndForget(openDefineVariants(), QStringLiteral("product-add.define-variants")); }, parent);
+DefineVariantsCta *ProductAddForm::makeDefineVariants(bool bn, QWidget *parent) {
+  return new DefineVariantsCta(bn, [this] {
+    fireAndForget(page_.openDefineVariants(), QStringLiteral("product-add.define-variants"));
+  }, parent);
 }
 
-void ProductAddScreen::retell() {
-  if (!view_) return;
-  ProductAddForm &v = *view_;
-  const bool bn = bengali();
-  if (bn == v.bengali) return;
-  v.bengali = bn;
-  // Texts of another length lay the form out anew: it stays where it was scrolled to.
-  QScrollArea *area = v.body->scrollArea();
-  const int place = scrollPlaceOf(area);
-  v.words.tellAgain(bn);
-  v.barcode->setBengali(bn);
-  retellFederatedKinds(v.federated, bn);
-  // These two are made in one language: made again in the other, with the switch as it stands (rebuild
-  // sets it and which of them show).
-  QWidget *serialized = v.serialized;
-  v.serialized = makeSerializedToggle(bn, serialized->parentWidget());
-  replaceVehiclePanel(serialized, v.serialized);
-  QWidget *defineVariants = v.defineVariants;
-  v.defineVariants = makeDefineVariants(bn, defineVariants->parentWidget());
-  replaceVehiclePanel(defineVariants, v.defineVariants);
-  // A refused save's message in the new language, unless another message has taken its place since.
-  if (submitError_ && submitErrorText_ && *submitError_ == submitErrorTold_) {
-    submitErrorTold_ = submitErrorText_(bn);
-    submitError_ = submitErrorTold_;
-  }
-  rebuild();
-  restoreScrollPlace(area, place);
+void ProductAddForm::retell(bool bn) {
+  bengali_ = bn;
+  words_.tellAgain(bn);
+  barcode_->setBengali(bn);
 }
 
-void ProductAddScreen::showSubmitError(std::function<QString(bool)> text) {
-  submitErrorText_ = std::move(text);
-  submitErrorTold_ = submitErrorText_(bengali());
-  submitError_ = submitErrorTold_;
+void ProductAddForm::remakeSwitches(bool bn) {
+  QWidget *serialized = serialized_;
+  serialized_ = makeSerializedToggle(bn, serialized->parentWidget());
+  replaceVehiclePanel(serialized, serialized_);
+  QWidget *defineVariants = defineVariants_;
+  defineVariants_ = makeDefineVariants(bn, defineVariants->parentWidget());
+  replaceVehiclePanel(defineVariants, defineVariants_);
 }
 
-void ProductAddScreen::rebuild() {
-  if (!view_) return;
-  ProductAddForm &v = *view_;
-  const bool bn = bengali();
-  const bool gadget = container_.read(isGadgetProvider);
-  const bool supershop = container_.read(isSupershopProvider);
-  const bool nonPharmacy = container_.read(isNonViraroziProvider);
-  const bool pharmacyVertical = !nonPharmacy;
-  const bool pharmacy = pharmacyForm();
-  const bool groupMode = variantGroupMode();
+void ProductAddForm::onPackChanged(const QString &text) {
+  draft_.packEntry = PackEntry::read(text, draft_.packEntry);
+  reseedPriceFromCatalog(draft_, fields_);
+  context_.changed();
+}
 
-  v.modes->setVisible(addModeSelectorShown(gadget, supershop, nonPharmacy));
-  v.modes->setPills(addModePills(mode_, gadget, supershop, bn));
-
-  // Federated search and the laptop and gadget cards.
-  v.federated->setVisible(mode_ == AddMode::catalog && !pickedLaptopId_ && !pickedGadgetId_);
-  QStringList federatedParts{bn ? QStringLiteral("bn") : QStringLiteral("en"), federatedKind_,
-                             federatedLoading_ ? QStringLiteral("s") : QStringLiteral("-"),
-                             QString::number(trimText(federatedQuery_->text()).size() >= 3)};
-  if (federatedError_) federatedParts << federatedError_->typeName() << federatedError_->code().value_or(QString()) << federatedError_->message();
-  for (const CatalogError &closed : federatedOutcome_.closedCatalogs) federatedParts << closed.scope.value_or(QStringLiteral("?"));
-  for (const FederatedCatalogItem &item : federatedOutcome_.items) federatedParts << federatedSourceName(item.source) + item.id;
-  const QString federatedSignature = federatedParts.join(QLatin1Char('\x1f'));
-  if (federatedSignature != v.federatedSignature) {
-    v.federatedSignature = federatedSignature;
-    FederatedSearchProps props = v.federated->props();
-    props.bengali = bn;
-    props.kind = federatedKind_;
-    props.loading = federatedLoading_;
-    props.error = federatedError_;
-    props.outcome = federatedOutcome_;
-    props.onKind = [this](const QString &kind) { onFederatedKindChanged(kind); };
-    props.onPick = [this](const FederatedCatalogItem &item) { fireAndForget(pickFederated(item), QStringLiteral("product-add.federated-pick")); };
-    props.onRetry = [this] { fireAndForget(runFederatedSearch(trimText(federatedQuery_->text())), QStringLiteral("product-add.federated-search")); };
-    v.federated->setProps(std::move(props));
+void ProductAddForm::applyAutoSerialized() {
+  if (!context_.container.read(isGadgetProvider) || draft_.mode != AddMode::custom || draft_.serializedTouched ||
+      autoSerializedQueued_) {
+    return;
   }
-  const auto applyChip = [&](CatalogPickedCard *chip, QString &signature, bool shown, CatalogCardTexts texts,
-                             const std::optional<QString> &image, const QString &icon, const QString &clearKey,
-                             std::optional<CatalogCardVariantLine> line, std::function<void()> onChoose,
-                             std::function<void()> onClear) {
-    chip->setVisible(shown);
-    if (!shown) return;
-    const QString next = QStringList{bn ? QStringLiteral("bn") : QStringLiteral("en"), texts.firstLine(), texts.subtitle,
-                                     image.value_or(QString()),
-                                     line ? line->text + line->buttonLabel : QString()}
-                             .join(QLatin1Char('\x1f'));
-    if (next == signature) return;
-    signature = next;
-    CatalogPickedCardProps props;
-    props.texts = std::move(texts);
-    props.imageUrl = image;
-    props.bengali = bn;
-    props.icon = icon;
-    props.clearKey = clearKey;
-    if (line) line->onTap = std::move(onChoose);
-    props.variantLine = std::move(line);
-    props.onClear = std::move(onClear);
-    chip->setProps(std::move(props));
-  };
-  const int laptopPicked = laptopSelections_ ? int(laptopSelections_->size()) : 0;
-  applyChip(v.laptopChip, v.laptopChipSignature, pickedLaptopId_.has_value(), laptopPickedTexts(pickedLaptopHit_, bn),
-            laptopImageUrl_, QStringLiteral("laptop"), QStringLiteral("product-add-laptop-clear-pick"),
-            laptopVariantLine(int(laptopConfigurations_.size()), laptopPicked, bn),
-            [this] { fireAndForget(openLaptopVariantPicker(), QStringLiteral("product-add.laptop-picker")); },
-            [this] {
-              forgetLaptopPick();
-              returnToCatalogSearch();
-            });
-  const int gadgetPicked = gadgetSelections_ ? int(gadgetSelections_->size()) : 0;
-  applyChip(v.gadgetChip, v.gadgetChipSignature, pickedGadgetId_.has_value(),
-            gadgetPickedTexts(pickedGadgetHit_, name_->text(), mode_ == AddMode::mobile, bn), gadgetImageUrl_,
-            QStringLiteral("phone"), QStringLiteral("product-add-gadget-clear-pick"),
-            gadgetVariantLine(int(gadgetVariants_.size()), gadgetPicked, bn),
-            [this] { fireAndForget(openGadgetVariantPicker(), QStringLiteral("product-add.gadget-adopt")); },
-            [this] {
-              forgetGadgetPick();
-              returnToCatalogSearch();
-            });
+  if (page_.autoSerializedSignal() == draft_.serialized) return;
+  autoSerializedQueued_ = true;
+  QTimer::singleShot(0, context_.page, [this] {
+    autoSerializedQueued_ = false;
+    if (draft_.serializedTouched || draft_.mode != AddMode::custom) return;
+    const bool signal = page_.autoSerializedSignal();
+    if (signal == draft_.serialized) return;
+    draft_.serialized = signal;
+    context_.changed();
+  });
+}
 
-  // Catalogue block: the views are handed new values only when what they show changes.
-  const bool catalogMode = mode_ == AddMode::dgda || mode_ == AddMode::surgical || mode_ == AddMode::grocery;
-  const CatalogSearchKind kind = searchKindOf(mode_);
-  v.search->setVisible(catalogMode && !pickedCatalogId_);
-  QStringList searchParts{bn ? QStringLiteral("bn") : QStringLiteral("en"), QString::number(int(kind)),
-                          searching_ ? QStringLiteral("s") : QStringLiteral("-")};
-  if (searchError_) searchParts << searchError_->typeName() << searchError_->code().value_or(QString()) << searchError_->message();
-  for (const auto &entry : drugResults_) searchParts << entry.id;
-  for (const auto &entry : surgicalResults_) searchParts << entry.id;
-  for (const auto &entry : groceryResults_) searchParts << entry.id;
-  const QString searchSignature = searchParts.join(QLatin1Char('\x1f'));
-  if (searchSignature != v.searchSignature) {
-    v.searchSignature = searchSignature;
-    CatalogSearchProps props = v.search->props();
-    props.bengali = bn;
-    props.kind = kind;
-    props.searching = searching_;
-    props.drugResults = drugResults_;
-    props.surgicalResults = surgicalResults_;
-    props.groceryResults = groceryResults_;
-    props.error = kind == CatalogSearchKind::grocery ? std::nullopt : searchError_;
-    props.onPickDrug = [this](const CatalogSearchItem &entry) { fireAndForget(pickCatalogItem(entry), QStringLiteral("product-add.pick")); };
-    props.onPickSurgical = [this](const SurgicalCatalogSearchItem &entry) { pickSurgicalItem(entry); };
-    props.onPickGrocery = [this](const GroceryCatalogProduct &entry) { pickGroceryItem(entry); };
-    props.onRetry = [this] { retrySearch(); };
-    v.search->setProps(std::move(props));
-  }
-  const bool pickShown = catalogMode && pickedCatalogId_.has_value();
-  v.picked->setVisible(pickShown);
-  if (pickShown) {
-    CatalogPickedCardProps props;
-    props.kind = kind;
-    props.bengali = bn;
-    switch (kind) {
-      case CatalogSearchKind::surgical:
-        props.texts = surgicalPickedTexts(pickedSurgical_, name_->text(), bn);
-        props.imageUrl = surgicalImageUrl_;
-        break;
-      case CatalogSearchKind::grocery: props.texts = groceryPickedTexts(pickedGrocery_, name_->text(), bn); break;
-      case CatalogSearchKind::dgda:
-        props.texts = drugPickedTexts(pickedDrug_, name_->text(), bn);
-        props.imageUrl = drugImageUrl_;
-        break;
-    }
-    const QString pickedSignature = QStringList{bn ? QStringLiteral("bn") : QStringLiteral("en"), QString::number(int(kind)),
-                                                props.texts.firstLine(), props.texts.subtitle,
-                                                props.imageUrl.value_or(QString())}
-                                        .join(QLatin1Char('\x1f'));
-    if (pickedSignature != v.pickedSignature) {
-      v.pickedSignature = pickedSignature;
-      props.onClear = [this] {
-        if (mode_ == AddMode::surgical) {
-          clearSurgicalPick();
-        } else {
-          clearCatalogPick();
-        }
-      };
-      v.picked->setProps(std::move(props));
-    }
-  }
+void ProductAddForm::refreshModes(bool bn) {
+  const bool gadget = context_.container.read(isGadgetProvider);
+  const bool supershop = context_.container.read(isSupershopProvider);
+  const bool nonPharmacy = context_.container.read(isNonViraroziProvider);
+  modes_->setVisible(addModeSelectorShown(gadget, supershop, nonPharmacy));
+  modes_->setPills(addModePills(draft_.mode, gadget, supershop, bn));
+}
 
-  v.duplicates->setVisible(!duplicateMatches_.isEmpty());
-  v.duplicates->setMatches(duplicateMatches_);
+void ProductAddForm::refreshSections(bool bn) {
+  const bool gadget = context_.container.read(isGadgetProvider);
+  const bool pharmacyVertical = !context_.container.read(isNonViraroziProvider);
+  const bool pharmacy = page_.pharmacyForm();
+  const bool groupMode = page_.variantGroupMode();
+  const AddMode mode = draft_.mode;
 
   // Basic information: the identity fields are read-only while a drug pick is adopted.
   const auto setField = [](LabelledField *field, const QString &label, bool enabled) {
@@ -463,110 +280,111 @@ void ProductAddScreen::rebuild() {
     props.enabled = enabled;
     field->setProps(std::move(props));
   };
-  setField(v.name, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name"), QStringLiteral("ব্র্যান্ড নাম"))
-                                    : trEnBn(bn, QStringLiteral("Product name"), QStringLiteral("পণ্যের নাম")),
-           !locked_);
-  setField(v.nameBn, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name (Bengali)"), QStringLiteral("ব্র্যান্ড নাম (বাংলা)"))
-                                      : trEnBn(bn, QStringLiteral("Product name (Bengali)"), QStringLiteral("পণ্যের নাম (বাংলা)")),
+  setField(name_, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name"), QStringLiteral("ব্র্যান্ড নাম"))
+                                   : trEnBn(bn, QStringLiteral("Product name"), QStringLiteral("পণ্যের নাম")),
+           !draft_.locked);
+  setField(nameBn_, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name (Bengali)"), QStringLiteral("ব্র্যান্ড নাম (বাংলা)"))
+                                     : trEnBn(bn, QStringLiteral("Product name (Bengali)"), QStringLiteral("পণ্যের নাম (বাংলা)")),
            true);
-  for (LabelledField *identity : {v.generic, v.manufacturer, v.brand, v.strength, v.form}) {
-    if (identity) setField(identity, identity->props().label, !locked_);
+  for (LabelledField *identity : {generic_, manufacturer_, brand_, strength_, form_}) {
+    if (identity) setField(identity, identity->props().label, !draft_.locked);
   }
-  v.generic->setVisible(pharmacy);
-  v.strengthRow->setVisible(pharmacy);
+  generic_->setVisible(pharmacy);
+  strengthRow_->setVisible(pharmacy);
 
   // Classification.
-  const bool deviceCategoryShown = gadget && mode_ == AddMode::custom;
-  v.deviceCategory->setVisible(deviceCategoryShown);
+  const bool deviceCategoryShown = gadget && mode == AddMode::custom;
+  deviceCategory_->setVisible(deviceCategoryShown);
   if (deviceCategoryShown && !facetsWatched_) {
-    // Held while the page is open: only read, the categories were asked again on every rebuild once nothing
+    // Held while the page is open: only read, the categories were asked again on every refresh once nothing
     // else held them (a language switch, a key typed), and their answer showed only at the next one.
     facetsWatched_ = true;
-    watch(this, container_, inventoryFacetsProvider, [this](const AsyncValue<InventoryFacets> &) {
-      QTimer::singleShot(0, this, [this] { rebuild(); });
+    watch(context_.page, context_.container, inventoryFacetsProvider, [this](const AsyncValue<InventoryFacets> &) {
+      QTimer::singleShot(0, context_.page, [this] { context_.changed(); });
     });
   }
   if (deviceCategoryShown) {
     ProductAddDeviceCategoryProps props;
-    props.text = deviceCategory_;
+    props.text = draft_.deviceCategory;
     props.bn = bn;
-    const AsyncValue<InventoryFacets> facets = container_.read(inventoryFacetsProvider);
+    const AsyncValue<InventoryFacets> facets = context_.container.read(inventoryFacetsProvider);
     if (facets.hasValue()) props.knownCategories = facets.value().deviceCategories;
     props.onChosen = [this](const QString &category) {
-      deviceCategory_ = category;
-      rebuild();
+      draft_.deviceCategory = category;
+      context_.changed();
     };
     props.picker = [](QWidget *context, QString current, std::optional<QStringList> known) {
       return showDeviceCategoryPicker(context, std::move(current), std::move(known));
     };
-    v.deviceCategory->setProps(std::move(props));
+    deviceCategory_->setProps(std::move(props));
   }
-  v.barcode->setVisible(!groupMode);
+  barcode_->setVisible(!groupMode);
 
   // Pricing.
-  const std::optional<std::pair<PackReferenceKind, qint64>> ref = reference();
-  v.pricingCard->setVisible(!(groupMode && !showSoldBy()));
-  v.pack->setVisible(!groupMode && packApplies());
-  PackFieldProps packProps = v.pack->props();
-  packProps.packEntry = packEntry_;
-  packProps.dosageForm = trimText(form_->text()).isEmpty() ? std::nullopt : std::optional<QString>(trimText(form_->text()));
-  v.pack->setProps(std::move(packProps));
-  OnePriceFieldProps priceProps = v.price->props();
-  priceProps.packEntry = packEntry_;
-  priceProps.dosageForm = trimText(form_->text()).isEmpty() ? std::nullopt : std::optional<QString>(trimText(form_->text()));
+  const std::optional<std::pair<PackReferenceKind, qint64>> ref = page_.reference();
+  pricingCard_->setVisible(!(groupMode && !page_.showSoldBy()));
+  pack_->setVisible(!groupMode && page_.packApplies());
+  const QString dosageForm = trimText(fields_.form->text());
+  PackFieldProps packProps = pack_->props();
+  packProps.packEntry = draft_.packEntry;
+  packProps.dosageForm = dosageForm.isEmpty() ? std::nullopt : std::optional<QString>(dosageForm);
+  pack_->setProps(std::move(packProps));
+  OnePriceFieldProps priceProps = price_->props();
+  priceProps.packEntry = draft_.packEntry;
+  priceProps.dosageForm = dosageForm.isEmpty() ? std::nullopt : std::optional<QString>(dosageForm);
   priceProps.referenceMinor = ref ? std::optional<qint64>(ref->second) : std::nullopt;
   priceProps.referenceKind = ref ? ref->first : PackReferenceKind::packPrint;
-  priceProps.framing = hierarchyApplies() ? PackPriceFraming::mrp : PackPriceFraming::plain;
-  priceProps.onChanged = [this] { priceSeed_.touched = true; };
+  priceProps.framing = page_.hierarchyApplies() ? PackPriceFraming::mrp : PackPriceFraming::plain;
+  priceProps.onChanged = [this] { draft_.priceSeed.touched = true; };
   priceProps.onUseReference = [this](qint64 minor) {
-    priceSeed_.touched = true;
-    price_->setText(QString::number(double(minor) / 100.0, 'f', 2));
+    draft_.priceSeed.touched = true;
+    fields_.price->setText(QString::number(double(minor) / 100.0, 'f', 2));
   };
-  v.price->setProps(std::move(priceProps));
-  v.price->setVisible(!groupMode);
-  const bool pickedPriced = pickedDrug_ || pickedGrocery_;
-  v.unpricedHint->setVisible(!groupMode && pickedPriced && !parseTakaToPaisa(price_->text()));
-  const bool looseSale = soldBy_ == QLatin1String("weight") || soldBy_ == QLatin1String("volume");
-  const std::optional<qint64> perUnit = parseTakaToPaisa(pricePerUnit_->text());
-  v.soldBy->setVisible(showSoldBy());
-  v.soldBy->setValues({soldBy_, saleUnit_, showSoldBy() && looseSale && (!perUnit || *perUnit < 1)});
+  price_->setProps(std::move(priceProps));
+  price_->setVisible(!groupMode);
+  unpricedHint_->setVisible(!groupMode && page_.catalogPick().pricedPick() && !parseTakaToPaisa(fields_.price->text()));
+  const bool looseSale = draft_.soldBy == QLatin1String("weight") || draft_.soldBy == QLatin1String("volume");
+  const std::optional<qint64> perUnit = parseTakaToPaisa(fields_.pricePerUnit->text());
+  soldBy_->setVisible(page_.showSoldBy());
+  soldBy_->setValues({draft_.soldBy, draft_.saleUnit, page_.showSoldBy() && looseSale && (!perUnit || *perUnit < 1)});
 
   // Inventory.
-  v.warranty->setVisible(gadget && !groupMode);
-  v.serialized->setVisible(serializedApplies() && !groupMode);
-  v.serialized->setSerialized(serialized_);
-  v.defineVariants->setVisible(gadget && mode_ == AddMode::custom && !groupMode);
+  warranty_->setVisible(gadget && !groupMode);
+  serialized_->setVisible(page_.serializedApplies() && !groupMode);
+  serialized_->setSerialized(draft_.serialized);
+  defineVariants_->setVisible(gadget && mode == AddMode::custom && !groupMode);
   applyAutoSerialized();
 
   // Compliance and status.
-  v.complianceCard->setVisible(pharmacy);
-  v.regulatory->setValues({ncdClass_, minLicenseGrade_, antibiotic_, rxRequired_, !complianceEditable()});
-  v.statusCard->setVisible(!(groupMode && !locked_));
-  v.listed->setVisible(!groupMode);
-  v.listed->setListed(listed_);
-  v.lockedInfo->setVisible(locked_);
+  complianceCard_->setVisible(pharmacy);
+  regulatory_->setValues({draft_.ncdClass, draft_.minLicenseGrade, draft_.antibiotic, draft_.rxRequired,
+                          !page_.complianceEditable()});
+  statusCard_->setVisible(!(groupMode && !draft_.locked));
+  listed_->setVisible(!groupMode);
+  listed_->setListed(draft_.listed);
+  lockedInfo_->setVisible(draft_.locked);
 
   // The error box announces each new message itself.
-  const std::optional<QString> error = submitError_ ? submitError_ : validationError();
-  v.errorBox->setVisible(error.has_value());
-  if (v.errorBox->message() != error.value_or(QString())) v.errorBox->setMessage(error.value_or(QString()));
+  const std::optional<QString> error = draft_.submitError ? draft_.submitError : page_.validationError();
+  errorBox_->setVisible(error.has_value());
+  if (errorBox_->message() != error.value_or(QString())) errorBox_->setMessage(error.value_or(QString()));
 
-  const bool enabled = saveEnabled();
+  const bool enabled = page_.saveEnabled();
   AppSaveBarProps bar;
-  if (groupMode && mode_ == AddMode::laptop) {
-    const QString count = toBengaliDigits(QString::number(laptopSelections_->size()), bn);
+  if (groupMode && mode == AddMode::laptop) {
+    const QString count = toBengaliDigits(QString::number(page_.laptopSelections()->size()), bn);
     bar.label = bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট যোগ করুন") : QStringLiteral("Add ") + count + QStringLiteral(" variants");
   } else if (groupMode) {
-    const QString count = toBengaliDigits(QString::number(gadgetSelections_->size()), bn);
+    const QString count = toBengaliDigits(QString::number(page_.gadgetSelections()->size()), bn);
     bar.label = bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট তৈরি করুন") : QStringLiteral("Create ") + count + QStringLiteral(" variants");
   } else {
     bar.label = trEnBn(bn, QStringLiteral("Create product"), QStringLiteral("পণ্য তৈরি করুন"));
   }
   bar.buttonKey = QStringLiteral("product-add-save");
-  if (enabled) bar.onPressed = [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); };
-  bar.busy = saving_;
-  v.saveBar->setProps(std::move(bar));
-  v.keyboard->setEnabled(enabled);
+  if (enabled) bar.onPressed = [this] { fireAndForget(page_.submit(), QStringLiteral("product-add.submit")); };
+  bar.busy = draft_.saving;
+  saveBar_->setProps(std::move(bar));
+  keyboard_->setEnabled(enabled);
 }
 
 }  // namespace tavro

@@ -1,7 +1,9 @@
-// The widgets of the add-product form, made once by ProductAddScreen::buildForm and brought in line with
-// the screen's values by ProductAddScreen::rebuild.
+// The add-product form's own sections around the catalogue blocks: the mode pills above them, and below
+// them basic information, classification, pricing, inventory, compliance, status, the error box and the
+// save bar. Widgets are made once; refresh brings them in line with the page's values after every change.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_draft_p.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 
 #include <QList>
@@ -9,9 +11,8 @@
 
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,11 +22,7 @@ class AddDrugRegulatoryFields;
 class AddModeSelector;
 class AddSoldBySection;
 class AppSaveBar;
-class CatalogPickedCard;
-class CatalogSearchView;
 class DefineVariantsCta;
-class DuplicateWarning;
-class FederatedCatalogSearchView;
 class SerializedToggle;
 class LabelledField;
 class ListedToggle;
@@ -38,69 +35,85 @@ class ProductAddDeviceCategoryField;
 class ProductAddInlineError;
 class ProductAddKeyboard;
 class ProductAddSaveChordHint;
+class ProductAddScreen;
 
-struct ProductAddForm {
-  AddModeSelector *modes = nullptr;
-
-  // The catalogue block of the drug, surgical and grocery modes; each view is handed new values only when
-  // what it shows changes.
-  CatalogSearchView *search = nullptr;
-  QString searchSignature;
-  CatalogPickedCard *picked = nullptr;
-  QString pickedSignature;
-
-  // The gadget shop's federated search and the cards of a laptop or gadget pick.
-  FederatedCatalogSearchView *federated = nullptr;
-  QString federatedSignature;
-  CatalogPickedCard *laptopChip = nullptr;
-  QString laptopChipSignature;
-  CatalogPickedCard *gadgetChip = nullptr;
-  QString gadgetChipSignature;
-
-  DuplicateWarning *duplicates = nullptr;
-
-  LabelledField *name = nullptr;
-  LabelledField *nameBn = nullptr;
-  LabelledField *generic = nullptr;
-  LabelledField *manufacturer = nullptr;
-  LabelledField *brand = nullptr;
-  LabelledField *strength = nullptr;
-  LabelledField *form = nullptr;
-  LabelledField *sku = nullptr;
-  LabelledField *reorder = nullptr;
-  QWidget *strengthRow = nullptr;
-
-  ProductAddDeviceCategoryField *deviceCategory = nullptr;
-  ProductAddBarcodeField *barcode = nullptr;
-
-  QWidget *pricingCard = nullptr;
-  PackField *pack = nullptr;
-  OnePriceField *price = nullptr;
-  QLabel *unpricedHint = nullptr;
-  AddSoldBySection *soldBy = nullptr;
-
-  PremiumDetailsDisclosure *details = nullptr;
-  QWidget *warranty = nullptr;
-  SerializedToggle *serialized = nullptr;
-  DefineVariantsCta *defineVariants = nullptr;
-
-  QWidget *complianceCard = nullptr;
-  AddDrugRegulatoryFields *regulatory = nullptr;
-
-  QWidget *statusCard = nullptr;
-  ListedToggle *listed = nullptr;
-  QWidget *lockedInfo = nullptr;
-
-  ProductAddInlineError *errorBox = nullptr;
-  ProductAddSaveChordHint *chordHint = nullptr;
-  AppSaveBar *saveBar = nullptr;
-  PremiumFormBody *body = nullptr;
-  std::unique_ptr<ProductAddKeyboard> keyboard;
-  // The form's fixed texts (the page's title, the section titles, the field labels) with both their words.
-  TwoLanguageTexts words{false};
-  bool bengali = false;  // the language they are told in
-
+class ProductAddForm final {
+ public:
+  // `page` answers what the sections show (its mode rules, validation and save state) and takes their
+  // actions (a mode, "sold by", the save, the custom gadget's variants).
+  ProductAddForm(ProductAddScreen &page, ProductAddPartContext context, bool bn);
   ~ProductAddForm();
+
+  void buildModes(QVBoxLayout *column, QWidget *content);
+  // The sections after the catalogue blocks into `column`, the form's scroll body with the save bar into `host`.
+  void buildSections(QVBoxLayout *column, QWidget *content, QVBoxLayout *host);
+  void refreshModes(bool bn);
+  void refreshSections(bool bn);
+
+  // The fixed texts (the page's title, the section titles, the field labels) with both their words.
+  TwoLanguageTexts &words() { return words_; }
+  bool toldInBengali() const { return bengali_; }
+  QScrollArea *scrollArea() const;
+  // The fixed texts told again in `bn`.
+  void retell(bool bn);
+  // The serial switch and "Add as variants" are made in one language: made again in the other, with the
+  // switch as it stands (refresh sets it and which of them show).
+  void remakeSwitches(bool bn);
+
+ private:
+  SerializedToggle *makeSerializedToggle(bool bn, QWidget *parent);
+  DefineVariantsCta *makeDefineVariants(bool bn, QWidget *parent);
+  void onPackChanged(const QString &text);
+  void applyAutoSerialized();
+
+  ProductAddScreen &page_;
+  ProductAddPartContext context_;
+  ProductAddFields &fields_;
+  ProductAddDraft &draft_;
+  bool autoSerializedQueued_ = false;
+  bool facetsWatched_ = false;
+
+  AddModeSelector *modes_ = nullptr;
+
+  LabelledField *name_ = nullptr;
+  LabelledField *nameBn_ = nullptr;
+  LabelledField *generic_ = nullptr;
+  LabelledField *manufacturer_ = nullptr;
+  LabelledField *brand_ = nullptr;
+  LabelledField *strength_ = nullptr;
+  LabelledField *form_ = nullptr;
+  LabelledField *sku_ = nullptr;
+  LabelledField *reorder_ = nullptr;
+  QWidget *strengthRow_ = nullptr;
+
+  ProductAddDeviceCategoryField *deviceCategory_ = nullptr;
+  ProductAddBarcodeField *barcode_ = nullptr;
+
+  QWidget *pricingCard_ = nullptr;
+  PackField *pack_ = nullptr;
+  OnePriceField *price_ = nullptr;
+  QLabel *unpricedHint_ = nullptr;
+  AddSoldBySection *soldBy_ = nullptr;
+
+  PremiumDetailsDisclosure *details_ = nullptr;
+  QWidget *warranty_ = nullptr;
+  SerializedToggle *serialized_ = nullptr;
+  DefineVariantsCta *defineVariants_ = nullptr;
+
+  QWidget *complianceCard_ = nullptr;
+  AddDrugRegulatoryFields *regulatory_ = nullptr;
+
+  QWidget *statusCard_ = nullptr;
+  ListedToggle *listed_ = nullptr;
+  QWidget *lockedInfo_ = nullptr;
+
+  ProductAddInlineError *errorBox_ = nullptr;
+  ProductAddSaveChordHint *chordHint_ = nullptr;
+  AppSaveBar *saveBar_ = nullptr;
+  PremiumFormBody *body_ = nullptr;
+  std::unique_ptr<ProductAddKeyboard> keyboard_;
+  TwoLanguageTexts words_{false};
+  bool bengali_ = false;  // the language the texts are told in
 };
 
 }  // namespace tavro

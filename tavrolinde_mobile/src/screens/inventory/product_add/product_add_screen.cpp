@@ -2,20 +2,24 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_form.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_rules.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/utils/timer_factory.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,33 +28,16 @@ namespace tavro {
 ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router, Params params, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), params_(std::move(params)) {
   setObjectName(params_.embedded ? QStringLiteral("invoice-scan-adopt-form") : QStringLiteral("product-add-screen"));
-  const auto field = [this](const char *key) {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(key));
-    return edit;
-  };
-  name_ = field("product-add-name");
-  nameBn_ = field("product-add-name-bn");
-  generic_ = field("product-add-generic");
-  manufacturer_ = field("product-add-manufacturer");
-  brand_ = field("product-add-brand");
-  brand_->setMaxLength(256);
-  strength_ = field("product-add-strength");
-  form_ = field("product-add-form");
-  sku_ = field("product-add-sku");
-  barcode_ = field("product-add-barcode");
-  reorder_ = field("product-add-reorder-level");
-  reorder_->setText(QStringLiteral("10"));
-  packText_ = field("product-add-pack");
-  price_ = field("product-add-price");
-  pricePerUnit_ = field("product-add-sold-by-price");
-  warranty_ = field("product-add-warranty-days");
-  search_ = field("product-add-catalog-search");
-  // Only gadget shops see the federated search; elsewhere the drug search owns the key.
-  federatedQuery_ = field(container_.read(isGadgetProvider) ? "product-add-catalog-search" : "product-add-federated-search");
-
-  mode_ = initialAddMode(container_.read(isGadgetProvider), container_.read(isSupershopProvider),
-                         container_.read(isNonViraroziProvider));
+  fields_ = ProductAddFields::make(this, container_.read(isGadgetProvider));
+  draft_.mode = initialAddMode(container_.read(isGadgetProvider), container_.read(isSupershopProvider),
+                               container_.read(isNonViraroziProvider));
+  const ProductAddPartContext context{container_, this, fields_, draft_, [this] { rebuild(); }};
+  catalog_ = std::make_unique<ProductAddCatalogPick>(context);
+  federated_ = std::make_unique<ProductAddFederatedSearch>(context, [this](const FederatedCatalogItem &item) {
+    fireAndForget(gadget_->pickFederated(item), QStringLiteral("product-add.federated-pick"));
+  });
+  gadget_ = std::make_unique<ProductAddGadgetPick>(context, *federated_, [this](const QString &id) { adopt().resolve(id); });
+  probe_ = std::make_unique<ProductAddDuplicateProbe>(context, [this] { return catalog_->pickedCatalogId(); });
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -63,23 +50,68 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   }
   buildForm(outer);
   if (header) {
-    view_->words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Add product", "পণ্য যোগ করুন");
+    form_->words().say([header](const QString &text) { header->titleLabel()->setText(text); }, "Add product", "পণ্য যোগ করুন");
   }
   watchLocale(this, [this] { retell(); });
 
   // A pick's write counts as a change of the name, so the probe listens to every change.
-  connect(name_, &QLineEdit::textChanged, this, [this] { scheduleDupProbe(); });
-  for (QLineEdit *edit : {name_, nameBn_, generic_, manufacturer_, brand_, strength_, form_, sku_, barcode_, reorder_,
-                          packText_, price_, pricePerUnit_, warranty_, search_, federatedQuery_}) {
-    connect(edit, &QLineEdit::textChanged, this, [this] { rebuild(); });
-  }
+  connect(fields_.name, &QLineEdit::textChanged, this, [this] { probe_->schedule(); });
+  for (QLineEdit *edit : fields_.all()) connect(edit, &QLineEdit::textChanged, this, [this] { rebuild(); });
   rebuild();
 }
 
+// The form goes first: its keyboard shortcut and watchers call into the parts.
 ProductAddScreen::~ProductAddScreen() {
-  pendingSearch_.reset();
-  pendingProbe_.reset();
-  pendingFederated_.reset();
+  form_.reset();
+  probe_.reset();
+  gadget_.reset();
+  federated_.reset();
+  catalog_.reset();
+}
+
+void ProductAddScreen::buildForm(QVBoxLayout *host) {
+  const bool bn = bengali();
+  form_ = std::make_unique<ProductAddForm>(*this, ProductAddPartContext{container_, this, fields_, draft_, [this] { rebuild(); }}, bn);
+
+  auto *content = new QWidget(this);
+  content->setObjectName(QStringLiteral("product-add-form"));
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  form_->buildModes(column, content);
+  // The gadget shop's search over its three catalogues, and the cards of what was picked from them.
+  federated_->buildView(column, content, bn);
+  gadget_->buildViews(column, content);
+  catalog_->buildViews(column, content, bn);
+  probe_->buildView(column, content, bn);
+  form_->buildSections(column, content, host);
+}
+
+void ProductAddScreen::rebuild() {
+  if (!form_) return;
+  const bool bn = bengali();
+  form_->refreshModes(bn);
+  federated_->refresh(bn, draft_.mode == AddMode::catalog && !gadget_->pickedLaptopId() && !gadget_->pickedGadgetId());
+  gadget_->refresh(bn);
+  catalog_->refresh(bn);
+  probe_->refresh();
+  form_->refreshSections(bn);
+}
+
+void ProductAddScreen::retell() {
+  if (!form_) return;
+  const bool bn = bengali();
+  if (bn == form_->toldInBengali()) return;
+  // Texts of another length lay the form out anew: it stays where it was scrolled to.
+  QScrollArea *area = form_->scrollArea();
+  const int place = scrollPlaceOf(area);
+  form_->retell(bn);
+  federated_->retell(bn);
+  form_->remakeSwitches(bn);
+  draft_.retellSubmitError(bn);
+  rebuild();
+  restoreScrollPlace(area, place);
 }
 
 void ProductAddScreen::showEvent(QShowEvent *event) {
@@ -91,94 +123,93 @@ void ProductAddScreen::showEvent(QShowEvent *event) {
   // After the first frame. Only the three catalogue modes search for the name: elsewhere nobody would see
   // the hits, and they would spend the catalogue's daily allowance.
   QTimer::singleShot(0, this, [this, initial] {
-    name_->setText(initial);
-    if (mode_ != AddMode::dgda && mode_ != AddMode::surgical && mode_ != AddMode::grocery) return;
-    search_->setText(initial);
-    onSearchChanged(initial);
+    fields_.name->setText(initial);
+    const AddMode mode = draft_.mode;
+    if (mode != AddMode::dgda && mode != AddMode::surgical && mode != AddMode::grocery) return;
+    fields_.search->setText(initial);
+    catalog_->onSearchChanged(initial);
   });
 }
 
 bool ProductAddScreen::bengali() const { return isBengaliContext(this); }
 
 void ProductAddScreen::selectMode(AddMode mode) {
-  if (mode == mode_) return;
-  if (mode == AddMode::catalog && isFederatedMode(mode_)) return;
-  mode_ = mode;
-  forgetCatalogPick();
-  forgetSurgicalPick();
-  forgetLaptopPick();
-  forgetGadgetPick();
-  resetFederated();
-  federatedKind_ = QStringLiteral("all");
-  // Emptied, not edited: no search runs for it.
-  search_->clear();
-  pendingSearch_.reset();
-  drugResults_.clear();
-  surgicalResults_.clear();
-  searchError_.reset();
-  searching_ = false;
+  if (mode == draft_.mode) return;
+  if (mode == AddMode::catalog && isFederatedMode(draft_.mode)) return;
+  draft_.mode = mode;
+  catalog_->forgetCatalogPick();
+  catalog_->forgetSurgicalPick();
+  gadget_->forgetLaptopPick();
+  gadget_->forgetGadgetPick();
+  federated_->reset();
+  federated_->resetKind();
+  catalog_->resetSearch();
   rebuild();
 }
 
 void ProductAddScreen::setSoldBy(const QString &value) {
-  soldBy_ = value;
-  if (value == QLatin1String("weight") && saleUnit_ != QLatin1String("kg") && saleUnit_ != QLatin1String("g")) {
-    saleUnit_ = QStringLiteral("kg");
-  } else if (value == QLatin1String("volume") && saleUnit_ != QLatin1String("L") && saleUnit_ != QLatin1String("ml")) {
-    saleUnit_ = QStringLiteral("L");
+  draft_.soldBy = value;
+  QString &unit = draft_.saleUnit;
+  if (value == QLatin1String("weight") && unit != QLatin1String("kg") && unit != QLatin1String("g")) {
+    unit = QStringLiteral("kg");
+  } else if (value == QLatin1String("volume") && unit != QLatin1String("L") && unit != QLatin1String("ml")) {
+    unit = QStringLiteral("L");
   }
   rebuild();
 }
 
-bool ProductAddScreen::showSoldBy() const { return container_.read(isSupershopProvider) || mode_ == AddMode::grocery; }
+bool ProductAddScreen::showSoldBy() const { return productAddSoldByShown(container_.read(isSupershopProvider), draft_.mode); }
 
 bool ProductAddScreen::hierarchyApplies() const {
-  return !container_.read(isNonViraroziProvider) && mode_ != AddMode::grocery;
+  return productAddHierarchyApplies(container_.read(isNonViraroziProvider), draft_.mode);
 }
 
 bool ProductAddScreen::packApplies() const { return container_.read(packSizingProvider); }
 
 bool ProductAddScreen::serializedApplies() const {
-  if (!container_.read(isGadgetProvider)) return false;
-  return mode_ == AddMode::custom || ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && pickedGadgetId_);
+  return productAddSerializedApplies(container_.read(isGadgetProvider), draft_.mode, gadget_->pickedGadgetId().has_value());
 }
 
 bool ProductAddScreen::autoSerializedSignal() const {
-  const QString category = trimText(deviceCategory_);
-  return isSerializableDeviceName(category.isEmpty() ? name_->text() : category);
+  const QString category = trimText(draft_.deviceCategory);
+  return isSerializableDeviceName(category.isEmpty() ? fields_.name->text() : category);
 }
 
 bool ProductAddScreen::pharmacyForm() const {
-  return !container_.read(isNonViraroziProvider) && mode_ != AddMode::grocery && mode_ != AddMode::surgical;
-}
-
-void ProductAddScreen::onPackChanged(const QString &text) {
-  packEntry_ = PackEntry::read(text, packEntry_);
-  reseedPriceFromCatalog();
-  rebuild();
-}
-
-void ProductAddScreen::applyAutoSerialized() {
-  if (!container_.read(isGadgetProvider) || mode_ != AddMode::custom || serializedTouched_ || autoSerializedQueued_) return;
-  if (autoSerializedSignal() == serialized_) return;
-  autoSerializedQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    autoSerializedQueued_ = false;
-    if (serializedTouched_ || mode_ != AddMode::custom) return;
-    const bool signal = autoSerializedSignal();
-    if (signal == serialized_) return;
-    serialized_ = signal;
-    rebuild();
-  });
+  return productAddPharmacyForm(container_.read(isNonViraroziProvider), draft_.mode);
 }
 
 std::optional<QString> ProductAddScreen::validationError() const {
   if (variantGroupMode()) return std::nullopt;
-  return productAddValidationError(barcode_->text(), bengali(), AppLocalizations::of(this), name_->text(), packEntry_,
-                                   price_->text(), pricePerUnit_->text(), reorder_->text(), showSoldBy(), soldBy_);
+  return productAddValidationError(fields_.barcode->text(), bengali(), AppLocalizations::of(this), fields_.name->text(),
+                                   draft_.packEntry, fields_.price->text(), fields_.pricePerUnit->text(),
+                                   fields_.reorder->text(), showSoldBy(), draft_.soldBy);
 }
 
-bool ProductAddScreen::saveEnabled() const { return (variantGroupMode() || !validationError()) && !saving_; }
+bool ProductAddScreen::saveEnabled() const { return (variantGroupMode() || !validationError()) && !draft_.saving; }
+
+QCoro::Task<void> ProductAddScreen::openDefineVariants() {
+  const QString name = trimText(fields_.name->text());
+  if (name.isEmpty()) {
+    draft_.showSubmitError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Enter a product name first."), QStringLiteral("প্রথমে পণ্যের নাম দিন।"));
+    }, bengali());
+    rebuild();
+    co_return;
+  }
+  if (draft_.submitError) {
+    draft_.submitError.reset();
+    rebuild();
+  }
+  OwnerGadgetVariantBase base = productAddOwnerVariantBase(name, ProductAddTexts::read(fields_), draft_);
+  std::function<void()> finish;
+  if (params_.embedded && params_.onAdopted) finish = [onAdopted = params_.onAdopted] { onAdopted(QString()); };
+  const QPointer<ProductAddScreen> self(this);
+  std::function<bool()> stillShown = [self] { return !self.isNull(); };
+  std::shared_ptr<ProductActionsController> controller = container_.read(productActionsControllerProvider);
+  co_await runOwnerDefineVariants(this, router_, std::move(base), std::move(controller), bengali(), std::move(stillShown),
+                                  std::move(finish));
+}
 
 void ProductAddScreen::closePage(const QString &productId) {
   if (onClosed_) onClosed_(productId);

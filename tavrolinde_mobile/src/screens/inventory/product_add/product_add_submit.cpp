@@ -1,15 +1,12 @@
-// The add-product screen's save: the create input from the form, the create online or on the device, and
-// what follows each answer.
+// The add-product screen's save: the create online or on the device, and what follows each answer.
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
 
-#include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_rules.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_created_sheet.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -22,21 +19,6 @@
 namespace tavro {
 
 namespace {
-
-std::optional<QString> trimmedOrNone(const QLineEdit *edit) {
-  const QString text = trimText(edit->text());
-  if (text.isEmpty()) return std::nullopt;
-  return text;
-}
-
-QString ncdWire(NcdClass value) {
-  switch (value) {
-    case NcdClass::a: return QStringLiteral("A");
-    case NcdClass::b: return QStringLiteral("B");
-    case NcdClass::c: return QStringLiteral("C");
-  }
-  return {};
-}
 
 // Saving is cleared however the save ends.
 class SavingGuard {
@@ -54,87 +36,38 @@ class SavingGuard {
 }  // namespace
 
 CreateProductInput ProductAddScreen::buildCreateInput() const {
-  CreateProductInput input;
-  input.name = trimText(name_->text());
-  const qint64 piecePrice = parseTakaToPaisa(price_->text()).value_or(0);
-  input.sellingPriceMinor = packEntry_.storedPackPrice(piecePrice);
-  input.nameBn = trimmedOrNone(nameBn_);
-  input.genericName = trimmedOrNone(generic_);
-  input.manufacturer = trimmedOrNone(manufacturer_);
-  input.brand = trimmedOrNone(brand_);
-  input.strength = trimmedOrNone(strength_);
-  input.dosageForm = trimmedOrNone(form_);
-  input.sku = trimmedOrNone(sku_);
-  input.barcode = normalizeBarcode(barcode_->text());
-  if (packApplies()) input.packSize = packEntry_.spec().packSize;
-  input.reorderLevel = daysInputToNumber(trimText(reorder_->text()));
-  if (ncdClass_) input.ncdClass = ncdWire(*ncdClass_);
-  if (antibiotic_) input.isAntibiotic = true;
-  if (rxRequired_) input.rxRequired = true;
-  input.minLicenseGrade = minLicenseGrade_;
-  if (!listed_) input.listed = false;
-
-  const bool picked = pickedCatalogId_.has_value();
-  switch (mode_) {
-    case AddMode::dgda:
-    case AddMode::surgical:
-    case AddMode::grocery: input.catalogProductId = pickedCatalogId_; break;
-    case AddMode::laptop: input.catalogProductId = pickedLaptopId_; break;
-    case AddMode::mobile:
-    case AddMode::gadget: input.catalogProductId = pickedGadgetId_; break;
-    default: break;
-  }
-  input.isLocal = mode_ == AddMode::custom || ((mode_ == AddMode::grocery || mode_ == AddMode::surgical) && !picked) ||
-                  ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && !pickedGadgetId_);
-  if (mode_ == AddMode::laptop && pickedLaptopId_) {
-    input.catalogSource = QStringLiteral("laptop");
-    input.variantAttrsJson = singleVariantAttrs_;
-  }
-  if ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && pickedGadgetId_) {
-    input.catalogSource = mode_ == AddMode::mobile ? QStringLiteral("mobile") : QStringLiteral("gadget");
-  }
-  if (mode_ == AddMode::grocery && picked) input.catalogSource = QStringLiteral("supershop");
-  if (mode_ == AddMode::surgical && picked) {
-    input.catalogSource = QStringLiteral("surgical");
-    input.productType = surgicalProductType_;
-  }
-  if (serializedApplies()) input.inventoryMode = serialized_ ? QStringLiteral("serialized") : QStringLiteral("pooled");
-  if (container_.read(isGadgetProvider)) {
-    const QString category = trimText(deviceCategory_);
-    if (mode_ == AddMode::custom && !category.isEmpty()) input.deviceCategory = category;
-    input.warrantyDays = daysInputToNumber(trimText(warranty_->text()));
-  }
-  input.uomHierarchyJson = packEntry_.hierarchyJson(hierarchyApplies());
-  if (showSoldBy() && soldBy_ != QLatin1String("each")) {
-    input.soldBy = soldBy_;
-    input.pricePerUomMinor = parseTakaToPaisa(pricePerUnit_->text());
-    input.weightUom = saleUnit_;
-  }
-  const std::optional<std::pair<PackReferenceKind, qint64>> ref = reference();
-  input.mrpMinor = createMrpReferenceMinor(input.catalogProductId.has_value(),
-                                           ref ? std::optional<qint64>(ref->second) : std::nullopt,
-                                           mode_ == AddMode::dgda && pickedDrug_.has_value(), packEntry_.factor(),
-                                           input.sellingPriceMinor);
-  return input;
+  ProductAddCreateFacts facts;
+  facts.packApplies = packApplies();
+  facts.serializedApplies = serializedApplies();
+  facts.gadget = container_.read(isGadgetProvider);
+  facts.hierarchyApplies = hierarchyApplies();
+  facts.soldByShown = showSoldBy();
+  facts.pickedCatalogId = catalog_->pickedCatalogId();
+  facts.drugPicked = catalog_->drugPicked();
+  facts.surgicalProductType = catalog_->surgicalProductType();
+  facts.pickedLaptopId = gadget_->pickedLaptopId();
+  facts.singleVariantAttrs = gadget_->singleVariantAttrs();
+  facts.pickedGadgetId = gadget_->pickedGadgetId();
+  return buildProductAddCreateInput(ProductAddTexts::read(fields_), draft_, facts);
 }
 
 QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
-  if (saving_) co_return;
+  if (draft_.saving) co_return;
   if (variantGroupMode()) {
-    if (mode_ == AddMode::laptop) {
-      co_await submitLaptopVariantGroup(*laptopSelections_);
+    if (draft_.mode == AddMode::laptop) {
+      co_await gadget_->submitLaptopVariantGroup(*gadget_->laptopSelections());
     } else {
-      co_await submitGadgetVariantGroup(*gadgetSelections_);
+      co_await gadget_->submitGadgetVariantGroup(*gadget_->gadgetSelections());
     }
     co_return;
   }
   if (validationError()) co_return;
   const QPointer<ProductAddScreen> self(this);
-  saving_ = true;
-  submitError_.reset();
+  draft_.saving = true;
+  draft_.submitError.reset();
   rebuild();
   SavingGuard guard(self, [this] {
-    saving_ = false;
+    draft_.saving = false;
     rebuild();
   });
   ProviderContainer &container = container_;
@@ -143,7 +76,7 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
     const std::shared_ptr<ProductActionsController> actions = container.read(productActionsControllerProvider);
     const ProductsResult<ProductCreateOutcome> result = co_await actions->createWithOfflineFallback(input, allowDuplicate);
     if (!self) co_return;
-    saving_ = false;
+    draft_.saving = false;
     rebuild();
     if (result.isOk()) {
       const ProductCreateOutcome &outcome = result.value();
@@ -166,7 +99,7 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
         if (!error.existingProductId().isEmpty()) {
           adopt().resolve(error.existingProductId());
         } else {
-          showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); });
+          draft_.showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); }, bengali());
           rebuild();
         }
         co_return;
@@ -174,20 +107,20 @@ QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
       co_await handleDuplicate(error);
       co_return;
     }
-    showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); });
+    draft_.showSubmitError([error](bool bengali) { return describeProductCreateError(error, bengali); }, bengali());
     rebuild();
   } catch (const std::exception &thrown) {
     if (!self) co_return;
-    showSubmitError([what = QString::fromUtf8(thrown.what())](bool bengali) {
+    draft_.showSubmitError([what = QString::fromUtf8(thrown.what())](bool bengali) {
       return trEnBn(bengali, QStringLiteral("Could not save the product: "), QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: ")) + what;
-    });
+    }, bengali());
     rebuild();
   } catch (...) {
     if (!self) co_return;
-    showSubmitError([](bool bengali) {
+    draft_.showSubmitError([](bool bengali) {
       return trEnBn(bengali, QStringLiteral("Could not save the product: unknown error"),
                     QStringLiteral("পণ্য সংরক্ষণ করা যায়নি: অজানা ত্রুটি"));
-    });
+    }, bengali());
     rebuild();
   }
 }

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_group_submit.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_gadget_pick_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_outcome.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -63,20 +64,20 @@ QString variantGroupFailureText(int created, const ProductsError &error, bool be
   return QString::number(created) + QStringLiteral(" added, the rest failed: ") + reason;
 }
 
-// --- The add-product screen's variant-group save ---------------------------------------------------------------
+// --- The add-product page's save of a picked product's variants ---------------------------------------------------------------
 
-VariantIdentityFields ProductAddScreen::variantIdentity(const std::optional<QString> &fallbackName) const {
-  return VariantIdentityFields::fromTyped(name_->text(), fallbackName.value_or(QString()), nameBn_->text(),
-                                          brand_->text(), manufacturer_->text(), sku_->text(), reorder_->text());
+VariantIdentityFields ProductAddGadgetPick::variantIdentity(const std::optional<QString> &fallbackName) const {
+  return VariantIdentityFields::fromTyped(fields_.name->text(), fallbackName.value_or(QString()), fields_.nameBn->text(),
+                                          fields_.brand->text(), fields_.manufacturer->text(), fields_.sku->text(), fields_.reorder->text());
 }
 
-QCoro::Task<void> ProductAddScreen::submitGadgetVariantGroup(QList<GadgetVariantSelection> selections) {
-  if (saving_ || !pickedGadgetId_) co_return;
+QCoro::Task<void> ProductAddGadgetPick::submitGadgetVariantGroup(QList<GadgetVariantSelection> selections) {
+  if (draft_.saving || !pickedGadgetId_) co_return;
   const VariantIdentityFields identity =
       variantIdentity(pickedGadgetHit_ ? std::optional<QString>(pickedGadgetHit_->name) : std::nullopt);
   GadgetVariantBase base;
   base.catalogProductId = *pickedGadgetId_;
-  base.catalogSource = mode_ == AddMode::mobile ? QStringLiteral("mobile") : QStringLiteral("gadget");
+  base.catalogSource = draft_.mode == AddMode::mobile ? QStringLiteral("mobile") : QStringLiteral("gadget");
   base.name = identity.name;
   base.nameBn = identity.nameBn;
   base.brand = identity.brand;
@@ -88,8 +89,8 @@ QCoro::Task<void> ProductAddScreen::submitGadgetVariantGroup(QList<GadgetVariant
   co_await runVariantGroup(std::move(inputs));
 }
 
-QCoro::Task<void> ProductAddScreen::submitLaptopVariantGroup(QList<LaptopVariantSelection> selections) {
-  if (saving_ || !pickedLaptopId_) co_return;
+QCoro::Task<void> ProductAddGadgetPick::submitLaptopVariantGroup(QList<LaptopVariantSelection> selections) {
+  if (draft_.saving || !pickedLaptopId_) co_return;
   const VariantIdentityFields identity =
       variantIdentity(pickedLaptopHit_ ? std::optional<QString>(pickedLaptopHit_->name) : std::nullopt);
   LaptopVariantBase base;
@@ -105,13 +106,13 @@ QCoro::Task<void> ProductAddScreen::submitLaptopVariantGroup(QList<LaptopVariant
   co_await runVariantGroup(std::move(inputs));
 }
 
-QCoro::Task<void> ProductAddScreen::runVariantGroup(QList<CreateProductInput> inputs) {
-  const QPointer<ProductAddScreen> self(this);
-  const bool bn = bengali();
-  saving_ = true;
-  submitError_.reset();
-  rebuild();
-  ProviderContainer &container = container_;
+QCoro::Task<void> ProductAddGadgetPick::runVariantGroup(QList<CreateProductInput> inputs) {
+  const QPointer<ProductAddGadgetPick> self(this);
+  const bool bn = context_.bengali();
+  draft_.saving = true;
+  draft_.submitError.reset();
+  context_.changed();
+  ProviderContainer &container = context_.container;
   const QList<CreateProductInput> rest = remainingVariantGroupInputs(inputs, groupProgress_);
   std::shared_ptr<ProductActionsController> controller = container.read(productActionsControllerProvider);
   std::function<bool()> stillShown = [self] { return !self.isNull(); };
@@ -119,15 +120,15 @@ QCoro::Task<void> ProductAddScreen::runVariantGroup(QList<CreateProductInput> in
   if (!self) co_return;
   groupProgress_ = advanceVariantGroup(groupProgress_, rest, result);
   if (result.created > 0) container.invalidate(inventoryProvider);
-  saving_ = false;
+  draft_.saving = false;
   if (result.error) {
-    submitError_ = variantGroupFailureText(groupProgress_.created, *result.error, bn);
-    rebuild();
+    draft_.submitError = variantGroupFailureText(groupProgress_.created, *result.error, bn);
+    context_.changed();
     co_return;
   }
-  rebuild();
-  AppSnackBarMessenger::of(this).show(ViraroziColors::of(this), variantGroupAddedText(groupProgress_.created, bn));
-  if (groupProgress_.firstId) adopt().resolve(*groupProgress_.firstId);
+  context_.changed();
+  AppSnackBarMessenger::of(context_.page).show(ViraroziColors::of(context_.page), variantGroupAddedText(groupProgress_.created, bn));
+  if (groupProgress_.firstId) adopted_(*groupProgress_.firstId);
 }
 
 }  // namespace tavro
