@@ -16,8 +16,8 @@
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 namespace tavro::expenses_bench {

@@ -13,9 +13,9 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/globe_geometry.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe_p.h"
+#include "tavrolinde_mobile/src/util/alpha2_numeric.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

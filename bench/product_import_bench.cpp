@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
+#include "tavrolinde_mobile/src/state/product_import_readers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // 5,000-row workbook refused for its row count under 500 ms while only 101 rows keep their cells.
 #include "bench/bench_stats.h"
 #include "bench/bench_workbook.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+#include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 
 #include <QElapsedTimer>

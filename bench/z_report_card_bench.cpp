@@ -13,7 +13,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_card_p.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

@@ -1,8 +1,8 @@
 // The pieces the refund and void pages are built from: the void window, the refund line displays and the
 // money of part of a line, one line's entry row as the user types, the reason chips and the PIN field.
+#include "tavrolinde_mobile/src/pos/void_window.h"
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_widgets_p.h"
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
 
 #include "tests/support/fake_clock.h"
 

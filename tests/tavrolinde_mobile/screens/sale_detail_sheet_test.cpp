@@ -3,10 +3,10 @@
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
+#include "tavrolinde_mobile/src/pos/void_window.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"

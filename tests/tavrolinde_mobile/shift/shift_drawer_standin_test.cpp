@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/net/z_report_client.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"

@@ -5,9 +5,9 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_row.h"
-#include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/compliance_export.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

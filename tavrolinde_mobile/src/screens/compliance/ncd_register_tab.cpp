@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/compliance_export.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -53,8 +54,6 @@ QPushButton *pickTile(const QString &key, const QString &text, bool chosen, QWid
 }  // namespace ncd_register_tab_detail
 
 namespace nrt = ncd_register_tab_detail;
-
-QString ncdQuarterText(NcdQuarter quarter) { return QStringLiteral("Q%1").arg(int(quarter) + 1); }
 
 ColorToken ncdClassTone(NcdClassValue value) {
   switch (value) {

@@ -13,8 +13,6 @@
 
 namespace tavro {
 
-// "Q1" to "Q4".
-QString ncdQuarterText(NcdQuarter quarter);
 // Danger for A, warning for B, info for C.
 ColorToken ncdClassTone(NcdClassValue value);
 

@@ -2,12 +2,12 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
+#include "tavrolinde_mobile/src/pos/suffix_warning.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/product_edit_values.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/pack_price_edit.h"
+#include "tavrolinde_mobile/src/pos/pack_price_edit.h"
 
 #include <QPointer>
 #include <QString>

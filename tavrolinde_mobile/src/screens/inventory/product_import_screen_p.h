@@ -5,8 +5,8 @@
 // tells the file's rows and errors again in it, where the page was scrolled, nothing read or sent again.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+#include "tavrolinde_mobile/src/state/product_import_readers.h"
+#include "tavrolinde_mobile/src/state/product_import_rows.h"
 
 #include <QMap>
 #include <QPointer>

@@ -10,8 +10,8 @@
 // the serials keep their focus and undo, and the form stays where it was scrolled.
 #pragma once
 
+#include "tavrolinde_mobile/src/pos/suffix_warning.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/utils/serialized_unit_fields.h"

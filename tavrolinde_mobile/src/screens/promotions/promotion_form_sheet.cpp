@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

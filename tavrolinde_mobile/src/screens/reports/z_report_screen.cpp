@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_card_p.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"

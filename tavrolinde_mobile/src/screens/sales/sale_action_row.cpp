@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_action_row_p.h"
 
+#include "tavrolinde_mobile/src/pos/void_window.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

@@ -1,11 +1,11 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
 
+#include "tavrolinde_mobile/src/pos/void_window.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

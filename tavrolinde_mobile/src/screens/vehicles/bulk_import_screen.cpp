@@ -2,10 +2,10 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 #include "tavrolinde_mobile/src/state/vehicle_bulk_import.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/compliance/audit_row.h"
-#include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
+#include "tavrolinde_mobile/src/state/compliance_export.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tests/support/await_task.h"
 

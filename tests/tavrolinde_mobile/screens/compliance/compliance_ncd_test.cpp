@@ -3,8 +3,8 @@
 // a link planted at its name.
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
+#include "tavrolinde_mobile/src/state/compliance_export.h"
 #include "tests/support/await_task.h"
 #include "tests/support/pdf_reader.h"
 

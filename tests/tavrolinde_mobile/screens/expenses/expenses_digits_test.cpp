@@ -2,7 +2,7 @@
 // the English report and the CSV keep ASCII digits.
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // dialog and the notices).
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/rfc4180_reader.h"

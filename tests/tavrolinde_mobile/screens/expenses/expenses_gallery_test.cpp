@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tests/support/pdf_reader.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/pdf_reader.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
+#include "tavrolinde_mobile/src/state/product_import_readers.h"
 #include "tavrolinde_mobile/src/state/product_import_template.h"
 #include "tests/support/xlsx_fixture.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"

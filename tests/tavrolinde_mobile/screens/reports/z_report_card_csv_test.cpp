@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
 #include "tavrolinde_mobile/src/screens/reports/z_report_card_p.h"
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 

@@ -1,8 +1,8 @@
 // The identity rules of the serialized stock-in as plain functions: normalising, de-duplication, IMEI
 // shape and check digit, suffix warnings against a real product_units table, and the unit field payload.
 #include "tavrolinde_mobile/src/pos/price_policy.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
+#include "tavrolinde_mobile/src/pos/suffix_warning.h"
+#include "tavrolinde_mobile/src/pos/unit_field_payload.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"

@@ -1,7 +1,7 @@
 // The buyback form's text rules and its draft: amounts, device codes, the catalogue filter, the seller record,
 // the age line, the draft's JSON and its store over a real encrypted store in a temporary folder.
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_draft.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
+#include "tavrolinde_mobile/src/state/trade_in_intake_draft.h"
 
 #include "platform/secure_store.h"
 

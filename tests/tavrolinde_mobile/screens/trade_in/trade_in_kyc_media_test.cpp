@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen_p.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 #include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"

@@ -1,11 +1,11 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/country_names.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/storefront_analytics.h"
+#include "tavrolinde_mobile/src/util/alpha2_numeric.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_consent_video_slot_p.h"
 
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_form_texts_p.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/strings.h"

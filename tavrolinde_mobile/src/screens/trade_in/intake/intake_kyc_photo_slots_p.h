@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 
 #include <QList>
 #include <QString>

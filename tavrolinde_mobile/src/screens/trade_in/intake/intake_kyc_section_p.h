@@ -7,7 +7,7 @@
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/kyc_handoff_values.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
 #include <QDate>

@@ -7,9 +7,9 @@
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/hardware/pdf/buyback_voucher.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_draft.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_intake_draft.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 
 #include <QDate>
 #include <QDateTime>

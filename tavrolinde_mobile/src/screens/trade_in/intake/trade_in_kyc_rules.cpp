@@ -66,10 +66,6 @@ bool phoneStillVerified(const QString &fieldText, const std::optional<QString> &
   return now && *now == *verifiedMsisdn && phoneVerifiedFresh(verifiedAt, nowSeconds);
 }
 
-QString consentVideoExtension(const QString &contentType) {
-  return contentType == QLatin1String("video/webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
-}
-
 QString captureExtension(const QString &contentType) {
   const qsizetype slash = contentType.lastIndexOf(QLatin1Char('/'));
   return slash < 0 ? contentType : contentType.mid(slash + 1);

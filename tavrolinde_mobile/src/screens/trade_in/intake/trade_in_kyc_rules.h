@@ -12,8 +12,6 @@ namespace tavro::trade_in {
 
 inline const QStringList kIdTypes{"nid", "passport", "driving_license", "birth_cert"};
 inline const QStringList kNomineeRelations{"spouse", "parent", "child", "sibling", "friend", "other"};
-// The identity photo slots, in their order on the form.
-inline const QStringList kKycPhotoKinds{"seller_id_front", "seller_id_back", "nominee_id_front", "nominee_id_back", "seller_selfie"};
 inline constexpr int kMaxDevicePhotos = 8;
 // A verification counts for a day.
 inline constexpr qint64 kPhoneVerifiedFreshSeconds = 86400;
@@ -40,8 +38,6 @@ bool phoneVerifiedFresh(const std::optional<qint64> &verifiedAt, qint64 nowSecon
 bool phoneStillVerified(const QString &fieldText, const std::optional<QString> &verifiedMsisdn,
                         const std::optional<qint64> &verifiedAt, qint64 nowSeconds);
 
-// "webm" for exactly "video/webm", else "mp4".
-QString consentVideoExtension(const QString &contentType);
 // The part after the last "/" (the whole text without one): the file-name extension of a phone capture.
 QString captureExtension(const QString &contentType);
 

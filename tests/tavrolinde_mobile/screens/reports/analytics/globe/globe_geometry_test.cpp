@@ -1,7 +1,7 @@
 // The globe's outlines, projection and hit test as pure tables, and the real outline asset from the
 // resources.
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/globe_geometry.h"
+#include "tavrolinde_mobile/src/util/alpha2_numeric.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-// What the compliance screens hand out: the NCD register's print texts and rows, the Dhaka time of the
+// What the compliance screens hand out: the NCD register's quarter name, print texts and rows, the Dhaka time of the
 // print, and the CSV files of the register and the audits.
 //
 // A CSV is saved where the person keeps files: "Tavrolinde" in their documents folder, under a name no
@@ -14,6 +14,9 @@
 #include <QtGlobal>
 
 namespace tavro {
+
+// "Q1" to "Q4".
+QString ncdQuarterText(NcdQuarter quarter);
 
 // "—" below 1; else the Dhaka wall clock (UTC+6 without zone data), "yMMMd" and the locale's "jm", in "bn"
 // or "en".

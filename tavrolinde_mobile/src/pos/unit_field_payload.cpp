@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
+#include "tavrolinde_mobile/src/pos/unit_field_payload.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
 

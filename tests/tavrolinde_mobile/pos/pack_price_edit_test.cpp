@@ -1,6 +1,6 @@
 // The pack and price model alone: what a stored pack seeds, how a typed pack re-derives the price of one
 // piece, and which of pack size, selling price and hierarchy a save then sends.
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/pack_price_edit.h"
+#include "tavrolinde_mobile/src/pos/pack_price_edit.h"
 
 #include "tavrolinde_shared/src/utils/uom.h"
 

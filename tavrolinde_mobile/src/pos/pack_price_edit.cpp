@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_edit/pack_price_edit.h"
+#include "tavrolinde_mobile/src/pos/pack_price_edit.h"
 
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_shared/src/utils/text.h"

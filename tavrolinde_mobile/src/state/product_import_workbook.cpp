@@ -1,6 +1,6 @@
 // The XLSX side of the product import: the first sheet read by the shared table reader, then checked as a
 // product table.
-#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
+#include "tavrolinde_mobile/src/state/product_import_readers.h"
 
 namespace tavro::product_import {
 

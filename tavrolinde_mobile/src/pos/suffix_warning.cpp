@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
+#include "tavrolinde_mobile/src/pos/suffix_warning.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+#include "tavrolinde_mobile/src/state/product_import_rows.h"
 
 #include <gtest/gtest.h>
 

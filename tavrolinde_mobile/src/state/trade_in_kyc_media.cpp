@@ -1,7 +1,6 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_media.h"
+#include "tavrolinde_mobile/src/state/trade_in_kyc_media.h"
 
 #include "tavrolinde_mobile/src/net/trade_in_media_item.h"
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
 #include "tavrolinde_mobile/src/state/media_queues.h"
 
 #include <QCryptographicHash>
@@ -13,6 +12,14 @@
 #include <exception>
 
 namespace tavro {
+
+namespace trade_in {
+
+QString consentVideoExtension(const QString &contentType) {
+  return contentType == QLatin1String("video/webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+}
+
+}  // namespace trade_in
 
 void KycPhotos::set(const QString &kind, CapturedPhoto photo) {
   for (auto &[existing, held] : entries_) {

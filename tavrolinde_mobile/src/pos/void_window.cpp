@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/void_window.h"
+#include "tavrolinde_mobile/src/pos/void_window.h"
 
 namespace tavro {
 

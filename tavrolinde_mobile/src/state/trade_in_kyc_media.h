@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -18,6 +19,16 @@
 #include <utility>
 
 namespace tavro {
+
+namespace trade_in {
+
+// The identity photo kinds, in their order on the form; the only photos queued as identity media.
+inline const QStringList kKycPhotoKinds{"seller_id_front", "seller_id_back", "nominee_id_front", "nominee_id_back", "seller_selfie"};
+
+// "webm" for exactly "video/webm", else "mp4".
+QString consentVideoExtension(const QString &contentType);
+
+}  // namespace trade_in
 
 class TradeInMediaQueue;
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
+#include "tavrolinde_mobile/src/util/alpha2_numeric.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 // Reading vehicle import files: the header's required columns (exact, case-sensitive, trimmed of spaces and
 // a byte-order mark), the product-or-make rule of every non-blank row, the 100-row cap, the file kinds, and
 // what the rows send once coerced.
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+#include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tests/support/xlsx_fixture.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_draft.h"
+#include "tavrolinde_mobile/src/state/trade_in_intake_draft.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+#include "tavrolinde_mobile/src/state/product_import_rows.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/uom.h"

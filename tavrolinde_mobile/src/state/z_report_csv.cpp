@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
+#include "tavrolinde_mobile/src/state/z_report_csv.h"
 
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/csv.h"

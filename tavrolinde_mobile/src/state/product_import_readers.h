@@ -5,7 +5,7 @@
 // for a page that tells its error again when its language is switched.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+#include "tavrolinde_mobile/src/state/product_import_rows.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 
 #include <QByteArray>

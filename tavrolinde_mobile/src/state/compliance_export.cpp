@@ -1,6 +1,5 @@
-#include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
+#include "tavrolinde_mobile/src/state/compliance_export.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
 #include "tavrolinde_mobile/src/state/exports.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 
@@ -13,6 +12,8 @@
 #include <QTimeZone>
 
 namespace tavro {
+
+QString ncdQuarterText(NcdQuarter quarter) { return QStringLiteral("Q%1").arg(int(quarter) + 1); }
 
 QString dhakaDateTimeLabel(qint64 epochMs, bool bengali) {
   if (epochMs < 1) return QStringLiteral("—");

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+#include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tavrolinde_shared/src/utils/text.h"

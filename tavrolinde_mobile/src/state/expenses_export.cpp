@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/state/expenses_export.h"
 
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_mobile/src/util/csv.h"
