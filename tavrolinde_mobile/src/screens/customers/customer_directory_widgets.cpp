@@ -74,7 +74,7 @@ QWidget *profileRow(const QString &key, const QString &icon, const QString &labe
 
 }  // namespace customer_directory_detail
 
-namespace cdd = customer_directory_detail;
+namespace cdird = customer_directory_detail;
 
 QString customersLocalizedInt(qint64 value, bool bn) {
   const QString text = QString::number(value);
@@ -119,13 +119,13 @@ CustomerKpiStat::CustomerKpiStat(const QString &key, const QString &label, const
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(6);
-  column->addWidget(cdd::iconSquare(icon, tone.value_or(ColorToken::accent), cdd::subtleOf(tone), 32, this), 0, Qt::AlignLeft);
-  value_ = cdd::plainLabel(QString(), kitTextTheme().headlineSmall, ColorToken::fg, this, QFont::Bold);
+  column->addWidget(cdird::iconSquare(icon, tone.value_or(ColorToken::accent), cdird::subtleOf(tone), 32, this), 0, Qt::AlignLeft);
+  value_ = cdird::plainLabel(QString(), kitTextTheme().headlineSmall, ColorToken::fg, this, QFont::Bold);
   value_->setObjectName(key + QStringLiteral("-value"));
   column->addWidget(value_);
   placeholder_ = new Skeleton(44, 18, 4, this);
   column->addWidget(placeholder_, 0, Qt::AlignLeft);
-  QLabel *caption = cdd::plainLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  QLabel *caption = cdird::plainLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   caption->setWordWrap(true);
   caption->setMaximumHeight(2 * caption->fontMetrics().lineSpacing() + 2);
   column->addWidget(caption);
@@ -161,7 +161,7 @@ CustomerCard::CustomerCard(const Customer &customer, std::function<void()> onOpe
   square->setFixedSize(44, 44);
   auto *squareLayout = new QVBoxLayout(square);
   squareLayout->setContentsMargins(0, 0, 0, 0);
-  QLabel *avatar = cdd::plainLabel(customerInitial(customer, bn), kitTextTheme().titleMedium, ColorToken::accent, square,
+  QLabel *avatar = cdird::plainLabel(customerInitial(customer, bn), kitTextTheme().titleMedium, ColorToken::accent, square,
                                    QFont::DemiBold);
   avatar->setObjectName(QStringLiteral("customer-avatar-") + customer.id);
   avatar->setAlignment(Qt::AlignCenter);
@@ -183,12 +183,12 @@ CustomerCard::CustomerCard(const Customer &customer, std::function<void()> onOpe
 
   auto *limit = new QVBoxLayout;
   limit->setSpacing(2);
-  QLabel *amount = cdd::plainLabel(customersMoney(customer.onAccountLimitMinor, bn), kitTextTheme().titleSmall,
+  QLabel *amount = cdird::plainLabel(customersMoney(customer.onAccountLimitMinor, bn), kitTextTheme().titleSmall,
                                    ColorToken::fg, this, QFont::DemiBold);
   amount->setObjectName(QStringLiteral("customer-limit-") + customer.id);
   amount->setAlignment(Qt::AlignRight);
   limit->addWidget(amount);
-  QLabel *caption = cdd::plainLabel(trEnBn(bn, QStringLiteral("On-account limit"), QStringLiteral("বাকির সীমা")),
+  QLabel *caption = cdird::plainLabel(trEnBn(bn, QStringLiteral("On-account limit"), QStringLiteral("বাকির সীমা")),
                                     kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   caption->setAlignment(Qt::AlignRight);
   limit->addWidget(caption);
@@ -229,11 +229,11 @@ QWidget *customerProfileSheet(const Customer &customer, std::function<void()> on
   head->setSpacing(12);
   auto *names = new QVBoxLayout;
   names->setSpacing(2);
-  QLabel *name = cdd::plainLabel(customer.displayName(bn), kitTextTheme().titleLarge, ColorToken::fg, sheet, QFont::DemiBold);
+  QLabel *name = cdird::plainLabel(customer.displayName(bn), kitTextTheme().titleLarge, ColorToken::fg, sheet, QFont::DemiBold);
   name->setObjectName(QStringLiteral("customer-profile-name"));
   name->setWordWrap(true);
   names->addWidget(name);
-  names->addWidget(cdd::plainLabel(customer.phone, kitTextTheme().bodyMedium, ColorToken::fgMuted, sheet));
+  names->addWidget(cdird::plainLabel(customer.phone, kitTextTheme().bodyMedium, ColorToken::fgMuted, sheet));
   head->addLayout(names, 1);
   auto *badge = new TokenPill(sheet);
   badge->setObjectName(QStringLiteral("customer-profile-status"));
@@ -261,21 +261,21 @@ QWidget *customerProfileSheet(const Customer &customer, std::function<void()> on
 
   const qint64 due = customerDueMinor(customer);
   const bool overLimit = customer.onAccountLimitMinor > 0 && due > customer.onAccountLimitMinor;
-  column->addWidget(cdd::profileRow(QStringLiteral("customer-profile-balance"), QStringLiteral("cash-coin"),
+  column->addWidget(cdird::profileRow(QStringLiteral("customer-profile-balance"), QStringLiteral("cash-coin"),
                                     trEnBn(bn, QStringLiteral("On-account balance"), QStringLiteral("বাকির পরিমাণ")),
                                     customersMoney(due, bn), overLimit ? ColorToken::danger : ColorToken::fg, sheet));
-  column->addWidget(cdd::profileRow(QStringLiteral("customer-profile-limit"), QStringLiteral("credit-card"),
+  column->addWidget(cdird::profileRow(QStringLiteral("customer-profile-limit"), QStringLiteral("credit-card"),
                                     trEnBn(bn, QStringLiteral("On-account limit"), QStringLiteral("বাকির সীমা")),
                                     customersMoney(customer.onAccountLimitMinor, bn), ColorToken::fg, sheet));
   const QString address = customer.address.value_or(QString());
-  column->addWidget(cdd::profileRow(
+  column->addWidget(cdird::profileRow(
       QStringLiteral("customer-profile-address"), QStringLiteral("geo-alt"), trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")),
       address.isEmpty() ? trEnBn(bn, QStringLiteral("No address on file"), QStringLiteral("কোনো ঠিকানা নেই")) : address,
       address.isEmpty() ? ColorToken::fgMuted : ColorToken::fg, sheet));
   DhakaDateOptions since;
   since.locale = QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"));
   since.pattern = QStringLiteral("yMMMd");
-  column->addWidget(cdd::profileRow(QStringLiteral("customer-profile-since"), QStringLiteral("calendar-date"),
+  column->addWidget(cdird::profileRow(QStringLiteral("customer-profile-since"), QStringLiteral("calendar-date"),
                                     trEnBn(bn, QStringLiteral("Customer since"), QStringLiteral("গ্রাহক হয়েছেন")),
                                     formatDhakaDate(customer.createdAt, since), ColorToken::fg, sheet));
   column->addStretch(1);

@@ -81,7 +81,7 @@ QToolButton *barButton(const char *key, const QString &icon, const QString &tip,
 
 }  // namespace customers_screen_detail
 
-namespace csd = customers_screen_detail;
+namespace custd = customers_screen_detail;
 
 QString customerLocation(const QString &id) {
   return QStringLiteral("/home/customers/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
@@ -125,10 +125,10 @@ void CustomersScreen::build(bool bn) {
   statusPill_ = new StatusPill(ConnectionStatus::cached, this);
   statusPill_->setObjectName(QStringLiteral("customers-status-pill"));
   statusPill_->setVisible(false);
-  QToolButton *dueBook = csd::barButton("customers-due-book-action", QStringLiteral("wallet2"),
+  QToolButton *dueBook = custd::barButton("customers-due-book-action", QStringLiteral("wallet2"),
                                         trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), this);
   connect(dueBook, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/customers/due-book")); });
-  searchToggle_ = csd::barButton("customers-search-toggle", QStringLiteral("search"),
+  searchToggle_ = custd::barButton("customers-search-toggle", QStringLiteral("search"),
                                  trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
   outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")), QString(),
@@ -227,7 +227,7 @@ void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
     statusPill_->setStatus(snapshot.isCached ? ConnectionStatus::cached : ConnectionStatus::mock);
     statusPill_->setVisible(snapshot.isCached || snapshot.isMock);
     const qsizetype count = snapshot.customers.size();
-    totalStat_->setValue(customersLocalizedInt(count, bn) + (count >= csd::kPageLimit ? QStringLiteral("+") : QString()), false);
+    totalStat_->setValue(customersLocalizedInt(count, bn) + (count >= custd::kPageLimit ? QStringLiteral("+") : QString()), false);
     anonymousStat_->setValue(zero, false);
   } else {
     statusPill_->setVisible(false);
@@ -249,7 +249,7 @@ void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
     error->setMinimumHeight(panelHeight);
     column->addWidget(error);
   } else if (!loaded) {
-    column->addWidget(csd::loadingCards(holder));
+    column->addWidget(custd::loadingCards(holder));
   } else if (value.value().customers.isEmpty()) {
     EmptyState::Setup setup;
     if (!searchText_.isEmpty()) {

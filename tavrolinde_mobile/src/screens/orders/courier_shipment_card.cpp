@@ -68,7 +68,7 @@ int stepOf(ShipmentStatus status) {
 
 }  // namespace courier_card_detail
 
-namespace ccd = courier_card_detail;
+namespace courd = courier_card_detail;
 
 QString courierProviderLabel(const QString &provider, bool bengali) {
   if (provider == QLatin1String("stub")) return trEnBn(bengali, QStringLiteral("Test courier"), QStringLiteral("টেস্ট কুরিয়ার"));
@@ -112,7 +112,7 @@ QStringList offeredCouriers(const std::optional<QList<CourierProviderInfo>> &pro
 }
 
 CourierTimeline::CourierTimeline(ShipmentStatus status, bool bengali, QWidget *parent)
-    : QWidget(parent), current_(ccd::stepOf(status)) {
+    : QWidget(parent), current_(courd::stepOf(status)) {
   setObjectName(QStringLiteral("courier-timeline"));
   labels_ = {trEnBn(bengali, QStringLiteral("Booked"), QStringLiteral("বুক")), trEnBn(bengali, QStringLiteral("Picked"), QStringLiteral("সংগ্রহ")),
              trEnBn(bengali, QStringLiteral("Transit"), QStringLiteral("পথে")),
@@ -128,7 +128,7 @@ QSize CourierTimeline::sizeHint() const {
   const QFontMetrics metrics(bold);
   int widest = 0;
   for (const QString &label : labels_) widest = std::max(widest, metrics.horizontalAdvance(label));
-  return QSize(4 * (widest + 12), ccd::kDot + 6 + metrics.height() + 2);
+  return QSize(4 * (widest + 12), courd::kDot + 6 + metrics.height() + 2);
 }
 
 void CourierTimeline::paintEvent(QPaintEvent *) {
@@ -136,17 +136,17 @@ void CourierTimeline::paintEvent(QPaintEvent *) {
   painter.setRenderHint(QPainter::Antialiasing);
   const ViraroziColors &colors = ViraroziColors::of(this);
   const qreal slot = width() / 4.0;
-  const qreal centreY = ccd::kDot / 2.0 + 1;
+  const qreal centreY = courd::kDot / 2.0 + 1;
   for (int i = 0; i < 3; ++i) {
     const QColor line = colors.get(i + 1 <= current_ ? ColorToken::accent : ColorToken::border);
-    painter.fillRect(QRectF(slot * i + slot / 2 + ccd::kDot / 2.0 + 2, centreY - 1, slot - ccd::kDot - 4, 2), line);
+    painter.fillRect(QRectF(slot * i + slot / 2 + courd::kDot / 2.0 + 2, centreY - 1, slot - courd::kDot - 4, 2), line);
   }
   for (int i = 0; i < 4; ++i) {
     const bool reached = i <= current_;
     const QPointF centre(slot * i + slot / 2, centreY);
     painter.setPen(QPen(colors.get(reached ? ColorToken::accent : ColorToken::border), 1.5));
     painter.setBrush(colors.get(reached ? ColorToken::accent : ColorToken::surfaceSunken));
-    painter.drawEllipse(centre, ccd::kDot / 2.0, ccd::kDot / 2.0);
+    painter.drawEllipse(centre, courd::kDot / 2.0, courd::kDot / 2.0);
     if (i < current_) {
       // A check mark on the steps already passed.
       painter.setPen(QPen(colors.get(ColorToken::accentFg), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -161,7 +161,7 @@ void CourierTimeline::paintEvent(QPaintEvent *) {
     labelFont.setWeight(i == current_ ? QFont::DemiBold : QFont::Medium);
     painter.setFont(labelFont);
     painter.setPen(colors.get(reached ? ColorToken::fg : ColorToken::fgMuted));
-    painter.drawText(QRectF(slot * i, ccd::kDot + 6, slot, height() - ccd::kDot - 6), Qt::AlignHCenter | Qt::AlignTop, labels_[i]);
+    painter.drawText(QRectF(slot * i, courd::kDot + 6, slot, height() - courd::kDot - 6), Qt::AlignHCenter | Qt::AlignTop, labels_[i]);
   }
 }
 
@@ -224,7 +224,7 @@ void CourierShipmentCard::rebuild() {
     }
   } else if (shipments.hasError()) {
     auto *row = new QHBoxLayout;
-    QLabel *text = rxLabel(ccd::failureText(shipments.error()), kitTextTheme().bodySmall, ColorToken::danger, fresh);
+    QLabel *text = rxLabel(courd::failureText(shipments.error()), kitTextTheme().bodySmall, ColorToken::danger, fresh);
     text->setObjectName(QStringLiteral("courier-error"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -263,7 +263,7 @@ QWidget *CourierShipmentCard::shipmentView(const Shipment &shipment, QWidget *pa
   auto *chip = new TokenPill(view);
   chip->setObjectName(QStringLiteral("courier-status-chip"));
   chip->setText(shipmentStatusLabel(shipment.status, bn));
-  chip->setLook(ccd::chipLook(shipment.status));
+  chip->setLook(courd::chipLook(shipment.status));
   QFont chipFont = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
   chip->setFont(chipFont);
   top->addWidget(chip);
@@ -308,7 +308,7 @@ QWidget *CourierShipmentCard::shipmentView(const Shipment &shipment, QWidget *pa
     inside->addWidget(spinner, 0, Qt::AlignVCenter);
     inside->addStretch(1);
   }
-  refresh->setEnabled(!busy_ && ccd::refreshable(shipment.status));
+  refresh->setEnabled(!busy_ && courd::refreshable(shipment.status));
   connect(refresh, &QPushButton::clicked, this, [this, id = shipment.id] { fireAndForget(this->refresh(id), QStringLiteral("courier-refresh")); });
   actions->addWidget(refresh);
   column->addLayout(actions);

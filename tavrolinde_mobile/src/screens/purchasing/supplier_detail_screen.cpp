@@ -78,7 +78,7 @@ QString orDash(const std::optional<QString> &value) { return value && !value->is
 
 }  // namespace supplier_detail_detail
 
-namespace sdd = supplier_detail_detail;
+namespace spd = supplier_detail_detail;
 
 SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
@@ -160,7 +160,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
 
   // 1. Heading.
   QVBoxLayout *headingColumn = nullptr;
-  TonePanel *heading = sdd::card(QStringLiteral("supplier-detail-heading"), content, headingColumn);
+  TonePanel *heading = spd::card(QStringLiteral("supplier-detail-heading"), content, headingColumn);
   auto *headingRow = new QHBoxLayout;
   headingRow->setSpacing(12);
   auto *tile = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, heading);
@@ -189,7 +189,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
 
   // 2. Quick actions.
   QVBoxLayout *quickColumn = nullptr;
-  TonePanel *quick = sdd::card(QStringLiteral("supplier-quick-actions"), content, quickColumn);
+  TonePanel *quick = spd::card(QStringLiteral("supplier-quick-actions"), content, quickColumn);
   quickColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Quick actions"), QStringLiteral("দ্রুত অ্যাকশন")), theme.titleSmall, ColorToken::fg, {}, quick, QFont::DemiBold));
   auto *quickRow = new QHBoxLayout;
   quickRow->setSpacing(8);
@@ -213,23 +213,23 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   if (supplier.ledger) {
     const SupplierLedgerDto &ledger = *supplier.ledger;
     QVBoxLayout *ledgerColumn = nullptr;
-    TonePanel *ledgerCard = sdd::card(QStringLiteral("supplier-ledger-card"), content, ledgerColumn);
+    TonePanel *ledgerCard = spd::card(QStringLiteral("supplier-ledger-card"), content, ledgerColumn);
     ledgerColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("AP ledger"), QStringLiteral("এপি লেজার")), theme.titleSmall, ColorToken::fg, {}, ledgerCard, QFont::DemiBold));
     const auto money = [bn](qint64 minor) { return paperMoney(minor, bn); };
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Opening balance"), QStringLiteral("প্রারম্ভিক ব্যালেন্স")), money(ledger.openingBalanceMinor), false,
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Opening balance"), QStringLiteral("প্রারম্ভিক ব্যালেন্স")), money(ledger.openingBalanceMinor), false,
                                            std::nullopt, QStringLiteral("supplier-ledger-opening"), ledgerCard));
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Invoiced"), QStringLiteral("চালান")), money(ledger.invoicedMinor), false, std::nullopt,
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Invoiced"), QStringLiteral("চালান")), money(ledger.invoicedMinor), false, std::nullopt,
                                            QStringLiteral("supplier-ledger-invoiced"), ledgerCard));
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Paid"), QStringLiteral("পরিশোধিত")), money(ledger.paidMinor), false, std::nullopt,
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Paid"), QStringLiteral("পরিশোধিত")), money(ledger.paidMinor), false, std::nullopt,
                                            QStringLiteral("supplier-ledger-paid"), ledgerCard));
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Returned ("), QStringLiteral("ফেরত (")) + QString::number(ledger.returnCount) + QLatin1Char(')'),
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Returned ("), QStringLiteral("ফেরত (")) + QString::number(ledger.returnCount) + QLatin1Char(')'),
                                            money(ledger.returnedValueMinor), false, std::nullopt, QStringLiteral("supplier-ledger-returned"), ledgerCard));
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Credited ("), QStringLiteral("ক্রেডিট (")) + QString::number(ledger.creditNoteCount) + QLatin1Char(')'),
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Credited ("), QStringLiteral("ক্রেডিট (")) + QString::number(ledger.creditNoteCount) + QLatin1Char(')'),
                                            money(ledger.creditedMinor), false, std::nullopt, QStringLiteral("supplier-ledger-credited"), ledgerCard));
     auto *divider = new QFrame(ledgerCard);
     divider->setFrameShape(QFrame::HLine);
     ledgerColumn->addWidget(divider);
-    ledgerColumn->addWidget(sdd::ledgerRow(trEnBn(bn, QStringLiteral("Balance due"), QStringLiteral("বকেয়া")), money(ledger.balanceDueMinor), true,
+    ledgerColumn->addWidget(spd::ledgerRow(trEnBn(bn, QStringLiteral("Balance due"), QStringLiteral("বকেয়া")), money(ledger.balanceDueMinor), true,
                                            ledger.balanceDueMinor > 0 ? ColorToken::danger : ColorToken::fg, QStringLiteral("supplier-ledger-balance"), ledgerCard));
     column->addWidget(ledgerCard);
   }
@@ -241,7 +241,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   // 5. Notes.
   if (supplier.notes && !supplier.notes->isEmpty()) {
     QVBoxLayout *notesColumn = nullptr;
-    TonePanel *notes = sdd::card(QStringLiteral("supplier-notes-card"), content, notesColumn);
+    TonePanel *notes = spd::card(QStringLiteral("supplier-notes-card"), content, notesColumn);
     notesColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Notes"), QStringLiteral("নোট")), theme.titleSmall, ColorToken::fg, {}, notes, QFont::DemiBold));
     notesColumn->addWidget(paperLabel(*supplier.notes, theme.bodyMedium, ColorToken::fg, QStringLiteral("supplier-notes-text"), notes));
     column->addWidget(notes);
@@ -255,16 +255,16 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
     created = formatDhakaDate(QDateTime::fromSecsSinceEpoch(supplier.createdAt, Qt::UTC), options);
   }
   const std::tuple<const char *, QString, QString, const char *> facts[] = {
-      {"phone", trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), sdd::orDash(supplier.phone), "supplier-fact-phone"},
-      {"envelope", trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), sdd::orDash(supplier.email), "supplier-fact-email"},
-      {"geo-alt", trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")), sdd::orDash(supplier.address), "supplier-fact-address"},
+      {"phone", trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), spd::orDash(supplier.phone), "supplier-fact-phone"},
+      {"envelope", trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), spd::orDash(supplier.email), "supplier-fact-email"},
+      {"geo-alt", trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")), spd::orDash(supplier.address), "supplier-fact-address"},
       {"calendar-event", trEnBn(bn, QStringLiteral("Payment terms"), QStringLiteral("পেমেন্ট শর্ত")),
        QString::number(supplier.paymentTermsDays) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), "supplier-fact-terms"},
       {"credit-card", trEnBn(bn, QStringLiteral("Credit limit"), QStringLiteral("ক্রেডিট সীমা")), paperMoney(supplier.creditLimitMinor, bn), "supplier-fact-credit"},
       {"clock-history", trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে")), created, "supplier-fact-created"},
   };
   for (const auto &[icon, label, value, key] : facts) {
-    column->addWidget(sdd::factRow(QString::fromLatin1(icon), label, value, QString::fromLatin1(key), content));
+    column->addWidget(spd::factRow(QString::fromLatin1(icon), label, value, QString::fromLatin1(key), content));
   }
 
   // 7–10. The documents.

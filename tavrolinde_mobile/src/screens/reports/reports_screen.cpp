@@ -43,7 +43,7 @@ constexpr ReportsRangeChip kReportsRangeChips[] = {{ReportsRange::today, "report
 
 }  // namespace reports_screen_detail
 
-namespace rsd = reports_screen_detail;
+namespace repd = reports_screen_detail;
 
 ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
@@ -61,10 +61,10 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
   refreshButton->setObjectName(QStringLiteral("reports-refresh"));
   refreshButton->setProperty("variant", QStringLiteral("icon"));
   refreshButton->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refreshButton));
-  refreshButton->setToolTip(rsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+  refreshButton->setToolTip(repd::tr(bn_, "Refresh", "রিফ্রেশ"));
   refresh_ = refreshButton;
   connect(refreshButton, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("reports.refresh")); });
-  header_ = new BusinessPageHeader(rsd::tr(bn_, "Reports", "প্রতিবেদন"), QString(),
+  header_ = new BusinessPageHeader(repd::tr(bn_, "Reports", "প্রতিবেদন"), QString(),
                                    {pill, refreshButton, new HelpAction(QStringLiteral("reports"), this)}, nullptr, this);
   outer->addWidget(header_);
 
@@ -75,9 +75,9 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
   auto *chips = new QHBoxLayout(chipRow);
   chips->setContentsMargins(16, 8, 16, 8);
   chips->setSpacing(8);
-  for (const rsd::ReportsRangeChip &entry : rsd::kReportsRangeChips) {
+  for (const repd::ReportsRangeChip &entry : repd::kReportsRangeChips) {
     const ReportsRange range = entry.range;
-    auto *chip = new FilterChip(rsd::tr(bn_, entry.en, entry.bn), range == range_, [this, range] { selectRange(range); }, chipRow);
+    auto *chip = new FilterChip(repd::tr(bn_, entry.en, entry.bn), range == range_, [this, range] { selectRange(range); }, chipRow);
     chip->setObjectName(QString::fromLatin1(entry.key));
     chips->addWidget(chip);
     chips_.append(chip);
@@ -118,10 +118,10 @@ ReportsScreen::ReportsScreen(ProviderContainer &container, Router *router, QWidg
     const bool bn = isBengaliContext(this);
     if (bn == bn_) return;
     bn_ = bn;
-    header_->titleLabel()->setText(rsd::tr(bn_, "Reports", "প্রতিবেদন"));
-    refresh_->setToolTip(rsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+    header_->titleLabel()->setText(repd::tr(bn_, "Reports", "প্রতিবেদন"));
+    refresh_->setToolTip(repd::tr(bn_, "Refresh", "রিফ্রেশ"));
     for (int i = 0; i < chips_.size(); ++i) {
-      chips_[i]->setText(rsd::tr(bn_, rsd::kReportsRangeChips[i].en, rsd::kReportsRangeChips[i].bn));
+      chips_[i]->setText(repd::tr(bn_, repd::kReportsRangeChips[i].en, repd::kReportsRangeChips[i].bn));
       chips_[i]->updateGeometry();
     }
     render();
@@ -190,9 +190,9 @@ QWidget *ReportsScreen::stateView(QWidget *parent) {
   } else if (!state_->hasValue()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("wifi-off");
-    setup.title = rsd::tr(bn_, "Retry", "আবার চেষ্টা");
-    setup.message = rsd::tr(bn_, "Network unreachable. Showing cached data.", "নেটওয়ার্ক নেই। ক্যাশড ডেটা দেখানো হচ্ছে।");
-    setup.actionLabel = rsd::tr(bn_, "Retry", "আবার চেষ্টা");
+    setup.title = repd::tr(bn_, "Retry", "আবার চেষ্টা");
+    setup.message = repd::tr(bn_, "Network unreachable. Showing cached data.", "নেটওয়ার্ক নেই। ক্যাশড ডেটা দেখানো হচ্ছে।");
+    setup.actionLabel = repd::tr(bn_, "Retry", "আবার চেষ্টা");
     setup.action = [this] { fireAndForget(refresh(), QStringLiteral("reports.retry")); };
     setup.tone = EmptyTone::danger;
     auto *failed = new EmptyState(setup, content);
@@ -201,8 +201,8 @@ QWidget *ReportsScreen::stateView(QWidget *parent) {
   } else if (state_->value().transactionCount == 0) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("bar-chart");
-    setup.title = rsd::tr(bn_, "No reports yet", "এখনো কোনো প্রতিবেদন নেই");
-    setup.message = rsd::tr(bn_, "Reports populate as sales accumulate.", "বিক্রি জমা হলে প্রতিবেদন দেখা যাবে।");
+    setup.title = repd::tr(bn_, "No reports yet", "এখনো কোনো প্রতিবেদন নেই");
+    setup.message = repd::tr(bn_, "Reports populate as sales accumulate.", "বিক্রি জমা হলে প্রতিবেদন দেখা যাবে।");
     auto *empty = new EmptyState(setup, content);
     empty->setObjectName(QStringLiteral("reports-empty"));
     column->addWidget(empty);
@@ -214,7 +214,7 @@ QWidget *ReportsScreen::stateView(QWidget *parent) {
     figures->addWidget(reportsKpiGrid(summary, bn_, content));
     if (summary.salesCapReached) {
       // The totals were added up over the first 2,000 sales only: say so rather than pass them as whole.
-      QLabel *note = reportsLabel(rsd::tr(bn_, "Showing the first 2,000 sales", "প্রথম ২,০০০টি বিক্রয় দেখানো হচ্ছে"),
+      QLabel *note = reportsLabel(repd::tr(bn_, "Showing the first 2,000 sales", "প্রথম ২,০০০টি বিক্রয় দেখানো হচ্ছে"),
                                   kitTextTheme().bodySmall, ColorToken::warningStrong, content, QFont::Medium);
       note->setObjectName(QStringLiteral("reports-sales-cap-note"));
       figures->addWidget(note);

@@ -102,7 +102,7 @@ QString rolesErrorText(const ErrorValue &error, bool bn) {
 
 }  // namespace roles_screen_detail
 
-namespace rsd = roles_screen_detail;
+namespace rolesd = roles_screen_detail;
 
 QString humanizeRoleName(const QString &name) {
   QString text = name;
@@ -208,7 +208,7 @@ void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
       column->addSpacing(32);
       column->addWidget(loadFailedBlock(QStringLiteral("roles-error"), bn,
                                         {trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি")),
-                                         rsd::rolesErrorText(failure, bn),
+                                         rolesd::rolesErrorText(failure, bn),
                                          [self] {
                                            if (self) self->container_.invalidate(rolesListProvider);
                                          },
@@ -243,7 +243,7 @@ QWidget *RolesScreen::cardsOf(const QList<RoleSummary> &roles, QWidget *parent) 
   column->setSpacing(8);
   const QPointer<RolesScreen> self(this);
   for (const RoleSummary &role : roles) {
-    column->addWidget(new rsd::RoleCard(
+    column->addWidget(new rolesd::RoleCard(
         role,
         [self, id = role.id] {
           if (self) self->push(roleLocation(id));

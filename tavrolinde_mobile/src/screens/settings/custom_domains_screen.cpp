@@ -104,7 +104,7 @@ QString verifiedElsewhereText(const QString &host, const std::optional<QString> 
 
 }  // namespace custom_domains_screen_detail
 
-namespace cdsd = custom_domains_screen_detail;
+namespace cdomd = custom_domains_screen_detail;
 
 CustomDomainExamples customDomainExamplesFor(BusinessVertical vertical) {
   QString noun;
@@ -133,13 +133,13 @@ QString normalizeCustomHost(const QString &typed) {
 
 std::optional<QString> validateCustomHost(const QString &host, const QString &canonicalSuffix, const CustomDomainExamples &examples,
                                           bool bn) {
-  if (host.isEmpty()) return cdsd::tr2(bn, "Enter a hostname.", "একটি হোস্টনেম লিখুন।");
+  if (host.isEmpty()) return cdomd::tr2(bn, "Enter a hostname.", "একটি হোস্টনেম লিখুন।");
   if (host.endsWith(canonicalSuffix)) {
-    return cdsd::tr2(bn, "That's your canonical URL — add a custom domain instead.", "এটি আপনার মূল URL — বরং একটি কাস্টম ডোমেইন যোগ করুন।");
+    return cdomd::tr2(bn, "That's your canonical URL — add a custom domain instead.", "এটি আপনার মূল URL — বরং একটি কাস্টম ডোমেইন যোগ করুন।");
   }
   if (host.contains(QLatin1Char('.'))) {
-    if (cdsd::hostnameRegExp().match(host).hasMatch()) return std::nullopt;
-    return cdsd::tr2(bn, "Use a valid hostname (letters, numbers, dots and hyphens only).", "বৈধ হোস্টনেম দিন (শুধু অক্ষর, সংখ্যা, ডট ও হাইফেন)।");
+    if (cdomd::hostnameRegExp().match(host).hasMatch()) return std::nullopt;
+    return cdomd::tr2(bn, "Use a valid hostname (letters, numbers, dots and hyphens only).", "বৈধ হোস্টনেম দিন (শুধু অক্ষর, সংখ্যা, ডট ও হাইফেন)।");
   }
   return bn ? QStringLiteral("কাস্টম ডোমেইনে অন্তত একটি ডট থাকতে হবে (যেমন ") + examples.hostname + QStringLiteral(")।")
             : QStringLiteral("A custom domain needs at least one dot (e.g. ") + examples.hostname + QStringLiteral(").");
@@ -148,7 +148,7 @@ std::optional<QString> validateCustomHost(const QString &host, const QString &ca
 QString customDomainExpiryNotice(qint64 expiresAt, const QDateTime &now, bool bn) {
   const QDateTime expiry = QDateTime::fromSecsSinceEpoch(expiresAt, Qt::UTC);
   if (expiry <= now) {
-    return cdsd::tr2(bn, "Not connected yet — will be removed shortly unless you finish the DNS setup.",
+    return cdomd::tr2(bn, "Not connected yet — will be removed shortly unless you finish the DNS setup.",
                      "এখনো সংযুক্ত হয়নি — DNS সম্পূর্ণ না করলে শীঘ্রই সরিয়ে ফেলা হবে।");
   }
   DhakaDateOptions options;
@@ -259,7 +259,7 @@ QWidget *CustomDomainsScreen::makeHeader() {
   back->setObjectName(QStringLiteral("domain-back"));
   back->setProperty("variant", QStringLiteral("icon"));
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
-  back->setToolTip(cdsd::tr2(bn_, "Back", "ফিরে যান"));
+  back->setToolTip(cdomd::tr2(bn_, "Back", "ফিরে যান"));
   back->setAccessibleName(back->toolTip());
   connect(back, &QToolButton::clicked, this, [this] { goBack(); });
   // What pulling the list down does on a phone, also on F5.
@@ -267,10 +267,10 @@ QWidget *CustomDomainsScreen::makeHeader() {
   reload->setObjectName(QStringLiteral("domain-refresh"));
   reload->setProperty("variant", QStringLiteral("icon"));
   reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
-  reload->setToolTip(cdsd::tr2(bn_, "Refresh", "রিফ্রেশ"));
+  reload->setToolTip(cdomd::tr2(bn_, "Refresh", "রিফ্রেশ"));
   reload->setAccessibleName(reload->toolTip());
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("custom_domains.refresh")); });
-  return new BusinessPageHeader(cdsd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"), QString(), {reload}, back, this);
+  return new BusinessPageHeader(cdomd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"), QString(), {reload}, back, this);
 }
 
 void CustomDomainsScreen::render() {
@@ -284,8 +284,8 @@ void CustomDomainsScreen::render() {
     return holder;
   };
   if (!allowed_) {
-    auto *denied = new EmptyState({QStringLiteral("shield-lock"), cdsd::tr2(bn_, "Not allowed", "অনুমতি নেই"),
-                                   cdsd::tr2(bn_, "Only an owner or admin can manage custom domains.",
+    auto *denied = new EmptyState({QStringLiteral("shield-lock"), cdomd::tr2(bn_, "Not allowed", "অনুমতি নেই"),
+                                   cdomd::tr2(bn_, "Only an owner or admin can manage custom domains.",
                                              "শুধু মালিক বা অ্যাডমিন কাস্টম ডোমেইন পরিচালনা করতে পারেন।"),
                                    std::nullopt, {}, EmptyTone::info},
                                   this);
@@ -294,9 +294,9 @@ void CustomDomainsScreen::render() {
     return;
   }
   if (loadFailed_) {
-    auto *failed = new EmptyState({QStringLiteral("cloud-slash"), cdsd::tr2(bn_, "Could not load domains", "ডোমেইন লোড করা যায়নি"),
-                                   cdsd::tr2(bn_, "Check your connection and try again.", "সংযোগ চেক করে আবার চেষ্টা করুন।"),
-                                   cdsd::tr2(bn_, "Retry", "আবার চেষ্টা"),
+    auto *failed = new EmptyState({QStringLiteral("cloud-slash"), cdomd::tr2(bn_, "Could not load domains", "ডোমেইন লোড করা যায়নি"),
+                                   cdomd::tr2(bn_, "Check your connection and try again.", "সংযোগ চেক করে আবার চেষ্টা করুন।"),
+                                   cdomd::tr2(bn_, "Retry", "আবার চেষ্টা"),
                                    [this] { fireAndForget(refresh(), QStringLiteral("custom_domains.refresh")); }, EmptyTone::danger},
                                   this);
     failed->setObjectName(QStringLiteral("domain-load-error"));
@@ -329,15 +329,15 @@ void CustomDomainsScreen::showPage(const QList<CustomHostname> &hosts) {
   rows->setContentsMargins(0, 0, 10, 12);
   rows->setSpacing(12);
   rows->addWidget(canonicalCard(list));
-  auto *header = new SectionHeader({cdsd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"),
-                                    cdsd::tr2(bn_, "Connect your own domain.", "আপনার নিজের ডোমেইন সংযোগ করুন।"), std::nullopt, {},
+  auto *header = new SectionHeader({cdomd::tr2(bn_, "Custom domains", "কাস্টম ডোমেইন"),
+                                    cdomd::tr2(bn_, "Connect your own domain.", "আপনার নিজের ডোমেইন সংযোগ করুন।"), std::nullopt, {},
                                     QMargins(0, 8, 0, 0)},
                                    list);
   header->setObjectName(QStringLiteral("domain-section-header"));
   rows->addWidget(header);
   const CustomDomainExamples examples = customDomainExamplesFor(vertical_);
   if (hosts.isEmpty()) {
-    auto *empty = new EmptyState({QStringLiteral("globe"), cdsd::tr2(bn_, "No custom domains yet", "কোনো কাস্টম ডোমেইন নেই"),
+    auto *empty = new EmptyState({QStringLiteral("globe"), cdomd::tr2(bn_, "No custom domains yet", "কোনো কাস্টম ডোমেইন নেই"),
                                   bn_ ? QStringLiteral("যেমন ") + examples.hostname + QStringLiteral(" যোগ করুন।")
                                       : QStringLiteral("Add one, e.g. ") + examples.hostname + QStringLiteral("."),
                                   std::nullopt, {}, EmptyTone::neutral},
@@ -370,21 +370,21 @@ void CustomDomainsScreen::showPage(const QList<CustomHostname> &hosts) {
 
 QWidget *CustomDomainsScreen::canonicalCard(QWidget *parent) {
   TonePanel *frame = nullptr;
-  cdsd::card(QStringLiteral("domain-canonical-card"), parent, &frame);
+  cdomd::card(QStringLiteral("domain-canonical-card"), parent, &frame);
   auto *column = new QVBoxLayout(frame);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(6);
-  column->addWidget(cdsd::text(cdsd::tr2(bn_, "Your canonical URL", "আপনার মূল URL"), 500, ColorToken::fgMuted, frame, kitTextTheme().labelMedium));
+  column->addWidget(cdomd::text(cdomd::tr2(bn_, "Your canonical URL", "আপনার মূল URL"), 500, ColorToken::fgMuted, frame, kitTextTheme().labelMedium));
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
   const QString url = canonicalUrl();
-  QLabel *address = cdsd::text(url.isEmpty() ? QStringLiteral("—") : url, 600, ColorToken::fg, frame, kitTextTheme().titleSmall);
+  QLabel *address = cdomd::text(url.isEmpty() ? QStringLiteral("—") : url, 600, ColorToken::fg, frame, kitTextTheme().titleSmall);
   address->setObjectName(QStringLiteral("domain-canonical-url"));
   address->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(address, 1);
-  row->addWidget(cdsd::badge(cdsd::tr2(bn_, "Active", "সক্রিয়"), ColorToken::success, ColorToken::successSubtle, frame), 0, Qt::AlignVCenter);
+  row->addWidget(cdomd::badge(cdomd::tr2(bn_, "Active", "সক্রিয়"), ColorToken::success, ColorToken::successSubtle, frame), 0, Qt::AlignVCenter);
   column->addLayout(row);
-  column->addWidget(cdsd::text(cdsd::tr2(bn_, "This URL always works and cannot be removed.", "এই URL সবসময় কাজ করে এবং সরানো যায় না।"), 400,
+  column->addWidget(cdomd::text(cdomd::tr2(bn_, "This URL always works and cannot be removed.", "এই URL সবসময় কাজ করে এবং সরানো যায় না।"), 400,
                                ColorToken::fgMuted, frame));
   return frame;
 }
@@ -392,30 +392,30 @@ QWidget *CustomDomainsScreen::canonicalCard(QWidget *parent) {
 QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *parent) {
   const QString &name = host.hostname;
   TonePanel *frame = nullptr;
-  cdsd::card(QStringLiteral("domain-card-") + name, parent, &frame);
+  cdomd::card(QStringLiteral("domain-card-") + name, parent, &frame);
   auto *column = new QVBoxLayout(frame);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(10);
 
   auto *top = new QHBoxLayout;
   top->setSpacing(8);
-  QLabel *title = cdsd::text(name, 600, ColorToken::fg, frame, kitTextTheme().titleSmall);
+  QLabel *title = cdomd::text(name, 600, ColorToken::fg, frame, kitTextTheme().titleSmall);
   title->setObjectName(QStringLiteral("domain-host-") + name);
   title->setTextInteractionFlags(Qt::TextSelectableByMouse);
   top->addWidget(title, 1);
   TokenPill *status = nullptr;
   switch (host.sslStatus) {
     case DomainSslStatus::active:
-      status = cdsd::badge(cdsd::tr2(bn_, "SSL active", "SSL সক্রিয়"), ColorToken::success, ColorToken::successSubtle, frame);
+      status = cdomd::badge(cdomd::tr2(bn_, "SSL active", "SSL সক্রিয়"), ColorToken::success, ColorToken::successSubtle, frame);
       break;
     case DomainSslStatus::pendingValidation:
-      status = cdsd::badge(cdsd::tr2(bn_, "Pending validation", "যাচাই চলছে"), ColorToken::warning, ColorToken::warningSubtle, frame);
+      status = cdomd::badge(cdomd::tr2(bn_, "Pending validation", "যাচাই চলছে"), ColorToken::warning, ColorToken::warningSubtle, frame);
       break;
     case DomainSslStatus::failed:
-      status = cdsd::badge(cdsd::tr2(bn_, "Failed", "ব্যর্থ"), ColorToken::dangerStrong, ColorToken::dangerSubtle, frame);
+      status = cdomd::badge(cdomd::tr2(bn_, "Failed", "ব্যর্থ"), ColorToken::dangerStrong, ColorToken::dangerSubtle, frame);
       break;
     case DomainSslStatus::displaced:
-      status = cdsd::badge(cdsd::tr2(bn_, "Claim released", "দাবি বাতিল"), ColorToken::fgMuted, ColorToken::surfaceSunken, frame);
+      status = cdomd::badge(cdomd::tr2(bn_, "Claim released", "দাবি বাতিল"), ColorToken::fgMuted, ColorToken::surfaceSunken, frame);
       break;
   }
   status->setObjectName(QStringLiteral("domain-status-") + name);
@@ -425,13 +425,13 @@ QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *pa
   const bool live = host.sslStatus == DomainSslStatus::active;
   const bool displaced = host.sslStatus == DomainSslStatus::displaced;
   if (!live && !displaced && host.expiresAt) {
-    QLabel *expiry = cdsd::text(customDomainExpiryNotice(*host.expiresAt, container_.read(clockProvider)->nowUtc(), bn_), 500,
+    QLabel *expiry = cdomd::text(customDomainExpiryNotice(*host.expiresAt, container_.read(clockProvider)->nowUtc(), bn_), 500,
                                 ColorToken::warning, frame);
     expiry->setObjectName(QStringLiteral("domain-expiry-") + name);
     column->addWidget(expiry);
   }
   if (displaced) {
-    QLabel *released = cdsd::text(
+    QLabel *released = cdomd::text(
         bn_ ? QStringLiteral("অন্য একটি অ্যাকাউন্ট ") + name +
                   QStringLiteral("-এর DNS নিয়ন্ত্রণ প্রমাণ করেছে, তাই এই দাবিটি বাতিল হয়েছে। ডোমেইনটি যদি আপনার হয়, নিচের ownership রেকর্ডটি যোগ করে আবার Verify চাপুন — কে আগে যোগ করেছে তা নয়, প্রমাণই সিদ্ধান্ত নেয়।")
             : QStringLiteral("Another account proved DNS control of ") + name +
@@ -440,7 +440,7 @@ QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *pa
     released->setObjectName(QStringLiteral("domain-displaced-") + name);
     column->addWidget(released);
   }
-  QLabel *keep = cdsd::text(cdsd::tr2(bn_, "Keep this record in your DNS. We re-check it periodically, and a domain whose record disappears eventually stops being reserved for you.",
+  QLabel *keep = cdomd::text(cdomd::tr2(bn_, "Keep this record in your DNS. We re-check it periodically, and a domain whose record disappears eventually stops being reserved for you.",
                                       "রেকর্ডটি আপনার DNS-এ রেখে দিন। আমরা নিয়মিত এটি পুনরায় পরীক্ষা করি, এবং রেকর্ড মুছে গেলে ডোমেইনটি এক সময় আর আপনার জন্য সংরক্ষিত থাকবে না।"),
                             400, ColorToken::fgMuted, frame);
   keep->setObjectName(QStringLiteral("domain-keep-txt-") + name);
@@ -448,16 +448,16 @@ QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *pa
 
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  const QString verifyLabel = host.sslStatus == DomainSslStatus::failed ? cdsd::tr2(bn_, "Retry", "আবার চেষ্টা")
-                              : live                                    ? cdsd::tr2(bn_, "Check status", "স্ট্যাটাস চেক")
-                                                                        : cdsd::tr2(bn_, "Verify ownership", "মালিকানা যাচাই করুন");
+  const QString verifyLabel = host.sslStatus == DomainSslStatus::failed ? cdomd::tr2(bn_, "Retry", "আবার চেষ্টা")
+                              : live                                    ? cdomd::tr2(bn_, "Check status", "স্ট্যাটাস চেক")
+                                                                        : cdomd::tr2(bn_, "Verify ownership", "মালিকানা যাচাই করুন");
   CardControls controls;
-  controls.verify = cdsd::outlined(QStringLiteral("arrow-repeat"), verifyLabel, QStringLiteral("domain-verify-") + name, false, frame);
+  controls.verify = cdomd::outlined(QStringLiteral("arrow-repeat"), verifyLabel, QStringLiteral("domain-verify-") + name, false, frame);
   connect(controls.verify, &QPushButton::clicked, this, [this, name] { fireAndForget(verify(name), QStringLiteral("custom_domains.verify")); });
   controls.verifySpinner = new ButtonSpinner(16, ColorToken::accent, frame);
   controls.verifySpinner->setObjectName(QStringLiteral("domain-verifying-") + name);
   controls.verifySpinner->hide();
-  controls.remove = cdsd::outlined(QStringLiteral("trash"), cdsd::tr2(bn_, "Remove", "সরান"), QStringLiteral("domain-remove-") + name, true, frame);
+  controls.remove = cdomd::outlined(QStringLiteral("trash"), cdomd::tr2(bn_, "Remove", "সরান"), QStringLiteral("domain-remove-") + name, true, frame);
   connect(controls.remove, &QPushButton::clicked, this, [this, name] { fireAndForget(remove(name), QStringLiteral("custom_domains.remove")); });
   controls.removeSpinner = new ButtonSpinner(16, ColorToken::danger, frame);
   controls.removeSpinner->setObjectName(QStringLiteral("domain-removing-") + name);
@@ -470,7 +470,7 @@ QWidget *CustomDomainsScreen::domainCard(const CustomHostname &host, QWidget *pa
   cards_.insert(name, controls);
 
   if (host.sslStatus == DomainSslStatus::failed && !host.cfHostnameId) {
-    QLabel *never = cdsd::text(cdsd::tr2(bn_, "This domain was never registered at Cloudflare, so it isn't using one of your custom-domain slots. Use Retry, or remove it and add it again.",
+    QLabel *never = cdomd::text(cdomd::tr2(bn_, "This domain was never registered at Cloudflare, so it isn't using one of your custom-domain slots. Use Retry, or remove it and add it again.",
                                          "এই ডোমেইনটি Cloudflare-এ কখনও নিবন্ধিত হয়নি, তাই এটি আপনার কাস্টম ডোমেইন সীমার একটি জায়গাও নিচ্ছে না। আবার চেষ্টা করুন, অথবা সরিয়ে আবার যোগ করুন।"),
                                400, ColorToken::fgMuted, frame);
     never->setObjectName(QStringLiteral("domain-unprovisioned-note"));
@@ -505,25 +505,25 @@ QWidget *CustomDomainsScreen::addForm() {
   auto *column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(cdsd::text(cdsd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"), 500, ColorToken::fg, form, kitTextTheme().labelLarge));
+  column->addWidget(cdomd::text(cdomd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"), 500, ColorToken::fg, form, kitTextTheme().labelLarge));
   hostInput_ = new QLineEdit(form);
   hostInput_->setObjectName(QStringLiteral("domain-add-field"));
   hostInput_->setPlaceholderText(customDomainExamplesFor(vertical_).hostname);
   hostInput_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
   hostInput_->setMinimumHeight(44);
-  hostInput_->setAccessibleName(cdsd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"));
+  hostInput_->setAccessibleName(cdomd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"));
   connect(hostInput_, &QLineEdit::textEdited, this, [this] {
     if (addError_ && !addError_->isHidden()) addError_->hide();
   });
   connect(hostInput_, &QLineEdit::returnPressed, this, [this] { fireAndForget(add(), QStringLiteral("custom_domains.add")); });
   column->addWidget(hostInput_);
-  addError_ = cdsd::text(QString(), 500, ColorToken::danger, form);
+  addError_ = cdomd::text(QString(), 500, ColorToken::danger, form);
   addError_->setObjectName(QStringLiteral("domain-add-error"));
   addError_->hide();
   column->addWidget(addError_);
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
-  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, form), cdsd::tr2(bn_, "Add", "যোগ করুন"), form);
+  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, form), cdomd::tr2(bn_, "Add", "যোগ করুন"), form);
   addButton_->setObjectName(QStringLiteral("domain-add-submit"));
   addButton_->setAutoDefault(false);
   addButton_->setMinimumHeight(44);
@@ -549,7 +549,7 @@ QWidget *CustomDomainsScreen::limitNotice(QWidget *parent) {
   icon->setPixmap(themedIcon(QStringLiteral("info-circle"), ColorToken::info, box).pixmap(18, 18));
   row->addWidget(icon, 0, Qt::AlignTop);
   const QString m = QString::number(kCustomDomainsMaximum);
-  row->addWidget(cdsd::text(bn_ ? QStringLiteral("আপনি সর্বোচ্চ ") + m + QStringLiteral(" টি কাস্টম ডোমেইন যোগ করেছেন। আরেকটি যোগ করতে একটি সরিয়ে ফেলুন।")
+  row->addWidget(cdomd::text(bn_ ? QStringLiteral("আপনি সর্বোচ্চ ") + m + QStringLiteral(" টি কাস্টম ডোমেইন যোগ করেছেন। আরেকটি যোগ করতে একটি সরিয়ে ফেলুন।")
                                 : QStringLiteral("You've added the maximum of ") + m + QStringLiteral(" custom domains. Remove one to add another."),
                             500, ColorToken::fg, box),
                  1);
@@ -558,11 +558,11 @@ QWidget *CustomDomainsScreen::limitNotice(QWidget *parent) {
 
 QWidget *CustomDomainsScreen::guideCard(QWidget *parent) {
   TonePanel *frame = nullptr;
-  cdsd::card(QStringLiteral("domain-guide"), parent, &frame);
+  cdomd::card(QStringLiteral("domain-guide"), parent, &frame);
   auto *column = new QVBoxLayout(frame);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(6);
-  column->addWidget(cdsd::text(cdsd::tr2(bn_, "Before you add a domain", "ডোমেইন যোগ করার আগে"), 600, ColorToken::fg, frame, kitTextTheme().titleSmall));
+  column->addWidget(cdomd::text(cdomd::tr2(bn_, "Before you add a domain", "ডোমেইন যোগ করার আগে"), 600, ColorToken::fg, frame, kitTextTheme().titleSmall));
   const CustomDomainExamples examples = customDomainExamplesFor(vertical_);
   const QString example = QStringLiteral("example.com");
   const QString www = QStringLiteral("www.example.com");
@@ -576,12 +576,12 @@ QWidget *CustomDomainsScreen::guideCard(QWidget *parent) {
       bn_ ? example + QStringLiteral(" এবং ") + www + QStringLiteral(" দুটোই চান? প্রতিটি এখানে আলাদা কাস্টম ডোমেইন হিসেবে যোগ করুন — প্রতিটি হোস্টনেমের নিজস্ব DNS রেকর্ড লাগে।")
           : QStringLiteral("Want both ") + example + QStringLiteral(" and ") + www +
                 QStringLiteral("? Add each as its own custom domain here — every hostname needs its own DNS record."),
-      cdsd::tr2(bn_, "The SSL certificate (https) is issued and renewed automatically — nothing to configure.",
+      cdomd::tr2(bn_, "The SSL certificate (https) is issued and renewed automatically — nothing to configure.",
                 "SSL সার্টিফিকেট (https) স্বয়ংক্রিয়ভাবে ইস্যু ও নবায়ন হয় — কিছু করতে হয় না।"),
-      cdsd::tr2(bn_, "Once active, customers browse your whole store on the custom domain. Your canonical URL keeps working too.",
+      cdomd::tr2(bn_, "Once active, customers browse your whole store on the custom domain. Your canonical URL keeps working too.",
                 "সক্রিয় হলে গ্রাহকরা আপনার কাস্টম ডোমেইনে পুরো দোকান ব্রাউজ করেন। মূল URL ও কাজ করতে থাকে।"),
   };
-  for (const QString &bullet : bullets) column->addWidget(cdsd::text(QStringLiteral("•  ") + bullet, 400, ColorToken::fgMuted, frame));
+  for (const QString &bullet : bullets) column->addWidget(cdomd::text(QStringLiteral("•  ") + bullet, 400, ColorToken::fgMuted, frame));
   return frame;
 }
 
@@ -605,7 +605,7 @@ void CustomDomainsScreen::applyFlags() {
 
 void CustomDomainsScreen::copy(const QString &value) {
   QGuiApplication::clipboard()->setText(value);
-  notice(cdsd::tr2(bn_, "Copied", "কপি হয়েছে"));
+  notice(cdomd::tr2(bn_, "Copied", "কপি হয়েছে"));
 }
 
 void CustomDomainsScreen::notice(const QString &message) { showAppSnackBarOn(this, message, QStringLiteral("domain-notice")); }
@@ -655,27 +655,27 @@ QCoro::Task<void> CustomDomainsScreen::add() {
       break;
     }
     case CustomDomainsErrorKind::verifiedElsewhere:
-      message = cdsd::verifiedElsewhereText(host, error.blockedBy, bn);
+      message = cdomd::verifiedElsewhereText(host, error.blockedBy, bn);
       break;
     case CustomDomainsErrorKind::registeredElsewhere:
       message = bn ? host + QStringLiteral(" আমাদের প্ল্যাটফর্মে অন্য একটি দোকানের জন্য চালু আছে। যোগ করার আগে সহায়তা দলকে এটি সরাতে হবে।")
                    : QStringLiteral("We already serve ") + host + QStringLiteral(" for another store on our platform. Support has to move it before you can add it here.");
       break;
     case CustomDomainsErrorKind::cfTransient:
-      message = cdsd::tr2(bn, "Cloudflare is slow. Retry from the row in a moment.", "Cloudflare ধীরে সাড়া দিচ্ছে। একটু পরে সারি থেকে আবার চেষ্টা করুন।");
+      message = cdomd::tr2(bn, "Cloudflare is slow. Retry from the row in a moment.", "Cloudflare ধীরে সাড়া দিচ্ছে। একটু পরে সারি থেকে আবার চেষ্টা করুন।");
       reload = true;
       break;
     case CustomDomainsErrorKind::saasNotEnabled:
       hostInput_->clear();
-      message = cdsd::tr2(bn, "Domain saved. Custom domains aren't activated on the platform yet — retry from the row once they're enabled.",
+      message = cdomd::tr2(bn, "Domain saved. Custom domains aren't activated on the platform yet — retry from the row once they're enabled.",
                           "ডোমেইন সংরক্ষিত। কাস্টম ডোমেইন এখনো প্ল্যাটফর্মে চালু হয়নি — চালু হলে সারি থেকে আবার চেষ্টা করুন।");
       reload = true;
       break;
     case CustomDomainsErrorKind::invalid:
-      message = cdsd::tr2(bn, "Invalid hostname.", "অবৈধ হোস্টনেম।");
+      message = cdomd::tr2(bn, "Invalid hostname.", "অবৈধ হোস্টনেম।");
       break;
     case CustomDomainsErrorKind::taken:
-      message = cdsd::tr2(bn, "That hostname is already registered.", "এই হোস্টনেমটি ইতিমধ্যে নিবন্ধিত।");
+      message = cdomd::tr2(bn, "That hostname is already registered.", "এই হোস্টনেমটি ইতিমধ্যে নিবন্ধিত।");
       break;
     case CustomDomainsErrorKind::limitReached: {
       const QString m = QString::number(error.maximum);
@@ -685,10 +685,10 @@ QCoro::Task<void> CustomDomainsScreen::add() {
       break;
     }
     case CustomDomainsErrorKind::offline:
-      message = cdsd::tr2(bn, "You're offline — try again later.", "ইন্টারনেট নেই — পরে আবার চেষ্টা করুন।");
+      message = cdomd::tr2(bn, "You're offline — try again later.", "ইন্টারনেট নেই — পরে আবার চেষ্টা করুন।");
       break;
     default:
-      message = cdsd::tr2(bn, "Could not add hostname.", "হোস্টনেম যোগ করা যায়নি।");
+      message = cdomd::tr2(bn, "Could not add hostname.", "হোস্টনেম যোগ করা যায়নি।");
       break;
   }
   notice(message);
@@ -722,7 +722,7 @@ QCoro::Task<void> CustomDomainsScreen::verify(QString host) {
         break;
       case DomainSslStatus::pendingValidation:
         message = verified.proofPending
-                      ? cdsd::tr2(bn, "The ownership record isn't visible yet. DNS usually spreads within a few minutes — press Verify again in a moment.",
+                      ? cdomd::tr2(bn, "The ownership record isn't visible yet. DNS usually spreads within a few minutes — press Verify again in a moment.",
                                   "ownership রেকর্ডটি এখনো দেখা যাচ্ছে না। DNS ছড়াতে কয়েক মিনিট লাগে — একটু পরে আবার Verify চাপুন।")
                   : bn ? host + QStringLiteral(" এখনো যাচাইয়ের অপেক্ষায়। DNS রেকর্ড চেক করুন।")
                        : host + QStringLiteral(" is still pending validation. Check your DNS records.");
@@ -745,7 +745,7 @@ QCoro::Task<void> CustomDomainsScreen::verify(QString host) {
   QString message;
   switch (error.kind) {
     case CustomDomainsErrorKind::notFound:
-      message = cdsd::tr2(bn, "That hostname is no longer registered.", "এই হোস্টনেমটি আর নিবন্ধিত নেই।");
+      message = cdomd::tr2(bn, "That hostname is no longer registered.", "এই হোস্টনেমটি আর নিবন্ধিত নেই।");
       break;
     case CustomDomainsErrorKind::rateLimited: {
       const QString n = QString::number(error.retryAfterSeconds.value_or(20));
@@ -754,7 +754,7 @@ QCoro::Task<void> CustomDomainsScreen::verify(QString host) {
       break;
     }
     case CustomDomainsErrorKind::dnsUnreachable:
-      message = cdsd::tr2(bn, "We couldn't reach DNS just now. Nothing has changed — please try again in a moment.",
+      message = cdomd::tr2(bn, "We couldn't reach DNS just now. Nothing has changed — please try again in a moment.",
                           "এই মুহূর্তে DNS-এ পৌঁছানো যায়নি। কিছুই পরিবর্তন হয়নি — একটু পরে আবার চেষ্টা করুন।");
       break;
     case CustomDomainsErrorKind::wildcardDns:
@@ -776,7 +776,7 @@ QCoro::Task<void> CustomDomainsScreen::verify(QString host) {
       render();
       break;
     case CustomDomainsErrorKind::verifiedElsewhere:
-      message = cdsd::verifiedElsewhereText(host, error.blockedBy, bn);
+      message = cdomd::verifiedElsewhereText(host, error.blockedBy, bn);
       reload = true;
       break;
     case CustomDomainsErrorKind::registeredElsewhere:
@@ -785,7 +785,7 @@ QCoro::Task<void> CustomDomainsScreen::verify(QString host) {
       reload = true;
       break;
     default:
-      message = cdsd::tr2(bn, "Could not check status.", "যাচাই করা যায়নি।");
+      message = cdomd::tr2(bn, "Could not check status.", "যাচাই করা যায়নি।");
       break;
   }
   applyFlags();
@@ -802,7 +802,7 @@ QCoro::Task<bool> CustomDomainsScreen::confirmRemove(const QString &host) {
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
     QLabel *heading = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
-    heading->setText(cdsd::tr2(bn, "Remove domain?", "ডোমেইন সরাবেন?"));
+    heading->setText(cdomd::tr2(bn, "Remove domain?", "ডোমেইন সরাবেন?"));
     QLabel *text = wrappedPlainTextLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
     text->setObjectName(QStringLiteral("domain-remove-text"));
     text->setText(bn ? host + QStringLiteral(" সরানো হলে আপনার দোকান এই ডোমেইনে আর খোলা যাবে না।")
@@ -811,11 +811,11 @@ QCoro::Task<bool> CustomDomainsScreen::confirmRemove(const QString &host) {
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *cancel = new QPushButton(cdsd::tr2(bn, "Cancel", "বাতিল"), content);
+    auto *cancel = new QPushButton(cdomd::tr2(bn, "Cancel", "বাতিল"), content);
     cancel->setObjectName(QStringLiteral("domain-remove-cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
-    auto *yes = new QPushButton(cdsd::tr2(bn, "Remove", "সরান"), content);
+    auto *yes = new QPushButton(cdomd::tr2(bn, "Remove", "সরান"), content);
     yes->setObjectName(QStringLiteral("domain-remove-confirm"));
     yes->setAutoDefault(false);
     yes->setMinimumHeight(40);
@@ -854,7 +854,7 @@ QCoro::Task<void> CustomDomainsScreen::remove(QString host) {
   const CustomDomainsError &error = result.error();
   switch (error.kind) {
     case CustomDomainsErrorKind::notFound:
-      notice(cdsd::tr2(bn, "That hostname is no longer registered.", "এই হোস্টনেমটি আর নিবন্ধিত নেই।"));
+      notice(cdomd::tr2(bn, "That hostname is no longer registered.", "এই হোস্টনেমটি আর নিবন্ধিত নেই।"));
       break;
     case CustomDomainsErrorKind::removeUnconfirmed:
     case CustomDomainsErrorKind::cfTransient:
@@ -864,7 +864,7 @@ QCoro::Task<void> CustomDomainsScreen::remove(QString host) {
       co_await refresh();
       break;
     default:
-      notice(cdsd::tr2(bn, "Could not remove hostname.", "সরানো যায়নি।"));
+      notice(cdomd::tr2(bn, "Could not remove hostname.", "সরানো যায়নি।"));
       break;
   }
 }
