@@ -121,6 +121,11 @@ TEST_F(TenantToggleTest, SettingsThatFailedToLoadReadOffAndSwitchingOnSendsTrue)
   enterPin(f, QStringLiteral("2468"), QString());
   ASSERT_TRUE(f.settleUntil([&] { return !f.requestsTo("PATCH", "/api/tenants/me").isEmpty(); }));
   EXPECT_EQ(f.requestsTo("PATCH", "/api/tenants/me").front().bodyJson()["marketplace_enabled"], true);
+  // The save ends and the switch is back: a test that ended with the answer still on its way had the next test
+  // deliver it to this one's container, already gone.
+  EXPECT_TRUE(f.settleUntil([&] {
+    return !f.shown("settings-marketplace-card-busy") && f.shown<QCheckBox>("settings-marketplace-switch") != nullptr;
+  }));
 }
 
 TEST_F(TenantToggleTest, SignedOutAfterThePinDialogNothingIsSentOrShown) {
