@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/pos/invoice_scan_math.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_meta_card_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_pack_apply.h"
@@ -23,19 +22,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace tavro {
 
 InvoiceScanReviewPanel::InvoiceScanReviewPanel(InvoiceScanReviewContext context, Actions actions)
-    : context_(context), state_(context.state), actions_(std::move(actions)) {}
+    : context_(context), state_(context.state), actions_(std::move(actions)), cards_(context, cardActions()) {}
 
-void InvoiceScanReviewPanel::watchTravel() {
+InvoiceScanReviewCards::Actions InvoiceScanReviewPanel::cardActions() {
   const QPointer<QWidget> self(context_.screen);
-  travel_ = new ScanFieldEnterTraversal([self, this]() -> QList<QPointer<QWidget>> { return self ? travelRing() : QList<QPointer<QWidget>>{}; },
-                                        context_.screen);
+  InvoiceScanReviewCards::Actions cards;
+  cards.changeRow = [this](const QString &key, const std::function<void(InvoiceScanReviewRow &)> &change) { changeRow(key, change); };
+  cards.removed = [this] {
+    syncAmountDefault();
+    actions_.refresh();
+  };
+  cards.pickExpiry = [this](const QString &key) { fireAndForget(pickExpiry(key), QStringLiteral("invoice-scan-expiry")); };
+  cards.pickProduct = [this](const QString &key) { actions_.pickProduct(key); };
+  cards.chooseCandidate = [this](const QString &key, const InvoiceMatchCandidateDto &candidate) { actions_.chooseCandidate(key, candidate); };
+  cards.adopt = [this](const QString &key) { actions_.adopt(key); };
+  return cards;
 }
+
+void InvoiceScanReviewPanel::syncCards() { cards_.sync(); }
 
 void InvoiceScanReviewPanel::clearRows() {
   state_.rows.clear();
@@ -70,7 +79,7 @@ void InvoiceScanReviewPanel::changeRow(const QString &key, const std::function<v
   if (index < 0) return;
   change(state_.rows[index]);
   syncAmountDefault();
-  if (InvoiceScanLineCard *card = cards_.value(key)) card->update(state_.rows[index], {state_.bengali, state_.hasExpiry, state_.pharmacy, state_.busy, state_.assisting});
+  cards_.update(key);
   refreshTotals();
   actions_.rowsEdited();
 }
@@ -104,7 +113,7 @@ void InvoiceScanReviewPanel::remake(QVBoxLayout *body) {
   QWidget *oldReview = review_;
   QWidget *oldBar = bar_;
   // The cards, the notices and the error banner go with the old review.
-  cards_.clear();
+  cards_.forget();
   reviewError_ = nullptr;
   build();
   delete body->replaceWidget(oldReview, review_);
@@ -119,14 +128,6 @@ void InvoiceScanReviewPanel::remake(QVBoxLayout *body) {
   meta_->discount()->setText(discount);
   meta_->amount()->setText(amount);
   syncCards();
-}
-
-QList<QPointer<QWidget>> InvoiceScanReviewPanel::travelRing() const {
-  QList<QPointer<QWidget>> ring;
-  for (const InvoiceScanReviewRow &row : state_.rows) {
-    if (InvoiceScanLineCard *card = cards_.value(row.grid.rowKey)) ring += card->travelFields();
-  }
-  return ring;
 }
 
 void InvoiceScanReviewPanel::build() {
@@ -206,11 +207,7 @@ void InvoiceScanReviewPanel::build() {
     if (self) actions_.startWalk();
   });
   reviewColumn_->addWidget(resolveAll_);
-  auto *cards = new QWidget(content);
-  cardsColumn_ = new QVBoxLayout(cards);
-  cardsColumn_->setContentsMargins(0, 0, 0, 0);
-  cardsColumn_->setSpacing(10);
-  reviewColumn_->addWidget(cards);
+  reviewColumn_->addWidget(cards_.build(content));
   auto *noRows = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, content);
   noRows_ = noRows;
   noRows->setObjectName(QStringLiteral("invoice-scan-no-rows"));
@@ -288,91 +285,6 @@ void InvoiceScanReviewPanel::build() {
   barColumn->addLayout(barRow);
   reviewOuter->addWidget(bar_);
   review_->hide();
-}
-
-void InvoiceScanReviewPanel::syncCards() {
-  const QPointer<QWidget> self(context_.screen);
-  QSet<QString> live;
-  for (const InvoiceScanReviewRow &row : state_.rows) live.insert(row.grid.rowKey);
-  for (auto it = cards_.begin(); it != cards_.end();) {
-    if (live.contains(it.key())) {
-      ++it;
-      continue;
-    }
-    it.value()->hide();
-    it.value()->deleteLater();
-    it = cards_.erase(it);
-  }
-  const InvoiceScanLineCardFlags flags{state_.bengali, state_.hasExpiry, state_.pharmacy, state_.busy, state_.assisting};
-  for (int i = 0; i < state_.rows.size(); ++i) {
-    const InvoiceScanReviewRow &row = state_.rows[i];
-    const QString key = row.grid.rowKey;
-    InvoiceScanLineCard *card = cards_.value(key);
-    if (!card) {
-      InvoiceScanLineCard::Callbacks callbacks;
-      callbacks.onPickExpiry = [self, this, key] {
-        if (self) fireAndForget(pickExpiry(key), QStringLiteral("invoice-scan-expiry"));
-      };
-      callbacks.onBatchChanged = [self, this, key](const QString &text) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) { r.grid.batchText = text; });
-      };
-      callbacks.onQtyChanged = [self, this, key](const QString &text) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) {
-          r.qtyText = text;
-          typeScanRowQty(r, scanTypedQty(text));
-        });
-      };
-      callbacks.onCostChanged = [self, this, key](const QString &text) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) {
-          r.costText = text;
-          typeScanRowCost(r, scanTypedCostMinor(text));
-        });
-      };
-      callbacks.onFiguresChanged = [self, this, key](const QString &bonus, const QString &vat, const QString &discount, const QString &mrp, bool typed) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) {
-          r.bonusText = bonus;
-          r.vatText = vat;
-          r.discountText = discount;
-          r.mrpText = mrp;
-          r.bonusTyped = typed;
-        });
-      };
-      callbacks.onRemove = [self, this, key] {
-        if (!self || state_.busy) return;
-        const int index = state_.rowIndex(key);
-        if (index < 0) return;
-        state_.rows.removeAt(index);
-        syncCards();
-        syncAmountDefault();
-        actions_.refresh();
-      };
-      callbacks.onApplyPack = [self, this, key](qint64 factor) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) { applyScanRowPack(r, factor); });
-      };
-      callbacks.onUndoPack = [self, this, key] {
-        if (self) changeRow(key, [](InvoiceScanReviewRow &r) { undoScanRowPack(r); });
-      };
-      callbacks.onAckPack = [self, this, key](bool value) {
-        if (self) changeRow(key, [&](InvoiceScanReviewRow &r) { r.grid.packConfirmed = value; });
-      };
-      callbacks.onPickProduct = [self, this, key] {
-        if (self && !state_.busy) actions_.pickProduct(key);
-      };
-      callbacks.onChooseCandidate = [self, this, key](const InvoiceMatchCandidateDto &candidate) {
-        if (self) actions_.chooseCandidate(key, candidate);
-      };
-      callbacks.onAdopt = [self, this, key] {
-        if (self) actions_.adopt(key);
-      };
-      card = new InvoiceScanLineCard(row, flags, std::move(callbacks), cardsColumn_->parentWidget());
-      for (const QPointer<QWidget> &field : card->travelFields()) travel_->watch(field);
-      cards_.insert(key, card);
-    }
-    if (cardsColumn_->indexOf(card) != i) {
-      cardsColumn_->removeWidget(card);
-      cardsColumn_->insertWidget(i, card);
-    }
-  }
 }
 
 void InvoiceScanReviewPanel::refreshTotals() {
@@ -459,10 +371,7 @@ void InvoiceScanReviewPanel::refresh() {
   resolveAll_->setText(bn ? localizedInt(unresolved, true) + QStringLiteral("টি অমিল লাইন সমাধান করুন")
                           : QStringLiteral("Resolve ") + QString::number(unresolved) + QStringLiteral(" unmatched"));
   resolveAll_->setEnabled(!state_.busy && !state_.assisting);
-  const InvoiceScanLineCardFlags flags{state_.bengali, state_.hasExpiry, state_.pharmacy, state_.busy, state_.assisting};
-  for (const InvoiceScanReviewRow &row : state_.rows) {
-    if (InvoiceScanLineCard *card = cards_.value(row.grid.rowKey)) card->update(row, flags);
-  }
+  cards_.updateAll();
   noRows_->setVisible(state_.rows.isEmpty());
   if (reviewError_) {
     reviewError_->hide();

@@ -1,13 +1,12 @@
-// The review of one sheet: its notices, the supplier and branch, the line cards, the bill's fields and the
-// confirm bar under them. Built once and updated in place so typing keeps its place; made again only when
-// the language switches. The bar stands under the review, or under the carton pass while that is shown.
+// The review of one sheet: its notices, the supplier and branch, the line cards (a part of their own), the
+// bill's fields and the confirm bar under them. Built once and updated in place so typing keeps its place;
+// made again only when the language switches. The bar stands under the review, or under the carton pass
+// while that is shown.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_cards_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_state_p.h"
 
-#include <QHash>
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -21,10 +20,8 @@ class QWidget;
 namespace tavro {
 
 class InvoiceScanBranchPicker;
-class InvoiceScanLineCard;
 class InvoiceScanMetaCard;
 class InvoiceScanSupplierField;
-class ScanFieldEnterTraversal;
 
 class InvoiceScanReviewPanel {
  public:
@@ -47,7 +44,7 @@ class InvoiceScanReviewPanel {
   // Makes the review (hidden) and its bar as children of the screen.
   void build();
   // Enter travel over the cards' fields, made once after the review stands in the screen's body.
-  void watchTravel();
+  void watchTravel() { cards_.watchTravel(); }
   // The review made again in the current language in place of the old one in `body`, with the bill's
   // typed texts and every line's card.
   void remake(QVBoxLayout *body);
@@ -55,7 +52,7 @@ class InvoiceScanReviewPanel {
   QWidget *view() const { return review_; }
   QWidget *bar() const { return bar_; }
   InvoiceScanMetaCard *meta() const { return meta_; }
-  InvoiceScanLineCard *card(const QString &rowKey) const { return cards_.value(rowKey); }
+  InvoiceScanLineCard *card(const QString &rowKey) const { return cards_.card(rowKey); }
 
   InvoiceScanTotals totals() const;
   InvoiceScanGate gate() const;
@@ -75,7 +72,7 @@ class InvoiceScanReviewPanel {
   void refreshTotals();
 
  private:
-  QList<QPointer<QWidget>> travelRing() const;
+  InvoiceScanReviewCards::Actions cardActions();
 
   InvoiceScanReviewContext context_;
   InvoiceScanReviewState &state_;
@@ -91,7 +88,6 @@ class InvoiceScanReviewPanel {
   QLabel *draftRestoredNote_ = nullptr;
   QLabel *draftUnavailableNote_ = nullptr;
   QPushButton *resolveAll_ = nullptr;
-  QVBoxLayout *cardsColumn_ = nullptr;
   QWidget *noRows_ = nullptr;
   InvoiceScanMetaCard *meta_ = nullptr;
   QPushButton *gotoCartons_ = nullptr;
@@ -102,8 +98,7 @@ class InvoiceScanReviewPanel {
   QLabel *goodsTotal_ = nullptr;
   QPushButton *confirm_ = nullptr;
   QWidget *confirmSpinner_ = nullptr;
-  QHash<QString, InvoiceScanLineCard *> cards_;
-  ScanFieldEnterTraversal *travel_ = nullptr;
+  InvoiceScanReviewCards cards_;
 };
 
 }  // namespace tavro
