@@ -15,7 +15,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +110,7 @@ void InvoiceScanReviewPanel::remake(QVBoxLayout *body) {
   const QString discount = meta_->discount()->text();
   const QString amount = meta_->amount()->text();
   QWidget *oldReview = review_;
-  QWidget *oldBar = bar_;
+  QWidget *oldBar = bar_.view();
   // The cards, the notices and the error banner go with the old review.
   cards_.forget();
   reviewError_ = nullptr;
@@ -256,34 +255,9 @@ void InvoiceScanReviewPanel::build() {
   scroll->setWidget(centred);
   reviewOuter->addWidget(scroll, 1);
 
-  bar_ = new TonePanel(ColorToken::surface, ColorToken::border, 0, context_.screen);
-  bar_->setObjectName(QStringLiteral("invoice-scan-confirm-bar"));
-  auto *barColumn = new QVBoxLayout(bar_);
-  barColumn->setContentsMargins(16, 8, 16, 12);
-  barColumn->setSpacing(4);
-  packPending_ = entryText({}, kitTextTheme().bodySmall, ColorToken::warningStrong, QStringLiteral("invoice-scan-pack-pending"), bar_);
-  barColumn->addWidget(packPending_);
-  auto *barRow = new QHBoxLayout;
-  goodsTotal_ = entryText({}, kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("invoice-scan-goods-total"), bar_);
-  goodsTotal_->setFont(kitFont(kitTextTheme().titleMedium, QFont::Bold));
-  goodsTotal_->setWordWrap(false);
-  barRow->addWidget(goodsTotal_, 1);
-  confirm_ = new QPushButton(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, bar_), trEnBn(bn, QStringLiteral("Create draft"), QStringLiteral("খসড়া তৈরি")), bar_);
-  confirm_->setObjectName(QStringLiteral("invoice-scan-confirm"));
-  confirm_->setProperty("variant", QStringLiteral("filled"));
-  setEntryButtonHeight(confirm_, 48);
-  auto *spinnerLayout = new QHBoxLayout(confirm_);
-  spinnerLayout->setContentsMargins(12, 0, 0, 0);
-  confirmSpinner_ = new ButtonSpinner(18, ColorToken::accentFg, confirm_);
-  confirmSpinner_->setObjectName(QStringLiteral("invoice-scan-confirm-spinner"));
-  confirmSpinner_->hide();
-  spinnerLayout->addWidget(confirmSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  QObject::connect(confirm_, &QPushButton::clicked, context_.screen, [self, this] {
+  reviewOuter->addWidget(bar_.build(context_.screen, bn, [self, this] {
     if (self) actions_.confirm();
-  });
-  barRow->addWidget(confirm_);
-  barColumn->addLayout(barRow);
-  reviewOuter->addWidget(bar_);
+  }));
   review_->hide();
 }
 
@@ -308,13 +282,7 @@ void InvoiceScanReviewPanel::refreshTotals() {
     if (cartonRowIncomplete(row.grid, state_.hasExpiry, state_.pharmacy)) ++incomplete;
     anyMatched = anyMatched || row.grid.isMatched();
   }
-  packPending_->setVisible(pending > 0);
-  packPending_->setText(trEnBn(bn, QStringLiteral("%1 lines still need their unit confirmed"), QStringLiteral("%1টি লাইনের একক এখনো নিশ্চিত করা বাকি"))
-                            .arg(bn ? localizedInt(pending, true) : QString::number(pending)));
-  goodsTotal_->setText(paperMoney(sums.goodsMinor, bn));
-  confirm_->setEnabled(gate() == InvoiceScanGate::open);
-  confirm_->setIcon(state_.busy ? QIcon() : themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, confirm_));
-  confirmSpinner_->setVisible(state_.busy);
+  bar_.update(bn, state_.busy, pending, sums.goodsMinor, gate() == InvoiceScanGate::open);
   gotoCartons_->setText(incomplete == 0 ? trEnBn(bn, QStringLiteral("Check the cartons"), QStringLiteral("কার্টন মিলিয়ে দেখুন"))
                                         : bn ? localizedInt(incomplete, true) + QStringLiteral("টি লাইনে ব্যাচ ও মেয়াদ দরকার")
                                              : QString::number(incomplete) + QStringLiteral(" lines need a batch and expiry"));

@@ -4,6 +4,7 @@
 // while that is shown.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_confirm_bar_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_cards_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_state_p.h"
 
@@ -50,7 +51,7 @@ class InvoiceScanReviewPanel {
   void remake(QVBoxLayout *body);
 
   QWidget *view() const { return review_; }
-  QWidget *bar() const { return bar_; }
+  QWidget *bar() const { return bar_.view(); }
   InvoiceScanMetaCard *meta() const { return meta_; }
   InvoiceScanLineCard *card(const QString &rowKey) const { return cards_.card(rowKey); }
 
@@ -93,11 +94,7 @@ class InvoiceScanReviewPanel {
   QPushButton *gotoCartons_ = nullptr;
   QWidget *reviewError_ = nullptr;
   QVBoxLayout *reviewColumn_ = nullptr;
-  QWidget *bar_ = nullptr;
-  QLabel *packPending_ = nullptr;
-  QLabel *goodsTotal_ = nullptr;
-  QPushButton *confirm_ = nullptr;
-  QWidget *confirmSpinner_ = nullptr;
+  InvoiceScanConfirmBar bar_;
   InvoiceScanReviewCards cards_;
 };
 
