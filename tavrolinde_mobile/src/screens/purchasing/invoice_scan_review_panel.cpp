@@ -29,7 +29,6 @@ InvoiceScanReviewPanel::InvoiceScanReviewPanel(InvoiceScanReviewContext context,
     : context_(context), state_(context.state), actions_(std::move(actions)), cards_(context, cardActions()) {}
 
 InvoiceScanReviewCards::Actions InvoiceScanReviewPanel::cardActions() {
-  const QPointer<QWidget> self(context_.screen);
   InvoiceScanReviewCards::Actions cards;
   cards.changeRow = [this](const QString &key, const std::function<void(InvoiceScanReviewRow &)> &change) { changeRow(key, change); };
   cards.removed = [this] {
