@@ -1,5 +1,3 @@
-// The review's matching, the walk over its unmatched lines, adoption of a line as a new product and the
-// typing kept on the device: the parts of InvoiceScanReviewScreen that wait on sheets, searches and the store.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_assist.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
@@ -7,32 +5,27 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_pack_apply.h"
-#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_assist_p.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_panel_p.h"
 #include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
-#include <chrono>
-
 namespace tavro {
 
 namespace {
 
-constexpr std::chrono::milliseconds kDraftSaveDelay{500};
 constexpr int kBoundRowScrollMs = 250;
 
 // Ends the one adoption or walk in flight, however the flow leaves.
 class AssistRun {
  public:
-  AssistRun(InvoiceScanReviewScreen *screen, bool &flag, std::function<void()> redraw)
+  AssistRun(QWidget *screen, bool &flag, std::function<void()> redraw)
       : screen_(screen), flag_(flag), redraw_(std::move(redraw)) {
     flag_ = true;
     redraw_();
@@ -46,7 +39,7 @@ class AssistRun {
   AssistRun &operator=(const AssistRun &) = delete;
 
  private:
-  QPointer<InvoiceScanReviewScreen> screen_;
+  QPointer<QWidget> screen_;
   bool &flag_;
   std::function<void()> redraw_;
 };
@@ -69,12 +62,15 @@ QWidget *focusFirstEmptyField(const InvoiceScanReviewRow &row, const InvoiceScan
   return first;
 }
 
+InvoiceScanReviewAssist::InvoiceScanReviewAssist(InvoiceScanReviewContext context, InvoiceScanReviewPanel &panel)
+    : context_(context), state_(context.state), panel_(panel) {}
+
 // --- Matching --------------------------------------------------------------------------------------------
 
-void InvoiceScanReviewScreen::bindRow(const QString &rowKey, const BindSource &source,
+void InvoiceScanReviewAssist::bindRow(const QString &rowKey, const BindSource &source,
                                       const std::function<void(InvoiceScanReviewRow &)> &between,
                                       const std::function<void(InvoiceScanReviewRow &)> &beforeReconcile) {
-  changeRow(rowKey, [&](InvoiceScanReviewRow &row) {
+  panel_.changeRow(rowKey, [&](InvoiceScanReviewRow &row) {
     undoScanRowPack(row);
     row.grid.productId = source.productId;
     row.grid.productName = source.productName;
@@ -87,11 +83,11 @@ void InvoiceScanReviewScreen::bindRow(const QString &rowKey, const BindSource &s
     // Converted again only where the printed pack and the new product agree.
     reconcileScanRowPack(row);
   });
-  refreshReview();
+  panel_.refresh();
 }
 
-void InvoiceScanReviewScreen::chooseCandidate(const QString &rowKey, const InvoiceMatchCandidateDto &candidate) {
-  if (busy_) return;
+void InvoiceScanReviewAssist::chooseCandidate(const QString &rowKey, const InvoiceMatchCandidateDto &candidate) {
+  if (state_.busy) return;
   const double confidence = candidate.confidence;
   bindRow(rowKey, {candidate.productId, candidate.name, scanPackProductOf(candidate)},
           [confidence](InvoiceScanReviewRow &row) {
@@ -101,17 +97,17 @@ void InvoiceScanReviewScreen::chooseCandidate(const QString &rowKey, const Invoi
           {});
 }
 
-void InvoiceScanReviewScreen::bindProduct(const QString &rowKey, const OrderProductHit &hit) {
+void InvoiceScanReviewAssist::bindProduct(const QString &rowKey, const OrderProductHit &hit) {
   bindRow(rowKey, {hit.id, hit.name, ScanPackProduct{hit.packSize, hit.baseUom, hit.dosageForm, hit.uomHierarchyJson}},
           [](InvoiceScanReviewRow &row) { row.matchConfidence.reset(); }, {});
 }
 
-QCoro::Task<void> InvoiceScanReviewScreen::pickProduct(QString rowKey) {
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  const int index = rowIndex(rowKey);
-  if (index < 0 || busy_) co_return;
-  const QString query = rows_[index].grid.extractedName;
-  const std::optional<OrderProductHit> hit = co_await showProductPickSheet(this, container_, query);
+QCoro::Task<void> InvoiceScanReviewAssist::pickProduct(QString rowKey) {
+  const QPointer<QWidget> self(context_.screen);
+  const int index = state_.rowIndex(rowKey);
+  if (index < 0 || state_.busy) co_return;
+  const QString query = state_.rows[index].grid.extractedName;
+  const std::optional<OrderProductHit> hit = co_await showProductPickSheet(context_.screen, context_.container, query);
   if (!self || !hit) co_return;
   // A product picked by hand leaves the match percentage as an earlier candidate set it.
   const std::optional<qint64> price = hit->sellingPriceMinor;
@@ -126,24 +122,24 @@ QCoro::Task<void> InvoiceScanReviewScreen::pickProduct(QString rowKey) {
 
 // --- The walk --------------------------------------------------------------------------------------------
 
-QCoro::Task<void> InvoiceScanReviewScreen::startWalk() {
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  if (assisting_ || busy_) co_return;
-  const std::optional<ResolveQueueState> start = startResolveQueue(resolvableRowsOf(rows_));
+QCoro::Task<void> InvoiceScanReviewAssist::startWalk() {
+  const QPointer<QWidget> self(context_.screen);
+  if (state_.assisting || state_.busy) co_return;
+  const std::optional<ResolveQueueState> start = startResolveQueue(resolvableRowsOf(state_.rows));
   if (!start) co_return;
   walk_ = start;
-  AssistRun run(this, assisting_, [this] { refreshReview(); });
+  AssistRun run(context_.screen, state_.assisting, [this] { panel_.refresh(); });
   co_await runWalk();
   if (!self) co_return;
   walk_.reset();
 }
 
-QCoro::Task<void> InvoiceScanReviewScreen::runWalk() {
-  const QPointer<InvoiceScanReviewScreen> self(this);
+QCoro::Task<void> InvoiceScanReviewAssist::runWalk() {
+  const QPointer<QWidget> self(context_.screen);
   while (self && walk_) {
     if (walk_->position < 0 || walk_->position >= walk_->keys.size()) break;
     const QString key = walk_->keys[walk_->position];
-    if (rowIndex(key) < 0) {
+    if (state_.rowIndex(key) < 0) {
       if (!advanceWalk()) break;
       continue;
     }
@@ -156,49 +152,49 @@ QCoro::Task<void> InvoiceScanReviewScreen::runWalk() {
   if (self) stopWalk();
 }
 
-bool InvoiceScanReviewScreen::advanceWalk() {
+bool InvoiceScanReviewAssist::advanceWalk() {
   if (!walk_) return false;
-  walk_ = advanceResolveQueue(*walk_, resolvableRowsOf(rows_));
-  refreshReview();
+  walk_ = advanceResolveQueue(*walk_, resolvableRowsOf(state_.rows));
+  panel_.refresh();
   return walk_.has_value();
 }
 
-void InvoiceScanReviewScreen::stopWalk() {
+void InvoiceScanReviewAssist::stopWalk() {
   walk_.reset();
-  refreshReview();
+  panel_.refresh();
 }
 
-void InvoiceScanReviewScreen::skipFromSheet() {
+void InvoiceScanReviewAssist::skipFromSheet() {
   adoptSkipped_ = true;
   advanceWalk();
 }
 
 // --- Adoption --------------------------------------------------------------------------------------------
 
-QCoro::Task<void> InvoiceScanReviewScreen::adoptForRow(QString rowKey) {
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  if (assisting_ || busy_) co_return;
-  AssistRun run(this, assisting_, [this] { refreshReview(); });
+QCoro::Task<void> InvoiceScanReviewAssist::adoptForRow(QString rowKey) {
+  const QPointer<QWidget> self(context_.screen);
+  if (state_.assisting || state_.busy) co_return;
+  AssistRun run(context_.screen, state_.assisting, [this] { panel_.refresh(); });
   co_await adoptRow(rowKey, false);
 }
 
-QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQueue) {
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  const int index = rowIndex(rowKey);
+QCoro::Task<void> InvoiceScanReviewAssist::adoptRow(QString rowKey, bool fromQueue) {
+  const QPointer<QWidget> self(context_.screen);
+  const int index = state_.rowIndex(rowKey);
   if (index < 0) co_return;
-  const QString name = trimText(rows_[index].grid.extractedName);
+  const QString name = trimText(state_.rows[index].grid.extractedName);
   // After every wait: the screen still there, and in a walk the walk still running.
   const auto gone = [&] { return !self || (fromQueue && !walk_); };
 
-  const InvoiceScanExistingProduct existing = co_await invoiceScanFindExistingProduct(container_, name);
+  const InvoiceScanExistingProduct existing = co_await invoiceScanFindExistingProduct(context_.container, name);
   if (gone()) co_return;
   if (existing.failed) {
-    tellError(QStringLiteral("Could not check your existing products — retry, or create and the server will catch a duplicate."),
+    state_.tellError(QStringLiteral("Could not check your existing products — retry, or create and the server will catch a duplicate."),
               QStringLiteral("আপনার আগের পণ্যগুলো মিলিয়ে দেখা যায়নি — আবার চেষ্টা করুন, অথবা তৈরি করুন; একই পণ্য হলে সার্ভার ধরবে।"));
-    refreshReview();
+    panel_.refresh();
   }
   if (existing.hit) {
-    const std::optional<bool> useExisting = co_await showInvoiceScanAdoptDuplicateDialog(this, bengali_, existing.hit->name);
+    const std::optional<bool> useExisting = co_await showInvoiceScanAdoptDuplicateDialog(context_.screen, state_.bengali, existing.hit->name);
     if (gone()) co_return;
     if (!useExisting) {
       if (fromQueue) stopWalk();
@@ -214,21 +210,21 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
   std::function<void()> onSkip;
   std::optional<QString> progress;
   if (fromQueue) {
-    onSkip = [self] {
-      if (self) self->skipFromSheet();
+    onSkip = [self, this] {
+      if (self) skipFromSheet();
     };
-    progress = resolveProgressLabel(walk_, bengali_);
+    progress = resolveProgressLabel(walk_, state_.bengali);
   }
-  const std::optional<QString> productId = co_await showInvoiceScanAdoptSheet(this, container_, router_, bengali_, name, onSkip, progress);
+  const std::optional<QString> productId = co_await showInvoiceScanAdoptSheet(context_.screen, context_.container, context_.router, state_.bengali, name, onSkip, progress);
   if (!self) co_return;
   if (productId && !productId->isEmpty()) {
     if (gone()) co_return;
-    const std::optional<OrderProductHit> hit = co_await invoiceScanProductById(container_, *productId);
+    const std::optional<OrderProductHit> hit = co_await invoiceScanProductById(context_.container, *productId);
     if (gone()) co_return;
     if (!hit) {
-      tellError(QStringLiteral("The product was created but could not be attached to this line — pick it by hand."),
+      state_.tellError(QStringLiteral("The product was created but could not be attached to this line — pick it by hand."),
                 QStringLiteral("পণ্যটি তৈরি হয়েছে কিন্তু এই লাইনে জোড়া যায়নি — হাতে বেছে নিন।"));
-      refreshReview();
+      panel_.refresh();
       co_return;
     }
     bindProduct(rowKey, *hit);
@@ -240,7 +236,7 @@ QCoro::Task<void> InvoiceScanReviewScreen::adoptRow(QString rowKey, bool fromQue
   adoptSkipped_ = false;
 }
 
-void InvoiceScanReviewScreen::afterRowBound(const QString &rowKey, bool fromQueue) {
+void InvoiceScanReviewAssist::afterRowBound(const QString &rowKey, bool fromQueue) {
   if (fromQueue) {
     advanceWalk();
     return;
@@ -248,58 +244,17 @@ void InvoiceScanReviewScreen::afterRowBound(const QString &rowKey, bool fromQueu
   ensureRowVisibleAndFocused(rowKey);
 }
 
-void InvoiceScanReviewScreen::ensureRowVisibleAndFocused(const QString &rowKey) {
-  const QPointer<InvoiceScanReviewScreen> self(this);
+void InvoiceScanReviewAssist::ensureRowVisibleAndFocused(const QString &rowKey) {
+  const QPointer<QWidget> self(context_.screen);
   // After the card has been drawn with its product.
-  QTimer::singleShot(0, this, [self, rowKey] {
+  QTimer::singleShot(0, context_.screen, [self, this, rowKey] {
     if (!self) return;
-    const int index = self->rowIndex(rowKey);
-    InvoiceScanLineCard *card = self->cards_.value(rowKey);
+    const int index = state_.rowIndex(rowKey);
+    InvoiceScanLineCard *card = panel_.card(rowKey);
     if (index < 0 || !card) return;
     unawaitedEnsureVisible(card, kBoundRowScrollMs);
-    if (QWidget *field = focusFirstEmptyField(self->rows_[index], *card)) field->setFocus(Qt::OtherFocusReason);
+    if (QWidget *field = focusFirstEmptyField(state_.rows[index], *card)) field->setFocus(Qt::OtherFocusReason);
   });
-}
-
-// --- The typing kept on the device ----------------------------------------------------------------------
-
-InvoiceScanDraftStore &InvoiceScanReviewScreen::draftStore() {
-  if (!draftStore_) draftStore_ = std::make_unique<InvoiceScanDraftStore>(container_.read(secureStoreProvider), container_.read(clockProvider));
-  return *draftStore_;
-}
-
-void InvoiceScanReviewScreen::cancelDraftSave() { draftTimer_.reset(); }
-
-void InvoiceScanReviewScreen::scheduleDraftSave() {
-  if (!scanId_ || phase_ != InvoiceScanPhase::review) return;
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  const QString scanId = *scanId_;  // the scan of this moment, whatever comes next
-  draftTimer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::SingleShot, [self, scanId] {
-    if (!self) return;
-    // The store is copied in: the screen may close while the write is under way.
-    const auto save = [](QPointer<InvoiceScanReviewScreen> screen, InvoiceScanDraftStore store, QString id,
-                         QList<InvoiceScanDraftRow> rows, std::optional<QList<InvoiceScanDraftRow>> baseline) -> QCoro::Task<void> {
-      const InvoiceScanDraftSaveStatus status = co_await store.save(id, std::move(rows), std::move(baseline));
-      if (!screen || status != InvoiceScanDraftSaveStatus::failed || screen->draftSaveFailed_) co_return;
-      screen->draftSaveFailed_ = true;
-      screen->refresh();
-    };
-    fireAndForget(save(self, self->draftStore(), scanId, invoiceScanDraftRowsFrom(self->rows_), self->draftBaseline_),
-                  QStringLiteral("invoice-scan-draft-save"));
-  });
-  draftTimer_->start(kDraftSaveDelay);
-}
-
-QCoro::Task<void> InvoiceScanReviewScreen::restoreDraft(QString scanId) {
-  const QPointer<InvoiceScanReviewScreen> self(this);
-  const std::optional<InvoiceScanDraft> draft = co_await draftStore().load(scanId);
-  if (!self || !draft) co_return;
-  // The reading may have moved on to another scan while the store answered.
-  if (scanId_ != scanId) co_return;
-  if (!applyInvoiceScanDraft(rows_, *draft)) co_return;
-  draftRestored_ = true;
-  syncAmountDefault();
-  refresh();
 }
 
 }  // namespace tavro
