@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/workspaces.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,8 @@ void TestWorld::signInOrActivate(const Workspace &workspace, const std::optional
 }
 
 std::shared_ptr<ApiClient> TestWorld::makeApiClient(const QString &slug, TimerFactory *timers, const QString &origin) {
-  ApiClient::Config config;
-  config.workerUrl = origin.isEmpty() ? server.origin() : origin;
-  config.slug = slug;
-  config.store = secrets.store;
-  config.timers = timers ? timers : &this->timers;
-  return std::make_shared<ApiClient>(std::move(config));
+  return makeLoopbackApiClient(origin.isEmpty() ? server.origin() : origin, secrets.store,
+                               timers ? *timers : this->timers, slug);
 }
 
 }  // namespace tavro::test

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -44,11 +45,7 @@ class ApiStandinCatalogueTest : public ::testing::Test {
     const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
     awaitTask(store->write(QStringLiteral("jwt_") + slug,
                            login.isOk() ? QString::fromStdString(login.value().value("token", "")) : QString()));
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.slug = slug;
-    config.store = store;
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
   }
 
   QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/license_docs_client.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,17 +26,14 @@ TEST(ApiStandinLicenseDocs, ThePharmacysVaultListsChangesAndDeletesUnderThePin) 
   ApiStandin standin(ApiStandin::Options{dir.path()});
   ASSERT_TRUE(standin.isListening());
   auto store = std::make_shared<SecureStore>(storeDir.path());
-  ApiClient::Config config;
-  config.workerUrl = standin.origin();
-  config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
-  config.store = store;
-  auto signedOut = std::make_shared<ApiClient>(config);
+  const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
+  auto signedOut = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   const ApiResult login = awaitTask(signedOut->postJson(QStringLiteral("/api/auth/login"),
                                                         Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}}));
   ASSERT_TRUE(login.isOk());
   const QString userId = QString::fromStdString(login.value()["user"].value("id", std::string()));
-  awaitTask(store->write(QStringLiteral("jwt_") + config.slug, QString::fromStdString(login.value().value("token", std::string()))));
-  LicenseDocsClient client(std::make_shared<ApiClient>(config));
+  awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", std::string()))));
+  LicenseDocsClient client(makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug));
 
   const auto all = awaitTask(client.list());
   ASSERT_TRUE(all.isOk());

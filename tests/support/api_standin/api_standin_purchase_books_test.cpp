@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -29,11 +30,7 @@ class ApiStandinPurchaseBooksTest : public ::testing::Test {
     auto store = std::make_shared<SecureStore>(storeDir.path());
     const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
     ASSERT_TRUE(signInAtStandin(*standin, store, slug, Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}}).isOk());
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.slug = slug;
-    config.store = store;
-    api = std::make_shared<ApiClient>(config);
+    api = makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
   }
   Json get(const QString &path) {
     const ApiResult answer = awaitTask(api->getJson(path));

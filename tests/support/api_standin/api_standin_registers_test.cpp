@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -34,11 +35,7 @@ class ApiStandinRegistersTest : public ::testing::Test {
     ASSERT_TRUE(signInAtStandin(*standin, store, slug,
                                 Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}})
                     .isOk());
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.slug = slug;
-    config.store = store;
-    api = std::make_shared<ApiClient>(config);
+    api = makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
   }
   Json get(const QString &path) {
     const ApiResult answer = awaitTask(api->getJson(path));

@@ -57,18 +57,14 @@ class StandinReports : public ReportStateFixture {
   // Signed in to the stand-in as the shop's cashier, the way the sign-in screen leaves the store; a fresh
   // container each time, so the reports are read again.
   void signInTo(const char *slug, const char *email) {
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.slug = QString::fromLatin1(slug);
-    config.store = store;
-    config.timers = &timers;
-    auto preLogin = std::make_shared<ApiClient>(config);
+    const QString workspace = QString::fromLatin1(slug);
+    auto preLogin = makeLoopbackApiClient(standin->origin(), store, timers, workspace);
     Json body = Json::object({{"email", email}, {"password", "cashier-pass-1"}, {"workspace_slug", slug}});
     const ApiResult login = run(preLogin->postJson(QStringLiteral("/api/auth/login"), std::move(body)));
     ASSERT_TRUE(login.isOk());
-    storeTokens(config.slug, QString::fromStdString(login.value().value("token", "")), std::nullopt);
+    storeTokens(workspace, QString::fromStdString(login.value().value("token", "")), std::nullopt);
     makeContainer(false, {overrideWithValue(exportFolderProvider, exportDir.path())});
-    api = std::make_shared<ApiClient>(config);
+    api = makeLoopbackApiClient(standin->origin(), store, timers, workspace);
     switchClient(api);
   }
   void push(const Json &records) {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -28,11 +29,7 @@ class ApiStandinStorefrontAnalyticsTest : public ::testing::Test {
   std::shared_ptr<ApiClient> signIn(const char *slug, const Json &credentials) {
     auto store = std::make_shared<SecureStore>(storeDir.path());
     EXPECT_TRUE(signInAtStandin(*standin, store, QString::fromLatin1(slug), credentials).isOk()) << slug;
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.slug = QString::fromLatin1(slug);
-    config.store = store;
-    return std::make_shared<ApiClient>(config);
+    return makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), QString::fromLatin1(slug));
   }
   static Json get(ApiClient &api, const QString &path) {
     const ApiResult answer = awaitTask(api.getJson(path));

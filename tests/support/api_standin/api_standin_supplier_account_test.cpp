@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
 #include "tavrolinde_mobile/src/net/supplier_statement_client.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QTemporaryDir>
 
@@ -26,16 +27,13 @@ TEST(ApiStandinSupplierAccount, TheLedgerTheStatementAndAReversalAgree) {
   ApiStandin standin(ApiStandin::Options{dir.path()});
   ASSERT_TRUE(standin.isListening());
   auto store = std::make_shared<SecureStore>(storeDir.path());
-  ApiClient::Config config;
-  config.workerUrl = standin.origin();
-  config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
-  config.store = store;
-  auto signedOut = std::make_shared<ApiClient>(config);
+  const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
+  auto signedOut = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   const ApiResult login = awaitTask(signedOut->postJson(QStringLiteral("/api/auth/login"),
                                                         Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
   ASSERT_TRUE(login.isOk());
-  awaitTask(store->write(QStringLiteral("jwt_") + config.slug, QString::fromStdString(login.value().value("token", std::string()))));
-  auto api = std::make_shared<ApiClient>(config);
+  awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", std::string()))));
+  auto api = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
 
   PurchasingClient purchasing(api);
   const auto square = awaitTask(purchasing.getSupplier(QStringLiteral("sup_square")));

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QTemporaryDir>
 
@@ -25,17 +26,14 @@ TEST(ApiStandinSupplierReturns, AReturnGoesFromDraftToCreditedWithItsFile) {
   ApiStandin standin(ApiStandin::Options{dir.path()});
   ASSERT_TRUE(standin.isListening());
   auto store = std::make_shared<SecureStore>(storeDir.path());
-  ApiClient::Config config;
-  config.workerUrl = standin.origin();
-  config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
-  config.store = store;
-  auto signedOut = std::make_shared<ApiClient>(config);
+  const QString slug = QString::fromLatin1(ApiStandin::kPharmacy);
+  auto signedOut = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   const ApiResult login = awaitTask(signedOut->postJson(QStringLiteral("/api/auth/login"),
                                                         Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}}));
   ASSERT_TRUE(login.isOk());
   const QString userId = QString::fromStdString(login.value()["user"].value("id", std::string()));
-  awaitTask(store->write(QStringLiteral("jwt_") + config.slug, QString::fromStdString(login.value().value("token", std::string()))));
-  auto api = std::make_shared<ApiClient>(config);
+  awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", std::string()))));
+  auto api = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   SupplierReturnsClient client(api);
 
   SupplierReturnsListQuery drafts;

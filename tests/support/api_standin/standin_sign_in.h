@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include "platform/secure_store.h"
 
@@ -17,10 +18,8 @@ namespace tavro::test {
 // caller to assert on and read the user from.
 inline ApiResult signInAtStandin(const ApiStandin &standin, const std::shared_ptr<SecureStore> &store, const QString &slug,
                                  const ApiStandin::Json &credentials) {
-  ApiClient::Config signedOut;
-  signedOut.workerUrl = standin.origin();
-  signedOut.store = store;
-  const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(QStringLiteral("/api/auth/login"), credentials));
+  const auto signedOut = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory());
+  const ApiResult login = awaitTask(signedOut->postJson(QStringLiteral("/api/auth/login"), credentials));
   if (login.isOk()) {
     awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
   }

@@ -78,13 +78,9 @@ TEST_F(ApiRetryTest, OutageThatClearsGivesTheLaterAnswer) {
 }
 
 TEST_F(ApiRetryTest, RefusedConnectionIsTriedThreeTimesOver450Ms) {
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  config.store = store;
-  config.timers = &timers;
-  ApiClient client(std::move(config));
+  const auto client = makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers);
   const qint64 startedMicros = clock.nowMicros();
-  const ApiResult result = run(client.postJson(QStringLiteral("/api/sales"), Json::object()));
+  const ApiResult result = run(client->postJson(QStringLiteral("/api/sales"), Json::object()));
 
   ASSERT_TRUE(result.isErr());
   EXPECT_EQ(result.error().typeName(), QStringLiteral("AuthNetworkError"));
@@ -269,12 +265,8 @@ TEST_F(ApiRetryTest, ACallThatOutlivesItsTimersMakesNoFurtherAttempt) {
   const std::shared_ptr<LoopbackHttpGate> gate = LoopbackHttpGate::create();
   server.route("GET", "/api/busy", Response::json(503, R"({"error":"busy"})").heldBy(gate));
   auto ownTimers = std::make_unique<FakeTimerFactory>(clock);
-  ApiClient::Config config;
-  config.workerUrl = server.origin();
-  config.store = store;
-  config.timers = ownTimers.get();
-  ApiClient client(std::move(config));
-  Running<ApiResult> running = startTask(client.getJson(QStringLiteral("/api/busy")));
+  const auto client = makeLoopbackApiClient(server.origin(), store, *ownTimers);
+  Running<ApiResult> running = startTask(client->getJson(QStringLiteral("/api/busy")));
   ASSERT_TRUE(server.waitForRequests(1));
   ownTimers.reset();
   gate->release();
@@ -283,7 +275,7 @@ TEST_F(ApiRetryTest, ACallThatOutlivesItsTimersMakesNoFurtherAttempt) {
   EXPECT_EQ(running.value().error().status(), 503);
   EXPECT_EQ(server.requestCount(), 1);
 
-  const ApiResult later = awaitTask(client.getJson(QStringLiteral("/api/busy")));
+  const ApiResult later = awaitTask(client->getJson(QStringLiteral("/api/busy")));
   ASSERT_TRUE(later.isErr());
   EXPECT_TRUE(later.error().isCancelled());
   EXPECT_EQ(server.requestCount(), 1);
@@ -829,12 +821,7 @@ TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstK
     LoopbackHttpServer booking;
     ASSERT_TRUE(booking.isListening());
     BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
-    ApiClient::Config config;
-    config.workerUrl = booking.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const auto api = makeLoopbackApiClient(booking.origin(), store, timers, QStringLiteral("shop"));
     const IntentKey key = IntentKey::fresh();
     run(write.call(api, key));
     if (write.retry == Retry::pressedAgain) run(write.call(api, key));
@@ -864,12 +851,7 @@ TEST_F(BookingWritesTest, OtherContentIsAnotherIntentAndAnAnswerEndsTheKeptOne) 
     LoopbackHttpServer booking;
     ASSERT_TRUE(booking.isListening());
     BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}), BookingRoute::Loss::drop, write.lostAnswers);
-    ApiClient::Config config;
-    config.workerUrl = booking.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const auto api = makeLoopbackApiClient(booking.origin(), store, timers, QStringLiteral("shop"));
     const IntentKey key = IntentKey::fresh();
     run(write.call(api, key));
     ASSERT_EQ(route.requests(), write.lostAnswers);
@@ -893,12 +875,7 @@ TEST_F(BookingWritesTest, ASetOrARemovalPressedAgainSendsExactlyWhatItSent) {
     LoopbackHttpServer booking;
     ASSERT_TRUE(booking.isListening());
     BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}, {"template", Json{{"id", "x1"}}}}));
-    ApiClient::Config config;
-    config.workerUrl = booking.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const auto api = makeLoopbackApiClient(booking.origin(), store, timers, QStringLiteral("shop"));
     const IntentKey key = IntentKey::fresh();
     run(write.call(api, key));
     run(write.call(api, key));

@@ -7,6 +7,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QHostAddress>
@@ -38,6 +39,8 @@ namespace tavro::test::api_client_support {
 
 using namespace std::chrono_literals;
 
+using test::makeLoopbackApiClient;
+using test::refusingLoopbackOrigin;
 using test::refusingLoopbackPort;
 
 // The outcome slot of a task started now and finished later: its value, or the exception it ended in (read
@@ -85,13 +88,7 @@ class ApiClientFixture : public ::testing::Test {
 
   std::shared_ptr<ApiClient> makeClient(const QString &slug = QStringLiteral("shop"),
                                         ApiClient::OnUnauthorized onUnauthorized = {}) {
-    ApiClient::Config config;
-    config.workerUrl = server.origin();
-    config.slug = slug;
-    config.store = store;
-    config.onUnauthorized = std::move(onUnauthorized);
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeLoopbackApiClient(server.origin(), store, timers, slug, std::move(onUnauthorized));
   }
 
   void storeTokens(const QString &slug, const QString &bearer, const std::optional<QString> &refresh) {

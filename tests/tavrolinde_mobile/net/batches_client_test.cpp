@@ -114,12 +114,7 @@ TEST_F(BatchesClientTest, PatchIsSentOnceAndItsAnswersAreDecoded) {
     if (c.error == QLatin1String("BatchesServerError")) { EXPECT_EQ(result.error().status(), 500); }
   }
 
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  BatchesClient offline(std::make_shared<ApiClient>(std::move(config)));
+  BatchesClient offline(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const auto refused = run(offline.patchBatch(QStringLiteral("b1"), true, std::nullopt));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().typeName(), QStringLiteral("BatchesNetworkError"));

@@ -197,12 +197,7 @@ TEST_F(BulkPricesClientTest, FailuresMapToTheBulkPriceFamily) {
   server.enqueue("GET", "/api/products/bulk-prices", LoopbackHttpResponse::text(500, "boom"));
   EXPECT_EQ(run(client->fetchPage(QString())).error().typeName(), QStringLiteral("BulkPriceServerError"));
 
-  ApiClient::Config offline;
-  offline.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  offline.slug = QStringLiteral("shop");
-  offline.store = store;
-  offline.timers = &timers;
-  BulkPricesClient unreachable(std::make_shared<ApiClient>(std::move(offline)));
+  BulkPricesClient unreachable(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   EXPECT_EQ(run(unreachable.fetchPage(QString())).error().typeName(), QStringLiteral("BulkPriceNetworkError"));
   EXPECT_EQ(BulkPriceError::missingWorkspace().message(), QStringLiteral("No active workspace"));
 }

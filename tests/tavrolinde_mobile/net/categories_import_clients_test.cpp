@@ -157,12 +157,7 @@ TEST_F(CategoriesImportTest, ImportAnswersAndRefusals) {
   server.enqueue("POST", "/api/products/import", okData(Json::object()));
   EXPECT_EQ(run(imports->submit(rowsOf(5))).value().created, 5) << "no count: the rows sent";
 
-  ApiClient::Config offline;
-  offline.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  offline.slug = QStringLiteral("shop");
-  offline.store = store;
-  offline.timers = &timers;
-  ProductImportClient unreachable(std::make_shared<ApiClient>(std::move(offline)));
+  ProductImportClient unreachable(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   EXPECT_EQ(run(unreachable.submit(rowsOf(1))).error().kind(), ProductImportErrorKind::transient);
 }
 

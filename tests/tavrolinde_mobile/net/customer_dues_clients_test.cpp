@@ -138,12 +138,7 @@ TEST_F(CustomerDuesClientsTest, TheAutomaticReminderSwitchReadsItsRawAnswer) {
 }
 
 TEST_F(CustomerDuesClientsTest, AnUnreachableSwitchSaysPutFailedAndIsSentOnce) {
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:") + QString::number(refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  CustomerDueClient client(std::make_shared<ApiClient>(std::move(config)));
+  CustomerDueClient client(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const auto result = run(client.setAutoReminders(false));
   ASSERT_TRUE(result.isErr());
   EXPECT_EQ(result.error().typeName(), QStringLiteral("CustomerDueOffline"));

@@ -158,14 +158,8 @@ TEST_F(ImeiCheckerClientTest, ErrorsMapIntoTheirFourKinds) {
   EXPECT_EQ(server500.error().status(), 500);
   server.enqueue(QStringLiteral("GET"), path, errorCode(401, "unauthenticated", "Session expired"));
   EXPECT_EQ(run(client->fetchWallet()).error().typeName(), QStringLiteral("ImeiCheckerUnauthorizedError"));
-  auto refusing = std::make_shared<ImeiCheckerClient>([this] {
-    ApiClient::Config config;
-    config.workerUrl = QStringLiteral("http://127.0.0.1:") + QString::number(refusingLoopbackPort());
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
-  }());
+  auto refusing = std::make_shared<ImeiCheckerClient>(
+      makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   EXPECT_EQ(run(refusing->fetchWallet()).error().typeName(), QStringLiteral("ImeiCheckerNetworkError"));
 }
 

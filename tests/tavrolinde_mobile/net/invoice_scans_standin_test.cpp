@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -22,17 +23,12 @@ TEST(InvoiceScansStandin, ASheetIsReadListedAndConfirmedOnce) {
   test::ApiStandin standin(test::ApiStandin::Options{QDir(dir.path()).filePath(QStringLiteral("state"))});
   ASSERT_TRUE(standin.isListening());
   auto store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
-  ApiClient::Config signedOut;
-  signedOut.workerUrl = standin.origin();
-  signedOut.store = store;
-  const ApiResult login = awaitTask(std::make_shared<ApiClient>(signedOut)->postJson(
+  const ApiResult login = awaitTask(test::makeLoopbackApiClient(standin.origin(), store, systemTimerFactory())->postJson(
       QStringLiteral("/api/auth/login"), Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
   ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
   const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
   awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", ""))));
-  ApiClient::Config config = signedOut;
-  config.slug = slug;
-  InvoiceScansClient client(std::make_shared<ApiClient>(config));
+  InvoiceScansClient client(test::makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug));
 
   const InvoiceScanCallResult<QString> id =
       awaitTask(client.upload(QByteArray("\xff\xd8photo", 7), QStringLiteral("image/jpeg"), QStringLiteral("challan.jpg"), QStringLiteral("sup_square")));
@@ -83,7 +79,7 @@ TEST(InvoiceScansStandin, ASheetIsReadListedAndConfirmedOnce) {
 
   // Adopting a line: the search by name finds the product the reader matched, and the fetch by id answers
   // that one product alone.
-  const auto api = std::make_shared<ApiClient>(config);
+  const auto api = test::makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   const QString matched = read.value().lines[0].best->name;
   const InvoiceScanExistingProduct existing = awaitTask(invoiceScanFindExistingProduct(api, QStringLiteral("  ") + matched.toUpper()));
   EXPECT_FALSE(existing.failed);

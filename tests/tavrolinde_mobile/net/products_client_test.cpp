@@ -216,12 +216,7 @@ TEST_F(ProductsClientTest, CreateAnswersAreClassifiedSoOnlyAnUnsentRequestMaySav
 }
 
 TEST_F(ProductsClientTest, ARefusedConnectionFailedBeforeSendAndAStalledAnswerDidNot) {
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  ProductsClient refused(std::make_shared<ApiClient>(std::move(config)));
+  ProductsClient refused(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const ProductsResult<CreatedProduct> unsent = runPastTimeouts(refused.createProduct(napa()), false);
   ASSERT_TRUE(unsent.isErr());
   EXPECT_EQ(unsent.error().kind(), ProductsErrorKind::network);

@@ -144,12 +144,8 @@ TEST_F(PurchasingEditClientTest, AnEditIsOnePatchOfTheBodyAsGivenAndItsAnswerIsR
 }
 
 TEST_F(PurchasingEditClientTest, AnEditWithoutANetworkSaysTheRequestFailed) {
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  PurchasingEditClient offline(std::make_shared<ApiClient>(std::move(config)));
+  PurchasingEditClient offline(
+      test::makeLoopbackApiClient(test::refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const auto failed = run(offline.editGoodsReceipt(QStringLiteral("grn_1"), Json::object()));
   ASSERT_TRUE(failed.isErr());
   EXPECT_EQ(failed.error().kind(), PurchasingErrorKind::transient);

@@ -193,12 +193,7 @@ TEST_F(StockAlertsClientsTest, DismissalIsSentOnceAndItsIdStaysOneSegment) {
   EXPECT_TRUE(dropped.error().message().startsWith(QStringLiteral("PATCH failed: ")));
   EXPECT_EQ(server.requestCount("PATCH", "/api/expiry-alerts/e2"), 1) << "a dismissal is never repeated";
 
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  ExpiryAlertsClient offline(std::make_shared<ApiClient>(std::move(config)));
+  ExpiryAlertsClient offline(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const auto refused = run(offline.updateStatus(QStringLiteral("e3")));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().kind(), ExpiryAlertsErrorKind::network);

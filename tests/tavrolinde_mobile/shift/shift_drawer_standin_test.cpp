@@ -20,6 +20,7 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/rfc4180_reader.h"
 #include "tests/support/temp_database.h"
 
@@ -44,11 +45,7 @@ class ShiftDrawerStandinTest : public ::testing::Test {
     store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
     const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.store = store;
-    config.slug = slug;
-    api = std::make_shared<ApiClient>(config);
+    api = test::makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
   }
 
   Json push(Json records) {

@@ -254,12 +254,7 @@ TEST_F(ShiftsClientTest, RefusalsAndFailuresMapOntoTheShiftErrors) {
 }
 
 TEST_F(ShiftsClientTest, UnreachableServerAndTimeOutAreOffline) {
-  ApiClient::Config config;
-  config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-  config.slug = QStringLiteral("shop");
-  config.store = store;
-  config.timers = &timers;
-  ShiftsClient unreachable(std::make_shared<ApiClient>(std::move(config)));
+  ShiftsClient unreachable(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   const ShiftResult<std::optional<Shift>> refused = run(unreachable.current(QStringLiteral("br-1")));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().kind(), ShiftErrorKind::offline);

@@ -7,6 +7,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
@@ -131,11 +132,8 @@ class AuthNotifierTest : public ::testing::Test {
   }
 
   std::shared_ptr<ApiClient> client(const char *slug = "shop") {
-    ApiClient::Config config;
-    config.workerUrl = server_.origin();
-    config.slug = QString::fromLatin1(slug);
-    config.store = secrets_.store;
-    return std::make_shared<ApiClient>(std::move(config));
+    return test::makeLoopbackApiClient(server_.origin(), secrets_.store, systemTimerFactory(),
+                                       QString::fromLatin1(slug));
   }
 
   void answerMe(const char *body, int delayMs = 0) {

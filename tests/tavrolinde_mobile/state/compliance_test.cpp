@@ -144,14 +144,7 @@ TEST_F(ComplianceStateTest, SignedInAFailedReadIsAnErrorNeverTheSample) {
   EXPECT_FALSE(missing.isMock);
   EXPECT_EQ(server.requests().back().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("100"));
 
-  auto refused = containerWith([this] {
-    ApiClient::Config config;
-    config.workerUrl = QStringLiteral("http://127.0.0.1:") + QString::number(refusingLoopbackPort());
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
-  }());
+  auto refused = containerWith(makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop")));
   EXPECT_THROW(run(refused->future(complianceSummaryProvider)), ApiErrorException);
 }
 

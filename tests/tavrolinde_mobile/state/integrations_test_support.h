@@ -18,12 +18,7 @@ class IntegrationsStateFixture : public ReportStateFixture {
  protected:
   // A workspace whose API origin refuses every connection.
   std::shared_ptr<ApiClient> unreachableClient() {
-    ApiClient::Config config;
-    config.workerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop"));
   }
 
   // Keeps the provider watched until the end of the test.

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/prescriptions.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QTemporaryDir>
@@ -70,11 +71,8 @@ TEST(PrescriptionQueueParse, AValueOfTheWrongKindOrATimeOutOfRangeFailsTheLoad) 
 class PrescriptionsProviderTest : public ::testing::Test {
  protected:
   std::shared_ptr<ApiClient> client() {
-    ApiClient::Config config;
-    config.workerUrl = server_.origin();
-    config.slug = QStringLiteral("shop");
-    config.store = std::make_shared<SecureStore>(dir_.path());
-    return std::make_shared<ApiClient>(std::move(config));
+    auto store = std::make_shared<SecureStore>(dir_.path());
+    return test::makeLoopbackApiClient(server_.origin(), std::move(store), systemTimerFactory(), QStringLiteral("shop"));
   }
   QTemporaryDir dir_;
   test::LoopbackHttpServer server_;

@@ -84,12 +84,7 @@ class TodayMetricsTest : public ApiClientFixture {
   TodayMetrics metrics() { return run(container_->future(todayMetricsProvider)); }
 
   std::shared_ptr<ApiClient> refusingClient() {
-    ApiClient::Config config;
-    config.workerUrl = QStringLiteral("http://127.0.0.1:") + QString::number(refusingLoopbackPort());
-    config.slug = QStringLiteral("shop");
-    config.store = store;
-    config.timers = &timers;
-    return std::make_shared<ApiClient>(std::move(config));
+    return makeLoopbackApiClient(refusingLoopbackOrigin(), store, timers, QStringLiteral("shop"));
   }
 
   // Sales of the Dhaka day of 2 May 2024 (it began at 2024-05-01T18:00:00.000Z) and their neighbours,

@@ -356,14 +356,10 @@ TEST(OutboxRecordOrderUpgrade, RowsQueuedByTheOldVersionGetTheirRecordAtOpeningA
   test::SyncServerFixture server;
   auto store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
   test::awaitTask(store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
-  ApiClient::Config clientConfig;
-  clientConfig.workerUrl = server.origin();
-  clientConfig.slug = kShop;
-  clientConfig.store = store;
   test::FakeTimerFactory timers(clock);
   OutboxSync::Config config;
   config.writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-  config.client = std::make_shared<ApiClient>(clientConfig);
+  config.client = test::makeLoopbackApiClient(server.origin(), store, systemTimerFactory(), kShop);
   config.store = store;
   config.timers = &timers;
   config.clock = &clock;

@@ -8,6 +8,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/sync_server_fixture.h"
 #include "tests/support/temp_database.h"
 
@@ -73,11 +74,7 @@ class OutboxSyncFixture : public ::testing::Test {
     writer_ = std::make_shared<OutboxWriter>(database_, OutboxWriter::AfterEnqueue{}, clock_);
     store_ = std::make_shared<SecureStore>(QDir(dir_.folder()).filePath(QStringLiteral("store")));
     test::awaitTask(store_->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
-    ApiClient::Config config;
-    config.workerUrl = server_.origin();
-    config.slug = kShop;
-    config.store = store_;
-    client_ = std::make_shared<ApiClient>(config);
+    client_ = test::makeLoopbackApiClient(server_.origin(), store_, systemTimerFactory(), kShop);
   }
   void TearDown() override {
     if (sync_) sync_->dispose();

@@ -6,6 +6,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/support/endless_body_server.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/peak_memory.h"
 
@@ -180,11 +181,8 @@ TEST_F(ImageLoaderTest, TheWorkspaceLoaderSendsTheWorkspaceTokenToItsOriginOnly)
   cdn_.route(QStringLiteral("GET"), QStringLiteral("/p.png"), pngResponse());
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  ApiClient::Config config;
-  config.workerUrl = api_.origin();
-  config.slug = QStringLiteral("shop1");
-  config.store = std::make_shared<SecureStore>(folder.path());
-  auto client = std::make_shared<ApiClient>(config);
+  auto store = std::make_shared<SecureStore>(folder.path());
+  auto client = test::makeLoopbackApiClient(api_.origin(), std::move(store), systemTimerFactory(), QStringLiteral("shop1"));
   test::awaitTask(client->saveJwtForSlug(QStringLiteral("shop1"), QStringLiteral("jwt-of-shop1")));
   ProviderContainer container({overrideWithValue(apiClientProvider, client)});
   const std::shared_ptr<ImageLoader> loader = container.read(imageLoaderProvider);

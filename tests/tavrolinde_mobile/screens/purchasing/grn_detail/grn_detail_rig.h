@@ -127,11 +127,7 @@ class GrnDetailRig : public test::ScreenRig, public test::TestWorld {
     if (!sync_) {
       OutboxSync::Config config;
       config.writer = writer();
-      ApiClient::Config api;
-      api.workerUrl = pushServer.origin();
-      api.slug = kShop;
-      api.store = secrets.store;
-      config.client = std::make_shared<ApiClient>(std::move(api));
+      config.client = makeApiClient(kShop, &systemTimerFactory(), pushServer.origin());
       config.store = secrets.store;
       config.events = std::make_shared<RejectedEventsController>();
       config.timers = &timers;

@@ -10,6 +10,7 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -31,11 +32,7 @@ class GrnStandinTest : public ::testing::Test {
     const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
     const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString() << " " << int(login.error().kind());
-    ApiClient::Config config;
-    config.workerUrl = standin->origin();
-    config.store = store;
-    config.slug = slug;
-    api = std::make_shared<ApiClient>(config);
+    api = test::makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
   }
 
   QTemporaryDir dir;
