@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/resend_verification_client.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
+#include "tests/support/loopback_api_client.h"
 #include "tests/tavrolinde_mobile/net/pre_login_test_support.h"
 
 namespace tavro::test::api_client_support {
@@ -88,7 +89,7 @@ TEST_F(ResendVerificationClientTest, TransportFailuresAreNetworkErrors) {
   EXPECT_EQ(late->error().message, QStringLiteral("Request timed out"));
 
   auto refused = ResendVerificationClient::create(
-      QStringLiteral("shop"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort()), timers);
+      QStringLiteral("shop"), refusingLoopbackOrigin(), timers);
   const ResendVerificationResult down = run(refused.value()->resend());
   ASSERT_TRUE(down.isErr());
   EXPECT_EQ(down.error().kind, ResendVerificationErrorKind::network);

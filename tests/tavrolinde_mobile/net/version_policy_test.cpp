@@ -9,6 +9,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/loopback_api_client.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace tavro::version_policy_test {
@@ -138,7 +139,7 @@ TEST_F(VersionPolicyFetch, ServerAndTransportFailures) {
   ASSERT_TRUE(std::holds_alternative<VersionPolicyErr>(unavailable));
   EXPECT_NE(policyError(unavailable).find("503"), std::string::npos) << policyError(unavailable);
 
-  VersionPolicyClient client(QStringLiteral("http://127.0.0.1:%1").arg(test::refusingLoopbackPort()));
+  VersionPolicyClient client(test::refusingLoopbackOrigin());
   const VersionPolicyResult refused = test::awaitTask(client.fetchPolicy());
   ASSERT_TRUE(std::holds_alternative<VersionPolicyErr>(refused));
   EXPECT_FALSE(std::get<VersionPolicyErr>(refused).message.isEmpty());

@@ -40,7 +40,7 @@ using test::LoopbackHttpResponse;
 using test::processEventsUntil;
 using test::api_client_support::errorCode;
 using test::api_client_support::okData;
-using test::api_client_support::refusingLoopbackPort;
+using test::api_client_support::refusingLoopbackOrigin;
 
 inline const StateProvider<BusinessVertical> productAddTestVerticalProvider{
     QStringLiteral("productAddTestVerticalProvider"), [](Ref &) { return BusinessVertical::virarozi; }};
@@ -104,7 +104,7 @@ class ProductAddFixture : public ::testing::Test, public test::ScreenRig, public
   void setVertical(BusinessVertical vertical) { container->set(productAddTestVerticalProvider, vertical); }
   void goOffline() {
     container->set(test::catalogTestWorkspaceProvider,
-                   Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort())});
+                   Workspace{QStringLiteral("city-pharma"), refusingLoopbackOrigin()});
   }
 
   ProductAddScreen *open(ProductAddScreen::Params params = {}, QSize size = {960, 900}, bool bengali = false,

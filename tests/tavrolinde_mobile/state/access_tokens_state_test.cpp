@@ -51,8 +51,7 @@ class AccessTokensStateTest : public AuthFlowTest {
     server.route(QStringLiteral("POST"), QStringLiteral("/api/gpt/access-tokens"), response);
   }
   void goUnreachable() {
-    test::activateWorkspace(*container, Workspace{QStringLiteral("gone"), QStringLiteral("http://127.0.0.1:%1")
-                                                                              .arg(test::api_client_support::refusingLoopbackPort())});
+    test::activateWorkspace(*container, Workspace{QStringLiteral("gone"), test::api_client_support::refusingLoopbackOrigin()});
   }
 };
 

@@ -194,7 +194,7 @@ TEST_F(DevicePairingTest, TimeOutAndRefusedConnectionAreNetworkFailuresSentOnce)
   EXPECT_EQ(server.requestCount(), 1);
 
   PairRegisterRequest unreachable = request();
-  unreachable.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort());
+  unreachable.baseUrl = refusingLoopbackOrigin();
   const PairRegisterOutcome refused = run(service().registerDevice(unreachable));
   ASSERT_TRUE(refused.failure);
   EXPECT_EQ(refused.failure->kind, PairRegisterErrorKind::network);

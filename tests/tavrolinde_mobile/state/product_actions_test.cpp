@@ -15,7 +15,7 @@ using test::awaitTask;
 using test::processEventsUntil;
 using test::api_client_support::errorCode;
 using test::api_client_support::okData;
-using test::api_client_support::refusingLoopbackPort;
+using test::api_client_support::refusingLoopbackOrigin;
 
 CreateProductInput syrup() {
   CreateProductInput input;
@@ -32,7 +32,7 @@ class ProductActionsTest : public test::CatalogSyncFixture {
   ProductActionsController &actions() { return *container->read(productActionsControllerProvider); }
   void goOffline() {
     container->set(test::catalogTestWorkspaceProvider,
-                   Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort())});
+                   Workspace{QStringLiteral("city-pharma"), refusingLoopbackOrigin()});
   }
   // Runs a call to its end, stepping the fake clock over the API client's short back-off waits, and over its
   // time-outs too once `requestsBeforeTimeouts` requests have reached the server (never when negative), so no

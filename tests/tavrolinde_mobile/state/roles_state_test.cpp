@@ -33,8 +33,7 @@ class RolesStateTest : public StaffStateTest {
   }
   // The workspace moved to a port nothing listens on.
   void goUnreachable() {
-    test::activateWorkspace(*container, Workspace{QStringLiteral("gone"), QStringLiteral("http://127.0.0.1:%1")
-                                                                              .arg(test::api_client_support::refusingLoopbackPort())});
+    test::activateWorkspace(*container, Workspace{QStringLiteral("gone"), test::api_client_support::refusingLoopbackOrigin()});
     signInAs("owner", std::nullopt);
   }
 };

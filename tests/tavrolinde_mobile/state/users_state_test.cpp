@@ -60,7 +60,7 @@ TEST_F(UsersStateTest, SignedInAFailedReadIsAnErrorNeverTheSamples) {
     } else {
       test::activateWorkspace(
           *container, Workspace{QStringLiteral("gone"),
-                                QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort())});
+                                test::api_client_support::refusingLoopbackOrigin()});
       AuthUser user{QStringLiteral("usr_1"), QStringLiteral("owner@shop.bd")};
       auth().setAuthState(Authenticated{*workspaces().active(), user});
     }

@@ -158,7 +158,7 @@ TEST_F(AutoUpdateDesktopTest, TheFeedsAnswerDecidesBeforeTheLibraryIsAsked) {
   const QList<Case> cases = {
       {"nothing published", [this] { server.enqueue(QStringLiteral("GET"), kFeedPath, LoopbackHttpResponse::empty(404)); },
        UpdateCheckResult::feedUnavailable, {}},
-      {"offline", [this] { make(QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort())); },
+      {"offline", [this] { make(test::api_client_support::refusingLoopbackOrigin()); },
        UpdateCheckResult::checkFailed, {offline}},
   };
   for (const Case &c : cases) {
@@ -259,7 +259,7 @@ TEST_F(AutoUpdateDesktopTest, EachLibraryReportBecomesItsEventAndResult) {
 TEST_F(AutoUpdateDesktopTest, AManualCheckOfflineEndsFailedAndAgainstNoFeedEndsNoFeed) {
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline);
-    make(offline ? QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort()) : server.origin());
+    make(offline ? test::api_client_support::refusingLoopbackOrigin() : server.origin());
     if (!offline) server.enqueue(QStringLiteral("GET"), kFeedPath, LoopbackHttpResponse::empty(404));
     ProviderContainer container({overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(service)),
                                  overrideWithValue(clockProvider, static_cast<Clock *>(&clock))});

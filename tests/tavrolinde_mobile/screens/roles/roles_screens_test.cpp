@@ -407,7 +407,7 @@ TEST_F(RoleEditorTest, ASaveAfterLostAnswersIsTheSameRole) {
 
 TEST_F(RoleEditorTest, OfflineWritesSayANetworkIsNeeded) {
   openNew();
-  rig.signIn(TeamSignIn{}, QStringLiteral("http://127.0.0.1:%1").arg(test::api_client_support::refusingLoopbackPort()));
+  rig.signIn(TeamSignIn{}, test::api_client_support::refusingLoopbackOrigin());
   rig.type(QStringLiteral("role-editor-name"), QStringLiteral("Night"));
   save();
   ASSERT_TRUE(rig.settleStepping([&] { return !errorText().isEmpty(); }));
