@@ -17,7 +17,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
-#include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tests/support/await_task.h"

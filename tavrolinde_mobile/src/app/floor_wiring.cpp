@@ -7,6 +7,8 @@
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 #include "tavrolinde_mobile/src/state/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_mobile/src/state/oauth_service.h"
@@ -18,10 +20,32 @@
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/desktop_scan_page.h"
+#include "tavrolinde_mobile/src/widgets/embedded_pages.h"
 #include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
 #include "tavrolinde_mobile/src/widgets/system_media_dialogs.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace tavro {
+namespace {
+
+QWidget *makeAdoptingProductAddForm(ProviderContainer &container, Router *router, std::optional<QString> initialName,
+                                    std::function<void(const QString &)> onAdopted, QWidget *parent) {
+  ProductAddParams params;
+  params.initialName = std::move(initialName);
+  params.adopt = true;
+  params.embedded = true;
+  params.onAdopted = std::move(onAdopted);
+  return makeProductAddScreen(container, router, std::move(params), parent);
+}
+
+QWidget *makeQuickKeysPage(ProviderContainer &container, QWidget *parent, std::function<void(QWidget *)> onClose) {
+  return makeQuickKeysSettingsScreen(container, parent, std::move(onClose));
+}
+
+}  // namespace
 
 void wireFloors() {
   setActiveApiClientBuilder(&activeWorkspaceApiClient);
@@ -33,6 +57,7 @@ void wireFloors() {
   setAppRouteTable({&buildAppRoutes, &appGlobalRedirect});
   setDesktopScanSurface({&scanOnDesktopPage, &startKeyboardWedge});
   setSystemMediaDialogsMaker(&makeSystemMediaDialogs);
+  setEmbeddedPageMakers({&makeAdoptingProductAddForm, &makeQuickKeysPage});
 }
 
 }  // namespace tavro

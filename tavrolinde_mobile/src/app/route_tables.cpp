@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 // Each feature's routes.
 #include "tavrolinde_mobile/src/screens/activity/activity_routes.h"

@@ -4,7 +4,7 @@
 // The rows are the table as the features registered it; a change to a route shows here as the row that moved.
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

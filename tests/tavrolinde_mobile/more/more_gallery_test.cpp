@@ -1,7 +1,7 @@
 // Renders the More hub, the generic lists, the refusal view and the command palette in English and
 // Bengali, light and dark, to PNG files under <build>/gallery, so that a person can look at them.
 #include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"

@@ -1,6 +1,6 @@
 // The command palette over the real shell and registry, and the refusal view with its refusal reader.
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 
 #include "tavrolinde_mobile/src/widgets/shell_host.h"

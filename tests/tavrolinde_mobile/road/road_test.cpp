@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
 #include "tavrolinde_mobile/src/widgets/app_appearance.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"

@@ -1,6 +1,6 @@
 // The signed-out help sheet against the loopback API: when it may send, what it sends, how it words a wait,
 // and which links it opens.
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
+#include "tavrolinde_mobile/src/widgets/auth_help_sheet_p.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"

@@ -3,7 +3,7 @@
 // refusal; the learn sheet empty, with a chosen result, asking to confirm and after a failed save; the
 // notice for a unit in stock, one at the service centre and a motor dealer's chassis number.
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 

@@ -3,7 +3,7 @@
 // database file with its full-text index and outbox.
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 

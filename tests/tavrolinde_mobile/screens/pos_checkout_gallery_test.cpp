@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/widgets/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 
 

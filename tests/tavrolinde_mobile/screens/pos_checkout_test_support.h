@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -2,7 +2,7 @@
 // turns Bengali at once, without reopening the page, and the pay sheet then opened by F5 speaks Bengali too.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 

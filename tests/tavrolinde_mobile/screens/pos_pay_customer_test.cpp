@@ -2,7 +2,7 @@
 // server, a phone already taken, a create queued offline, and a sample list that offers no one.
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tests/support/loopback_http_server.h"
 

@@ -3,10 +3,10 @@
 // under <build>/gallery, so that a person can look at them.
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tests/support/loopback_http_server.h"
 

@@ -2,7 +2,7 @@
 // stores one prescription with its outbox row.
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 
 namespace tavro::pos_pay_test {
 namespace {

@@ -2,7 +2,7 @@
 // loyalty sections against a loopback server, and the merchant QR picture from another host.
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 
 namespace tavro::pos_pay_test {

@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"

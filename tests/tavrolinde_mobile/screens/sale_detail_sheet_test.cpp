@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/pos/void_window.h"
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
+#include "tavrolinde_mobile/src/widgets/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"

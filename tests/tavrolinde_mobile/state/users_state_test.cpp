@@ -4,7 +4,7 @@
 #include "tests/tavrolinde_mobile/state/staff_test_support.h"
 
 #include "tavrolinde_mobile/src/net/users_mock.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::auth_flow_test {

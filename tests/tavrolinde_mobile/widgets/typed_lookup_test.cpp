@@ -1,7 +1,7 @@
 // Every class the program and its tests look up with a typed findChild or findChildren has a meta-object
 // of its own: without one the lookup goes by the base class's and takes any widget of the asked name, and
 // the caller then reads a plain widget as the class it asked for.
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
+#include "tavrolinde_mobile/src/widgets/auth_help_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
@@ -22,14 +22,14 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
+#include "tavrolinde_mobile/src/widgets/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_mobile/src/widgets/pair_qr_view.h"

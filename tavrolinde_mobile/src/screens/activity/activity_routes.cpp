@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_log_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/branches/branch_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/branches/branch_form_screens_p.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 namespace tavro {
 

@@ -4,11 +4,11 @@
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
-#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views.h"
+#include "tavrolinde_mobile/src/widgets/expense_sheet.h"
+#include "tavrolinde_mobile/src/widgets/expense_widgets.h"
+#include "tavrolinde_mobile/src/widgets/ledger_page_parts.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
@@ -140,7 +140,7 @@ QWidget *CashReceiptsScreen::buildContent() {
     cardText->addWidget(total_);
     methods_ = new QWidget(card);
     methods_->setObjectName(QStringLiteral("cash-receipts-methods"));
-    methodsLayout_ = new LabelFlowLayout(16, 4, methods_);
+    methodsLayout_ = new FlowLayout(16, 4, methods_);
     cardText->addWidget(methods_);
     return card;
   };

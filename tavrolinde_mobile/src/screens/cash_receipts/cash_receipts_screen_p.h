@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
-#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
+#include "tavrolinde_mobile/src/widgets/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/state/cash_receipts.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
@@ -23,7 +23,7 @@ namespace tavro {
 
 class LazyRowFiller;
 class PaintedTextBlock;
-class LabelFlowLayout;
+class FlowLayout;
 class ProviderContainer;
 class ProviderWatch;
 
@@ -69,7 +69,7 @@ class CashReceiptsScreen final : public QWidget {
   PaintedTextBlock *fromCaption_ = nullptr;
   PaintedTextBlock *toCaption_ = nullptr;
   QWidget *methods_ = nullptr;
-  LabelFlowLayout *methodsLayout_ = nullptr;
+  FlowLayout *methodsLayout_ = nullptr;
   // The scroll body with its day buttons, chip row and list.
   LedgerBody body_;
   LazyRowFiller *rows_ = nullptr;

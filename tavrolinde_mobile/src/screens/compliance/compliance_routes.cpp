@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 namespace tavro {
 

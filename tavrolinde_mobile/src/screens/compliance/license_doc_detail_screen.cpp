@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views_p.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

@@ -3,7 +3,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

@@ -7,7 +7,7 @@
 // panel with Retry (never an empty list that would read as "no licences"). A failed feed hides the band.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet_p.h"
 
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
-#include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
+#include "tavrolinde_mobile/src/widgets/send_statement_actions.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

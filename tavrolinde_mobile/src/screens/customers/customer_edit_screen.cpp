@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields_p.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/khata_block.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
-#include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
+#include "tavrolinde_mobile/src/widgets/send_statement_actions.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"

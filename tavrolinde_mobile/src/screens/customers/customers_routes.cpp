@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customers_screen_p.h"
 #include "tavrolinde_mobile/src/screens/customers/due_book_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 namespace tavro {
 

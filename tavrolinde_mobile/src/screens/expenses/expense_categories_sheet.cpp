@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+#include "tavrolinde_mobile/src/widgets/expense_widgets.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -3,7 +3,7 @@
 // categories managed, and the listed expenses exported as CSV or PDF.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/expenses/ledger_page_parts.h"
+#include "tavrolinde_mobile/src/widgets/ledger_page_parts.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
-#include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

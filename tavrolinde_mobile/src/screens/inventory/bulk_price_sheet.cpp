@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/register_columns.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

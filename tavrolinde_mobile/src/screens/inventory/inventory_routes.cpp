@@ -28,7 +28,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen_p.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 namespace tavro {
 

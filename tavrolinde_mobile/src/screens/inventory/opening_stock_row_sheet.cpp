@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/state/product_import_readers.h"
 #include "tavrolinde_mobile/src/state/product_import_template.h"
 #include "tavrolinde_mobile/src/state/product_import.h"

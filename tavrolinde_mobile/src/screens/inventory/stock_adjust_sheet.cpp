@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 
 #include "tavrolinde_mobile/src/labels/label_fields.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -276,7 +276,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
 
   properties_ = new QWidget(this);
   properties_->setObjectName(QStringLiteral("lbldesign_properties"));
-  auto *row = new LabelFlowLayout(8, 4, properties_);
+  auto *row = new FlowLayout(8, 4, properties_);
   propertyTitle_ = new QLabel(properties_);
   propertyTitle_->setObjectName(QStringLiteral("lbldesign_prop_title"));
   propertyTitle_->setTextFormat(Qt::PlainText);
@@ -393,7 +393,7 @@ void LabelDesigner::buildPalette(QWidget *host) {
       column->addWidget(hint);
     }
     auto *chips = new QWidget(host);
-    auto *flow = new LabelFlowLayout(6, 6, chips);
+    auto *flow = new FlowLayout(6, 6, chips);
     for (const QString &key : keys) {
       auto *chip = new QPushButton(themedIcon(key == QLatin1String("code") ? QStringLiteral("qr-code") : QStringLiteral("plus-lg"),
                                               ColorToken::accent, chips),

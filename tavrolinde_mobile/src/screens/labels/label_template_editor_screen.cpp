@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview_p.h"
 #include "tavrolinde_mobile/src/state/labels.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -186,7 +186,7 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
 
   column->addWidget(caption("Fields to show", "দেখানোর ফিল্ড", page));
   auto *chipHost = new QWidget(page);
-  auto *chipFlow = new LabelFlowLayout(6, 6, chipHost);
+  auto *chipFlow = new FlowLayout(6, 6, chipHost);
   for (const QString &key : labelEditorFieldKeys(allowed_)) {
     auto *chip = new FilterChip(QString(), fields_.contains(key), [this, key] { toggleField(key); }, chipHost);
     tellers.append([chip, key](bool bn) { chip->setText(labelFieldName(key, bn)); });

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_mobile/src/widgets/auth_help_sheet.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_copy.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
+#include "tavrolinde_mobile/src/widgets/settings_registry.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"

@@ -3,10 +3,10 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
-#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/embedded_pages.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -83,7 +83,7 @@ QCoro::Task<void> openQuickKeys(QWidget *context) {
   QStackedWidget *pages = shellPagesOf(context);
   if (!pages) co_return;
   QPointer<QWidget> previous = pages->currentWidget();
-  QWidget *page = makeQuickKeysSettingsScreen(*shellContainerOf(context), pages, [pages, previous](QWidget *closing) {
+  QWidget *page = embeddedPageMakers().quickKeys(*shellContainerOf(context), pages, [pages, previous](QWidget *closing) {
     if (previous && pages->currentWidget() == closing) pages->setCurrentWidget(previous);
     closing->deleteLater();
   });

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/orders/courier_shipment_card_p.h"
 
 #include "tavrolinde_mobile/src/screens/orders/order_badges.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

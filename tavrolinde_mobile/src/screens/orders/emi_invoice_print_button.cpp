@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

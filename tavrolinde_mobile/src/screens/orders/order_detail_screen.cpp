@@ -3,11 +3,11 @@
 #include "tavrolinde_mobile/src/hardware/pdf/emi_invoice.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/orders/courier_shipment_card_p.h"
 #include "tavrolinde_mobile/src/screens/orders/emi_invoice_print_button_p.h"
 #include "tavrolinde_mobile/src/screens/orders/order_badges_p.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -301,7 +301,7 @@ QWidget *OrderDetailScreen::content(const OrderDetail &order, QWidget *parent) {
   if (!targets.isEmpty()) {
     const odd::Card status = odd::card("order-detail-status-card", trEnBn(bn, QStringLiteral("Update status"), QStringLiteral("অবস্থা বদলান")), page);
     auto *flowHolder = new QWidget(status.frame);
-    auto *flow = new LabelFlowLayout(8, 8, flowHolder);
+    auto *flow = new FlowLayout(8, 8, flowHolder);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const OrderStatus target : targets) {
       const bool danger = isDestructiveOrderTarget(target);

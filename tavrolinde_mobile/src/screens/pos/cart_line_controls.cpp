@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pickers.h"
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

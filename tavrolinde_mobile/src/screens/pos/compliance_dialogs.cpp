@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"

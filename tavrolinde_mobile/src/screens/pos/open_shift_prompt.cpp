@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 
 #include "tavrolinde_mobile/src/pos/compliance.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pickers.h"
 #include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"

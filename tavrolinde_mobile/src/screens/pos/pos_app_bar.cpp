@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar_p.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_help_panel_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"

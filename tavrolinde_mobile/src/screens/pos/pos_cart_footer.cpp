@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls_p.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_line_edits_p.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_serial_section_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_totals_p.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

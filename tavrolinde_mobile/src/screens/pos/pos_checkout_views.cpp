@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
 

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

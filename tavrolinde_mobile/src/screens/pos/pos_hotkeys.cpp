@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

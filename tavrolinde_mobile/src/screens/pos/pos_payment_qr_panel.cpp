@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_qr_panel_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/widgets/payment_qr_image.h"

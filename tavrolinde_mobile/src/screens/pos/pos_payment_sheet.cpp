@@ -4,8 +4,8 @@
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_qr_panel_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_row_p.h"

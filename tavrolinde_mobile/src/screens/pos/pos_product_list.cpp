@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_add_flow.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"

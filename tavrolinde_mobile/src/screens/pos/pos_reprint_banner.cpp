@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/sale_share.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_screen_p.h"
 
 namespace tavro {

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search_p.h"

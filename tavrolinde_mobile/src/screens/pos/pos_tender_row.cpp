@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_row_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 

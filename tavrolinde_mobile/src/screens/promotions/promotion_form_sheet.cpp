@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+#include "tavrolinde_mobile/src/widgets/expense_sheet.h"
+#include "tavrolinde_mobile/src/widgets/expense_widgets.h"
 #include "tavrolinde_mobile/src/state/expenses_export.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/expenses.h"
@@ -220,7 +220,7 @@ PromotionFormSheet::~PromotionFormSheet() {
 void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
   column->addWidget(toldLabel("Scope", "প্রযোজ্য", this));
   auto *chips = new QWidget(this);
-  auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
+  auto *chipsLayout = new FlowLayout(8, 8, chips);
   const QPointer<PromotionFormSheet> self(this);
   const struct {
     QString value, en, bn;
@@ -248,7 +248,7 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
   categoryColumn->addLayout(pfd::promoLabelled(toldLabel("Category", "শ্রেণি", categoryPart_), category_));
   facets_ = new QWidget(categoryPart_);
   facets_->setObjectName(QStringLiteral("promotions-form-facets"));
-  facetsLayout_ = new LabelFlowLayout(6, 6, facets_);
+  facetsLayout_ = new FlowLayout(6, 6, facets_);
   categoryColumn->addWidget(facets_);
   column->addWidget(categoryPart_);
 
@@ -297,7 +297,7 @@ void PromotionFormSheet::buildScopeSection(QVBoxLayout *column) {
 
 void PromotionFormSheet::buildDiscountSection(QVBoxLayout *column) {
   auto *chips = new QWidget(this);
-  auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
+  auto *chipsLayout = new FlowLayout(8, 8, chips);
   const QPointer<PromotionFormSheet> self(this);
   for (const QString &value : {QStringLiteral("percent"), QStringLiteral("fixed")}) {
     auto *chip = new FilterChip(QString(), false, [self, value] {

@@ -23,7 +23,7 @@ namespace tavro {
 
 class Debouncer;
 class FilterChip;
-class LabelFlowLayout;
+class FlowLayout;
 class ProviderContainer;
 
 class PromotionFormSheet final : public QWidget {
@@ -92,7 +92,7 @@ class PromotionFormSheet final : public QWidget {
   QWidget *categoryPart_ = nullptr;
   QLineEdit *category_ = nullptr;
   QWidget *facets_ = nullptr;
-  LabelFlowLayout *facetsLayout_ = nullptr;
+  FlowLayout *facetsLayout_ = nullptr;
   QWidget *productPart_ = nullptr;
   QLineEdit *search_ = nullptr;
   QWidget *searching_ = nullptr;

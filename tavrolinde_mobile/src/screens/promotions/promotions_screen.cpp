@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/promotions/promotions_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views.h"
+#include "tavrolinde_mobile/src/widgets/expense_widgets.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -206,7 +206,7 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(12);
   auto *chips = new QWidget(holder);
-  auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
+  auto *chipsLayout = new FlowLayout(8, 8, chips);
   const QPointer<PromotionsScreen> self(this);
   for (const std::optional<QString> &status : {std::optional<QString>(), std::optional<QString>(QStringLiteral("active")),
                                                std::optional<QString>(QStringLiteral("paused")), std::optional<QString>(QStringLiteral("ended"))}) {

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/widgets/embedded_pages.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -125,12 +125,10 @@ QCoro::Task<std::optional<QString>> showInvoiceScanAdoptSheet(QWidget *context, 
     divider->setFixedHeight(1);
     bindTextColor(divider, ColorToken::border);
     column->addWidget(divider);
-    ProductAddParams params;
-    if (!name.isEmpty()) params.initialName = name;
-    params.adopt = true;
-    params.embedded = true;
-    params.onAdopted = [&route](const QString &productId) { route.close(productId); };
-    auto *form = makeProductAddScreen(container, router, std::move(params), sheet);
+    std::optional<QString> initialName;
+    if (!name.isEmpty()) initialName = name;
+    auto *form = embeddedPageMakers().productAdd(container, router, std::move(initialName),
+                                                 [&route](const QString &productId) { route.close(productId); }, sheet);
     form->setObjectName(QStringLiteral("invoice-scan-adopt-form"));
     column->addWidget(form, 1);
     return sheet;

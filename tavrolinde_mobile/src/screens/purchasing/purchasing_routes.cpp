@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen_p.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"

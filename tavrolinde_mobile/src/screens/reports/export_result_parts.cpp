@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/state/exports.h"
 #include "tavrolinde_mobile/src/state/sales_report_export.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

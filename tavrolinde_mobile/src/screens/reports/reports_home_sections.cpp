@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/reports_home_sections_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
-#include "tavrolinde_mobile/src/screens/today/today_parts.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/today_parts.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

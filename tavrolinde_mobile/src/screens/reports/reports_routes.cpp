@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/analytics_hub_screen_p.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards_p.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"

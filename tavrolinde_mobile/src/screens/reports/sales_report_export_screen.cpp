@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/datetime.h"

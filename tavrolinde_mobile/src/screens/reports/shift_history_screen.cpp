@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

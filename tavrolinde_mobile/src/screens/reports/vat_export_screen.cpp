@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/vat_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

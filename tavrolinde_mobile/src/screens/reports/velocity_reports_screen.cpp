@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

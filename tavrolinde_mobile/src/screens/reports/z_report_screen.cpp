@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_card_p.h"
 #include "tavrolinde_mobile/src/state/z_report_csv.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/roles/roles_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen_p.h"
 #include "tavrolinde_mobile/src/screens/roles/roles_screen_p.h"
 

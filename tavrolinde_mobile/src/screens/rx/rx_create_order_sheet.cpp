@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_common_p.h"
+#include "tavrolinde_mobile/src/widgets/rx_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

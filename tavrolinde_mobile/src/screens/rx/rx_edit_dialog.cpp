@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_edit_dialog.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_ocr_sheet_p.h"
 
-#include "tavrolinde_mobile/src/screens/rx/rx_common_p.h"
+#include "tavrolinde_mobile/src/widgets/rx_common_p.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 
-#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/widgets/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"

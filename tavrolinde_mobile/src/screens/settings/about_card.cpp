@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/about_card_p.h"
 
 #include "tavrolinde_mobile/src/net/platform_status.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/update_row_p.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/app_info.h"

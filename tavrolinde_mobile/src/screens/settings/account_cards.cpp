@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/settings/account_cards_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"

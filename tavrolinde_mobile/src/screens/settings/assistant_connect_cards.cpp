@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards_p.h"
 
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -66,7 +66,7 @@ void AssistantConnectCard::rebuild() {
 
 QWidget *AssistantConnectCard::buttonRow(const QList<QWidget *> &buttons, QWidget *parent) {
   auto *row = new QWidget(parent);
-  auto *flow = new LabelFlowLayout(8, 8, row);
+  auto *flow = new FlowLayout(8, 8, row);
   flow->setContentsMargins(0, 0, 0, 0);
   for (QWidget *button : buttons) {
     button->setParent(row);

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/connected_apps_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"

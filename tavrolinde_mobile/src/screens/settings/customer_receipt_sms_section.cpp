@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/notification_switch_card_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/customer_receipt_sms.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

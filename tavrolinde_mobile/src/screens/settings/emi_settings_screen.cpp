@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/commerce_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/site_config_saves.h"

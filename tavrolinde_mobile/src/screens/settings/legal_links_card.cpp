@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/legal_links_card_p.h"
 
 #include "tavrolinde_mobile/src/net/platform_status.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/link_account_row_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/settings/meta_connect_section_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/meta_commerce.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"

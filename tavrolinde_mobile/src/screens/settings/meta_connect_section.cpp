@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/meta_connect_section_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/meta_commerce_widgets_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

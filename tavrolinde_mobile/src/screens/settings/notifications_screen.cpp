@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/screens/settings/customer_receipt_sms_section_p.h"
 #include "tavrolinde_mobile/src/screens/settings/notification_switch_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/push_notifications_card_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/due_reminder_switch.h"

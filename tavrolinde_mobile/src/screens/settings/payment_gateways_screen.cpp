@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/payment_gateway_config_values.h"
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/payment_gateways.h"

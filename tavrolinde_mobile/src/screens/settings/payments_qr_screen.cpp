@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/payments_qr_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/widgets/payment_qr_image.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"

@@ -1,7 +1,7 @@
 // The active printer card: which printer receipts go to now, and the page's test print on it.
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/printer_test_doc.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

@@ -1,7 +1,7 @@
 // The paper width: 58 or 80 mm, for every thermal print of this device.
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 

@@ -1,7 +1,7 @@
 // The USB printer: one of the printers installed on this computer, listed on request and picked by a tap.
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 

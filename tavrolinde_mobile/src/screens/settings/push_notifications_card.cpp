@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/push_notifications_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_settings_page_provider.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

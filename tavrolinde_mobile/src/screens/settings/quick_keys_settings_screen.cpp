@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/settings/payment_settings_kit.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/quick_keys_settings.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"

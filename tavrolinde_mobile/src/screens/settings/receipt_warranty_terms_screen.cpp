@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/screens/settings/sale_print_default_section_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/site_config.h"

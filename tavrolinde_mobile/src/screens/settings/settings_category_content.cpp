@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/screens/settings/legal_links_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/link_account_row_p.h"
 #include "tavrolinde_mobile/src/screens/settings/manager_pin_card_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"

@@ -4,7 +4,7 @@
 // entries the user sees and the workspace's vertical.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
+#include "tavrolinde_mobile/src/widgets/settings_registry.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // change on the pages its entries open and on the cards of the category pages.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
+#include "tavrolinde_mobile/src/widgets/settings_registry.h"
 
 #include <QAbstractButton>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/sms_credit_screen_p.h"
 
 #include "platform/url_launcher.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/auth.h"

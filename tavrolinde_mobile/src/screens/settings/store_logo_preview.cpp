@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/store_logo_preview_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/store_logo.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

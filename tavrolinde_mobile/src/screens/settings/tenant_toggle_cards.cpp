@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_registry.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/tenant_settings.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/state/failed_changes.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"

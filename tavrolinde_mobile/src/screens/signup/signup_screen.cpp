@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/auth/turnstile.h"
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
+#include "tavrolinde_mobile/src/widgets/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/support/support_status.h"
 #include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
 #include "tavrolinde_mobile/src/state/support.h"

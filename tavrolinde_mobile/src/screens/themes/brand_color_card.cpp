@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/themes/brand_color_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/storefront_brand.h"
@@ -191,7 +191,7 @@ void BrandColorCard::showPresets() {
   auto *row = new QHBoxLayout;
   row->setSpacing(12);
   auto *chipBox = new QWidget(content);
-  auto *flow = new LabelFlowLayout(8, 8, chipBox);
+  auto *flow = new FlowLayout(8, 8, chipBox);
   for (const WebsiteBrandPreset &preset : websiteBrandPresets()) {
     const QString slug = QString::fromLatin1(preset.slug);
     const QString name = QString::fromUtf8(bn_ ? preset.bn : preset.en);

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/today/today_kpi_grid.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
-#include "tavrolinde_mobile/src/screens/today/today_parts_p.h"
+#include "tavrolinde_mobile/src/widgets/today_parts_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/wire_labels.h"
 
-#include "tavrolinde_mobile/src/screens/today/today_parts_p.h"
+#include "tavrolinde_mobile/src/widgets/today_parts_p.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"

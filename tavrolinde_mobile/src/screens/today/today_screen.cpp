@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/today/today_header_p.h"
 #include "tavrolinde_mobile/src/screens/today/today_kpi_grid.h"
 #include "tavrolinde_mobile/src/screens/today/today_money_section.h"
-#include "tavrolinde_mobile/src/screens/today/today_parts_p.h"
+#include "tavrolinde_mobile/src/widgets/today_parts_p.h"
 #include "tavrolinde_mobile/src/screens/today/today_top_lists.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"

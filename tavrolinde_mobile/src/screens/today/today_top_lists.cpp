@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
-#include "tavrolinde_mobile/src/screens/today/today_parts_p.h"
+#include "tavrolinde_mobile/src/widgets/today_parts_p.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -3,7 +3,7 @@
 #include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/state/users.h"

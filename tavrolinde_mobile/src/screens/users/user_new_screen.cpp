@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/user_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields.h"
 #include "tavrolinde_mobile/src/screens/users/staff_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"

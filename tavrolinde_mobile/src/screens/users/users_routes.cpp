@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/users_routes.h"
 
 #include "tavrolinde_mobile/src/router/route_builders.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/users/user_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/users/user_edit_screen_p.h"
 #include "tavrolinde_mobile/src/screens/users/user_new_screen_p.h"

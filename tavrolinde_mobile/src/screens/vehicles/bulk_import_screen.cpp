@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 #include "tavrolinde_mobile/src/state/vehicle_bulk_import.h"

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"

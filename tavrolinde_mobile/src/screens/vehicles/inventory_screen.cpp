@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

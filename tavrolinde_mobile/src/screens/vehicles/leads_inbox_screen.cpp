@@ -2,13 +2,13 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
@@ -219,7 +219,7 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
   if (!buttons.isEmpty()) {
     auto *actionsRow = new QWidget(card);
     actionsRow->setObjectName(QStringLiteral("vehicle-lead-actions"));
-    auto *flow = new LabelFlowLayout(8, 8, actionsRow);
+    auto *flow = new FlowLayout(8, 8, actionsRow);
     flow->setContentsMargins(0, 6, 0, 0);
     for (QPushButton *button : buttons) {
       button->setParent(actionsRow);

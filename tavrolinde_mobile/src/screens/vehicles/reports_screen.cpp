@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"

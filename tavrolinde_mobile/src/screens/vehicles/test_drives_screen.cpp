@@ -2,11 +2,11 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -121,7 +121,7 @@ VehicleTestDriveRowWidget::VehicleTestDriveRowWidget(const TestDriveBookingRow &
   if (!canManage || moves.isEmpty()) return;
   auto *actionsRow = new QWidget(card);
   actionsRow->setObjectName(QStringLiteral("vehicle-test-drive-actions"));
-  auto *flow = new LabelFlowLayout(8, 8, actionsRow);
+  auto *flow = new FlowLayout(8, 8, actionsRow);
   flow->setContentsMargins(0, 6, 0, 0);
   const QString &id = drive.id;
   if (moves.contains(QStringLiteral("confirmed"))) {

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

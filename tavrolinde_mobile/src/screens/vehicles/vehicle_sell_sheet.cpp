@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/pos_json.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"

@@ -1,6 +1,6 @@
 // The sale-completed dialog and the receipt of a vehicle sale.
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"

@@ -1,7 +1,7 @@
 // The waits the signed-out pages count down (the resend of a verification e-mail, the sign-up code's resend,
 // the help sheet's wait) written in Bengali digits on a Bengali page, and still counting down in them; the
 // login's rate-limit banner keeps ASCII digits in both languages, as its own rule has them.
-#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet_p.h"
+#include "tavrolinde_mobile/src/widgets/auth_help_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step_p.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -4,7 +4,7 @@
 // says why; its own links still open above it. Only the account password, confirmed by the server's
 // sign-in check, ends it, and then the shell moves again.
 #include "tavrolinde_mobile/src/screens/compliance/compliance_screen_p.h"
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"

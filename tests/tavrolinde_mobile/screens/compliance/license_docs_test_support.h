@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen_p.h"
-#include "tavrolinde_mobile/src/screens/compliance/license_doc_views_p.h"
+#include "tavrolinde_mobile/src/widgets/license_doc_views_p.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/workspace.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_edit_screen_p.h"
-#include "tavrolinde_mobile/src/screens/customers/customer_form_fields_p.h"
+#include "tavrolinde_mobile/src/widgets/customer_form_fields_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/customers/customers_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/expenses/expense_sheet_p.h"
+#include "tavrolinde_mobile/src/widgets/expense_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_screen_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -1,7 +1,7 @@
 // The opening stock screen and its row sheet over a real database file and a loopback server: rows staged
 // through search and the sheet, kept across a restart (a second container over the same file) and per
 // workspace, imported in chunks of 100 with progress, and the refused rows kept with their reasons.
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen_p.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"

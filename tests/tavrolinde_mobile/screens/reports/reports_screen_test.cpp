@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_home_sections_p.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

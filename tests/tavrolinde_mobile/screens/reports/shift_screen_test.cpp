@@ -5,7 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/reports/vat_export_screen_p.h"
 
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"

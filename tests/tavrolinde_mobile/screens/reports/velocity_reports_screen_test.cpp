@@ -3,7 +3,7 @@
 // report's own metric, the painted bars, the error panels and a failed refresh left as a breadcrumb.
 #include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"

@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,6 +1,6 @@
 // The registry of the Settings area: its entries and categories, who sees which for each role, permission
 // list and vertical, and the search over titles, subtitles and keywords in both languages.
-#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
+#include "tavrolinde_mobile/src/widgets/settings_registry.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 

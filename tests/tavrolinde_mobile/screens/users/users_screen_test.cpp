@@ -2,7 +2,7 @@
 // shows, its empty, failed and refused bodies, and the sample staff only while signed out.
 #include "tests/tavrolinde_mobile/screens/users/staff_screens_test_support.h"
 
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"

@@ -2,7 +2,7 @@
 // the counter's print dialog, and the shared PDF read back.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
 
-#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QFile>

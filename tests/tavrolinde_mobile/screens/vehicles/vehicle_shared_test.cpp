@@ -1,7 +1,7 @@
 // The motors vertical's labels, expected papers, listing hint, role rules and error texts, and the panel its
 // list pages show in place of their rows.
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"

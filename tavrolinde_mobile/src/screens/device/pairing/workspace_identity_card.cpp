@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
 
-#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/serialized_model_picker_sheet.h"
 
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/write_off_sheet.h"
-#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

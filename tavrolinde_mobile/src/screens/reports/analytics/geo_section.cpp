@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/country_names.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/storefront_analytics.h"
 #include "tavrolinde_mobile/src/util/alpha2_numeric.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards_p.h"
 
 #include "tavrolinde_mobile/src/pos/register_columns.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"

@@ -2,7 +2,7 @@
 // shrinkage, and the theft signals the server's rules found, counted by severity. Read only.
 #pragma once
 
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 #include "tavrolinde_mobile/src/state/analytics_reports.h"
 
 namespace tavro {

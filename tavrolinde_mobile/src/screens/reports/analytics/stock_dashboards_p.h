@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 #include "tavrolinde_mobile/src/state/analytics_reports.h"
 #include "tavrolinde_mobile/src/state/wastage_warranty_reports.h"
 

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 #include "tavrolinde_mobile/src/state/storefront_analytics.h"
 
 #include <QPointer>

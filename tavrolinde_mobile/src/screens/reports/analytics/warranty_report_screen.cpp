@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/state/warranty.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/strings.h"

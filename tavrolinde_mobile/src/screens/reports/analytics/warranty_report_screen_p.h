@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/settings/alerts/alert_matrix_p.h"
 #include "tavrolinde_mobile/src/screens/settings/alerts/connection_card_p.h"
 #include "tavrolinde_mobile/src/screens/settings/alerts/quiet_hours_card_p.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"

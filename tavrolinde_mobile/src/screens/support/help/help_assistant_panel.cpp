@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel_p.h"
 
-#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/util/platform_brand.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -169,7 +169,7 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   bindTextColor(tryLabel, ColorToken::fgMuted);
   suggestionColumn->addWidget(tryLabel);
   auto *chipHolder = new QWidget(suggestions_);
-  auto *flow = new LabelFlowLayout(8, 8, chipHolder);
+  auto *flow = new FlowLayout(8, 8, chipHolder);
   QList<FilterChip *> chips;
   for (int i = 0; i < helpSuggestions(bn_).size(); ++i) {
     // The question asked is the one the chip shows, in the language in force when it is pressed.

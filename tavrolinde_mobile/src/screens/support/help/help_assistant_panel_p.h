@@ -22,7 +22,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class ButtonSpinner;
-class LabelFlowLayout;
+class FlowLayout;
 
 // The three dots of the typing indicator, or its text when motion is reduced ("ai-typing").
 class HelpTypingBubble final : public QWidget {

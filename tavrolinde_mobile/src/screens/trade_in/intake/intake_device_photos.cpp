@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_device_photos_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_form_texts_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_photo_tiles_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
@@ -100,7 +100,7 @@ IntakeDevicePhotos::IntakeDevicePhotos(ProviderContainer &container, IntakeFormT
   counter_ = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-photo-counter"), this);
   column->addWidget(counter_);
   thumbs_ = new QWidget(this);
-  new LabelFlowLayout(8, 8, thumbs_);
+  new FlowLayout(8, 8, thumbs_);
   column->addWidget(thumbs_);
 }
 

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_form_texts_p.h"
 
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_rules.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -97,7 +97,7 @@ QWidget *IntakeFormTexts::pickerRow(Words caption, const QStringList &options, c
   column->setSpacing(6);
   column->addWidget(text(std::move(caption), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
   auto *chips = new QWidget(row);
-  auto *flow = new LabelFlowLayout(8, 8, chips);
+  auto *flow = new FlowLayout(8, 8, chips);
   QList<QPair<QString, FilterChip *>> made;
   for (const QString &option : options) {
     auto *chip = new FilterChip(label(option, bengali_), false, [onPick, option] { onPick(option); }, chips);

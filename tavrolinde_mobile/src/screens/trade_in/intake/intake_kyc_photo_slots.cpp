@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_kyc_photo_slots_p.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_form_texts_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_photo_tiles_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
@@ -31,7 +31,7 @@ IntakeKycPhotoSlots::IntakeKycPhotoSlots(ProviderContainer &container, IntakeFor
                                          QWidget *parent)
     : QWidget(parent), container_(container), texts_(texts), onChanged_(std::move(onChanged)) {
   const QPointer<IntakeKycPhotoSlots> self(this);
-  auto *flow = new LabelFlowLayout(8, 8, this);
+  auto *flow = new FlowLayout(8, 8, this);
   for (const QString &kind : trade_in::kKycPhotoKinds) {
     auto *slot = new QWidget(this);
     slot->setObjectName(QStringLiteral("tradein-kyc-photo-") + kind);

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_branch_picker_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_consent_video_slot_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_device_details_p.h"
@@ -355,7 +355,7 @@ void TradeInIntakeScreen::buildForm(QVBoxLayout *column, QWidget *parent) {
   column->addWidget(texts_.captioned(words("Shop warranty (days)", "দোকান ওয়ারেন্টি (দিন)"), warrantyEdit, parent));
   column->addWidget(texts_.text(words("Accessories included", "অন্তর্ভুক্ত আনুষঙ্গিক"), kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent));
   auto *accessoryChips = new QWidget(parent);
-  auto *accessoryFlow = new LabelFlowLayout(8, 8, accessoryChips);
+  auto *accessoryFlow = new FlowLayout(8, 8, accessoryChips);
   QList<QPair<QString, FilterChip *>> accessoryMade;
   for (const QString &key : trade_in::kAccessories) {
     auto *chip = new FilterChip(QString(), false, [self, key] {

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"

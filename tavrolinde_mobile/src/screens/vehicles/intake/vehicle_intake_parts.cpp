@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_parts.h"
 
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

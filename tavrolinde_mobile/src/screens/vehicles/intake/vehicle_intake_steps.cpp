@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_identity_step_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_steps_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
-#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/report_controls.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/decimal_text.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"

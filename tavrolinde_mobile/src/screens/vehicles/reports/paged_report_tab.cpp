@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/paged_report_tab_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

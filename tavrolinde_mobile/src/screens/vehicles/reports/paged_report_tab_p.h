@@ -8,7 +8,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/vehicle_api_error.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/widgets/report_controls.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
 
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/widgets/report_controls.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -2,7 +2,7 @@
 // the seventh, New Year's day, a range left open past Dhaka midnight, a custom pick of the last week), the
 // period's summary line in both languages, the chips' keys and call-backs, the picker's bounds, the caveat's
 // digits, rows without their optional lines and the error view that can always be dragged.
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"

@@ -5,7 +5,7 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls_p.h"
+#include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
 #include "tavrolinde_mobile/src/state/auth_user.h"
