@@ -171,7 +171,17 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
   // Today's goods receipt: ten bags of rice at 300 taka with 52.20 taka VAT.
   const qint64 purchaseValue = 10 * 30000, purchaseVat = 5220;
 
+  // The drawer was opened yesterday morning with a float of 1,000 taka; today 150 taka of tea was paid
+  // from it.
+  const qint64 openingFloat = 100000, cashExpense = 15000;
+  const ApiResult opened = run(api->postJson(QStringLiteral("/api/shifts/open"),
+                                             Json{{"branch_id", kBranch}, {"opening_float_minor", openingFloat},
+                                                  {"opened_at_device", yesterday + 8 * hour}}));
+  ASSERT_TRUE(opened.isOk());
   Json rows = Json::array();
+  rows.push_back(Json{{"local_id", "exp-create-tea"}, {"kind", "expense.create"},
+                      {"payload", Json{{"id", "exp_tea"}, {"category", "exc_tea"}, {"amount_minor", cashExpense}, {"paid_from_method", "cash"},
+                                       {"spent_at", QDateTime(todayDate, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch()}}}});
   for (const Sale &sale : sales) {
     for (const Json &row : saleRows(sale)) rows.push_back(row);
   }
@@ -311,6 +321,22 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
   add("today dashboard: profit", day2.revenue - day2.cogs, metrics.value("profit_today_minor", qint64(-1)));
   add("today dashboard: cash", day2.byMethod.at("cash"), metrics["money_today"]["by_method"].value("cash", qint64(-1)));
   add("today dashboard: bKash", day2.byMethod.at("bkash"), metrics["money_today"]["by_method"].value("bkash", qint64(-1)));
+  add("today dashboard: expenses", cashExpense, metrics["money_today"].value("expenses_minor", qint64(-1)));
+  add("today daily profit: expenses", cashExpense,
+      get("/api/reports/daily-profit", window(today, now + 2))["totals"].value("operating_expenses_paisa", qint64(-1)));
+  add("today register: expenses", cashExpense, register_["rows"][1].value("expenses_minor", qint64(-1)));
+  // The drawer holds the float, the cash taken, less the cash handed back and paid out: the dashboard's
+  // cash position and the close's expected cash alike.
+  qint64 drawer = openingFloat - cashExpense;
+  for (const Sale &sale : sales) drawer += !sale.voided && std::string(sale.method) == "cash" ? sale.total() : 0;
+  for (const Refund &refund : refunds) drawer -= std::string(refund.method) == "cash" ? refundAmount(refund) : 0;
+  add("today dashboard: cash position", drawer, metrics.value("cash_position_minor", qint64(-1)));
+  qint64 expected = 0;
+  const Json books = standin->books(QString::fromLatin1(ApiStandin::kSupermarket));
+  for (const Json &shift : books["shifts"]) {
+    expected += shift.value("expected_cash_minor", qint64(0));
+  }
+  add("close: expected cash in the drawer", drawer, expected);
 
   // The VAT return of each month the two days touch, from its saved CSV and PDF.
   QStringList months;
@@ -387,11 +413,11 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
   QFile grouped(container().notifier(salesReportExportControllerProvider).savedPath(false));
   ASSERT_TRUE(grouped.open(QIODevice::ReadOnly));
   const QList<QStringList> days = readRfc4180(QString::fromUtf8(grouped.readAll()));
-  ASSERT_EQ(days.size(), 3);
-  EXPECT_EQ(days.at(0).value(0), QStringLiteral("day"));
-  EXPECT_EQ(days.at(1).value(0), day1Text);
-  add("sales report by day: yesterday's sales", 3, days.at(1).value(1).toLongLong());
-  add("sales report by day: both days' totals", kept, paisaOf(days.at(1).value(2)) + paisaOf(days.at(2).value(2)));
+  EXPECT_EQ(days.size(), 3);
+  EXPECT_EQ(days.value(0).value(0), QStringLiteral("day"));
+  EXPECT_EQ(days.value(1).value(0), day1Text);
+  add("sales report by day: yesterday's sales", 3, days.value(1).value(1).toLongLong());
+  add("sales report by day: both days' totals", kept, paisaOf(days.value(1).value(2)) + paisaOf(days.value(2).value(2)));
 
   expectTable(table);
   EXPECT_TRUE(standin->unanswered().isEmpty()) << standin->unanswered().join(u',').toStdString();
