@@ -81,9 +81,14 @@ class StandinReportBooks : public ReportStateFixture {
     standin = std::make_unique<ApiStandin>(ApiStandin::Options{standinDir.path()});
     ASSERT_TRUE(standin->isListening());
     clock.setNowMicros(QDateTime::currentMSecsSinceEpoch() * 1000);
-    const QString slug = QString::fromLatin1(ApiStandin::kSupermarket);
+    signInTo(ApiStandin::kSupermarket, "owner@demo-supermarket.test");
+  }
+
+  // Signed in with a fresh container.
+  void signInTo(const char *workspace, const char *email, const char *password = "owner-pass-1") {
+    const QString slug = QString::fromLatin1(workspace);
     auto preLogin = makeLoopbackApiClient(standin->origin(), store, timers, slug);
-    Json body{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}, {"workspace_slug", ApiStandin::kSupermarket}};
+    Json body{{"email", email}, {"password", password}, {"workspace_slug", workspace}};
     const ApiResult login = run(preLogin->postJson(QStringLiteral("/api/auth/login"), std::move(body)));
     ASSERT_TRUE(login.isOk());
     storeTokens(slug, QString::fromStdString(login.value().value("token", "")), std::nullopt);
@@ -421,6 +426,36 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
 
   expectTable(table);
   EXPECT_TRUE(standin->unanswered().isEmpty()) << standin->unanswered().join(u',').toStdString();
+}
+
+// The dues a customer settles in cash are in the day's cash, as the cash card's caption says, and in the
+// register's and the cash position's collections.
+TEST_F(StandinReportBooks, DuesCollectedInCashAreInTheDaysCash) {
+  signInTo(ApiStandin::kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const qint64 now = clock.nowUtc().toSecsSinceEpoch();
+  const qint64 today = QDateTime(clock.nowUtc().addSecs(6 * 3600).date(), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - 6 * 3600;
+  const Sale napa{"napa", std::max(today + 1, now - 2), {"prd_000001", "bat_000001_1", 1, 0, 9099}, "cash"};
+  Json rows = saleRows(napa);
+  for (Json &row : rows) {
+    if (row.value("kind", std::string()) == "sales") row["payload"]["branch_id"] = "brn_dhanmondi";
+  }
+  push(rows);
+  const qint64 due = 20000;  // what Rahim owed
+  const ApiResult settled = run(api->postJson(QStringLiteral("/api/customers/cus_rahim/settle"),
+                                              Json{{"amount_minor", due}, {"method", "cash"}, {"branch_id", "brn_dhanmondi"}}));
+  ASSERT_TRUE(settled.isOk());
+  const Json money = get("/api/today/metrics")["money_today"];
+  std::vector<Row> table;
+  table.push_back({"today dashboard: cash", napa.total() + due, money["by_method"].value("cash", qint64(-1))});
+  table.push_back({"today dashboard: of it due collections", due, money.value("khata_collected_minor", qint64(-1))});
+  table.push_back({"today dashboard: received", napa.total() + due, money.value("received_minor", qint64(-1))});
+  const Json register_ = get("/api/reports/daily-register", window(today, now + 2))["rows"][0];
+  table.push_back({"today register: due collected", due, register_.value("due_collected_minor", qint64(-1))});
+  table.push_back({"today register: collected", napa.total() + due, register_.value("total_collected_minor", qint64(-1))});
+  const Json cash = get("/api/reports/cash-position", window(today, now + 2));
+  table.push_back({"today cash position: sales in cash", napa.total(), cash["totals"]["by_method"].value("cash", qint64(-1))});
+  table.push_back({"today cash position: dues settled in cash", due, cash["settlements"]["by_method"].value("cash", qint64(-1))});
+  expectTable(table);
 }
 
 // A long range is exported whole: 205 sales of 10 taka write 205 rows that add up to the summary.
