@@ -523,6 +523,15 @@ qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
       .asInt();
 }
 
+qint64 OutboxWriter::unsentSaleRowsBetween(const QString &workspaceId, const QString &fromIso, const QString &toIso) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND "
+                               "kind IN ('sales', 'sale.refund', 'sale.void') AND created_at >= ? AND created_at < ?"),
+                workspaceId, fromIso, toIso)
+      ->at(0)
+      .asInt();
+}
+
 bool OutboxWriter::hasBacklog(const QString &workspaceId, const QString &heldFor) {
   if (backlogMark_ == 0) return false;
   return database_->connection()
