@@ -15,7 +15,8 @@ Json parseJsonColumn(const QString &text) {
   const std::string utf8 = text.toStdString();
   try {
     return Json::parse(utf8);
-  } catch (const nlohmann::json::parse_error &error) {
+  } catch (const nlohmann::json::exception &error) {
+    // Not only parse_error: a number past the range of a double comes out as out_of_range.
     throw JsonFormatError(QString::fromUtf8(error.what()));
   }
 }

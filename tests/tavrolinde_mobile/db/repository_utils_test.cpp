@@ -9,6 +9,18 @@ namespace tavro::repository_utils_test {
 
 // --- JSON columns ------------------------------------------------------------------------------------------
 
+// Any text the parser refuses is the format error, whichever exception the parser itself raised.
+TEST(RepositoryUtilsJson, ANumberPastTheRangeOfADoubleIsAFormatError) {
+  for (const char *text : {"{\"a\":1e400}", "[-1e999]"}) {
+    try {
+      (void)(text[0] == '{' ? decodeJsonMap(QString::fromUtf8(text)) : decodeJsonList(QString::fromUtf8(text)));
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const JsonFormatError &error) {
+      EXPECT_TRUE(error.message().contains(QStringLiteral("number overflow"))) << error.message().toStdString();
+    }
+  }
+}
+
 TEST(RepositoryUtilsJson, DecodersAcceptTheirKindAndNameTheKindFound) {
   EXPECT_EQ(decodeJsonMap(QStringLiteral("{}")), Json::object());
   EXPECT_EQ(decodeJsonMap(QStringLiteral("{\"b\":1,\"a\":[2]}")).dump(), "{\"b\":1,\"a\":[2]}");
