@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
 #include "tests/support/temp_database.h"
 
 namespace tavro::repository_utils_test {
@@ -19,6 +21,20 @@ TEST(RepositoryUtilsJson, ANumberPastTheRangeOfADoubleIsAFormatError) {
       EXPECT_TRUE(error.message().contains(QStringLiteral("number overflow"))) << error.message().toStdString();
     }
   }
+}
+
+// A stored text nested past the cap is refused before it is parsed, with the format error of any bad text.
+TEST(RepositoryUtilsJson, NestingPastTheDepthCapIsAFormatErrorAndToTheCapDecodes) {
+  for (const int depth : {kMaxJsonDepth + 1, test::kFarTooDeep}) {
+    try {
+      (void)decodeJsonList(test::nestedJsonArraysText(depth));
+      ADD_FAILURE() << depth << " levels were accepted";
+    } catch (const JsonFormatError &error) {
+      EXPECT_EQ(error.message(), QStringLiteral("JSON nested deeper than 64 levels"));
+    }
+  }
+  const QString atCap = QStringLiteral("{\"a\":") + test::nestedJsonArraysText(kMaxJsonDepth - 1) + QStringLiteral("}");
+  EXPECT_EQ(dumpJson(decodeJsonMap(atCap)), atCap);
 }
 
 TEST(RepositoryUtilsJson, DecodersAcceptTheirKindAndNameTheKindFound) {
