@@ -300,6 +300,9 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     header["receipt_note"] = optionalText(sale.receiptNote);
     header["branch_id"] = outboxUtf8(sale.branch->branchId);
     if (sale.shiftId && !sale.shiftId->isEmpty()) header["shift_id"] = outboxUtf8(*sale.shiftId);
+    if (sale.prescriptionLocalId && !sale.prescriptionLocalId->isEmpty()) {
+      header["prescription_local_id"] = outboxUtf8(*sale.prescriptionLocalId);
+    }
     header["pharmacist_user_id"] = sale.pharmacist ? Json(outboxUtf8(sale.pharmacist->userId)) : Json(nullptr);
     header["pharmacist_grade"] = sale.pharmacist ? Json(gradeLetter(sale.pharmacist->grade)) : Json(nullptr);
     header["customer_id"] = optionalText(sale.cart.customerId);
