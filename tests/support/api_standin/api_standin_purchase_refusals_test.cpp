@@ -22,7 +22,8 @@
 #include <vector>
 
 namespace tavro::test {
-namespace {
+// Named: the unity build puts this file beside others whose helpers have the same names.
+namespace api_standin_purchase_refusals {
 
 using Json = ApiStandin::Json;
 
@@ -273,5 +274,5 @@ TEST_F(ApiStandinPurchaseRefusalsTest, TheVarianceIsToldWithTheRefusalAndKeptWhe
   EXPECT_EQ(detail.value().value("po_variance", Json()), expected);
 }
 
-}  // namespace
+}  // namespace api_standin_purchase_refusals
 }  // namespace tavro::test
