@@ -15,15 +15,18 @@ namespace tavro {
 
 class ProviderContainer;
 
-// What this device has recorded against one supplier invoice: the payments queued for it that the server has
-// not received yet (what is left on it is the server's figure less these), and, for an invoice recorded here
-// and named by its temporary id, its amount and every payment recorded here against it, sent or not (the
-// server knows such an invoice by no id the device can ask for). A payment the server refused, or that
-// failed, pays nothing. Nothing (all zero) without a workspace or while the outbox cannot be read.
+// What this device has recorded against one supplier invoice, as its outbox holds it (sent rows are kept a
+// few days). What is left on an invoice is the server's figure less the payments the server has not received;
+// an invoice recorded here and named by its temporary id is known only here (the server knows it by no id the
+// device can ask for), so what is left on it is its amount less every payment recorded here against it. A
+// payment the server refused, or that failed, pays nothing. All zero without a workspace or while the outbox
+// cannot be read.
 struct SupplierInvoiceQueued {
-  qint64 unsentPaymentsMinor = 0;
-  std::optional<qint64> localAmountMinor;  // an invoice recorded on this device
-  qint64 localPaymentsMinor = 0;
+  qint64 unsentPaymentsMinor = 0;  // payments not received by the server yet
+  qint64 localPaymentsMinor = 0;   // every payment recorded here, sent or not
+  std::optional<qint64> localAmountMinor;  // the amount of an invoice recorded here
+  // Whether a payment recorded here against the invoice has reached the server.
+  bool sentPayments() const { return localPaymentsMinor > unsentPaymentsMinor; }
 };
 SupplierInvoiceQueued supplierInvoiceQueued(ProviderContainer &container, const QString &invoiceId);
 

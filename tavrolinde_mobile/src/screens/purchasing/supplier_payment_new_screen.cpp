@@ -141,7 +141,11 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     invoice_->setText(prefill->value(QStringLiteral("invoice_id")));
     bool whole = false;
     const qint64 remaining = prefill->value(QStringLiteral("invoice_remaining_minor")).toLongLong(&whole);
-    if (whole && remaining > 0) ceiling_ = leftToPay(invoice_->text().trimmed(), remaining);
+    // A figure the invoice page read before a payment recorded here reached the server does not know of it:
+    // then the invoice is read again instead.
+    if (whole && remaining > 0 && !supplierInvoiceQueued(container_, invoice_->text().trimmed()).sentPayments()) {
+      ceiling_ = leftToPay(invoice_->text().trimmed(), remaining);
+    }
   }
   lastInvoiceText_ = invoice_->text().trimmed();
   // One timer for the whole screen: every edit restarts it, and the screen's end stops it.

@@ -271,6 +271,19 @@ TEST_F(PaymentQueuedTest, AQueuedPaymentCountsWhenTheFormOpensAgainForTheInvoice
   EXPECT_EQ(screen->ceiling(), 30000);
 }
 
+TEST_F(PaymentQueuedTest, APrefillReadBeforeAPaymentWentOutIsReadAgain) {
+  qint64 paid = 30000;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"),
+                   [&paid](const LoopbackHttpRequest &) { return dataAnswer(invoiceAnswer("sinv_1", 80000, paid)); });
+  payThroughTheForm(QStringLiteral("sinv_1"), QStringLiteral("200"), 1);
+  // The payment reached the server, after the invoice page had read Tk 500.00 left.
+  rig.db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  paid = 50000;
+  openFor(QStringLiteral("sinv_1"), QStringLiteral("50000"));
+  EXPECT_EQ(lookups("sinv_1"), 2) << "the page's figure is read again";
+  EXPECT_EQ(screen->ceiling(), 30000);
+}
+
 TEST_F(PaymentQueuedTest, AnInvoiceRecordedOfflineIsGuardedByItsTemporaryId) {
   SupplierInvoiceFormInput invoice;
   invoice.supplierId = QStringLiteral("sup_square");
