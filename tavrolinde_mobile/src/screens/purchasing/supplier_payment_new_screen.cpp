@@ -143,9 +143,8 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     const qint64 remaining = prefill->value(QStringLiteral("invoice_remaining_minor")).toLongLong(&whole);
     // A figure the invoice page read before a payment recorded here reached the server does not know of it:
     // then the invoice is read again instead.
-    if (whole && remaining > 0 && !supplierInvoiceQueued(container_, invoice_->text().trimmed()).sentPayments()) {
-      ceiling_ = leftToPay(invoice_->text().trimmed(), remaining);
-    }
+    const SupplierInvoiceQueued queued = supplierInvoiceQueued(container_, invoice_->text().trimmed());
+    if (whole && remaining > 0 && !queued.sentPayments()) ceiling_ = leftToPay(queued, remaining);
   }
   lastInvoiceText_ = invoice_->text().trimmed();
   // One timer for the whole screen: every edit restarts it, and the screen's end stops it.
@@ -187,8 +186,7 @@ void SupplierPaymentNewScreen::invoiceEdited() {
   refresh();
 }
 
-std::optional<qint64> SupplierPaymentNewScreen::leftToPay(const QString &invoiceId, std::optional<qint64> serverRemaining) {
-  const SupplierInvoiceQueued queued = supplierInvoiceQueued(container_, invoiceId);
+std::optional<qint64> SupplierPaymentNewScreen::leftToPay(const SupplierInvoiceQueued &queued, std::optional<qint64> serverRemaining) {
   std::optional<qint64> left;
   if (queued.localAmountMinor) {
     left = *queued.localAmountMinor - queued.localPaymentsMinor;
@@ -206,7 +204,7 @@ QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
     refresh();
   };
   // An invoice recorded on this device is known here: the server knows it by no id the field can hold.
-  if (const std::optional<qint64> local = leftToPay(invoiceId, std::nullopt)) {
+  if (const std::optional<qint64> local = leftToPay(supplierInvoiceQueued(container_, invoiceId), std::nullopt)) {
     ceiling_ = local;
     lookupFailed_ = false;
     noLookup();
@@ -229,7 +227,7 @@ QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
   const PurchasingResult<SupplierInvoiceDetailDto> &answer = *read;
   checking_ = false;
   if (answer.isOk()) {
-    ceiling_ = leftToPay(invoiceId, answer.value().summary.amountMinor - answer.value().summary.paidMinor);
+    ceiling_ = leftToPay(supplierInvoiceQueued(container_, invoiceId), answer.value().summary.amountMinor - answer.value().summary.paidMinor);
     lookupFailed_ = false;
   } else {
     ceiling_.reset();
