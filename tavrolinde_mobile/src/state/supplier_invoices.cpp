@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/supplier_invoices.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -7,6 +9,33 @@
 #include <utility>
 
 namespace tavro {
+
+SupplierInvoiceQueued supplierInvoiceQueued(ProviderContainer &container, const QString &invoiceId) {
+  SupplierInvoiceQueued queued;
+  try {
+    const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
+    if (!slug || invoiceId.isEmpty()) return queued;
+    const QList<SqlRow> rows = container.read(outboxWriterProvider)->database().connection().query(
+        QStringLiteral("SELECT kind, status, json_extract(payload_json, '$.amount_minor') AS amount FROM outbox "
+                       "WHERE workspace_id = ? AND NOT %1 AND ("
+                       "(kind = 'payment.create' AND json_extract(payload_json, '$.invoice_id') = ?) OR "
+                       "(kind = 'invoice.create' AND json_extract(payload_json, '$.client_temp_id') = ?))")
+            .arg(outboxFailedSetCondition()),
+        *slug, invoiceId, invoiceId);
+    for (const SqlRow &row : rows) {
+      const qint64 amount = row[QStringLiteral("amount")].isNull() ? 0 : row[QStringLiteral("amount")].asInt();
+      if (row[QStringLiteral("kind")].asText() == QLatin1String("invoice.create")) {
+        queued.localAmountMinor = amount;
+        continue;
+      }
+      queued.localPaymentsMinor += amount;
+      if (row[QStringLiteral("status")].asText() != QLatin1String("sent")) queued.unsentPaymentsMinor += amount;
+    }
+  } catch (...) {
+    return SupplierInvoiceQueued{};
+  }
+  return queued;
+}
 
 bool canAskSupplierInvoices(ProviderContainer &container) { return container.read(purchasingClientProvider) != nullptr; }
 

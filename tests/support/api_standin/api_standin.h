@@ -520,9 +520,14 @@ class ApiStandin {
 
  private:
   static bool knownKind(const std::string &kind);
-  // A queued "invoice.create" or "payment.create" booked into the purchasing books; its refusal otherwise.
-  std::optional<Refusal> applyPurchasingBooking(const Json &workspace, const std::string &kind, const Json &payload,
-                                                const QString &slug, Json &answer);
+  // A queued step of a purchase order or a supplier, or an "invoice.create" or "payment.create", booked into
+  // the purchasing books; its refusal otherwise.
+  std::optional<Refusal> applyPurchasingBooking(const Caller &caller, const Json &workspace, const std::string &kind,
+                                                const Json &payload, Json &answer);
+  // What a goods receipt takes beyond its purchase order, as the accepted variance lists it: each order line
+  // it takes over what was ordered ("over_receipt"), and each line the order does not list ("off_po"); none
+  // for a receipt without an order.
+  Json poReceiptVariance(const QString &slug, const Json &receipt);
   // Checks a pushed record whole and books its stock; nothing is booked when it is refused. A sale's
   // units and a refund's restock are left in `applied` ("sold_units", "restock") for bookDeferred, as
   // the push has more to check of those two.

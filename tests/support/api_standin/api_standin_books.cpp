@@ -298,7 +298,9 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   supplierReturnsOf(slug);
   for (const char *key : {"batch_receipts", "stock_takes", "stock_transfers", "cash_drops", "refunds", "cash_book"}) listOf(workspace, key);
   if (!knownKind(kind)) return refusal("kind_unknown", "The server does not know the kind \"" + kind + "\"");
-  if (kind == "invoice.create" || kind == "payment.create") return applyPurchasingBooking(workspace, kind, payload, slug, answer);
+  if (kind == "invoice.create" || kind == "payment.create" || kind.rfind("po.", 0) == 0 || kind.rfind("supplier.", 0) == 0) {
+    return applyPurchasingBooking(caller, workspace, kind, payload, answer);
+  }
 
   // --- The rows of a sale: they need their sale, as the server applied it ------------------------------
   if (kind == "sale_lines" || kind == "payments" || kind == "stock_movements") {
@@ -458,6 +460,13 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     if (textOf(*receipt, "status") == "finalized") return refusal("already_finalized", "This receipt is already finalized");
     if (textOf(*receipt, "status") == "cancelled") return refusal("already_cancelled", "This receipt is cancelled");
     if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
+    // More than the order asked for, or goods it does not list, only when a manager accepted it.
+    const Json variance = poReceiptVariance(slug, *receipt);
+    if (!variance.empty() && !(payload.contains("accept_po_variance") && payload["accept_po_variance"] == true)) {
+      Refusal refused = refusal("po_receipt_variance", "The receipt takes more than its purchase order covers");
+      refused.details = Json{{"po_variance", variance}};
+      return refused;
+    }
     const Json lines = receipt->value("lines", Json::array());
     if (auto clash = lotClash(slug, lines, textOf(*receipt, "branch_id"))) return clash;
     for (const Json &line : lines) {
@@ -467,6 +476,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     }
     (*receipt)["status"] = "finalized";
     (*receipt)["finalized_at"] = QDateTime::currentSecsSinceEpoch();
+    (*receipt)["po_variance"] = variance;
     const std::string branchId = textOf(*receipt, "branch_id");
     const std::string receiptId = textOf(*receipt, "id");
     int n = 0;

@@ -1,7 +1,8 @@
 // The stand-in's supplier account paths: one supplier with its ledger ("/api/suppliers/<id>"), its account
 // statement, link and send, and one supplier payment's voucher, link, send and reversal. The figures are
 // worked out from the invoices, payments and returns of the purchasing books, so the page, its lists and its
-// statement agree; a reversal is kept in the workspace's state and answered once per idempotency key.
+// statement agree; a reversal, under a manager's PIN, is kept in the workspace's state and answered once per
+// idempotency key.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -35,10 +36,11 @@ Json supplierRecord(const Json &listed, qint64 now) {
   Json supplier = listed;
   const std::string id = accountText(listed, "id");
   supplier.erase("balance_minor");
-  supplier["address"] = id == "sup_square" ? "Square Centre, 48 Mohakhali C/A, Dhaka 1212" : "Tejgaon I/A, Dhaka 1208";
-  supplier["credit_limit_minor"] = id == "sup_square" ? 5'000'000 : 2'000'000;
-  supplier["created_at"] = now - 400 * 86400;
-  if (id == "sup_square") supplier["notes"] = "Orders before 11 am arrive the next day. Ask for Rafiqul for credit notes.";
+  // What a supplier's own record holds (one made or edited from the device) stands.
+  if (!supplier.contains("address")) supplier["address"] = id == "sup_square" ? "Square Centre, 48 Mohakhali C/A, Dhaka 1212" : "Tejgaon I/A, Dhaka 1208";
+  if (!supplier.contains("credit_limit_minor")) supplier["credit_limit_minor"] = id == "sup_square" ? 5'000'000 : 2'000'000;
+  if (!supplier.contains("created_at")) supplier["created_at"] = now - 400 * 86400;
+  if (id == "sup_square" && !supplier.contains("notes")) supplier["notes"] = "Orders before 11 am arrive the next day. Ask for Rafiqul for credit notes.";
   return supplier;
 }
 
@@ -71,6 +73,11 @@ Json statementEntries(const std::string &supplierId, const Json &invoices, const
 }
 
 }  // namespace api_standin_supplier_account_detail
+
+// The manager's attestation, as the stock books check it.
+namespace api_standin_books_detail {
+bool pinAttested(const ApiStandin::Json &workspace, const ApiStandin::Json &payload);
+}  // namespace api_standin_books_detail
 
 std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierAccountPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_supplier_account_detail;
@@ -177,6 +184,16 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierAccountPath(const 
     if (isReversal || accountNumber(payment, "amount_minor") < 0) return accountRefused(422, "cannot_reverse_reversal", "Cannot reverse a reversal");
     if (QString::fromStdString(accountText(request.bodyJson(), "reason")).trimmed().size() < 3) {
       return accountRefused(422, "reason_too_short", "A reason is required");
+    }
+    // A reversal is a manager's attested action: an owner's or a manager's own PIN, as the hash of
+    // "<user id>:<pin>".
+    const Json body = request.bodyJson();
+    if (!api_standin_books_detail::pinAttested(workspace, body)) return accountRefused(422, "manager_pin_invalid", "The manager PIN is not right");
+    for (const Json &user : workspace["users"]) {
+      const std::string role = accountText(user, "role");
+      if (accountText(user, "id") == accountText(body, "manager_user_id") && role != "owner" && role != "manager") {
+        return accountRefused(403, "role_insufficient", "This user's role cannot reverse a payment");
+      }
     }
     Json reversal{{"id", id + "_rev"}, {"payment_no", accountText(payment, "payment_no") + "-R"}, {"supplier_id", payment["supplier_id"]},
                   {"supplier_name", payment.value("supplier_name", Json(""))}, {"method", payment.value("method", Json("cash"))},

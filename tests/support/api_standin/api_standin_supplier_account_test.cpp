@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/supplier_payment_reversal_client.h"
 #include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
 #include "tavrolinde_mobile/src/net/supplier_statement_client.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_api_client.h"
 
@@ -48,19 +49,23 @@ TEST(ApiStandinSupplierAccount, TheLedgerTheStatementAndAReversalAgree) {
   EXPECT_TRUE(awaitTask(statements.statementLink(QStringLiteral("sup_square"))).has_value());
   EXPECT_FALSE(awaitTask(purchasing.getSupplier(QStringLiteral("sup_nobody"))).isOk());
 
+  // The reversal sheet attests with the signed-in owner's own PIN, as the hash of "<user id>:<pin>".
+  const QString owner = QString::fromStdString(login.value()["user"].value("id", std::string()));
+  ASSERT_FALSE(owner.isEmpty());
+  const QString pinHash = sha256Hex(owner + QStringLiteral(":1357"));
   SupplierPaymentReversalClient reversals(api);
   const auto voucher = awaitTask(reversals.getVoucher(QStringLiteral("spay_000001")));
   ASSERT_TRUE(voucher.isOk());
   EXPECT_EQ(voucher.value().supplierId, QStringLiteral("sup_beximco"));
   EXPECT_FALSE(voucher.value().reversedAt.has_value());
-  const auto first = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+  const auto first = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), pinHash, owner,
                                                  QStringLiteral("key-1")));
   ASSERT_TRUE(first.isOk());
-  const auto again = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+  const auto again = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), pinHash, owner,
                                                  QStringLiteral("key-1")));
   ASSERT_TRUE(again.isOk()) << "the same attempt answers the same reversal";
   EXPECT_EQ(again.value().id, first.value().id);
-  const auto other = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+  const auto other = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), pinHash, owner,
                                                  QStringLiteral("key-2")));
   ASSERT_TRUE(other.isErr());
   EXPECT_EQ(other.error().code(), std::optional<QString>(QStringLiteral("already_reversed")));

@@ -50,6 +50,9 @@ TEST(SupplierPaymentsState, AReversalAskedAgainUnderItsKeyIsBookedOnce) {
   awaitTask(store->write(QStringLiteral("jwt_") + slug, QString::fromStdString(login.value().value("token", std::string()))));
   auto api = makeLoopbackApiClient(standin.origin(), store, systemTimerFactory(), slug);
   auto container = containerOver(api);
+  // The reversal sheet attests with the signed-in owner's own id and PIN.
+  const QString owner = QString::fromStdString(login.value()["user"].value("id", std::string()));
+  ASSERT_FALSE(owner.isEmpty());
 
   const auto before = awaitTask(readSupplierPaymentForReversal(*container, QStringLiteral("spay_000001")));
   ASSERT_TRUE(before.has_value());
@@ -57,12 +60,12 @@ TEST(SupplierPaymentsState, AReversalAskedAgainUnderItsKeyIsBookedOnce) {
   EXPECT_FALSE(before->value().reversedAt.has_value());
 
   const auto first = awaitTask(reverseSupplierPayment(*container, QStringLiteral("spay_000001"), QStringLiteral("Paid twice"),
-                                                      QStringLiteral("usr_owner"), QStringLiteral("2468"), QStringLiteral("key-1")));
+                                                      owner, QStringLiteral("1357"), QStringLiteral("key-1")));
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(first->isOk());
   EXPECT_EQ(container->read(purchasingCacheBumpProvider), 1);
   const auto again = awaitTask(reverseSupplierPayment(*container, QStringLiteral("spay_000001"), QStringLiteral("Paid twice"),
-                                                      QStringLiteral("usr_owner"), QStringLiteral("2468"), QStringLiteral("key-1")));
+                                                      owner, QStringLiteral("1357"), QStringLiteral("key-1")));
   ASSERT_TRUE(again.has_value());
   ASSERT_TRUE(again->isOk()) << "the same attempt answers the same reversal";
   EXPECT_EQ(again->value().id, first->value().id);

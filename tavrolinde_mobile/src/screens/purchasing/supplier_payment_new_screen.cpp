@@ -141,7 +141,10 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
     invoice_->setText(prefill->value(QStringLiteral("invoice_id")));
     bool whole = false;
     const qint64 remaining = prefill->value(QStringLiteral("invoice_remaining_minor")).toLongLong(&whole);
-    if (whole && remaining > 0) ceiling_ = remaining;
+    // A figure the invoice page read before a payment recorded here reached the server does not know of it:
+    // then the invoice is read again instead.
+    const SupplierInvoiceQueued queued = supplierInvoiceQueued(container_, invoice_->text().trimmed());
+    if (whole && remaining > 0 && !queued.sentPayments()) ceiling_ = leftToPay(queued, remaining);
   }
   lastInvoiceText_ = invoice_->text().trimmed();
   // One timer for the whole screen: every edit restarts it, and the screen's end stops it.
@@ -183,12 +186,30 @@ void SupplierPaymentNewScreen::invoiceEdited() {
   refresh();
 }
 
+std::optional<qint64> SupplierPaymentNewScreen::leftToPay(const SupplierInvoiceQueued &queued, std::optional<qint64> serverRemaining) {
+  std::optional<qint64> left;
+  if (queued.localAmountMinor) {
+    left = *queued.localAmountMinor - queued.localPaymentsMinor;
+  } else if (serverRemaining) {
+    left = *serverRemaining - queued.unsentPaymentsMinor;
+  }
+  if (left && *left < 1) left = 0;
+  return left;
+}
+
 QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
   if (invoiceId.isEmpty()) co_return;
   const auto noLookup = [this] {
     checking_ = false;
     refresh();
   };
+  // An invoice recorded on this device is known here: the server knows it by no id the field can hold.
+  if (const std::optional<qint64> local = leftToPay(supplierInvoiceQueued(container_, invoiceId), std::nullopt)) {
+    ceiling_ = local;
+    lookupFailed_ = false;
+    noLookup();
+    co_return;
+  }
   if (!canAskSupplierInvoices(container_)) {
     noLookup();
     co_return;
@@ -206,8 +227,7 @@ QCoro::Task<void> SupplierPaymentNewScreen::lookUpRemaining(QString invoiceId) {
   const PurchasingResult<SupplierInvoiceDetailDto> &answer = *read;
   checking_ = false;
   if (answer.isOk()) {
-    const qint64 remaining = answer.value().summary.amountMinor - answer.value().summary.paidMinor;
-    ceiling_ = remaining < 1 ? 0 : remaining;
+    ceiling_ = leftToPay(supplierInvoiceQueued(container_, invoiceId), answer.value().summary.amountMinor - answer.value().summary.paidMinor);
     lookupFailed_ = false;
   } else {
     ceiling_.reset();

@@ -17,6 +17,7 @@ class QPushButton;
 namespace tavro {
 
 class FilterChip;
+struct SupplierInvoiceQueued;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -46,6 +47,10 @@ class SupplierPaymentNewScreen final : public QWidget {
  private:
   void invoiceEdited();
   QCoro::Task<void> lookUpRemaining(QString invoiceId);
+  // What is left to pay on the invoice as this device knows it, 0 at least: for an invoice recorded here, its
+  // amount less what was recorded against it here; otherwise what the server says is left (none: not known)
+  // less this device's payments for it not sent yet. None when neither is known.
+  static std::optional<qint64> leftToPay(const SupplierInvoiceQueued &queued, std::optional<qint64> serverRemaining);
   std::optional<qint64> amountPaisa() const;
   void refresh();
 

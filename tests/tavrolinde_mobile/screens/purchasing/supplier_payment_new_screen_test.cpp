@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen_p.h"
 
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
@@ -214,6 +215,96 @@ TEST_F(PaymentNewTest, APrefillWithoutANameShowsTheSupplierId) {
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("payment-new-invoice"))->text(), QStringLiteral("sinv_1")) << "the same supplier";
   screen->setSupplier(QStringLiteral("sup_beximco"), QStringLiteral("Beximco"));
   EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("payment-new-invoice"))->text().isEmpty()) << "another supplier";
+}
+
+// What this device has queued for an invoice counts against it: the form opened again, by a typed invoice, by
+// the invoice page's prefill, or for an invoice recorded offline under its temporary id, says what is left
+// after the payments not sent yet and refuses a second payment of the same money.
+class PaymentQueuedTest : public PaymentNewTest {
+ protected:
+  // Records a payment through the form as a manager would: the invoice typed, the amount, Save, the PIN.
+  void payThroughTheForm(const QString &invoice, const QString &amount, qsizetype rowsAfter) {
+    open();
+    setText(QStringLiteral("payment-new-invoice"), invoice);
+    rig.timers.advance(450ms);
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->ceiling().has_value(); })) << invoice.toStdString();
+    setText(QStringLiteral("payment-new-amount"), amount);
+    ASSERT_TRUE(saveEnabled());
+    rig.click(QStringLiteral("payment-new-save"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.outboxRows().size() == rowsAfter; }));
+    EXPECT_EQ(rig.snackText(), QStringLiteral("Payment recorded (queued)"));
+  }
+  void openFor(const QString &invoice, const QString &remaining = QString()) {
+    QMap<QString, QString> prefill{{QStringLiteral("supplier_id"), QStringLiteral("sup_square")}, {QStringLiteral("invoice_id"), invoice}};
+    if (!remaining.isEmpty()) prefill.insert(QStringLiteral("invoice_remaining_minor"), remaining);
+    open(prefill);
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->ceiling().has_value(); })) << invoice.toStdString();
+  }
+};
+
+TEST_F(PaymentQueuedTest, AQueuedPaymentCountsWhenTheFormOpensAgainForTheInvoice) {
+  // Tk 800.00 with Tk 300.00 paid on the server, which has not received this device's payments.
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"), dataAnswer(invoiceAnswer("sinv_1", 80000, 30000)));
+  payThroughTheForm(QStringLiteral("sinv_1"), QStringLiteral("200"), 1);
+  open();
+  setText(QStringLiteral("payment-new-invoice"), QStringLiteral("sinv_1"));
+  rig.timers.advance(450ms);
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->ceiling().has_value(); }));
+  EXPECT_EQ(screen->ceiling(), 30000) << "Tk 500.00 left on the server less the Tk 200.00 queued";
+  setText(QStringLiteral("payment-new-amount"), QStringLiteral("500"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-new-amount-error")),
+            QStringLiteral("Tk 500.00 is more than the Tk 300.00 remaining on this invoice. Record the extra as a separate advance."));
+  EXPECT_FALSE(saveEnabled());
+  // What is left is paid too: the form then has nothing left to take for the invoice.
+  rig.click(QStringLiteral("payment-new-use-remaining"));
+  rig.click(QStringLiteral("payment-new-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.outboxRows().size() == 2; }));
+  openFor(QStringLiteral("sinv_1"), QStringLiteral("50000"));  // the invoice page's prefill: the server's Tk 500.00
+  EXPECT_EQ(screen->ceiling(), 0);
+  EXPECT_NE(rig.visible(QStringLiteral("payment-new-remaining-settled")), nullptr);
+  setText(QStringLiteral("payment-new-amount"), QStringLiteral("0.01"));
+  EXPECT_FALSE(saveEnabled());
+  EXPECT_EQ(lookups("sinv_1"), 2) << "the prefill's figure needs no lookup";
+  // A payment the server refused pays nothing: its money is left on the invoice again.
+  rig.db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:overpayment' WHERE id = (SELECT MAX(id) FROM outbox)"));
+  openFor(QStringLiteral("sinv_1"), QStringLiteral("50000"));
+  EXPECT_EQ(screen->ceiling(), 30000);
+}
+
+TEST_F(PaymentQueuedTest, APrefillReadBeforeAPaymentWentOutIsReadAgain) {
+  qint64 paid = 30000;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"),
+                   [&paid](const LoopbackHttpRequest &) { return dataAnswer(invoiceAnswer("sinv_1", 80000, paid)); });
+  payThroughTheForm(QStringLiteral("sinv_1"), QStringLiteral("200"), 1);
+  // The payment reached the server, after the invoice page had read Tk 500.00 left.
+  rig.db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  paid = 50000;
+  openFor(QStringLiteral("sinv_1"), QStringLiteral("50000"));
+  EXPECT_EQ(lookups("sinv_1"), 2) << "the page's figure is read again";
+  EXPECT_EQ(screen->ceiling(), 30000);
+}
+
+TEST_F(PaymentQueuedTest, AnInvoiceRecordedOfflineIsGuardedByItsTemporaryId) {
+  SupplierInvoiceFormInput invoice;
+  invoice.supplierId = QStringLiteral("sup_square");
+  invoice.invoiceNo = QStringLiteral("SQ-3001");
+  invoice.invoiceDate = 1'765'670'400;
+  invoice.dueDate = 1'766'275'200;
+  invoice.amountMinor = 80000;
+  const PurchasingActionResult made = rig.container->read(purchasingActionsControllerProvider)->createSupplierInvoice(invoice);
+  ASSERT_TRUE(made.isOk());
+  const QString tempId = made.value();
+  openFor(tempId);
+  EXPECT_EQ(screen->ceiling(), 80000) << "the invoice's own amount, nothing paid yet";
+  payThroughTheForm(tempId, QStringLiteral("500"), 2);
+  // Sent or not, a payment recorded here against the invoice counts: the server knows it by no id the form holds.
+  rig.db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  openFor(tempId);
+  EXPECT_EQ(screen->ceiling(), 30000);
+  setText(QStringLiteral("payment-new-amount"), QStringLiteral("500"));
+  EXPECT_TRUE(screen->isOverpayment());
+  EXPECT_FALSE(saveEnabled());
+  EXPECT_EQ(rig.server.requestCount(), 0) << "nothing asked of the server for an invoice it cannot name";
 }
 
 class PaymentSignedOutTest : public PaymentNewTest {
