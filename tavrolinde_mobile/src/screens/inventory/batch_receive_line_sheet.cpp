@@ -145,10 +145,12 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
 
   auto *qtyCost = new QHBoxLayout;
   qtyCost->setSpacing(10);
-  // A point is let in for goods received by weight ("12.5" kg); a count of pieces refuses it in words.
-  qty_ = sheetInput(QStringLiteral("batch-receive-line-qty"), 11, body);
-  qty_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  filterReceiveInput(qty_, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }, 11);
+  qty_ = sheetInput(QStringLiteral("batch-receive-line-qty"), 7, body);
+  qty_->setInputMethodHints(Qt::ImhDigitsOnly);
+  // A point only for goods received by weight ("12.5" kg).
+  filterReceiveInput(qty_, [this](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c == u'.' && selected_ && weighedUnitFor(selected_->soldBy, selected_->weightUom));
+  }, 7);
   qtyBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
   qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
   cost_ = new BatchReceiveCostField(false, body);
