@@ -149,7 +149,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   // A point only for goods received by weight ("12.5" kg).
   filterReceiveInput(qty_, [this](QChar c) {
-    return (c >= u'0' && c <= u'9') || (c == u'.' && selected_ && weighedUnitFor(selected_->soldBy, selected_->weightUom));
+    return (c >= u'0' && c <= u'9') || (c == u'.' && selectedWeighedUnit());
   }, 7);
   qtyBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
   qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
@@ -273,6 +273,10 @@ void BatchReceiveLineSheet::setError(const std::optional<QString> &text) {
 }
 
 bool BatchReceiveLineSheet::isSerializedSelected() const { return selected_ && selected_->isSerialized(); }
+
+std::optional<QString> BatchReceiveLineSheet::selectedWeighedUnit() const {
+  return selected_ ? weighedUnitFor(selected_->soldBy, selected_->weightUom) : std::nullopt;
+}
 
 qint64 BatchReceiveLineSheet::lineGoodsMinor() const {
   bool ok = false;
@@ -413,8 +417,7 @@ std::optional<QString> BatchReceiveLineSheet::costAndCharges(qint64 quantity, st
   if (costEntry.error) return costEntry.error;
   cost = costEntry.paisa;
   // A weighed quantity is thousandths of the kilogram or litre its cost is quoted per.
-  const bool weighed = selected_ && weighedUnitFor(selected_->soldBy, selected_->weightUom);
-  const __int128 goods = weighed ? __int128(weightLineNetMinor(quantity, cost.value_or(0))) : __int128(quantity) * cost.value_or(0);
+  const __int128 goods = selectedWeighedUnit() ? __int128(weightLineNetMinor(quantity, cost.value_or(0))) : __int128(quantity) * cost.value_or(0);
   const qint64 goodsMinor = goods > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max() : qint64(goods);
   const BatchReceiveEntry vatEntry = batchReceiveVatEntry(charges_->vatInput()->text(), bengali_);
   if (vatEntry.error) return vatEntry.error;
@@ -442,7 +445,7 @@ void BatchReceiveLineSheet::submit() {
   }
   const QString typed = qty_->text().trimmed();
   qint64 quantity = 0;
-  if (const std::optional<QString> unit = weighedUnitFor(selected_->soldBy, selected_->weightUom)) {
+  if (const std::optional<QString> unit = selectedWeighedUnit()) {
     // Received by weight: kept in thousandths, as the shelf is counted and sold.
     quantity = weightMilliFromText(typed, *unit).value_or(0);
     if (quantity < 1 || quantity > kReceiveMaxQuantity * 1000) {
@@ -488,7 +491,7 @@ void BatchReceiveLineSheet::submit() {
   line.input.vatMinor = vat;
   line.input.discountMinor = discount;
   line.productName = selected_->name;
-  line.weighedUnit = weighedUnitFor(selected_->soldBy, selected_->weightUom);
+  line.weighedUnit = selectedWeighedUnit();
   line.storageLocation = storage_->text().trimmed();
   line.storedLocation = lineSheetTrimmedLocation(*selected_);
   setError(std::nullopt);

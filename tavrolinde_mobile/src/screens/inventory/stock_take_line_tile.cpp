@@ -22,9 +22,9 @@ namespace {
 bool stockTakeCountHasPoint(const QString &text) { return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')); }
 
 // A quantity of the line as the tile writes it: a weighed line's thousandths as its weight ("47.87 kg"),
-// any other in whole units.
-QString stockTakeQtyText(const StockTakeItem &item, qint64 qty, bool bn) {
-  return item.weighedUnit ? weightWithUnitText(qty, *item.weighedUnit, bn) : QString::number(qty);
+// any other in whole units; in Western digits in either language, as the count is typed.
+QString stockTakeQtyText(const StockTakeItem &item, qint64 qty) {
+  return item.weighedUnit ? weightWithUnitText(qty, *item.weighedUnit, false) : QString::number(qty);
 }
 
 bool holdsDigit(const QString &text) {
@@ -109,7 +109,7 @@ void StockTakeLineTile::tellFixedTexts(bool bn) {
                                   QStringLiteral("পুরো %1-এ লিখুন, দশমিক বিন্দু ছাড়া।"))
                                .arg(unit)
                          : trEnBn(bn, QStringLiteral("Type the weight in %1 with at most three decimals, e.g. 47.870."),
-                                  QStringLiteral("ওজন %1-এ লিখুন, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক, যেমন ৪৭.৮৭০।"))
+                                  QStringLiteral("ওজন %1-এ লিখুন, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক, যেমন 47.870।"))
                                .arg(unit));
   } else {
     field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
@@ -150,11 +150,11 @@ void StockTakeLineTile::applyTexts(bool showExpiry) {
     batch += trEnBn(bn, QStringLiteral(" · Exp "), QStringLiteral(" · মেয়াদ ")) + formatDhakaDate(*item_.expiryDate, options);
   }
   batch_->setText(batch);
-  system_->setText(trEnBn(bn, QStringLiteral("System: "), QStringLiteral("সিস্টেম: ")) + stockTakeQtyText(item_, item_.systemQty, bn));
+  system_->setText(trEnBn(bn, QStringLiteral("System: "), QStringLiteral("সিস্টেম: ")) + stockTakeQtyText(item_, item_.systemQty));
   if (item_.countedQty && item_.variance) {
     const qint64 variance = *item_.variance;
     variance_->setText(trEnBn(bn, QStringLiteral("Variance: "), QStringLiteral("তারতম্য: ")) +
-                       (variance > 0 ? QStringLiteral("+") : QString()) + stockTakeQtyText(item_, variance, bn));
+                       (variance > 0 ? QStringLiteral("+") : QString()) + stockTakeQtyText(item_, variance));
     bindLabelColor(variance_, variance == 0 ? ColorToken::success : ColorToken::danger);
     variance_->setProperty("tone", variance == 0 ? QStringLiteral("success") : QStringLiteral("danger"));
     variance_->show();

@@ -133,7 +133,7 @@ TEST(StockTakeWeighedCount, AWeighedLineIsCountedInKilogramsAndStoredInGrams) {
     rig.show([&](QWidget *parent) { return new StockTakeDetailScreen(*rig.container, rig.router.get(), counting.localId, parent); }, {}, bn);
     ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-count-tom-1")));
     EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-system-tom-1")),
-              bn ? QStringLiteral("সিস্টেম: ৪৬.৭৮৭ kg") : QStringLiteral("System: 46.787 kg"));
+              bn ? QStringLiteral("সিস্টেম: 46.787 kg") : QStringLiteral("System: 46.787 kg"));
     QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-tom-1")), QStringLiteral("46.5001"));
     rig.advance(350);
     EXPECT_TRUE(rig.outboxRows(QStringLiteral("stock_take.update_count")).isEmpty()) << "a tenth of a gram is no count";
@@ -146,7 +146,7 @@ TEST(StockTakeWeighedCount, AWeighedLineIsCountedInKilogramsAndStoredInGrams) {
     EXPECT_EQ(counts.front().second["variance"], -287);
     EXPECT_EQ(rig.visible(QStringLiteral("stock-take-count-word-tom-1")), nullptr);
     EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-variance-tom-1")),
-              bn ? QStringLiteral("তারতম্য: -০.২৮৭ kg") : QStringLiteral("Variance: -0.287 kg"));
+              bn ? QStringLiteral("তারতম্য: -0.287 kg") : QStringLiteral("Variance: -0.287 kg"));
     // 0.287 kg at Tk 120.00 a kilogram is Tk 34.44 short.
     const std::optional<StockTakeBundle> bundle = test::awaitTask(rig.container->future(stockTakeProvider(counting.localId)));
     ASSERT_TRUE(bundle);
