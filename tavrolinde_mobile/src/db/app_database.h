@@ -25,8 +25,9 @@ QString isoUtcTimestamp(const QDateTime &instant);
 // The current instant of `clock` in that form.
 QString isoUtcNow(const Clock &clock);
 
-// Recorded in PRAGMA user_version; nothing reads it to decide anything, and a higher value is kept.
-inline constexpr int kAppDatabaseUserVersion = 37;
+// Recorded in PRAGMA user_version, and a higher value is kept. Only the one-time change of weighed stock into
+// thousandths (weighed_stock_migration.h) reads it to decide anything.
+inline constexpr int kAppDatabaseUserVersion = 38;
 
 // The `workspace_id` of rows written before their table was scoped; it matches no real workspace.
 inline constexpr const char *kUnknownWorkspaceId = "__unknown__";

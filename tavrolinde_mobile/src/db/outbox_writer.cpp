@@ -355,7 +355,8 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       if (!line.product.stockTracked) continue;
       QList<LotDraw> draws;
       if (line.qtyMilli) {
-        draws.append({line.batch.id, std::max<qint64>(0, std::llround(double(*line.qtyMilli) / 1000.0))});
+        // A weighed product's stock is kept in the thousandths its lines are weighed in: 0.125 kg takes 125.
+        draws.append({line.batch.id, std::max<qint64>(0, *line.qtyMilli)});
       } else {
         const qint64 size = std::max<qint64>(baseUnitsPerSoldUnit(line), 1);
         draws = lotDrawsFor(db, line, line.qty, size, sale.branch->branchId, today);

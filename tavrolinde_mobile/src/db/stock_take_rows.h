@@ -36,6 +36,13 @@ struct StockTakeItem {
   std::optional<QString> batchNo;
   std::optional<QDateTime> expiryDate;
   std::optional<qint64> unitPriceMinor;
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose quantities are thousandths of the
+  // kilogram or litre its price is quoted per; none for one counted in whole units.
+  std::optional<QString> weighedUnit;
+
+  // What the variance is worth at the unit price: a weighed line's thousandths at its rate per kilogram or
+  // litre, halves away from zero; 0 while uncounted.
+  qint64 varianceValueMinor() const;
 
   bool operator==(const StockTakeItem &) const = default;
 };

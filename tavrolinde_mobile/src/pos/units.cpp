@@ -204,6 +204,50 @@ QString formatWeightMilli(qint64 qtyMilli, const QString &unit, bool bengali) {
   return bengali ? toBnDigits(text) : text;
 }
 
+std::optional<QString> weighedUnitFor(const std::optional<QString> &soldBy, const std::optional<QString> &weightUom) {
+  if (soldBy != QStringLiteral("weight") && soldBy != QStringLiteral("volume")) return std::nullopt;
+  const QString unit = weightUom ? trimText(*weightUom) : QString();
+  return unit.isEmpty() ? QStringLiteral("kg") : unit;
+}
+
+QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali) {
+  return formatWeightMilli(qtyMilli, unit, bengali) + u' ' + unit;
+}
+
+QString stockQtyText(const Product &product, qint64 qty, bool bengali) {
+  const std::optional<QString> unit = weighedUnitFor(product.soldBy, product.weightUom);
+  if (!unit) return bengali ? toBnDigits(QString::number(qty)) : QString::number(qty);
+  return weightWithUnitText(qty, *unit, bengali);
+}
+
+std::optional<qint64> weightMilliFromText(const QString &text, const QString &unit) {
+  const int decimals = (unit == u"g" || unit == u"ml") ? 0 : 3;
+  qint64 whole = 0;
+  qint64 fraction = 0;
+  int fractionDigits = -1;  // -1 until the point
+  bool digits = false;
+  for (const QChar c : text.trimmed()) {
+    if ((c == u'.' || c == u',') && fractionDigits < 0) {
+      fractionDigits = 0;
+      continue;
+    }
+    if (c < u'0' || c > u'9') return std::nullopt;
+    digits = true;
+    const int digit = c.unicode() - u'0';
+    if (fractionDigits >= 0) {
+      if (++fractionDigits > decimals) return std::nullopt;
+      fraction = fraction * 10 + digit;
+    } else {
+      if (whole > (std::numeric_limits<qint64>::max() / 1000 - digit) / 10) return std::nullopt;
+      whole = whole * 10 + digit;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (decimals == 0) return whole;
+  for (int i = std::max(fractionDigits, 0); i < decimals; ++i) fraction *= 10;
+  return whole * 1000 + fraction;
+}
+
 std::optional<QString> weighedReceiptUnitPriceText(const CartLine &line,
                                                    const std::function<QString(const Money &)> &formatMoney) {
   if (!line.qtyMilli || *line.qtyMilli <= 0 || !line.uom || line.uom->isEmpty()) return std::nullopt;

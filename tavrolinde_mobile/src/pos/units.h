@@ -64,6 +64,22 @@ QString priceUomFor(const QString &unit);
 // Bengali flag in Bengali digits.
 QString formatWeightMilli(qint64 qtyMilli, const QString &unit, bool bengali);
 
+// The unit whose thousandths a product's stock counts: its weight unit ("kg" when it names none) when it is
+// sold by "weight" or "volume"; none for a product counted in whole units.
+std::optional<QString> weighedUnitFor(const std::optional<QString> &soldBy, const std::optional<QString> &weightUom);
+
+// `formatWeightMilli` followed by the unit: "47.87 kg".
+QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali);
+
+// A product's stock for display: a weighed product's thousandths as its weight and unit ("47.87 kg"), any
+// other product's whole units as a number; with the Bengali flag in Bengali digits.
+QString stockQtyText(const Product &product, qint64 qty, bool bengali);
+
+// A typed weighed quantity read exactly into thousandths, in the unit `formatWeightMilli` writes: "47.87" in
+// "kg" or "L" is 47870 (a comma is a point too, at most three decimals), "500" in "g" or "ml" is 500 (whole
+// only). None for an empty text, any other character, or more than qint64 holds.
+std::optional<qint64> weightMilliFromText(const QString &text, const QString &unit);
+
 // "<formatted rate>/kg" or "/L" for a weighed line (the weighed rate, else the unit price), none for other
 // lines. The caller formats the money.
 std::optional<QString> weighedReceiptUnitPriceText(const CartLine &line,

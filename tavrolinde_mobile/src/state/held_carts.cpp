@@ -20,7 +20,7 @@ namespace held_carts_detail {
 
 // Base units a restored line takes from its batch.
 qint64 neededBaseUnits(const CartLine &line) {
-  if (line.qtyMilli) return std::max<qint64>(0, (*line.qtyMilli + 500) / 1000);
+  if (line.qtyMilli) return std::max<qint64>(0, *line.qtyMilli);
   return line.qty * baseUnitsPerSoldUnit(line);
 }
 

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
@@ -121,6 +122,7 @@ Product Product::fromJson(const Json &object) {
   p.nameBn = ild::trimmedText(object, "name_bn");
   p.variantGroupId = ild::trimmedText(object, "variant_group_id");
   p.inventoryMode = ild::trimmedText(object, "inventory_mode");
+  p.weighedUnit = weighedUnitFor(readString(object, "sold_by"), readString(object, "weight_uom"));
   p.stockTracked = readBool(object, "stock_tracked").value_or(true);
   p.promoPriceMinor = readWholeNumber(object, "promo_price_minor");
   p.promoName = ild::trimmedText(object, "promo_name");
@@ -379,7 +381,8 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
       " p.ncd_class, p.is_antibiotic, p.rx_required, p.image_url, p.is_recalled, p.supershop_department,"
       " p.supershop_category, p.variant_group_id, p.inventory_mode,"
       " CASE WHEN p.inventory_mode = 'serialized' THEN %2"
-      " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) END AS stock_on_hand"
+      " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) END AS stock_on_hand,"
+      " p.sold_by, p.weight_uom"
       " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name")
       .arg(QStringLiteral("%1"), serializedOnHandSql(QStringLiteral("p.id")));
   static const QString kAll = kPage.arg(QString());
@@ -409,6 +412,7 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
     p.variantGroupId = ild::trimmedColumn(row.at(15));
     p.inventoryMode = ild::trimmedColumn(row.at(16));
     p.stockOnHand = row.at(17).asInt();
+    p.weighedUnit = weighedUnitFor(row.at(18).asOptionalText(), row.at(19).asOptionalText());
     if (!p.manufacturer.isEmpty() && !names.contains(p.manufacturer)) names.append(p.manufacturer);
     snapshot.products.append(std::move(p));
   }

@@ -58,6 +58,9 @@ struct Product {
   std::optional<QString> nameBn{};
   std::optional<QString> variantGroupId{};
   std::optional<QString> inventoryMode{};
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose stock is thousandths of the kilogram
+  // or litre it is priced per; none for one counted in whole units.
+  std::optional<QString> weighedUnit{};
   bool stockTracked = true;
   std::optional<qint64> promoPriceMinor;
   std::optional<QString> promoName{};

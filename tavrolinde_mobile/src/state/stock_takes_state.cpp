@@ -94,7 +94,7 @@ qint64 StockTakeBundle::countedLineCount() const {
 qint64 StockTakeBundle::totalVariancePaisa() const {
   qint64 total = 0;
   for (const StockTakeItem &item : items) {
-    if (item.variance) total += *item.variance * item.unitPriceMinor.value_or(0);
+    total += item.varianceValueMinor();
   }
   return total;
 }

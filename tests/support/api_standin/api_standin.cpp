@@ -208,7 +208,8 @@ void seedSupermarket(std::vector<Json> &products, std::vector<Json> &batches) {
   tomatoes["sku"] = "00042";
   tomatoes["barcode"] = "2000042000000";
   products.push_back(std::move(tomatoes));
-  batches.push_back(CatalogServer::makeBatch(42, 1, 50));
+  // 50 kg, in the grams a weighed product's stock is kept in.
+  batches.push_back(CatalogServer::makeBatch(42, 1, 50000));
 }
 
 // The business day of a device time ("2026-03-01T18:30:00.000Z") on the Dhaka calendar (UTC+6).

@@ -123,23 +123,6 @@ std::optional<Refusal> attesterLacks(const Json &workspace, const Json &payload,
   return std::nullopt;
 }
 
-// How many of the product's base unit one unit of `uom` is, for goods weighed or measured: a kilogram is a
-// thousand grams, a litre a thousand millilitres; 1 for the same unit or one this does not know.
-double baseUnitsPerUom(const std::string &uom, const std::string &base) {
-  const auto plain = [](const std::string &unit) {
-    const std::string lower = QString::fromStdString(unit).trimmed().toLower().toStdString();
-    if (lower == "kilogram" || lower == "kilograms" || lower == "kgs") return std::string("kg");
-    if (lower == "gram" || lower == "grams" || lower == "gm" || lower == "gms") return std::string("g");
-    if (lower == "litre" || lower == "liter" || lower == "litres" || lower == "liters" || lower == "ltr") return std::string("l");
-    if (lower == "millilitre" || lower == "milliliter" || lower == "millilitres" || lower == "milliliters") return std::string("ml");
-    return lower;
-  };
-  const std::string from = plain(uom), to = plain(base);
-  if ((from == "kg" && to == "g") || (from == "l" && to == "ml")) return 1000.0;
-  if ((from == "g" && to == "kg") || (from == "ml" && to == "l")) return 0.001;
-  return 1.0;
-}
-
 // A refund line's quantity in thousandths (a weighed line's "qty" is its weight in the line's unit, 1.5 kg).
 qint64 milliOf(const Json &line, const char *key) {
   const auto found = line.find(key);
@@ -322,16 +305,10 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (textOf(*it, "kind") != "sale_lines" || textOf((*it)["payload"], "sale_local_id") != saleLocalId) continue;
         if (textOf((*it)["payload"], "batch_id") != batchId || it->contains("base_qty")) continue;
-        // A weighed line takes its weight in the product's base unit: 1.5 kg of a product kept in grams is
-        // 1,500 of them, of one kept in kilograms 2 (stock is whole).
+        // A weighed product's stock is kept in thousandths of the unit it is priced per, the unit of the
+        // line's weight: 1.5 kg takes 1,500 whether the product is kept in kilograms or in grams.
         const Json &line = (*it)["payload"];
-        if (line.contains("qty_milli")) {
-          std::string base;
-          for (const Json &product : productsOf(slug)) {
-            if (textOf(product, "id") == textOf(line, "product_id")) base = textOf(product, "base_uom");
-          }
-          delta = -std::llround(double(integerOf(line, "qty_milli")) * baseUnitsPerUom(textOf(line, "uom"), base) / 1000.0);
-        }
+        if (line.contains("qty_milli")) delta = -std::max<qint64>(0, integerOf(line, "qty_milli"));
         (*it)["base_qty"] = -delta;
         break;
       }

@@ -547,22 +547,24 @@ TEST_F(ApiStandinBooksTest, ADropOrADriftIsApprovedOnlyByAnotherManagersOwnPin) 
   }
 }
 
-// A weighed line is booked by its weight in the product's base unit: the sale takes it, each refund gives back
-// its share of it by weight (the last the rest), a refund over the weight left is refused and a void gives
-// back what is left. The checkout sends 1.5 kg as "qty" 1 with "qty_milli" 1500 and a movement rounded to
-// whole kilograms; the refund sends the weight refunded as "qty" in kilograms. (The sale's total leaves room
-// for more money back than the line, so that only the weight holds a refund back.)
-TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInTheProductsBaseUnit) {
+// A weighed line is booked by its weight, in the thousandths of a kilogram its stock is kept in whatever the
+// product's base unit: the sale takes it, each refund gives back what it weighs (the last the rest), a refund
+// over the weight left is refused and a void gives back what is left. The checkout sends 1.5 kg as "qty" 1
+// with "qty_milli" 1500 and a movement of 1,500; the refund sends the weight refunded as "qty" in kilograms.
+// (The sale's total leaves room for more money back than the line, so that only the weight holds a refund
+// back.)
+TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInThousandths) {
   const struct Case {
     const char *name;
     const char *base;  // the tomatoes' base unit, as the shop's product says
-    qint64 stock;      // in that unit
-    qint64 taken;      // what 1.5 kg is in it
+    qint64 stock;      // in thousandths of a kilogram
+    qint64 taken;      // what 1.5 kg takes
     std::vector<double> refunds;  // kilograms, in order; the last one refused when `overRefund`
     bool overRefund;
     bool voidAfter;
   } cases[] = {
-      {"kept in kilograms, refunded in two halves", "kg", 50, 2, {0.75, 0.75, 0.1}, true, false},
+      {"kept in kilograms, refunded in two halves", "kg", 50000, 1500, {0.75, 0.75, 0.1}, true, false},
+      {"kept in kilograms, refunded to the gram", "kg", 50000, 1500, {0.125, 0.001, 1.374, 0.001}, true, false},
       {"kept in grams, refunded in two halves", "g", 50000, 1500, {0.5, 1.0, 0.001}, true, false},
       {"kept in grams, voided whole", "g", 50000, 1500, {}, false, true},
   };
@@ -600,7 +602,7 @@ TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInTheProductsBaseU
                                                        {"qty", 1}, {"qty_milli", 1500}, {"uom", "kg"}, {"unit_price_minor", 12000}}),
                                                record("kg-move", "stock_movements",
                                                       {{"sale_local_id", "kg-sale"}, {"batch_id", "bat_000042_1"}, {"product_id", "prd_000042"},
-                                                       {"delta", -2}, {"reason", "sale"}})}));
+                                                       {"delta", -1500}, {"reason", "sale"}})}));
     ASSERT_TRUE(sold["rejected_records"].empty()) << sold.dump();
     const std::string saleId = sold["records"][0].value("server_id", "");
     const std::string lineId = sold["records"][1].value("server_id", "");
@@ -623,8 +625,8 @@ TEST_F(ApiStandinBooksTest, AWeighedLineIsRestockedByItsWeightInTheProductsBaseU
         continue;
       }
       refundedKgMilli += qint64(kg * 1000 + 0.5);
-      // What went back so far: that share of what the sale took, in whole base units.
-      EXPECT_EQ(stock(), c.stock - c.taken + std::llround(double(c.taken) * double(refundedKgMilli) / 1500.0)) << kg << " kg";
+      // What went back so far: every gram refunded.
+      EXPECT_EQ(stock(), c.stock - c.taken + refundedKgMilli) << kg << " kg";
     }
     if (c.overRefund) { EXPECT_EQ(stock(), c.stock) << "every gram of the line is back, and no more"; }
     if (c.voidAfter) {

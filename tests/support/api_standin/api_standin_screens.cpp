@@ -220,7 +220,8 @@ std::unordered_map<std::string, qint64> ApiStandin::onHandOf(const QString &slug
     if (textOf(*product, "inventory_mode") == "serialized") {
       for (const std::size_t at : rowPositionsOf(units, id)) {
         const Json &unit = units[at];
-        if (textOf(unit, "status") == "in_stock" && atBranch(unit)) ++count;
+        // A unit held back as a draft (received, not released) is not on hand: it cannot be sold.
+        if (textOf(unit, "status") == "in_stock" && !flagOf(unit, "is_draft") && atBranch(unit)) ++count;
       }
     } else {
       for (const std::size_t at : rowPositionsOf(batches, id)) {

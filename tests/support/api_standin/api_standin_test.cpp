@@ -2,6 +2,9 @@
 // second factor, one-use refresh tokens, the idempotent push (also across a restart and a dropped
 // connection), the outage faults and the per-workspace catalog.
 #include "tests/support/api_standin/api_standin.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/bulk_prices_client.h"
@@ -18,6 +21,7 @@
 #include "tests/support/await_task.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_database.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -279,6 +283,38 @@ TEST_F(ApiStandinTest, TheProductListAnswersInTheShapeTheInventoryListReads) {
   for (const inventory::Product &product : InventorySnapshot::fromJson(napa.value()).products) {
     EXPECT_TRUE(product.name.startsWith(QLatin1String("Napa"))) << product.name.toStdString();
   }
+}
+
+// One phone model in three colours: the variant rows the product page lists (the server's stock of each) and
+// the device's own count of the same units, mirrored from the server, agree for every variant. A unit held
+// back as a draft (received, not released) is in neither: it cannot be sold.
+TEST_F(ApiStandinTest, AVariantGroupsStockIsTheSameOnTheServersRowsAndOnTheDevice) {
+  auto standin = start();
+  const QString slug = QString::fromLatin1(ApiStandin::kGadgets);
+  const QString token = signIn(*standin, "cashier@demo-gadgets.test", "cashier-pass-1");
+  const ApiResult rows = call(*standin, "GET", QStringLiteral("/api/products?variant_group_id=vg_galaxy_a15&limit=50"), std::nullopt, token);
+  const ApiResult units = call(*standin, "GET", QStringLiteral("/api/product-units?page=1&limit=1000"), std::nullopt, token);
+  ASSERT_TRUE(rows.isOk() && units.isOk());
+  ASSERT_FALSE(units.value().value("has_more", true));
+  const Json &variants = rows.value()["items"];
+  ASSERT_EQ(variants.size(), 3u);
+
+  TempAppDatabase device;
+  SqliteDatabase &db = device.open()->connection();
+  std::vector<const Json *> products;
+  for (const Json &item : variants) products.push_back(&item);
+  writeProductsChunk(db, products.data(), qsizetype(products.size()), {});
+  writeProductUnitsPage(db, units.value()["items"], slug);
+  const QHash<QString, qint64> onDevice = variantGroupStockByProduct(db, QStringLiteral("vg_galaxy_a15"), slug);
+
+  qint64 drafts = 0;
+  for (const Json &unit : units.value()["items"]) drafts += unit.value("product_id", "") == "prd_000001" && unit.value("is_draft", false);
+  EXPECT_GE(drafts, 1) << "the model's light blue phones include one held as a draft";
+  for (const Json &variant : variants) {
+    const QString id = QString::fromStdString(variant.value("id", ""));
+    EXPECT_EQ(variant.value("stock_on_hand", qint64(-1)), onDevice.value(id, -1)) << variant.value("variant_label", "");
+  }
+  EXPECT_EQ(onDevice.value(QStringLiteral("prd_000001")), 4) << "five light blue phones, one of them a draft";
 }
 
 // A real workspace gives its system roles their permissions: the demo users carry theirs, none that the

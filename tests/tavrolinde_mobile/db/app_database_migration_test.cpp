@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 
 #include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/db/app_database_test_support.h"
 
@@ -156,6 +157,69 @@ TEST_F(AppDatabaseMigration, NewerUserVersionIsKept) {
   EXPECT_EQ(countRows(db, QStringLiteral("PRAGMA user_version")), 40);
   EXPECT_EQ(db.queryOne(QStringLiteral("SELECT value FROM sync_meta WHERE key = 'sale_no_seq'"))->at(0).asText(),
             QStringLiteral("17"));
+}
+
+// A file of the release that kept weighed stock in whole kilograms: its tomatoes' lot, movements, count line
+// and unsent count turn into grams once; a product in grams already counted them, and pieces stay pieces.
+TEST_F(AppDatabaseMigration, WeighedStockInWholeKilogramsTurnsIntoThousandthsOnce) {
+  {
+    auto old = AppDatabase::openNow(oldFilePath(), clock_);
+    SqliteDatabase &db = old->connection();
+    const struct {
+      const char *id;
+      const char *soldBy;
+      const char *unit;
+      qint64 stock;
+    } products[] = {{"tom", "weight", "kg", 50}, {"oil", "volume", "L", 7}, {"dal", "weight", "g", 2500}, {"soap", "each", nullptr, 12}};
+    for (const auto &p : products) {
+      const QString id = QString::fromLatin1(p.id);
+      db.execute(QStringLiteral("INSERT INTO products(id, sku, name, mrp_minor, selling_price_minor, sold_by, weight_uom, updated_at)"
+                                " VALUES (?, ?, ?, 100, 100, ?, ?, '2025-01-01T00:00:00.000Z')"),
+                 id, id, id, QString::fromLatin1(p.soldBy), p.unit ? SqlValue(QString::fromLatin1(p.unit)) : SqlValue());
+      db.execute(QStringLiteral("INSERT INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
+                                " VALUES (?, ?, 'B1', '2030-01-01', ?, '2025-01-01T00:00:00.000Z')"),
+                 id + QStringLiteral("-1"), id, p.stock);
+      db.execute(QStringLiteral("INSERT INTO stock_movements(workspace_id, local_id, batch_id, product_id, delta, reason, created_at)"
+                                " VALUES ('shop', ?, ?, ?, -2, 'sale', '2025-01-01T00:00:00.000Z')"),
+                 QStringLiteral("mv-") + id, id + QStringLiteral("-1"), id);
+      db.execute(QStringLiteral("INSERT INTO stock_take_items(workspace_id, stock_take_local_id, batch_id, product_id, system_qty,"
+                                " counted_qty, variance, created_at, updated_at)"
+                                " VALUES ('shop', 'st-1', ?, ?, ?, ?, -1, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+                 id + QStringLiteral("-1"), id, p.stock, p.stock - 1);
+      for (const char *status : {"pending", "sent"}) {
+        db.execute(QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, status, created_at, updated_at)"
+                                  " VALUES ('shop', ?, 'stock_take.update_count', ?, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+                   QStringLiteral("count-%1-%2").arg(id, QString::fromLatin1(status)),
+                   QStringLiteral(R"({"product_id":"%1","system_qty":%2,"counted_qty":%3,"variance":-1})").arg(id).arg(p.stock).arg(p.stock - 1),
+                   QString::fromLatin1(status));
+      }
+    }
+    db.exec(QStringLiteral("PRAGMA user_version = 37"));
+  }
+  const auto figures = [&](SqliteDatabase &db, const char *id) {
+    const QString product = QString::fromLatin1(id);
+    const auto one = [&](const QString &sql) { return db.queryOne(sql, product)->at(0).asInt(); };
+    const Json pending = *parseJson(db.queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE local_id = ?"),
+                                                QStringLiteral("count-%1-pending").arg(product))->at(0).asText());
+    const Json sent = *parseJson(db.queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE local_id = ?"),
+                                             QStringLiteral("count-%1-sent").arg(product))->at(0).asText());
+    return QList<qint64>{one(QStringLiteral("SELECT stock_qty FROM batches WHERE product_id = ?")),
+                         one(QStringLiteral("SELECT delta FROM stock_movements WHERE product_id = ?")),
+                         one(QStringLiteral("SELECT system_qty FROM stock_take_items WHERE product_id = ?")),
+                         one(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE product_id = ?")),
+                         one(QStringLiteral("SELECT variance FROM stock_take_items WHERE product_id = ?")),
+                         pending["counted_qty"].get<qint64>(), sent["counted_qty"].get<qint64>()};
+  };
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open" : "second open");
+    auto database = AppDatabase::openNow(oldFilePath(), clock_);
+    SqliteDatabase &db = database->connection();
+    EXPECT_EQ(figures(db, "tom"), (QList<qint64>{50000, -2000, 50000, 49000, -1000, 49000, 49})) << "kilograms become grams";
+    EXPECT_EQ(figures(db, "oil"), (QList<qint64>{7000, -2000, 7000, 6000, -1000, 6000, 6})) << "litres become millilitres";
+    EXPECT_EQ(figures(db, "dal"), (QList<qint64>{2500, -2, 2500, 2499, -1, 2499, 2499})) << "grams were thousandths already";
+    EXPECT_EQ(figures(db, "soap"), (QList<qint64>{12, -2, 12, 11, -1, 11, 11})) << "pieces stay whole";
+    EXPECT_GE(countRows(db, QStringLiteral("PRAGMA user_version")), 38);
+  }
 }
 
 TEST_F(AppDatabaseMigration, LedgerTablesLoseTheirBatchReferencesAndKeepEveryRow) {

@@ -167,7 +167,7 @@ class OutboxWriterQueue : public outbox_test::OutboxSyncFixture {};
 TEST_F(OutboxWriterQueue, SaleWritesHeaderLinesMovementsAndTendersWithTheStockInOneGo) {
   SaleInput sale = outbox_test::threeLineSale();
   for (const CartLine &line : sale.cart.lines) outbox_test::insertStockedBatch(db(), line.product.id, line.batch.id, 2);
-  // A service line changes no stock; a weighed line moves its rounded base units.
+  // A service line changes no stock; a weighed line moves its weight in thousandths.
   CartLine service = outbox_test::stockLine(QStringLiteral("svc"), QStringLiteral("b1"), 1);
   service.product.stockTracked = false;
   CartLine weighed = outbox_test::stockLine(QStringLiteral("p1"), QStringLiteral("b1"), 1);
@@ -191,13 +191,49 @@ TEST_F(OutboxWriterQueue, SaleWritesHeaderLinesMovementsAndTendersWithTheStockIn
   EXPECT_EQ(header["override_pin"], "4321");
   EXPECT_EQ(header["pharmacist_grade"], "B");
   EXPECT_EQ(header["tenders"][1], Json({{"kind", "bkash"}, {"amount_minor", 2000}, {"trx_id", "TX9"}}));
-  // Batch b1: 1 (line) + 2 (1.5 kg rounds to 2) from 2 leaves 0, never below; the movements keep the full
+  // Batch b1: 1 (line) + 1,500 (1.5 kg) from 2 leaves 0, never below; the movements keep the full
   // quantities.
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b1'"))->at(0).asInt(), 0);
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b3'"))->at(0).asInt(), 0);
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT SUM(delta) FROM stock_movements WHERE sale_local_id = ?"), saleId)
                 ->at(0).asInt(),
-            -(1 + 2 + 3 + 2));
+            -(1 + 2 + 3 + 1500));
+}
+
+// Loose tomatoes come off a 50 kg lot by their weight, to the gram, in the lot, the movements and what goes to
+// the server; a line of pieces beside them still takes whole pieces.
+TEST_F(OutboxWriterQueue, AWeighedLineTakesItsWeightOffStockToTheGram) {
+  SaleInput sale = outbox_test::threeLineSale();
+  outbox_test::insertStockedBatch(db(), QStringLiteral("tom"), QStringLiteral("tom-1"), 50000);
+  outbox_test::insertStockedBatch(db(), QStringLiteral("p1"), QStringLiteral("b1"), 10);
+  sale.cart.lines = {outbox_test::stockLine(QStringLiteral("p1"), QStringLiteral("b1"), 3)};
+  for (const qint64 grams : {2005, 125}) {
+    CartLine loose = outbox_test::stockLine(QStringLiteral("tom"), QStringLiteral("tom-1"), 1);
+    loose.product.soldBy = QStringLiteral("weight");
+    loose.product.weightUom = QStringLiteral("kg");
+    loose.qtyMilli = grams;
+    sale.cart.lines.append(loose);
+  }
+  const QString saleId = writer_->enqueueSale(sale);
+
+  const auto stockOf = [&](const char *batch) {
+    return db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), QString::fromLatin1(batch))->at(0).asInt();
+  };
+  EXPECT_EQ(stockOf("tom-1"), 47870) << "50 kg - 2.005 kg - 0.125 kg";
+  EXPECT_EQ(stockOf("b1"), 7);
+  QList<qint64> local;
+  for (const SqlRow &row : db().query(QStringLiteral("SELECT delta FROM stock_movements WHERE sale_local_id = ? AND batch_id = 'tom-1'"
+                                                     " ORDER BY rowid"),
+                                      saleId)) {
+    local.append(row.at(0).asInt());
+  }
+  EXPECT_EQ(local, (QList<qint64>{-2005, -125}));
+  QList<qint64> queued;
+  for (const OutboxRecord &record : writer_->pending(100, outbox_test::kShop)) {
+    const Json payload = *parseJson(record.payloadJson);
+    if (record.kind == QLatin1String("stock_movements") && payload["batch_id"] == "tom-1") queued.append(payload["delta"].get<qint64>());
+  }
+  EXPECT_EQ(queued, local) << "the server is told the same grams";
 }
 
 TEST_F(OutboxWriterQueue, SaleWithoutARealBranchOrWithAFailingStepWritesNothing) {

@@ -171,6 +171,38 @@ TEST(UnitsWeighed, PriceUnitAndDisplay) {
   }
 }
 
+// A typed weight is read exactly, never through a binary fraction: 46.787 kg is 46,787 and not 46,786.
+TEST(UnitsWeighed, TypedWeightIsReadExactlyIntoThousandths) {
+  const struct Case {
+    const char *typed;
+    const char *unit;
+    std::optional<qint64> milli;
+  } cases[] = {
+      {"46.787", "kg", 46787}, {"47.87", "kg", 47870}, {"0.125", "kg", 125}, {"50", "kg", 50000},
+      {"2,005", "kg", 2005},   {".5", "L", 500},      {"3.", "L", 3000},    {" 1.2 ", "kg", 1200},
+      {"0", "kg", 0},          {"1.2345", "kg", std::nullopt},            {"1.2.3", "kg", std::nullopt},
+      {"", "kg", std::nullopt}, {".", "kg", std::nullopt},               {"-1", "kg", std::nullopt},
+      {"1e3", "kg", std::nullopt}, {"500", "g", 500},                     {"500.5", "g", std::nullopt},
+      {"9223372036854776", "kg", std::nullopt},                           {"9223372036854775", "kg", 9223372036854775000},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(weightMilliFromText(QString::fromLatin1(c.typed), QString::fromLatin1(c.unit)), c.milli) << c.typed << " " << c.unit;
+  }
+}
+
+TEST(UnitsWeighed, StockOfAWeighedProductReadsAsItsWeight) {
+  Product tomatoes;
+  tomatoes.soldBy = QStringLiteral("weight");
+  tomatoes.weightUom = QStringLiteral("kg");
+  EXPECT_EQ(stockQtyText(tomatoes, 47870, false), QStringLiteral("47.87 kg"));
+  EXPECT_EQ(stockQtyText(tomatoes, 47870, true), QStringLiteral("৪৭.৮৭ kg"));
+  tomatoes.weightUom = QStringLiteral("g");
+  EXPECT_EQ(stockQtyText(tomatoes, 500, false), QStringLiteral("500 g"));
+  Product soap;
+  EXPECT_EQ(stockQtyText(soap, 12, false), QStringLiteral("12"));
+  EXPECT_EQ(stockQtyText(soap, 12, true), QStringLiteral("১২"));
+}
+
 TEST(UnitsWeighed, ReceiptUnitPriceText) {
   const auto fmt = [](const Money &m) { return QStringLiteral("Tk ") + QString::number(m.minor()); };
   CartLine line;

@@ -542,6 +542,92 @@ TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supe
 
 TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
 
+// A day of loose tomatoes off a 50 kg lot: four weighings and a scale label, half a kilogram back, a count in
+// kilograms and a sale after it. At each step the lot reads the same to the gram on the device and on the
+// server's books.
+TEST_F(RoadTest, ASupermarketsWeighedStockAgreesWithTheServerToTheGramAllDay) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString supermarket = QString::fromLatin1(test::ApiStandin::kSupermarket);
+  const QString lot = QStringLiteral("bat_000042_1");
+  ROAD_STEP(road.signIn(QStringLiteral("owner@demo-supermarket.test"), QStringLiteral("owner-pass-1")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_uttara")));
+  ASSERT_TRUE(road.waitFor([&] {
+    return road.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(supermarket);
+  })) << "the catalogue is pulled";
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.openShift(QStringLiteral("500")));
+  ROAD_STEP(road.usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+  const auto device = [&] { return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(lot)); };
+  const auto server = [&] { return standin.batchStock(supermarket, lot).value_or(-1); };
+  // Both books at `grams`, once the outbox is empty and the counter has heard the server's figure.
+  const auto agreeAt = [&](qint64 grams, const char *when) {
+    EXPECT_TRUE(road.waitFor([&] { return pendingRows() == 0 && server() == grams && device() == grams; }))
+        << when << ": device " << device() << ", server " << server() << ", expected " << grams << ", " << pendingRows()
+        << " rows pending";
+  };
+  EXPECT_EQ(device(), 50000) << "50 kg on the shelf";
+  EXPECT_EQ(server(), 50000);
+
+  const auto sellWeighed = [&](const QString &kg) {
+    ROAD_STEP(road.searchAndWeigh(QStringLiteral("tomato"), QStringLiteral("prd_000042"), kg, 1));
+    ROAD_STEP(road.payCash(QString::number((cart().total().minor() / 100 / 500 + 1) * 500)));
+    ROAD_STEP(road.printReceipt());
+  };
+  sellWeighed(QStringLiteral("2.005"));
+  sellWeighed(QStringLiteral("0.125"));
+  if (HasFatalFailure()) return;
+  agreeAt(50000 - 2005 - 125, "after 2.005 and 0.125 kg");
+  // A scale label of 1.250 kg, and a small weighing.
+  const QString twelve = QStringLiteral("250004201250");
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += twelve.at(i).digitValue() * (i % 2 ? 3 : 1);
+  ROAD_STEP(road.scan(twelve + QString::number((10 - sum % 10) % 10), 1));
+  ROAD_STEP(road.payCash(QString::number((cart().total().minor() / 100 / 500 + 1) * 500)));
+  ROAD_STEP(road.printReceipt());
+  sellWeighed(QStringLiteral("0.333"));
+  if (HasFatalFailure()) return;
+  const qint64 afterSales = 50000 - 2005 - 125 - 1250 - 333;
+  agreeAt(afterSales, "after the day's four sales");
+
+  // Half a kilogram of the first sale comes back.
+  ASSERT_TRUE(road.waitFor([&] { return standin.sales(supermarket).size() == 4; }));
+  const Json first = standin.sales(supermarket).first();
+  ASSERT_EQ(first["lines"].size(), 1u);
+  ROAD_STEP(road.refundLine(QString::fromStdString(first["server_id"].get<std::string>()),
+                            QString::fromStdString(first["lines"][0]["server_id"].get<std::string>()), QStringLiteral("0.5"),
+                            QStringLiteral("bruised"), QStringLiteral("1357")));
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.syncNow());
+  ASSERT_TRUE(road.waitFor([&] { return standin.refunds(supermarket).size() == 1; }))
+      << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+  agreeAt(afterSales + 500, "after the refund of 0.5 kg");
+
+  // The shelf is counted in kilograms: 46.5 kg found where 46.787 kg were booked.
+  router().go(QStringLiteral("/home/inventory/stock-takes/new"));
+  ROAD_STEP(road.click(QStringLiteral("stock-take-create-button")));
+  const QString field = QStringLiteral("stock-take-count-") + lot;
+  ASSERT_NE(road.waitForWidget(field), nullptr) << router().location().toStdString();
+  EXPECT_TRUE(road.textOf(QStringLiteral("stock-take-system-") + lot).contains(QStringLiteral("46.787 kg")))
+      << road.textOf(QStringLiteral("stock-take-system-") + lot).toStdString();
+  ROAD_STEP(road.type(field, QStringLiteral("46.5")));
+  ASSERT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'stock_take.update_count'")) == 1; }))
+      << "the count is recorded: " << road.textOf(QStringLiteral("stock-take-count-word-") + lot).toStdString();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = '%1'").arg(lot)), 46500);
+  ROAD_STEP(road.click(QStringLiteral("stock-take-finalize-button")));
+  ROAD_STEP(road.type(QStringLiteral("stock-take-pin-field"), QStringLiteral("1357")));
+  ROAD_STEP(road.click(QStringLiteral("stock-take-pin-confirm")));
+  ASSERT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'stock_take.finalize'")) == 1; }));
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.syncNow());
+  agreeAt(46500, "after the count of 46.5 kg");
+
+  // And the shelf keeps selling from the counted figure.
+  sellWeighed(QStringLiteral("0.2"));
+  if (HasFatalFailure()) return;
+  agreeAt(46300, "after a sale of 0.2 kg after the count");
+}
+
 // A pharmacy's harder hour: the disk fills up under the till's draft, a regular buys on account while the
 // server is out of reach, and a saver pays for a whole sale with points. Each sale is stored once, its
 // receipt tells only what is known, and the drawer is owed only the cash it took.

@@ -365,6 +365,39 @@ TEST_F(BatchReceiveLineSheetTest, QuantityAndExpiryRulesFollowTheVertical) {
   EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("batch-receive-line-qty"))->text(), QStringLiteral("1234567"));
 }
 
+// Loose goods are received by weight: the line keeps grams, its goods are valued at the cost per kilogram, and
+// a fourth decimal or a point in a count of pieces is refused.
+TEST_F(BatchReceiveLineSheetTest, AWeighedProductIsReceivedInKilogramsAndKeptInGrams) {
+  const struct Case {
+    const char *typed;
+    const char *cost;
+    qint64 milli;  // 0: refused
+  } cases[] = {{"12.5", "80", 12500}, {"0.125", "80", 125}, {"50", "", 50000}, {"1.2345", "", 0}, {"0", "", 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    openSheet(BusinessVertical::supermarket);
+    rig->addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"),
+                    {{QStringLiteral("sold_by"), QStringLiteral("weight")}, {QStringLiteral("weight_uom"), QStringLiteral("kg")}});
+    sheet->pick(*rig->container->read(productRepositoryProvider)->findByScan(QStringLiteral("SKU-tom")));
+    typeInto(*rig, QStringLiteral("batch-receive-line-batch-no"), QStringLiteral("T-1"));
+    typeInto(*rig, QStringLiteral("batch-receive-line-qty"), QString::fromLatin1(c.typed));
+    if (*c.cost) typeInto(*rig, QStringLiteral("batch-receive-line-cost"), QString::fromLatin1(c.cost));
+    rig->click(QStringLiteral("batch-receive-line-confirm"));
+    ASSERT_EQ(result.has_value(), c.milli > 0) << sheet->errorText().toStdString();
+    if (!result) {
+      EXPECT_EQ(sheet->errorText(), QStringLiteral("Weight must be above 0 and at most 1000000 kg, with up to three decimals."));
+      continue;
+    }
+    EXPECT_EQ(result->input.qtyReceived, c.milli);
+    EXPECT_EQ(result->weighedUnit, std::optional<QString>(QStringLiteral("kg")));
+    result.reset();
+  }
+  // A product counted in pieces takes no point.
+  openSheet(BusinessVertical::supermarket);
+  fillBatch(QStringLiteral("12.5"));
+  EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("batch-receive-line-qty"))->text(), QStringLiteral("125"));
+}
+
 TEST_F(BatchReceiveLineSheetTest, APharmacyLineTakesThePickedExpiryAsItsDhakaDay) {
   openSheet(BusinessVertical::virarozi);
   fillBatch(QStringLiteral("3"));

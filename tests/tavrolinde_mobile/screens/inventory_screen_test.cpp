@@ -288,6 +288,22 @@ TEST(InventoryCardTest, BengaliCountsAndServicesAndPromotion) {
   EXPECT_TRUE(card->promoPriceText().isEmpty());
 }
 
+// Loose tomatoes' stock, in grams on the server's row, reads as kilograms on their card.
+TEST(InventoryCardTest, AWeighedProductsStockReadsAsItsWeight) {
+  for (const bool bn : {false, true}) {
+    InventoryRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+    rig.open({900, 700}, bn);
+    Json row = productJson("tom", "Tomatoes (loose)", 47870);
+    row["sold_by"] = "weight";
+    row["weight_uom"] = "kg";
+    const inventory::Product p = inventory::Product::fromJson(row);
+    auto *card = new InventoryProductCard(*rig.container, nullptr, {.product = p}, rig.screen);
+    EXPECT_EQ(card->stockBadgeText(), bn ? QStringLiteral("৪৭.৮৭ kg স্টকে") : QStringLiteral("47.87 kg on hand"));
+    delete card;
+  }
+}
+
 TEST(InventoryProductsTabTest, CardsAreMadeForTheRowsNearTheViewAndFollowTheScroll) {
   InventoryRig rig;
   std::vector<Json> products;

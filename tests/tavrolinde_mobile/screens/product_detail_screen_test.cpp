@@ -79,6 +79,8 @@ TEST(ProductDetailScreenTest, EachProductGetsTheCardsAndBannersItsRowsCallFor) {
       {"0 of 10", {{"form", "tablet"}, {"pack_size", 10}}, 0, BusinessVertical::virarozi, {}, {}, {"product-detail-loose-only-banner"}, {}},
       {"7 of 10 unlisted", {{"form", "tablet"}, {"pack_size", 10}, {"listed", 0}}, 7, BusinessVertical::virarozi, {}, {},
        {"product-detail-loose-only-banner"}, {}},
+      {"loose tomatoes in grams", {{"sold_by", "weight"}, {"weight_uom", "kg"}}, 46787, BusinessVertical::supermarket, {},
+       {"product-batches-section"}, {}, QStringLiteral("46.787 kg")},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +261,17 @@ TEST(ProductBatchesSectionTest, CostSummaryAndLotLinesFollowTheSellableLots) {
   EXPECT_EQ(summary.stockValueMinor, 4600);
   EXPECT_EQ(summary.averageCostMinor, 1150);
   EXPECT_EQ(summary.marginTenths, 233);
+
+  // Loose tomatoes: 46.787 kg and 2.5 kg bought at Tk 80 and Tk 90 a kilogram, sold at Tk 120.
+  Batch loose = a;
+  loose.stockQty = 46787;
+  loose.costMinor = 8000;
+  Batch later = loose;
+  later.stockQty = 2500;
+  later.costMinor = 9000;
+  const BatchCostSummary weighed = summarizeBatchCosts({loose, later}, 12000, QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC), true);
+  EXPECT_EQ(weighed.stockValueMinor, 374296 + 22500) << "Tk 3,742.96 and Tk 225.00, never a thousand times more";
+  EXPECT_EQ(weighed.averageCostMinor, 8051) << "Tk 3,967.96 over 49.287 kg";
 }
 
 TEST(ProductBatchesSectionTest, WithoutReportsViewNoCostIsShown) {

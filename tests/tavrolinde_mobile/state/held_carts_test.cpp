@@ -24,7 +24,7 @@ class HeldCartsStateTest : public ::testing::Test {
                                       " sold_by, price_per_uom_minor, weight_uom, uom, updated_at) VALUES"
                                       " ('p-rice', 'SKU-rice', 'Rice', 0, 0, 1, 'weight', 8000, 'kg', 'kg', ?)"),
                        QStringLiteral("2025-01-01T00:00:00.000Z"));
-    till_.addBatchRow(QStringLiteral("b-rice"), QStringLiteral("p-rice"), 1);
+    till_.addBatchRow(QStringLiteral("b-rice"), QStringLiteral("p-rice"), 1000);  // 1 kg, in grams
   }
 
   PosCartNotifier &cart() { return till_.container->notifier(posCartProvider); }
@@ -95,7 +95,7 @@ TEST_F(HeldCartsStateTest, ShortStockIsWarnedAndGoneGoodsAreReported) {
   const QList<StaleStockWarning> warnings = till_.container->read(posStaleStockWarningsProvider);
   ASSERT_EQ(warnings.size(), 2);
   EXPECT_EQ(warnings[0], (StaleStockWarning{QStringLiteral("b-napa"), QStringLiteral("Napa"), 20, 15}));
-  EXPECT_EQ(warnings[1], (StaleStockWarning{QStringLiteral("b-rice"), QStringLiteral("Rice"), 2, 1}));
+  EXPECT_EQ(warnings[1], (StaleStockWarning{QStringLiteral("b-rice"), QStringLiteral("Rice"), 1500, 1000}));
   ASSERT_EQ(cart().state().lines.size(), 2);
   EXPECT_EQ(cart().state().lines[0].lineDiscountPaisa, 0);
   // The Seclo line could not come back: the cashier is told instead of finding it gone.
@@ -105,7 +105,7 @@ TEST_F(HeldCartsStateTest, ShortStockIsWarnedAndGoneGoodsAreReported) {
 
   // Enough stock again: the next restore replaces the warnings by none.
   setStock(QStringLiteral("b-napa"), 20);
-  setStock(QStringLiteral("b-rice"), 5);
+  setStock(QStringLiteral("b-rice"), 1500);
   const qint64 again = *held().holdCurrent();
   EXPECT_TRUE(held().restore(again).isEmpty());
   EXPECT_TRUE(till_.container->read(posStaleStockWarningsProvider).isEmpty());

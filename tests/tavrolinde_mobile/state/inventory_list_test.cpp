@@ -324,6 +324,12 @@ TEST_F(InventoryListTest, OfflineTheShopsOwnProductsAreListedNarrowedOnlyBySearc
   EXPECT_EQ(ids(), QStringList{"seclo"}) << "the search text narrows, the stock switch does not";
   EXPECT_EQ(list().products[0].stockOnHand, 12);
   EXPECT_FALSE(list().hasMore);
+  EXPECT_EQ(list().products[0].weighedUnit, std::nullopt);
+  // Sold by weight, its stock is thousandths of the kilogram its row names.
+  database->connection().exec(QStringLiteral("UPDATE products SET sold_by = 'weight', weight_uom = 'kg' WHERE id = 'seclo'"));
+  container->invalidate(inventoryProvider);
+  ASSERT_TRUE(settle([&] { return loaded() && !list().products.isEmpty() && list().products[0].weighedUnit; }));
+  EXPECT_EQ(list().products[0].weighedUnit, std::optional<QString>(QStringLiteral("kg")));
 
   container->set(inventoryQueryProvider, InventoryQuery());
   ASSERT_TRUE(settle([&] { return loaded() && list().products.size() == 50; }));

@@ -6,6 +6,8 @@
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields_p.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/imei.h"
@@ -145,7 +147,10 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   qtyCost->setSpacing(10);
   qty_ = sheetInput(QStringLiteral("batch-receive-line-qty"), 7, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
-  filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, 7);
+  // A point only for goods received by weight ("12.5" kg).
+  filterReceiveInput(qty_, [this](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c == u'.' && selectedWeighedUnit());
+  }, 7);
   qtyBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
   qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
   cost_ = new BatchReceiveCostField(false, body);
@@ -268,6 +273,10 @@ void BatchReceiveLineSheet::setError(const std::optional<QString> &text) {
 }
 
 bool BatchReceiveLineSheet::isSerializedSelected() const { return selected_ && selected_->isSerialized(); }
+
+std::optional<QString> BatchReceiveLineSheet::selectedWeighedUnit() const {
+  return selected_ ? weighedUnitFor(selected_->soldBy, selected_->weightUom) : std::nullopt;
+}
 
 qint64 BatchReceiveLineSheet::lineGoodsMinor() const {
   bool ok = false;
@@ -407,7 +416,8 @@ std::optional<QString> BatchReceiveLineSheet::costAndCharges(qint64 quantity, st
   const BatchReceiveEntry costEntry = batchReceiveCostEntry(cost_->input()->text(), bengali_);
   if (costEntry.error) return costEntry.error;
   cost = costEntry.paisa;
-  const __int128 goods = __int128(quantity) * cost.value_or(0);
+  // A weighed quantity is thousandths of the kilogram or litre its cost is quoted per.
+  const __int128 goods = selectedWeighedUnit() ? __int128(weightLineNetMinor(quantity, cost.value_or(0))) : __int128(quantity) * cost.value_or(0);
   const qint64 goodsMinor = goods > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max() : qint64(goods);
   const BatchReceiveEntry vatEntry = batchReceiveVatEntry(charges_->vatInput()->text(), bengali_);
   if (vatEntry.error) return vatEntry.error;
@@ -433,11 +443,24 @@ void BatchReceiveLineSheet::submit() {
     setError(trEnBn(bn, QStringLiteral("Batch number is required."), QStringLiteral("ব্যাচ নম্বর দিতে হবে।")));
     return;
   }
-  bool ok = false;
-  const qint64 quantity = qty_->text().trimmed().toLongLong(&ok);
-  if (!ok || quantity < 1 || quantity > kReceiveMaxQuantity) {
-    setError(trEnBn(bn, QStringLiteral("Quantity must be between 1 and 1000000."), QStringLiteral("পরিমাণ ১ থেকে ১০০০০০০-এর মধ্যে হতে হবে।")));
-    return;
+  const QString typed = qty_->text().trimmed();
+  qint64 quantity = 0;
+  if (const std::optional<QString> unit = selectedWeighedUnit()) {
+    // Received by weight: kept in thousandths, as the shelf is counted and sold.
+    quantity = weightMilliFromText(typed, *unit).value_or(0);
+    if (quantity < 1 || quantity > kReceiveMaxQuantity * 1000) {
+      setError(trEnBn(bn, QStringLiteral("Weight must be above 0 and at most 1000000 %1, with up to three decimals."),
+                      QStringLiteral("ওজন ০-এর বেশি এবং সর্বোচ্চ ১০০০০০০ %1 হতে হবে, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক।"))
+                   .arg(*unit));
+      return;
+    }
+  } else {
+    bool ok = false;
+    quantity = typed.toLongLong(&ok);
+    if (!ok || quantity < 1 || quantity > kReceiveMaxQuantity) {
+      setError(trEnBn(bn, QStringLiteral("Quantity must be between 1 and 1000000."), QStringLiteral("পরিমাণ ১ থেকে ১০০০০০০-এর মধ্যে হতে হবে।")));
+      return;
+    }
   }
   if (!expiry_ && pharmacy_) {
     setError(trEnBn(bn, QStringLiteral("Pick an expiry date."), QStringLiteral("মেয়াদের তারিখ বাছাই করুন।")));
@@ -468,6 +491,7 @@ void BatchReceiveLineSheet::submit() {
   line.input.vatMinor = vat;
   line.input.discountMinor = discount;
   line.productName = selected_->name;
+  line.weighedUnit = selectedWeighedUnit();
   line.storageLocation = storage_->text().trimmed();
   line.storedLocation = lineSheetTrimmedLocation(*selected_);
   setError(std::nullopt);

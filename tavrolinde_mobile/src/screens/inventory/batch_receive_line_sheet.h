@@ -23,6 +23,8 @@ struct BatchReceivePendingLine {
   QString storageLocation;
   // The product's location when it was picked, trimmed; empty when it had none.
   QString storedLocation;
+  // The unit of a product received by weight, whose quantity is thousandths of it; none for pieces.
+  std::optional<QString> weighedUnit;
   bool operator==(const BatchReceivePendingLine &) const = default;
 };
 

@@ -51,6 +51,8 @@ class BatchReceiveLineSheet final : public QWidget {
   void setError(const std::optional<QString> &text);
   qint64 lineGoodsMinor() const;
   bool isSerializedSelected() const;
+  // The unit of the picked product when it is received by weight; none for pieces or while none is picked.
+  std::optional<QString> selectedWeighedUnit() const;
   QCoro::Task<void> offerSaveBarcode(QString code);
   QCoro::Task<void> pickExpiry();
   void submitSerialized();

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen_p.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
@@ -89,7 +90,8 @@ QWidget *pendingLineTile(int index, const BatchReceivePendingLine &line, bool bu
   if (input.isSerialized()) {
     detail = trEnBn(bn, QStringLiteral("Serial/IMEI · %1 units"), QStringLiteral("সিরিয়াল/IMEI · %1টি ইউনিট")).arg(localizedInt(input.qtyReceived, bn));
   } else {
-    detail = trEnBn(bn, QStringLiteral("Batch %1 · Qty %2"), QStringLiteral("ব্যাচ %1 · পরিমাণ %2")).arg(input.batchNo, localizedInt(input.qtyReceived, bn));
+    const QString qty = line.weighedUnit ? weightWithUnitText(input.qtyReceived, *line.weighedUnit, bn) : localizedInt(input.qtyReceived, bn);
+    detail = trEnBn(bn, QStringLiteral("Batch %1 · Qty %2"), QStringLiteral("ব্যাচ %1 · পরিমাণ %2")).arg(input.batchNo, qty);
     if (!isNoExpiryDate(input.expiryDate)) {
       DhakaDateOptions options;
       options.locale = tile->locale();

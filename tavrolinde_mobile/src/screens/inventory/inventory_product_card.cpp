@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -443,8 +444,13 @@ void InventoryProductCard::rebuild() {
     next.pillTone = StockTone::info;
   } else {
     next.pillTone = stockOnHandTone(p.stockOnHand);
-    const QString n = QString::number(p.stockOnHand);
-    next.pillText = bn ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
+    if (p.weighedUnit) {
+      const QString weight = weightWithUnitText(p.stockOnHand, *p.weighedUnit, bn);
+      next.pillText = bn ? weight + QStringLiteral(" স্টকে") : weight + QStringLiteral(" on hand");
+    } else {
+      const QString n = QString::number(p.stockOnHand);
+      next.pillText = bn ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
+    }
   }
   const StockToneColors pillColors = stockToneColors(next.pillTone);
   next.pillForeground = onSubtleOf(pillColors.foreground);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile_p.h"
 
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -19,6 +20,12 @@ namespace tavro {
 namespace {
 
 bool stockTakeCountHasPoint(const QString &text) { return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')); }
+
+// A quantity of the line as the tile writes it: a weighed line's thousandths as its weight ("47.87 kg"),
+// any other in whole units; in Western digits in either language, as the count is typed.
+QString stockTakeQtyText(const StockTakeItem &item, qint64 qty) {
+  return item.weighedUnit ? weightWithUnitText(qty, *item.weighedUnit, false) : QString::number(qty);
+}
 
 bool holdsDigit(const QString &text) {
   for (QChar c : text) {
@@ -75,7 +82,7 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), field_));
   field_->setMaxLength(kMaxCountDigits + 1);
   field_->setInputMethodHints(Qt::ImhDigitsOnly);
-  if (item.countedQty) field_->setText(QString::number(*item.countedQty));
+  if (item.countedQty) field_->setText(countedText(*item.countedQty));
   field_->setEnabled(enabled);
   column->addWidget(field_);
   word_ = stockOpText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
@@ -94,10 +101,22 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
 }
 
 void StockTakeLineTile::tellFixedTexts(bool bn) {
-  field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
+  if (item_.weighedUnit) {
+    const QString &unit = *item_.weighedUnit;
+    const bool whole = unit == u"g" || unit == u"ml";
+    field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted weight (%1)"), QStringLiteral("গণিত ওজন (%1)")).arg(unit));
+    word_->setText(whole ? trEnBn(bn, QStringLiteral("Type the count in whole %1, without a point."),
+                                  QStringLiteral("পুরো %1-এ লিখুন, দশমিক বিন্দু ছাড়া।"))
+                               .arg(unit)
+                         : trEnBn(bn, QStringLiteral("Type the weight in %1 with at most three decimals, e.g. 47.870."),
+                                  QStringLiteral("ওজন %1-এ লিখুন, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক, যেমন 47.870।"))
+                               .arg(unit));
+  } else {
+    field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
+    word_->setText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
+                          QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")));
+  }
   field_->setAccessibleName(field_->placeholderText());
-  word_->setText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
-                        QStringLiteral("এই পণ্য পূর্ণ এককে গোনা হয়: দশমিক বিন্দু মুছে পুরো সংখ্যা লিখুন।")));
 }
 
 StockTakeLineTile::~StockTakeLineTile() {
@@ -112,7 +131,7 @@ StockTakeLineTile::~StockTakeLineTile() {
 void StockTakeLineTile::setItem(const StockTakeItem &item, bool enabled, bool showExpiry) {
   if (field_->isEnabled() != enabled) field_->setEnabled(enabled);
   // An emptied field shows the recorded count again; a digit the user typed stays.
-  if (item.countedQty && !holdsDigit(field_->text())) field_->setText(QString::number(*item.countedQty));
+  if (item.countedQty && !holdsDigit(field_->text())) field_->setText(countedText(*item.countedQty));
   if (item == item_ && showExpiry == showExpiry_) return;
   item_ = item;
   showExpiry_ = showExpiry;
@@ -131,11 +150,11 @@ void StockTakeLineTile::applyTexts(bool showExpiry) {
     batch += trEnBn(bn, QStringLiteral(" · Exp "), QStringLiteral(" · মেয়াদ ")) + formatDhakaDate(*item_.expiryDate, options);
   }
   batch_->setText(batch);
-  system_->setText(trEnBn(bn, QStringLiteral("System: "), QStringLiteral("সিস্টেম: ")) + QString::number(item_.systemQty));
+  system_->setText(trEnBn(bn, QStringLiteral("System: "), QStringLiteral("সিস্টেম: ")) + stockTakeQtyText(item_, item_.systemQty));
   if (item_.countedQty && item_.variance) {
     const qint64 variance = *item_.variance;
     variance_->setText(trEnBn(bn, QStringLiteral("Variance: "), QStringLiteral("তারতম্য: ")) +
-                       (variance > 0 ? QStringLiteral("+") : QString()) + QString::number(variance));
+                       (variance > 0 ? QStringLiteral("+") : QString()) + stockTakeQtyText(item_, variance));
     bindLabelColor(variance_, variance == 0 ? ColorToken::success : ColorToken::danger);
     variance_->setProperty("tone", variance == 0 ? QStringLiteral("success") : QStringLiteral("danger"));
     variance_->show();
@@ -144,8 +163,24 @@ void StockTakeLineTile::applyTexts(bool showExpiry) {
   }
 }
 
+QString StockTakeLineTile::countedText(qint64 counted) const {
+  return item_.weighedUnit ? formatWeightMilli(counted, *item_.weighedUnit, false) : QString::number(counted);
+}
+
+std::optional<qint64> StockTakeLineTile::typedCount() const {
+  const QString text = field_->text().trimmed();
+  if (item_.weighedUnit) return weightMilliFromText(text, *item_.weighedUnit);
+  // A count with a point is refused in words until it is a whole number; it is never read as another one.
+  if (text.isEmpty() || stockTakeCountHasPoint(text)) return std::nullopt;
+  bool ok = false;
+  const qint64 counted = text.toLongLong(&ok);
+  if (!ok || counted < 0) return std::nullopt;
+  return counted;
+}
+
 void StockTakeLineTile::onEdited() {
-  const bool refused = stockTakeCountHasPoint(field_->text());
+  const QString text = field_->text().trimmed();
+  const bool refused = item_.weighedUnit ? !text.isEmpty() && !typedCount() : stockTakeCountHasPoint(text);
   if (word_->isVisibleTo(this) != refused) word_->setVisible(refused);
   debounce_->call([this] { recordNow(); });
 }
@@ -157,13 +192,8 @@ void StockTakeLineTile::flushPending() {
 }
 
 void StockTakeLineTile::recordNow() {
-  const QString text = field_->text().trimmed();
-  // A count with a point is refused in words until it is a whole number; it is never read as another one.
-  if (text.isEmpty() || stockTakeCountHasPoint(text)) return;
-  bool ok = false;
-  const qint64 counted = text.toLongLong(&ok);
-  if (!ok || counted < 0) return;
-  if (record_) record_(item_.batchId, counted);
+  const std::optional<qint64> counted = typedCount();
+  if (counted && record_) record_(item_.batchId, *counted);
 }
 
 }  // namespace tavro

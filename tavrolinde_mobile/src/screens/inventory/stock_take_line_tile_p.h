@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,10 @@ class StockTakeLineTile final : public TonePanel {
  private:
   void onEdited();
   void recordNow();
+  // The typed count in the line's unit (a weighed line's thousandths), none while it reads as no count.
+  std::optional<qint64> typedCount() const;
+  // A recorded count as the field shows it.
+  QString countedText(qint64 counted) const;
   void applyTexts(bool showExpiry);
   // The placeholder and the refusal of a point, in the language asked for.
   void tellFixedTexts(bool bengali);

@@ -115,6 +115,19 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
               EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId)).isOk());
               EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a2"), 340, takeId)).isOk());
             });
+  // Loose goods counted in kilograms beside pieces.
+  shootEach(QStringLiteral("stock-take-counting-weighed"),
+            [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
+            {900, 800},
+            [&takeId](StockOpsRig &rig) {
+              rig.addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"));
+              rig.db().execute(QStringLiteral("UPDATE products SET sold_by = 'weight', weight_uom = 'kg', price_per_uom_minor = 12000 WHERE id = 'tom'"));
+              rig.addBatch(QStringLiteral("lot_tom"), QStringLiteral("tom"), 46787);
+              takeId = pinnedTake(rig).localId;
+              auto actions = rig.container->read(stockTakeActionsControllerProvider);
+              EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_tom"), 46500, takeId)).isOk());
+              EXPECT_TRUE(test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId)).isOk());
+            });
   shootEach(QStringLiteral("stock-take-finalize-pin"),
             [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
             {1000, 800}, [&takeId](StockOpsRig &rig) { takeId = pinnedTake(rig).localId; },

@@ -119,6 +119,41 @@ TEST_F(StockTakeCountingTest, ACountWithAPointIsNeverReadAsAnotherNumberButRefus
   }
 }
 
+// Loose goods are counted by weight: the line shows its weight, a count in kilograms is stored in grams, a
+// fourth decimal is refused in words, and the variance is valued at the rate per kilogram.
+TEST(StockTakeWeighedCount, AWeighedLineIsCountedInKilogramsAndStoredInGrams) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    StockOpsRig rig;
+    rig.addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"));
+    rig.addBatch(QStringLiteral("tom-1"), QStringLiteral("tom"), 46787);
+    rig.db().execute(QStringLiteral("UPDATE products SET sold_by = 'weight', weight_uom = 'kg', price_per_uom_minor = 12000,"
+                                    " selling_price_minor = 12000 WHERE id = 'tom'"));
+    const StockTake counting = rig.newTake();
+    rig.show([&](QWidget *parent) { return new StockTakeDetailScreen(*rig.container, rig.router.get(), counting.localId, parent); }, {}, bn);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-count-tom-1")));
+    EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-system-tom-1")),
+              bn ? QStringLiteral("সিস্টেম: 46.787 kg") : QStringLiteral("System: 46.787 kg"));
+    QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-tom-1")), QStringLiteral("46.5001"));
+    rig.advance(350);
+    EXPECT_TRUE(rig.outboxRows(QStringLiteral("stock_take.update_count")).isEmpty()) << "a tenth of a gram is no count";
+    EXPECT_NE(rig.visible(QStringLiteral("stock-take-count-word-tom-1")), nullptr);
+    rig.retype(QStringLiteral("stock-take-count-tom-1"), QStringLiteral("46.5"));
+    rig.advance(350);
+    const auto counts = rig.outboxRows(QStringLiteral("stock_take.update_count"));
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts.front().second["counted_qty"], 46500);
+    EXPECT_EQ(counts.front().second["variance"], -287);
+    EXPECT_EQ(rig.visible(QStringLiteral("stock-take-count-word-tom-1")), nullptr);
+    EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-variance-tom-1")),
+              bn ? QStringLiteral("তারতম্য: -0.287 kg") : QStringLiteral("Variance: -0.287 kg"));
+    // 0.287 kg at Tk 120.00 a kilogram is Tk 34.44 short.
+    const std::optional<StockTakeBundle> bundle = test::awaitTask(rig.container->future(stockTakeProvider(counting.localId)));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->totalVariancePaisa(), -3444);
+  }
+}
+
 TEST_F(StockTakeCountingTest, TheProgressLineReadsInBengaliWithWesternDigits) {
   open(true);
   QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b2")), QStringLiteral("3"));

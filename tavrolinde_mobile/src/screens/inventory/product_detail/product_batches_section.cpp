@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/promotions.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -47,8 +49,13 @@ QString batchesCount(const QString &en, const QString &bn, bool bengali, qint64 
   return trEnBn(bengali, en, bn).arg(localizedInt(count, bengali));
 }
 
+// What a lot holds at its cost: a weighed lot's thousandths at its cost per kilogram or litre.
+qint64 lotStockValueMinor(const Batch &batch, bool weighed) {
+  return weighed ? weightLineNetMinor(batch.stockQty, batch.costMinor) : batch.lotValueMinor().value_or(0);
+}
+
 // "Bought at …/unit · … in this lot" and the margin row.
-QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool bengali, QWidget *parent) {
+QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool weighed, bool bengali, QWidget *parent) {
   auto *line = new QWidget(parent);
   line->setObjectName(QStringLiteral("batch-cost-line"));
   auto *column = new QVBoxLayout(line);
@@ -64,9 +71,8 @@ QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool bengali, QW
     return line;
   }
   QStringList parts{trEnBn(bengali, QStringLiteral("Bought at %1/unit"), QStringLiteral("কেনা %1/একক")).arg(lotMoney(batch.costMinor, bengali))};
-  const std::optional<qint64> value = batch.lotValueMinor();
-  if (value && batch.stockQty > 0) {
-    parts.append(trEnBn(bengali, QStringLiteral("%1 in this lot"), QStringLiteral("এই লটে %1")).arg(lotMoney(*value, bengali)));
+  if (batch.stockQty > 0) {
+    parts.append(trEnBn(bengali, QStringLiteral("%1 in this lot"), QStringLiteral("এই লটে %1")).arg(lotMoney(lotStockValueMinor(batch, weighed), bengali)));
   }
   QLabel *bought = detailText(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, line);
   bought->setWordWrap(true);
@@ -159,7 +165,7 @@ QWidget *costSummaryBox(const BatchCostSummary &summary, bool bengali, QWidget *
 
 }  // namespace
 
-BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now) {
+BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now, bool weighed) {
   BatchCostSummary summary;
   for (const Batch &batch : batches) {
     if (batch.stockQty < 1 || batch.isRecalled || batch.isSample || isExpiredAt(batch, now)) continue;
@@ -168,12 +174,14 @@ BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effecti
       continue;
     }
     summary.costedUnits += batch.stockQty;
-    summary.stockValueMinor += batch.stockQty * batch.costMinor;
+    summary.stockValueMinor += lotStockValueMinor(batch, weighed);
     summary.lowestCostMinor = std::min(summary.lowestCostMinor.value_or(batch.costMinor), batch.costMinor);
     summary.highestCostMinor = std::max(summary.highestCostMinor.value_or(batch.costMinor), batch.costMinor);
   }
   if (summary.costedUnits > 0) {
-    summary.averageCostMinor = divRounded(summary.stockValueMinor, summary.costedUnits, RoundingMode::halfAwayFromZero);
+    // Per kilogram or litre for weighed lots, whose units are thousandths.
+    summary.averageCostMinor = weighed ? mulDiv(summary.stockValueMinor, 1000, summary.costedUnits, RoundingMode::halfAwayFromZero)
+                                       : divRounded(summary.stockValueMinor, summary.costedUnits, RoundingMode::halfAwayFromZero);
   }
   if (summary.averageCostMinor && *summary.averageCostMinor >= 1 && effectivePriceMinor >= 1) {
     summary.marginTenths = mulDiv(effectivePriceMinor - *summary.averageCostMinor, 1000, effectivePriceMinor,
@@ -189,7 +197,7 @@ QString tenthsPercentText(qint64 tenths, bool bengali) {
 
 ProductBatchTile::ProductBatchTile(ProviderContainer &container, const Batch &batch, bool canViewCosts,
                                    qint64 effectivePriceMinor, const QString &productId, bool notPharmacy,
-                                   bool showExpiry, QWidget *parent)
+                                   bool showExpiry, const std::optional<QString> &weighedUnit, QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), container_(container), batch_(batch), productId_(productId) {
   setObjectName(QStringLiteral("batch-tile-") + batch.id);
   const bool bn = isBengaliContext(parent ? parent : this);
@@ -201,7 +209,9 @@ ProductBatchTile::ProductBatchTile(ProviderContainer &container, const Batch &ba
                               kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold);
   number->setWordWrap(true);
   head->addWidget(number, 1);
-  head->addWidget(detailText(trEnBn(bn, QStringLiteral("%1 qty"), QStringLiteral("%1 পরিমাণ")).arg(localizedInt(batch.stockQty, bn)),
+  const QString qty = weighedUnit ? weightWithUnitText(batch.stockQty, *weighedUnit, bn)
+                                  : trEnBn(bn, QStringLiteral("%1 qty"), QStringLiteral("%1 পরিমাণ")).arg(localizedInt(batch.stockQty, bn));
+  head->addWidget(detailText(qty,
                              kitTextTheme().labelMedium, ColorToken::fgMuted, this, QFont::DemiBold));
   column->addLayout(head);
   if (showExpiry) {
@@ -214,7 +224,7 @@ ProductBatchTile::ProductBatchTile(ProviderContainer &container, const Batch &ba
     expiry->setObjectName(QStringLiteral("batch-expiry"));
     column->addWidget(expiry);
   }
-  if (canViewCosts) column->addWidget(lotCostLine(batch, effectivePriceMinor, bn, this));
+  if (canViewCosts) column->addWidget(lotCostLine(batch, effectivePriceMinor, weighedUnit.has_value(), bn, this));
   const bool pharmacy = !notPharmacy;
   if (batch.isSample || (pharmacy && (batch.isRecalled || batch.isColdChain))) {
     auto *badges = new DetailWrapRow(6, this);
@@ -336,7 +346,8 @@ void ProductBatchesSection::rebuild() {
     return;
   }
   if (canViewCosts) {
-    const BatchCostSummary summary = summarizeBatchCosts(product_.batches, effectivePrice_, container_.read(clockProvider)->nowUtc());
+    const BatchCostSummary summary = summarizeBatchCosts(product_.batches, effectivePrice_, container_.read(clockProvider)->nowUtc(),
+                                                         product_.product.isWeightSold());
     if (!summary.isEmpty()) column->addWidget(costSummaryBox(summary, bn, content_));
   }
   canViewCosts_ = canViewCosts;
@@ -355,7 +366,8 @@ void ProductBatchesSection::addTiles(int count) {
   const int end = std::min<int>(product_.batches.size(), nextTile_ + count);
   for (; nextTile_ < end; ++nextTile_) {
     tiles_->addWidget(new ProductBatchTile(container_, product_.batches[nextTile_], canViewCosts_, effectivePrice_,
-                                           product_.product.id, notPharmacy_, !gadget_, content_));
+                                           product_.product.id, notPharmacy_, !gadget_,
+                                           weighedUnitFor(product_.product.soldBy, product_.product.weightUom), content_));
   }
 }
 

@@ -27,7 +27,10 @@ struct BatchCostSummary {
   bool isEmpty() const { return costedUnits == 0 && uncostedUnits == 0; }
   bool isMixed() const { return lowestCostMinor && highestCostMinor && *lowestCostMinor < *highestCostMinor; }
 };
-BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now);
+// A weighed product's lots hold thousandths of the kilogram or litre their cost is quoted per: their value is
+// those thousandths at that cost, and the average cost is per kilogram or litre.
+BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now,
+                                     bool weighed = false);
 
 // One decimal from tenths of a percent, without a sign ("23.3", "0.0").
 QString tenthsPercentText(qint64 tenths, bool bengali);

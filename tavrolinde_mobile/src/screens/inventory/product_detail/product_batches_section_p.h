@@ -26,7 +26,8 @@ class ProductBatchTile final : public TonePanel {
 
  public:
   ProductBatchTile(ProviderContainer &container, const Batch &batch, bool canViewCosts, qint64 effectivePriceMinor,
-                   const QString &productId, bool notPharmacy, bool showExpiry, QWidget *parent = nullptr);
+                   const QString &productId, bool notPharmacy, bool showExpiry,
+                   const std::optional<QString> &weighedUnit = std::nullopt, QWidget *parent = nullptr);
 
   bool isBusy() const { return busy_; }
   // Exactly one of the two is given: the value that flag is to take.

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/product_promotions.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -468,7 +469,7 @@ ProductDetailStats::ProductDetailStats(ProviderContainer &container, const Produ
   const QString onHandLabel = product.hasVariantGroup()
                                   ? trEnBn(bn, QStringLiteral("On hand (%1)"), QStringLiteral("হাতে আছে (%1)")).arg(variantScopeLabel(product, bn))
                                   : trEnBn(bn, QStringLiteral("On hand"), QStringLiteral("হাতে আছে"));
-  grid->add(detailHighlightTile(onHandLabel, product.stockTracked ? localizedInt(totalStock, bn) : QStringLiteral("—"),
+  grid->add(detailHighlightTile(onHandLabel, product.stockTracked ? stockQtyText(product, totalStock, bn) : QStringLiteral("—"),
                           QStringLiteral("product-detail-on-hand"), std::nullopt,
                           product.stockTracked ? std::nullopt : std::optional<QString>(noStockExplanation(wire, bn)), grid));
   if (product.hasVariantGroup() && modelTotal) {
