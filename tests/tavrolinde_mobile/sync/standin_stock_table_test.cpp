@@ -10,6 +10,8 @@
 #include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
@@ -28,7 +30,8 @@ const char *const kBranchA = "brn_dhanmondi";
 const char *const kBranchB = "brn_mirpur";
 
 struct TableStep {
-  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror } kind;
+  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror,
+              receiveMistyped, sendMistyped, sendUnit, rapidReceive, pushSome, putRight, countAndDiscard } kind;
   const char *branch = "A";
   const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
   qint64 qty = 0;
@@ -41,7 +44,18 @@ TableStep countShelf(const char *branch, const char *lot, qint64 diff) { return 
 TableStep writeOffFrom(const char *branch, const char *lot, qint64 qty) { return {TableStep::writeOff, branch, lot, qty}; }
 TableStep liveSale(const char *branch, const char *lot, qint64 qty) { return {TableStep::live, branch, lot, qty}; }
 TableStep buyIn(const char *branch) { return {TableStep::buyback, branch, "", 1}; }
+// A manager's mistyped PIN: the device books the step, the server refuses it at the push.
+TableStep receiveMistyped(const char *branch, const char *lot, qint64 qty) { return {TableStep::receiveMistyped, branch, lot, qty}; }
+TableStep sendMistyped(const char *branch, const char *lot, qint64 qty) { return {TableStep::sendMistyped, branch, lot, qty}; }
+TableStep sendPhone(const char *branch) { return {TableStep::sendUnit, branch, "", 1}; }
+TableStep rapidAt(const char *branch, const char *lot, qint64 qty) { return {TableStep::rapidReceive, branch, lot, qty}; }
+// The shelf counted at its figure less the refused rows' goods, and those rows discarded as the sheet tells.
+TableStep countAndDiscard(const char *branch, const char *lot) { return {TableStep::countAndDiscard, branch, lot, 0}; }
 const TableStep kArrive{TableStep::arrive};
+// Pushes what goes and leaves refused rows for the manager.
+const TableStep kPushSome{TableStep::pushSome};
+// The manager types the right PIN for every refused row from the diagnostics page.
+const TableStep kPutRight{TableStep::putRight};
 const TableStep kPull{TableStep::pull};
 const TableStep kPush{TableStep::push};
 const TableStep kPushBeforeOlderPage{TableStep::pushBeforeOlderPage};
@@ -222,7 +236,8 @@ class StandinStockTable : public CatalogSyncFixture {
         writer->enqueueSale(sale);
         break;
       }
-      case TableStep::receive: {
+      case TableStep::receive:
+      case TableStep::receiveMistyped: {
         BatchReceiptsRepository receipts(database, writer, clock);
         BatchReceiptLineInput line;
         line.productId = product;
@@ -233,10 +248,12 @@ class StandinStockTable : public CatalogSyncFixture {
         ASSERT_TRUE(draft.isOk());
         BranchContext branch;
         branch.branchId = branchOf(step.branch);
-        ASSERT_TRUE(receipts.finalize(userId, draft.value().localId, QStringLiteral("1357"), slug, branch).isOk());
+        const QString pin = step.kind == TableStep::receive ? QStringLiteral("1357") : QStringLiteral("9999");
+        ASSERT_TRUE(receipts.finalize(userId, draft.value().localId, pin, slug, branch).isOk());
         break;
       }
-      case TableStep::send: {
+      case TableStep::send:
+      case TableStep::sendMistyped: {
         StockTransfersRepository transfers(database, clock);
         const QString from = branchOf(step.branch);
         const QString to = from == QLatin1String(kBranchA) ? QString::fromLatin1(kBranchB) : QString::fromLatin1(kBranchA);
@@ -244,7 +261,78 @@ class StandinStockTable : public CatalogSyncFixture {
                                             std::nullopt, to, {}, slug);
         ASSERT_TRUE(draft.isOk());
         lastTransfer = draft.value().localId;
+        const QString pin = step.kind == TableStep::send ? QStringLiteral("1357") : QStringLiteral("9999");
+        ASSERT_TRUE(transfers.send(lastTransfer, pin, userId, slug).isOk());
+        break;
+      }
+      case TableStep::sendUnit: {
+        StockTransfersRepository transfers(database, clock);
+        const QString from = branchOf(step.branch);
+        const QString to = from == QLatin1String(kBranchA) ? QString::fromLatin1(kBranchB) : QString::fromLatin1(kBranchA);
+        const QString unit = QStringLiteral("unit_buy_%1").arg(boughtUnits);
+        const auto draft = transfers.create(userId, from, {}, std::nullopt, to, {StockTransferDraftUnit{unit, product}}, slug);
+        ASSERT_TRUE(draft.isOk());
+        lastTransfer = draft.value().localId;
         ASSERT_TRUE(transfers.send(lastTransfer, QStringLiteral("1357"), userId, slug).isOk());
+        break;
+      }
+      case TableStep::rapidReceive: {
+        BranchContext branch;
+        branch.branchId = branchOf(step.branch);
+        container->set(branchContextProvider, std::optional<BranchContext>(branch));
+        ProviderSubscription keep = container->listen(rapidReceiveControllerProvider, [](const auto &...) {});
+        RapidReceiveController &rapid = container->notifier(rapidReceiveControllerProvider);
+        const std::optional<RapidReceiveLine> line = rapid.onScan(QStringLiteral("rapid-%1").arg(lotName(step.lot)));
+        ASSERT_TRUE(line.has_value());
+        Product scanned;
+        scanned.id = product;
+        scanned.stockTracked = true;
+        rapid.resolveLine(line->lineId, scanned);
+        rapid.editBatchNo(line->lineId, lotName(step.lot));
+        rapid.editQty(line->lineId, step.qty);
+        rapid.editExpiry(line->lineId, QDateTime(QDate(2028, 6, 30), QTime(0, 0), QTimeZone::utc()));
+        ASSERT_TRUE(std::holds_alternative<RapidReceiveFinalized>(rapid.finalize()));
+        // The device books a rapid receipt only through the server: pushed and pulled at once, the lot is
+        // at the branch it was received at, on both.
+        const qint64 before = serverStock().value(groupOf(branchOf(step.branch), lotName(step.lot)));
+        pushAll();
+        pullAll();
+        EXPECT_EQ(serverStock().value(groupOf(branchOf(step.branch), lotName(step.lot))), before + step.qty)
+            << "the server books the lot at the branch it was received at";
+        break;
+      }
+      case TableStep::pushSome:
+        for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+        }
+        break;
+      case TableStep::putRight: {
+        // A row refused for its PIN is sent again until it counts as failed and asks for the PIN.
+        const auto refusedForPin = [&] {
+          QList<OutboxRecord> rows;
+          for (const OutboxRecord &row : writer->failedRows(slug)) {
+            if (row.lastError.value_or(QString()).contains(QStringLiteral("pin_invalid"))) rows.append(row);
+          }
+          return rows;
+        };
+        for (int round = 0; round < 10 && !refusedForPin().isEmpty(); ++round) {
+          for (const OutboxRecord &row : refusedForPin()) {
+            if (!row.asksForPin) continue;
+            EXPECT_TRUE(writer->requeueWithManagerPin(row.id, slug, userId, QStringLiteral("1357")));
+          }
+          if (!refusedForPin().isEmpty()) awaitTask(sync->drainOnce());
+        }
+        EXPECT_TRUE(refusedForPin().isEmpty()) << "every row refused for its PIN is put right";
+        break;
+      }
+      case TableStep::countAndDiscard: {
+        // The shelf holds the device's figure: the refused rows' goods did go (a transfer sent) or were sold.
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const qint64 counted = deviceFigure(batchId);
+        const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                            ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"), pinHash, userId,
+                                                          IntentKey::fresh()));
+        ASSERT_TRUE(adjusted.isOk()) << adjusted.error().message().toStdString();
+        for (const OutboxRecord &row : writer->failedRows(slug)) EXPECT_TRUE(writer->discardPoison(row.id, slug)) << row.kind.toStdString();
         break;
       }
       case TableStep::arrive: {
@@ -392,6 +480,21 @@ TEST_F(StandinStockTable, ALotReceivedHereIsSoldAndSentOnBeforeAPullLetsTheServe
        {receiveAt("B", "N7", 5), kPush, sellFrom("B", "N7", 1), sendFrom("B", "N7", 2), kPush, kArrive, kPush, kPull}},
       {"a received lot sent on, and sold at the receiving branch, before a pull",
        {receiveAt("A", "N8", 5), kPush, sendFrom("A", "N8", 3), kArrive, kPush, sellFrom("B", "N8", 1), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+// Each seam between records, and between the device and what it has not sent: a row that names what an
+// unsent step will make waits for that step; a count repairs the server while a refused row of its batch
+// waits; every write that books stock at a branch names it; a phone travelling on a transfer is received
+// whatever a pull said of it meanwhile.
+TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranchIsNamed) {
+  const QList<TableSequence> sequences = {
+      {"a sale from a lot whose receipt's finalize is refused, then put right",
+       {receiveMistyped("A", "S1", 6), sellFrom("A", "S1", 2), kPushSome, kPull, kPutRight, kPush, kPull}},
+      {"a transfer of such a lot, sent and received before the finalize is put right",
+       {receiveMistyped("A", "S2", 6), sendFrom("A", "S2", 2), kArrive, kPushSome, kPutRight, kPush, sellFrom("B", "S2", 1), kPush,
+        kPull}},
   };
   runAll(sequences);
 }
