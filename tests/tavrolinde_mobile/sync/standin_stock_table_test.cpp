@@ -495,6 +495,7 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
       {"a transfer of such a lot, sent and received before the finalize is put right",
        {receiveMistyped("A", "S2", 6), sendFrom("A", "S2", 2), kArrive, kPushSome, kPutRight, kPush, sellFrom("B", "S2", 1), kPush,
         kPull}},
+      {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
 }
