@@ -21,6 +21,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QMap>
 #include <QTimeZone>
 
@@ -279,7 +280,9 @@ class StandinStockTable : public CatalogSyncFixture {
       case TableStep::rapidReceive: {
         BranchContext branch;
         branch.branchId = branchOf(step.branch);
+        const std::optional<BranchContext> till = container->read(branchContextProvider);
         container->set(branchContextProvider, std::optional<BranchContext>(branch));
+        const auto restore = qScopeGuard([&] { container->set(branchContextProvider, till); });
         ProviderSubscription keep = container->listen(rapidReceiveControllerProvider, [](const auto &...) {});
         RapidReceiveController &rapid = container->notifier(rapidReceiveControllerProvider);
         const std::optional<RapidReceiveLine> line = rapid.onScan(QStringLiteral("rapid-%1").arg(lotName(step.lot)));
@@ -495,6 +498,8 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
       {"a transfer of such a lot, sent and received before the finalize is put right",
        {receiveMistyped("A", "S2", 6), sendFrom("A", "S2", 2), kArrive, kPushSome, kPutRight, kPush, sellFrom("B", "S2", 1), kPush,
         kPull}},
+      {"a phone sent on a transfer, pulled on its way, then received",
+       {buyIn("A"), kPush, sendPhone("A"), kPush, kPull, kArrive, kPull, kPush, kPull}},
       {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
