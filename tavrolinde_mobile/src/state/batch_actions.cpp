@@ -159,9 +159,11 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   if (!client) co_return Err(bad::offline());
   // The count is of the shelf, which holds what the device sold, sent or received and has not yet pushed;
   // the server's figure does not. It is set to the count less those movements, so that it reaches the count
-  // once they arrive.
+  // once they arrive. Rows refused for good or held for the user are not on their way: the server is set to
+  // the shelf as if they never happen (the sheet names them, for the manager to discard or send knowingly).
   const QString workspaceId = bad::workspaceOf(ref_);
-  const UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
+  UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
+  unsent.delta -= unsent.refusedDelta;
   if (unsent.inFlight || newQty - unsent.delta < 0) {
     co_return Err(BatchActionError(BatchActionErrorKind::rejected,
                                    QStringLiteral("Stock moves of this batch are still being sent"),
@@ -181,6 +183,11 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   // The manager sees the quantity the counter sells from.
   result.stockQty = figure.value_or(result.stockQty + unsent.delta);
   co_return Ok(result);
+}
+
+QStringList BatchActionsController::refusedRowKindsOf(const QString &batchId) {
+  const std::optional<UnsentBatchStock> unsent = bad::unsentOf(ref_, batchId, bad::workspaceOf(ref_));
+  return unsent ? unsent->refusedKinds : QStringList();
 }
 
 std::optional<qint64> BatchActionsController::deviceStockOf(const QString &batchId) {

@@ -50,7 +50,8 @@ TableStep receiveMistyped(const char *branch, const char *lot, qint64 qty) { ret
 TableStep sendMistyped(const char *branch, const char *lot, qint64 qty) { return {TableStep::sendMistyped, branch, lot, qty}; }
 TableStep sendPhone(const char *branch) { return {TableStep::sendUnit, branch, "", 1}; }
 TableStep rapidAt(const char *branch, const char *lot, qint64 qty) { return {TableStep::rapidReceive, branch, lot, qty}; }
-// The shelf counted at its figure less the refused rows' goods, and those rows discarded as the sheet tells.
+// The shelf counted at the device's figure while a refused row of the batch waits, that row discarded as the
+// sheet tells, and pulled.
 TableStep countAndDiscard(const char *branch, const char *lot) { return {TableStep::countAndDiscard, branch, lot, 0}; }
 const TableStep kArrive{TableStep::arrive};
 // Pushes what goes and leaves refused rows for the manager.
@@ -335,7 +336,20 @@ class StandinStockTable : public CatalogSyncFixture {
                                             ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"), pinHash, userId,
                                                           IntentKey::fresh()));
         ASSERT_TRUE(adjusted.isOk()) << adjusted.error().message().toStdString();
-        for (const OutboxRecord &row : writer->failedRows(slug)) EXPECT_TRUE(writer->discardPoison(row.id, slug)) << row.kind.toStdString();
+        EXPECT_EQ(standin->batchStock(slug, batchId), std::optional<qint64>(counted)) << "the server holds the shelf's count";
+        const QStringList named = container->read(batchActionsControllerProvider)->refusedRowKindsOf(batchId);
+        EXPECT_FALSE(named.isEmpty()) << "the sheet names the refused row of the batch";
+        for (const OutboxRecord &row : writer->failedRows(slug)) EXPECT_TRUE(named.contains(row.kind)) << row.kind.toStdString();
+        // A refused row can be discarded once it counts as failed: until then the drain sends it again.
+        for (int round = 0; round < 10 && !writer->failedRows(slug).isEmpty(); ++round) {
+          for (const OutboxRecord &row : writer->failedRows(slug)) {
+            if (!row.discardable) continue;
+            EXPECT_TRUE(writer->discardPoison(row.id, slug)) << row.kind.toStdString();
+          }
+          if (!writer->failedRows(slug).isEmpty()) awaitTask(sync->drainOnce());
+        }
+        EXPECT_TRUE(writer->failedRows(slug).isEmpty());
+        pullAll();
         break;
       }
       case TableStep::arrive: {
@@ -500,6 +514,8 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
         kPull}},
       {"a phone sent on a transfer, pulled on its way, then received",
        {buyIn("A"), kPush, sendPhone("A"), kPush, kPull, kArrive, kPull, kPush, kPull}},
+      {"a shelf count while a refused transfer of its batch waits",
+       {sendMistyped("A", "X", 3), kPushSome, kPull, countAndDiscard("A", "X"), kPush, kPull}},
       {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
