@@ -10,7 +10,14 @@
 #include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/counter_customer_queue.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -519,6 +526,102 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
       {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
+}
+
+// A customer owing Tk 200 of a Tk 5,000 limit buys Tk 4,000 on account while the push waits; the next Tk 4,000
+// on account is flagged however he is attached again, and his balance as the counter checks it is the
+// server's once the sale is pushed. Points an unsent sale redeems are not offered again.
+TEST_F(StandinStockTable, TheCountersCustomerChecksCountWhatTheDeviceHasQueued) {
+  enum class Attached { fromServer, fromTheLoweredCopy, fromTheListCopy };
+  const struct Row {
+    const char *name;
+    Attached attached;
+    const char *flag;
+  } rows[] = {
+      {"attached again from the server", Attached::fromServer, "pos-on-account-over-limit-error"},
+      {"attached again from the copy the counter lowered", Attached::fromTheLoweredCopy, "pos-on-account-over-limit-stale"},
+      {"attached again from the list's copy, which the counter did not lower", Attached::fromTheListCopy,
+       "pos-on-account-over-limit-stale"},
+  };
+  const auto serverCustomer = [&](const char *id) {
+    const ApiResult answer = awaitTask(container->read(apiClientProvider)->getJson(QStringLiteral("/api/customers/") + QLatin1String(id)));
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? Customer::fromJson(answer.value().value("customer", Json::object())) : Customer{};
+  };
+  const auto queueSale = [&](const QString &customerId, std::optional<qint64> onAccountMinor, qint64 redeemPoints) {
+    SaleInput sale;
+    sale.workspaceId = slug;
+    BranchContext branch;
+    branch.branchId = branchOf("A");
+    sale.branch = branch;
+    sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+    sale.cart.lines = {outbox_test::stockLine(product, deviceBatch("A", "X"), 1)};
+    sale.cart.customerId = customerId;
+    sale.loyaltyRedeemPoints = redeemPoints;
+    Payment tender;
+    if (onAccountMinor) {
+      tender.kind = PaymentKind::onAccount;
+      tender.amount = Money(*onAccountMinor);
+    } else {
+      tender.amount = Money(1000);
+    }
+    sale.tenders = {tender};
+    return writer->enqueueSale(sale);
+  };
+  for (int r = 0; r < int(std::size(rows)); ++r) {
+    const Row &row = rows[r];
+    SCOPED_TRACE(row.name);
+    startSequence(r);
+    if (HasFatalFailure()) return;
+    container->set(customersOptimisticCacheProvider, CustomerOverlay{});
+    container->set(counterLoweredBalancesProvider, QHash<QString, CounterLoweredBalance>{});
+    const Customer before = serverCustomer("cus_rahim");
+    ASSERT_EQ(before.onAccountBalanceMinor, -20000);
+    ASSERT_EQ(before.onAccountLimitMinor, 500000);
+    if (row.attached == Attached::fromTheLoweredCopy) mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(before); });
+    const QString first = queueSale(before.id, 400000, 0);
+    lowerCachedCustomerBalance(*container, before.id, first, 400000, clock);
+
+    Customer again = before;
+    if (row.attached == Attached::fromServer) again = serverCustomer("cus_rahim");
+    if (row.attached == Attached::fromTheLoweredCopy) again = *container->read(customersOptimisticCacheProvider).find(before.id);
+    applyAttachedCustomer(*container, again, row.attached == Attached::fromServer, false);
+    const std::optional<PosAttachedCustomer> attached = container->read(posAttachedCustomerProvider);
+    ASSERT_TRUE(attached.has_value());
+    EXPECT_EQ(attached->onAccountBalanceMinor - attached->queuedOnAccountMinor, -420000) << "what he owes with the sale on its way";
+    TenderDraft onAccount;
+    onAccount.kind = PaymentKind::onAccount;
+    QStringList flags;
+    for (const PosPayFlag &flag : checkPayment({onAccount}, 400000, attached, false).flags) flags.append(flag.key);
+    EXPECT_TRUE(flags.contains(QString::fromLatin1(row.flag))) << flags.join(QLatin1Char(',')).toStdString();
+
+    // Pushed: the server owes him the same, and attached afresh nothing is counted twice.
+    pushAll();
+    if (HasFatalFailure()) return;
+    const Customer after = serverCustomer("cus_rahim");
+    EXPECT_EQ(after.onAccountBalanceMinor, -420000);
+    applyAttachedCustomer(*container, after, true, false);
+    const std::optional<PosAttachedCustomer> settled = container->read(posAttachedCustomerProvider);
+    EXPECT_EQ(settled->onAccountBalanceMinor - settled->queuedOnAccountMinor, after.onAccountBalanceMinor);
+  }
+
+  // Nasrin holds 5,000 points; an unsent sale redeems 3,000 of them.
+  const QString redeemed = queueSale(QStringLiteral("cus_nasrin"), std::nullopt, 3000);
+  ASSERT_FALSE(redeemed.isEmpty());
+  const auto points = [&] {
+    const auto account = awaitTask(readLoyaltyAccountNow(*container, QStringLiteral("cus_nasrin")));
+    EXPECT_TRUE(account && account->isOk());
+    return account && account->isOk() ? account->value().pointsBalance : -1;
+  };
+  EXPECT_EQ(points(), 2000) << "the points the unsent sale redeems are not offered again";
+  pushAll();
+  EXPECT_EQ(points(), 2000) << "pushed, the server holds the same";
+  qint64 booked = -1;
+  const Json books = standin->books(slug);
+  for (const Json &customer : books["customers"]) {
+    if (customer["id"] == "cus_nasrin") booked = customer["points_balance"].get<qint64>();
+  }
+  EXPECT_EQ(booked, 2000);
 }
 
 void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
