@@ -6,6 +6,7 @@
 // everything is pushed and pulled, exactly the server's stock per batch and per unit.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -39,7 +40,8 @@ const char *const kBranchB = "brn_mirpur";
 
 struct TableStep {
   enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror,
-              receiveMistyped, sendMistyped, sendUnit, rapidReceive, pushSome, putRight, countAndDiscard } kind;
+              receiveMistyped, sendMistyped, sendUnit, rapidReceive, pushSome, putRight, countAndDiscard, takeCount, countLine,
+              finalizeTake } kind;
   const char *branch = "A";
   const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
   qint64 qty = 0;
@@ -60,6 +62,10 @@ TableStep rapidAt(const char *branch, const char *lot, qint64 qty) { return {Tab
 // The shelf counted at the device's figure while a refused row of the batch waits, that row discarded as the
 // sheet tells, and pulled.
 TableStep countAndDiscard(const char *branch, const char *lot) { return {TableStep::countAndDiscard, branch, lot, 0}; }
+// A stock take of the branch, a line of it counted as the shelf holds it, the take finalized.
+TableStep takeAt(const char *branch) { return {TableStep::takeCount, branch, "", 0}; }
+TableStep countLineOf(const char *branch, const char *lot) { return {TableStep::countLine, branch, lot, 0}; }
+const TableStep kFinalizeTake{TableStep::finalizeTake};
 const TableStep kArrive{TableStep::arrive};
 // Pushes what goes and leaves refused rows for the manager.
 const TableStep kPushSome{TableStep::pushSome};
@@ -312,6 +318,34 @@ class StandinStockTable : public CatalogSyncFixture {
             << "the server books the lot at the branch it was received at";
         break;
       }
+      case TableStep::takeCount: {
+        StockTakesRepository takes(database, clock);
+        const auto take = takes.create(branchOf(step.branch), userId, slug);
+        ASSERT_TRUE(take.isOk());
+        lastTake = take.value().localId;
+        break;
+      }
+      case TableStep::countLine: {
+        StockTakesRepository takes(database, clock);
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const auto counted = takes.updateLineCount(batchId, deviceFigure(batchId), lastTake, slug);
+        ASSERT_TRUE(counted.isOk()) << "the take holds a line of the lot as the device names it now";
+        const auto row = db().queryOne(QStringLiteral("SELECT json_extract(payload_json, '$.batch_id') FROM outbox "
+                                                      "WHERE kind = 'stock_take.update_count' ORDER BY id DESC LIMIT 1"));
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->at(0).asText(), batchId) << "the count names the batch the device holds";
+        bool numbered = false;
+        for (const StockTakeItem &item : takes.itemsFor(lastTake, slug)) {
+          if (item.batchId == batchId) numbered = item.batchNo == std::optional<QString>(lotName(step.lot));
+        }
+        EXPECT_TRUE(numbered) << "the counted line keeps its batch number";
+        break;
+      }
+      case TableStep::finalizeTake: {
+        StockTakesRepository takes(database, clock);
+        ASSERT_TRUE(takes.finalize(userId, lastTake, QStringLiteral("1357"), slug).isOk());
+        break;
+      }
       case TableStep::pushSome:
         for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
         }
@@ -438,6 +472,7 @@ class StandinStockTable : public CatalogSyncFixture {
   QString product;
   QString lotX;
   QString lastTransfer;
+  QString lastTake;
   int boughtUnits = 0;
   int salesMade = 0;
 
@@ -523,6 +558,10 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
        {buyIn("A"), kPush, sendPhone("A"), kPush, kPull, kArrive, kPull, kPush, kPull}},
       {"a shelf count while a refused transfer of its batch waits",
        {sendMistyped("A", "X", 3), kPushSome, kPull, countAndDiscard("A", "X"), kPush, kPull}},
+      {"a count typed after the server's batch took the place of the lot received here",
+       {receiveAt("A", "T1", 5), takeAt("A"), kPush, kPull, countLineOf("A", "T1"), kPush, kFinalizeTake, kPush, kPull}},
+      {"a count typed before the push of the receipt and the take",
+       {receiveAt("A", "T2", 5), takeAt("A"), countLineOf("A", "T2"), kPull, kPush, kFinalizeTake, kPush, kPull}},
       {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
