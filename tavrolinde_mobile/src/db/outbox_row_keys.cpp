@@ -46,7 +46,8 @@ QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, cons
   for (const QString &unitId : units) {
     const std::optional<SqlRow> maker = db.queryOne(
         QStringLiteral("SELECT record_key FROM outbox WHERE workspace_id = ? AND status <> 'sent' "
-                       "AND kind = 'product_unit.receive' AND json_extract(payload_json, '$.product_unit_id') = ? "
+                       "AND kind IN ('product_unit.receive', 'product_unit.new_receive') "
+                       "AND json_extract(payload_json, '$.product_unit_id') = ? "
                        "AND record_key IS NOT NULL ORDER BY id LIMIT 1"),
         workspaceId, unitId);
     if (maker) return maker->at(0).asText();

@@ -1,8 +1,8 @@
 // The keys of a row about to be queued, with what the device's database knows beyond the payload: a row
 // that names something an unsent row of this device will make on the server (a batch that a receipt's
-// finalize or a transfer's receive made here, "brl_..."; a unit a buy-in took in) waits behind that row's
-// record, so that the server never meets the name before the thing. Put right after a refusal, the maker
-// lands first and the rows that name it follow, each once.
+// finalize or a transfer's receive made here, "brl_..."; a unit a buy-in or a stock-in took in) waits
+// behind that row's record, so that the server never meets the name before the thing. Put right after a
+// refusal, the maker lands first and the rows that name it follow, each once.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"

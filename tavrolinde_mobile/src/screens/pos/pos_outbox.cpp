@@ -63,6 +63,11 @@ constexpr KindLabel kKindLabels[] = {
     {"product.create", "New product", "নতুন পণ্য"},
     {"product.update", "Product update", "পণ্য আপডেট"},
     {"product_unit.receive", "Serial/IMEI intake", "সিরিয়াল/IMEI গ্রহণ"},
+    {"stock_movements", "Stock movement", "স্টক পরিবর্তন"},
+    {"batch_receipt.finalize", "Receipt finalized", "গ্রহণ চূড়ান্ত"},
+    {"stock_transfer.send", "Transfer sent", "স্থানান্তর পাঠানো"},
+    {"stock_transfer.receive", "Transfer received", "স্থানান্তর গ্রহণ"},
+    {"stock_transfer.cancel", "Transfer cancelled", "স্থানান্তর বাতিল"},
 };
 
 QLabel *outboxText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, const char *key = nullptr) {

@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel_p.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
@@ -86,7 +85,7 @@ TEST(StockAdjustSheetTest, ACountLeavesOutARefusedRowOfTheBatchAndTheSheetNamesI
   queue("xfer-send-1", "stock_transfer.send", "pending", "rejected:manager_pin_invalid", -3);
   c.open(false, 1000);
   c.pick("b1");
-  EXPECT_TRUE(c.text(QStringLiteral("stock-adjust-refused-note")).contains(outboxKindLabel(QStringLiteral("stock_transfer.send"), false)))
+  EXPECT_TRUE(c.text(QStringLiteral("stock-adjust-refused-note")).contains(QStringLiteral("(Transfer sent)")))
       << c.text(QStringLiteral("stock-adjust-refused-note")).toStdString();
   c.setText(QStringLiteral("stock-adjust-new-qty"), QStringLiteral("7"));
   c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("shelf count"));
