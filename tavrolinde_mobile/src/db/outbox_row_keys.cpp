@@ -55,6 +55,10 @@ QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, cons
   return {};
 }
 
+bool outboxBatchAwaitsItsMaker(SqliteDatabase &db, const QString &workspaceId, const QString &batchId) {
+  return !outboxMakerRecordOf(db, workspaceId, Json{{"batch_id", utf8FromQString(batchId)}}).isEmpty();
+}
+
 OutboxRecordKeys outboxRowKeys(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
                                const QString &localId, const Json &payload) {
   OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);

@@ -15,6 +15,10 @@ class SqliteDatabase;
 // fields, at the top, in "fields" and in its lists of lines); empty when it names none such.
 QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, const Json &payload);
 
+// Whether the batch is one the device made whose maker has not reached the server yet: a write sent straight
+// to the server naming it would be refused as an unknown batch.
+bool outboxBatchAwaitsItsMaker(SqliteDatabase &db, const QString &workspaceId, const QString &batchId);
+
 // outboxRecordKeys, and when those name no record to wait behind, the maker's record.
 OutboxRecordKeys outboxRowKeys(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
                                const QString &localId, const Json &payload);

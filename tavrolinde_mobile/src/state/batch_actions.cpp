@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -71,6 +72,17 @@ QString workspaceOf(Ref &ref) {
     return activeWorkspaceSlug(ref.read(activeWorkspaceProvider)).value_or(QString());
   } catch (...) {
     return QString();
+  }
+}
+
+// Whether the server does not know the batch yet (its receipt is still queued); false without a database.
+bool awaitsItsMaker(Ref &ref, const QString &batchId, const QString &workspaceId) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+  if (!database) return false;
+  try {
+    return outboxBatchAwaitsItsMaker(database->connection(), workspaceId, batchId);
+  } catch (const SqliteError &) {
+    return false;
   }
 }
 
@@ -164,7 +176,7 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   const QString workspaceId = bad::workspaceOf(ref_);
   UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
   unsent.delta -= unsent.refusedDelta;
-  if (unsent.inFlight || newQty - unsent.delta < 0) {
+  if (unsent.inFlight || newQty - unsent.delta < 0 || bad::awaitsItsMaker(ref_, batchId, workspaceId)) {
     co_return Err(BatchActionError(BatchActionErrorKind::rejected,
                                    QStringLiteral("Stock moves of this batch are still being sent"),
                                    QStringLiteral("stock_moves_unsent")));

@@ -41,7 +41,7 @@ const char *const kBranchB = "brn_mirpur";
 struct TableStep {
   enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror,
               receiveMistyped, sendMistyped, sendUnit, rapidReceive, pushSome, putRight, countAndDiscard, takeCount, countLine,
-              finalizeTake } kind;
+              finalizeTake, directWritesWait } kind;
   const char *branch = "A";
   const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
   qint64 qty = 0;
@@ -66,6 +66,8 @@ TableStep countAndDiscard(const char *branch, const char *lot) { return {TableSt
 TableStep takeAt(const char *branch) { return {TableStep::takeCount, branch, "", 0}; }
 TableStep countLineOf(const char *branch, const char *lot) { return {TableStep::countLine, branch, lot, 0}; }
 const TableStep kFinalizeTake{TableStep::finalizeTake};
+// A write-off and a shelf count of a lot whose receipt is still queued: refused on the device, nothing sent.
+TableStep directWritesWait(const char *branch, const char *lot) { return {TableStep::directWritesWait, branch, lot, 1}; }
 const TableStep kArrive{TableStep::arrive};
 // Pushes what goes and leaves refused rows for the manager.
 const TableStep kPushSome{TableStep::pushSome};
@@ -341,6 +343,21 @@ class StandinStockTable : public CatalogSyncFixture {
         EXPECT_TRUE(numbered) << "the counted line keeps its batch number";
         break;
       }
+      case TableStep::directWritesWait: {
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const qint64 before = deviceFigure(batchId);
+        WriteOffRequest request{batchId, product, step.qty, WriteOffReasonCode::damaged, std::nullopt, pinHash, userId};
+        const auto written = awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request), IntentKey::fresh()));
+        ASSERT_TRUE(written.isErr());
+        EXPECT_EQ(written.error().code(), std::optional<QString>(QStringLiteral("batch_unsent")));
+        const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                            ->adjustBatch(batchId, before - step.qty, std::nullopt, QStringLiteral("count"), pinHash,
+                                                          userId, IntentKey::fresh()));
+        ASSERT_TRUE(adjusted.isErr());
+        EXPECT_EQ(adjusted.error().code(), std::optional<QString>(QStringLiteral("stock_moves_unsent")));
+        EXPECT_EQ(deviceFigure(batchId), before);
+        break;
+      }
       case TableStep::finalizeTake: {
         StockTakesRepository takes(database, clock);
         ASSERT_TRUE(takes.finalize(userId, lastTake, QStringLiteral("1357"), slug).isOk());
@@ -562,6 +579,9 @@ TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranch
        {receiveAt("A", "T1", 5), takeAt("A"), kPush, kPull, countLineOf("A", "T1"), kPush, kFinalizeTake, kPush, kPull}},
       {"a count typed before the push of the receipt and the take",
        {receiveAt("A", "T2", 5), takeAt("A"), countLineOf("A", "T2"), kPull, kPush, kFinalizeTake, kPush, kPull}},
+      {"a write-off and a count of a lot whose refused receipt is still queued, then after it is put right",
+       {receiveMistyped("A", "W1", 6), kPushSome, directWritesWait("A", "W1"), kPutRight, kPush, kPull, writeOffFrom("A", "W1", 1),
+        countShelf("A", "W1", -1), kPush, kPull}},
       {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
   };
   runAll(sequences);
