@@ -30,11 +30,13 @@ const StateProvider<QHash<QString, CounterLoweredBalance>> counterLoweredBalance
 void lowerCachedCustomerBalance(ProviderContainer &container, const QString &customerId, const QString &saleLocalId,
                                 qint64 onAccountMinor, const Clock &clock) {
   if (!container.read(customersOptimisticCacheProvider).contains(customerId)) return;
+  std::optional<qint64> before;
   std::optional<qint64> after;
   mutateCache(container, [&](CustomerOverlay &copy) {
     const Customer *entry = copy.find(customerId);
     if (!entry) return;
     Customer customer = *entry;
+    before = customer.onAccountBalanceMinor;
     customer.onAccountBalanceMinor -= onAccountMinor;
     customer.updatedAt = clock.nowUtc();
     copy.put(customer);
@@ -43,6 +45,8 @@ void lowerCachedCustomerBalance(ProviderContainer &container, const QString &cus
   if (!after) return;
   container.update(counterLoweredBalancesProvider, [&](QHash<QString, CounterLoweredBalance> lowered) {
     CounterLoweredBalance &entry = lowered[customerId];
+    // A balance the server told since the last lowering holds none of the sales lowered before it.
+    if (entry.balanceAfterMinor != *before) entry.sales.clear();
     entry.sales.insert(saleLocalId);
     entry.balanceAfterMinor = *after;
     return lowered;

@@ -664,6 +664,17 @@ TEST_F(StandinStockTable, TheCountersCustomerChecksCountWhatTheDeviceHasQueued) 
     EXPECT_EQ(settled->onAccountBalanceMinor - settled->queuedOnAccountMinor, after.onAccountBalanceMinor);
   }
 
+  // The lowered copy replaced by the server's figure between two sales: the first sale, still unsent, counts.
+  const Customer told = serverCustomer("cus_rahim");
+  mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(told); });
+  lowerCachedCustomerBalance(*container, told.id, queueSale(told.id, 1000, 0), 1000, clock);
+  mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(told); });
+  lowerCachedCustomerBalance(*container, told.id, queueSale(told.id, 2000, 0), 2000, clock);
+  const qint64 shown = container->read(customersOptimisticCacheProvider).find(told.id)->onAccountBalanceMinor;
+  EXPECT_EQ(shown, told.onAccountBalanceMinor - 2000);
+  EXPECT_EQ(queuedOnAccountNotIn(*container, told.id, shown), 1000) << "the sale the server's figure replaced is not held";
+  pushAll();
+
   // Nasrin holds 5,000 points; an unsent sale redeems 3,000 of them.
   const QString redeemed = queueSale(QStringLiteral("cus_nasrin"), std::nullopt, 3000);
   ASSERT_FALSE(redeemed.isEmpty());

@@ -63,7 +63,7 @@ constexpr KindLabel kKindLabels[] = {
     {"product.create", "New product", "নতুন পণ্য"},
     {"product.update", "Product update", "পণ্য আপডেট"},
     {"product_unit.receive", "Serial/IMEI intake", "সিরিয়াল/IMEI গ্রহণ"},
-    {"stock_movements", "Stock movement", "স্টক পরিবর্তন"},
+    {"stock_movements", "Stock movements", "স্টক পরিবর্তন"},
     {"batch_receipt.finalize", "Receipt finalized", "গ্রহণ চূড়ান্ত"},
     {"stock_transfer.send", "Transfer sent", "স্থানান্তর পাঠানো"},
     {"stock_transfer.receive", "Transfer received", "স্থানান্তর গ্রহণ"},
