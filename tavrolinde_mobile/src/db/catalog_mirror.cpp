@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/product_stock_totals.h"
 #include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
@@ -1043,12 +1045,27 @@ bool applyAnsweredUnitStatus(SqliteDatabase &db, const QString &unitId, const QS
 }
 
 UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId) {
+  // The rows of the failed set: refused by the server or held for the user, they wait for someone to look.
+  // Its columns are the outbox's alone (a movement has no status or error).
+  const QString refused = outboxFailedSetCondition();
   const SqlRow row = *db.queryOne(
-      QStringLiteral("SELECT COALESCE(SUM(sm.delta), 0), COALESCE(MAX(o.in_flight <> 0), 0) FROM stock_movements sm "
+      QStringLiteral("SELECT COALESCE(SUM(sm.delta), 0), COALESCE(MAX(o.in_flight <> 0), 0), "
+                     "COALESCE(SUM(CASE WHEN %1 THEN sm.delta ELSE 0 END), 0) FROM stock_movements sm "
                      "JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
-                     "WHERE sm.batch_id = ? AND o.workspace_id = ? AND o.status <> 'sent'"),
+                     "WHERE sm.batch_id = ? AND o.workspace_id = ? AND o.status <> 'sent'")
+          .arg(refused),
       batchId, workspaceId);
-  return UnsentBatchStock{row.at(0).asInt(), row.at(1).asInt() != 0};
+  UnsentBatchStock unsent{row.at(0).asInt(), row.at(1).asInt() != 0, row.at(2).asInt(), {}};
+  for (const SqlRow &kind : db.query(
+           QStringLiteral("SELECT o.kind FROM stock_movements sm JOIN outbox o "
+                          "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
+                          "WHERE sm.batch_id = ? AND o.workspace_id = ? AND o.status <> 'sent' AND %1 "
+                          "GROUP BY o.id ORDER BY o.id")
+               .arg(refused),
+           batchId, workspaceId)) {
+    unsent.refusedKinds.append(kind.at(0).asText());
+  }
+  return unsent;
 }
 
 void settleHeldLiveBatchStock(SqliteDatabase &db) {

@@ -170,10 +170,14 @@ bool applyAnsweredUnitStatus(SqliteDatabase &db, const QString &unitId, const QS
                              const QString &workspaceId, const QString &now);
 
 // What the server's figure of a batch lacks: the sum of the batch's movements whose outbox rows are not yet
-// sent, and whether a push carries one of those rows now (the server may hold it already).
+// sent, and whether a push carries one of those rows now (the server may hold it already). Of those, the
+// rows of the outbox's failed set (refused by the server, or held for the user) apart: their sum, and their
+// kinds, oldest first.
 struct UnsentBatchStock {
   qint64 delta = 0;
   bool inFlight = false;
+  qint64 refusedDelta = 0;
+  QStringList refusedKinds;
 };
 UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId);
 

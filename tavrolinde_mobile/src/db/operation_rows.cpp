@@ -3,7 +3,7 @@
 #include <QUuid>
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/outbox_record_key.h"
+#include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -45,7 +45,7 @@ bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, co
                           "INSERT%1 INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status,"
                           " created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)")
                           .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
-  const OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);
+  const OutboxRecordKeys keys = outboxRowKeys(db, workspaceId, kind, localId, payload);
   return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
                     keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after)) > 0;
 }

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
-#include "tavrolinde_mobile/src/db/outbox_record_key.h"
+#include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
@@ -249,7 +249,7 @@ void OutboxWriter::notify() {
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
                                 const Json &payload, const QString &now) {
-  const OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);
+  const OutboxRecordKeys keys = outboxRowKeys(database_->connection(), workspaceId, kind, localId, payload);
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
                      "created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)"),

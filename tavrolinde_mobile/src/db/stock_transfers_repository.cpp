@@ -406,9 +406,11 @@ StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QStri
     db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'received', received_by = ?, received_at = ?,"
                                 " updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
                  receivedBy, now, now, workspaceId, localId);
+    // Whatever a pull told of a travelling unit meanwhile (a server that marks it in transit), it arrives in
+    // stock; only a unit sold or gone stays as it is.
     for (const StockTransferUnitItem &unit : units) {
-      db().execute(QStringLiteral("UPDATE product_units SET is_draft = 0, branch_id = ?, updated_at = ?"
-                                  " WHERE workspace_id = ? AND id = ? AND status = 'in_stock'"),
+      db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, branch_id = ?, updated_at = ?"
+                                  " WHERE workspace_id = ? AND id = ? AND status IN ('in_stock', 'in_transit')"),
                    transfer->toBranchId, now, workspaceId, unit.unitId);
     }
     const QString rowId = QStringLiteral("xfer-receive-") + localId;
@@ -455,12 +457,12 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
                  now, workspaceId, localId);
     for (const StockTransferUnitItem &unit : units) {
       if (received) {
-        db().execute(QStringLiteral("UPDATE product_units SET is_draft = 0, branch_id = ?, updated_at = ?"
-                                    " WHERE workspace_id = ? AND id = ? AND status = 'in_stock'"),
+        db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, branch_id = ?, updated_at = ?"
+                                    " WHERE workspace_id = ? AND id = ? AND status IN ('in_stock', 'in_transit')"),
                      transfer->fromBranchId, now, workspaceId, unit.unitId);
       } else {
-        db().execute(QStringLiteral("UPDATE product_units SET is_draft = 0, updated_at = ? WHERE workspace_id = ?"
-                                    " AND id = ? AND status = 'in_stock' AND is_draft = 1"),
+        db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, updated_at = ? WHERE workspace_id = ?"
+                                    " AND id = ? AND (status = 'in_transit' OR (status = 'in_stock' AND is_draft = 1))"),
                      now, workspaceId, unit.unitId);
       }
     }

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -71,6 +72,17 @@ QString workspaceOf(Ref &ref) {
     return activeWorkspaceSlug(ref.read(activeWorkspaceProvider)).value_or(QString());
   } catch (...) {
     return QString();
+  }
+}
+
+// Whether the server does not know the batch yet (its receipt is still queued); false without a database.
+bool awaitsItsMaker(Ref &ref, const QString &batchId, const QString &workspaceId) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+  if (!database) return false;
+  try {
+    return outboxBatchAwaitsItsMaker(database->connection(), workspaceId, batchId);
+  } catch (const SqliteError &) {
+    return false;
   }
 }
 
@@ -159,10 +171,12 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   if (!client) co_return Err(bad::offline());
   // The count is of the shelf, which holds what the device sold, sent or received and has not yet pushed;
   // the server's figure does not. It is set to the count less those movements, so that it reaches the count
-  // once they arrive.
+  // once they arrive. Rows refused for good or held for the user are not on their way: the server is set to
+  // the shelf as if they never happen (the sheet names them, for the manager to discard or send knowingly).
   const QString workspaceId = bad::workspaceOf(ref_);
-  const UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
-  if (unsent.inFlight || newQty - unsent.delta < 0) {
+  UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
+  unsent.delta -= unsent.refusedDelta;
+  if (unsent.inFlight || newQty - unsent.delta < 0 || bad::awaitsItsMaker(ref_, batchId, workspaceId)) {
     co_return Err(BatchActionError(BatchActionErrorKind::rejected,
                                    QStringLiteral("Stock moves of this batch are still being sent"),
                                    QStringLiteral("stock_moves_unsent")));
@@ -181,6 +195,11 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   // The manager sees the quantity the counter sells from.
   result.stockQty = figure.value_or(result.stockQty + unsent.delta);
   co_return Ok(result);
+}
+
+QStringList BatchActionsController::refusedRowKindsOf(const QString &batchId) {
+  const std::optional<UnsentBatchStock> unsent = bad::unsentOf(ref_, batchId, bad::workspaceOf(ref_));
+  return unsent ? unsent->refusedKinds : QStringList();
 }
 
 std::optional<qint64> BatchActionsController::deviceStockOf(const QString &batchId) {

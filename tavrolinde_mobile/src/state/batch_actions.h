@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/utils/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -64,6 +65,9 @@ class BatchActionsController {
   // The batch's stock as the device holds it (the server's figure and the device's unsent movements); none
   // when the device has no such batch or the database is not open.
   std::optional<qint64> deviceStockOf(const QString &batchId);
+  // The kinds of the refused rows (failed, or held for the user) that move the batch's stock: a count leaves
+  // them out, and sent again after it they would move the stock once more.
+  QStringList refusedRowKindsOf(const QString &batchId);
   // Whether the product already has a batch of this number on the device (trimmed, exact case); false while
   // the database is not open.
   bool localBatchNoExists(const QString &batchNo, const QString &productId);

@@ -63,6 +63,9 @@ struct PosAttachedCustomer {
   qint64 onAccountLimitMinor = 0;
   // The balance came live from the server (not from the device's cache).
   bool fresh = false;
+  // What the device's unsent sales charge on the account that the balance does not hold yet: the credit
+  // limit counts it.
+  qint64 queuedOnAccountMinor = 0;
   bool operator==(const PosAttachedCustomer &) const = default;
 };
 

@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/state/loyalty.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -41,7 +43,15 @@ QCoro::Task<std::optional<Result<LoyaltyAccount, LoyaltyError>>> readLoyaltyAcco
                                                                                         QString customerId) {
   const std::shared_ptr<LoyaltyClient> client = container.read(loyaltyClientProvider);
   if (!client) co_return std::nullopt;
-  co_return co_await client->fetchAccount(std::move(customerId));
+  const QString customer = customerId;
+  Result<LoyaltyAccount, LoyaltyError> account = co_await client->fetchAccount(std::move(customerId));
+  // The server's balance lacks the points the device's unsent sales redeem: they are not to be offered again.
+  if (account.isOk()) {
+    LoyaltyAccount held = account.value();
+    held.pointsBalance = std::max<qint64>(0, held.pointsBalance - queuedRedeemPoints(container, customer));
+    co_return Result<LoyaltyAccount, LoyaltyError>(Ok(held));
+  }
+  co_return account;
 }
 
 QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> saveLoyaltyProgram(ProviderContainer &container,

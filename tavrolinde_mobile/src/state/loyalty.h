@@ -30,7 +30,8 @@ extern const FutureProvider<LoyaltyProgram> loyaltyProgramProvider;
 bool canAskLoyalty(ProviderContainer &container);
 
 // Read afresh, past the providers' cache (the payment sheet reads the rules and the attached customer's points
-// each time it opens); none when no workspace is active (nothing is sent).
+// each time it opens); none when no workspace is active (nothing is sent). The points are the server's less
+// those the device's unsent sales redeem.
 QCoro::Task<std::optional<Result<LoyaltyProgram, LoyaltyError>>> readLoyaltyProgramNow(ProviderContainer &container);
 QCoro::Task<std::optional<Result<LoyaltyAccount, LoyaltyError>>> readLoyaltyAccountNow(ProviderContainer &container,
                                                                                         QString customerId);

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
@@ -148,6 +149,10 @@ RapidReceiveOutcome RapidReceiveController::finalize() {
   payload["lines"] = std::move(entries);
   payload["created_at_device"] = utf8FromQString(isoUtcNow(*ref_.read(clockProvider)));
   payload["line_count"] = lines.size();
+  // The branch the goods were taken in at: without it the server books them at the user's own branch.
+  if (const std::optional<BranchContext> branch = ref_.read(branchContextProvider); isRealBranch(branch)) {
+    payload["branch_id"] = utf8FromQString(branch->branchId);
+  }
   try {
     ref_.read(outboxWriterProvider)->enqueue(QStringLiteral("rapid_receive.finalize"), payload, *workspace);
   } catch (...) {

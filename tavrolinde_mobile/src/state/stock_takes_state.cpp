@@ -219,6 +219,10 @@ void StockTakeActionsController::refresh(const QString &localId) {
 
 QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::create(std::optional<QString> branchId) {
   const QString workspace = sts::requireWorkspace(ref_, sts::kNoTakeWorkspace);
+  // A count taken without choosing a branch is of the till's own branch, and the server is told so.
+  if (!branchId) {
+    if (const std::optional<BranchContext> till = ref_.read(branchContextProvider); isRealBranch(till)) branchId = till->branchId;
+  }
   StockTakeResult<StockTake> result =
       ref_.read(stockTakesRepositoryProvider)->create(branchId, sts::actorOf(ref_), workspace);
   ref_.container().invalidate(stockTakesProvider);

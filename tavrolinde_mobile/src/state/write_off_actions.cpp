@@ -2,8 +2,10 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 
 namespace tavro {
 
@@ -18,6 +20,19 @@ void mirrorDecrement(Ref &ref, const QString &batchId, qint64 qty, qint64 liveMa
   try {
     applyAnsweredStockWrite(database->connection(), batchId, -qty, liveMarkBefore, isoUtcNow(*ref.read(clockProvider)));
   } catch (const SqliteError &) {
+  }
+}
+
+// Whether the server does not know the batch yet (its receipt is still queued); false without a database or
+// workspace.
+bool awaitsItsMaker(Ref &ref, const QString &batchId) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+  const std::optional<QString> workspace = activeWorkspaceSlug(ref.read(activeWorkspaceProvider));
+  if (!database || !workspace) return false;
+  try {
+    return outboxBatchAwaitsItsMaker(database->connection(), *workspace, batchId);
+  } catch (const SqliteError &) {
+    return false;
   }
 }
 
@@ -56,6 +71,10 @@ QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsControll
     co_return Err(WriteOffActionError(WriteOffActionErrorKind::offline, QStringLiteral("No connection to the worker")));
   }
   const QString batchId = request.batchId;
+  if (write_off_actions_detail::awaitsItsMaker(ref_, batchId)) {
+    co_return Err(WriteOffActionError(WriteOffActionErrorKind::rejected, QStringLiteral("The batch's receipt is still queued"),
+                                      QStringLiteral("batch_unsent")));
+  }
   const qint64 qty = request.qty;
   const qint64 liveMark = liveBatchStockMark(batchId);
   const Result<WriteOffResult, WriteOffsError> answer = co_await client->createWriteOff(std::move(request), std::move(key));

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
+#include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 #include "tavrolinde_mobile/src/state/counter_customer_create.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"
@@ -37,7 +38,8 @@ void applyAttachedCustomer(ProviderContainer &container, const Customer &custome
   container.notifier(posCartProvider).attachCustomer(customer.id);
   container.set(posAttachedCustomerProvider,
                 PosAttachedCustomer{customer.id, customer.displayName(bengali), customer.phone, customer.email,
-                                    customer.onAccountBalanceMinor, customer.onAccountLimitMinor, fresh});
+                                    customer.onAccountBalanceMinor, customer.onAccountLimitMinor, fresh,
+                                    queuedOnAccountNotIn(container, customer.id, customer.onAccountBalanceMinor)});
 }
 
 namespace attach_sheet_detail {

@@ -92,8 +92,9 @@ bool unitInStock(const Json &unit) {
 // Why a unit cannot go (sold or moved): none when it is in stock.
 std::optional<Refusal> unitUnavailable(const Json *unit, const std::string &unitId) {
   if (!unit) return refusal("unit_not_found", "No unit " + unitId);
+  // A unit on a sent transfer is in stock and a draft, as the device keeps it, until it is received.
+  if (unit->contains("on_transfer")) return refusal("unit_in_transit", "Unit " + unitId + " is on its way to another branch");
   if (unitInStock(*unit)) return std::nullopt;
-  if (textOf(*unit, "status") == "in_transit") return refusal("unit_in_transit", "Unit " + unitId + " is on its way to another branch");
   return refusal("unit_already_sold", "Unit " + unitId + " is no longer in stock");
 }
 
@@ -568,7 +569,11 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       (*transfer)["status"] = "sent";
       for (const Json &item : items) {
         if (!textOf(item, "unit_id").empty()) {
-          setUnitStatus(slug, textOf(item, "unit_id"), "in_transit", std::nullopt);
+          if (Json *unit = unitOf(slug, textOf(item, "unit_id"))) {
+            (*unit)["is_draft"] = true;
+            (*unit)["on_transfer"] = textOf(*transfer, "local_id");
+          }
+          setUnitStatus(slug, textOf(item, "unit_id"), "in_stock", std::nullopt);
         } else {
           moveBatch(slug, textOf(item, "batch_id"), -integerOf(item, "qty"), "transfer_out", "stock_transfer");
         }
@@ -581,6 +586,10 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     if (status != "sent") return std::nullopt;  // a draft cancelled moves nothing
     for (const Json &item : items) {
       if (!textOf(item, "unit_id").empty()) {
+        if (Json *unit = unitOf(slug, textOf(item, "unit_id"))) {
+          (*unit)["is_draft"] = false;
+          unit->erase("on_transfer");
+        }
         setUnitStatus(slug, textOf(item, "unit_id"), "in_stock", receive ? to : from);
         continue;
       }

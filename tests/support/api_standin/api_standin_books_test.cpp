@@ -243,7 +243,7 @@ TEST_F(ApiStandinBooksTest, EachBookingKindMovesTheBooksRefusesWhereTheServerDoe
                     record("xfer-send-u1", "stock_transfer.send", manager(kGadgetsCashier, "2468", {{"local_id", "u1"}}))}),
        Json::array({record("g3", "sales", {{"branch_id", "brn_bashundhara"}, {"total_minor", 2000000},
                                            {"items", Json::array({{{"product_id", "prd_000002"}, {"unit_id", "unit_000002_1"}}})}})}),
-       {{"unit_in_transit", false}}, {{"unit:unit_000002_1", "in_transit"}}},
+       {{"unit_in_transit", false}}, {{"unit:unit_000002_1", "in_stock"}}},
       {"a transfer cancelled after it was sent goes back to its source, once", "cashier@demo-pharmacy.test",
        Json::array({record("xfer-create-x1", "stock_transfer.create",
                            {{"local_id", "x1"}, {"from_branch_id", "brn_dhanmondi"}, {"to_branch_id", "brn_mirpur"},

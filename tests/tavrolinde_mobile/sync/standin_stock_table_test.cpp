@@ -6,10 +6,20 @@
 // everything is pushed and pulled, exactly the server's stock per batch and per unit.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/counter_customer_queue.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/loyalty.h"
+#include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
@@ -19,6 +29,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QMap>
 #include <QTimeZone>
 
@@ -28,7 +39,9 @@ const char *const kBranchA = "brn_dhanmondi";
 const char *const kBranchB = "brn_mirpur";
 
 struct TableStep {
-  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror } kind;
+  enum Kind { sell, receive, send, arrive, count, writeOff, buyback, live, pull, push, pushBeforeOlderPage, signOut, foreignMirror,
+              receiveMistyped, sendMistyped, sendUnit, rapidReceive, pushSome, putRight, countAndDiscard, takeCount, countLine,
+              finalizeTake, directWritesWait } kind;
   const char *branch = "A";
   const char *lot = "X";  // "X": the product's lot the server holds at branch A; others are lots received here
   qint64 qty = 0;
@@ -41,7 +54,25 @@ TableStep countShelf(const char *branch, const char *lot, qint64 diff) { return 
 TableStep writeOffFrom(const char *branch, const char *lot, qint64 qty) { return {TableStep::writeOff, branch, lot, qty}; }
 TableStep liveSale(const char *branch, const char *lot, qint64 qty) { return {TableStep::live, branch, lot, qty}; }
 TableStep buyIn(const char *branch) { return {TableStep::buyback, branch, "", 1}; }
+// A manager's mistyped PIN: the device books the step, the server refuses it at the push.
+TableStep receiveMistyped(const char *branch, const char *lot, qint64 qty) { return {TableStep::receiveMistyped, branch, lot, qty}; }
+TableStep sendMistyped(const char *branch, const char *lot, qint64 qty) { return {TableStep::sendMistyped, branch, lot, qty}; }
+TableStep sendPhone(const char *branch) { return {TableStep::sendUnit, branch, "", 1}; }
+TableStep rapidAt(const char *branch, const char *lot, qint64 qty) { return {TableStep::rapidReceive, branch, lot, qty}; }
+// The shelf counted at the device's figure while a refused row of the batch waits, that row discarded as the
+// sheet tells, and pulled.
+TableStep countAndDiscard(const char *branch, const char *lot) { return {TableStep::countAndDiscard, branch, lot, 0}; }
+// A stock take of the branch, a line of it counted as the shelf holds it, the take finalized.
+TableStep takeAt(const char *branch) { return {TableStep::takeCount, branch, "", 0}; }
+TableStep countLineOf(const char *branch, const char *lot) { return {TableStep::countLine, branch, lot, 0}; }
+const TableStep kFinalizeTake{TableStep::finalizeTake};
+// A write-off and a shelf count of a lot whose receipt is still queued: refused on the device, nothing sent.
+TableStep directWritesWait(const char *branch, const char *lot) { return {TableStep::directWritesWait, branch, lot, 1}; }
 const TableStep kArrive{TableStep::arrive};
+// Pushes what goes and leaves refused rows for the manager.
+const TableStep kPushSome{TableStep::pushSome};
+// The manager types the right PIN for every refused row from the diagnostics page.
+const TableStep kPutRight{TableStep::putRight};
 const TableStep kPull{TableStep::pull};
 const TableStep kPush{TableStep::push};
 const TableStep kPushBeforeOlderPage{TableStep::pushBeforeOlderPage};
@@ -222,7 +253,8 @@ class StandinStockTable : public CatalogSyncFixture {
         writer->enqueueSale(sale);
         break;
       }
-      case TableStep::receive: {
+      case TableStep::receive:
+      case TableStep::receiveMistyped: {
         BatchReceiptsRepository receipts(database, writer, clock);
         BatchReceiptLineInput line;
         line.productId = product;
@@ -233,10 +265,12 @@ class StandinStockTable : public CatalogSyncFixture {
         ASSERT_TRUE(draft.isOk());
         BranchContext branch;
         branch.branchId = branchOf(step.branch);
-        ASSERT_TRUE(receipts.finalize(userId, draft.value().localId, QStringLiteral("1357"), slug, branch).isOk());
+        const QString pin = step.kind == TableStep::receive ? QStringLiteral("1357") : QStringLiteral("9999");
+        ASSERT_TRUE(receipts.finalize(userId, draft.value().localId, pin, slug, branch).isOk());
         break;
       }
-      case TableStep::send: {
+      case TableStep::send:
+      case TableStep::sendMistyped: {
         StockTransfersRepository transfers(database, clock);
         const QString from = branchOf(step.branch);
         const QString to = from == QLatin1String(kBranchA) ? QString::fromLatin1(kBranchB) : QString::fromLatin1(kBranchA);
@@ -244,7 +278,136 @@ class StandinStockTable : public CatalogSyncFixture {
                                             std::nullopt, to, {}, slug);
         ASSERT_TRUE(draft.isOk());
         lastTransfer = draft.value().localId;
+        const QString pin = step.kind == TableStep::send ? QStringLiteral("1357") : QStringLiteral("9999");
+        ASSERT_TRUE(transfers.send(lastTransfer, pin, userId, slug).isOk());
+        break;
+      }
+      case TableStep::sendUnit: {
+        StockTransfersRepository transfers(database, clock);
+        const QString from = branchOf(step.branch);
+        const QString to = from == QLatin1String(kBranchA) ? QString::fromLatin1(kBranchB) : QString::fromLatin1(kBranchA);
+        const QString unit = QStringLiteral("unit_buy_%1").arg(boughtUnits);
+        const auto draft = transfers.create(userId, from, {}, std::nullopt, to, {StockTransferDraftUnit{unit, product}}, slug);
+        ASSERT_TRUE(draft.isOk());
+        lastTransfer = draft.value().localId;
         ASSERT_TRUE(transfers.send(lastTransfer, QStringLiteral("1357"), userId, slug).isOk());
+        break;
+      }
+      case TableStep::rapidReceive: {
+        BranchContext branch;
+        branch.branchId = branchOf(step.branch);
+        const std::optional<BranchContext> till = container->read(branchContextProvider);
+        container->set(branchContextProvider, std::optional<BranchContext>(branch));
+        const auto restore = qScopeGuard([&] { container->set(branchContextProvider, till); });
+        ProviderSubscription keep = container->listen(rapidReceiveControllerProvider, [](const auto &...) {});
+        RapidReceiveController &rapid = container->notifier(rapidReceiveControllerProvider);
+        const std::optional<RapidReceiveLine> line = rapid.onScan(QStringLiteral("rapid-%1").arg(lotName(step.lot)));
+        ASSERT_TRUE(line.has_value());
+        Product scanned;
+        scanned.id = product;
+        scanned.stockTracked = true;
+        rapid.resolveLine(line->lineId, scanned);
+        rapid.editBatchNo(line->lineId, lotName(step.lot));
+        rapid.editQty(line->lineId, step.qty);
+        rapid.editExpiry(line->lineId, QDateTime(QDate(2028, 6, 30), QTime(0, 0), QTimeZone::utc()));
+        ASSERT_TRUE(std::holds_alternative<RapidReceiveFinalized>(rapid.finalize()));
+        // The device books a rapid receipt only through the server: pushed and pulled at once, the lot is
+        // at the branch it was received at, on both.
+        const qint64 before = serverStock().value(groupOf(branchOf(step.branch), lotName(step.lot)));
+        pushAll();
+        pullAll();
+        EXPECT_EQ(serverStock().value(groupOf(branchOf(step.branch), lotName(step.lot))), before + step.qty)
+            << "the server books the lot at the branch it was received at";
+        break;
+      }
+      case TableStep::takeCount: {
+        StockTakesRepository takes(database, clock);
+        const auto take = takes.create(branchOf(step.branch), userId, slug);
+        ASSERT_TRUE(take.isOk());
+        lastTake = take.value().localId;
+        break;
+      }
+      case TableStep::countLine: {
+        StockTakesRepository takes(database, clock);
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const auto counted = takes.updateLineCount(batchId, deviceFigure(batchId), lastTake, slug);
+        ASSERT_TRUE(counted.isOk()) << "the take holds a line of the lot as the device names it now";
+        const auto row = db().queryOne(QStringLiteral("SELECT json_extract(payload_json, '$.batch_id') FROM outbox "
+                                                      "WHERE kind = 'stock_take.update_count' ORDER BY id DESC LIMIT 1"));
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->at(0).asText(), batchId) << "the count names the batch the device holds";
+        bool numbered = false;
+        for (const StockTakeItem &item : takes.itemsFor(lastTake, slug)) {
+          if (item.batchId == batchId) numbered = item.batchNo == std::optional<QString>(lotName(step.lot));
+        }
+        EXPECT_TRUE(numbered) << "the counted line keeps its batch number";
+        break;
+      }
+      case TableStep::directWritesWait: {
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const qint64 before = deviceFigure(batchId);
+        WriteOffRequest request{batchId, product, step.qty, WriteOffReasonCode::damaged, std::nullopt, pinHash, userId};
+        const auto written = awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request), IntentKey::fresh()));
+        ASSERT_TRUE(written.isErr());
+        EXPECT_EQ(written.error().code(), std::optional<QString>(QStringLiteral("batch_unsent")));
+        const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                            ->adjustBatch(batchId, before - step.qty, std::nullopt, QStringLiteral("count"), pinHash,
+                                                          userId, IntentKey::fresh()));
+        ASSERT_TRUE(adjusted.isErr());
+        EXPECT_EQ(adjusted.error().code(), std::optional<QString>(QStringLiteral("stock_moves_unsent")));
+        EXPECT_EQ(deviceFigure(batchId), before);
+        break;
+      }
+      case TableStep::finalizeTake: {
+        StockTakesRepository takes(database, clock);
+        ASSERT_TRUE(takes.finalize(userId, lastTake, QStringLiteral("1357"), slug).isOk());
+        break;
+      }
+      case TableStep::pushSome:
+        for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+        }
+        break;
+      case TableStep::putRight: {
+        // A row refused for its PIN is sent again until it counts as failed and asks for the PIN.
+        const auto refusedForPin = [&] {
+          QList<OutboxRecord> rows;
+          for (const OutboxRecord &row : writer->failedRows(slug)) {
+            if (row.lastError.value_or(QString()).contains(QStringLiteral("pin_invalid"))) rows.append(row);
+          }
+          return rows;
+        };
+        for (int round = 0; round < 10 && !refusedForPin().isEmpty(); ++round) {
+          for (const OutboxRecord &row : refusedForPin()) {
+            if (!row.asksForPin) continue;
+            EXPECT_TRUE(writer->requeueWithManagerPin(row.id, slug, userId, QStringLiteral("1357")));
+          }
+          if (!refusedForPin().isEmpty()) awaitTask(sync->drainOnce());
+        }
+        EXPECT_TRUE(refusedForPin().isEmpty()) << "every row refused for its PIN is put right";
+        break;
+      }
+      case TableStep::countAndDiscard: {
+        // The shelf holds the device's figure: the refused rows' goods did go (a transfer sent) or were sold.
+        const QString batchId = deviceBatch(step.branch, step.lot);
+        const qint64 counted = deviceFigure(batchId);
+        const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                            ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"), pinHash, userId,
+                                                          IntentKey::fresh()));
+        ASSERT_TRUE(adjusted.isOk()) << adjusted.error().message().toStdString();
+        EXPECT_EQ(standin->batchStock(slug, batchId), std::optional<qint64>(counted)) << "the server holds the shelf's count";
+        const QStringList named = container->read(batchActionsControllerProvider)->refusedRowKindsOf(batchId);
+        EXPECT_FALSE(named.isEmpty()) << "the sheet names the refused row of the batch";
+        for (const OutboxRecord &row : writer->failedRows(slug)) EXPECT_TRUE(named.contains(row.kind)) << row.kind.toStdString();
+        // A refused row can be discarded once it counts as failed: until then the drain sends it again.
+        for (int round = 0; round < 10 && !writer->failedRows(slug).isEmpty(); ++round) {
+          for (const OutboxRecord &row : writer->failedRows(slug)) {
+            if (!row.discardable) continue;
+            EXPECT_TRUE(writer->discardPoison(row.id, slug)) << row.kind.toStdString();
+          }
+          if (!writer->failedRows(slug).isEmpty()) awaitTask(sync->drainOnce());
+        }
+        EXPECT_TRUE(writer->failedRows(slug).isEmpty());
+        pullAll();
         break;
       }
       case TableStep::arrive: {
@@ -326,6 +489,7 @@ class StandinStockTable : public CatalogSyncFixture {
   QString product;
   QString lotX;
   QString lastTransfer;
+  QString lastTake;
   int boughtUnits = 0;
   int salesMade = 0;
 
@@ -394,6 +558,140 @@ TEST_F(StandinStockTable, ALotReceivedHereIsSoldAndSentOnBeforeAPullLetsTheServe
        {receiveAt("A", "N8", 5), kPush, sendFrom("A", "N8", 3), kArrive, kPush, sellFrom("B", "N8", 1), kPush, kPull}},
   };
   runAll(sequences);
+}
+
+// Each seam between records, and between the device and what it has not sent: a row that names what an
+// unsent step will make waits for that step; a count repairs the server while a refused row of its batch
+// waits; every write that books stock at a branch names it; a phone travelling on a transfer is received
+// whatever a pull said of it meanwhile.
+TEST_F(StandinStockTable, RowsNamingWhatAnUnsentStepMakesWaitForItAndEveryBranchIsNamed) {
+  const QList<TableSequence> sequences = {
+      {"a sale from a lot whose receipt's finalize is refused, then put right",
+       {receiveMistyped("A", "S1", 6), sellFrom("A", "S1", 2), kPushSome, kPull, kPutRight, kPush, kPull}},
+      {"a transfer of such a lot, sent and received before the finalize is put right",
+       {receiveMistyped("A", "S2", 6), sendFrom("A", "S2", 2), kArrive, kPushSome, kPutRight, kPush, sellFrom("B", "S2", 1), kPush,
+        kPull}},
+      {"a phone sent on a transfer, pulled on its way, then received",
+       {buyIn("A"), kPush, sendPhone("A"), kPush, kPull, kArrive, kPull, kPush, kPull}},
+      {"a shelf count while a refused transfer of its batch waits",
+       {sendMistyped("A", "X", 3), kPushSome, kPull, countAndDiscard("A", "X"), kPush, kPull}},
+      {"a count typed after the server's batch took the place of the lot received here",
+       {receiveAt("A", "T1", 5), takeAt("A"), kPush, kPull, countLineOf("A", "T1"), kPush, kFinalizeTake, kPush, kPull}},
+      {"a count typed before the push of the receipt and the take",
+       {receiveAt("A", "T2", 5), takeAt("A"), countLineOf("A", "T2"), kPull, kPush, kFinalizeTake, kPush, kPull}},
+      {"a write-off and a count of a lot whose refused receipt is still queued, then after it is put right",
+       {receiveMistyped("A", "W1", 6), kPushSome, directWritesWait("A", "W1"), kPutRight, kPush, kPull, writeOffFrom("A", "W1", 1),
+        countShelf("A", "W1", -1), kPush, kPull}},
+      {"a rapid receipt at the second branch", {rapidAt("B", "R1", 5), sellFrom("B", "R1", 1), kPush, kPull}},
+  };
+  runAll(sequences);
+}
+
+// A customer owing Tk 200 of a Tk 5,000 limit buys Tk 4,000 on account while the push waits; the next Tk 4,000
+// on account is flagged however he is attached again, and his balance as the counter checks it is the
+// server's once the sale is pushed. Points an unsent sale redeems are not offered again.
+TEST_F(StandinStockTable, TheCountersCustomerChecksCountWhatTheDeviceHasQueued) {
+  enum class Attached { fromServer, fromTheLoweredCopy, fromTheListCopy };
+  const struct Row {
+    const char *name;
+    Attached attached;
+    const char *flag;
+  } rows[] = {
+      {"attached again from the server", Attached::fromServer, "pos-on-account-over-limit-error"},
+      {"attached again from the copy the counter lowered", Attached::fromTheLoweredCopy, "pos-on-account-over-limit-stale"},
+      {"attached again from the list's copy, which the counter did not lower", Attached::fromTheListCopy,
+       "pos-on-account-over-limit-stale"},
+  };
+  const auto serverCustomer = [&](const char *id) {
+    const ApiResult answer = awaitTask(container->read(apiClientProvider)->getJson(QStringLiteral("/api/customers/") + QLatin1String(id)));
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? Customer::fromJson(answer.value().value("customer", Json::object())) : Customer{};
+  };
+  const auto queueSale = [&](const QString &customerId, std::optional<qint64> onAccountMinor, qint64 redeemPoints) {
+    SaleInput sale;
+    sale.workspaceId = slug;
+    BranchContext branch;
+    branch.branchId = branchOf("A");
+    sale.branch = branch;
+    sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+    sale.cart.lines = {outbox_test::stockLine(product, deviceBatch("A", "X"), 1)};
+    sale.cart.customerId = customerId;
+    sale.loyaltyRedeemPoints = redeemPoints;
+    Payment tender;
+    if (onAccountMinor) {
+      tender.kind = PaymentKind::onAccount;
+      tender.amount = Money(*onAccountMinor);
+    } else {
+      tender.amount = Money(1000);
+    }
+    sale.tenders = {tender};
+    return writer->enqueueSale(sale);
+  };
+  for (int r = 0; r < int(std::size(rows)); ++r) {
+    const Row &row = rows[r];
+    SCOPED_TRACE(row.name);
+    startSequence(r);
+    if (HasFatalFailure()) return;
+    container->set(customersOptimisticCacheProvider, CustomerOverlay{});
+    container->set(counterLoweredBalancesProvider, QHash<QString, CounterLoweredBalance>{});
+    const Customer before = serverCustomer("cus_rahim");
+    ASSERT_EQ(before.onAccountBalanceMinor, -20000);
+    ASSERT_EQ(before.onAccountLimitMinor, 500000);
+    if (row.attached == Attached::fromTheLoweredCopy) mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(before); });
+    const QString first = queueSale(before.id, 400000, 0);
+    lowerCachedCustomerBalance(*container, before.id, first, 400000, clock);
+
+    Customer again = before;
+    if (row.attached == Attached::fromServer) again = serverCustomer("cus_rahim");
+    if (row.attached == Attached::fromTheLoweredCopy) again = *container->read(customersOptimisticCacheProvider).find(before.id);
+    applyAttachedCustomer(*container, again, row.attached == Attached::fromServer, false);
+    const std::optional<PosAttachedCustomer> attached = container->read(posAttachedCustomerProvider);
+    ASSERT_TRUE(attached.has_value());
+    EXPECT_EQ(attached->onAccountBalanceMinor - attached->queuedOnAccountMinor, -420000) << "what he owes with the sale on its way";
+    TenderDraft onAccount;
+    onAccount.kind = PaymentKind::onAccount;
+    QStringList flags;
+    for (const PosPayFlag &flag : checkPayment({onAccount}, 400000, attached, false).flags) flags.append(flag.key);
+    EXPECT_TRUE(flags.contains(QString::fromLatin1(row.flag))) << flags.join(QLatin1Char(',')).toStdString();
+
+    // Pushed: the server owes him the same, and attached afresh nothing is counted twice.
+    pushAll();
+    if (HasFatalFailure()) return;
+    const Customer after = serverCustomer("cus_rahim");
+    EXPECT_EQ(after.onAccountBalanceMinor, -420000);
+    applyAttachedCustomer(*container, after, true, false);
+    const std::optional<PosAttachedCustomer> settled = container->read(posAttachedCustomerProvider);
+    EXPECT_EQ(settled->onAccountBalanceMinor - settled->queuedOnAccountMinor, after.onAccountBalanceMinor);
+  }
+
+  // The lowered copy replaced by the server's figure between two sales: the first sale, still unsent, counts.
+  const Customer told = serverCustomer("cus_rahim");
+  mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(told); });
+  lowerCachedCustomerBalance(*container, told.id, queueSale(told.id, 1000, 0), 1000, clock);
+  mutateCache(*container, [&](CustomerOverlay &copy) { copy.put(told); });
+  lowerCachedCustomerBalance(*container, told.id, queueSale(told.id, 2000, 0), 2000, clock);
+  const qint64 shown = container->read(customersOptimisticCacheProvider).find(told.id)->onAccountBalanceMinor;
+  EXPECT_EQ(shown, told.onAccountBalanceMinor - 2000);
+  EXPECT_EQ(queuedOnAccountNotIn(*container, told.id, shown), 1000) << "the sale the server's figure replaced is not held";
+  pushAll();
+
+  // Nasrin holds 5,000 points; an unsent sale redeems 3,000 of them.
+  const QString redeemed = queueSale(QStringLiteral("cus_nasrin"), std::nullopt, 3000);
+  ASSERT_FALSE(redeemed.isEmpty());
+  const auto points = [&] {
+    const auto account = awaitTask(readLoyaltyAccountNow(*container, QStringLiteral("cus_nasrin")));
+    EXPECT_TRUE(account && account->isOk());
+    return account && account->isOk() ? account->value().pointsBalance : -1;
+  };
+  EXPECT_EQ(points(), 2000) << "the points the unsent sale redeems are not offered again";
+  pushAll();
+  EXPECT_EQ(points(), 2000) << "pushed, the server holds the same";
+  qint64 booked = -1;
+  const Json books = standin->books(slug);
+  for (const Json &customer : books["customers"]) {
+    if (customer["id"] == "cus_nasrin") booked = customer["points_balance"].get<qint64>();
+  }
+  EXPECT_EQ(booked, 2000);
 }
 
 void StandinStockTable::runAll(const QList<TableSequence> &sequences) {

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/widgets/outbox_kind_labels.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -73,6 +74,28 @@ QString StockAdjustSheet::messageFor(const BatchActionError &error, bool bn) {
   return humanErrorText(ErrorValue(error), bn);
 }
 
+namespace {
+
+// The refused rows of the batch a count leaves out, named; empty when there are none.
+QString refusedRowsNote(const QStringList &kinds, bool bn) {
+  if (kinds.isEmpty()) return {};
+  QStringList names;
+  for (const QString &kind : kinds) {
+    const QString name = outboxKindLabel(kind, bn);
+    if (!names.contains(name)) names.append(name);
+  }
+  const QString list = names.join(QStringLiteral(", "));
+  return bn ? QStringLiteral("এই ব্যাচের প্রত্যাখ্যাত পরিবর্তন (%1) ডায়াগনস্টিকসে অপেক্ষা করছে: গণনা এটি বাদ দিয়ে সার্ভারে যাবে। "
+                             "পরে আবার পাঠালে স্টক আরেকবার বদলাবে; তাক গণনায় এটি থাকলে সেখান থেকে বাদ দিন।")
+                  .arg(list)
+            : QStringLiteral("A refused change of this batch (%1) waits in Diagnostics: the count goes to the server "
+                             "without it. Sent again later it would move the stock once more; if the shelf count "
+                             "already reflects it, discard it there.")
+                  .arg(list);
+}
+
+}  // namespace
+
 StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("stock-adjust-sheet"));
@@ -94,6 +117,11 @@ QWidget *StockAdjustSheet::buildForm(QStackedWidget *views) {
   current_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, view);
   current_->setObjectName(QStringLiteral("stock-adjust-current"));
   column->addWidget(current_);
+  refusedNote_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::warning, view);
+  refusedNote_->setObjectName(QStringLiteral("stock-adjust-refused-note"));
+  refusedNote_->setWordWrap(true);
+  refusedNote_->setVisible(false);
+  column->addWidget(refusedNote_);
 
   newQty_ = stockEntryInput(QStringLiteral("stock-adjust-new-qty"), view);
   newQty_->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -138,7 +166,9 @@ void StockAdjustSheet::pick(const inventory::Batch &batch) {
   // figure the counter sells from.
   if (const std::shared_ptr<BatchActionsController> actions = container_.read(batchActionsControllerProvider)) {
     chosen_->stockQty = actions->deviceStockOf(batch.id).value_or(batch.stockQty);
+    refusedNote_->setText(refusedRowsNote(actions->refusedRowKindsOf(batch.id), bn_));
   }
+  refusedNote_->setVisible(!refusedNote_->text().isEmpty());
   newQty_->setText(QString::number(chosen_->stockQty));
   cost_->setText(recordedCostText(batch.costMinor));
   reason_->clear();

@@ -64,6 +64,7 @@ class StockAdjustSheet final : public QWidget {
   QLabel *title_ = nullptr;
   QLabel *product_ = nullptr;
   QLabel *current_ = nullptr;
+  QLabel *refusedNote_ = nullptr;
   QLineEdit *newQty_ = nullptr;
   QLineEdit *cost_ = nullptr;
   QLabel *costNote_ = nullptr;

@@ -65,6 +65,10 @@ QString WriteOffSheet::messageFor(const WriteOffActionError &error, bool bn) {
   if (code == QLatin1String("insufficient_stock")) {
     return trEnBn(bn, QStringLiteral("This batch does not have enough stock."), QStringLiteral("এই ব্যাচে যথেষ্ট স্টক নেই।"));
   }
+  if (code == QLatin1String("batch_unsent")) {
+    return trEnBn(bn, QStringLiteral("This lot's receipt has not reached the server yet — sync, then write off again."),
+                  QStringLiteral("এই লটের গ্রহণ এখনো সার্ভারে পৌঁছায়নি — সিঙ্ক করে আবার রাইট-অফ করুন।"));
+  }
   if (code == QLatin1String("batch_not_found")) {
     return trEnBn(bn, QStringLiteral("Batch not found — refresh the list."), QStringLiteral("ব্যাচটি পাওয়া যায়নি — তালিকাটি রিফ্রেশ করুন।"));
   }

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
+#include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -102,20 +103,6 @@ void clearTill(ProviderContainer &container) {
   container.set(posAttachedCustomerProvider, std::nullopt);
   container.set(hasValidatedRxProvider, false);
   container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
-}
-
-// The attached customer's cached balance less what this sale put on the account.
-void lowerCachedBalance(ProviderContainer &container, const QString &customerId, qint64 onAccountMinor,
-                        const Clock &clock) {
-  if (!container.read(customersOptimisticCacheProvider).contains(customerId)) return;
-  mutateCacheW(container, [&](CustomerOverlay &copy) {
-    const Customer *entry = copy.find(customerId);
-    if (!entry) return;
-    Customer customer = *entry;
-    customer.onAccountBalanceMinor -= onAccountMinor;
-    customer.updatedAt = clock.nowUtc();
-    copy.put(customer);
-  });
 }
 
 struct SnapshotBase {
@@ -467,7 +454,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   for (const Payment &payment : tenders) {
     if (payment.kind == PaymentKind::onAccount) onAccount += payment.amount.minor();
   }
-  if (customer && onAccount > 0) lowerCachedBalance(*c, customer->id, onAccount, clock);
+  if (customer && onAccount > 0) lowerCachedCustomerBalance(*c, customer->id, localId, onAccount, clock);
 
   // 16. Push it.
   std::shared_ptr<OutboxDrainHandle> sync;

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
+#include "tavrolinde_mobile/src/widgets/outbox_kind_labels.h"
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
@@ -40,30 +41,6 @@ bool outboxErrorIsGeneric(const QString &code, bool bengali) {
 }
 
 namespace pos_outbox_detail {
-
-struct KindLabel {
-  const char *kind;
-  const char *en;
-  const char *bn;
-};
-
-constexpr KindLabel kKindLabels[] = {
-    {"sales", "Sale", "বিক্রয়"},
-    {"sale_lines", "Sale items", "বিক্রয়ের আইটেম"},
-    {"payments", "Payment", "পেমেন্ট"},
-    {"controlled_dispenses", "Controlled dispense", "নিয়ন্ত্রিত ডিসপেন্স"},
-    {"antibiotic_dispenses", "Antibiotic dispense", "অ্যান্টিবায়োটিক ডিসপেন্স"},
-    {"rx_dispenses", "Rx dispense", "প্রেসক্রিপশন ডিসপেন্স"},
-    {"audit_log", "Audit log", "অডিট লগ"},
-    {"prescription", "Prescription", "প্রেসক্রিপশন"},
-    {"customer.create", "New customer", "নতুন গ্রাহক"},
-    {"customer.update", "Customer update", "গ্রাহক আপডেট"},
-    {"supplier.create", "New supplier", "নতুন সরবরাহকারী"},
-    {"supplier.update", "Supplier update", "সরবরাহকারী আপডেট"},
-    {"product.create", "New product", "নতুন পণ্য"},
-    {"product.update", "Product update", "পণ্য আপডেট"},
-    {"product_unit.receive", "Serial/IMEI intake", "সিরিয়াল/IMEI গ্রহণ"},
-};
 
 QLabel *outboxText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, const char *key = nullptr) {
   QLabel *label = posStyledLabel(parent, text, style, tone);
@@ -282,17 +259,6 @@ class OutboxSheetContent final : public QWidget {
 }  // namespace pos_outbox_detail
 
 using namespace pos_outbox_detail;
-
-QString outboxKindLabel(const QString &kind, bool bengali) {
-  for (const KindLabel &label : kKindLabels) {
-    if (kind == QLatin1String(label.kind)) return QString::fromUtf8(bengali ? label.bn : label.en);
-  }
-  QString spaced = kind;
-  spaced.replace(QLatin1Char('.'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
-  spaced = spaced.trimmed();
-  if (spaced.isEmpty()) return trEnBn(bengali, QStringLiteral("Change"), QStringLiteral("পরিবর্তন"));
-  return spaced.left(1).toUpper() + spaced.mid(1);
-}
 
 QString outboxKindIcon(const QString &kind) {
   if (kind.startsWith(QLatin1String("sale")) || kind == QLatin1String("payments")) return QStringLiteral("receipt");

@@ -19,9 +19,6 @@ QString humanOutboxErrorText(const QString &code, bool bengali);
 // True when the key has no text of its own (the generic "Something went wrong" text stands in).
 bool outboxErrorIsGeneric(const QString &code, bool bengali);
 
-// What a row of a kind is called: the known kinds by name, any other with "." and "_" as spaces and the
-// first letter upper-cased, "Change" when that leaves nothing.
-QString outboxKindLabel(const QString &kind, bool bengali);
 // The bundled icon of a kind.
 QString outboxKindIcon(const QString &kind);
 // How long ago a row was made, in whole minutes, hours or days ("just now" under a minute).

@@ -247,8 +247,9 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
                  QStringLiteral("প্রতি বিক্রয়ে বাকির লাইন একটিই — অতিরিক্তটি সরান।")));
   }
   if (check.onAccountMinor >= 1 && customer) {
-    const OnAccountEval eval = evaluateOnAccount(customer->onAccountBalanceMinor, check.onAccountMinor, customer->fresh,
-                                                 customer->onAccountLimitMinor);
+    // The device's own sales of the customer still on their way count as owed.
+    const OnAccountEval eval = evaluateOnAccount(customer->onAccountBalanceMinor - customer->queuedOnAccountMinor,
+                                                 check.onAccountMinor, customer->fresh, customer->onAccountLimitMinor);
     if (eval.overLimit && customer->fresh) {
       const QString limit = formatPayTotal(customer->onAccountLimitMinor, bn);
       raise("pos-on-account-over-limit-error",

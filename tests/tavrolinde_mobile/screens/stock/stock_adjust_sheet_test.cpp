@@ -66,6 +66,43 @@ TEST(StockAdjustSheetTest, APickedBatchIsCorrectedUnderTheUsersPinAndEveryListRe
   EXPECT_TRUE(c.rig.settleUntil([&] { return c.closed(); }));
 }
 
+// A sale of the batch still on its way and a transfer of it the server refused: the count goes to the server
+// less the sale only, and the sheet names the refused transfer before the manager counts.
+TEST(StockAdjustSheetTest, ACountLeavesOutARefusedRowOfTheBatchAndTheSheetNamesIt) {
+  CorrectionRig c;
+  SqliteDatabase &db = c.rig.db();
+  const auto queue = [&](const char *localId, const char *kind, const char *status, const char *error, qint64 delta) {
+    db.execute(QStringLiteral("INSERT INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status, last_error, "
+                              "created_at, updated_at) VALUES ('shop', ?, ?, '{}', 1, ?, ?, '2026-01-01T00:00:00Z', "
+                              "'2026-01-01T00:00:00Z')"),
+               QString::fromLatin1(localId), QString::fromLatin1(kind), QString::fromLatin1(status),
+               error ? SqlValue(QString::fromLatin1(error)) : SqlValue());
+    db.execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, reason, created_at, "
+                              "outbox_local_id) VALUES ('shop', ?, 'b1', 'p_b1', ?, 'x', '2026-01-01T00:00:00Z', ?)"),
+               QString::fromLatin1(localId) + QStringLiteral("-m"), delta, QString::fromLatin1(localId));
+  };
+  queue("sale-1", "stock_movements", "pending", nullptr, -2);
+  queue("xfer-send-1", "stock_transfer.send", "pending", "rejected:manager_pin_invalid", -3);
+  c.open(false, 1000);
+  c.pick("b1");
+  EXPECT_TRUE(c.text(QStringLiteral("stock-adjust-refused-note")).contains(QStringLiteral("(Transfer sent)")))
+      << c.text(QStringLiteral("stock-adjust-refused-note")).toStdString();
+  c.setText(QStringLiteral("stock-adjust-new-qty"), QStringLiteral("7"));
+  c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("shelf count"));
+  c.rig.server.route(QStringLiteral("POST"), kAdjustPath, okData(Json{{"id", "b1"}, {"stock_qty", 9}, {"qty_delta", -3}}));
+  ASSERT_TRUE(c.confirmPin(QStringLiteral("stock-adjust")));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-result-qty")) != nullptr; }));
+  EXPECT_EQ(c.lastBody(kAdjustPath).value(QStringLiteral("new_qty")).toInt(), 9) << "the count less the sale on its way, not the refused transfer";
+}
+
+// No refused row of the batch: no note.
+TEST(StockAdjustSheetTest, NoRefusedRowNoNote) {
+  CorrectionRig c;
+  c.open(false, 1000);
+  c.pick("b1");
+  EXPECT_EQ(c.rig.visible(QStringLiteral("stock-adjust-refused-note")), nullptr);
+}
+
 TEST(StockAdjustSheetTest, TheResultLineSignsTheChangeAndWritesBengaliDigits) {
   struct Case {
     qint64 stock;

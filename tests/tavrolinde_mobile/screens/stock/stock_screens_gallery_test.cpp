@@ -82,6 +82,26 @@ Json ledgerMovement(const std::string &id, const char *kind, qint64 delta, bool 
   return m;
 }
 
+// The adjust form of a batch a refused transfer of the device still moves: the note that names it.
+TEST(StockCorrectionGallery, RendersTheAdjustFormWithARefusedRowOfTheBatch) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      CorrectionRig c;
+      serveLongBatches(c);
+      c.rig.db().execute(QStringLiteral("INSERT INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status, "
+                                        "last_error, created_at, updated_at) VALUES ('shop', 'xfer-send-1', 'stock_transfer.send', "
+                                        "'{}', 5, 'failed', 'rejected:manager_pin_invalid', '2026-01-01T00:00:00Z', "
+                                        "'2026-01-01T00:00:00Z')"));
+      c.rig.db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, reason, "
+                                        "created_at, outbox_local_id) VALUES ('shop', 'm1', 'b1', 'p_b1', -3, 'transfer_out', "
+                                        "'2026-01-01T00:00:00Z', 'xfer-send-1')"));
+      c.open(false, 1000, bn);
+      c.pick("b1");
+      ASSERT_TRUE(c.rig.shoot(QStringLiteral("stock-adjust-form-refused"), bn, brightness));
+    }
+  }
+}
+
 TEST(StockCorrectionGallery, RendersTheLedgerFullFilteredFailedAndItsInspector) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
