@@ -127,18 +127,47 @@ bool keptInEnglish(const QString &text) {
   return words.contains(text);
 }
 
-void report(const QString &name, const QList<RenderFinding> &findings) {
-  if (findings.isEmpty()) return;
+// A finding's key: its text without the figures that move from run to run (sizes, colours, ratios).
+QString findingKey(const QString &kind, const QString &render, const QString &detail) {
+  static const QRegularExpression figures(QStringLiteral("#[0-9a-f]{6}|[0-9]+"));
+  return kind + QLatin1Char('\t') + render + QLatin1Char('\t') + QString(detail).remove(figures).simplified();
+}
+
+// tests/support/render_checks_known.txt: the findings not held against a render, each under a comment that says
+// why (one a Part asks for, or one not mended yet); "kind<TAB>render<TAB>finding" a line, figures left out.
+const QSet<QString> &knownFindings() {
+  static const QSet<QString> known = [] {
+    QSet<QString> out;
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/tests/support/render_checks_known.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+      const QStringList parts = line.split(QLatin1Char('\t'));
+      if (line.startsWith(QLatin1Char('#')) || parts.size() < 3) continue;
+      out.insert(findingKey(parts[0], parts[1], parts.mid(2).join(QLatin1Char('\t'))));
+    }
+    return out;
+  }();
+  return known;
+}
+
+void report(const QString &name, QList<RenderFinding> findings) {
+  const QSet<QString> &known = knownFindings();
+  const auto listed = [&](const RenderFinding &f) { return known.contains(findingKey(f.kind, name, f.detail)); };
   const QByteArray path = qgetenv("TAVRO_RENDER_CHECKS_REPORT");
   if (!path.isEmpty()) {
     QFile file(QString::fromLocal8Bit(path));
     if (file.open(QIODevice::Append | QIODevice::Text)) {
       for (const RenderFinding &f : findings) {
-        file.write(QStringLiteral("%1\t%2\t%3\n").arg(f.kind, name, QString(f.detail).replace(QLatin1Char('\n'), QLatin1Char(' '))).toUtf8());
+        file.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                       .arg(f.kind, name, QString(f.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                            listed(f) ? QStringLiteral("listed") : QStringLiteral("new"))
+                       .toUtf8());
       }
     }
     return;
   }
+  findings.removeIf(listed);
+  if (findings.isEmpty()) return;
   QStringList lines;
   for (const RenderFinding &f : findings) lines.append(f.kind + QStringLiteral(": ") + f.detail);
   ADD_FAILURE() << "the render " << name.toStdString() << " shows " << findings.size() << " faults:\n"
@@ -187,6 +216,18 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
         // A few pixels of the style's padding may go before any letter is lost.
         if (needed > button->width() + 6) {
           found.append(QStringLiteral("%1: its text needs %2 px, it has %3").arg(describe(button)).arg(needed).arg(button->width()));
+          continue;
+        }
+      }
+    }
+    // The content a view scrolls may be wider than the view only where the view scrolls sideways.
+    if (QWidget *viewport = widget->parentWidget()) {
+      if (const auto *area = qobject_cast<const QAbstractScrollArea *>(viewport->parentWidget())) {
+        if (area->viewport() == viewport && !area->horizontalScrollBar()->isVisibleTo(area) &&
+            widget->width() > viewport->width() + 1 && widget->x() < viewport->width()) {
+          found.append(QStringLiteral("%1 is %2 px wider than the view that shows it, which does not scroll sideways")
+                           .arg(describe(widget))
+                           .arg(widget->width() - viewport->width()));
           continue;
         }
       }
