@@ -87,9 +87,11 @@ OutboxRecordKeys outboxRecordKeys(const QString &kind, const QString &localId, c
         break;
       }
     }
-    // A booking, lead or document of a unit made on this device goes after the unit's create; a test drive
-    // after its lead.
-    if (kindIn(kind, "vehicle_booking") || kindIn(kind, "vehicle_lead") || kindIn(kind, "vehicle_document")) {
+    // A sale made with a prescription attached at the counter goes after the prescription; a booking, lead or
+    // document of a unit made on this device after the unit's create; a test drive after its lead.
+    if (kind == QLatin1String("sales")) {
+      keys.after = keyed("prescription", firstId(payload, {"prescription_local_id"}));
+    } else if (kindIn(kind, "vehicle_booking") || kindIn(kind, "vehicle_lead") || kindIn(kind, "vehicle_document")) {
       keys.after = keyed("vehicle_unit", fieldId(payload, "vehicle_unit_id"));
     } else if (kindIn(kind, "test_drive")) {
       keys.after = keyed("vehicle_lead", fieldId(payload, "vehicle_lead_id"));

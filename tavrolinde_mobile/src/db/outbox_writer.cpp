@@ -300,6 +300,9 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     header["receipt_note"] = optionalText(sale.receiptNote);
     header["branch_id"] = outboxUtf8(sale.branch->branchId);
     if (sale.shiftId && !sale.shiftId->isEmpty()) header["shift_id"] = outboxUtf8(*sale.shiftId);
+    if (sale.prescriptionLocalId && !sale.prescriptionLocalId->isEmpty()) {
+      header["prescription_local_id"] = outboxUtf8(*sale.prescriptionLocalId);
+    }
     header["pharmacist_user_id"] = sale.pharmacist ? Json(outboxUtf8(sale.pharmacist->userId)) : Json(nullptr);
     header["pharmacist_grade"] = sale.pharmacist ? Json(gradeLetter(sale.pharmacist->grade)) : Json(nullptr);
     header["customer_id"] = optionalText(sale.cart.customerId);
@@ -519,6 +522,15 @@ qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
   return database_->connection()
       .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status = 'pending'"),
                 workspaceId)
+      ->at(0)
+      .asInt();
+}
+
+qint64 OutboxWriter::unsentSaleRowsBetween(const QString &workspaceId, const QString &fromIso, const QString &toIso) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND "
+                               "kind IN ('sales', 'sale.refund', 'sale.void') AND created_at >= ? AND created_at < ?"),
+                workspaceId, fromIso, toIso)
       ->at(0)
       .asInt();
 }

@@ -92,6 +92,9 @@ class OutboxWriter {
   // The rows that wait behind such a step, oldest first, with the row that holds each.
   QList<OutboxWaitingRow> waitingRows(const QString &workspaceId);
   qint64 pendingCount(const QString &workspaceId);
+  // The sales, refunds and voids queued from `fromIso` up to `toIso` (UTC texts, as rows keep their times)
+  // that have not reached the server, failed ones too.
+  qint64 unsentSaleRowsBetween(const QString &workspaceId, const QString &fromIso, const QString &toIso);
   // Whether rows that were already pending when this writer was made over the database (an earlier run of the
   // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
   // pendingExcept, rows whose last error is exactly `heldFor` do not count.

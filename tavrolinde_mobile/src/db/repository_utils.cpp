@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
 
 namespace tavro {
 
@@ -13,9 +14,13 @@ namespace repository_utils_detail {
 
 Json parseJsonColumn(const QString &text) {
   const std::string utf8 = text.toStdString();
+  if (!jsonDepthWithinLimit(utf8)) {
+    throw JsonFormatError(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxJsonDepth));
+  }
   try {
     return Json::parse(utf8);
-  } catch (const nlohmann::json::parse_error &error) {
+  } catch (const nlohmann::json::exception &error) {
+    // Not only parse_error: a number past the range of a double comes out as out_of_range.
     throw JsonFormatError(QString::fromUtf8(error.what()));
   }
 }

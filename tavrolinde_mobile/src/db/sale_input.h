@@ -44,6 +44,9 @@ struct SaleInput {
   SaleOverride managerOverride;
   QList<Payment> tenders;
   std::optional<SalePharmacist> pharmacist;
+  // The prescription attached at the counter for this sale, by its local id: the registers name its doctor,
+  // and the sale goes after it.
+  std::optional<QString> prescriptionLocalId;
   std::optional<QString> receiptNote;
   // The drawer shift the sale's cash went into: the server's id, or the device's own while its open is still
   // queued (the open's replay puts the server's id in its place). A sale that arrives days later is booked

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
 
@@ -53,8 +54,8 @@ AuthApiError warrantyDecodeRawError(const Json &body) {
 
 std::optional<Json> bodyObject(const QByteArray &body) {
   if (body.trimmed().isEmpty()) return std::nullopt;
-  Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  std::optional<Json> parsed = parseJson(body);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

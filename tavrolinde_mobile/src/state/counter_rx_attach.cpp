@@ -9,13 +9,20 @@
 
 namespace tavro {
 
+std::optional<QString> counterSalePrescriptionLocalId(ProviderContainer &container) {
+  if (!container.read(hasValidatedRxProvider)) return std::nullopt;
+  return container.read(counterAttachedRxLocalIdProvider);
+}
+
 void attachCounterPrescription(ProviderContainer &container, const QString &workspaceSlug, const QString &doctorName,
                                const QString &doctorRegNo, const QString &imagePath,
                                const std::optional<QString> &patientName) {
   const std::shared_ptr<OutboxWriter> writer = container.read(outboxWriterProvider);
   const Cart cart = container.read(posCartProvider);
-  writer->enqueuePrescription(cart.customerId && !cart.customerId->isEmpty() ? cart.customerId : std::nullopt,
-                              doctorName, doctorRegNo, imagePath, patientName, workspaceSlug);
+  const QString localId =
+      writer->enqueuePrescription(cart.customerId && !cart.customerId->isEmpty() ? cart.customerId : std::nullopt,
+                                  doctorName, doctorRegNo, imagePath, patientName, workspaceSlug);
+  container.set(counterAttachedRxLocalIdProvider, std::optional<QString>(localId));
   container.set(hasValidatedRxProvider, true);
   container.notifier(outboxCounterProvider).refresh();
 }

@@ -10,6 +10,14 @@
 
 namespace tavro {
 
+// The local id of the prescription attached last at the counter. It names the sale's prescription while
+// hasValidatedRxProvider holds (the attach sets both; what clears the till clears the flag).
+inline const StateProvider<std::optional<QString>> counterAttachedRxLocalIdProvider{
+    QStringLiteral("counterAttachedRxLocalIdProvider"), [](Ref &) -> std::optional<QString> { return std::nullopt; }};
+
+// The prescription the sale being made carries: the one attached last, while the till holds it on record.
+std::optional<QString> counterSalePrescriptionLocalId(ProviderContainer &container);
+
 // Queues the prescription in `workspaceSlug`'s outbox, marks the cart's prescription on record and counts the
 // outbox again. Throws what the outbox throws when the row cannot be written; nothing is marked then.
 void attachCounterPrescription(ProviderContainer &container, const QString &workspaceSlug, const QString &doctorName,

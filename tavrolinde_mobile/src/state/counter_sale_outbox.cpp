@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -11,11 +12,16 @@
 
 namespace tavro {
 
-CounterSaleOutbox::CounterSaleOutbox(ProviderContainer &container) : writer_(container.read(outboxWriterProvider)) {}
+CounterSaleOutbox::CounterSaleOutbox(ProviderContainer &container)
+    : container_(&container), writer_(container.read(outboxWriterProvider)) {}
 
 qint64 CounterSaleOutbox::pendingCount(const QString &workspaceSlug) const { return writer_->pendingCount(workspaceSlug); }
 
-QString CounterSaleOutbox::enqueueSale(const SaleInput &input) { return writer_->enqueueSale(input); }
+QString CounterSaleOutbox::enqueueSale(const SaleInput &input) {
+  SaleInput named = input;
+  named.prescriptionLocalId = counterSalePrescriptionLocalId(*container_);
+  return writer_->enqueueSale(named);
+}
 
 void CounterSaleOutbox::enqueueDiscountOverrideAudit(const CartDiscount &discount, const QString &saleLocalId,
                                                      const QString &workspaceSlug) {

@@ -23,14 +23,16 @@ class CounterSaleOutbox {
 
   // The workspace's rows still waiting. Store errors throw.
   qint64 pendingCount(const QString &workspaceSlug) const;
-  // Stores the sale and queues it; the sale's local id. PlaceholderBranchSaleError for a sale without a real
-  // branch (nothing written); other store errors throw.
+  // Stores the sale and queues it, naming the prescription attached at the counter (when the till holds one);
+  // the sale's local id. PlaceholderBranchSaleError for a sale without a real branch (nothing written); other
+  // store errors throw.
   QString enqueueSale(const SaleInput &input);
   // One "audit_log" row for a discount approved above the cashier's cap; nothing for any other discount.
   // Never throws: a failure goes to the crash log.
   void enqueueDiscountOverrideAudit(const CartDiscount &discount, const QString &saleLocalId, const QString &workspaceSlug);
 
  private:
+  ProviderContainer *container_;
   std::shared_ptr<OutboxWriter> writer_;
 };
 

@@ -1,8 +1,7 @@
 #include "tavrolinde_mobile/src/state/crash_log_store.h"
 
 #include "tavrolinde_mobile/src/state/app_info.h"
-
-#include <nlohmann/json.hpp>
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
 
@@ -156,9 +155,9 @@ QStringList decodeCrashBreadcrumbs(const std::optional<QString> &json) {
   QStringList out;
   if (!json || json->isEmpty()) return out;
   try {
-    const nlohmann::json parsed = nlohmann::json::parse(json->toStdString());
-    if (!parsed.is_array()) return out;
-    for (const auto &item : parsed) {
+    const std::optional<Json> parsed = parseJson(*json);
+    if (!parsed || !parsed->is_array()) return out;
+    for (const Json &item : *parsed) {
       if (!item.is_string()) continue;
       out << QString::fromStdString(item.get<std::string>());
       if (out.size() >= CrashLogRepository::kMaxUploadedBreadcrumbs) break;

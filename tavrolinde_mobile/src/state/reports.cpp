@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -79,8 +80,12 @@ QCoro::Task<Result<SalesWindowTotals, AuthApiError>> fetchSalesWindowTotals(std:
         if (!sale.is_object()) continue;
         ++itemsOnPage;
         ++totals.count;
+        // Revenue is what the sale kept: a refund given against it is not the shop's money.
         const Json *total = findField(sale, "total_minor");
-        if (total && total->is_number()) totals.totalMinor += readWholeNumber(*total).value_or(0);
+        const Json *refunded = findField(sale, "refunded_amount_minor");
+        const qint64 kept = (total && total->is_number() ? readWholeNumber(*total).value_or(0) : 0) -
+                            (refunded && refunded->is_number() ? readWholeNumber(*refunded).value_or(0) : 0);
+        totals.totalMinor += std::max<qint64>(0, kept);
       }
     }
     const bool hasMore = reportFlag(data, "has_more");

@@ -79,7 +79,7 @@ inline constexpr int kSummarySalesPageSize = 200;
 inline constexpr int kSummarySalesMaxPages = 10;
 
 // GET "/api/sales" page after page ("from", "to", "limit" 200, "status" "completed", then "cursor"): each
-// object counts 1 and adds its numeric "total_minor". Stops when "has_more" is false, no next cursor is
+// object counts 1 and adds its numeric "total_minor" less its "refunded_amount_minor". Stops when "has_more" is false, no next cursor is
 // given, a page is empty, or after the tenth page. Any failed page is an Err.
 QCoro::Task<Result<SalesWindowTotals, AuthApiError>> fetchSalesWindowTotals(std::shared_ptr<ApiClient> api,
                                                                           ReportsWindow window);

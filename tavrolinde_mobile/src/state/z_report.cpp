@@ -1,6 +1,10 @@
 #include "tavrolinde_mobile/src/state/z_report.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -162,5 +166,23 @@ const StateNotifierProvider<ZReportController> zReportControllerProvider{
       fireAndForget(controller->loadAdjustment(), QStringLiteral("zreport.load_adjustment"));
       return controller;
     }};
+
+const Provider<qint64> zReportUnsentRowsProvider{QStringLiteral("zReportUnsentRowsProvider"), [](Ref &ref) -> qint64 {
+  ref.watch(syncHealthBumpProvider);
+  (void)ref.watch(outboxCounterProvider);
+  const QString date = ref.watch(zReportControllerProvider.select([](const ZReportState &state) { return state.businessDate; }));
+  const std::optional<QString> slug = watchActiveWorkspaceSlug(ref);
+  const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+  if (!slug || !day.isValid()) return 0;
+  try {
+    const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+    if (!database) return 0;
+    // The Dhaka day runs from its date's midnight at UTC+6.
+    const QDateTime from = QDateTime(day, QTime(0, 0), QTimeZone::utc()).addSecs(-6 * 3600);
+    return OutboxWriter(database).unsentSaleRowsBetween(*slug, isoUtcTimestamp(from), isoUtcTimestamp(from.addDays(1)));
+  } catch (...) {
+    return 0;
+  }
+}};
 
 }  // namespace tavro

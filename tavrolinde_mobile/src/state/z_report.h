@@ -95,4 +95,9 @@ class ZReportController : public StateNotifier<ZReportState> {
 // Kept for the app's lifetime; a new controller when the client or the workspace changes.
 extern const StateNotifierProvider<ZReportController> zReportControllerProvider;
 
+// The sales, refunds and voids of the report's business date that this device has queued and not yet
+// sent: the server's figures leave them out until they arrive. Counted again when the date changes, a row
+// is queued and after every drain; 0 without a workspace or a database.
+extern const Provider<qint64> zReportUnsentRowsProvider;
+
 }  // namespace tavro

@@ -34,6 +34,9 @@ inline constexpr qsizetype kMaxImportSharedStrings = 262144;
 inline constexpr qsizetype kMaxImportSharedStringChars = 4 * 1024 * 1024;
 // The most rows a sheet can have; a sheet with more is not a workbook's.
 inline constexpr qint64 kMaxImportSheetRows = 1048576;
+// How deep the elements of a workbook part may nest (a cell's text run lies seven deep). Each open element
+// costs the XML reader memory, and a part of 64 MiB nests millions deep: a deeper part is malformed.
+inline constexpr int kMaxImportXmlDepth = 64;
 
 // Which cap a file broke.
 enum class ImportLimit { columns, cellLength, keptCells, sharedStrings, sharedStringChars };

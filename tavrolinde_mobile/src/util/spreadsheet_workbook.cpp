@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace tavro {
 
@@ -51,6 +52,55 @@ long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 }
 int ZCALLBACK memClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK memError(voidpf, voidpf) { return 0; }
+
+// The end of the first `marker` at or after `from`, or `end` when there is none.
+const char *pastMarker(const char *from, const char *end, std::string_view marker) {
+  const std::string_view rest(from, static_cast<std::size_t>(end - from));
+  const std::size_t found = rest.find(marker);
+  return found == std::string_view::npos ? end : from + found + marker.size();
+}
+
+// Whether no element of the part lies deeper than kMaxImportXmlDepth, counted over the raw text in one pass,
+// before the reader opens it. Comments, CDATA and processing instructions are skipped; quoted attribute
+// values may hold '>'. A document type declaration is refused outright: no workbook part has one, and its
+// entities would expand into markup this count never sees. A part that is not well formed the reader refuses
+// anyway.
+bool xmlDepthWithinLimit(const QByteArray &xml) {
+  const char *p = xml.constData();
+  const char *const end = p + xml.size();
+  int depth = 0;
+  while (p < end) {
+    p = static_cast<const char *>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+    if (!p || ++p == end) break;
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    if (*p == '?') {
+      p = pastMarker(p, end, "?>");
+    } else if (rest.starts_with("!--")) {
+      p = pastMarker(p + 3, end, "-->");
+    } else if (rest.starts_with("![CDATA[")) {
+      p = pastMarker(p, end, "]]>");
+    } else if (*p == '!') {
+      return false;
+    } else if (*p == '/') {
+      --depth;
+      p = pastMarker(p, end, ">");
+    } else {
+      if (++depth > kMaxImportXmlDepth) return false;
+      char quote = 0;
+      for (; p < end; ++p) {
+        if (quote) {
+          if (*p == quote) quote = 0;
+        } else if (*p == '"' || *p == '\'') {
+          quote = *p;
+        } else if (*p == '>') {
+          break;
+        }
+      }
+      if (p < end && p[-1] == '/') --depth;  // an empty element closes itself
+    }
+  }
+  return true;
+}
 
 class MemoryArchive {
  public:
@@ -95,6 +145,7 @@ class MemoryArchive {
       out.append(chunk, read);
     }
     if (unzCloseCurrentFile(file_) != UNZ_OK) failRead("damaged archive entry");
+    if (!xmlDepthWithinLimit(out)) failRead("workbook part nested too deep");
     return out;
   }
 

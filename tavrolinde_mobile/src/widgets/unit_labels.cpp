@@ -5,11 +5,9 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/int_math.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/money.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 
 namespace tavro {
@@ -68,11 +66,11 @@ std::optional<QString> unitConditionLabel(const std::optional<QString> &code, bo
 std::optional<QString> unitRegion(const std::optional<QString> &attrsJson) {
   const QString text = unitLabelsTrimmed(attrsJson);
   if (text.isEmpty()) return std::nullopt;
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-  if (!doc.isObject()) return std::nullopt;
-  const QJsonValue region = doc.object().value(QStringLiteral("region"));
-  if (!region.isString()) return std::nullopt;
-  const QString trimmed = region.toString().trimmed();
+  const std::optional<Json> doc = parseJson(text);
+  if (!doc || !doc->is_object()) return std::nullopt;
+  const std::optional<QString> region = readString(*doc, "region");
+  if (!region) return std::nullopt;
+  const QString trimmed = region->trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
   return trimmed;
 }
@@ -136,10 +134,11 @@ bool unitIsLosingMoney(const ProductUnit &unit) {
 QStringList unitOwnPhotoKeys(const std::optional<QString> &photoKeysJson) {
   QStringList keys;
   if (!photoKeysJson || photoKeysJson->isEmpty()) return keys;
-  const QJsonDocument doc = QJsonDocument::fromJson(photoKeysJson->toUtf8());
-  if (!doc.isArray()) return keys;
-  for (const QJsonValue &item : doc.array()) {
-    if (item.isString() && !item.toString().isEmpty()) keys.append(item.toString());
+  const std::optional<Json> doc = parseJson(*photoKeysJson);
+  if (!doc || !doc->is_array()) return keys;
+  for (const Json &item : *doc) {
+    const std::optional<QString> key = readString(item);
+    if (key && !key->isEmpty()) keys.append(*key);
   }
   return keys;
 }

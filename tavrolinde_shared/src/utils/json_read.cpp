@@ -1,11 +1,34 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include "tavrolinde_shared/src/utils/json_depth.h"
+
 #include <cmath>
 #include <limits>
 
 namespace tavro {
 
+bool jsonDepthWithinLimit(std::string_view utf8) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character, a quote included, is part of the string
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<Json> parseJson(std::string_view utf8) {
+  // Checked before the parser builds a value that could not be copied or written out safely.
+  if (!jsonDepthWithinLimit(utf8)) return std::nullopt;
   // The parser takes a NUL byte for the end of the input and would accept "{}\0anything". A NUL is never
   // part of a JSON text (inside a string it must be escaped), so the text is refused.
   if (utf8.find('\0') != std::string_view::npos) return std::nullopt;

@@ -22,7 +22,8 @@ using Json = nlohmann::ordered_json;
 
 // --- Text ------------------------------------------------------------------------------------------------
 
-// Empty on a syntax error, trailing content, invalid UTF-8 or empty input.
+// Empty on a syntax error, trailing content, invalid UTF-8, nesting deeper than kMaxJsonDepth
+// (json_depth.h) or empty input.
 std::optional<Json> parseJson(std::string_view utf8);
 std::optional<Json> parseJson(const QByteArray &utf8);
 std::optional<Json> parseJson(const QString &text);

@@ -1460,7 +1460,8 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
     }
     ++salesCount;
     salesTotal += integer(sale, "total_minor");
-    const qint64 at = integer(sale, "applied_at");
+    // The till's time of the sale: one pushed later is still of the hour it was made.
+    const qint64 at = createdAtSecs(sale);
     first = first == 0 ? at : std::min(first, at);
     last = std::max(last, at);
     for (const Json &tender : sale.value("tenders", Json::array())) {

@@ -372,6 +372,10 @@ class ApiStandin {
   // The books the reports add up: sales with their lines, refunds, products, lots, units, stock movements,
   // branches, users, expenses, cash taken without a sale and the counts.
   Json reportSource(const QString &slug);
+  // A span's money as the reports add it up, for the dashboard: the sales less the refunds given in it
+  // ("revenue_minor"), the profit of the lines kept ("profit_minor") and the money in by method less what
+  // went back through each ("by_method"); at one branch, or every branch when none is named.
+  Json dayFigures(const QString &slug, qint64 from, qint64 to, const std::string &branchId);
 
   // --- Invoice scanning: sheets uploaded, read, listed and confirmed (api_standin_invoice_scans.cpp) ---------
   void routeInvoiceScans();

@@ -118,6 +118,15 @@ ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::
                {"created_at", at}};
     if (!dispenser.empty()) entry["pharmacist_on_duty"] = dispenser;
     if (const std::string customer = customers[complianceText(header, "customer_id")]; !customer.empty()) entry["customer_name"] = customer;
+    // The prescription the sale names, once the books have it: its doctor is the entry's prescriber.
+    const std::string rxLocalId = complianceText(header, "prescription_local_id");
+    if (const Json *rx = rxLocalId.empty() ? nullptr : appliedRecord(workspace, rxLocalId);
+        rx && complianceText(*rx, "kind") == "prescription") {
+      const Json &written = (*rx)["payload"];
+      entry["prescription_id"] = complianceText((*rx)["answer"], "server_id");
+      entry["prescriber_name"] = complianceText(written, "doctor_name");
+      if (!complianceText(written, "doctor_reg_no").empty()) entry["prescriber_bmdc"] = complianceText(written, "doctor_reg_no");
+    }
     if (which == "ncd") entry["ncd_class"] = ncdClass;
     if (which != "ncd") entry["has_rx"] = !withoutRx;
     if (!complianceText(line, "override_reason").empty()) entry["override_reason"] = line["override_reason"];

@@ -147,5 +147,34 @@ TEST_F(ApiStandinRegistersTest, EachControlledAntibioticOrPrescriptionSaleWrites
   EXPECT_TRUE(get(QStringLiteral("/api/compliance/summary"))["ncd_quarter_usage"].empty());
 }
 
+// A controlled drug sold with a prescription attached at the counter: the sale names the prescription queued
+// before it, and the NCD and prescription registers name that prescription and its doctor. The same drug sold
+// without one names neither.
+TEST_F(ApiStandinRegistersTest, ADispenseMadeWithAPrescriptionNamesItAndItsDoctorInTheRegisters) {
+  const auto [controlled, controlledLot] = productWhere([](const Json &p) { return p.value("ncd_class", "") == "A"; });
+  ASSERT_FALSE(controlledLot.empty());
+  const Json queued = push(Json::array({Json{{"local_id", "reg-rx-1"}, {"kind", "prescription"},
+                                             {"payload", {{"local_id", "reg-rx-1"}, {"doctor_name", "Dr. Farzana Haque"},
+                                                          {"doctor_reg_no", "A-40411"}, {"image_path", "rx-1.jpg"}}}}}));
+  ASSERT_TRUE(queued["rejected_records"].empty()) << queued.dump();
+  ASSERT_FALSE(queued["records"].empty());
+  const Json prescription = queued["records"][0];
+  sell("reg-with-rx", controlled, controlledLot, Json{{"prescription_local_id", "reg-rx-1"}});
+  sell("reg-without-rx", controlled, controlledLot, Json::object());
+
+  for (const char *which : {"ncd", "rx"}) {
+    SCOPED_TRACE(which);
+    const Json entries = registerOf(which);
+    ASSERT_EQ(entries.size(), 2u) << entries.dump();
+    const Json &without = entries[0];  // newest first
+    const Json &with = entries[1];
+    EXPECT_EQ(with["prescription_id"], prescription["server_id"]);
+    EXPECT_FALSE(with.value("prescription_id", "").empty());
+    EXPECT_EQ(with.value("prescriber_name", ""), "Dr. Farzana Haque");
+    EXPECT_EQ(with.value("prescriber_bmdc", ""), "A-40411");
+    EXPECT_FALSE(without.contains("prescription_id") || without.contains("prescriber_name")) << without.dump();
+  }
+}
+
 }  // namespace
 }  // namespace tavro::test

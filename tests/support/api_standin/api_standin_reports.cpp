@@ -64,29 +64,48 @@ Window windowOf(const LoopbackHttpRequest &request) {
   return window;
 }
 
-// One line sold, as the reports add it up: what it brought in and what its stock cost.
+// One line sold, as the reports add it up: what it brought in and what its stock cost. A refund gives back
+// part of a line: a line of its own, on the day it was given, with the figures negative.
 struct SoldLine {
-  std::string saleId, productId, name, generic, maker, category, form, supplier, branchId, cashierId;
+  std::string saleId, lineId, productId, name, generic, maker, category, form, supplier, branchId, cashierId;
   qint64 at = 0;
   qint64 units = 0;
+  qint64 milli = 0;  // a weighed line's weight in thousandths; 0 for pieces
   qint64 revenue = 0;
   qint64 cogs = 0;
   bool hasCost = false;
+  bool refund = false;
 };
 
 struct SaleRow {
-  std::string id, saleNo, branchId, cashierId;
-  qint64 at = 0, total = 0, vat = 0, discount = 0, units = 0;
+  std::string id, saleNo, branchId, cashierId, customerId;
+  qint64 at = 0, total = 0, vat = 0, discount = 0, units = 0, refunded = 0;
   bool voided = false;
   std::vector<std::pair<std::string, qint64>> tenders;  // kind, amount
 };
 
-// The shop's books as the reports read them: its sales (voided ones too), the lines of those that stand,
-// its catalogue and stock, and the money that moved without a sale.
+// Money handed back for a sale, on the day the till gave it: its share of the sale's VAT, by its method.
+struct RefundRow {
+  std::string saleId, branchId, method;
+  qint64 at = 0, amount = 0, vat = 0;
+};
+
+// A purchase on the books: a finalized goods receipt, or a supplier invoice no receipt stands for; the
+// value of its goods before VAT and the VAT the supplier charged.
+struct PurchaseRow {
+  qint64 at = 0, value = 0, vat = 0;
+};
+
+// The shop's books as the reports read them: its sales (voided ones too), the lines of those that stand and
+// the refunds given against them, its purchases, its catalogue and stock, and the money that moved
+// without a sale.
 struct ReportBooks {
   std::vector<SoldLine> lines;
   std::vector<SaleRow> sales;
-  Json products, batches, units, movements, branches, users, expenses, refunds, cashBook, stockTakes;
+  std::vector<RefundRow> refundRows;
+  std::vector<PurchaseRow> purchases;
+  std::vector<std::pair<qint64, qint64>> supplierPaid;  // when, amount
+  Json products, batches, units, movements, branches, users, expenses, refunds, cashBook, stockTakes, customers;
 };
 
 std::string reportText(const Json &object, const char *key) {
@@ -108,10 +127,107 @@ qint64 reportSaleAt(const Json &sale) {
   return made.isValid() ? made.toSecsSinceEpoch() : reportNumber(sale, "applied_at");
 }
 
+// amount × part / whole, halves away from zero; 0 of nothing.
+qint64 shareOf(qint64 amount, qint64 part, qint64 whole) {
+  if (whole == 0) return 0;
+  const __int128 product = __int128(amount) * part;
+  const __int128 half = whole / 2;
+  return qint64(product >= 0 ? (product + half) / whole : (product - half) / whole);
+}
+
+// A weighed line's weight in thousandths, as its line or a refund of it carries it: a decimal quantity in
+// the line's unit.
+qint64 weightOf(const Json &line, const char *key) {
+  if (!line.is_object()) return 0;
+  const auto found = line.find(key);
+  return found != line.end() && found->is_number() ? qint64(std::llround(found->get<double>() * 1000.0)) : 0;
+}
+
+// The purchases of the books: finalized goods receipts on the day they were finalized, and supplier
+// invoices that name no goods receipt (an invoice for a receipt is that receipt's paper, not a second
+// purchase) on their invoice date.
+std::vector<PurchaseRow> readPurchases(const Json &receipts, const Json &invoices) {
+  std::vector<PurchaseRow> rows;
+  for (const Json &receipt : receipts.is_array() ? receipts : Json::array()) {
+    if (reportText(receipt, "status") != "finalized") continue;
+    PurchaseRow row;
+    row.at = receipt.contains("finalized_at") ? reportNumber(receipt, "finalized_at") : reportNumber(receipt, "received_at");
+    qint64 lineVat = 0;
+    for (const Json &line : receipt.value("lines", Json::array())) {
+      const qint64 qty = line.contains("qty_received") ? reportNumber(line, "qty_received") : reportNumber(line, "qty");
+      row.value += qty * reportNumber(line, "unit_cost_minor") - reportNumber(line, "discount_minor");
+      lineVat += reportNumber(line, "vat_minor");
+    }
+    row.vat = receipt.contains("vat_minor") && reportNumber(receipt, "vat_minor") > 0 ? reportNumber(receipt, "vat_minor") : lineVat;
+    rows.push_back(row);
+  }
+  for (const Json &invoice : invoices.is_array() ? invoices : Json::array()) {
+    if (!reportText(invoice, "grn_id").empty()) continue;
+    const qint64 vat = reportNumber(invoice, "vat_minor");
+    rows.push_back(PurchaseRow{reportNumber(invoice, "invoice_date"), reportNumber(invoice, "amount_minor") - vat, vat});
+  }
+  return rows;
+}
+
+// Each refund as the day's money handed back, and the part of each line it gave back as a line of its own
+// on that day: a refund that names no lines gives back every line whole. A refund is of the day the till
+// gave it, whenever it reached the books.
+void readRefunds(ReportBooks &books) {
+  std::map<std::string, const SaleRow *> sales;
+  for (const SaleRow &sale : books.sales) sales[sale.id] = &sale;
+  std::vector<SoldLine> given;
+  for (const Json &refund : books.refunds) {
+    const auto sale = sales.find(reportText(refund, "sale_id"));
+    if (sale == sales.end() || sale->second->voided) continue;
+    const SaleRow &of = *sale->second;
+    RefundRow row;
+    row.saleId = of.id;
+    row.branchId = of.branchId;
+    row.method = reportText(refund, "method");
+    row.at = refund.contains("refunded_at") ? reportNumber(refund, "refunded_at") : reportNumber(refund, "applied_at");
+    row.amount = reportNumber(refund, "amount_minor");
+    row.vat = shareOf(of.vat, row.amount, of.total);
+    books.refundRows.push_back(row);
+    const Json named = refund.value("lines", Json::array());
+    for (const SoldLine &line : books.lines) {
+      if (line.refund || line.saleId != of.id) continue;
+      SoldLine back = line;
+      back.refund = true;
+      back.at = row.at;
+      if (!named.is_array() || named.empty()) {
+        // Money handed back without lines: each line gives back its share of it, and its goods only when
+        // the whole sale went back.
+        const bool whole = row.amount >= of.total;
+        back.units = whole ? -line.units : 0;
+        back.milli = whole ? -line.milli : 0;
+        back.revenue = -shareOf(line.revenue, row.amount, of.total);
+        back.cogs = whole ? -line.cogs : 0;
+        given.push_back(std::move(back));
+        continue;
+      }
+      qint64 part = 0;
+      const qint64 whole = line.milli > 0 ? line.milli : line.units;
+      for (const Json &asked : named) {
+        if (reportText(asked, "line_id") == line.lineId) part += line.milli > 0 ? weightOf(asked, "qty") : reportNumber(asked, "qty");
+      }
+      if (part <= 0) continue;
+      back.units = line.milli > 0 ? (part >= whole ? -line.units : 0) : -part;
+      back.milli = line.milli > 0 ? -part : 0;
+      back.revenue = -shareOf(line.revenue, part, whole);
+      back.cogs = -shareOf(line.cogs, part, whole);
+      given.push_back(std::move(back));
+    }
+  }
+  for (SoldLine &line : given) books.lines.push_back(std::move(line));
+  for (SaleRow &sale : books.sales) {
+    for (const RefundRow &refund : books.refundRows) sale.refunded += refund.saleId == sale.id ? refund.amount : 0;
+  }
+}
+
 ReportBooks readBooks(const Json &source) {
   ReportBooks books;
   for (const char *key : {"products", "batches", "units", "movements", "branches", "users", "expenses", "refunds", "cash_book",
-                          "stock_takes"}) {
+                          "stock_takes", "customers"}) {
     Json list = source.value(key, Json::array());
     if (!list.is_array()) list = Json::array();
     Json &into = std::string(key) == "products"     ? books.products
@@ -123,6 +239,7 @@ ReportBooks readBooks(const Json &source) {
                  : std::string(key) == "expenses"   ? books.expenses
                  : std::string(key) == "refunds"    ? books.refunds
                  : std::string(key) == "cash_book"  ? books.cashBook
+                 : std::string(key) == "customers"  ? books.customers
                                                     : books.stockTakes;
     into = std::move(list);
   }
@@ -136,6 +253,7 @@ ReportBooks readBooks(const Json &source) {
     row.saleNo = reportText(sale, "sale_no").empty() ? row.id : reportText(sale, "sale_no");
     row.branchId = reportText(sale, "branch_id");
     row.cashierId = reportText(sale, "cashier_user_id");
+    row.customerId = reportText(sale, "customer_id");
     row.at = reportSaleAt(sale);
     row.total = reportNumber(sale, "total_minor");
     row.vat = reportNumber(sale, "vat_minor");
@@ -152,18 +270,29 @@ ReportBooks readBooks(const Json &source) {
       sold.branchId = row.branchId;
       sold.cashierId = row.cashierId;
       sold.at = row.at;
+      sold.lineId = reportText(line, "server_id");
       sold.units = line.contains("qty") ? reportNumber(line, "qty") : 1;
-      sold.revenue = reportNumber(line, "unit_price_minor") * sold.units - reportNumber(line, "line_discount_minor");
+      // A weighed line is priced by the unit of its weight: 500 g at 80 taka a kilogram is 40 taka.
+      sold.milli = line.contains("qty_milli") ? reportNumber(line, "qty_milli") : 0;
+      const qint64 gross = line.contains("qty_milli") ? shareOf(reportNumber(line, "unit_price_minor"), sold.milli, 1000)
+                                                      : reportNumber(line, "unit_price_minor") * sold.units;
+      sold.revenue = gross - reportNumber(line, "line_discount_minor");
       sold.name = reportText(line, "name");
       const qint64 baseUnits = line.contains("base_qty") ? reportNumber(line, "base_qty") : sold.units;
+      // A lot's cost is of the product's base unit; a weighed line sold in that unit costs its weight of it
+      // (the stock it took is whole units, its cost is not).
+      const auto product = products.find(sold.productId);
+      const std::string base = product == products.end() ? std::string() : reportText(*product->second, "base_uom");
+      const bool byWeight = sold.milli > 0 && (base.empty() || reportText(line, "uom").empty() || reportText(line, "uom") == base);
       if (const auto batch = batches.find(reportText(line, "batch_id")); batch != batches.end()) {
-        sold.cogs = reportNumber(*batch->second, "cost_minor") * baseUnits;
+        const qint64 cost = reportNumber(*batch->second, "cost_minor");
+        sold.cogs = byWeight ? shareOf(cost, sold.milli, 1000) : cost * baseUnits;
         sold.supplier = reportText(*batch->second, "supplier_name");
       } else if (const auto unit = units.find(reportText(line, "unit_id")); unit != units.end()) {
         sold.cogs = reportNumber(*unit->second, "cost_minor");
       }
       sold.hasCost = sold.cogs > 0;
-      if (const auto product = products.find(sold.productId); product != products.end()) {
+      if (product != products.end()) {
         const Json &known = *product->second;
         sold.name = reportText(known, "name");
         sold.generic = reportText(known, "generic_name");
@@ -178,6 +307,11 @@ ReportBooks readBooks(const Json &source) {
       if (!row.voided) books.lines.push_back(std::move(sold));
     }
     books.sales.push_back(std::move(row));
+  }
+  readRefunds(books);
+  books.purchases = readPurchases(source.value("goods_receipts", Json::array()), source.value("supplier_invoices", Json::array()));
+  for (const Json &payment : source.value("supplier_payments", Json::array())) {
+    if (!payment.contains("reversed_at")) books.supplierPaid.push_back({reportNumber(payment, "paid_at"), reportNumber(payment, "amount_minor")});
   }
   return books;
 }
@@ -200,8 +334,12 @@ Json money(const Sold &sold) {
               {"margin_pct", sold.revenue > 0 ? double((sold.revenue - sold.cogs) * 1000 / sold.revenue) / 10.0 : 0.0}};
 }
 
+// An expense is of a calendar day (its "spent_at" is that day's 00:00 UTC): it counts from the start of
+// that day in Dhaka, so that today's expense is in today's figures from midnight on.
 qint64 expenseAt(const Json &expense) {
-  return expense.contains("spent_at") ? reportNumber(expense, "spent_at") : reportNumber(expense, "created_at");
+  if (!expense.contains("spent_at")) return reportNumber(expense, "created_at");
+  const QDate day = QDateTime::fromSecsSinceEpoch(reportNumber(expense, "spent_at"), QTimeZone::utc()).date();
+  return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - kDhakaOffset;
 }
 
 std::string nameOfUser(const ReportBooks &books, const std::string &id) {
@@ -226,13 +364,14 @@ Json dailyProfit(const ReportBooks &books, const Window &window) {
   for (const SoldLine &line : books.lines) {
     if (!within(window, line.at)) continue;
     all.add(line);
-    withoutCost += line.hasCost ? 0 : 1;
+    withoutCost += line.hasCost || line.refund ? 0 : 1;
   }
   for (const SaleRow &sale : books.sales) {
     if (sale.voided || !within(window, sale.at)) continue;
     vat += sale.vat;
     discount += sale.discount;
   }
+  for (const RefundRow &refund : books.refundRows) vat -= within(window, refund.at) ? refund.vat : 0;
   for (const Json &expense : books.expenses) {
     if (!within(window, expenseAt(expense))) continue;
     const qint64 amount = reportNumber(expense, "amount_minor");
@@ -296,7 +435,7 @@ Json productProfit(const ReportBooks &books, const Window &window) {
   Json items = Json::array();
   Sold all;
   qint64 withoutCost = 0;
-  for (const SoldLine &line : books.lines) withoutCost += within(window, line.at) && !line.hasCost;
+  for (const SoldLine &line : books.lines) withoutCost += within(window, line.at) && !line.hasCost && !line.refund;
   for (const auto &[line, sold] : soldByProduct(books, window)) {
     all.units += sold.units;
     all.revenue += sold.revenue;
@@ -320,7 +459,7 @@ Json profitBy(const ReportBooks &books, const Window &window, const std::string 
   qint64 withoutCost = 0;
   for (const SoldLine &line : books.lines) {
     if (!within(window, line.at)) continue;
-    withoutCost += line.hasCost ? 0 : 1;
+    withoutCost += line.hasCost || line.refund ? 0 : 1;
     std::string label = groupBy == "brand"         ? line.name
                         : groupBy == "supplier"    ? line.supplier
                         : groupBy == "category"    ? line.category
@@ -369,6 +508,13 @@ Json cashPosition(const ReportBooks &books, const Window &window) {
         totals[kind] = totals.value(kind, qint64(0)) + amount;
         part += amount;
       }
+    }
+    // Money handed back leaves by the method it went back through.
+    for (const RefundRow &refund : books.refundRows) {
+      if (refund.branchId != id || !within(window, refund.at)) continue;
+      byMethod[refund.method] = byMethod.value(refund.method, qint64(0)) - refund.amount;
+      totals[refund.method] = totals.value(refund.method, qint64(0)) - refund.amount;
+      part -= refund.amount;
     }
     total += part;
     branches.push_back(Json{{"branch_id", id}, {"branch_name", reportText(branch, "name")}, {"by_method", byMethod}, {"total_paisa", part}});
@@ -420,8 +566,17 @@ Json dailyRegister(const ReportBooks &books, const Window &window) {
     for (const Json &expense : books.expenses) {
       if (within(one, expenseAt(expense))) add("expenses_minor", reportNumber(expense, "amount_minor"));
     }
-    for (const Json &refund : books.refunds) {
-      if (within(one, reportNumber(refund, "applied_at"))) add("refunds_minor", reportNumber(refund, "amount_minor"));
+    // A refund is taken out of what was collected (or of the credit given, for one put back on account).
+    for (const RefundRow &refund : books.refundRows) {
+      if (!within(one, refund.at)) continue;
+      add("refunds_minor", refund.amount);
+      add(refund.method == "on_account" ? "due_given_minor" : "sales_collected_minor", -refund.amount);
+    }
+    for (const PurchaseRow &purchase : books.purchases) {
+      if (within(one, purchase.at)) add("purchases_minor", purchase.value + purchase.vat);
+    }
+    for (const auto &[at, amount] : books.supplierPaid) {
+      if (within(one, at)) add("supplier_paid_minor", amount);
     }
     row["total_collected_minor"] = row["sales_collected_minor"].get<qint64>() + row["due_collected_minor"].get<qint64>() +
                                    row["other_receipts_minor"].get<qint64>();
@@ -556,7 +711,9 @@ Json topSellers(const ReportBooks &books, const Window &window, qint64 limit) {
 // The last time each product sold, in seconds; absent when it never sold.
 std::map<std::string, qint64> lastSoldAt(const ReportBooks &books) {
   std::map<std::string, qint64> last;
-  for (const SoldLine &line : books.lines) last[line.productId] = std::max(last[line.productId], line.at);
+  for (const SoldLine &line : books.lines) {
+    if (!line.refund) last[line.productId] = std::max(last[line.productId], line.at);
+  }
   return last;
 }
 
@@ -775,20 +932,35 @@ Json trends(const ReportBooks &books, const LoopbackHttpRequest &request) {
               {"truncated", false}};
 }
 
-// A one-page PDF that says what the file is; enough for a viewer to open.
-QByteArray tinyPdf(const std::string &title) {
-  std::string text;
-  for (const char c : title) {
-    if (c == '(' || c == ')' || c == '\\') text += '\\';
-    text += c;
+// A PDF that says what the file is and holds its rows as lines of text, fifty to a page, so that what
+// it shows can be read back and added up.
+QByteArray tinyPdf(const std::string &title, const std::vector<std::string> &rows = {}) {
+  const auto escaped = [](const std::string &line) {
+    std::string text;
+    for (const char c : line) {
+      if (c == '(' || c == ')' || c == '\\') text += '\\';
+      text += c;
+    }
+    return text;
+  };
+  constexpr std::size_t kRowsPerPage = 50;
+  const std::size_t pages = std::max<std::size_t>(1, (rows.size() + kRowsPerPage - 1) / kRowsPerPage);
+  // Objects: 1 catalogue, 2 page tree, 3 font, then a page and its contents for each page.
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string kids;
+  for (std::size_t page = 0; page < pages; ++page) {
+    std::string stream = page == 0 ? "BT /F1 18 Tf 72 790 Td (" + escaped(title) + ") Tj ET\n" : std::string();
+    for (std::size_t i = page * kRowsPerPage; i < rows.size() && i < (page + 1) * kRowsPerPage; ++i) {
+      const std::size_t y = 760 - (i - page * kRowsPerPage) * 14;
+      stream += "BT /F1 10 Tf 40 " + std::to_string(y) + " Td (" + escaped(rows[i]) + ") Tj ET\n";
+    }
+    const std::size_t pageObject = objects.size() + 1;
+    kids += (page ? " " : "") + std::to_string(pageObject) + " 0 R";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " + std::to_string(pageObject + 1) +
+                      " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream");
   }
-  const std::string stream = "BT /F1 18 Tf 72 760 Td (" + text + ") Tj ET";
-  std::vector<std::string> objects{
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
   std::string pdf = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -838,18 +1010,35 @@ LoopbackHttpResponse vatExport(const ReportBooks &books, const Json &body, bool 
     return quarter ? refusal(422, "invalid_period", "Period must be YYYY-Q[1-4]") : refusal(422, "invalid_month", "Month must be YYYY-MM");
   }
   const Window window = dhakaDays(days->first, days->second);
-  qint64 revenue = 0, vat = 0, count = 0, cogs = 0;
+  // Supplies are the period's sales less what was handed back in it; input tax is what the period's
+  // purchases were charged.
+  qint64 revenue = 0, vat = 0, count = 0, bought = 0, inputTax = 0;
   for (const SaleRow &sale : books.sales) {
     if (sale.voided || !within(window, sale.at)) continue;
     revenue += sale.total;
     vat += sale.vat;
     ++count;
   }
-  for (const SoldLine &line : books.lines) cogs += within(window, line.at) ? line.cogs : 0;
+  for (const RefundRow &refund : books.refundRows) {
+    if (!within(window, refund.at)) continue;
+    revenue -= refund.amount;
+    vat -= refund.vat;
+  }
+  for (const PurchaseRow &purchase : books.purchases) {
+    if (!within(window, purchase.at)) continue;
+    bought += purchase.value;
+    inputTax += purchase.vat;
+  }
+  const std::vector<std::vector<std::string>> rows{
+      {"sales", "Standard rated supplies (5%)", std::to_string(revenue - vat), std::to_string(vat)},
+      {"purchases", "Input tax on local purchases", std::to_string(bought), std::to_string(inputTax)},
+      {"net", "Net VAT payable", "", std::to_string(vat - inputTax)}};
   std::string csv = "\xEF\xBB\xBFsection,description,taxable_value_paisa,vat_paisa\n";
-  csv += "sales,Standard rated supplies (5%)," + std::to_string(revenue - vat) + "," + std::to_string(vat) + "\n";
-  csv += "purchases,Input tax on local purchases," + std::to_string(cogs) + "," + std::to_string(cogs * 5 / 105) + "\n";
-  csv += "net,Net VAT payable,," + std::to_string(vat - cogs * 5 / 105) + "\n";
+  std::vector<std::string> lines;
+  for (const std::vector<std::string> &row : rows) {
+    csv += row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "\n";
+    lines.push_back(row[1] + ": taxable " + (row[2].empty() ? "-" : row[2]) + " VAT " + row[3]);
+  }
   const std::string title = std::string(quarter ? "NBR quarterly return " : "Mushak-9.1 VAT return ") + period;
   const int year = days->first.month() >= 7 ? days->first.year() : days->first.year() - 1;
   Json summary{{"sales_count", count},
@@ -859,7 +1048,7 @@ LoopbackHttpResponse vatExport(const ReportBooks &books, const Json &body, bool 
                {"fiscal_year", std::to_string(year) + "-" + std::to_string((year + 1) % 100)},
                {"branch_id", nullptr},
                {"vat_reconciliation_paisa", 0}};
-  return okData(Json{{"csv_b64", base64(QByteArray::fromStdString(csv))}, {"pdf_b64", base64(tinyPdf(title))}, {"summary", summary}});
+  return okData(Json{{"csv_b64", base64(QByteArray::fromStdString(csv))}, {"pdf_b64", base64(tinyPdf(title, lines))}, {"summary", summary}});
 }
 
 std::string taka(qint64 paisa) {
@@ -868,6 +1057,35 @@ std::string taka(qint64 paisa) {
   return text;
 }
 
+// A cell of the CSV: quoted when it holds a comma, a quote or a line break.
+std::string csvCell(const std::string &text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string dhakaText(qint64 at, const char *format) {
+  return QDateTime::fromSecsSinceEpoch(at + kDhakaOffset, QTimeZone::utc()).toString(QString::fromLatin1(format)).toStdString();
+}
+
+std::string nameOfCustomer(const ReportBooks &books, const std::string &id) {
+  for (const Json &customer : books.customers) {
+    if (reportText(customer, "id") == id) return reportText(customer, "name");
+  }
+  return id;
+}
+
+// A sale's status as the export writes it: a refund of part of it shows.
+std::string exportStatus(const SaleRow &sale) {
+  if (sale.voided) return "voided";
+  if (sale.refunded <= 0) return "completed";
+  return sale.refunded >= sale.total ? "refunded" : "partially_refunded";
+}
+
+// The sales of the range, every one of them: a detailed report writes a row per sale, a grouped one a row
+// per group in the order first met. A sale's total is what it kept after its refunds, so that the rows add
+// up to the net revenue of the summary; a voided sale is listed at nothing.
 LoopbackHttpResponse salesExport(const ReportBooks &books, const Json &body) {
   if (!body.is_object() || !body.contains("from") || !body.contains("to") || !body["from"].is_string() || !body["to"].is_string()) {
     return refusal(400, "invalid_range", "Dates must be YYYY-MM-DD");
@@ -877,13 +1095,17 @@ LoopbackHttpResponse salesExport(const ReportBooks &books, const Json &body) {
   if (!first.isValid() || !last.isValid() || first > last) return refusal(400, "invalid_range", "Dates must be real days, from before to");
   const std::string format = body.value("format", "csv");
   const std::string groupBy = body.value("group_by", "none");
+  if (groupBy != "none" && groupBy != "day" && groupBy != "branch" && groupBy != "cashier" && groupBy != "payment_method" &&
+      groupBy != "customer") {
+    return refusal(400, "invalid_group_by", "group_by must be none, day, branch, cashier, payment_method or customer");
+  }
   const std::string branchId = body.value("branch_id", Json()).is_string() ? body["branch_id"].get<std::string>() : std::string();
   const Window window = dhakaDays(first, last);
   std::vector<const SaleRow *> chosen;
   for (const SaleRow &sale : books.sales) {
     if (within(window, sale.at) && (branchId.empty() || sale.branchId == branchId)) chosen.push_back(&sale);
   }
-  qint64 count = 0, voided = 0, total = 0, vat = 0, discount = 0;
+  qint64 count = 0, voided = 0, refundedCount = 0, total = 0, vat = 0, discount = 0, refunded = 0, refundedVat = 0;
   for (const SaleRow *sale : chosen) {
     if (sale->voided) {
       ++voided;
@@ -893,65 +1115,99 @@ LoopbackHttpResponse salesExport(const ReportBooks &books, const Json &body) {
     total += sale->total;
     vat += sale->vat;
     discount += sale->discount;
+    refunded += sale->refunded;
+    refundedVat += shareOf(sale->vat, sale->refunded, sale->total);
+    refundedCount += sale->refunded > 0;
   }
-  std::string csv = "\xEF\xBB\xBF";
+  const auto kept = [](const SaleRow &sale) { return sale.voided ? 0 : sale.total - sale.refunded; };
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
   if (groupBy == "none") {
-    std::vector<std::string> columns;
     for (const Json &column : body.value("columns", Json::array())) {
-      if (column.is_string()) columns.push_back(column.get<std::string>());
+      if (column.is_string()) header.push_back(column.get<std::string>());
     }
-    for (std::size_t i = 0; i < columns.size(); ++i) csv += (i ? "," : "") + columns[i];
-    csv += "\n";
-    for (std::size_t i = 0; i < chosen.size() && i < 200; ++i) {
-      const SaleRow &sale = *chosen[i];
-      for (std::size_t c = 0; c < columns.size(); ++c) {
-        const std::string &column = columns[c];
-        std::string cell = column == "sale_no"          ? sale.saleNo
-                           : column == "total"          ? taka(sale.total)
-                           : column == "status"         ? (sale.voided ? "voided" : "completed")
-                           : column == "payment_method" ? (sale.tenders.empty() ? "" : sale.tenders.front().first)
-                           : column == "branch"         ? nameOfBranch(books, sale.branchId)
-                           : column == "cashier"        ? nameOfUser(books, sale.cashierId)
-                                                        : QDateTime::fromSecsSinceEpoch(sale.at + kDhakaOffset, QTimeZone::utc())
-                                                              .date().toString(Qt::ISODate).toStdString();
-        csv += (c ? "," : "") + cell;
+    for (const SaleRow *sale : chosen) {
+      std::vector<std::string> row;
+      for (const std::string &column : header) {
+        const int year = QDateTime::fromSecsSinceEpoch(sale->at + kDhakaOffset, QTimeZone::utc()).date().year();
+        const int month = QDateTime::fromSecsSinceEpoch(sale->at + kDhakaOffset, QTimeZone::utc()).date().month();
+        const int fiscal = month >= 7 ? year : year - 1;
+        row.push_back(column == "sale_no"          ? sale->saleNo
+                      : column == "datetime"       ? dhakaText(sale->at, "yyyy-MM-dd HH:mm")
+                      : column == "status"         ? exportStatus(*sale)
+                      : column == "payment_method" ? (sale->tenders.empty() ? "" : sale->tenders.front().first)
+                      : column == "branch"         ? nameOfBranch(books, sale->branchId)
+                      : column == "cashier"        ? nameOfUser(books, sale->cashierId)
+                      : column == "customer"       ? (sale->customerId.empty() ? "" : nameOfCustomer(books, sale->customerId))
+                      : column == "fiscal_year"    ? std::to_string(fiscal) + "-" + std::to_string((fiscal + 1) % 100)
+                      : column == "subtotal"       ? taka(sale->total - sale->vat + sale->discount)
+                      : column == "discount"       ? taka(sale->discount)
+                      : column == "vat"            ? taka(sale->vat)
+                      : column == "total"          ? taka(kept(*sale))
+                                                   : dhakaText(sale->at, "yyyy-MM-dd"));
       }
-      csv += "\n";
+      rows.push_back(std::move(row));
     }
   } else {
-    csv += groupBy + ",sales_count,total\n";
-    for (const Json &branch : books.branches) {
-      qint64 n = 0, amount = 0;
-      for (const SaleRow *sale : chosen) {
-        if (sale->voided || sale->branchId != reportText(branch, "id")) continue;
-        ++n;
-        amount += sale->total;
-      }
-      csv += reportText(branch, "name") + "," + std::to_string(n) + "," + taka(amount) + "\n";
+    header = {groupBy, "sales_count", "total"};
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<qint64, qint64>> groups;  // label → sales, total
+    for (const SaleRow *sale : chosen) {
+      if (sale->voided) continue;
+      const std::string label = groupBy == "day"       ? dhakaText(sale->at, "yyyy-MM-dd")
+                                : groupBy == "branch"  ? nameOfBranch(books, sale->branchId)
+                                : groupBy == "cashier" ? nameOfUser(books, sale->cashierId)
+                                : groupBy == "customer"
+                                    ? (sale->customerId.empty() ? std::string("Walk-in") : nameOfCustomer(books, sale->customerId))
+                                    : (sale->tenders.empty() ? std::string() : sale->tenders.front().first);
+      if (!groups.count(label)) order.push_back(label);
+      groups[label].first += 1;
+      groups[label].second += kept(*sale);
     }
+    for (const std::string &label : order) rows.push_back({label, std::to_string(groups[label].first), taka(groups[label].second)});
+  }
+  std::string csv = "\xEF\xBB\xBF";
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < header.size(); ++i) csv += (i ? "," : "") + csvCell(header[i]);
+  csv += "\n";
+  for (const std::vector<std::string> &row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      csv += (i ? "," : "") + csvCell(row[i]);
+      line += (i ? " | " : "") + row[i];
+    }
+    csv += "\n";
+    lines.push_back(std::move(line));
   }
   Json data{{"summary", Json{{"sales_count", count},
                              {"voided_count", voided},
-                             {"refunded_count", 0},
+                             {"refunded_count", refundedCount},
                              {"subtotal_paisa", total - vat + discount},
                              {"discount_paisa", discount},
-                             {"vat_paisa", vat},
-                             {"net_total_paisa", total},
+                             {"vat_paisa", vat - refundedVat},
+                             {"net_total_paisa", total - refunded},
                              {"gross_total_paisa", total + discount},
+                             {"refunded_revenue_paisa", refunded},
+                             {"refunded_vat_paisa", refundedVat},
                              {"from", body["from"]},
                              {"to", body["to"]},
                              {"generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
                              {"group_by", groupBy},
                              {"branch_id", body.value("branch_id", Json())}}}};
   data["csv_b64"] = format == "pdf" ? Json(nullptr) : Json(base64(QByteArray::fromStdString(csv)));
-  data["pdf_b64"] = format == "csv" ? Json(nullptr) : Json(base64(tinyPdf("Sales report " + body["from"].get<std::string>() + " to " +
-                                                                          body["to"].get<std::string>())));
+  data["pdf_b64"] = format == "csv" ? Json(nullptr)
+                                    : Json(base64(tinyPdf("Sales report " + body["from"].get<std::string>() + " to " +
+                                                              body["to"].get<std::string>() + " (" + std::to_string(rows.size()) + " rows)",
+                                                          lines)));
   return okData(data);
 }
 
 }  // namespace api_standin_reports_detail
 
 ApiStandin::Json ApiStandin::reportSource(const QString &slug) {
+  // The purchasing books are made before the workspace is held: making them adds to it.
+  const Json purchasing = purchasingBooksOf(slug);
+  const Json receipts = goodsReceiptsOf(slug);
   Json &workspace = state_["workspaces"][slug.toStdString()];
   Json sales = Json::array();
   for (const Json &sale : this->sales(slug)) sales.push_back(sale);
@@ -971,7 +1227,32 @@ ApiStandin::Json ApiStandin::reportSource(const QString &slug) {
               {"users", workspace.value("users", Json::array())},
               {"expenses", expenseStateOf(slug).value("expenses", Json::array())},
               {"cash_book", workspace.value("cash_book", Json::array())},
-              {"stock_takes", workspace.value("stock_takes", Json::array())}};
+              {"stock_takes", workspace.value("stock_takes", Json::array())},
+              {"customers", workspace.value("customers", Json::array())},
+              {"goods_receipts", receipts},
+              {"supplier_invoices", purchasing.value("invoices", Json::array())},
+              {"supplier_payments", purchasing.value("payments", Json::array())}};
+}
+
+ApiStandin::Json ApiStandin::dayFigures(const QString &slug, qint64 from, qint64 to, const std::string &branchId) {
+  using namespace api_standin_reports_detail;
+  const ReportBooks books = readBooks(reportSource(slug));
+  const Window window{from, to, 1};
+  const auto here = [&](const std::string &branch) { return branchId.empty() || branch == branchId; };
+  qint64 revenue = 0, profit = 0;
+  Json byMethod = Json::object();
+  for (const SaleRow &sale : books.sales) {
+    if (sale.voided || !here(sale.branchId) || !within(window, sale.at)) continue;
+    revenue += sale.total;
+    for (const auto &[kind, amount] : sale.tenders) byMethod[kind] = byMethod.value(kind, qint64(0)) + amount;
+  }
+  for (const RefundRow &refund : books.refundRows) {
+    if (!here(refund.branchId) || !within(window, refund.at)) continue;
+    revenue -= refund.amount;
+    byMethod[refund.method] = byMethod.value(refund.method, qint64(0)) - refund.amount;
+  }
+  for (const SoldLine &line : books.lines) profit += here(line.branchId) && within(window, line.at) ? line.revenue - line.cogs : 0;
+  return Json{{"revenue_minor", revenue}, {"profit_minor", profit}, {"by_method", byMethod}};
 }
 
 void ApiStandin::routeReports() {

@@ -144,18 +144,10 @@ void ApiStandin::routeToday() {
     const auto here = [&](const Json &row) { return branch.empty() || textOf(row, "branch_id") == branch; };
     const QString today = dhakaToday();
     const qint64 dayStart = QDateTime(QDate::fromString(today, Qt::ISODate), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - 6 * 3600;
-    qint64 revenue = 0, transactions = 0, cost = 0;
-    std::map<std::string, qint64> byMethod;
+    qint64 transactions = 0;
     std::map<std::string, std::pair<qint64, qint64>> byProduct;  // units, revenue
     std::vector<std::string> productOrder;
     std::map<std::string, std::tuple<qint64, qint64, qint64>> byCashier;  // revenue, sales, voids
-    const std::vector<Json> &batches = batchesOf(caller.slug);
-    const auto costOf = [&](const std::string &batchId) {
-      for (const Json &batch : batches) {
-        if (textOf(batch, "id") == batchId) return numberOf(batch, "cost_minor");
-      }
-      return qint64(0);
-    };
     for (const Json &sale : sales(caller.slug)) {
       if (dhakaDay(textOf(sale, "created_at_device")) != today || !here(sale)) continue;
       auto &[cashierRevenue, cashierSales, cashierVoids] = byCashier[textOf(sale, "cashier_user_id")];
@@ -163,32 +155,33 @@ void ApiStandin::routeToday() {
         ++cashierVoids;
         continue;
       }
-      revenue += numberOf(sale, "total_minor");
       cashierRevenue += numberOf(sale, "total_minor");
       ++cashierSales;
       ++transactions;
-      for (const Json &tender : sale.value("tenders", Json::array())) {
-        std::string kind = textOf(tender, "kind");
-        if (kind.empty()) kind = textOf(tender, "method");
-        if (!kind.empty()) byMethod[kind] += numberOf(tender, "amount_minor");
-      }
       for (const Json &line : sale.value("items", Json::array())) {
         const std::string productId = textOf(line, "product_id");
         const qint64 qty = line.contains("qty") ? numberOf(line, "qty") : 1;
+        // A weighed line is priced per unit of its weight.
+        const qint64 gross = line.contains("qty_milli") ? (numberOf(line, "qty_milli") * numberOf(line, "unit_price_minor") + 500) / 1000
+                                                        : numberOf(line, "unit_price_minor") * qty;
         if (!byProduct.count(productId)) productOrder.push_back(productId);
         byProduct[productId].first += qty;
-        byProduct[productId].second += numberOf(line, "unit_price_minor") * qty - numberOf(line, "line_discount_minor");
-      }
-      // A lot's cost is of its base unit (a tablet): a line of strips costs what its movement took.
-      for (const Json &line : sale.value("lines", Json::array())) {
-        const qint64 base = line.contains("base_qty") ? numberOf(line, "base_qty") : line.contains("qty") ? numberOf(line, "qty") : 1;
-        cost += costOf(textOf(line, "batch_id")) * base;
+        byProduct[productId].second += gross - numberOf(line, "line_discount_minor");
       }
     }
-    qint64 refunded = 0;
-    for (const Json &refund : workspace.value("refunds", Json::array())) {
-      if (numberOf(refund, "applied_at") >= dayStart) refunded += numberOf(refund, "amount_minor");
+    qint64 collected = 0;
+    for (const Json &entry : workspace.value("cash_book", Json::array())) {
+      if (textOf(entry, "source") == "due_settlement" && here(entry) && numberOf(entry, "at") >= dayStart) {
+        collected += numberOf(entry, "amount_minor");
+      }
     }
+    // The day's sales less its refunds, the profit of what was kept and the money by method, as the reports
+    // and the close add them up; the cash card holds the dues collected in cash, as its caption says.
+    const Json day = dayFigures(caller.slug, dayStart, dayStart + 86'400, branch);
+    const qint64 revenue = numberOf(day, "revenue_minor");
+    std::map<std::string, qint64> byMethod;
+    for (auto it = day["by_method"].begin(); it != day["by_method"].end(); ++it) byMethod[it.key()] = it->get<qint64>();
+    byMethod["cash"] += collected;
     Json methods = Json::array();
     Json amounts = Json::object();
     qint64 received = 0;
@@ -218,10 +211,6 @@ void ApiStandin::routeToday() {
       if (textOf(shift, "status") != "open" || !here(shift)) continue;
       shiftOpen = true;
       drawers += numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
-    }
-    qint64 collected = 0;
-    for (const Json &entry : workspace.value("cash_book", Json::array())) {
-      if (textOf(entry, "source") == "due_settlement" && numberOf(entry, "at") >= dayStart) collected += numberOf(entry, "amount_minor");
     }
     qint64 spent = 0, spentCount = 0;
     for (const Json &expense : expenseStateOf(caller.slug).value("expenses", Json::array())) {
@@ -279,7 +268,7 @@ void ApiStandin::routeToday() {
               {"shift_open", shiftOpen},
               {"top_sellers", sellers},
               {"top_cashiers", cashiers},
-              {"profit_today_minor", revenue - refunded - cost},
+              {"profit_today_minor", numberOf(day, "profit_minor")},
               {"financials_redacted", false},
               {"money_today", Json{{"methods", methods},
                                    {"credit_methods", Json::array({"on_account"})},

@@ -13,6 +13,8 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
@@ -185,6 +187,8 @@ TEST_F(DraftsRepositoryTest, LinesThatCannotBeBookedAreLeftOutAndTheRestRestore)
   lines.push_back(service.toJson());  // neither a batch nor a unit
   lines.push_back(Json("not an object"));
   lines.push_back(Json::object({{"qty", 1}}));  // no product
+  // Not a line either; nested as deep as a stored text may be, within the list.
+  lines.push_back(*parseJson(test::nestedJsonArrays(kMaxJsonDepth - 1)));
   storeLinesJson(dumpJson(lines));
 
   const std::optional<DraftSnapshot> snapshot = restore();
@@ -215,6 +219,10 @@ TEST_F(DraftsRepositoryTest, ADraftThatCannotBeRebuiltIsDeleted) {
   const QList<Case> cases = {
       {"an object instead of a list", QStringLiteral("{\"product_id\":\"p-napa\"}"), false, false},
       {"not JSON", QStringLiteral("[{\"product_id\":"), false, false},
+      {"nested past the depth cap",
+       QStringLiteral("[") + goodLine + QStringLiteral(",") + test::nestedJsonArraysText(test::kFarTooDeep) +
+           QStringLiteral("]"),
+       false, false},
       {"a line value of the wrong type",
        QStringLiteral("[{\"product_id\":\"p-napa\",\"batch_id\":\"b-1\",\"qty\":\"two\"}]"), false, false},
       {"a failing resolver", QStringLiteral("[") + goodLine + QStringLiteral("]"), true, false},

@@ -3,11 +3,39 @@
 #include <gtest/gtest.h>
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
 #include "tests/support/temp_database.h"
 
 namespace tavro::repository_utils_test {
 
 // --- JSON columns ------------------------------------------------------------------------------------------
+
+// Any text the parser refuses is the format error, whichever exception the parser itself raised.
+TEST(RepositoryUtilsJson, ANumberPastTheRangeOfADoubleIsAFormatError) {
+  for (const char *text : {"{\"a\":1e400}", "[-1e999]"}) {
+    try {
+      (void)(text[0] == '{' ? decodeJsonMap(QString::fromUtf8(text)) : decodeJsonList(QString::fromUtf8(text)));
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const JsonFormatError &error) {
+      EXPECT_TRUE(error.message().contains(QStringLiteral("number overflow"))) << error.message().toStdString();
+    }
+  }
+}
+
+// A stored text nested past the cap is refused before it is parsed, with the format error of any bad text.
+TEST(RepositoryUtilsJson, NestingPastTheDepthCapIsAFormatErrorAndToTheCapDecodes) {
+  for (const int depth : {kMaxJsonDepth + 1, test::kFarTooDeep}) {
+    try {
+      (void)decodeJsonList(test::nestedJsonArraysText(depth));
+      ADD_FAILURE() << depth << " levels were accepted";
+    } catch (const JsonFormatError &error) {
+      EXPECT_EQ(error.message(), QStringLiteral("JSON nested deeper than 64 levels"));
+    }
+  }
+  const QString atCap = QStringLiteral("{\"a\":") + test::nestedJsonArraysText(kMaxJsonDepth - 1) + QStringLiteral("}");
+  EXPECT_EQ(dumpJson(decodeJsonMap(atCap)), atCap);
+}
 
 TEST(RepositoryUtilsJson, DecodersAcceptTheirKindAndNameTheKindFound) {
   EXPECT_EQ(decodeJsonMap(QStringLiteral("{}")), Json::object());

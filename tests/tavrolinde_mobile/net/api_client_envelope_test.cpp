@@ -2,6 +2,8 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include "tavrolinde_mobile/src/util/user_agent.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
 
 namespace tavro::test::api_client_support {
 namespace envelope_test {
@@ -87,6 +89,22 @@ TEST_F(ApiEnvelopeTest, SuccessWithoutAJsonObjectIsAServerError) {
       {"html_page", Response::text(200, "<html>{\"ok\":true}</html>", "text/html"), Err(notJson())},
       {"object_sent_as_text", Response::text(200, R"({"ok":true,"data":{}})"), Err(notJson())},
       {"no_body", Response::empty(204), Err(notJson())},
+  });
+}
+
+// An answer nested past the depth cap is malformed like any other; the next call reads as usual, and an
+// answer nested exactly to the cap (the envelope is one level) is read whole.
+TEST_F(ApiEnvelopeTest, AnAnswerNestedPastTheDepthCapIsNotJson) {
+  const auto enveloped = [](int arrays) {
+    return QByteArray(R"({"ok":true,"data":)") + test::nestedJsonArrays(arrays, "1") + "}";
+  };
+  const QByteArray atCap = enveloped(kMaxJsonDepth - 1);
+  expectCases({
+      {"far_too_deep", Response::json(200, enveloped(test::kFarTooDeep)), Err(notJson())},
+      {"one_past_the_cap", Response::json(200, enveloped(kMaxJsonDepth)), Err(notJson())},
+      {"far_too_deep_refusal", Response::json(422, QByteArray(R"({"error":)") + test::nestedJsonArrays(test::kFarTooDeep) + "}"),
+       Err(AuthApiError::server(422, std::nullopt, QStringLiteral("HTTP 422")))},
+      {"to_the_cap", Response::json(200, enveloped(kMaxJsonDepth - 1)), Ok(js(atCap.constData()))},
   });
 }
 

@@ -3,6 +3,8 @@
 
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/realtime/realtime_test_support.h"
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
 
 namespace tavro::test::realtime_support {
 namespace client_test {
@@ -113,6 +115,33 @@ TEST_F(RealtimeClientTest, AMessageOverTheCapClosesTheChannelAndDeliversNothing)
   ws.sendText(1, frameOf(Json::array({eventJson("stock.changed", "vz_1", Json::object({{"new_qty", 3}}))})));
   ASSERT_TRUE(recorder.waitForEvents(1));
   EXPECT_EQ(recorder.events[0].newQty(), 3);
+}
+
+// A frame nested past the depth cap is dropped like any malformed frame, before anything copies its events;
+// the connection stays, and a frame nested exactly to the cap arrives whole.
+TEST_F(RealtimeClientTest, AFrameNestedPastTheDepthCapIsDroppedAndOneAtTheCapArrives) {
+  const auto client = makeClient(fixedToken(QStringLiteral("opaque-token")));
+  client->connect();
+  ASSERT_TRUE(recorder.waitForStatus(S::connected));
+  // The frame, its events, the event and its payload take four levels.
+  const auto frameNesting = [](int arrays) {
+    return QStringLiteral(R"({"events":[{"type":"stock.changed","virarozi_id":"vz_1","payload":{"new_qty":%1,"deep":%2}}]})")
+        .arg(arrays)
+        .arg(test::nestedJsonArraysText(arrays));
+  };
+  const QString tooDeep = frameNesting(test::kFarTooDeep);
+  ASSERT_LT(quint64(tooDeep.toUtf8().size()), RealtimeClient::kMaxMessageBytes);  // under the size cap: only depth refuses it
+  const int atCap = kMaxJsonDepth - 4;
+  ws.sendText(tooDeep);
+  ws.sendText(frameNesting(atCap));
+
+  ASSERT_TRUE(recorder.waitForEvents(1));
+  processEventsUntil([&] { return recorder.events.size() > 1; }, 50);
+  ASSERT_EQ(recorder.events.size(), 1);
+  EXPECT_EQ(recorder.events[0].newQty(), atCap);
+  EXPECT_EQ(dumpJsonBytes(recorder.events[0].payload().at("deep")), test::nestedJsonArrays(atCap));
+  EXPECT_EQ(ws.connectionCount(), 1);
+  EXPECT_FALSE(recorder.statuses.contains(S::reconnecting));
 }
 
 TEST_F(RealtimeClientTest, AnotherTenantsEventIsDroppedAndTheNextOwnOneArrives) {

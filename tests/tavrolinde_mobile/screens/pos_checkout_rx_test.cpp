@@ -57,11 +57,12 @@ class RxCounter : public CheckoutRig {
     settle(20);
   }
   qint64 sales() { return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'"))->at(0).asInt(); }
-  Json saleAudit() {
+  Json saleHeader() {
     const auto row = db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales'"));
     if (!row) return Json();
-    return parseJson(row->at(0).asText()).value_or(Json::object()).value("audit", Json::object());
+    return parseJson(row->at(0).asText()).value_or(Json::object());
   }
+  Json saleAudit() { return saleHeader().value("audit", Json::object()); }
 };
 
 }  // namespace
@@ -116,6 +117,9 @@ TEST(PosCheckoutRx, AnAttachedPrescriptionLetsTheStrictShopSellWithNothingOnReco
   EXPECT_EQ(rig.sales(), 1);
   EXPECT_FALSE(rig.saleAudit().contains("rx_not_attached"));
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'prescription'"))->at(0).asInt(), 1);
+  // The sale names the prescription it was made with, for the registers to name its doctor.
+  const QString rxId = rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'prescription'"))->at(0).asText();
+  EXPECT_EQ(rig.saleHeader().value("prescription_local_id", std::string()), rxId.toStdString());
 }
 
 }  // namespace tavro::pos_checkout_test

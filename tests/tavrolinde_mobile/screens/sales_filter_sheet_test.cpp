@@ -3,6 +3,7 @@
 // days hide the day chips). And the list loading afresh after a refund starts the history again.
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet_p.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
@@ -191,6 +192,34 @@ TEST(SalesHistoryScreen, AStartedAgainHistoryLoadsAfresh) {
   rig.container->invalidate(salesHistoryControllerProvider);  // what a queued refund or void does
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 2; }));
   EXPECT_EQ(rig.listRequests().size(), 2);
+}
+
+// A refund queued here reaches the server's list only once it is sent: the list is loaded again after the
+// drain that sends it, and then shows the sale net of the refund; later drains leave the list alone.
+TEST(SalesHistoryScreen, AQueuedRefundShowsOnceTheDrainHasSentIt) {
+  SalesHistoryRig rig;
+  Json refunded = saleJson(QStringLiteral("sal_1"), 7133);
+  refunded["refunded_amount_minor"] = 1902;
+  rig.answer(pageJson({saleJson(QStringLiteral("sal_1"), 7133)}));
+  rig.answer(pageJson({saleJson(QStringLiteral("sal_1"), 7133)}));  // the refund is still on its way
+  rig.answer(pageJson({refunded}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 1; }));
+  rig.container->invalidate(salesHistoryControllerProvider);  // what a queued refund does
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 2; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 1; }));
+  rig.container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 3; })) << rig.listRequests().size();
+  // The tile shown now, not one of an earlier load that is on its way out.
+  const auto tile = [&]() -> QWidget * {
+    const QList<QWidget *> shown = rig.visibleNamed(QStringLiteral("sale-tile-sal_1"));
+    return shown.isEmpty() ? nullptr : shown.first();
+  };
+  ASSERT_TRUE(rig.settleUntil([&] { return tile() && tile()->findChild<QWidget *>(QStringLiteral("sale-refund-badge")); }));
+  EXPECT_EQ(tile()->findChild<QLabel *>(QStringLiteral("sale-tile-net"))->text(), QStringLiteral("Tk 52.31"));
+  rig.container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.listRequests().size() > 3; }, 150)) << "a later drain loaded the list again";
+  EXPECT_EQ(rig.listRequests().size(), 3);
 }
 
 }  // namespace

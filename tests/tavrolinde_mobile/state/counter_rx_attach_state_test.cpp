@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/counter_sale_outbox.h"
 #include "tavrolinde_mobile/src/state/outbox_rows.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
@@ -39,6 +40,42 @@ TEST_F(CounterRxAttachStateTest, AnAttachedPrescriptionIsOneQueuedRowOfTheShopAn
                             QStringLiteral("/rx/2.jpg"), std::nullopt);
   EXPECT_EQ(pendingOutboxRows(*container, 100).size(), before + 2);
   EXPECT_EQ(pendingOutboxRows(*container, 1).size(), 1);
+}
+
+// The sale the till makes while a prescription is on record names it, so the registers can name its doctor,
+// and waits behind it in the outbox; a sale after the till let go of it names none.
+TEST_F(CounterRxAttachStateTest, ASaleMadeWithTheAttachedPrescriptionNamesItAndGoesAfterIt) {
+  activate("shop");
+  SaleInput sale;
+  sale.workspaceId = QStringLiteral("shop");
+  BranchContext branch;
+  branch.branchId = QStringLiteral("brn_dhanmondi");
+  sale.branch = branch;
+  const auto queued = [&](const QString &localId) {
+    for (const OutboxRecord &row : pendingOutboxRows(*container, 100)) {
+      if (row.localId == localId) return row;
+    }
+    ADD_FAILURE() << "no row " << localId.toStdString();
+    return OutboxRecord{};
+  };
+  const auto namedRx = [&](const OutboxRecord &row) {
+    return parseJson(row.payloadJson).value_or(Json::object()).value("prescription_local_id", std::string());
+  };
+
+  const OutboxRecord before = queued(CounterSaleOutbox(*container).enqueueSale(sale));
+  attachCounterPrescription(*container, QStringLiteral("shop"), QStringLiteral("Dr. Rahman"), QStringLiteral("BMDC-114"),
+                            QStringLiteral("/rx/scan.jpg"), std::nullopt);
+  const QString rxId = pendingOutboxRows(*container, 100).last().localId;
+  const OutboxRecord with = queued(CounterSaleOutbox(*container).enqueueSale(sale));
+  container->set(hasValidatedRxProvider, false);  // the till cleared for the next customer
+  const OutboxRecord after = queued(CounterSaleOutbox(*container).enqueueSale(sale));
+
+  EXPECT_EQ(namedRx(before), "");
+  EXPECT_EQ(before.afterKey, QString());
+  EXPECT_EQ(namedRx(with), rxId.toStdString());
+  EXPECT_EQ(with.afterKey, QStringLiteral("prescription:") + rxId);
+  EXPECT_EQ(namedRx(after), "");
+  EXPECT_EQ(after.afterKey, QString());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/util/spreadsheet_table.h"
+#include "tests/support/deep_nesting.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_database.h"
@@ -335,6 +337,48 @@ TEST_F(ProductImportWorkbook, AnEntryThatInflatesPastTheCapFails) {
   const QByteArray bytes = test::bombXlsx(folder(), kMaxImportEntryBytes + 1024 * 1024);
   EXPECT_LT(bytes.size(), 2 * 1024 * 1024);
   EXPECT_EQ(read(bytes).error, "Could not parse file");
+}
+
+// Elements nested past the cap make the part malformed before the reader opens it: a cell's unknown children
+// are skipped, so only the count stands in their way. Nesting to the cap reads, and markup that is not an
+// element (comments, CDATA, a quoted '>') counts for nothing.
+TEST_F(ProductImportWorkbook, APartNestedPastTheDepthCapIsMalformedAndOneAtTheCapReads) {
+  // worksheet, sheetData, row and c are the four levels around a cell's children.
+  const auto sheetNesting = [this](int levels, const QString &inner = QString(), bool documentType = false) {
+    const QString row = QStringLiteral(
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>mrp_minor</t></is></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>selling_price_minor</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Napa</t></is></c><c r=\"B2\"><v>100</v></c><c r=\"C2\"><v>90</v>%1</c></row>");
+    const QString nested = QStringLiteral("<x a=\"/>\">").repeated(levels) + inner + QStringLiteral("</x>").repeated(levels);
+    QByteArray xml = test::worksheetXml(row.arg(nested));
+    if (documentType) xml.replace("?><worksheet", "?><!DOCTYPE worksheet [<!ENTITY e \"<x/>\">]><worksheet");
+    test::HandXlsx book;
+    book.sheets = {{QStringLiteral("S"), QStringLiteral("sheet1.xml"), xml}};
+    return book.zip(folder());
+  };
+  const QString notElements = QStringLiteral("<!-- <x><x><x> --><![CDATA[<x><x>]]><?pi <x>?><y/>");
+  struct Case {
+    const char *name;
+    QByteArray bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"far too deep", sheetNesting(test::kFarTooDeep), false},
+      {"one past the cap", sheetNesting(kMaxImportXmlDepth - 3), false},
+      {"to the cap", sheetNesting(kMaxImportXmlDepth - 4), true},
+      {"to the cap among markup that is no element", sheetNesting(kMaxImportXmlDepth - 5, notElements), true},
+      {"a document type", sheetNesting(1, QString(), true), false},
+  };
+  for (const Case &c : cases) {
+    const ParsedImport parsed = read(c.bytes);
+    if (!c.read) {
+      EXPECT_EQ(parsed.error, "Could not parse file") << c.name;
+      continue;
+    }
+    ASSERT_FALSE(parsed.error) << c.name << ": " << parsed.error->toStdString();
+    EXPECT_EQ(names(parsed), "Napa") << c.name;
+    EXPECT_EQ(rowText(parsed.rows[0], "selling_price_minor"), "90") << c.name;
+  }
 }
 
 // --- caps on what a small archive can inflate into -----------------------------------------------------------

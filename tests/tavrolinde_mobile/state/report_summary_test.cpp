@@ -165,6 +165,20 @@ TEST_F(ReportSummaryTest, PagingStopsAndCounts) {
   EXPECT_EQ(summary.paymentMix.size(), 4);
 }
 
+// The revenue is what the sales kept: a sale partly refunded counts what is left of it.
+TEST_F(ReportSummaryTest, RefundsAreTakenOutOfTheRevenue) {
+  Json page = Json::object({{"items", Json::array({Json::object({{"total_minor", 7133}, {"refunded_amount_minor", 1902}}),
+                                                   Json::object({{"total_minor", 13390}}),
+                                                   Json::object({{"total_minor", 500}, {"refunded_amount_minor", 500}})})},
+                            {"has_more", false}});
+  servePages({okData(page)});
+  serveSides(okData(Json::object()), someCash());
+  makeContainer();
+  const ReportSummary summary = value(reportSummaryProvider(ReportsRange::today));
+  EXPECT_EQ(summary.transactionCount, 3);
+  EXPECT_EQ(summary.totalPaisa, 7133 - 1902 + 13390);
+}
+
 TEST_F(ReportSummaryTest, TheCapStopsAtTenPagesAndSaysSo) {
   std::vector<LoopbackHttpResponse> pages;
   for (int i = 1; i <= 11; ++i) pages.push_back(okData(salesPage(200, true, "c" + std::to_string(i), 250)));

@@ -1,5 +1,8 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include "tavrolinde_shared/src/utils/json_depth.h"
+#include "tests/support/deep_nesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -166,6 +169,45 @@ TEST(JsonParse, RefusesAnythingThatIsNotOneWellFormedJsonText) {
   const auto fromText = parseJson(QStringLiteral(u"{\"name\":\"\u09A8\u09BE\u09AE\"}"));
   ASSERT_TRUE(fromText.has_value());
   EXPECT_EQ(readString(*fromText, "name"), QStringLiteral(u"\u09A8\u09BE\u09AE"));
+}
+
+// Depth counts arrays and objects alike; brackets inside strings, escaped quotes included, are text.
+TEST(JsonParse, NestingPastTheCapIsRefusedAndNestingToTheCapIsRead) {
+  const auto objects = [](int depth) {
+    QByteArray text;
+    for (int i = 0; i < depth; ++i) text += "{\"a\":";
+    return text + "1" + QByteArray(depth, '}');
+  };
+  const QByteArray brackets(3 * kMaxJsonDepth, '[');
+  struct Case {
+    const char *name;
+    QByteArray bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"arrays to the cap", test::nestedJsonArrays(kMaxJsonDepth, "7"), true},
+      {"arrays past the cap", test::nestedJsonArrays(kMaxJsonDepth + 1, "7"), false},
+      {"objects to the cap", objects(kMaxJsonDepth), true},
+      {"objects past the cap", objects(kMaxJsonDepth + 1), false},
+      {"far too deep", test::nestedJsonArrays(test::kFarTooDeep), false},
+      {"far too deep and unclosed", QByteArray(test::kFarTooDeep, '['), false},
+      {"brackets in a string", "[\"" + brackets + "\"]", true},
+      {"brackets after an escaped quote", "[\"\\\"" + brackets + "\"]", true},
+      {"an escaped backslash ends before the quote",
+       test::nestedJsonArrays(kMaxJsonDepth, "\"\\\\\",[]"), false},
+      {"an escaped backslash, then arrays to the cap",
+       test::nestedJsonArrays(kMaxJsonDepth - 1, "\"\\\\\",[]"), true},
+  };
+  for (const Case &c : cases) {
+    const std::optional<Json> parsed = parseJson(c.bytes);
+    EXPECT_EQ(parsed.has_value(), c.read) << c.name;
+    EXPECT_EQ(jsonDepthWithinLimit(std::string_view(c.bytes.constData(), std::size_t(c.bytes.size()))), c.read)
+        << c.name;
+    if (!parsed) continue;
+    // What was read is whole: a copy of it writes back the text it came from.
+    const Json copy = *parsed;
+    EXPECT_EQ(dumpJsonBytes(copy), c.bytes) << c.name;
+  }
 }
 
 TEST(JsonDump, CompactTextKeepsKeyOrderThroughParseAndDump) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_pack_apply.h"
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QHashFunctions>
 #include <QTimeZone>
@@ -180,7 +181,9 @@ QCoro::Task<std::optional<InvoiceScanDraft>> InvoiceScanDraftStore::load(QString
   try {
     const std::optional<QString> text = co_await store_->read(key);
     if (!text || text->isEmpty()) co_return std::nullopt;
-    const DraftJson entry = DraftJson::parse(text->toStdString());
+    const std::optional<DraftJson> parsed = parseJson(*text);
+    if (!parsed) co_return std::nullopt;
+    const DraftJson &entry = *parsed;
     const auto version = entry.is_object() ? draftInt(entry, "version") : std::nullopt;
     const qint64 savedAt = entry.is_object() ? draftInt(entry, "savedAt").value_or(0) : 0;
     if (!entry.is_object() || version != kInvoiceScanDraftVersion) {

@@ -136,6 +136,7 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
   build();
 
   watch(this, container_, zReportControllerProvider, [this](const ZReportState &state) { render(state); });
+  watch(this, container_, zReportUnsentRowsProvider, [this](qint64 count) { showUnsent(count); });
   // A language switched while the page is open: the page is built again in it around the report it shows,
   // with the count and the note as typed.
   watchLocale(this, [this] {
@@ -147,6 +148,7 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
     counted_->setText(counted);
     notes_->setPlainText(notes);
     render(container_.read(zReportControllerProvider));
+    showUnsent(unsentCount_);
   });
   const QPointer<ZReportScreen> self(this);
   QTimer::singleShot(0, this, [self] {
@@ -218,6 +220,11 @@ void ZReportScreen::build() {
   windowLine_->setObjectName(QStringLiteral("z-report-window"));
   windowRow->addWidget(windowLine_, 1);
   column->addLayout(windowRow);
+  unsent_ = reportsLabel(QString(), kitTextTheme().bodySmall, ColorToken::warning, body);
+  unsent_->setObjectName(QStringLiteral("z-report-unsent"));
+  unsent_->setWordWrap(true);
+  unsent_->hide();
+  column->addWidget(unsent_);
 
   generate_ = reportsButton(QStringLiteral("z-report-generate"), QString(), QStringLiteral("filled"), body, QStringLiteral("arrow-clockwise"));
   connect(generate_, &QPushButton::clicked, this, [this] { generate(); });
@@ -387,14 +394,35 @@ void ZReportScreen::refreshIfStale() {
   generate();
 }
 
+void ZReportScreen::showUnsent(qint64 count) {
+  const bool sentSince = unsentCount_ > 0 && count == 0;
+  unsentCount_ = count;
+  if (unsent_) {
+    const QString n = toBengaliDigits(QString::number(count), bn_);
+    unsent_->setText(count == 1 ? zsd::tr(bn_, "1 sale, refund or void of this day is still waiting on this device to be sent: the "
+                                               "figures below leave it out until it arrives.",
+                                          "এই দিনের ১টি বিক্রি, ফেরত বা বাতিল এখনো এই ডিভাইস থেকে পাঠানো বাকি: সেটি পৌঁছানো পর্যন্ত "
+                                          "নিচের হিসাবে নেই।")
+                                : (bn_ ? QStringLiteral("এই দিনের %1টি বিক্রি, ফেরত বা বাতিল এখনো এই ডিভাইস থেকে পাঠানো বাকি: "
+                                                        "সেগুলো পৌঁছানো পর্যন্ত নিচের হিসাবে নেই।")
+                                       : QStringLiteral("%1 sales, refunds or voids of this day are still waiting on this device to be "
+                                                        "sent: the figures below leave them out until they arrive."))
+                                      .arg(n));
+    unsent_->setVisible(count > 0);
+  }
+  // The server has everything of the day now: the report shown is asked for again.
+  if (sentSince) container_.notifier(zReportControllerProvider).markStale();
+}
+
 void ZReportScreen::setPeriod(ZReportPeriod period) { container_.notifier(zReportControllerProvider).setPeriod(period); }
 
 QCoro::Task<void> ZReportScreen::pickDate() {
   const QPointer<ZReportScreen> self(this);
-  const QDateTime now = container_.read(clockProvider)->nowUtc();
-  const QDate last = now.toLocalTime().addSecs(86'400).date();
+  // The shop's calendar, whatever zone the machine is set to: the last day offered is tomorrow in Dhaka.
+  const QDate today = container_.read(clockProvider)->nowUtc().addSecs(kDhakaOffsetSeconds).date();
+  const QDate last = today.addDays(1);
   const QDate first(2025, 1, 1);
-  const QDate initial = std::clamp(zsd::parseYmd(container_.read(zReportControllerProvider).businessDate, now.toLocalTime().date()), first, last);
+  const QDate initial = std::clamp(zsd::parseYmd(container_.read(zReportControllerProvider).businessDate, today), first, last);
   const std::optional<QDate> picked = co_await showDatePickerPanel(this, initial, first, last);
   if (!self || !picked) co_return;
   container_.notifier(zReportControllerProvider).setPeriod(ZReportPeriod::customDate, picked->toString(QStringLiteral("yyyy-MM-dd")));

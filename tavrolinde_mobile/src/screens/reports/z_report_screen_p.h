@@ -36,6 +36,9 @@ class ZReportScreen final : public QWidget {
   void render(const ZReportState &state);
   // Asks again when the report shown predates a shift closed here and the page shows.
   void refreshIfStale();
+  // How many of the day's sales, refunds and voids wait on this device; once the last is sent, a report
+  // shown is asked for again.
+  void showUnsent(qint64 count);
   void setPeriod(ZReportPeriod period);
   QCoro::Task<void> pickDate();
   void generate();
@@ -53,6 +56,8 @@ class ZReportScreen final : public QWidget {
   bool firstGenerateTried_ = false;
   FilterChip *chips_[3] = {nullptr, nullptr, nullptr};
   QLabel *windowLine_ = nullptr;
+  QLabel *unsent_ = nullptr;
+  qint64 unsentCount_ = 0;
   QPushButton *generate_ = nullptr;
   QVBoxLayout *slot_ = nullptr;
   QWidget *view_ = nullptr;

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -207,9 +209,15 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
     state_ = state;
     if (restarted) {
       clearSearchField();
+      reloadAfterDrain_ = true;
       QTimer::singleShot(0, this, [this] { refresh(); });
     }
     rebuild();
+  });
+  watch(this, container_, syncHealthBumpProvider, [this](qint64) {
+    if (!reloadAfterDrain_) return;
+    if (container_.read(outboxCounterProvider) == 0) reloadAfterDrain_ = false;
+    refresh();
   });
 }
 

@@ -67,6 +67,9 @@ class SalesHistoryScreen final : public QWidget {
   SalesDateRange range_ = SalesDateRange::today;
   SalesHistoryState state_;
   bool firstLoadRequested_ = false;
+  // A refund or void was queued here since the list was loaded: the server's list shows it only once it is
+  // sent, so the list is loaded again after each drain until nothing waits to be sent.
+  bool reloadAfterDrain_ = false;
   bool scopeNoticeShown_ = false;
   std::unique_ptr<Timer> searchTimer_;
   QString pendingSearch_;

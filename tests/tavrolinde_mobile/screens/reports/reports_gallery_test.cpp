@@ -5,6 +5,8 @@
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
 #include "tavrolinde_mobile/src/db/cash_drops_repository.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,17 @@ TEST(ReportsGallery, ZReportIdleReadyAndFailed) {
       rig.openZReport(bn, brightness, {900, 760});
       ASSERT_TRUE(rig.waitFor(QStringLiteral("z-report-idle")));
       ASSERT_TRUE(rig.shoot(QStringLiteral("z-report-idle"), bn, brightness));
+    }
+    {
+      // Three of the day's sales still on this device, on a narrow window.
+      ReportsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"), okData(fullZReportJson()));
+      for (int i = 0; i < 3; ++i) rig.container->read(outboxWriterProvider)->enqueue(QStringLiteral("sales"), Json::object(), QStringLiteral("shop"));
+      rig.container->notifier(outboxCounterProvider).refresh();
+      rig.openZReport(bn, brightness, {390, 900});
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("z-report-unsent")));
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("z-report-card")));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("z-report-unsent-compact"), bn, brightness));
     }
     {
       ReportsRig rig;

@@ -4,6 +4,9 @@
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
 #include "tavrolinde_mobile/src/widgets/reports_kit.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -96,6 +99,49 @@ TEST_F(ZReportScreenTest, APickedDateIsShownAndAsked) {
   rig->click(QStringLiteral("z-report-generate"));
   ASSERT_TRUE(ready());
   EXPECT_EQ(askedDates().last(), QStringLiteral("2026-01-03"));
+}
+
+// The last day offered is tomorrow on the shop's calendar: at 23:30 UTC it is already the 5th in Dhaka.
+TEST_F(ZReportScreenTest, ThePickerEndsTomorrowInDhakaWhateverTheMachinesZone) {
+  start();
+  rig->clock.setNow(QDateTime(QDate(2026, 1, 4), QTime(23, 30), Qt::UTC));
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  rig->click(QStringLiteral("z-report-period-custom"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar")) != nullptr; }));
+  const QCalendarWidget *calendar = rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar"));
+  EXPECT_EQ(calendar->maximumDate(), QDate(2026, 1, 6));
+  EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 5));
+}
+
+// Sales still on the device are not in the server's figures: the page says how many of the day's wait,
+// and asks again once the last of them is sent.
+TEST_F(ZReportScreenTest, TheDaysUnsentSalesAreCountedAndTheReportIsAskedAgainWhenTheyAreSent) {
+  start();
+  const std::shared_ptr<OutboxWriter> writer = rig->container->read(outboxWriterProvider);
+  for (const char *kind : {"sales", "sale.refund", "sale_lines"}) {
+    writer->enqueue(QString::fromLatin1(kind), Json{{"total_minor", 7133}}, QStringLiteral("shop"));
+  }
+  // A sale of yesterday that waits too is not this day's.
+  rig->database->connection().execute(QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, "
+                                                     "status, created_at, updated_at) VALUES ('shop', 'old', 'sales', '{}', 0, "
+                                                     "'pending', '2026-01-04T17:59:59.000Z', '2026-01-04T17:59:59.000Z')"));
+  rig->container->notifier(outboxCounterProvider).refresh();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->shows(QStringLiteral("z-report-unsent")); }));
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-report-unsent")),
+            QStringLiteral("2 sales, refunds or voids of this day are still waiting on this device to be sent: the figures below "
+                           "leave them out until they arrive."));
+  EXPECT_EQ(askedDates().size(), 1);
+
+  // The drain sends them: the notice goes and the report is asked for again.
+  rig->database->connection().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE created_at >= '2026-01-04T18:00:00.000Z'"));
+  rig->container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+  ASSERT_TRUE(rig->settleUntil([&] { return askedDates().size() == 2; }));
+  ASSERT_TRUE(ready());
+  EXPECT_FALSE(rig->shows(QStringLiteral("z-report-unsent")));
+  EXPECT_EQ(askedDates().last(), QStringLiteral("2026-01-05"));
 }
 
 TEST_F(ZReportScreenTest, TheCountIsReadExactlyAndKeptUnderTheShopAndDate) {

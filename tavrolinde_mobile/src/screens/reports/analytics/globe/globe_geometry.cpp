@@ -71,8 +71,9 @@ QPointF globeRepresentativePoint(const std::vector<GlobePolygon> &polygons) {
 }
 
 Result<GlobeGeometry, QString> parseGlobeGeometry(const QByteArray &text) {
-  const Json root = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-  if (root.is_discarded()) return Err(QStringLiteral("the outline data is not JSON"));
+  const std::optional<Json> parsed = parseJson(text);
+  if (!parsed) return Err(QStringLiteral("the outline data is not JSON"));
+  const Json &root = *parsed;
   if (!root.is_object()) return Err(QStringLiteral("the outline data is not an object"));
   GlobeGeometry geometry;
   const auto features = root.find("features");
