@@ -134,7 +134,8 @@ QString findingKey(const QString &kind, const QString &render, const QString &de
 }
 
 // tests/support/render_checks_known.txt: the findings not held against a render, each under a comment that says
-// why (one a Part asks for, or one not mended yet); "kind<TAB>render<TAB>finding" a line, figures left out.
+// why (one its page asks for, or one not mended yet); "kind<TAB>render<TAB>finding" a line, figures left out, and
+// "*" for a render stands for every render.
 const QSet<QString> &knownFindings() {
   static const QSet<QString> known = [] {
     QSet<QString> out;
@@ -152,7 +153,9 @@ const QSet<QString> &knownFindings() {
 
 void report(const QString &name, QList<RenderFinding> findings) {
   const QSet<QString> &known = knownFindings();
-  const auto listed = [&](const RenderFinding &f) { return known.contains(findingKey(f.kind, name, f.detail)); };
+  const auto listed = [&](const RenderFinding &f) {
+    return known.contains(findingKey(f.kind, name, f.detail)) || known.contains(findingKey(f.kind, QStringLiteral("*"), f.detail));
+  };
   const QByteArray path = qgetenv("TAVRO_RENDER_CHECKS_REPORT");
   if (!path.isEmpty()) {
     QFile file(QString::fromLocal8Bit(path));
