@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/hold_still.h"
+#include "tests/support/render_checks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ bool ScreenRig::shoot(const QString &name, bool bengali, Brightness brightness, 
   // A replaced body waits for its deletion; it is not part of the picture.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   holdStill(window_.get());
-  return window_->grab().toImage().save(galleryPath(name, bengali, brightness));
+  return saveGalleryRender(window_.get(), name, bengali, brightness);
 }
 
 }  // namespace tavro::test

@@ -91,8 +91,8 @@ class ScreenRig {
   void type(const QString &name, const QString &text);
   // The text of the notice the window shows now, else empty.
   QString snackText() const;
-  // Settles for `settleMs`, then saves what the window shows as galleryPath(name, bengali, brightness);
-  // whether the file was written.
+  // Settles for `settleMs`, then checks what the window shows (render_checks.h) and saves it as
+  // galleryPath(name, bengali, brightness); whether the file was written.
   bool shoot(const QString &name, bool bengali, Brightness brightness, int settleMs = 150);
 
  private:

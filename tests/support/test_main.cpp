@@ -5,8 +5,10 @@
 // followed without the binary that crashed.
 #include "tavrolinde_mobile/src/app/floor_wiring.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tests/support/missing_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,6 +57,33 @@ void reportCrash(int signal) {
   std::raise(signal);
 }
 
+// A page that asks for an icon the bundled set does not hold shows nothing in its place: the lookup's warning
+// fails the test that made it (with TAVRO_RENDER_CHECKS_REPORT set, it is counted in that file instead).
+QtMessageHandler previousMessageHandler = nullptr;
+
+void failOnMissingIcon(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("themedIcon: no bundled icon named")) &&
+      !tavro::test::AllowMissingIcons::active()) {
+    const QByteArray report = qgetenv("TAVRO_RENDER_CHECKS_REPORT");
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!report.isEmpty()) {
+      QFile file(QString::fromLocal8Bit(report));
+      if (file.open(QIODevice::Append | QIODevice::Text)) {
+        file.write(QStringLiteral("missing-icon\t%1.%2\t%3\n")
+                       .arg(QString::fromLatin1(test ? test->test_suite_name() : ""), QString::fromLatin1(test ? test->name() : ""), message)
+                       .toUtf8());
+      }
+    } else if (test) {
+      ADD_FAILURE() << message.toStdString();
+    }
+  }
+  if (previousMessageHandler) {
+    previousMessageHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -76,5 +105,6 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("TavrolindeTests"));
   tavro::setTelemetryTestEnvironment(true);  // no crash records, no uploads, unless a test turns it off
   ::testing::InitGoogleTest(&argc, argv);
+  previousMessageHandler = qInstallMessageHandler(failOnMissingIcon);
   return RUN_ALL_TESTS();
 }

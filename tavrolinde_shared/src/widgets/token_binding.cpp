@@ -3,8 +3,13 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QPalette>
+#include <QColor>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace tavro {
 
@@ -19,10 +24,48 @@ QFont kitFont(const TextStyle &style, std::optional<int> weight) {
   return copy.font();
 }
 
+namespace {
+
+double relativeLuminance(const QColor &c) {
+  const auto channel = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b) {
+  const double la = relativeLuminance(a);
+  const double lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::optional<ColorToken> strongOfState(ColorToken token) {
+  switch (token) {
+    case ColorToken::danger: return ColorToken::dangerStrong;
+    case ColorToken::info: return ColorToken::infoStrong;
+    case ColorToken::success: return ColorToken::successStrong;
+    case ColorToken::warning: return ColorToken::warningStrong;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std::optional<ColorToken> ground) {
+  const std::optional<ColorToken> strong = strongOfState(token);
+  if (!strong) return token;
+  const QColor color = colors.get(token);
+  const auto grounds = ground ? std::initializer_list<ColorToken>{*ground} : std::initializer_list<ColorToken>{ColorToken::bg, ColorToken::surface};
+  for (const ColorToken under : grounds) {
+    if (contrastRatio(color, colors.get(under)) < 4.5) return *strong;
+  }
+  return token;
+}
+
+QColor readableTextColor(const ViraroziColors &colors, ColorToken token) { return colors.get(readableTextToken(colors, token)); }
+
 void bindTextColor(QWidget *widget, ColorToken token) {
   ViraroziColors::bind(widget, "textColor", [widget, token](const ViraroziColors &colors) {
     QPalette palette = widget->palette();
-    const QColor color = colors.get(token);
+    const QColor color = readableTextColor(colors, token);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
       palette.setColor(QPalette::Active, role, color);
       palette.setColor(QPalette::Inactive, role, color);
@@ -39,7 +82,8 @@ void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors 
 
 void bindButtonTextColor(QPushButton *button, ColorToken token) {
   bindStyleSheet(button, [token](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(cssColor(colors, token));
+    const QColor ink = readableTextColor(colors, token);
+    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(ink == colors.get(token) ? cssColor(colors, token) : ink.name(QColor::HexRgb));
   });
 }
 

@@ -3,6 +3,8 @@
 // from the theme's scale. A widget keeps one binding of each kind: binding it again replaces the earlier one.
 #pragma once
 
+#include <QColor>
+
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
@@ -26,12 +28,23 @@ const TextTheme &kitTextTheme();
 // The style's font, with its weight replaced when one is given.
 QFont kitFont(const TextStyle &style, std::optional<int> weight = std::nullopt);
 
-// Keeps the widget's text colour (palette WindowText, Text and ButtonText) on `token`.
+// The colour text in `token` is drawn in. A state's base colour (danger, info, success, warning) is a fill
+// first: where it does not stand out from the page's grounds by 4.5:1 (the dark red and blue of some presets'
+// dark themes), text takes the family's strong colour, which is made to be read on dark grounds. Every other
+// token is drawn as it is.
+QColor readableTextColor(const ViraroziColors &colors, ColorToken token);
+// The same rule as a token, against `ground` when the text stands on a ground of its own (a chip's fill), else
+// against the page's grounds.
+ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std::optional<ColorToken> ground = std::nullopt);
+
+// Keeps the widget's text colour (palette WindowText, Text and ButtonText) on `token`, read through
+// readableTextColor.
 void bindTextColor(QWidget *widget, ColorToken token);
 
 // Keeps a push button's text on `token` while it is enabled. The application's style sheet colours every
 // button variant, and a sheet wins over the palette that bindTextColor sets, so the button gets a sheet of
-// its own (replacing any it had); a disabled button keeps the theme's muted text.
+// its own (replacing any it had); a disabled button keeps the theme's muted text. The colour is read through
+// readableTextColor.
 void bindButtonTextColor(QPushButton *button, ColorToken token);
 
 // Sets the widget's own style sheet from the colours now and again whenever they change.

@@ -62,13 +62,15 @@ void TokenPill::paint(QPainter &painter, const QRect &box, const Look &look, con
   capsule.addRoundedRect(QRectF(box), box.height() / 2.0, box.height() / 2.0);
   painter.fillPath(capsule, colors.get(look.background));
   int x = box.x() + kPaddingX;
+  // A state's colour on its own subtle fill reads in its strong colour where the base does not stand out.
+  const ColorToken ink = readableTextToken(colors, look.foreground, look.background);
   if (!look.icon.isEmpty()) {
-    const QPixmap glyph = themedPixmap(look.icon, look.foreground, kIconSize, context);
+    const QPixmap glyph = themedPixmap(look.icon, ink, kIconSize, context);
     painter.drawPixmap(QRect(x, box.y() + (box.height() - kIconSize) / 2, kIconSize, kIconSize), glyph);
     x += kIconSize + kIconGap;
   }
   const int textWidth = std::max(0, box.right() + 1 - kPaddingX - x);
-  painter.setPen(colors.get(look.foreground));
+  painter.setPen(colors.get(ink));
   painter.drawText(QRect(x, box.y(), textWidth, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
                    fitText(painter.fontMetrics(), text, textWidth));
   painter.restore();

@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_auto_update.h"
@@ -170,7 +171,9 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
           settleGallery();
         }
         const QString path = galleryPath(QString::fromLatin1(shot.name), bengali, brightness);
-        ASSERT_TRUE(grabWithPopups(window).save(path)) << path.toStdString();
+        const QImage image = grabWithPopups(window);
+        test::checkRender(&window, QString::fromLatin1(shot.name), bengali, brightness, image);
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
         delete app;
       }
       // The fallback uses no theme: rendered on its own.

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 
 #include <QMenu>
@@ -27,6 +28,7 @@ void shootShell(InventoryRig &rig, const QString &name, bool bn, Brightness brig
     QPainter painter(&image);
     painter.drawPixmap(rig.window()->mapFromGlobal(popup->pos()), popup->grab());
   }
+  test::checkRender(rig.window(), name, bn, brightness, image);
   ASSERT_TRUE(image.save(test::galleryPath(name, bn, brightness))) << name.toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
@@ -70,7 +71,7 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(s.name), bengali, brightness);
         test::holdStill(&*window);
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(s.name), bengali, brightness)) << path.toStdString();
         window.reset();
       }
     }

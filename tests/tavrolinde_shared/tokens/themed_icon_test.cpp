@@ -1,4 +1,5 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tests/support/missing_icons.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 
@@ -62,6 +63,7 @@ TEST(TokensThemedIcon, UnknownNamesGiveANullIcon) {
   EXPECT_TRUE(hasBundledIcon(QStringLiteral("search")));
   EXPECT_FALSE(hasBundledIcon(QStringLiteral("no-such-icon")));
   EXPECT_FALSE(hasBundledIcon(QString()));
+  const test::AllowMissingIcons asked;  // the one test that asks for a missing name on purpose
   EXPECT_TRUE(themedIcon(QStringLiteral("no-such-icon"), ColorToken::fg).isNull());
 }
 

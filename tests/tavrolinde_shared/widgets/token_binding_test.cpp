@@ -135,11 +135,39 @@ TEST(TokenBinding, AButtonsTextColourWinsOverItsVariantsColourInBothBrightnesses
       button.setProperty("variant", QString::fromLatin1(variant));
       bindButtonTextColor(&button, ColorToken::danger);
       button.resize(220, 44);
-      const QColor danger = theme.colors().get(ColorToken::danger);
+      const QColor danger = readableTextColor(theme.colors(), ColorToken::danger);
       EXPECT_GT(pixelsNear(button.grab().toImage(), danger), 20) << "the label is drawn in the danger colour";
       button.setEnabled(false);
       EXPECT_EQ(pixelsNear(button.grab().toImage(), danger), 0) << "a disabled button keeps the muted text";
     }
+  }
+}
+
+// Text in a state's colour is read where it is drawn: the base colour where it stands out from the page's grounds
+// by 4.5:1, else the family's strong colour; other tokens are drawn as they are.
+TEST(TokenBinding, StateColouredTextTakesTheStrongColourWhereTheBaseIsUnreadable) {
+  struct Case {
+    const char *preset;
+    Brightness brightness;
+    ColorToken token;
+    ColorToken drawn;
+  };
+  const Case cases[] = {
+      {"emerald-trust", Brightness::light, ColorToken::danger, ColorToken::danger},
+      {"emerald-trust", Brightness::dark, ColorToken::danger, ColorToken::dangerStrong},
+      {"emerald-trust", Brightness::dark, ColorToken::info, ColorToken::infoStrong},
+      {"emerald-trust", Brightness::dark, ColorToken::success, ColorToken::success},
+      {"gadget-emerald", Brightness::dark, ColorToken::danger, ColorToken::danger},
+      {"emerald-trust", Brightness::dark, ColorToken::fgMuted, ColorToken::fgMuted},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.preset) + (c.brightness == Brightness::dark ? " dark " : " light ") +
+                 colorTokenName(c.token).toStdString());
+    AppTheme theme(presetBySlug(QString::fromLatin1(c.preset)), c.brightness);
+    EXPECT_EQ(readableTextColor(theme.colors(), c.token), theme.colors().get(c.drawn));
+    QLabel label(QStringLiteral("Could not save"));
+    bindTextColor(&label, c.token);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), theme.colors().get(c.drawn));
   }
 }
 

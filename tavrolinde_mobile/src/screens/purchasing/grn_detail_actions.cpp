@@ -58,7 +58,7 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   edit_ = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::accent, this), trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), this);
   edit_->setObjectName(QStringLiteral("grn-detail-edit"));
   edit_->setProperty("variant", QStringLiteral("outlined"));
-  cancel_ = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::danger, this), QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::danger, this), trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
   cancel_->setObjectName(QStringLiteral("grn-detail-cancel"));
   cancel_->setProperty("variant", QStringLiteral("outlined"));
   bindButtonTextColor(cancel_, ColorToken::danger);
@@ -86,6 +86,7 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   watchLocale(this, [this] {
     bengali_ = isBengaliContext(this);
     edit_->setText(trEnBn(bengali_, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+    cancel_->setText(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
     refresh();
   });
 }

@@ -156,11 +156,14 @@ QCoro::Task<void> LinkAccountRows::link(OAuthProvider provider) {
     // A failed browser flow or request reads as not linked, like any other failure.
     ok = false;
   }
-  if (!self || !self->isVisible()) co_return;
+  // The row takes the answer whether or not it shows now, so that it never keeps its spinner; only the notice
+  // waits for a person in front of it.
+  if (!self) co_return;
   self->busy_ = false;
   if (ok && !self->linked_.contains(provider)) self->linked_.insert(provider, std::nullopt);
   self->rebuild();
   if (ok) fireAndForget(self->loadLinked(), QStringLiteral("settings.linked_identities"));
+  if (!self->isVisible()) co_return;
   settingsSnack(self, ok ? (bengali ? QStringLiteral("%1 অ্যাকাউন্ট যুক্ত হয়েছে").arg(label) : QStringLiteral("%1 account linked").arg(label))
                          : (bengali ? QStringLiteral("%1 অ্যাকাউন্ট যুক্ত করা যায়নি").arg(label)
                                     : QStringLiteral("Could not link %1 account").arg(label)));

@@ -209,17 +209,17 @@ QCoro::Task<void> TenantToggleCard::toggle(bool current, bool wanted) {
                                  pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
   const std::shared_ptr<TenantSettingsController> controller = container.read(tenantSettingsControllerProvider);
   const TenantSettingsResult result = co_await sendToggle(*controller, which, wanted, std::move(attestation));
-  // Left meanwhile: the change still lands on the server, and the controller reloads the settings.
-  if (!self || !self->isVisible()) co_return;
-  self->busy_ = false;
+  // The answer is applied whether or not the card shows now (another page may cover Settings): a card that is
+  // shown again must not keep its spinner. Only the notice waits for a person in front of it.
   if (result.isOk()) {
     container.invalidate(tenantSettingsProvider);
-    self->rebuild();
   } else {
     recordSettingsFailure(QString::fromLatin1(spec.telemetry), result.error().typeName());
-    self->rebuild();
-    settingsSnack(self, spec.failure.in(bengali));
   }
+  if (!self) co_return;
+  self->busy_ = false;
+  self->rebuild();
+  if (!result.isOk() && self->isVisible()) settingsSnack(self, spec.failure.in(bengali));
 }
 
 }  // namespace tavro

@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
@@ -38,7 +39,7 @@ class SignInPagesGallery : public ScreenTest {
     drainEvents();
     const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
     test::holdStill(&*window);
-    ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+    ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(name), bengali, brightness)) << path.toStdString();
     window.reset();
   }
   template <class F>

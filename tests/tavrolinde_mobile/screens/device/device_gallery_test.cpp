@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
@@ -91,6 +92,7 @@ class DeviceGalleryTest : public ApiClientFixture {
         const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
         test::holdStill(&root);
         const QImage image = root.grab().toImage();
+        test::checkRender(&root, QString::fromLatin1(name), bengali, brightness, image);
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(image.size(), size);
         QTest::qWait(1);

@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
@@ -167,6 +168,7 @@ class PairingGalleryTest : public ApiClientFixture {
         const QString path = test::galleryPath(name, bengali, brightness);
         test::holdStill(&root);
         const QImage image = root.grab().toImage();
+        test::checkRender(&root, name, bengali, brightness, image);
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(image.size(), size);
       }

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -47,7 +48,7 @@ class AccessTokensGallery : public ScreenTest {
   void save(const char *shot, bool bengali, Brightness brightness) {
     drainEvents();
     const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);
-    ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+    ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot), bengali, brightness)) << path.toStdString();
   }
 };
 

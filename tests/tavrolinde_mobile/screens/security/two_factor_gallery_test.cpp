@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -55,7 +56,7 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
         }
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot), bengali, brightness)) << path.toStdString();
         window.reset();
       }
     }

@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
+#include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 
 #include <QVBoxLayout>
@@ -122,7 +123,7 @@ TEST_P(CommerceSettingsGallery, InstalmentsInAPharmacyFortyZonesAndTheContactFie
     host.show();
     f.settle(150);
     test::holdStill(&host);
-    EXPECT_TRUE(host.grab().save(test::galleryPath(QStringLiteral("settings-emi-settings-not-available"), std::get<0>(GetParam()), std::get<1>(GetParam()))));
+    EXPECT_TRUE(test::saveGalleryRender(&host, QStringLiteral("settings-emi-settings-not-available"), std::get<0>(GetParam()), std::get<1>(GetParam())));
   }
   {
     Json zones = Json::array();

@@ -21,6 +21,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
@@ -228,7 +229,7 @@ class SettingsFixture : public test::TestWorld {
   bool shoot(const QString &name) {
     settle(120);
     test::holdStill(&window);
-    return window.grab().save(test::galleryPath(QStringLiteral("settings-") + name, setup_.bengali, setup_.brightness));
+    return test::saveGalleryRender(&window, QStringLiteral("settings-") + name, setup_.bengali, setup_.brightness);
   }
   QList<test::LoopbackHttpRequest> requestsTo(const char *method, const char *path) const {
     QList<test::LoopbackHttpRequest> found;

@@ -128,6 +128,31 @@ TEST_F(TenantToggleTest, SettingsThatFailedToLoadReadOffAndSwitchingOnSendsTrue)
   }));
 }
 
+// Another page pushed over Settings while the write is on its way: the card takes the answer though it does not
+// show, so Settings shown again has the switch back, not a spinner for good.
+TEST_F(TenantToggleTest, AnAnswerThatArrivesWhileAnotherPageCoversSettingsEndsTheSpinner) {
+  SettingsFixture f;
+  open(f, true);
+  f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/tenants/me"), [&](const test::LoopbackHttpRequest &) {
+    f.server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"),
+                   okData(Json{{"marketplace_enabled", false}, {"trade_in_kyc_strict", false}}));
+    f.router().push(QStringLiteral("/home/today"));
+    return okData(Json{{"marketplace_enabled", false}});
+  });
+  flip(f);
+  ASSERT_TRUE(pinDialogShown(f));
+  enterPin(f, QStringLiteral("2468"), QStringLiteral("closing the shop page"));
+  ASSERT_TRUE(f.settleUntil([&] { return !f.requestsTo("PATCH", "/api/tenants/me").isEmpty() && f.router().canPop(); }));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-marketplace-switch") == nullptr; })) << "Settings still shows";
+  // The answer has come back and been read while Today covered Settings.
+  ASSERT_TRUE(f.settleUntil([&] { return f.requestsTo("GET", "/api/tenants/me").size() >= 2; }));
+  f.router().pop();
+  EXPECT_TRUE(f.settleUntil([&] {
+    auto *box = f.shown<QCheckBox>("settings-marketplace-switch");
+    return !f.shown("settings-marketplace-card-busy") && box && !box->isChecked();
+  })) << "the card still waits";
+}
+
 TEST_F(TenantToggleTest, SignedOutAfterThePinDialogNothingIsSentOrShown) {
   SettingsFixture f;
   open(f, true);

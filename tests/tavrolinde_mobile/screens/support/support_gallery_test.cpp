@@ -1,6 +1,7 @@
 // Draws the help centre, the article reader, the tickets list, the new-ticket form, a thread with its edit
 // sheet and the contact sheet to build/gallery/<name>-<en|bn>-<light|dark>.png, with long Bengali texts.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
+#include "tests/support/render_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ class SupportGallery : public ::testing::TestWithParam<std::tuple<bool, Brightne
   }
   bool shoot(SupportFixture &f, const QString &name) {
     f.settle(150);
-    return f.window.grab().save(test::galleryPath(name, std::get<0>(GetParam()), std::get<1>(GetParam())));
+    return test::saveGalleryRender(&f.window, name, std::get<0>(GetParam()), std::get<1>(GetParam()));
   }
 };
 

@@ -3,6 +3,7 @@
 // refused; the theme gallery loading, current, failed, with its confirmation and its PIN sheet; the brand
 // and link cards.
 #include "tests/tavrolinde_mobile/screens/settings/custom_domains_fixture.h"
+#include "tests/support/render_checks.h"
 #include "tests/tavrolinde_mobile/screens/themes/theme_gallery_fixture.h"
 
 #include <QScrollArea>
@@ -39,7 +40,7 @@ class WebsitePagesGallery : public ::testing::TestWithParam<std::tuple<bool, Bri
   }
   static bool shoot(SettingsFixture &f, const QString &name) {
     f.settle(120);
-    return f.window.grab().save(test::galleryPath(name, f.setup_.bengali, f.setup_.brightness));
+    return test::saveGalleryRender(&f.window, name, f.setup_.bengali, f.setup_.brightness);
   }
 };
 

@@ -92,6 +92,7 @@ TEST(TradeInIntakeRules, QuickSellerRecordAndLabels) {
   EXPECT_EQ(accessoryLabel(QStringLiteral("stylus"), true), QStringLiteral("stylus"));
 }
 
+// The age is written with ASCII digits in both languages.
 TEST(TradeInIntakeRules, AgeOfASavedDraft) {
   const qint64 now = 1'765'700'000'000;
   const struct {
@@ -101,9 +102,9 @@ TEST(TradeInIntakeRules, AgeOfASavedDraft) {
   } cases[] = {
       {-5000, "just now", "এইমাত্র"},
       {59'000, "just now", "এইমাত্র"},
-      {59 * 60'000, "59 min ago", "৫৯ মিনিট আগে"},
-      {60 * 60'000, "1 hr ago", "১ ঘণ্টা আগে"},
-      {23 * 3'600'000 + 59 * 60'000, "23 hr ago", "২৩ ঘণ্টা আগে"},
+      {59 * 60'000, "59 min ago", "59 মিনিট আগে"},
+      {60 * 60'000, "1 hr ago", "1 ঘণ্টা আগে"},
+      {23 * 3'600'000 + 59 * 60'000, "23 hr ago", "23 ঘণ্টা আগে"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(relativeSavedAt(now - c.ageMs, now, false), QString::fromUtf8(c.en)) << c.ageMs;

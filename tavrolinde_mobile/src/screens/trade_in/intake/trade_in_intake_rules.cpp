@@ -162,8 +162,9 @@ QString relativeSavedAt(qint64 savedAtMs, qint64 nowMs, bool bn) {
   const qint64 age = nowMs - savedAtMs;
   const qint64 minutes = age / 60000;
   if (age < 60000) return bn ? QStringLiteral("এইমাত্র") : QStringLiteral("just now");
-  if (minutes > 59) return localizedInt(age / 3600000, bn) + (bn ? QStringLiteral(" ঘণ্টা আগে") : QStringLiteral(" hr ago"));
-  return localizedInt(minutes, bn) + (bn ? QStringLiteral(" মিনিট আগে") : QStringLiteral(" min ago"));
+  // ASCII digits in both languages, as the rest of the banner's figures.
+  if (minutes > 59) return QString::number(age / 3600000) + (bn ? QStringLiteral(" ঘণ্টা আগে") : QStringLiteral(" hr ago"));
+  return QString::number(minutes) + (bn ? QStringLiteral(" মিনিট আগে") : QStringLiteral(" min ago"));
 }
 
 }  // namespace tavro::trade_in

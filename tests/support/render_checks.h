@@ -1,0 +1,42 @@
+// Checks that every gallery render goes through, so that a page cannot add a fault of a kind no test of its own
+// looks for: a text that does not stand out from its ground in the dark theme, a text or a child cut off by the
+// space it is given, and English left in a Bengali page (a text built from a literal instead of the two-language
+// text). A render's findings fail the test that made it; with TAVRO_RENDER_CHECKS_REPORT set to a file, they are
+// appended to that file instead (one "kind<TAB>render<TAB>finding" a line) and fail nothing, to count them.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/preset.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tavro::test {
+
+struct RenderFinding {
+  QString kind;  // "dark-contrast", "cut-off", "english-in-bengali"
+  QString detail;
+};
+
+// Texts below `root` in a dark render whose ink stands out from their ground by less than 4.5:1.
+QStringList darkContrastFindings(QWidget *window, QWidget *root, const QImage &shot);
+// Labels and buttons below `root` whose text is wider than the space they were given (without an elision of
+// their own), and children that reach past the right edge of the parent that holds them.
+QStringList cutOffFindings(QWidget *window, QWidget *root);
+// Every text below `root` that shows: labels, buttons, chips, tabs, field hints and tooltips, each once.
+QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root);
+// The texts of a Bengali render that are English words written as a literal in the program's own sources and
+// show the same in the English render of the same page.
+QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStringList &bengaliTexts);
+
+// Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name
+// are compared once both were made) and reports what they find.
+void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot);
+
+// Grabs `window`, checks the render and saves it as galleryPath(name, bengali, brightness); whether the file
+// was written.
+bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness);
+
+}  // namespace tavro::test
