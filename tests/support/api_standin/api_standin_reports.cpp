@@ -153,7 +153,9 @@ ReportBooks readBooks(const Json &source) {
       sold.cashierId = row.cashierId;
       sold.at = row.at;
       sold.units = line.contains("qty") ? reportNumber(line, "qty") : 1;
-      sold.revenue = reportNumber(line, "unit_price_minor") * sold.units - reportNumber(line, "line_discount_minor");
+      sold.revenue = (line.contains("line_total_minor") ? reportNumber(line, "line_total_minor")
+                                                        : reportNumber(line, "unit_price_minor") * sold.units) -
+                     reportNumber(line, "line_discount_minor");
       sold.name = reportText(line, "name");
       const qint64 baseUnits = line.contains("base_qty") ? reportNumber(line, "base_qty") : sold.units;
       if (const auto batch = batches.find(reportText(line, "batch_id")); batch != batches.end()) {

@@ -177,7 +177,9 @@ void ApiStandin::routeToday() {
         const qint64 qty = line.contains("qty") ? numberOf(line, "qty") : 1;
         if (!byProduct.count(productId)) productOrder.push_back(productId);
         byProduct[productId].first += qty;
-        byProduct[productId].second += numberOf(line, "unit_price_minor") * qty - numberOf(line, "line_discount_minor");
+        byProduct[productId].second += (line.contains("line_total_minor") ? numberOf(line, "line_total_minor")
+                                                                          : numberOf(line, "unit_price_minor") * qty) -
+                                       numberOf(line, "line_discount_minor");
       }
       // A lot's cost is of its base unit (a tablet): a line of strips costs what its movement took.
       for (const Json &line : sale.value("lines", Json::array())) {
