@@ -35,7 +35,13 @@ struct StockTakeItem {
   std::optional<QString> productName;
   std::optional<QString> batchNo;
   std::optional<QDateTime> expiryDate;
-  std::optional<qint64> unitPriceMinor;
+  std::optional<qint64> unitPriceMinor;  // the price of a whole pack
+  // Base units (tablets) in the pack that price is for: counts are of base units.
+  qint64 piecesPerPack = 1;
+
+  // The variance at the price of a base unit (the pack price shared out), rounded once for the line with
+  // halves away from zero; 0 before the line is counted or without a price.
+  qint64 varianceValueMinor() const;
 
   bool operator==(const StockTakeItem &) const = default;
 };

@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -61,6 +63,9 @@ StockTakeItem itemFromRow(const SqlRow &row) {
   item.batchNo = row["batch_no"].asOptionalText();
   item.expiryDate = lenientRowTime(row, "expiry_date");
   item.unitPriceMinor = row["unit_price_minor"].asOptionalInt();
+  item.piecesPerPack = sellablePackFactor(row["product_uom"].asOptionalText(), row["product_form"].asOptionalText(),
+                                          row["pack_size"].asOptionalInt().value_or(1),
+                                          row["uom_hierarchy_json"].asOptionalText());
   return item;
 }
 
@@ -68,6 +73,11 @@ StockTakeItem itemFromRow(const SqlRow &row) {
 StockBranchScope takeScope(const std::optional<QString> &branchId) { return StockBranchScope::forBranchId(branchId); }
 
 }  // namespace stock_takes_detail
+
+qint64 StockTakeItem::varianceValueMinor() const {
+  if (!variance || !unitPriceMinor) return 0;
+  return looseLineMinor(*unitPriceMinor, piecesPerPack, *variance);
+}
 
 QString toString(StockTakeStatus status) {
   return QStringLiteral("StockTakeStatus.") + stock_takes_detail::statusText(status);
@@ -114,7 +124,8 @@ QList<StockTakeItem> StockTakesRepository::itemsFor(const QString &localId, cons
   for (const SqlRow &row : db().query(
            QStringLiteral("SELECT i.workspace_id, i.stock_take_local_id, i.batch_id, i.product_id, i.system_qty,"
                           " i.counted_qty, i.variance, i.notes, i.created_at, i.updated_at, p.name AS product_name,"
-                          " p.selling_price_minor AS unit_price_minor, b.batch_no, b.expiry_date"
+                          " p.selling_price_minor AS unit_price_minor, p.uom AS product_uom, p.form AS product_form,"
+                          " p.pack_size, p.uom_hierarchy_json, b.batch_no, b.expiry_date"
                           " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
                           " LEFT JOIN batches b ON b.id = i.batch_id"
                           " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"
@@ -237,12 +248,10 @@ StockTakeResult<StockTake> StockTakesRepository::finalize(const QString &finaliz
   if (trimText(managerPin).size() < 4) return Err(StockTakeError::missingPin);
   if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
   const QString now = isoUtcNow(clock_);
-  const std::optional<SqlRow> sum = db().queryOne(
-      QStringLiteral("SELECT COALESCE(SUM(COALESCE(i.variance, 0) * COALESCE(p.selling_price_minor, 0)), 0)"
-                     " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
-                     " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"),
-      workspaceId, localId);
-  const qint64 totalVariance = sum ? sum->at(0).asInt() : 0;
+  qint64 totalVariance = 0;
+  for (const StockTakeItem &item : itemsFor(localId, workspaceId)) {
+    totalVariance = addMinor(totalVariance, item.varianceValueMinor());
+  }
   const QString pinHash = pinAttestationHash(finalizedBy, trimText(managerPin));
   db().transaction([&] {
     db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', finalized_by = ?, finalized_at = ?,"
