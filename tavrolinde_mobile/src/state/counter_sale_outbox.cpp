@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/counter_sale_outbox.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/sale_drawn_lots.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -16,6 +17,18 @@ CounterSaleOutbox::CounterSaleOutbox(ProviderContainer &container) : writer_(con
 qint64 CounterSaleOutbox::pendingCount(const QString &workspaceSlug) const { return writer_->pendingCount(workspaceSlug); }
 
 QString CounterSaleOutbox::enqueueSale(const SaleInput &input) { return writer_->enqueueSale(input); }
+
+Cart CounterSaleOutbox::withDrawnLots(const Cart &cart, const QString &saleLocalId, const QString &workspaceSlug) const {
+  Cart named = cart;
+  try {
+    const QList<QList<Batch>> lots = drawnLotsOfSale(writer_->database().connection(), saleLocalId, workspaceSlug);
+    for (qsizetype i = 0; i < named.lines.size() && i < lots.size(); ++i) named.lines[i].drawnLots = lots[i];
+  } catch (const std::exception &failure) {
+    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.drawn_lots_failed"));
+    return cart;
+  }
+  return named;
+}
 
 void CounterSaleOutbox::enqueueDiscountOverrideAudit(const CartDiscount &discount, const QString &saleLocalId,
                                                      const QString &workspaceSlug) {
