@@ -1,6 +1,12 @@
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+
 #include <QTimer>
+
+#include <exception>
 
 namespace tavro {
 
@@ -104,8 +110,28 @@ void LastRejectionNotifier::dismiss() {
   if (mounted()) setState(std::nullopt);
 }
 
+void LastRejectionNotifier::recheck() {
+  if (!mounted() || !state() || !state()->localId) return;
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    const std::optional<SqlRow> refused = writer->database().connection().queryOne(
+        QStringLiteral("SELECT 1 FROM outbox WHERE local_id = ? AND ") + outboxFailedSetCondition(), *state()->localId);
+    if (!refused) setState(std::nullopt);
+  } catch (const std::exception &) {
+    // No database now: the banner stays until it can be read again.
+  }
+}
+
 const StateNotifierProvider<LastRejectionNotifier> lastRejectionProvider{
-    QStringLiteral("lastRejectionProvider"), [](Ref &ref) { return std::make_shared<LastRejectionNotifier>(ref); }};
+    QStringLiteral("lastRejectionProvider"), [](Ref &ref) {
+      auto notifier = std::make_shared<LastRejectionNotifier>(ref);
+      // Every retry, discard and drain outcome bumps the counter: the banner looks at its row again.
+      std::weak_ptr<LastRejectionNotifier> weak = notifier;
+      ref.listen(syncHealthBumpProvider, [weak](const std::optional<qint64> &, qint64) {
+        if (const std::shared_ptr<LastRejectionNotifier> last = weak.lock()) last->recheck();
+      });
+      return notifier;
+    }};
 
 void dismissLastRejection(ProviderContainer &container) { container.notifier(lastRejectionProvider).dismiss(); }
 

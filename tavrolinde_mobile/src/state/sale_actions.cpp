@@ -172,7 +172,7 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
                                                    const std::optional<QString> &actorUserId,
                                                    const std::optional<QString> &customerId, const QString &saleId,
                                                    const QString &saleNo, qint64 refundableMinor, const RefundSpec &spec,
-                                                   qint64 refundedMinor) {
+                                                   qint64 refundedMinor, QString *queuedLocalId) {
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
   const Result<Queued, SaleActionError> found = queuedFor(saleId);
@@ -217,7 +217,8 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
   payload["manager_user_id"] = saleUtf8(*actorUserId);
   try {
     if (!writer_) throw StateError("the database is not open");
-    writer_->enqueue(QStringLiteral("sale.refund"), payload, *slug_);
+    const QString localId = writer_->enqueue(QStringLiteral("sale.refund"), payload, *slug_);
+    if (queuedLocalId) *queuedLocalId = localId;
   } catch (const std::exception &failure) {
     return Err(refusal(SaleActionErrorKind::storageError,
                        QStringLiteral("Failed to enqueue refund: ") + QString::fromUtf8(failure.what())));

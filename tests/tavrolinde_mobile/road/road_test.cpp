@@ -278,6 +278,14 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
                                  QStringLiteral("246810")));
   ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  // A wrong PIN is told on the refund page, before the cash is handed over: the page stays, and nothing is
+  // queued or left failed.
+  const road::StepResult wrongPin =
+      road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"), QStringLiteral("9999"));
+  EXPECT_FALSE(wrongPin.ok());
+  EXPECT_TRUE(wrongPin.error().contains(QStringLiteral("stays open"))) << wrongPin.message();
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
+  EXPECT_TRUE(standin.refunds(pharmacy).isEmpty());
   ROAD_STEP(road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"),
                             QStringLiteral("1357")));
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);

@@ -92,7 +92,9 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   EXPECT_EQ(payload["refund_method"], "bkash");
   EXPECT_EQ(payload["is_full_refund"], true);
   EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(kRigManager + QStringLiteral(":1234")));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Refund queued for sale S-100"));
+  // The server of this page does not take pushes: the refund waits in the queue, and the page says so.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Refund queued for sale S-100"); }))
+      << rig.snackText().toStdString();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
   EXPECT_FALSE(rig.container->read(salesHistoryControllerProvider).loaded);
   EXPECT_TRUE(rig.container->read(salesHistoryControllerProvider).items.isEmpty());
@@ -108,7 +110,8 @@ TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
   auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
   QTest::mouseClick(confirm, Qt::LeftButton);
-  EXPECT_EQ(rig.snackText(), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"); }))
+      << rig.snackText().toStdString();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
 }
 

@@ -5,10 +5,13 @@
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/refund_delivery.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -498,20 +501,45 @@ void SaleRefundScreen::submit() {
     }
     spec = partial;
   }
+  QString localId;
   const SaleActionResult result =
       controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
                              user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
-                             sale_->saleNo, refundable, spec, refundedMinor());
-  submitting_ = false;
-  const bool bn = isBengaliContext(this);
+                             sale_->saleNo, refundable, spec, refundedMinor(), &localId);
   if (result.isErr()) {
-    showSaleActionNotice(this, saleActionErrorText(result.error(), bn));
+    submitting_ = false;
+    showSaleActionNotice(this, saleActionErrorText(result.error(), isBengaliContext(this)));
     refresh();
     return;
   }
-  leaveAfterSaleAction(container_, router_, this,
-                       trEnBn(bn, QStringLiteral("Refund queued for sale ") + sale_->saleNo,
-                              QStringLiteral("বিক্রয় ") + sale_->saleNo + QStringLiteral("-এর জন্য ফেরত সারিবদ্ধ")));
+  fireAndForget(deliver(localId, controller->workspaceSlug().value_or(QString())), QStringLiteral("sales.refund_deliver"));
+}
+
+QCoro::Task<void> SaleRefundScreen::deliver(QString localId, QString workspaceId) {
+  QPointer<SaleRefundScreen> self(this);
+  ProviderContainer *container = &container_;
+  const RefundDelivery delivery = co_await deliverQueuedRefund(*container, workspaceId, localId);
+  if (!self) co_return;
+  submitting_ = false;
+  const bool bn = isBengaliContext(this);
+  const QString saleNo = sale_->saleNo;
+  switch (delivery.outcome) {
+    case RefundDeliveryOutcome::refused:
+      pin_->clear();
+      showSaleActionNotice(this, humanErrorText(ErrorValue(delivery.reason), bn));
+      refresh();
+      co_return;
+    case RefundDeliveryOutcome::accepted:
+      leaveAfterSaleAction(container_, router_, this,
+                           trEnBn(bn, QStringLiteral("Refund given for sale ") + saleNo,
+                                  QStringLiteral("বিক্রয় ") + saleNo + QStringLiteral("-এর ফেরত দেওয়া হয়েছে")));
+      co_return;
+    case RefundDeliveryOutcome::queued:
+      leaveAfterSaleAction(container_, router_, this,
+                           trEnBn(bn, QStringLiteral("Refund queued for sale ") + saleNo,
+                                  QStringLiteral("বিক্রয় ") + saleNo + QStringLiteral("-এর জন্য ফেরত সারিবদ্ধ")));
+      co_return;
+  }
 }
 
 }  // namespace tavro

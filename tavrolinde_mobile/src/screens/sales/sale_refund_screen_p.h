@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 
 #include <optional>
@@ -66,6 +67,9 @@ class SaleRefundScreen final : public QWidget {
   std::optional<QString> blockedReason() const;
   bool canConfirm() const;
   void submit();
+  // Sends the queued refund at once and says what became of it: done, queued while offline, or refused
+  // (the form stays, its PIN cleared, for the refund to be given again put right).
+  QCoro::Task<void> deliver(QString localId, QString workspaceId);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
