@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/sales/refund_approver_field.h"
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
@@ -93,6 +94,7 @@ void SaleRefundScreen::retranslate() {
       row->amountField()->setText(amount);
     }
   }
+  if (approver_) approver_->retranslate();
   refresh();
 }
 
@@ -255,6 +257,12 @@ void SaleRefundScreen::buildForm() {
   column->addWidget(methods_);
 
   column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, form_));
+  // A cashier refunds with a manager standing by: the manager's name and own PIN approve it here.
+  if (missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) {
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    approver_ = new RefundApproverField(container_, user ? user->id : QString(), [this] { refresh(); }, form_);
+    column->addWidget(approver_);
+  }
   column->addWidget(new PinEntryField(pin_, [this](const QString &) { refresh(); }, form_));
 
   blocked_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, form_);
@@ -415,8 +423,14 @@ std::optional<QString> SaleRefundScreen::firstLineError() const {
 
 std::optional<QString> SaleRefundScreen::blockedReason() const {
   const bool bn = isBengaliContext(this);
-  // Refused here, before any money is handed back, rather than at the push where the server turns it down.
-  if (std::optional<QString> missing = missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) return missing;
+  // Refused here, before any money is handed back, rather than at the push where the server turns it down:
+  // a user who may not give refunds needs a manager to approve, and says so when none can be asked.
+  if (approver_ && !approver_->hasApprovers()) {
+    return trEnBn(bn, QStringLiteral("Refunds are given by a manager, and no manager can be asked on this device now. "
+                                     "Connect to the internet and open the refund again."),
+                  QStringLiteral("ফেরত দেন ম্যানেজার, কিন্তু এই ডিভাইসে এখন কোনো ম্যানেজারকে পাওয়া যাচ্ছে না। "
+                                 "ইন্টারনেটে যুক্ত হয়ে আবার ফেরত খুলুন।"));
+  }
   if (sale_->status == SaleStatus::voided || (detail_ && detail_->sale.status == SaleStatus::voided)) {
     return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));
@@ -438,7 +452,7 @@ std::optional<QString> SaleRefundScreen::blockedReason() const {
 }
 
 bool SaleRefundScreen::canConfirm() const {
-  if (submitting_ || blockedReason()) return false;
+  if (submitting_ || blockedReason() || (approver_ && !approver_->approverId())) return false;
   if (reason_->text().trimmed().size() < 3 || pin_->text().size() < 4) return false;
   if (mode_ == Mode::full) return untouched() && refundableMinor().value_or(0) >= 1;
   const qint64 sum = partialSumMinor();
@@ -505,7 +519,8 @@ void SaleRefundScreen::submit() {
   const SaleActionResult result =
       controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
                              user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
-                             sale_->saleNo, refundable, spec, refundedMinor(), &localId);
+                             sale_->saleNo, refundable, spec, refundedMinor(), &localId,
+                             approver_ ? approver_->approverId() : std::nullopt);
   if (result.isErr()) {
     submitting_ = false;
     showSaleActionNotice(this, saleActionErrorText(result.error(), isBengaliContext(this)));

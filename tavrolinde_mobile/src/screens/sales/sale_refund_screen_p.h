@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class ProviderContainer;
+class RefundApproverField;
 class Router;
 
 class SaleRefundScreen final : public QWidget {
@@ -87,6 +88,8 @@ class SaleRefundScreen final : public QWidget {
 
   QLineEdit *reason_ = nullptr;
   QLineEdit *pin_ = nullptr;
+  // Only for a user who may not give refunds: the manager standing by who approves.
+  RefundApproverField *approver_ = nullptr;
   QVBoxLayout *body_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *fullSegment_ = nullptr;
