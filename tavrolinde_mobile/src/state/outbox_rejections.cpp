@@ -98,7 +98,8 @@ LastRejectionNotifier::LastRejectionNotifier(Ref ref) : StateNotifier(std::nullo
   controller_ = ref_.read(rejectedEventsControllerProvider);
   // The destructor stops listening, so a queued event never reaches a notifier that is gone.
   listenId_ = controller_->listen([this](const RejectedRecord &record) {
-    if (mounted()) setState(record);
+    // A refusal whose row was already put right or withdrawn (a refund given again at once) is not news.
+    if (mounted() && (!record.localId || stillRefused(*record.localId))) setState(record);
   });
 }
 
@@ -110,16 +111,21 @@ void LastRejectionNotifier::dismiss() {
   if (mounted()) setState(std::nullopt);
 }
 
-void LastRejectionNotifier::recheck() {
-  if (!mounted() || !state() || !state()->localId) return;
+bool LastRejectionNotifier::stillRefused(const QString &localId) {
   try {
     const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
-    const std::optional<SqlRow> refused = writer->database().connection().queryOne(
-        QStringLiteral("SELECT 1 FROM outbox WHERE local_id = ? AND ") + outboxFailedSetCondition(), *state()->localId);
-    if (!refused) setState(std::nullopt);
+    return writer->database()
+        .connection()
+        .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE local_id = ? AND ") + outboxFailedSetCondition(), localId)
+        .has_value();
   } catch (const std::exception &) {
-    // No database now: the banner stays until it can be read again.
+    return true;  // no database now: the banner stays until it can be read again
   }
+}
+
+void LastRejectionNotifier::recheck() {
+  if (!mounted() || !state() || !state()->localId) return;
+  if (!stillRefused(*state()->localId)) setState(std::nullopt);
 }
 
 const StateNotifierProvider<LastRejectionNotifier> lastRejectionProvider{

@@ -73,6 +73,8 @@ class LastRejectionNotifier : public StateNotifier<std::optional<RejectedRecord>
   void recheck();
 
  private:
+  bool stillRefused(const QString &localId);
+
   Ref ref_;
   std::shared_ptr<RejectedEventsController> controller_;
   int listenId_ = 0;
