@@ -328,8 +328,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
-  // The cashier's, the owner's after the refund and this one.
-  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 3; }))
+  // The cashier's only: the owner approved the refund at the cashier's counter.
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
       << "the server hears of the sign-out";
 
   // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.
