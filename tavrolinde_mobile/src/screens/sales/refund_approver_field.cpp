@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/screens/sales/refund_approver_field.h"
+#include "tavrolinde_mobile/src/screens/sales/refund_approver_field_p.h"
 
 #include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"

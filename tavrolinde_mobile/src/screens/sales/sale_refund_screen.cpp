@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
-#include "tavrolinde_mobile/src/screens/sales/refund_approver_field.h"
+#include "tavrolinde_mobile/src/screens/sales/refund_approver_field_p.h"
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
