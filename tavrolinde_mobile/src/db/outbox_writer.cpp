@@ -60,6 +60,7 @@ const char *gradeLetter(LicenseGrade grade) {
 struct LotDraw {
   QString batchId;
   qint64 baseUnits = 0;
+  QString batchNo;
 };
 
 // The lots a counted line is taken from, in whole sold units of `size` base units: its own batch first as
@@ -71,7 +72,7 @@ QList<LotDraw> lotDrawsFor(SqliteDatabase &db, const CartLine &line, qint64 sold
   QList<LotDraw> draws;
   qint64 need = soldUnits;
   const QList<SqlRow> lots = db.query(
-      QStringLiteral("SELECT b.id, b.stock_qty FROM batches b WHERE b.product_id = ? AND b.stock_qty > 0"
+      QStringLiteral("SELECT b.id, b.stock_qty, b.batch_no FROM batches b WHERE b.product_id = ? AND b.stock_qty > 0"
                      " AND b.is_recalled = 0 AND b.is_sample = 0 AND (b.expiry_date >= ? OR b.is_no_expiry = 1)"
                      " AND (b.branch_id = ? OR b.branch_id IS NULL OR b.id = ?)"
                      " AND NOT EXISTS (SELECT 1 FROM products p WHERE p.id = b.product_id AND p.is_recalled = 1)"
@@ -81,18 +82,28 @@ QList<LotDraw> lotDrawsFor(SqliteDatabase &db, const CartLine &line, qint64 sold
     if (need < 1) break;
     const qint64 units = std::min(lot.at(1).asInt() / size, need);
     if (units < 1) continue;
-    draws.append({lot.at(0).asText(), units * size});
+    draws.append({lot.at(0).asText(), units * size, lot.at(2).asText()});
     need -= units;
   }
   if (need >= 1) {
     auto own = std::find_if(draws.begin(), draws.end(), [&](const LotDraw &d) { return d.batchId == line.batch.id; });
     if (own == draws.end()) {
-      draws.prepend({line.batch.id, 0});
+      draws.prepend({line.batch.id, 0, line.batch.batchNo});
       own = draws.begin();
     }
     own->baseUnits += need * size;
   }
   return draws;
+}
+
+// {"batch_id", "batch_no", "base_qty"} of each lot a line drew from, in the order it drew them.
+Json drawnLotsJson(const QList<LotDraw> &draws) {
+  Json lots = Json::array();
+  for (const LotDraw &draw : draws) {
+    lots.push_back(Json{{"batch_id", outboxUtf8(draw.batchId)}, {"batch_no", outboxUtf8(draw.batchNo)},
+                        {"base_qty", draw.baseUnits}});
+  }
+  return lots;
 }
 
 bool isDiscardable(const SqlRow &row);
@@ -343,23 +354,28 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       linePayload["sale_local_id"] = saleIdUtf8;
       const Json lineJson = soldLineJson(line, unitWarrantyDays);
       for (auto it = lineJson.begin(); it != lineJson.end(); ++it) linePayload[it.key()] = it.value();
+      const bool unitLine = line.unitId && !line.unitId->isEmpty();
+      QList<LotDraw> draws;
+      if (!unitLine && line.product.stockTracked) {
+        if (line.qtyMilli) {
+          // A weighed product's stock is kept in the thousandths its lines are weighed in: 0.125 kg takes 125.
+          draws.append({line.batch.id, std::max<qint64>(0, *line.qtyMilli), line.batch.batchNo});
+        } else {
+          const qint64 size = std::max<qint64>(baseUnitsPerSoldUnit(line), 1);
+          draws = lotDrawsFor(db, line, line.qty, size, sale.branch->branchId, today);
+        }
+      }
+      // A line taken from more than one lot names each with what it took, so that a recall of any of them
+      // finds the sale and a refund gives each lot back its own.
+      if (draws.size() > 1) linePayload["batches"] = drawnLotsJson(draws);
       insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), linePayload, now);
 
-      if (line.unitId && !line.unitId->isEmpty()) {
+      if (unitLine) {
         // A unit already sold or gone keeps its row; the sale still stands.
         db.execute(QStringLiteral("UPDATE product_units SET status = 'sold', sold_at = ?, updated_at = ? "
                                   "WHERE workspace_id = ? AND id = ? AND status = 'in_stock'"),
                    now, now, sale.workspaceId, *line.unitId);
         continue;
-      }
-      if (!line.product.stockTracked) continue;
-      QList<LotDraw> draws;
-      if (line.qtyMilli) {
-        // A weighed product's stock is kept in the thousandths its lines are weighed in: 0.125 kg takes 125.
-        draws.append({line.batch.id, std::max<qint64>(0, *line.qtyMilli)});
-      } else {
-        const qint64 size = std::max<qint64>(baseUnitsPerSoldUnit(line), 1);
-        draws = lotDrawsFor(db, line, line.qty, size, sale.branch->branchId, today);
       }
       for (const LotDraw &draw : draws) {
         db.execute(QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"),

@@ -35,13 +35,16 @@ struct StockTakeItem {
   std::optional<QString> productName;
   std::optional<QString> batchNo;
   std::optional<QDateTime> expiryDate;
-  std::optional<qint64> unitPriceMinor;
+  std::optional<qint64> unitPriceMinor;  // the price of a whole pack, or of a kilogram or litre when weighed
+  // Base units (tablets) in the pack that price is for: counts are of base units.
+  qint64 piecesPerPack = 1;
   // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose quantities are thousandths of the
   // kilogram or litre its price is quoted per; none for one counted in whole units.
   std::optional<QString> weighedUnit;
 
-  // What the variance is worth at the unit price: a weighed line's thousandths at its rate per kilogram or
-  // litre, halves away from zero; 0 while uncounted.
+  // What the variance is worth, rounded once for the line with halves away from zero: a weighed line's
+  // thousandths at its rate per kilogram or litre, a counted line's base units at the pack price shared out;
+  // 0 before the line is counted or without a price.
   qint64 varianceValueMinor() const;
 
   bool operator==(const StockTakeItem &) const = default;

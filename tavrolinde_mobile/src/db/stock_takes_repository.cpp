@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -67,6 +68,9 @@ StockTakeItem itemFromRow(const SqlRow &row) {
   // The rate per kilogram or litre prices a weighed count; the selling price when the product has none.
   const std::optional<qint64> rate = row["price_per_uom_minor"].asOptionalInt();
   if (item.weighedUnit && rate && *rate > 0) item.unitPriceMinor = rate;
+  item.piecesPerPack = sellablePackFactor(row["product_uom"].asOptionalText(), row["product_form"].asOptionalText(),
+                                          row["pack_size"].asOptionalInt().value_or(1),
+                                          row["uom_hierarchy_json"].asOptionalText());
   return item;
 }
 
@@ -76,10 +80,9 @@ StockBranchScope takeScope(const std::optional<QString> &branchId) { return Stoc
 }  // namespace stock_takes_detail
 
 qint64 StockTakeItem::varianceValueMinor() const {
-  if (!variance || *variance == 0) return 0;
-  const qint64 price = unitPriceMinor.value_or(0);
-  if (!weighedUnit) return *variance * price;
-  const qint64 worth = weightLineNetMinor(*variance < 0 ? -*variance : *variance, price);
+  if (!variance || *variance == 0 || !unitPriceMinor) return 0;
+  if (!weighedUnit) return looseLineMinor(*unitPriceMinor, piecesPerPack, *variance);
+  const qint64 worth = weightLineNetMinor(*variance < 0 ? -*variance : *variance, *unitPriceMinor);
   return *variance < 0 ? -worth : worth;
 }
 
@@ -129,6 +132,7 @@ QList<StockTakeItem> StockTakesRepository::itemsFor(const QString &localId, cons
            QStringLiteral("SELECT i.workspace_id, i.stock_take_local_id, i.batch_id, i.product_id, i.system_qty,"
                           " i.counted_qty, i.variance, i.notes, i.created_at, i.updated_at, p.name AS product_name,"
                           " p.selling_price_minor AS unit_price_minor, p.sold_by, p.weight_uom, p.price_per_uom_minor,"
+                          " p.uom AS product_uom, p.form AS product_form, p.pack_size, p.uom_hierarchy_json,"
                           " b.batch_no, b.expiry_date"
                           " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
                           " LEFT JOIN batches b ON b.id = i.batch_id"
@@ -253,7 +257,9 @@ StockTakeResult<StockTake> StockTakesRepository::finalize(const QString &finaliz
   if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
   const QString now = isoUtcNow(clock_);
   qint64 totalVariance = 0;
-  for (const StockTakeItem &item : itemsFor(localId, workspaceId)) totalVariance += item.varianceValueMinor();
+  for (const StockTakeItem &item : itemsFor(localId, workspaceId)) {
+    totalVariance = addMinor(totalVariance, item.varianceValueMinor());
+  }
   const QString pinHash = pinAttestationHash(finalizedBy, trimText(managerPin));
   db().transaction([&] {
     db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', finalized_by = ?, finalized_at = ?,"

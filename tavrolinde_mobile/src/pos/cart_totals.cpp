@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/pos/cart_totals.h"
 
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 
 namespace tavro {
@@ -28,6 +29,13 @@ qint64 promoOf(const CartLine &line) {
 
 Money CartLine::lineTotal() const {
   if (lineTotalOverrideMinor) return Money(*lineTotalOverrideMinor);
+  if (isLoose && !qtyMilli) {
+    // Loose pieces at the pack's own per-piece price are the pack price shared out, rounded once for the
+    // line: the per-piece price shown is cut to whole paisa and would lose up to a paisa a piece.
+    const qint64 pack = product.sellingPriceMinor.minor();
+    const qint64 factor = sellablePackFactor(product.uom, product.form, product.packSize, product.uomHierarchyJson);
+    if (factor > 1 && unitPrice.minor() == loosePriceMinor(pack, factor)) return Money(looseLineMinor(pack, factor, qty));
+  }
   return Money(mulMinor(unitPrice.minor(), qty));
 }
 

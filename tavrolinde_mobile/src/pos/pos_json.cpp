@@ -113,6 +113,10 @@ Json CartLine::toJson() const {
   if (weighed) j["qty_milli"] = *qtyMilli;
   j["uom"] = posJsonUtf8(uom ? *uom : (soldUom ? *soldUom : product.uom));
   j["is_loose"] = weighed ? false : isLoose;
+  // Loose pieces are priced as a share of the pack, which the per-piece price alone does not give back.
+  if (!weighed && isLoose && lineTotal().minor() != mulMinor(unitPrice.minor(), qty)) {
+    j["line_total_minor"] = lineTotal().minor();
+  }
   if (!weighed) {
     if (const std::optional<QString> wire = wireSoldUom(*this)) j["sold_uom"] = posJsonUtf8(*wire);
   }

@@ -96,6 +96,11 @@ qint64 loosePriceMinor(qint64 packPriceMinor, qint64 piecesPerPack) {
   return *divRounded(packPriceMinor, piecesPerPack < 1 ? 1 : piecesPerPack, RoundingMode::truncate);
 }
 
+qint64 looseLineMinor(qint64 packPriceMinor, qint64 piecesPerPack, qint64 pieces) {
+  return pos_money_detail::mulDivHeld(packPriceMinor, pieces, piecesPerPack < 1 ? 1 : piecesPerPack,
+                                      RoundingMode::halfAwayFromZero);
+}
+
 qint64 percentTenths(qint64 partMinor, qint64 wholeMinor) {
   if (wholeMinor <= 0) return 0;
   return pos_money_detail::mulDivHeld(partMinor, 1000, wholeMinor, RoundingMode::halfAwayFromZero);

@@ -47,6 +47,10 @@ qint64 weightLineNetMinor(qint64 qtyMilli, qint64 ratePerUomMinor);
 // toward zero.
 qint64 loosePriceMinor(qint64 packPriceMinor, qint64 piecesPerPack);
 
+// Amount of `pieces` loose pieces of a pack: pack price × pieces ÷ pieces per pack (below 1 counts as 1),
+// rounded once, halves away from zero, so 5 tablets of a Tk 9.55 strip of 10 are Tk 4.78, not 5 × Tk 0.95.
+qint64 looseLineMinor(qint64 packPriceMinor, qint64 piecesPerPack, qint64 pieces);
+
 // part ÷ whole in tenths of a percent (333 for 33.3 %), halves away from zero; whole must be above 0.
 qint64 percentTenths(qint64 partMinor, qint64 wholeMinor);
 

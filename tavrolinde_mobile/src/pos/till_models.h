@@ -264,6 +264,9 @@ struct CartLine {
   std::optional<QString> unitId;
   // Warranty days set on this line (JSON warranty_days).
   std::optional<qint64> warrantyDaysOverride;
+  // The lots the stored sale took this line from when it took from more than one, each with the base units
+  // it gave in `stockQty`; empty while the line is in the till (the lots are chosen as the sale is stored).
+  QList<Batch> drawnLots;
 
   bool isServiceLine() const;
   bool isSerializedLine() const;

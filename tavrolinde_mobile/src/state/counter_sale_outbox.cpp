@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/counter_sale_outbox.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/sale_drawn_lots.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -21,6 +22,18 @@ QString CounterSaleOutbox::enqueueSale(const SaleInput &input) {
   SaleInput named = input;
   named.prescriptionLocalId = counterSalePrescriptionLocalId(*container_);
   return writer_->enqueueSale(named);
+}
+
+Cart CounterSaleOutbox::withDrawnLots(const Cart &cart, const QString &saleLocalId, const QString &workspaceSlug) const {
+  Cart named = cart;
+  try {
+    const QList<QList<Batch>> lots = drawnLotsOfSale(writer_->database().connection(), saleLocalId, workspaceSlug);
+    for (qsizetype i = 0; i < named.lines.size() && i < lots.size(); ++i) named.lines[i].drawnLots = lots[i];
+  } catch (const std::exception &failure) {
+    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.drawn_lots_failed"));
+    return cart;
+  }
+  return named;
 }
 
 void CounterSaleOutbox::enqueueDiscountOverrideAudit(const CartDiscount &discount, const QString &saleLocalId,

@@ -27,6 +27,9 @@ class CounterSaleOutbox {
   // the sale's local id. PlaceholderBranchSaleError for a sale without a real branch (nothing written); other
   // store errors throw.
   QString enqueueSale(const SaleInput &input);
+  // The stored sale's cart with each line that was taken from more than one lot naming those lots (for its
+  // receipt). Never throws: the cart as given when they cannot be read (the failure goes to the crash log).
+  Cart withDrawnLots(const Cart &cart, const QString &saleLocalId, const QString &workspaceSlug) const;
   // One "audit_log" row for a discount approved above the cashier's cap; nothing for any other discount.
   // Never throws: a failure goes to the crash log.
   void enqueueDiscountOverrideAudit(const CartDiscount &discount, const QString &saleLocalId, const QString &workspaceSlug);

@@ -1,6 +1,12 @@
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+
 #include <QTimer>
+
+#include <exception>
 
 namespace tavro {
 
@@ -92,7 +98,8 @@ LastRejectionNotifier::LastRejectionNotifier(Ref ref) : StateNotifier(std::nullo
   controller_ = ref_.read(rejectedEventsControllerProvider);
   // The destructor stops listening, so a queued event never reaches a notifier that is gone.
   listenId_ = controller_->listen([this](const RejectedRecord &record) {
-    if (mounted()) setState(record);
+    // A refusal whose row was already put right or withdrawn (a refund given again at once) is not news.
+    if (mounted() && (!record.localId || stillRefused(*record.localId))) setState(record);
   });
 }
 
@@ -104,8 +111,33 @@ void LastRejectionNotifier::dismiss() {
   if (mounted()) setState(std::nullopt);
 }
 
+bool LastRejectionNotifier::stillRefused(const QString &localId) {
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    return writer->database()
+        .connection()
+        .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE local_id = ? AND ") + outboxFailedSetCondition(), localId)
+        .has_value();
+  } catch (const std::exception &) {
+    return true;  // no database now: the banner stays until it can be read again
+  }
+}
+
+void LastRejectionNotifier::recheck() {
+  if (!mounted() || !state() || !state()->localId) return;
+  if (!stillRefused(*state()->localId)) setState(std::nullopt);
+}
+
 const StateNotifierProvider<LastRejectionNotifier> lastRejectionProvider{
-    QStringLiteral("lastRejectionProvider"), [](Ref &ref) { return std::make_shared<LastRejectionNotifier>(ref); }};
+    QStringLiteral("lastRejectionProvider"), [](Ref &ref) {
+      auto notifier = std::make_shared<LastRejectionNotifier>(ref);
+      // Every retry, discard and drain outcome bumps the counter: the banner looks at its row again.
+      std::weak_ptr<LastRejectionNotifier> weak = notifier;
+      ref.listen(syncHealthBumpProvider, [weak](const std::optional<qint64> &, qint64) {
+        if (const std::shared_ptr<LastRejectionNotifier> last = weak.lock()) last->recheck();
+      });
+      return notifier;
+    }};
 
 void dismissLastRejection(ProviderContainer &container) { container.notifier(lastRejectionProvider).dismiss(); }
 

@@ -20,6 +20,8 @@ struct RejectedRecord {
   QString kind;    // the kind the server named, else the row's own kind
   QString reason;  // the server's reason, or "rejected"
   std::optional<QString> message;
+  // The refused outbox row; none for a refusal that is not one (a shift operation's).
+  std::optional<QString> localId = std::nullopt;
 
   bool operator==(const RejectedRecord &) const = default;
 };
@@ -60,14 +62,19 @@ class RejectedEventsController {
 // The rejection events; closed when disposed.
 extern const Provider<std::shared_ptr<RejectedEventsController>> rejectedEventsControllerProvider;
 
-// The last rejection received since first read, or none; dismissLastRejection clears it until the next.
+// The last rejection received since first read, or none; dismissLastRejection clears it until the next, and
+// so does its row once it is no longer refused: sent again, put right or discarded.
 class LastRejectionNotifier : public StateNotifier<std::optional<RejectedRecord>> {
  public:
   explicit LastRejectionNotifier(Ref ref);
   ~LastRejectionNotifier() override;
   void dismiss();
+  // Clears the rejection when its row has left the set of refused rows. Read errors keep it.
+  void recheck();
 
  private:
+  bool stillRefused(const QString &localId);
+
   Ref ref_;
   std::shared_ptr<RejectedEventsController> controller_;
   int listenId_ = 0;

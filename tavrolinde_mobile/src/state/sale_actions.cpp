@@ -172,7 +172,8 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
                                                    const std::optional<QString> &actorUserId,
                                                    const std::optional<QString> &customerId, const QString &saleId,
                                                    const QString &saleNo, qint64 refundableMinor, const RefundSpec &spec,
-                                                   qint64 refundedMinor) {
+                                                   qint64 refundedMinor, QString *queuedLocalId,
+                                                   const std::optional<QString> &approverUserId) {
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
   const Result<Queued, SaleActionError> found = queuedFor(saleId);
@@ -210,14 +211,16 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
   payload["refund_method"] = saleUtf8(refundMethodWireText(method));
   payload["lines"] = std::move(lines);
   payload["reason"] = saleUtf8(trimmedReason);
-  payload["manager_pin_hash"] = saleUtf8(pinAttestationHash(*actorUserId, pin));
+  const QString attester = blank(approverUserId) ? *actorUserId : *approverUserId;
+  payload["manager_pin_hash"] = saleUtf8(pinAttestationHash(attester, pin));
   payload["refunded_at"] = saleUtf8(isoUtcNow(*clock_));
   payload["refunded_by"] = saleUtf8(*actorUserId);
   payload["is_full_refund"] = full;
-  payload["manager_user_id"] = saleUtf8(*actorUserId);
+  payload["manager_user_id"] = saleUtf8(attester);
   try {
     if (!writer_) throw StateError("the database is not open");
-    writer_->enqueue(QStringLiteral("sale.refund"), payload, *slug_);
+    const QString localId = writer_->enqueue(QStringLiteral("sale.refund"), payload, *slug_);
+    if (queuedLocalId) *queuedLocalId = localId;
   } catch (const std::exception &failure) {
     return Err(refusal(SaleActionErrorKind::storageError,
                        QStringLiteral("Failed to enqueue refund: ") + QString::fromUtf8(failure.what())));

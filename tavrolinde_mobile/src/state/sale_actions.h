@@ -103,11 +103,14 @@ class SaleActionsController {
 
   // `refundableMinor` is what the sale took in money (its total less any loyalty points redeemed on it), which
   // a full refund pays back; `refundedMinor` is what the server has already refunded of it
-  // (Sale.refundedAmountMinor).
+  // (Sale.refundedAmountMinor). `queuedLocalId`, when given, receives the queued row's local id. A refund
+  // the signed-in user may not give is approved by `approverUserId`, a manager standing by, whose own PIN
+  // `pin` is: the attestation is theirs, and the server weighs their rights; the refund stays the actor's.
   SaleActionResult refundSale(const QString &pin, RefundMethod method, const QString &reason,
                               const std::optional<QString> &actorUserId, const std::optional<QString> &customerId,
                               const QString &saleId, const QString &saleNo, qint64 refundableMinor,
-                              const RefundSpec &spec, qint64 refundedMinor = 0);
+                              const RefundSpec &spec, qint64 refundedMinor = 0, QString *queuedLocalId = nullptr,
+                              const std::optional<QString> &approverUserId = std::nullopt);
   SaleActionResult voidSale(const QString &pin, const QString &reason, const QString &saleId, const QString &saleNo,
                             const std::optional<QString> &actorUserId);
 
@@ -120,6 +123,8 @@ class SaleActionsController {
   // held for the user) are left out. Nothing without a database or a workspace; a storage error when the
   // outbox cannot be read.
   Result<Queued, SaleActionError> queuedFor(const QString &saleId) const;
+  // The workspace the actions are queued for; none before the database is open.
+  const std::optional<QString> &workspaceSlug() const { return slug_; }
 
  private:
   std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 refundableMinor, qint64 refundedMinor,

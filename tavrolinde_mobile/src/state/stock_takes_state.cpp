@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
@@ -94,7 +95,7 @@ qint64 StockTakeBundle::countedLineCount() const {
 qint64 StockTakeBundle::totalVariancePaisa() const {
   qint64 total = 0;
   for (const StockTakeItem &item : items) {
-    total += item.varianceValueMinor();
+    total = addMinor(total, item.varianceValueMinor());
   }
   return total;
 }

@@ -29,7 +29,8 @@ struct StockTakeBundle {
   StockTake take;
   QList<StockTakeItem> items;
   qint64 countedLineCount() const;
-  // Counted variances times their unit prices (none counts as 0), in paisa; a shortage is negative.
+  // Counted variances valued per base unit (StockTakeItem::varianceValueMinor), in paisa; a shortage is
+  // negative.
   qint64 totalVariancePaisa() const;
   bool operator==(const StockTakeBundle &) const = default;
 };

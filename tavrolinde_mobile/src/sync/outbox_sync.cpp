@@ -693,7 +693,7 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
     const Json &entry = found->second;
     const QString reason = nonEmptyText(entry, "reason").value_or(QStringLiteral("rejected"));
     const QString kind = nonEmptyText(entry, "kind").value_or(row.kind);
-    const RejectedRecord event{kind, reason, readString(entry, "message")};
+    const RejectedRecord event{kind, reason, readString(entry, "message"), row.localId};
     const bool retriable = readBool(entry, "retriable") == std::optional<bool>(true);
     if (retriable && reason == QLatin1String("sale_in_progress")) {
       marks.held.append({row.id, QStringLiteral("sale_in_progress")});

@@ -1408,7 +1408,9 @@ LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString 
     for (const Json &line : sale["lines"]) {
       const qint64 qty = line.contains("qty_milli") ? integer(line, "qty_milli") : integer(line, "qty");
       const qint64 price = integer(line, "unit_price_minor");
-      const qint64 gross = line.contains("qty_milli") ? (qty * price + 500) / 1000 : qty * price;
+      const qint64 gross = line.contains("line_total_minor") ? integer(line, "line_total_minor")
+                           : line.contains("qty_milli")       ? (qty * price + 500) / 1000
+                                                              : qty * price;
       items.push_back(Json{{"id", line["server_id"]},
                            {"name", line.value("name", Json())},
                            {"qty", line.contains("qty_milli") ? Json(double(qty) / 1000.0) : Json(qty)},
@@ -1419,6 +1421,7 @@ LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString 
                            {"sku", line.value("sku", Json())},
                            {"batch_id", line.value("batch_id", Json())},
                            {"batch_no", line.value("batch_no", Json())},
+                           {"batches", line.value("batches", Json())},
                            {"serial_no", line.value("serial_no", Json())},
                            {"imei", line.value("imei", Json())},
                            {"warranty_days", line.value("warranty_days", Json())}});

@@ -98,6 +98,12 @@ std::optional<Refusal> unitUnavailable(const Json *unit, const std::string &unit
   return refusal("unit_already_sold", "Unit " + unitId + " is no longer in stock");
 }
 
+// The lots a sold line names when it was drawn from more than one ("batches"), or none.
+const Json *drawnLotsOf(const Json &line) {
+  const auto found = line.find("batches");
+  return found != line.end() && found->is_array() && !found->empty() ? &*found : nullptr;
+}
+
 bool pinAttested(const Json &workspace, const Json &payload) {
   for (const Json &user : workspace["users"]) {
     if (textOf(user, "id") != textOf(payload, "manager_user_id") || !user.contains("pin")) continue;
@@ -305,6 +311,15 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       Json &records = workspace["applied"];
       for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (textOf(*it, "kind") != "sale_lines" || textOf((*it)["payload"], "sale_local_id") != saleLocalId) continue;
+        // A line drawn from several lots names them: each of its movements adds to what the line took.
+        if (const Json *lots = drawnLotsOf((*it)["payload"])) {
+          bool named = false;
+          for (const Json &lot : *lots) named = named || textOf(lot, "batch_id") == batchId;
+          if (!named || it->value("lot_base", Json::object()).contains(batchId)) continue;
+          (*it)["lot_base"][batchId] = -delta;
+          (*it)["base_qty"] = integerOf(*it, "base_qty") - delta;
+          break;
+        }
         if (textOf((*it)["payload"], "batch_id") != batchId || it->contains("base_qty")) continue;
         // A weighed product's stock is kept in thousandths of the unit it is priced per, the unit of the
         // line's weight: 1.5 kg takes 1,500 whether the product is kept in kilograms or in grams.
@@ -659,7 +674,24 @@ void ApiStandin::restockLine(const QString &slug, Json &lineRecord, qint64 qty, 
   if (!lineRecord.contains("base_qty")) return;  // a service, or a line whose movement never came
   const qint64 sold = integerOf(line, "qty");
   const qint64 base = sold > 0 ? integerOf(lineRecord, "base_qty") * qty / sold : integerOf(lineRecord, "base_qty");
-  if (base > 0) moveBatch(slug, textOf(line, "batch_id"), base, "restock", reason);
+  if (base <= 0) return;
+  const Json *lots = drawnLotsOf(line);
+  if (!lots) {
+    moveBatch(slug, textOf(line, "batch_id"), base, "restock", reason);
+    return;
+  }
+  // Each lot gets back at most what it gave, the lot drawn last first (the first drawn is the one due
+  // first, and goes back last).
+  qint64 left = base;
+  for (auto lot = lots->rbegin(); lot != lots->rend() && left > 0; ++lot) {
+    const std::string batchId = textOf(*lot, "batch_id");
+    const qint64 gave = integerOf(lineRecord.value("lot_base", Json::object()), batchId.c_str());
+    const qint64 back = std::min(left, gave - integerOf(lineRecord.value("lot_restocked", Json::object()), batchId.c_str()));
+    if (back <= 0) continue;
+    lineRecord["lot_restocked"][batchId] = integerOf(lineRecord.value("lot_restocked", Json::object()), batchId.c_str()) + back;
+    moveBatch(slug, batchId, back, "restock", reason);
+    left -= back;
+  }
 }
 
 void ApiStandin::bookDeferred(const QString &slug, Json &workspace, const Json &applied) {

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tavro::test {
 
@@ -197,25 +200,37 @@ ApiStandin::Json ApiStandin::expiredLotSales(const QString &slug) {
   for (const Json &record : workspace.value("applied", Json::array())) {
     if (complianceText(record, "kind") != "sale_lines") continue;
     const Json &line = record["payload"];
-    const Json *batch = batchOf(slug, complianceText(line, "batch_id"));
     const Json *sale = appliedRecord(workspace, complianceText(line, "sale_local_id"));
-    if (!batch || !sale) continue;
-    const qint64 at = sale->value("applied_at", qint64(0));
-    const QDate soldOn = QDateTime::fromSecsSinceEpoch(at, Qt::UTC).addSecs(6 * 3600).date();
-    const QDate expiry = QDate::fromString(QString::fromStdString(complianceText(*batch, "expiry_date")).left(10), Qt::ISODate);
-    const bool expired = expiry.isValid() && expiry < soldOn;
-    const bool recalled = batch->value("is_recalled", false);
-    const bool sample = batch->value("is_sample", false);
-    if (!expired && !recalled && !sample) continue;
-    Json item{{"sale_item_id", record["answer"].value("server_id", Json(""))}, {"sale_no", sale->value("answer", Json::object()).value("server_id", Json(""))},
-              {"branch_id", sale->value("payload", Json::object()).value("branch_id", Json())}, {"product_id", line.value("product_id", Json(""))},
-              {"batch_no", batch->value("batch_no", Json(""))}, {"is_recalled", recalled}, {"is_sample", sample},
-              {"qty", line.value("qty", qint64(0))}, {"created_at", at}};
-    if (expiry.isValid()) item["expiry_date"] = QDateTime(expiry, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 6 * 3600;
-    for (const Json &product : productsOf(slug)) {
-      if (complianceText(product, "id") == complianceText(line, "product_id")) item["brand_name"] = product.value("name", Json(""));
+    if (!sale) continue;
+    // A line drawn from several lots is listed under each lot it took from, with its share of the units sold.
+    std::vector<std::pair<std::string, Json>> lots;
+    qint64 drawn = 0;
+    for (const Json &lot : line.value("batches", Json::array())) drawn += lot.value("base_qty", qint64(0));
+    for (const Json &lot : line.value("batches", Json::array())) {
+      const qint64 share = drawn > 0 ? lot.value("base_qty", qint64(0)) * line.value("qty", qint64(0)) / drawn : 0;
+      lots.emplace_back(complianceText(lot, "batch_id"), Json(share));
     }
-    items.push_back(std::move(item));
+    if (lots.empty()) lots.emplace_back(complianceText(line, "batch_id"), line.value("qty", Json(0)));
+    for (const auto &[batchId, lotQty] : lots) {
+      const Json *batch = batchOf(slug, batchId);
+      if (!batch) continue;
+      const qint64 at = sale->value("applied_at", qint64(0));
+      const QDate soldOn = QDateTime::fromSecsSinceEpoch(at, Qt::UTC).addSecs(6 * 3600).date();
+      const QDate expiry = QDate::fromString(QString::fromStdString(complianceText(*batch, "expiry_date")).left(10), Qt::ISODate);
+      const bool expired = expiry.isValid() && expiry < soldOn;
+      const bool recalled = batch->value("is_recalled", false);
+      const bool sample = batch->value("is_sample", false);
+      if (!expired && !recalled && !sample) continue;
+      Json item{{"sale_item_id", record["answer"].value("server_id", Json(""))}, {"sale_no", sale->value("answer", Json::object()).value("server_id", Json(""))},
+                {"branch_id", sale->value("payload", Json::object()).value("branch_id", Json())}, {"product_id", line.value("product_id", Json(""))},
+                {"batch_no", batch->value("batch_no", Json(""))}, {"is_recalled", recalled}, {"is_sample", sample},
+                {"qty", lotQty}, {"created_at", at}};
+      if (expiry.isValid()) item["expiry_date"] = QDateTime(expiry, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 6 * 3600;
+      for (const Json &product : productsOf(slug)) {
+        if (complianceText(product, "id") == complianceText(line, "product_id")) item["brand_name"] = product.value("name", Json(""));
+      }
+      items.push_back(std::move(item));
+    }
   }
   return items;
 }

@@ -272,10 +272,12 @@ ReportBooks readBooks(const Json &source) {
       sold.at = row.at;
       sold.lineId = reportText(line, "server_id");
       sold.units = line.contains("qty") ? reportNumber(line, "qty") : 1;
-      // A weighed line is priced by the unit of its weight: 500 g at 80 taka a kilogram is 40 taka.
+      // A weighed line is priced by the unit of its weight: 500 g at 80 taka a kilogram is 40 taka; a loose line
+      // carries the total it was rounded to once.
       sold.milli = line.contains("qty_milli") ? reportNumber(line, "qty_milli") : 0;
-      const qint64 gross = line.contains("qty_milli") ? shareOf(reportNumber(line, "unit_price_minor"), sold.milli, 1000)
-                                                      : reportNumber(line, "unit_price_minor") * sold.units;
+      const qint64 gross = line.contains("qty_milli")         ? shareOf(reportNumber(line, "unit_price_minor"), sold.milli, 1000)
+                           : line.contains("line_total_minor") ? reportNumber(line, "line_total_minor")
+                                                               : reportNumber(line, "unit_price_minor") * sold.units;
       sold.revenue = gross - reportNumber(line, "line_discount_minor");
       sold.name = reportText(line, "name");
       const qint64 baseUnits = line.contains("base_qty") ? reportNumber(line, "base_qty") : sold.units;

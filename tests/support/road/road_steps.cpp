@@ -536,9 +536,17 @@ StepResult RoadDriver::refundLine(const QString &saleId, const QString &lineId, 
     return StepResult::failed(pressed.error() + QStringLiteral(": ") + textOf(QStringLiteral("refund-line-error")) +
                               textOf(QStringLiteral("refund-blocked-reason")));
   }
-  if (!waitFor([&] { return find(QStringLiteral("sale-refund-screen")) == nullptr; })) {
+  // The page sends the refund before it calls it done; a PIN the server refuses is cleared on the page.
+  bool refused = false;
+  if (!waitFor([&] {
+        if (find(QStringLiteral("sale-refund-screen")) == nullptr) return true;
+        auto *field = find<QLineEdit>(QStringLiteral("sale-pin-field"));
+        refused = field && field->text().isEmpty();
+        return refused;
+      })) {
     return StepResult::failed(QStringLiteral("the refund screen stays open"));
   }
+  if (refused) return StepResult::failed(QStringLiteral("the server refused the PIN; the refund screen stays open"));
   return StepResult::done();
 }
 

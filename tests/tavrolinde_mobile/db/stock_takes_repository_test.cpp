@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 
+#include "tavrolinde_mobile/src/state/stock_takes_state.h"
+
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
@@ -62,6 +64,34 @@ TEST_F(StockTakesRepositoryTest, FinalizeValuesTheCountedDifferencesAtTheSelling
                             repo().cancel(QStringLiteral("mgr"), id, QString(), kShop).error()}) {
     EXPECT_EQ(again, StockTakeError::notEditable);
   }
+}
+
+TEST_F(StockTakesRepositoryTest, AVarianceIsValuedPerBaseUnitNotPerPack) {
+  // Counts are of tablets; the price is of a strip of ten. Two tablets short of Napa at Tk 10.93 a strip are
+  // Tk 2.19 (not two strips, Tk 21.86); three Seclo capsules over at Tk 9.55 a strip of 10 are Tk 2.87.
+  addProduct(QStringLiteral("p-napa"), QStringLiteral("Napa"), 1093);
+  addProduct(QStringLiteral("p-seclo"), QStringLiteral("Seclo"), 955);
+  addProduct(QStringLiteral("p-syrup"), QStringLiteral("Syrup"), 8500);
+  db().execute(QStringLiteral("UPDATE products SET pack_size = 10, form = 'Tablet' WHERE id IN ('p-napa', 'p-seclo')"));
+  db().execute(QStringLiteral("UPDATE products SET pack_size = 100, uom = 'ml', form = 'Syrup' WHERE id = 'p-syrup'"));
+  addBatch(QStringLiteral("b-napa"), QStringLiteral("p-napa"), QStringLiteral("NP-1"), 40);
+  addBatch(QStringLiteral("b-seclo"), QStringLiteral("p-seclo"), QStringLiteral("SC-1"), 20);
+  addBatch(QStringLiteral("b-syrup"), QStringLiteral("p-syrup"), QStringLiteral("SY-1"), 5);
+  const QString id = startTake();
+  ASSERT_TRUE(repo().updateLineCount(QStringLiteral("b-napa"), 38, id, kShop).isOk());
+  ASSERT_TRUE(repo().updateLineCount(QStringLiteral("b-seclo"), 23, id, kShop).isOk());
+  ASSERT_TRUE(repo().updateLineCount(QStringLiteral("b-syrup"), 4, id, kShop).isOk());  // a bottle is its own unit
+
+  StockTakeBundle bundle;
+  bundle.items = repo().itemsFor(id, kShop);
+  EXPECT_EQ(bundle.totalVariancePaisa(), -219 + 287 - 8500);  // the running total the screen shows
+
+  const auto done = repo().finalize(QStringLiteral("mgr"), id, QStringLiteral("9876"), kShop);
+  ASSERT_TRUE(done.isOk());
+  EXPECT_EQ(done.value().totalVariancePaisa, -219 + 287 - 8500);
+  const auto rows = outbox(QStringLiteral("stock_take.finalize"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].payload["total_variance_paisa"], -219 + 287 - 8500);
 }
 
 TEST_F(StockTakesRepositoryTest, EachCountStoresItsVarianceAndQueuesItsOwnRow) {

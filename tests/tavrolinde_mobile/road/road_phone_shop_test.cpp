@@ -170,10 +170,10 @@ TEST_F(RoadPhoneShop, TheCatalogueListCountsThePhonesTheDeviceHoldsAfterTheyCome
       << "the card says: " << said().toStdString() << "; the device holds " << inStock();
 }
 
-// The owner gives a refund with a mistyped PIN and the server refuses it; the owner gives it again with the
-// right PIN. The refused row stays for the owner to see, and neither the refund page nor the queue holds the
-// new refund back behind it: the server books the phone's refund once.
-TEST_F(RoadPhoneShop, ARefundTheServerRefusedDoesNotHoldBackTheOneGivenAgain) {
+// The owner gives a refund with a mistyped PIN: the page sends it at once, the server refuses it, and the page
+// says so and stays, leaving nothing queued or failed. Given again with the right PIN, the server books the
+// phone's refund once, before the page leaves.
+TEST_F(RoadPhoneShop, ARefundTheServerRefusesIsToldOnThePageAndTheOneGivenAgainIsBookedOnce) {
   const road::RoadDriver road = rig.road();
   const QString imei = text(QStringLiteral(
       "SELECT imei FROM product_units WHERE status = 'in_stock' AND is_draft = 0 AND imei <> '' ORDER BY id LIMIT 1"));
@@ -182,26 +182,22 @@ TEST_F(RoadPhoneShop, ARefundTheServerRefusedDoesNotHoldBackTheOneGivenAgain) {
   ASSERT_FALSE(saleId.isEmpty()) << failure.toStdString();
   const Json sold = standin.sales(gadgets).last();
   const QString lineId = QString::fromStdString(sold["lines"][0].value("server_id", std::string()));
-  const auto refusedRows = [&] {
-    return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND last_error LIKE 'rejected:invalid_pin%'"));
-  };
+  const auto refundRows = [&] { return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")); };
 
-  ROAD_RIG_STEP(road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375")));
-  rig.container().read(outboxSyncProvider)->scheduleDrain();
-  ASSERT_TRUE(road.waitFor([&] { return refusedRows() == 1; })) << "the mistyped PIN is refused at the push";
+  const road::StepResult mistyped =
+      road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375"));
+  EXPECT_FALSE(mistyped.ok());
+  EXPECT_TRUE(mistyped.error().contains(QStringLiteral("refused the PIN"))) << mistyped.message();
+  EXPECT_EQ(refundRows(), 0) << "the refused refund is not left to fail again";
   EXPECT_TRUE(standin.refunds(gadgets).isEmpty());
 
   ROAD_RIG_STEP(road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1357")));
-  rig.container().read(outboxSyncProvider)->scheduleDrain();
-  ASSERT_TRUE(road.waitFor([&] { return standin.refunds(gadgets).size() == 1; }))
-      << "the refund given again reaches the server; outbox: "
+  ASSERT_EQ(standin.refunds(gadgets).size(), 1)
+      << "outbox: "
       << text(QStringLiteral("SELECT group_concat(kind || ' ' || status || ' ' || COALESCE(last_error, ''), '; ') FROM outbox "
                              "WHERE kind = 'sale.refund'")).toStdString();
   EXPECT_EQ(standin.refunds(gadgets).first().value("amount_minor", qint64(0)), sold.value("total_minor", qint64(-1)));
-  EXPECT_EQ(refusedRows(), 1) << "the refused refund stays for the owner to see";
-  EXPECT_TRUE(road.waitFor([&] {
-    return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND status = 'sent'")) == 1;
-  })) << "the device marks the refund given again as sent";
+  EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND status = 'sent'")), 1);
 }
 
 }  // namespace

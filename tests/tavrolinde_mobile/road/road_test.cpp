@@ -255,10 +255,10 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   ASSERT_EQ(standin.sales(pharmacy).size(), 2);
   EXPECT_EQ(standin.sales(pharmacy).at(1)["total_minor"], secondDue);
 
-  // One tablet strip of the first sale comes back. A refund is a manager's to give: the cashier's page
-  // refuses it before any cash leaves the drawer, so the owner signs in at the counter and gives it under
-  // their own PIN. Then the cashier's shift closes with the drawer 50 taka short; the Z report holds both
-  // sales, the refund and the drift, and prints.
+  // One tablet strip of the first sale comes back. A refund is a manager's to give: the cashier's page asks
+  // for the one standing by, whose own PIN approves it. The cashier's own PIN is refused on the page, before
+  // any cash leaves the drawer, and leaves nothing queued or failed. Then the cashier's shift closes with the
+  // drawer 50 taka short; the Z report holds both sales, the refund and the drift, and prints.
   const Json firstSale = standin.sales(pharmacy).first();
   Json refunded;
   for (const Json &line : firstSale["lines"]) {
@@ -271,25 +271,18 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   const road::StepResult byCashier =
       road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"), QStringLiteral("2468"));
   EXPECT_FALSE(byCashier.ok());
-  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("refused the PIN"))) << byCashier.message();
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
-  ROAD_STEP(road.openCounter());
-  ROAD_STEP(road.signOut());
-  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
-                                 QStringLiteral("246810")));
-  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  EXPECT_TRUE(standin.refunds(pharmacy).isEmpty());
+  // The owner, the first of those who may approve, stands by and types their own PIN: the refund is booked
+  // before the page says it is done.
   ROAD_STEP(road.refundLine(firstSaleId, refundedLineId, QStringLiteral("1"), QStringLiteral("Customer returned it"),
                             QStringLiteral("1357")));
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);
-  ROAD_STEP(road.openCounter());
-  ROAD_STEP(road.syncNow());
-  ASSERT_TRUE(road.waitFor([&] { return standin.refunds(pharmacy).size() == 1; }))
-      << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+  ASSERT_EQ(standin.refunds(pharmacy).size(), 1) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+  ROAD_STEP(road.openCounter());
   ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0; })) << pendingRows() << " rows still pending";
-  ROAD_STEP(road.signOut());
-  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
-  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
 
   const qint64 expectedCash = 100000 + due + secondDue - refundMinor;
   const qint64 counted = expectedCash - 5000;
@@ -335,8 +328,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
-  // The cashier's, the owner's after the refund and this one.
-  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 3; }))
+  // The cashier's only: the owner approved the refund at the cashier's counter.
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
       << "the server hears of the sign-out";
 
   // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.
@@ -443,16 +436,16 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   EXPECT_EQ(sold["total_minor"], due);
   EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
 
-  // The phone comes back. The cashier's page refuses the refund before any cash leaves the drawer. The
-  // owner gives it from the back office's own computer, which has not opened its counter yet, and mistypes
-  // the PIN: the server refuses it while the owner is still on the sales page, and the counter says so
-  // when it opens.
+  // The phone comes back. A refund is a manager's to give: the cashier's own PIN is refused on the page
+  // before any cash leaves the drawer. The owner gives it from the back office's own computer, which has not
+  // opened its counter yet, and mistypes the PIN: the page says so at once and queues nothing; typed again
+  // right, the refund is booked before the page leaves.
   const QString saleId = QString::fromStdString(sold["server_id"].get<std::string>());
   const QString lineId = QString::fromStdString(sold["lines"][0]["server_id"].get<std::string>());
   const road::StepResult byCashier =
       road.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("2468"));
   EXPECT_FALSE(byCashier.ok());
-  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("“Refund a sale”"))) << byCashier.message();
+  EXPECT_TRUE(byCashier.error().contains(QStringLiteral("refused the PIN"))) << byCashier.message();
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0);
   window.hide();
 
@@ -474,17 +467,16 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   road::RoadDriver back(*officeApp, office);
   ROAD_STEP(back.signIn(QStringLiteral("owner@demo-gadgets.test"), QStringLiteral("owner-pass-1")));
   ROAD_STEP(back.waitForBranch(QStringLiteral("brn_bashundhara")));
-  ROAD_STEP(back.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375")));
-  // The background push, as the program's own tick runs it.
-  office.read(outboxSyncProvider)->scheduleDrain();
-  ASSERT_TRUE(back.waitFor([&] {
-    return back.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND last_error LIKE 'rejected:invalid_pin%'")) == 1;
-  })) << "the mistyped PIN is refused at the push";
+  const road::StepResult mistyped =
+      back.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1375"));
+  EXPECT_FALSE(mistyped.ok());
+  EXPECT_TRUE(mistyped.error().contains(QStringLiteral("refused the PIN"))) << mistyped.message();
+  EXPECT_EQ(back.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 0) << "nothing left to fail again";
   EXPECT_TRUE(standin.refunds(gadgets).isEmpty());
+  ROAD_STEP(back.refundLine(saleId, lineId, QStringLiteral("1"), QStringLiteral("Screen flickers"), QStringLiteral("1357")));
+  ASSERT_EQ(standin.refunds(gadgets).size(), 1);
   ROAD_STEP(back.openCounter());
-  EXPECT_NE(back.waitForWidget(QStringLiteral("pos-rejected-banner")), nullptr) << "the refusal is shown at the counter";
-  EXPECT_TRUE(back.textOf(QStringLiteral("pos-rejected-text")).contains(QStringLiteral("sale.refund")))
-      << back.textOf(QStringLiteral("pos-rejected-text")).toStdString();
+  EXPECT_EQ(back.find(QStringLiteral("pos-rejected-banner")), nullptr) << "no refusal stands at the counter";
 }
 
 // The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.

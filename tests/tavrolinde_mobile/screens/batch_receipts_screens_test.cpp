@@ -396,6 +396,34 @@ TEST_F(BatchReceiveLineSheetTest, AWeighedProductIsReceivedInKilogramsAndKeptInG
   openSheet(BusinessVertical::supermarket);
   fillBatch(QStringLiteral("12.5"));
   EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("batch-receive-line-qty"))->text(), QStringLiteral("125"));
+// Stock is booked in the product's base unit, which the quantity names; a lot already past its expiry is
+// received with a warning (it is on the shelf) and one still good raises none.
+TEST_F(BatchReceiveLineSheetTest, TheQuantityNamesItsUnitAndAnExpiredLotIsWarnedOf) {
+  openSheet(BusinessVertical::virarozi);
+  rig->clock.setNow(QDateTime(QDate(2027, 1, 2), QTime(4, 40), Qt::UTC));
+  const auto shownCaption = [&] {
+    QWidget *box = rig->visible(QStringLiteral("batch-receive-line-qty"))->parentWidget();
+    return box->findChild<QLabel *>()->text();
+  };
+  EXPECT_EQ(shownCaption(), QStringLiteral("Quantity")) << "no product, no unit";
+  fillBatch(QStringLiteral("200"));
+  EXPECT_EQ(shownCaption(), QStringLiteral("Quantity (tablet)"));
+  EXPECT_EQ(rig->visible(QStringLiteral("batch-receive-line-expired-warning")), nullptr);
+
+  const auto pickMonth = [&](const char *year, const char *month) {
+    QTest::mouseClick(rig->visible(QStringLiteral("batch-receive-line-expiry")), Qt::LeftButton);
+    ASSERT_TRUE(rig->settleUntil([&] { return rig->visible(QString::fromLatin1(year)) != nullptr; }));
+    rig->click(QString::fromLatin1(year));
+    rig->click(QString::fromLatin1(month));
+    rig->click(QStringLiteral("expiry-picker-confirm"));
+    rig->settle(100);
+  };
+  pickMonth("expiry-picker-year-2026", "expiry-picker-month-12");
+  ASSERT_NE(rig->visible(QStringLiteral("batch-receive-line-expired-warning")), nullptr) << "Dec 31, 2026 is past on Jan 2, 2027";
+  EXPECT_EQ(rig->textOf(QStringLiteral("batch-receive-line-expired-warning")),
+            QStringLiteral("This batch expired on Dec 31, 2026. It can be received, but it cannot be sold."));
+  pickMonth("expiry-picker-year-2027", "expiry-picker-month-1");
+  EXPECT_EQ(rig->visible(QStringLiteral("batch-receive-line-expired-warning")), nullptr) << "Jan 31, 2027 is still good";
 }
 
 TEST_F(BatchReceiveLineSheetTest, APharmacyLineTakesThePickedExpiryAsItsDhakaDay) {

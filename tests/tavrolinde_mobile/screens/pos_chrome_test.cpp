@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/sync_server_fixture.h"
 
@@ -159,12 +160,16 @@ TEST(PosChromeRejected, BannerWordsTheLastRejection) {
     QString raw;  // empty: no raw line
   } cases[] = {
       {"sale.refund", encodeOutboxRejectError(QStringLiteral("insufficient_stock"), Json{{"have", 2}}), std::nullopt,
-       "Sale rejected (sale.refund): Not enough stock to complete this.", {}},
+       "Refund rejected: Not enough stock to complete this.", {}},
+      {"sale.refund", QStringLiteral("rejected:invalid_pin"), std::nullopt,
+       "Refund rejected: The PIN is incorrect. Please try again.", {}},
+      {"sale.void", QStringLiteral("rejected:invalid_pin"), std::nullopt,
+       "Void rejected: The PIN is incorrect. Please try again.", {}},
       {"customer.create", QStringLiteral("rejected:zz_odd_code"), QStringLiteral("phone taken elsewhere"),
-       "Couldn't sync change (customer.create): Something went wrong. Please try again.",
+       "Couldn't sync change: Something went wrong. Please try again.",
        QStringLiteral("phone taken elsewhere")},
       {"stock_movements", QStringLiteral("zz_odd_code"), std::nullopt,
-       "Sale rejected (stock_movements): Something went wrong. Please try again.", QStringLiteral("zz_odd_code")},
+       "Sale rejected: Something went wrong. Please try again.", QStringLiteral("zz_odd_code")},
       {"customer.update", QStringLiteral("rejected:no_open_shift"), std::nullopt,
        "Sale rejected: no shift is open. Open a shift before ringing sales.", {}},
   };
@@ -187,6 +192,41 @@ TEST(PosChromeRejected, BannerWordsTheLastRejection) {
   rig.settle();
   EXPECT_FALSE(banner->isVisible());
   EXPECT_FALSE(rig.container->read(lastRejectionProvider).has_value());
+}
+
+// The banner speaks for its refused row: it goes once that row is sent again (put right) or discarded,
+// and stays while the row is still refused.
+TEST(PosChromeRejected, TheBannerGoesWhenItsRowIsPutRightOrDiscarded) {
+  ChromeRig rig;
+  rig.openScreen();
+  QWidget *banner = rig.find(QStringLiteral("pos-rejected-banner"));
+  ASSERT_NE(banner, nullptr);
+  const QString refused = QStringLiteral("rejected:invalid_pin");
+  const auto bump = [&] { rig.container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; }); };
+  struct Case {
+    const char *what;
+    const char *change;  // SQL on the row, ?1 its local id; empty: nothing changes
+    bool stays;
+  } cases[] = {
+      {"still refused", "", true},
+      {"sent again with the right PIN", "UPDATE outbox SET status = 'pending', last_error = NULL WHERE local_id = ?", false},
+      {"sent and accepted", "UPDATE outbox SET status = 'sent', last_error = NULL WHERE local_id = ?", false},
+      {"discarded", "DELETE FROM outbox WHERE local_id = ?", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString localId = rig.queueRow(QStringLiteral("sale.refund"), 2, 1, refused);
+    rig.db().execute(QStringLiteral("UPDATE outbox SET status = 'failed' WHERE local_id = ?"), localId);
+    rig.reject(RejectedRecord{QStringLiteral("sale.refund"), refused, std::nullopt, localId});
+    ASSERT_TRUE(rig.settleUntil([&] { return banner->isVisible(); }));
+    if (*c.change) rig.db().execute(QString::fromLatin1(c.change), localId);
+    bump();
+    rig.settle();
+    EXPECT_EQ(banner->isVisible(), c.stays);
+    EXPECT_EQ(rig.container->read(lastRejectionProvider).has_value(), c.stays);
+    rig.db().execute(QStringLiteral("DELETE FROM outbox"));
+    dismissLastRejection(*rig.container);
+  }
 }
 
 TEST(PosChromeRejected, OpenShiftDismissesTheBannerOnlyOnceAShiftIsOpen) {

@@ -168,6 +168,13 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("batch-receive-line-cost")), QStringLiteral("12.50"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-vat")), QStringLiteral("21.75"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-discount")), QStringLiteral("146.76"));
+        // A lot past its expiry on the day it arrives: received with a warning.
+        QTest::mouseClick(rig.visible(QStringLiteral("batch-receive-line-expiry")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("expiry-picker-year-2026")) != nullptr; }));
+        rig.click(QStringLiteral("expiry-picker-year-2026"));
+        rig.click(QStringLiteral("expiry-picker-month-11"));
+        rig.click(QStringLiteral("expiry-picker-confirm"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-expired-warning")) != nullptr; }));
         rig.click(QStringLiteral("batch-receive-line-confirm"));
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet"), bn, brightness));
         rig.click(QStringLiteral("batch-receive-line-cancel"));

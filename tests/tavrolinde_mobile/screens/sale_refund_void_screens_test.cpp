@@ -12,6 +12,7 @@
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +93,9 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   EXPECT_EQ(payload["refund_method"], "bkash");
   EXPECT_EQ(payload["is_full_refund"], true);
   EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(kRigManager + QStringLiteral(":1234")));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Refund queued for sale S-100"));
+  // The server of this page does not take pushes: the refund waits in the queue, and the page says so.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Refund queued for sale S-100"); }))
+      << rig.snackText().toStdString();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
   EXPECT_FALSE(rig.container->read(salesHistoryControllerProvider).loaded);
   EXPECT_TRUE(rig.container->read(salesHistoryControllerProvider).items.isEmpty());
@@ -108,8 +111,57 @@ TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
   auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
   QTest::mouseClick(confirm, Qt::LeftButton);
-  EXPECT_EQ(rig.snackText(), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"); }))
+      << rig.snackText().toStdString();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
+}
+
+// A cashier may not give refunds: with a manager standing by, the manager picks their name and types their
+// own PIN, and the refund carries that manager's attestation (the server weighs the manager's rights). With no
+// manager to ask, the page says so in one plain sentence and Confirm stays off.
+TEST(SaleRefundScreen, ACashierRefundsWithAManagerStandingBy) {
+  for (const bool managersAnswer : {true, false}) {
+    SCOPED_TRACE(managersAnswer ? "a manager to ask" : "no manager to ask");
+    RigOptions options;
+    options.role = QStringLiteral("cashier");
+    options.permissions = QStringList{QStringLiteral("sales.view"), QStringLiteral("sales.create")};
+    SalesHistoryRig rig(options);
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    if (managersAnswer) {
+      const Json managers = Json::array({Json{{"id", kRigManager.toStdString()}, {"name", "Self"}, {"role", "cashier"}},
+                                         Json{{"id", "usr_rahim"}, {"name", "Rahim Uddin"}, {"role", "manager"}}});
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                       test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"managers", managers}}}}));
+    } else {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                       test::LoopbackHttpResponse::json(503, Json{{"ok", false}, {"error", {{"code", "unavailable"}}}}));
+    }
+    openRefund(rig, saleOf(json));
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1470"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    auto *blocked = rig.find<QLabel>(QStringLiteral("refund-blocked-reason"));
+    if (!managersAnswer) {
+      EXPECT_TRUE(rig.settleUntil([&] { return !blocked->text().isEmpty(); }));
+      EXPECT_EQ(blocked->text(), QStringLiteral("Refunds are given by a manager, and no manager can be asked on this device now. "
+                                                "Connect to the internet and open the refund again."));
+      EXPECT_FALSE(confirm->isEnabled());
+      continue;
+    }
+    auto *approver = rig.find<QComboBox>(QStringLiteral("refund-approver"));
+    ASSERT_NE(approver, nullptr);
+    ASSERT_TRUE(rig.settleUntil([&] { return approver->count() == 1; })) << "the cashier is no approver of their own";
+    EXPECT_TRUE(approver->currentText().startsWith(QStringLiteral("Rahim Uddin · "))) << approver->currentText().toStdString();
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); })) << blocked->text().toStdString();
+    EXPECT_TRUE(blocked->text().isEmpty());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+    ASSERT_EQ(rows.size(), 1);
+    const Json payload = Json::parse(rows.first().toStdString());
+    EXPECT_EQ(payload["manager_user_id"], "usr_rahim");
+    EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(QStringLiteral("usr_rahim:1470")));
+    EXPECT_EQ(QString::fromStdString(payload["refunded_by"]), kRigManager) << "the refund stays the cashier's";
+  }
 }
 
 TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormStays) {

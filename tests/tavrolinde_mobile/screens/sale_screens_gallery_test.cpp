@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
 
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +68,23 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(sale), parent); }, {900, 980}, bn, brightness);
         QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-customer-returned")), Qt::LeftButton);
         ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-full"), bn, brightness));
+      }
+      {
+        // A cashier refunds with a manager standing by.
+        RigOptions options;
+        options.role = QStringLiteral("cashier");
+        options.permissions = QStringList{QStringLiteral("sales.view")};
+        SalesHistoryRig rig(options);
+        const Json managers = Json::array({Json{{"id", "usr_owner"}, {"name", "মোহাম্মদ আবদুর রহমান চৌধুরী"}, {"role", "owner"}},
+                                           Json{{"id", "usr_rahim"}, {"name", "Rahim Uddin"}, {"role", "manager"}}});
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                         test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"managers", managers}}}}));
+        Json sale = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 2);
+        rig.answerDetail(galleryDetail());
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(sale), parent); }, {900, 1080}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QComboBox>(QStringLiteral("refund-approver"))->count() == 2; }));
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-customer-returned")), Qt::LeftButton);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-approver"), bn, brightness));
       }
       {
         // Part of the sale was paid with loyalty points: the refund pays back only the money.

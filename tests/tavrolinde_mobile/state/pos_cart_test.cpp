@@ -95,6 +95,42 @@ TEST_F(PosCartTest, MergeRulesOfAddLine) {
   EXPECT_EQ(lines()[0].unitPrice, Money(100));  // loose price of a 10-piece pack of 1,000
 }
 
+TEST_F(PosCartTest, LoosePiecesArePricedAsAShareOfThePackRoundedOnceForTheLine) {
+  // A strip of 10 at Tk 9.55: one tablet shows at Tk 0.95, but 5 of them are half the strip, Tk 4.78.
+  struct Case {
+    qint64 pieces, total;
+  };
+  const std::vector<Case> cases = {{5, 478}, {1, 96}, {3, 287}, {10, 955}, {7, 669}};
+  for (const Case &c : cases) {
+    cart().clear();
+    const Product napa = tablets(QStringLiteral("p-napa"), 955);
+    ASSERT_TRUE(cart().addLine(napa, batchOf(napa, QStringLiteral("b-1")), {1000}));
+    ASSERT_TRUE(cart().toggleLoose(0, true));
+    cart().setQty(0, c.pieces);
+    ASSERT_EQ(lines()[0].qty, c.pieces);
+    EXPECT_EQ(lines()[0].unitPrice, Money(95));
+    EXPECT_EQ(lines()[0].lineTotal(), Money(c.total)) << c.pieces;
+    EXPECT_EQ(cart().state().total(), Money(c.total)) << c.pieces;
+    // The pushed line carries the amount the customer paid, which its per-piece price cannot give back.
+    const Json wire = lines()[0].toJson();
+    if (c.total != 95 * c.pieces) {
+      EXPECT_EQ(wire.value("line_total_minor", qint64(-1)), c.total) << c.pieces;
+    } else {
+      EXPECT_FALSE(wire.contains("line_total_minor")) << c.pieces;
+    }
+  }
+  // Whole strips and a loose line at a price of the cashier's own are price × quantity.
+  cart().clear();
+  const Product napa = tablets(QStringLiteral("p-napa"), 955);
+  ASSERT_TRUE(cart().addLine(napa, batchOf(napa, QStringLiteral("b-1")), {1000}));
+  cart().setQty(0, 3);
+  EXPECT_EQ(lines()[0].lineTotal(), Money(2865));
+  CartLine edited = lines()[0].copyWith({.unitPrice = Money(90), .isLoose = true});
+  edited.qty = 5;
+  EXPECT_EQ(edited.lineTotal(), Money(450));
+  EXPECT_FALSE(edited.toJson().contains("line_total_minor"));
+}
+
 TEST_F(PosCartTest, ACartOfTwoHundredLinesRefusesANewProductButMergesAKnownOne) {
   for (int i = 0; i < PosCartNotifier::kMaxLines; ++i) {
     const Product product = tablets(QStringLiteral("p-%1").arg(i));

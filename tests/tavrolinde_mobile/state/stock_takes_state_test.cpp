@@ -69,7 +69,7 @@ TEST_F(StockTakesStateTest, ACountReloadsOnlyItsRecordAndARefusedCountStillReloa
   EXPECT_EQ(till.container->read(stockTakeBundleVersionProvider(id)), 1);
   const std::optional<StockTakeBundle> counted = awaitTask(till.container->future(stockTakeProvider(id)));
   EXPECT_EQ(counted->countedLineCount(), 1);
-  EXPECT_EQ(counted->totalVariancePaisa(), -3000);
+  EXPECT_EQ(counted->totalVariancePaisa(), -300) << "three tablets short of a Tk 10.00 strip of ten";
   EXPECT_EQ(listedNumber(), std::nullopt) << "a count leaves the lists alone";
 
   ASSERT_TRUE(awaitTask(takes().finalize(id, QStringLiteral("1234"))).isOk());

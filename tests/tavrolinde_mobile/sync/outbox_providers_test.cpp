@@ -204,7 +204,7 @@ TEST_F(OutboxProviders, RejectedRowShowsInTheFailedCountBannerAndLastRejectionUn
   EXPECT_EQ(container_->read(lastRejectionProvider),
             std::optional<RejectedRecord>(RejectedRecord{QStringLiteral("customer.create"),
                                                          QStringLiteral("invalid_payload"),
-                                                         QStringLiteral("name is required")}));
+                                                         QStringLiteral("name is required"), bad}));
 
   // The rejected row waits in the queue with its back-off; the user's retry asks for a drain at once.
   const std::optional<OutboxRecord> failed = [&]() -> std::optional<OutboxRecord> {
@@ -216,6 +216,7 @@ TEST_F(OutboxProviders, RejectedRowShowsInTheFailedCountBannerAndLastRejectionUn
   ASSERT_TRUE(writer()->requeueFailed(failed->id, kShopA));
   EXPECT_LE(armedInMicros(), 1200000) << "a retry re-arms the drain at attempt 0";
   EXPECT_EQ(failedCount(), 0) << "the retry's own bump recounts";
+  EXPECT_EQ(container_->read(lastRejectionProvider), std::nullopt) << "the notice goes with its row put right";
   fireDrain();
   EXPECT_EQ(row(bad).status, QStringLiteral("sent"));
   EXPECT_EQ(failedCount(), 0);

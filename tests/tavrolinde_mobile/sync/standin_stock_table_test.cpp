@@ -21,6 +21,10 @@
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
+#include "tavrolinde_mobile/src/db/sale_drawn_lots.h"
+#include "tavrolinde_mobile/src/state/outbox_drain.h"
+#include "tavrolinde_mobile/src/state/refund_delivery.h"
+#include "tavrolinde_mobile/src/state/sale_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
@@ -692,6 +696,186 @@ TEST_F(StandinStockTable, TheCountersCustomerChecksCountWhatTheDeviceHasQueued) 
     if (customer["id"] == "cus_nasrin") booked = customer["points_balance"].get<qint64>();
   }
   EXPECT_EQ(booked, 2000);
+}
+
+void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
+  for (int s = 0; s < sequences.size(); ++s) {
+    const TableSequence &sequence = sequences[s];
+    SCOPED_TRACE(sequence.name);
+    startSequence(s);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < sequence.steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "after step " << i + 1);
+      run(sequence.steps[i]);
+      if (HasFatalFailure()) return;
+      expectDeviceIsServerLessPending();
+    }
+    // Everything answered and pulled: the device holds the server's stock exactly.
+    pushAll();
+    pullAll();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(pendingMovements().isEmpty());
+    expectDeviceIsServerLessPending();
+  }
+}
+
+TEST_F(StandinStockTable, ALineDrawnFromTwoLotsNamesBothAndItsRefundGivesEachLotBackItsOwn) {
+  startSequence(0);
+  ASSERT_FALSE(HasFatalFailure());
+  // Two lots of the product at the branch hold 40 and 20 tablets, the others none (as another till's sales
+  // left them): 6 strips of 10 take all of both.
+  const QList<SqlRow> held = db().query(QStringLiteral("SELECT id, batch_no FROM batches WHERE product_id = ? AND branch_id = ? "
+                                                       "ORDER BY expiry_date, id"),
+                                        product, branchOf("A"));
+  ASSERT_GE(held.size(), 2);
+  const QString shelfLot = held.first().at(0).asText();
+  const QString shelfNo = held.first().at(1).asText();
+  const QString nextLot = held.last().at(0).asText();
+  const QString nextNo = held.last().at(1).asText();
+  for (const SqlRow &lot : held) {
+    const QString id = lot.at(0).asText();
+    const qint64 figure = id == shelfLot ? 40 : id == nextLot ? 20 : 0;
+    ASSERT_TRUE(standin->setBatchStock(slug, id, figure));
+    applyLiveBatchStock(db(), id, figure, slug);
+  }
+
+  SaleInput sale;
+  sale.workspaceId = slug;
+  BranchContext branch;
+  branch.branchId = branchOf("A");
+  sale.branch = branch;
+  sale.localSaleNo = QStringLiteral("L-1");
+  CartLine strips = outbox_test::stockLine(product, shelfLot, 6);
+  strips.product.packSize = 10;
+  strips.batch.batchNo = shelfNo;
+  sale.cart.lines = {strips};
+  Payment cash;
+  cash.amount = Money(6000);
+  sale.tenders = {cash};
+  const QString saleLocalId = writer->enqueueSale(sale);
+  // The receipt names both lots; the pushed line names each with what it took.
+  const QList<QList<Batch>> lots = drawnLotsOfSale(db(), saleLocalId, slug);
+  ASSERT_EQ(lots.size(), 1);
+  ASSERT_EQ(lots[0].size(), 2);
+  EXPECT_EQ(lots[0][0].batchNo, shelfNo);
+  EXPECT_EQ(lots[0][1].batchNo, nextNo);
+  EXPECT_TRUE(lots[0][1].expiryDate.isValid());
+  const auto line = db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sale_lines'"));
+  ASSERT_TRUE(line.has_value());
+  const Json pushed = Json::parse(line->at(0).asText().toStdString());
+  EXPECT_EQ(pushed.value("batches", Json()),
+            (Json::array({Json{{"batch_id", shelfLot.toStdString()}, {"batch_no", shelfNo.toStdString()}, {"base_qty", 40}},
+                          Json{{"batch_id", nextLot.toStdString()}, {"batch_no", nextNo.toStdString()}, {"base_qty", 20}}})));
+  pushAll();
+  pullAll();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(standin->batchStock(slug, shelfLot), std::optional<qint64>(0));
+  EXPECT_EQ(standin->batchStock(slug, nextLot), std::optional<qint64>(0));
+  // The server counts what the line took from both lots.
+  ASSERT_EQ(standin->sales(slug).size(), 1);
+  const Json booked = standin->sales(slug).first();
+  ASSERT_EQ(booked["lines"].size(), 1u);
+  EXPECT_EQ(booked["lines"][0]["base_qty"], 60);
+
+  // Two strips come back: 20 tablets, to the lot that gave last, and the device pulls the server's figures.
+  SaleActionsController actions(writer, database, slug, nullptr, clock);
+  const QString saleId = QString::fromStdString(booked["server_id"].get<std::string>());
+  const QString lineId = QString::fromStdString(booked["lines"][0]["server_id"].get<std::string>());
+  const SaleActionResult refunded =
+      actions.refundSale(QStringLiteral("1357"), RefundMethod::cash, QStringLiteral("customer returned"), userId, std::nullopt,
+                         saleId, QStringLiteral("S-000001"), 6000, PartialRefund{{RefundLine{lineId, 2, 2000}}});
+  ASSERT_TRUE(refunded.isOk()) << refunded.error().message().toStdString();
+  pushAll();
+  pullAll();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(standin->refunds(slug).size(), 1);
+  EXPECT_EQ(standin->batchStock(slug, nextLot), std::optional<qint64>(20));
+  EXPECT_EQ(standin->batchStock(slug, shelfLot), std::optional<qint64>(0));
+  EXPECT_EQ(deviceFigure(nextLot), 20);
+  EXPECT_EQ(deviceFigure(shelfLot), 0);
+  expectDeviceIsServerLessPending();
+
+  // The rest of the line comes back: each lot has what it gave.
+  const SaleActionResult rest =
+      actions.refundSale(QStringLiteral("1357"), RefundMethod::cash, QStringLiteral("customer returned"), userId, std::nullopt,
+                         saleId, QStringLiteral("S-000001"), 6000, PartialRefund{{RefundLine{lineId, 4, 4000}}}, 2000);
+  ASSERT_TRUE(rest.isOk()) << rest.error().message().toStdString();
+  pushAll();
+  pullAll();
+  EXPECT_EQ(standin->batchStock(slug, shelfLot), std::optional<qint64>(40));
+  EXPECT_EQ(standin->batchStock(slug, nextLot), std::optional<qint64>(20));
+  expectDeviceIsServerLessPending();
+}
+
+// The refund page's drain: the sync under test, pushed at once.
+class TableDrain final : public OutboxDrainHandle {
+ public:
+  explicit TableDrain(OutboxSync &sync) : sync_(sync) {}
+  void scheduleDrain(int attempt) override { sync_.scheduleDrain(attempt); }
+  QCoro::Task<int> drainOnce() override { return sync_.drainOnce(); }
+  std::optional<QString> serverIdFor(const QString &localId) const override { return sync_.serverIdFor(localId); }
+  std::optional<QString> saleNoFor(const QString &localId) const override { return sync_.saleNoFor(localId); }
+  std::optional<KhataBalance> khataBalanceFor(const QString &localId) const override { return sync_.khataBalanceFor(localId); }
+
+ private:
+  OutboxSync &sync_;
+};
+
+// A refund is sent before the page calls it done: a wrong PIN is told at the counter and leaves nothing
+// queued or failed, the right one is booked, and offline it waits in the queue.
+TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHandedOver) {
+  startSequence(0);
+  ASSERT_FALSE(HasFatalFailure());
+  run(sellFrom("A", "X", 3));
+  pushAll();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(standin->sales(slug).size(), 1);
+  const Json held = standin->sales(slug).first();
+  const QString saleId = QString::fromStdString(held["server_id"].get<std::string>());
+  SaleActionsController actions(writer, database, slug, nullptr, clock);
+  const auto refund = [&](const QString &pin) {
+    QString localId;
+    const SaleActionResult queued = actions.refundSale(pin, RefundMethod::cash, QStringLiteral("customer returned"), userId,
+                                                       std::nullopt, saleId, QStringLiteral("S-000001"), 3000,
+                                                       FullRefund{3000}, 0, &localId);
+    EXPECT_TRUE(queued.isOk());
+    EXPECT_FALSE(localId.isEmpty());
+    return awaitTask(deliverQueuedRefund(std::make_shared<TableDrain>(*sync), writer, slug, localId));
+  };
+  const auto rows = [&](const char *where) {
+    return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND %1").arg(QLatin1String(where)))->at(0).asInt();
+  };
+
+  const RefundDelivery wrong = refund(QStringLiteral("9999"));
+  EXPECT_EQ(wrong.outcome, RefundDeliveryOutcome::refused);
+  EXPECT_EQ(wrong.reason, QStringLiteral("invalid_pin"));
+  EXPECT_EQ(rows("1"), 0) << "the refused refund is withdrawn, not left to fail again";
+  EXPECT_TRUE(standin->refunds(slug).isEmpty());
+
+  standin->setAway(true);
+  const RefundDelivery offline = refund(QStringLiteral("1357"));
+  EXPECT_EQ(offline.outcome, RefundDeliveryOutcome::queued);
+  EXPECT_EQ(rows("status = 'pending'"), 1);
+  EXPECT_TRUE(standin->refunds(slug).isEmpty());
+  standin->setAway(false);
+  pushAll();
+  ASSERT_EQ(standin->refunds(slug).size(), 1);
+  EXPECT_EQ(standin->refunds(slug).first()["amount_minor"], 3000);
+
+  // Online with the right PIN it is booked before the page says so.
+  run(sellFrom("A", "X", 1));
+  pushAll();
+  ASSERT_EQ(standin->sales(slug).size(), 2);
+  const QString second = QString::fromStdString(standin->sales(slug).at(1)["server_id"].get<std::string>());
+  QString localId;
+  ASSERT_TRUE(actions.refundSale(QStringLiteral("1357"), RefundMethod::cash, QStringLiteral("customer returned"), userId,
+                                 std::nullopt, second, QStringLiteral("S-000002"), 1000, FullRefund{1000}, 0, &localId)
+                  .isOk());
+  const RefundDelivery given = awaitTask(deliverQueuedRefund(std::make_shared<TableDrain>(*sync), writer, slug, localId));
+  EXPECT_EQ(given.outcome, RefundDeliveryOutcome::accepted);
+  EXPECT_EQ(standin->refunds(slug).size(), 2);
+  pullAll();
+  expectDeviceIsServerLessPending();
 }
 
 void StandinStockTable::runAll(const QList<TableSequence> &sequences) {

@@ -157,13 +157,16 @@ class ReceiptWriter {
                 warrantyWindowText(warrantyDaysForLine(line, in_.warrantyDaysByUnitId), in_.createdAt, bn_)) {
           add(wrap(QStringLiteral("  ") + tr("Warranty: ", "ওয়ারেন্টি: ") + *window, cols_));
         }
-      } else if (!line.isServiceLine() && !trimText(line.batch.batchNo).isEmpty()) {
-        QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") +
-                        sanitizeForEscPos(line.batch.batchNo);
-        if (in_.isPharmacy) {
-          batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(line.batch.expiryDate)) + QLatin1Char(')');
+      } else if (!line.isServiceLine()) {
+        // A line taken from several lots names each, so a recall of any of them finds this customer.
+        for (const Batch &lot : line.drawnLots.size() > 1 ? line.drawnLots : QList<Batch>{line.batch}) {
+          if (trimText(lot.batchNo).isEmpty()) continue;
+          QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") + sanitizeForEscPos(lot.batchNo);
+          if (in_.isPharmacy && lot.expiryDate.isValid()) {
+            batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(lot.expiryDate)) + QLatin1Char(')');
+          }
+          add(wrap(batch, cols_));
         }
-        add(wrap(batch, cols_));
       }
     }
   }

@@ -8,6 +8,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields_p.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/imei.h"
@@ -20,6 +22,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tavrolinde_shared/src/widgets/responsive.h"
@@ -152,6 +155,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
     return (c >= u'0' && c <= u'9') || (c == u'.' && selectedWeighedUnit());
   }, 7);
   qtyBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
+  qtyCaption_ = qtyBox_->findChild<QLabel *>();
   qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
   cost_ = new BatchReceiveCostField(false, body);
   qtyCost->addWidget(cost_, 1, Qt::AlignTop);
@@ -178,6 +182,9 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   expiryColumn->setContentsMargins(0, 0, 0, 0);
   expiryField_->setParent(expiryBox_);
   expiryColumn->addWidget(expiryField_);
+  expiredWarning_ = receiveSheetToneBox(QStringLiteral("batch-receive-line-expired-warning"), ColorToken::warningStrong,
+                                        ColorToken::warningSubtle, expiryBox_);
+  expiryColumn->addWidget(expiredWarning_);
   if (!pharmacy_) {
     expiryColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                              QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
@@ -310,6 +317,10 @@ void BatchReceiveLineSheet::refresh() {
   } else {
     selectedBox_->hide();
   }
+  // Stock is counted in the product's base unit: the quantity says which, so 200 of Napa reads as tablets.
+  const QString unit = selected_ && !serialized ? uomWordLocalized(trimText(selected_->uom), bn) : QString();
+  qtyCaption_->setText(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")) +
+                       (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')')));
   PickFieldProps props = expiryField_->props();
   if (expiry_) {
     DhakaDateOptions options;
@@ -320,6 +331,14 @@ void BatchReceiveLineSheet::refresh() {
     props.value.clear();
   }
   expiryField_->setProps(props);
+  // A lot already past its expiry is received (it is on the shelf and must be counted) but never sold.
+  const bool expired = expiry_ && expiry_->toString(Qt::ISODate) < dhakaTodayKey(*container_.read(clockProvider));
+  if (expired) {
+    expiredWarning_->setText(trEnBn(bn, QStringLiteral("This batch expired on %1. It can be received, but it cannot be sold."),
+                                    QStringLiteral("এই ব্যাচের মেয়াদ %1 তারিখে শেষ হয়েছে। এটি গ্রহণ করা যাবে, কিন্তু বিক্রি করা যাবে না।"))
+                                 .arg(props.value));
+  }
+  expiredWarning_->setVisible(!serialized && hasExpiry_ && expired);
   for (QPushButton *chip : conditionChips_) {
     chip->setChecked(condition_ && chip->objectName().endsWith(*condition_));
     chip->setProperty("variant", chip->isChecked() ? QStringLiteral("filled") : QStringLiteral("outlined"));

@@ -78,6 +78,7 @@ class BatchReceiveLineSheet final : public QWidget {
   QLineEdit *batchNo_ = nullptr;
   QLineEdit *qty_ = nullptr;
   QWidget *qtyBox_ = nullptr;
+  QLabel *qtyCaption_ = nullptr;
   BatchReceiveCostField *cost_ = nullptr;
   QLineEdit *storage_ = nullptr;
   QWidget *storageBox_ = nullptr;
@@ -92,6 +93,7 @@ class BatchReceiveLineSheet final : public QWidget {
   QPlainTextEdit *serials_ = nullptr;
   QLabel *unitCount_ = nullptr;
   QLabel *imeiWarning_ = nullptr;
+  QLabel *expiredWarning_ = nullptr;
   QLabel *error_ = nullptr;
 };
 

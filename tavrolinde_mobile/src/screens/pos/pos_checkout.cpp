@@ -478,7 +478,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   base.localId = localId;
   base.completedAt = QDateTime::fromMSecsSinceEpoch(clock.nowMillis());
   base.languageCode = bengali ? QStringLiteral("bn") : QStringLiteral("en");
-  base.cart = c->read(posCartProvider);
+  base.cart = outbox->withDrawnLots(c->read(posCartProvider), localId, slug);
   base.payments = tenders;
   base.pharmacist = pharmacist;
   base.branch = branch;

@@ -425,13 +425,17 @@ void RejectedSaleBanner::refresh() {
   const bool showRaw = !noShift && outboxErrorIsGeneric(key, bn);
   const QString &kind = record->kind;
   const bool saleKind = kind == QLatin1String("sales") || kind == QLatin1String("sale_lines") ||
-                        kind == QLatin1String("stock_movements") || kind == QLatin1String("payments") ||
-                        kind.startsWith(QLatin1String("sale."));
-  const QString lead = saleKind ? trEnBn(bn, QStringLiteral("Sale rejected"), QStringLiteral("বিক্রয় বাতিল হয়েছে"))
-                                : trEnBn(bn, QStringLiteral("Couldn't sync change"), QStringLiteral("পরিবর্তন সিঙ্ক হয়নি"));
+                        kind == QLatin1String("stock_movements") || kind == QLatin1String("payments");
+  // The record is named in words: a refund is not a sale, and the wire's kind means nothing at the counter.
+  const QString lead = kind == QLatin1String("sale.refund")
+                           ? trEnBn(bn, QStringLiteral("Refund rejected"), QStringLiteral("ফেরত প্রত্যাখ্যাত"))
+                       : kind == QLatin1String("sale.void")
+                           ? trEnBn(bn, QStringLiteral("Void rejected"), QStringLiteral("বাতিল প্রত্যাখ্যাত"))
+                       : saleKind ? trEnBn(bn, QStringLiteral("Sale rejected"), QStringLiteral("বিক্রয় বাতিল হয়েছে"))
+                                  : trEnBn(bn, QStringLiteral("Couldn't sync change"), QStringLiteral("পরিবর্তন সিঙ্ক হয়নি"));
   text_->setText(noShift ? trEnBn(bn, QStringLiteral("Sale rejected: no shift is open. Open a shift before ringing sales."),
                                   QStringLiteral("বিক্রয় বাতিল: কোনো শিফট খোলা নেই। বিক্রির আগে শিফট খুলুন।"))
-                         : lead + QStringLiteral(" (") + kind + QStringLiteral("): ") + humanOutboxErrorText(key, bn));
+                         : lead + QStringLiteral(": ") + humanOutboxErrorText(key, bn));
   raw_->setFullText(record->message.value_or(key));
   raw_->setVisible(showRaw);
   openShift_->setText(trEnBn(bn, QStringLiteral("Open shift"), QStringLiteral("শিফট খুলুন")));

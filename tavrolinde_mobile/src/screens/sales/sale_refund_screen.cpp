@@ -2,13 +2,17 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/sales/refund_approver_field_p.h"
 #include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/refund_delivery.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -90,6 +94,7 @@ void SaleRefundScreen::retranslate() {
       row->amountField()->setText(amount);
     }
   }
+  if (approver_) approver_->retranslate();
   refresh();
 }
 
@@ -252,6 +257,12 @@ void SaleRefundScreen::buildForm() {
   column->addWidget(methods_);
 
   column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, form_));
+  // A cashier refunds with a manager standing by: the manager's name and own PIN approve it here.
+  if (missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) {
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    approver_ = new RefundApproverField(container_, user ? user->id : QString(), [this] { refresh(); }, form_);
+    column->addWidget(approver_);
+  }
   column->addWidget(new PinEntryField(pin_, [this](const QString &) { refresh(); }, form_));
 
   blocked_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, form_);
@@ -412,8 +423,14 @@ std::optional<QString> SaleRefundScreen::firstLineError() const {
 
 std::optional<QString> SaleRefundScreen::blockedReason() const {
   const bool bn = isBengaliContext(this);
-  // Refused here, before any money is handed back, rather than at the push where the server turns it down.
-  if (std::optional<QString> missing = missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) return missing;
+  // Refused here, before any money is handed back, rather than at the push where the server turns it down:
+  // a user who may not give refunds needs a manager to approve, and says so when none can be asked.
+  if (approver_ && !approver_->hasApprovers()) {
+    return trEnBn(bn, QStringLiteral("Refunds are given by a manager, and no manager can be asked on this device now. "
+                                     "Connect to the internet and open the refund again."),
+                  QStringLiteral("ফেরত দেন ম্যানেজার, কিন্তু এই ডিভাইসে এখন কোনো ম্যানেজারকে পাওয়া যাচ্ছে না। "
+                                 "ইন্টারনেটে যুক্ত হয়ে আবার ফেরত খুলুন।"));
+  }
   if (sale_->status == SaleStatus::voided || (detail_ && detail_->sale.status == SaleStatus::voided)) {
     return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));
@@ -435,7 +452,7 @@ std::optional<QString> SaleRefundScreen::blockedReason() const {
 }
 
 bool SaleRefundScreen::canConfirm() const {
-  if (submitting_ || blockedReason()) return false;
+  if (submitting_ || blockedReason() || (approver_ && !approver_->approverId())) return false;
   if (reason_->text().trimmed().size() < 3 || pin_->text().size() < 4) return false;
   if (mode_ == Mode::full) return untouched() && refundableMinor().value_or(0) >= 1;
   const qint64 sum = partialSumMinor();
@@ -498,20 +515,46 @@ void SaleRefundScreen::submit() {
     }
     spec = partial;
   }
+  QString localId;
   const SaleActionResult result =
       controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
                              user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
-                             sale_->saleNo, refundable, spec, refundedMinor());
-  submitting_ = false;
-  const bool bn = isBengaliContext(this);
+                             sale_->saleNo, refundable, spec, refundedMinor(), &localId,
+                             approver_ ? approver_->approverId() : std::nullopt);
   if (result.isErr()) {
-    showSaleActionNotice(this, saleActionErrorText(result.error(), bn));
+    submitting_ = false;
+    showSaleActionNotice(this, saleActionErrorText(result.error(), isBengaliContext(this)));
     refresh();
     return;
   }
-  leaveAfterSaleAction(container_, router_, this,
-                       trEnBn(bn, QStringLiteral("Refund queued for sale ") + sale_->saleNo,
-                              QStringLiteral("বিক্রয় ") + sale_->saleNo + QStringLiteral("-এর জন্য ফেরত সারিবদ্ধ")));
+  fireAndForget(deliver(localId, controller->workspaceSlug().value_or(QString())), QStringLiteral("sales.refund_deliver"));
+}
+
+QCoro::Task<void> SaleRefundScreen::deliver(QString localId, QString workspaceId) {
+  QPointer<SaleRefundScreen> self(this);
+  ProviderContainer *container = &container_;
+  const RefundDelivery delivery = co_await deliverQueuedRefund(*container, workspaceId, localId);
+  if (!self) co_return;
+  submitting_ = false;
+  const bool bn = isBengaliContext(this);
+  const QString saleNo = sale_->saleNo;
+  switch (delivery.outcome) {
+    case RefundDeliveryOutcome::refused:
+      pin_->clear();
+      showSaleActionNotice(this, humanErrorText(ErrorValue(delivery.reason), bn));
+      refresh();
+      co_return;
+    case RefundDeliveryOutcome::accepted:
+      leaveAfterSaleAction(container_, router_, this,
+                           trEnBn(bn, QStringLiteral("Refund given for sale ") + saleNo,
+                                  QStringLiteral("বিক্রয় ") + saleNo + QStringLiteral("-এর ফেরত দেওয়া হয়েছে")));
+      co_return;
+    case RefundDeliveryOutcome::queued:
+      leaveAfterSaleAction(container_, router_, this,
+                           trEnBn(bn, QStringLiteral("Refund queued for sale ") + saleNo,
+                                  QStringLiteral("বিক্রয় ") + saleNo + QStringLiteral("-এর জন্য ফেরত সারিবদ্ধ")));
+      co_return;
+  }
 }
 
 }  // namespace tavro

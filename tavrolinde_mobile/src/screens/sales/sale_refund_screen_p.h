@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 
 #include <optional>
@@ -27,6 +28,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class ProviderContainer;
+class RefundApproverField;
 class Router;
 
 class SaleRefundScreen final : public QWidget {
@@ -66,6 +68,9 @@ class SaleRefundScreen final : public QWidget {
   std::optional<QString> blockedReason() const;
   bool canConfirm() const;
   void submit();
+  // Sends the queued refund at once and says what became of it: done, queued while offline, or refused
+  // (the form stays, its PIN cleared, for the refund to be given again put right).
+  QCoro::Task<void> deliver(QString localId, QString workspaceId);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -83,6 +88,8 @@ class SaleRefundScreen final : public QWidget {
 
   QLineEdit *reason_ = nullptr;
   QLineEdit *pin_ = nullptr;
+  // Only for a user who may not give refunds: the manager standing by who approves.
+  RefundApproverField *approver_ = nullptr;
   QVBoxLayout *body_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *fullSegment_ = nullptr;

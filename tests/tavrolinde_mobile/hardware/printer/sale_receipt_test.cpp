@@ -314,6 +314,23 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
   EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("BN-B-PH")));
 }
 
+TEST(SaleReceipt, ALineTakenFromTwoLotsNamesEachLot) {
+  SaleReceiptInput in = baseInput();
+  in.isPharmacy = true;
+  Batch first = in.cart.lines[0].batch;
+  first.batchNo = QStringLiteral("B1-1");
+  first.expiryDate = QDateTime(QDate(2027, 3, 31), QTime(0, 0), Qt::UTC);
+  Batch second = first;
+  second.batchNo = QStringLiteral("NP-2611");
+  second.expiryDate = QDateTime(QDate(2027, 11, 30), QTime(0, 0), Qt::UTC);
+  in.cart.lines[0].drawnLots = {first, second};
+  const QString all = linesOf(in).join('\n');
+  EXPECT_TRUE(all.contains(QStringLiteral("  Batch: B1-1 (exp 2027-03-31)"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("  Batch: NP-2611 (exp\n  2027-11-30)"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("BN-B-P1"))) << "the line's first lot is not named twice";
+  EXPECT_TRUE(all.contains(QStringLiteral("  Batch: BN-B-P2"))) << "a line of one lot names it as before";
+}
+
 TEST(SaleReceipt, TendersChangeAndTheInstalmentPlan) {
   SaleReceiptInput in = baseInput();
   in.payments = {Payment{PaymentKind::cash, Money(1000), Money(2000), std::nullopt},
