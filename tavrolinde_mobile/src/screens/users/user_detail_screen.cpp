@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -22,7 +23,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -86,8 +85,7 @@ QString notSetOr(const std::optional<QString> &value, bool bn) {
 
 QString lastLoginText(const std::optional<QDateTime> &at, bool bn) {
   if (!at || !at->isValid()) return trEnBn(bn, QStringLiteral("Never"), QStringLiteral("কখনো নয়"));
-  return IcuFormat::dateTime(*at, QStringLiteral("MMM d, y"), bn ? QStringLiteral("bn_BD") : QStringLiteral("en"),
-                             QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+  return formatDhakaDate(*at, {.locale = bn ? QLocale(QLocale::Bengali) : QLocale(QLocale::English), .pattern = QStringLiteral("MMM d, y")});
 }
 
 QPushButton *lifecycleButton(const QString &text, const QString &icon, const char *key, bool danger, bool filled, QWidget *parent) {
