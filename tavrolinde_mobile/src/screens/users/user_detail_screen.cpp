@@ -291,15 +291,22 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
   QPushButton *reset = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট")), QStringLiteral("key"), "user-action-reset-pin", false, false, card);
-  QPushButton *suspend = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন")), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
-  suspend->setEnabled(user.status != UserStatus::suspended);
-  QPushButton *archive = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), QStringLiteral("inbox"), "user-action-archive", true, false, card);
   row->addWidget(reset, 1);
-  row->addWidget(suspend, 1);
-  row->addWidget(archive, 1);
   const std::optional<AuthUser> signedIn = container_.read(currentUserProvider);
   const QPointer<UserDetailScreen> self(this);
+  // Nobody suspends, archives or deletes the account they are signed in with: those are for the others.
   if (!signedIn || signedIn->id != user.id) {
+    QPushButton *suspend = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন")), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
+    suspend->setEnabled(user.status != UserStatus::suspended);
+    QPushButton *archive = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), QStringLiteral("inbox"), "user-action-archive", true, false, card);
+    row->addWidget(suspend, 1);
+    row->addWidget(archive, 1);
+    connect(suspend, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::suspend), QStringLiteral("user-detail-suspend"));
+    });
+    connect(archive, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::archive), QStringLiteral("user-detail-archive"));
+    });
     QPushButton *remove = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছে ফেলুন")), QStringLiteral("trash"),
                                                "user-action-delete", true, true, card);
     row->addWidget(remove, 1);
@@ -310,12 +317,6 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   column->addLayout(row);
   connect(reset, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->resetPin(), QStringLiteral("user-detail-reset-pin"));
-  });
-  connect(suspend, &QPushButton::clicked, this, [self] {
-    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::suspend), QStringLiteral("user-detail-suspend"));
-  });
-  connect(archive, &QPushButton::clicked, this, [self] {
-    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::archive), QStringLiteral("user-detail-archive"));
   });
   return card;
 }
