@@ -72,7 +72,9 @@ TEST(CommandPalette, FindsThePagesInsideTheModulesAndSettingsByTheirTitleInEithe
     const char *label;  // the first command shown
   } cases[] = {{"shift", "Shift"},          {"z report", "Z report"},         {"cash drop", "Cash drop"},
                {"stock take", "Stock takes"}, {"transfer", "Branch transfers"}, {"printer", "Printers & hardware"},
-               {"শিফট", "Shift"},           {"জেড রিপোর্ট", "Z report"},      {"স্টক টেক", "Stock takes"}};
+               {"শিফট", "Shift"},           {"জেড রিপোর্ট", "Z report"},      {"স্টক টেক", "Stock takes"},
+               // The page named so before the settings page whose name begins with it.
+               {"sales", "Sales"},          {"Sales ", "Sales"}};
   for (const auto &c : cases) {
     const auto shown = filterPaletteCommands(english, QString::fromUtf8(c.query));
     ASSERT_FALSE(shown.empty()) << c.query;
