@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -162,10 +163,12 @@ class CartLineRow final : public QWidget {
     QString title = line.product.name;
     const QString variant = line.product.variantLabel.value_or(QString()).trimmed();
     if (!variant.isEmpty()) title += QStringLiteral(" — ") + variant;
-    auto *nameLabel = new PosElidedLabel(title, this);
+    // Two lines before it is cut: beside the line's controls one line left "Seclo …" of a capsule's name.
+    auto *nameLabel = new LineCappedLabel(2, ColorToken::fg, this);
     nameLabel->setObjectName(QStringLiteral("pos-line-name-") + n);
     nameLabel->setFont(kitFont(kitTextTheme().titleSmall));
-    setTextTone(nameLabel, ColorToken::fg);
+    nameLabel->setText(title);
+    nameLabel->setToolTip(title);
     nameRow->addWidget(nameLabel, 1);
     if (line.isLoose) {
       auto *badge = new TokenPill(this);
