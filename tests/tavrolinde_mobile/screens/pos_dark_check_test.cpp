@@ -31,10 +31,9 @@ TEST(PosDarkCheck, TheHeaderTheCompletedSaleBannerAndTheCartAreReadable) {
     sale.recordedAt = sale.saleTime;
     rig.container->set(lastCompletedSaleProvider, sale);
     rig.scan(QStringLiteral("8941000012346"));
-    rig.settle(120);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-headline")) != nullptr && rig.cart().lineCount() == 1; }));
     applyThemeTo(rig.window(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::dark));
     rig.settle(120);
-    ASSERT_NE(rig.find<QWidget>(QStringLiteral("pos-reprint-headline")), nullptr);
     const QImage shot = rig.window()->grab().toImage();
     const QStringList low = test::lowContrastTextsIn(rig.window(), rig.window(), shot);
     EXPECT_TRUE(low.isEmpty()) << low.size() << " texts below 4.5:1:\n" << low.join(QLatin1Char('\n')).toStdString();
