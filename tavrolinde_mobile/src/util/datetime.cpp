@@ -117,11 +117,8 @@ QString formatDhakaDate(const QDateTime &instant, const DhakaDateOptions &option
 }
 
 QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocale> &locale) {
-  if (!instant.isValid()) return QString();
   // Date and time are formatted apart: ICU's own combination joins them with ", ".
-  const QString icuLocale = datetime_detail::icuLocaleFor(locale);
-  return datetime_detail::formatInDhaka(instant, QStringLiteral("yMMMd"), icuLocale) + QChar(u' ') +
-         datetime_detail::formatInDhaka(instant, QStringLiteral("jm"), icuLocale);
+  return formatDhakaSkeletons(instant, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, locale);
 }
 
 QString formatDhakaSkeletons(const QDateTime &instant, const QStringList &skeletons, const std::optional<QLocale> &locale) {
