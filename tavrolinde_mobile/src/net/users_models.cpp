@@ -7,7 +7,7 @@ namespace tavro {
 
 namespace users_models_detail {
 
-constexpr const char *kRoleNames[] = {"owner", "admin", "pharmacist", "supervisor", "cashier", "viewer"};
+constexpr const char *kRoleNames[] = {"owner", "admin", "pharmacist", "supervisor", "cashier", "manager", "viewer"};
 constexpr const char *kStatusNames[] = {"active", "suspended", "archived"};
 
 std::optional<QDateTime> userTime(const Json &object, const char *key) {

@@ -14,7 +14,9 @@
 
 namespace tavro {
 
-enum class UserRole { owner, admin, pharmacist, supervisor, cashier, viewer };
+// `manager` is the shop's own second person (drops, overrides); `viewer` stays last: it is also what a role
+// this program does not know reads as.
+enum class UserRole { owner, admin, pharmacist, supervisor, cashier, manager, viewer };
 enum class UserStatus { active, suspended, archived };
 enum class PharmacistGrade { a, b, c };
 

@@ -116,6 +116,8 @@ QString roleLabel(const QString &roleKey, bool bn, bool motors, bool pharmacy) {
     if (motors) return bn ? QStringLiteral("সেলসম্যান") : QStringLiteral("Salesman");
     return bn ? QStringLiteral("স্টাফ") : QStringLiteral("Staff");
   }
+  // A shop's own manager, outside the base roles: the second person who approves drops and overrides.
+  if (roleKey == QLatin1String("manager")) return bn ? QStringLiteral("ম্যানেজার") : QStringLiteral("Manager");
   if (const RoleLabelRow *row = permission_detail::findRow(kRoleLabels, roleKey))
     return permission_detail::labelOf(*row, bn);
   return roleKey;

@@ -133,8 +133,9 @@ inline constexpr std::array<std::string_view, 6> kFloorSuggestionOrder{"viewer",
 // as it is.
 QString permissionLabel(const QString &key, bool bn, bool pharmacy);
 
-// The base role's name. Outside a pharmacy the pharmacist role is the shop's salesperson: "Salesman" at a
-// vehicle dealer, "Staff" elsewhere. An unknown key comes back as it is.
+// The base role's name, the one name each role has on every page (the shop's "manager" included). Outside a
+// pharmacy the pharmacist role is the shop's salesperson: "Salesman" at a vehicle dealer, "Staff" elsewhere.
+// An unknown key comes back as it is.
 QString roleLabel(const QString &roleKey, bool bn, bool motors, bool pharmacy);
 
 std::optional<PermissionRoleFloor> roleFloorFor(const QString &key);

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/compliance_audit_client.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/report_range.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include <initializer_list>
@@ -239,7 +240,7 @@ QList<RecallNotice> parseRecalls(const Json &data) {
 }
 
 NcdRegisterFilter NcdRegisterFilter::thisQuarter(const Clock &clock) {
-  const QDate today = clock.nowUtc().toLocalTime().date();
+  const QDate today = dhakaCalendarDay(clock.nowUtc());
   NcdRegisterFilter filter;
   filter.quarter = currentNcdQuarter(today);
   filter.year = today.year();

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/operator_role.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+
 namespace tavro {
 
 namespace operator_role_detail {
@@ -22,20 +24,9 @@ OperatorRole operatorRoleFromWire(const std::optional<QString> &name) {
 }
 
 QString operatorRoleLabel(bool bengali, OperatorRole role, bool motors, bool pharmacy) {
-  const auto pick = [bengali](const char *en, const char *bn) { return QString::fromUtf8(bengali ? bn : en); };
-  switch (role) {
-    case OperatorRole::owner: return pick("Owner", "মালিক");
-    case OperatorRole::admin: return pick("Admin", "অ্যাডমিন");
-    case OperatorRole::pharmacist:
-      if (motors) return pick("Salesman", "সেলসম্যান");
-      if (pharmacy) return pick("Pharmacist", "ফার্মাসিস্ট");
-      return pick("Staff", "কর্মী");
-    case OperatorRole::supervisor: return pick("Supervisor", "সুপারভাইজার");
-    case OperatorRole::cashier: return pick("Cashier", "ক্যাশিয়ার");
-    case OperatorRole::viewer: return pick("Viewer", "ভিউয়ার");
-    case OperatorRole::unknown: break;
-  }
-  return pick("Unknown", "অজানা");
+  if (role == OperatorRole::unknown) return bengali ? QStringLiteral("অজানা") : QStringLiteral("Unknown");
+  // A vehicle dealer's staff role is its salesman whatever else is said of the shop.
+  return roleLabel(operatorRoleWireName(role), bengali, motors, pharmacy && !motors);
 }
 
 }  // namespace tavro

@@ -16,8 +16,7 @@ QString operatorRoleWireName(OperatorRole role);
 // The role of a wire name (exact); anything else, "unknown" itself and none give unknown.
 OperatorRole operatorRoleFromWire(const std::optional<QString> &name);
 
-// The role as staff read it, in English or Bengali. The staff role is the salesman of a vehicle dealer and
-// the pharmacist of a pharmacy; other shops call it staff.
+// The role as staff read it, in English or Bengali: the role's one name (roleLabel), "Unknown" for unknown.
 QString operatorRoleLabel(bool bengali, OperatorRole role, bool motors, bool pharmacy);
 
 }  // namespace tavro

@@ -1,5 +1,4 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
 
 #include "tavrolinde_shared/src/utils/icu_format.h"
 
@@ -118,35 +117,21 @@ QString formatDhakaDate(const QDateTime &instant, const DhakaDateOptions &option
 }
 
 QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocale> &locale) {
-  if (!instant.isValid()) return QString();
   // Date and time are formatted apart: ICU's own combination joins them with ", ".
-  const QString icuLocale = datetime_detail::icuLocaleFor(locale);
-  return datetime_detail::formatInDhaka(instant, QStringLiteral("yMMMd"), icuLocale) + QChar(u' ') +
-         datetime_detail::formatInDhaka(instant, QStringLiteral("jm"), icuLocale);
+  return formatDhakaSkeletons(instant, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, locale);
 }
 
-QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocale> &locale) {
-  return formatLocalSkeletons(instant, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, locale);
-}
-
-QString formatLocalSkeletons(const QDateTime &instant, const QStringList &skeletons, const std::optional<QLocale> &locale) {
+QString formatDhakaSkeletons(const QDateTime &instant, const QStringList &skeletons, const std::optional<QLocale> &locale) {
   if (!instant.isValid()) return QString();
-  QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-  if (zone.isEmpty() || !IcuFormat::isKnownZone(zone)) {
-    const int offset = instant.toLocalTime().offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    zone = QStringLiteral("GMT%1%2:%3")
-               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-  }
   const QString icuLocale = datetime_detail::icuLocaleFor(locale);
-  const QDateTime seconds = datetime_detail::wholeSeconds(instant);
   QStringList parts;
-  for (const QString &skeleton : skeletons) {
-    parts.append(IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(skeleton, icuLocale), icuLocale, zone));
-  }
+  for (const QString &skeleton : skeletons) parts.append(datetime_detail::formatInDhaka(instant, skeleton, icuLocale));
   return parts.join(QChar(u' '));
+}
+
+QDateTime dhakaWallClock(const QDateTime &instant) {
+  if (!instant.isValid()) return QDateTime();
+  return instant.toUTC().addSecs(kDhakaOffsetSeconds);
 }
 
 QDate dhakaCalendarDay(const QDateTime &instant) {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -35,9 +36,15 @@ QString formatDhakaDate(const QDateTime &instant, const DhakaDateOptions &option
 // "Dec 14, 2026 3:05 PM". An invalid instant gives an empty text.
 QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocale> &locale = std::nullopt);
 
-// The same on this machine's own clock: the instant in the system's time zone (a zone ICU does not know is
-// shown at the machine's offset at that instant). An invalid instant gives an empty text.
-QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocale> &locale = std::nullopt);
+// The Dhaka wall clock of `instant` in named skeletons ("yMMMd" alone, or "yMMMd" and "jm", ...), each
+// formatted apart in the locale's language and joined by one space. Every time a screen shows goes through
+// here or the two above, so no page reads the machine's zone. An invalid instant gives an empty text.
+QString formatDhakaSkeletons(const QDateTime &instant, const QStringList &skeletons,
+                             const std::optional<QLocale> &locale = std::nullopt);
+
+// The Dhaka wall clock of `instant` as a UTC date-time whose fields are Dhaka's: for the hour of a greeting or
+// the day a row is grouped under. An invalid instant gives an invalid date-time.
+QDateTime dhakaWallClock(const QDateTime &instant);
 
 // The Dhaka calendar day of `instant`: the instant in UTC plus exactly six hours. Throws
 // std::invalid_argument for an invalid instant (a caller's fault: nothing meaningful can be keyed).

@@ -88,7 +88,7 @@ std::optional<QString> deniedPermissionOf(const ErrorValue &failure) {
 }
 
 PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const QString &permission,
-                                            const QString &screenName, bool bn) {
+                                            const QString &screenName, bool bn, bool floorCoversPage) {
   const bool pharmacy = !container.read(isNonViraroziProvider);
   const bool motors = container.read(isMotorsProvider);
   const std::optional<AuthUser> user = container.read(currentUserProvider);
@@ -98,7 +98,7 @@ PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const 
   const std::optional<QString> roleName = user ? user->roleName : std::nullopt;
   const QString permissionText = permissionLabel(permission, bn, pharmacy);
   const std::optional<PermissionRoleFloor> floor = roleFloorFor(permission);
-  const bool blocked = floor && role && !floor->roles.contains(*role);
+  const bool blocked = floor && role && !floor->roles.contains(*role) && (!floor->featureScoped || floorCoversPage);
   QStringList floorRoles;
   if (floor) {
     for (const QString &key : floor->roles) floorRoles << roleLabel(key, bn, motors, pharmacy);
@@ -118,6 +118,12 @@ PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const 
     if (floor->featureScoped) {
       t.warning = bn ? floor->featureBn + QStringLiteral("-এর জন্য এই বেস রোলগুলোর একটি দরকার: ") + joined + QStringLiteral("।")
                      : floor->featureEn + QStringLiteral(" needs one of these base roles: ") + joined + QStringLiteral(".");
+    } else if (!user->can(permission)) {
+      // Neither the permission nor a role that could use it: the role is what stands in the way, said once.
+      t.warning = bn ? QStringLiteral("“") + permissionText + QStringLiteral("” শুধু এই রোলগুলোর জন্য: ") + joined +
+                           QStringLiteral(" — আপনার রোল (") + *roleText + QStringLiteral(") এর মধ্যে নেই।")
+                     : QStringLiteral("“") + permissionText + QStringLiteral("” is kept to these roles: ") + joined +
+                           QStringLiteral(" — your role (") + *roleText + QStringLiteral(") is not one of them.");
     } else {
       t.warning = bn ? QStringLiteral("অনুমতি দেওয়া থাকলেও আপনার বেস রোল (") + *roleText +
                            QStringLiteral(") দিয়ে এটি করা যাবে না — দরকার: ") + joined + QStringLiteral("।")
@@ -126,7 +132,10 @@ PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const 
                            QStringLiteral(".");
     }
   }
-  if (!roleName) {
+  if (blocked) {
+    // Adding the permission would not open it: only someone of those roles can do it.
+    t.advice = trEnBn(bn, QStringLiteral("Ask an owner or admin to do this for you."), QStringLiteral("মালিক বা অ্যাডমিনকে এটি করে দিতে বলুন।"));
+  } else if (!roleName) {
     t.advice = bn ? QStringLiteral("মালিক বা অ্যাডমিনকে বলুন — তাঁরা রোলস-এ আপনার রোলে “") + permissionText +
                         QStringLiteral("” যোগ করতে পারবেন।")
                   : QStringLiteral("Ask an owner or admin — they can add “") + permissionText +
@@ -153,11 +162,15 @@ bool holdsPermission(ProviderContainer &container, const QString &permission) {
 std::optional<QString> missingPermissionText(ProviderContainer &container, const QString &permission, bool bn) {
   if (holdsPermission(container, permission)) return std::nullopt;
   const PermissionDeniedTexts t = permissionDeniedTexts(container, permission, QString(), bn);
-  QString text = bn ? QStringLiteral("এর জন্য “") + t.permission + QStringLiteral("” অনুমতি দরকার, যা আপনার রোলে (") + t.role +
-                          QStringLiteral(") নেই।")
-                    : QStringLiteral("This needs the permission “") + t.permission + QStringLiteral("”, which your role (") +
-                          t.role + QStringLiteral(") does not include.");
-  if (t.warning) text += QLatin1Char(' ') + *t.warning;
+  // One reason: where the base role stands in the way the permission would not help, so that alone is said
+  // (named first when the role was granted it, as the sentence about the role does not name it).
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  const bool granted = user && user->can(permission);
+  const QString text = t.warning ? (granted ? QStringLiteral("“") + t.permission + QStringLiteral("”: ") : QString()) + *t.warning
+                       : bn ? QStringLiteral("এর জন্য “") + t.permission + QStringLiteral("” অনুমতি দরকার, যা আপনার রোলে (") + t.role +
+                                  QStringLiteral(") নেই।")
+                            : QStringLiteral("This needs the permission “") + t.permission + QStringLiteral("”, which your role (") +
+                                  t.role + QStringLiteral(") does not include.");
   return text + QLatin1Char(' ') + t.advice;
 }
 
@@ -175,7 +188,8 @@ RoutePage permissionGatedPage(QString permission, QString screenEn, QString scre
           page = std::move(page), floorCoversPage](const RouterState &state, ProviderContainer &container, Router &router,
                                                    QWidget *parent) -> QWidget * {
     if (permissionGateOpens(container, permission, floorCoversPage)) return page(state, container, router, parent);
-    return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent);
+    return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent,
+                                    floorCoversPage);
   };
 }
 
@@ -185,12 +199,13 @@ QWidget *makePermissionDeniedView(ProviderContainer &container, Router *router, 
 }
 
 PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router *router, QString permission,
-                                           QString screenName, QWidget *parent)
+                                           QString screenName, QWidget *parent, bool floorCoversPage)
     : QWidget(parent),
       container_(container),
       router_(router),
       permission_(std::move(permission)),
-      screenName_(std::move(screenName)) {
+      screenName_(std::move(screenName)),
+      floorCoversPage_(floorCoversPage) {
   setObjectName(QStringLiteral("permission-denied"));
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -219,7 +234,7 @@ PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router 
 
 void PermissionDeniedView::rebuild() {
   using namespace permission_denied_detail;
-  texts_ = permissionDeniedTexts(container_, permission_, screenName_, isBengaliContext(this));
+  texts_ = permissionDeniedTexts(container_, permission_, screenName_, isBengaliContext(this), floorCoversPage_);
   delete column_->layout();
   qDeleteAll(column_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
   auto *column = new QVBoxLayout(column_);

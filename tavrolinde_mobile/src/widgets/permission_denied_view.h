@@ -55,8 +55,10 @@ struct PermissionDeniedTexts {
   QString button;
   QString target;
 };
+// A floor over one feature of the permission (bulk price editing) is named only on that feature's own page
+// (`floorCoversPage`): another page behind the permission is refused for the permission alone.
 PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const QString &permission,
-                                            const QString &screenName, bool bengali);
+                                            const QString &screenName, bool bengali, bool floorCoversPage = false);
 
 // The explanation itself, named "permission-denied" until the caller names it; its button goes through `router`.
 QWidget *makePermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,

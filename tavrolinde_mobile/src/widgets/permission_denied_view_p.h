@@ -16,7 +16,7 @@ class Router;
 class PermissionDeniedView final : public QWidget {
  public:
   PermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr, bool floorCoversPage = false);
 
   const PermissionDeniedTexts &texts() const { return texts_; }
 
@@ -27,6 +27,7 @@ class PermissionDeniedView final : public QWidget {
   QPointer<Router> router_;
   QString permission_;
   QString screenName_;
+  bool floorCoversPage_ = false;
   PermissionDeniedTexts texts_;
   QWidget *column_ = nullptr;
 };

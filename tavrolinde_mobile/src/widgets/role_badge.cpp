@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/role_badge.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 
@@ -7,25 +8,20 @@ namespace tavro {
 
 RoleBadgeStyle roleBadgeStyle(OperatorRole role, bool motors, bool pharmacy) {
   using T = ColorToken;
+  const auto style = [&](ColorToken foreground, ColorToken background) {
+    return RoleBadgeStyle{operatorRoleLabel(false, role, motors, pharmacy), operatorRoleLabel(true, role, motors, pharmacy), foreground,
+                          background};
+  };
   switch (role) {
-    case OperatorRole::owner:
-      return {QStringLiteral("Owner"), QStringLiteral("মালিক"), T::accent, T::accentSubtle};
+    case OperatorRole::owner: return style(T::accent, T::accentSubtle);
     case OperatorRole::admin:
-      return {QStringLiteral("Admin"), QStringLiteral("অ্যাডমিন"), T::info, T::infoSubtle};
-    case OperatorRole::pharmacist:
-      if (motors) return {QStringLiteral("Salesman"), QStringLiteral("সেলসম্যান"), T::success, T::successSubtle};
-      if (pharmacy) return {QStringLiteral("Pharmacist"), QStringLiteral("ফার্মাসিস্ট"), T::success, T::successSubtle};
-      return {QStringLiteral("Staff"), QStringLiteral("কর্মী"), T::success, T::successSubtle};
-    case OperatorRole::supervisor:
-      return {QStringLiteral("Supervisor"), QStringLiteral("সুপারভাইজার"), T::info, T::infoSubtle};
-    case OperatorRole::cashier:
-      return {QStringLiteral("Cashier"), QStringLiteral("ক্যাশিয়ার"), T::warning, T::warningSubtle};
+    case OperatorRole::supervisor: return style(T::info, T::infoSubtle);
+    case OperatorRole::pharmacist: return style(T::success, T::successSubtle);
+    case OperatorRole::cashier: return style(T::warning, T::warningSubtle);
     case OperatorRole::viewer:
-      return {QStringLiteral("Viewer"), QStringLiteral("ভিউয়ার"), T::fgMuted, T::surfaceSunken};
-    case OperatorRole::unknown:
-      break;
+    case OperatorRole::unknown: break;
   }
-  return {QStringLiteral("Unknown"), QStringLiteral("অজানা"), T::fgMuted, T::surfaceSunken};
+  return style(T::fgMuted, T::surfaceSunken);
 }
 
 RoleBadge::RoleBadge(Setup setup, QWidget *parent) : TokenPill(parent), setup_(std::move(setup)) {
@@ -34,10 +30,15 @@ RoleBadge::RoleBadge(Setup setup, QWidget *parent) : TokenPill(parent), setup_(s
   watchLocale(this, [this] { refresh(); });
 }
 
-QString RoleBadge::description() const {
+QString RoleBadge::roleText(bool bengali) const {
+  if (setup_.role == OperatorRole::unknown && setup_.wireRole) return roleLabel(*setup_.wireRole, bengali, setup_.motors, setup_.pharmacy);
   const RoleBadgeStyle style = roleBadgeStyle(setup_.role, setup_.motors, setup_.pharmacy);
+  return trEnBn(bengali, style.english, style.bengali);
+}
+
+QString RoleBadge::description() const {
   const bool bengali = isBengaliContext(this);
-  const QString label = trEnBn(bengali, style.english, style.bengali);
+  const QString label = roleText(bengali);
   if (!setup_.customRoleName) return label;
   return bengali ? *setup_.customRoleName + QStringLiteral(" · ") + QStringLiteral("বেস: ") + label
                  : *setup_.customRoleName + QStringLiteral(" · ") + label + QStringLiteral(" base");
@@ -46,7 +47,7 @@ QString RoleBadge::description() const {
 void RoleBadge::refresh() {
   const RoleBadgeStyle style = roleBadgeStyle(setup_.role, setup_.motors, setup_.pharmacy);
   setLook({QString(), style.foreground, style.background});
-  setText(setup_.customRoleName.value_or(trEnBn(this, style.english, style.bengali)));
+  setText(setup_.customRoleName.value_or(roleText(isBengaliContext(this))));
   const QString text = description();
   setPlainToolTip(this, text);
   setAccessibleName(text);

@@ -28,6 +28,8 @@ class RoleBadge final : public TokenPill {
     std::optional<QString> customRoleName;
     bool motors = false;
     bool pharmacy = false;
+    // The role as the server named it: a role outside the enumeration is shown by its own name, not "Unknown".
+    std::optional<QString> wireRole{};
   };
 
   explicit RoleBadge(Setup setup, QWidget *parent = nullptr);
@@ -38,6 +40,7 @@ class RoleBadge final : public TokenPill {
 
  private:
   void refresh();
+  QString roleText(bool bengali) const;
 
   Setup setup_;
 };

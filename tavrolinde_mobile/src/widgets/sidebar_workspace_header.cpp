@@ -1,8 +1,10 @@
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/navigation_hold.h"
 #include "tavrolinde_mobile/src/state/session.h"
@@ -47,9 +49,10 @@ SidebarHeaderTexts sidebarHeaderTexts(ProviderContainer &container, bool bengali
     if (!branchName.isEmpty()) parts << branchName;
   }
   const SessionState session = container.read(sessionProvider);
-  if (const auto *signedIn = std::get_if<SessionSignedIn>(&session)) {
-    parts << operatorRoleLabel(bengali, signedIn->user.role, container.read(isMotorsProvider),
-                               !container.read(isNonViraroziProvider));
+  if (std::holds_alternative<SessionSignedIn>(session)) {
+    // The role as the server names it: a role outside the closed enumeration (the shop's manager) keeps its name.
+    const std::optional<AuthUser> user = container.read(currentUserProvider);
+    parts << roleLabel(user ? user->role : QString(), bengali, container.read(isMotorsProvider), !container.read(isNonViraroziProvider));
   }
   texts.subtitle = parts.join(QStringLiteral("  ·  "));
   return texts;

@@ -54,8 +54,10 @@ void AppTheme::apply(const Preset &preset, Brightness brightness) {
     light_ = buildTheme(preset, Brightness::light);
     dark_ = buildTheme(preset, Brightness::dark);
   }
-  holder_->setMap(current().colors, brightness_);
+  // The style sheet first: setting it repolishes every widget, and a repolish puts back the palette a widget
+  // had when it was first styled, so bound colours applied before it would return to the old theme's.
   applyToApplication();
+  holder_->setMap(current().colors, brightness_);
   emit themeChanged();
 }
 
@@ -73,10 +75,12 @@ void AppTheme::applyToApplication() {
 
 void applyThemeTo(QWidget *root, const ThemeData &theme) {
   if (!root) throw StateError("applyThemeTo needs a widget");
-  ViraroziColors::attach(root, theme.colors, theme.brightness);
+  // Palette and style sheet before the colours: the repolish the style sheet causes puts back each styled
+  // widget's first palette, which would undo the bound colours of a theme switched while shown.
   root->setPalette(theme.palette);
   root->setStyleSheet(theme.styleSheet);
   root->setAutoFillBackground(true);
+  ViraroziColors::attach(root, theme.colors, theme.brightness);
 }
 
 Brightness systemBrightness() {

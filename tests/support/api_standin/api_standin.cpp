@@ -1013,7 +1013,7 @@ LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {
   const std::string email = QString::fromStdString(text(body, "email")).trimmed().toLower().toStdString();
   const std::string password = text(body, "password");
   for (auto it = state_["workspaces"].begin(); it != state_["workspaces"].end(); ++it) {
-    for (const Json &user : (*it)["users"]) {
+    for (Json &user : (*it)["users"]) {
       if (text(user, "email") != email) continue;
       if (text(user, "password") != password) return refusal(401, "invalid_credentials", "Wrong e-mail or password");
       if (user.contains("totp")) {
@@ -1022,6 +1022,8 @@ LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {
         if (totp != text(user, "totp")) return refusal(400, "invalid_2fa", "That code is not right");
       }
       const QString slug = QString::fromStdString(it.key());
+      // The staff list shows when each person last signed in (stored with the tokens just below).
+      user["last_login_at"] = QDateTime::currentSecsSinceEpoch();
       Json data = issueTokens(slug, user);
       if (body.value("issue_refresh_token", false) != true) data.erase("refresh_token");
       data["user"] = publicUser(user, text(*it, "business_type"));

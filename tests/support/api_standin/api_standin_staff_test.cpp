@@ -94,6 +94,12 @@ TEST_F(ApiStandinStaffTest, TheDemoStaffAreListedToThoseWhoMaySeeThem) {
   EXPECT_TRUE(everyone.contains(QStringLiteral("Sohel Rana")));
   EXPECT_EQ(staffNames(QStringLiteral("?status=suspended")), QStringList{QStringLiteral("Sohel Rana")});
   EXPECT_EQ(staffNames(QStringLiteral("?role=pharmacist")), QStringList{QStringLiteral("Farzana Akter")});
+  EXPECT_EQ(staffNames(QStringLiteral("?role=manager")).size(), 1) << "the shop's manager is a role of its own";
+  // A sign-in is when the staff list says one last signed in; who never signed in has no such time.
+  const ApiResult me = call("GET", QStringLiteral("/api/users/") + QString::fromStdString(ownerId));
+  ASSERT_TRUE(me.isOk());
+  EXPECT_GT(me.value()["user"].value("last_login_at", qint64(0)), qint64(0));
+  EXPECT_FALSE(staffNamed("Farzana Akter").contains("last_login_at"));
   const Json invited = staffNamed("নুসরাত জাহান");
   EXPECT_EQ(invited.value("invite_status", ""), "pending");
   EXPECT_FALSE(invited.contains("password"));

@@ -72,7 +72,9 @@ TEST(CommandPalette, FindsThePagesInsideTheModulesAndSettingsByTheirTitleInEithe
     const char *label;  // the first command shown
   } cases[] = {{"shift", "Shift"},          {"z report", "Z report"},         {"cash drop", "Cash drop"},
                {"stock take", "Stock takes"}, {"transfer", "Branch transfers"}, {"printer", "Printers & hardware"},
-               {"শিফট", "Shift"},           {"জেড রিপোর্ট", "Z report"},      {"স্টক টেক", "Stock takes"}};
+               {"শিফট", "Shift"},           {"জেড রিপোর্ট", "Z report"},      {"স্টক টেক", "Stock takes"},
+               // The page named so before the settings page whose name begins with it.
+               {"sales", "Sales"},          {"Sales ", "Sales"}};
   for (const auto &c : cases) {
     const auto shown = filterPaletteCommands(english, QString::fromUtf8(c.query));
     ASSERT_FALSE(shown.empty()) << c.query;
@@ -257,27 +259,37 @@ TEST(PermissionDenied, ExplainsRoleFloorAndWhomToAsk) {
     std::optional<const char *> detail;
     std::optional<const char *> warning;
     const char *adviceEnd;
+    bool floorCoversPage = false;  // the page is the feature the floor is over
   } cases[] = {
       {"cashier in a pharmacy", BusinessVertical::virarozi, cashier, "settings.manage", "Change pharmacy settings", "Cashier",
-       std::nullopt, "Your base role (Cashier) cannot do this even with the permission granted — it needs one of: Owner, Admin.",
-       "to your role under Roles."},
+       std::nullopt, "“Change pharmacy settings” is kept to these roles: Owner, Admin — your role (Cashier) is not one of them.",
+       "Ask an owner or admin to do this for you."},
       {"cashier elsewhere", BusinessVertical::gadget, cashier, "settings.manage", "Change business settings", "Cashier",
-       std::nullopt, "Your base role (Cashier) cannot do this even with the permission granted — it needs one of: Owner, Admin.",
-       "to your role under Roles."},
+       std::nullopt, "“Change business settings” is kept to these roles: Owner, Admin — your role (Cashier) is not one of them.",
+       "Ask an owner or admin to do this for you."},
       {"custom role", BusinessVertical::virarozi, MoreUser{"cashier", std::optional<QStringList>(QStringList{}), QStringLiteral("Counter")},
        "pos.operate", nullptr, "Counter", "Cashier base", std::nullopt, "under Roles → Counter."},
       {"feature floor", BusinessVertical::virarozi, cashier, "inventory.manage", nullptr, "Cashier", std::nullopt,
-       "Bulk price editing needs one of these base roles: Owner, Admin.", "to your role under Roles."},
+       "Bulk price editing needs one of these base roles: Owner, Admin.", "Ask an owner or admin to do this for you.", true},
+      // Adding a product needs the permission, not the floor over bulk price editing: no other page's reason.
+      {"feature floor, another page", BusinessVertical::virarozi, cashier, "inventory.manage", nullptr, "Cashier", std::nullopt,
+       std::nullopt, "to your role under Roles."},
       {"salesman in motors", BusinessVertical::motors, MoreUser{"pharmacist", std::optional<QStringList>(QStringList{})},
        "settings.manage", nullptr, "Salesman", std::nullopt,
-       "Your base role (Salesman) cannot do this even with the permission granted — it needs one of: Owner, Admin.",
-       "to your role under Roles."},
+       "“Change business settings” is kept to these roles: Owner, Admin — your role (Salesman) is not one of them.",
+       "Ask an owner or admin to do this for you."},
+      // Granted the permission, the base role still stands in the way: that, and nothing about the permission.
+      {"cashier granted it", BusinessVertical::virarozi,
+       MoreUser{"cashier", std::optional<QStringList>(QStringList{"settings.manage"})}, "settings.manage", nullptr, "Cashier",
+       std::nullopt, "Your base role (Cashier) cannot do this even with the permission granted — it needs one of: Owner, Admin.",
+       "Ask an owner or admin to do this for you."},
       {"nobody", BusinessVertical::virarozi, std::nullopt, "settings.manage", nullptr, "Not set", std::nullopt, std::nullopt,
        "to your role under Roles."},
   };
   for (const auto &c : cases) {
     MoreFixture fixture(c.vertical, c.user);
-    const PermissionDeniedTexts t = permissionDeniedTexts(fixture.container, QString::fromLatin1(c.permission), QStringLiteral("Staff"), false);
+    const PermissionDeniedTexts t = permissionDeniedTexts(fixture.container, QString::fromLatin1(c.permission), QStringLiteral("Staff"), false,
+                                                          c.floorCoversPage);
     EXPECT_EQ(t.title, QStringLiteral("Staff is not part of your access")) << c.name;
     if (c.permissionText) { EXPECT_EQ(t.permission, QString::fromUtf8(c.permissionText)) << c.name; }
     EXPECT_EQ(t.role, QString::fromUtf8(c.role)) << c.name;

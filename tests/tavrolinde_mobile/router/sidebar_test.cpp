@@ -101,7 +101,7 @@ TEST(OperatorRoleLabels, EveryRoleInBothLanguagesAndTheStaffRoleByVertical) {
                {OperatorRole::admin, false, false, "Admin", "অ্যাডমিন"},
                {OperatorRole::pharmacist, true, false, "Salesman", "সেলসম্যান"},
                {OperatorRole::pharmacist, false, true, "Pharmacist", "ফার্মাসিস্ট"},
-               {OperatorRole::pharmacist, false, false, "Staff", "কর্মী"},
+               {OperatorRole::pharmacist, false, false, "Staff", "স্টাফ"},
                {OperatorRole::supervisor, false, false, "Supervisor", "সুপারভাইজার"},
                {OperatorRole::cashier, true, false, "Cashier", "ক্যাশিয়ার"},
                {OperatorRole::viewer, false, false, "Viewer", "ভিউয়ার"},
@@ -303,6 +303,12 @@ TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
   }
   // The running count, in the language's digits; none before the first page and outside the first pull.
   EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::running, 1200), true).progress, QString::fromUtf8("১২০০"));
+  // Rows still waiting to go: the counter's own words, and "Synced" only once none is left; a failure still comes first.
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false, 1).label, QStringLiteral("1 pending"));
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), true, 12).label, QString::fromUtf8("১২ অপেক্ষমাণ"));
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false, 1).dot, ColorToken::info);
+  EXPECT_EQ(syncStatusLook(false, 2, pull(Phase::complete), false, 5).label, QStringLiteral("Sync issues"));
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false, 0).label, QStringLiteral("Synced"));
   EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::pending), false).progress, QString());
   EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false).progress, std::nullopt);
   EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::failed), false).progress, std::nullopt);

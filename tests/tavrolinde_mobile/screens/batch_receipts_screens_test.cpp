@@ -460,7 +460,7 @@ class ReceiptDetailTest : public ::testing::Test {
     rig.router->go(QStringLiteral("/home/inventory/receive"));
   }
   // A draft of two lines stored through the repository; its local id.
-  QString draft() {
+  QString draft(const std::optional<QString> &supplierId = std::nullopt) {
     BatchReceiptLineInput first;
     first.productId = QStringLiteral("p1");
     first.batchNo = QStringLiteral("NX-1");
@@ -475,7 +475,7 @@ class ReceiptDetailTest : public ::testing::Test {
     second.vatMinor.reset();
     second.discountMinor = 0;
     const BatchReceiptResult<BatchReceipt> created =
-        test::awaitTask(rig.container->read(batchReceiptActionsControllerProvider)->create({first, second}, std::nullopt));
+        test::awaitTask(rig.container->read(batchReceiptActionsControllerProvider)->create({first, second}, supplierId));
     if (created.isErr()) throw std::runtime_error("draft refused");
     return created.value().localId;
   }
@@ -497,11 +497,38 @@ class ReceiptDetailTest : public ::testing::Test {
   ReceivingRig rig;
 };
 
+// The supplier by the name the shop's list gives it, never its id; a receipt of one product sums its units.
+TEST_F(ReceiptDetailTest, TheSupplierIsNamedAndOneProductsUnitsAddUp) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"),
+                   test::LoopbackHttpResponse::json(200, Json{{"ok", true},
+                                                              {"data", Json{{"items", Json::array({Json{{"id", "sup_square"},
+                                                                                                        {"name", "Square Pharmaceuticals"}}})}}}}));
+  open(draft(QStringLiteral("sup_square")));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-supplier")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-supplier")), QStringLiteral("Supplier: Square Pharmaceuticals"));
+
+  BatchReceiptLineInput line;
+  line.productId = QStringLiteral("p1");
+  line.batchNo = QStringLiteral("NX-9");
+  line.qtyReceived = 200;
+  line.expiryDate = QDateTime(QDate(2027, 6, 30), QTime(0, 0), Qt::UTC);
+  BatchReceiptLineInput more = line;
+  more.batchNo = QStringLiteral("NX-10");
+  more.qtyReceived = 50;
+  const BatchReceiptResult<BatchReceipt> created =
+      test::awaitTask(rig.container->read(batchReceiptActionsControllerProvider)->create({line, more}, std::nullopt));
+  ASSERT_TRUE(created.isOk());
+  open(created.value().localId);
+  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 250 total units"));
+  EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-supplier")), nullptr) << "no supplier, no line";
+}
+
 TEST_F(ReceiptDetailTest, FinalizeAsksForFourDigitsThenBooksTheLotsAndLeaves) {
   const QString id = draft();
   open(id);
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-title")), QStringLiteral("Local #") + id.left(8));
-  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 14 total units"));
+  // Ten tablets of one product and four of another are no "14 units".
+  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 2 products"));
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-line-charges-p1-NX-1")), QStringLiteral("VAT-free"));
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-line-charges-p2-SC-2")), QStringLiteral("No discount"));
   rig.click(QStringLiteral("batch-receipt-finalize-button"));

@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet_p.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QLabel>
@@ -148,6 +149,25 @@ TEST(InventoryFilterBarTest, TheCountAndTheClearButtonFollowTheQuery) {
     EXPECT_EQ(button->text(), c.count > 0 ? QStringLiteral("Filters (%1)").arg(c.count) : QStringLiteral("Filters"));
     EXPECT_EQ(rig.visible(QStringLiteral("inventory-clear-filters")) != nullptr, c.clear);
   }
+}
+
+// The list starts at the branch the counter works in: that is where "All" is, not a filter anyone chose, so
+// the button says "Filters" until another branch (or anything else) is picked.
+TEST(InventoryFilterBarTest, TheCountersOwnBranchIsNoFilter) {
+  InventoryRig rig;
+  BranchContext branch;
+  branch.branchId = QStringLiteral("brn_main");
+  rig.container->set(branchContextProvider, std::optional<BranchContext>(branch));
+  openHome(rig);
+  settleList(rig);
+  ASSERT_EQ(rig.container->read(inventoryQueryProvider).branchId, QStringLiteral("brn_main")) << "the list starts there";
+  auto *button = rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button"));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->text(), QStringLiteral("Filters"));
+  setQuery(rig, {.branchId = QStringLiteral("brn_two")});
+  button = rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button"));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->text(), QStringLiteral("Filters (1)"));
 }
 
 TEST(InventoryFilterBarTest, ClearKeepsOnlyTheSearchAndSetsTheQuickFilterBackToAll) {

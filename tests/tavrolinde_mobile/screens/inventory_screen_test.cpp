@@ -29,6 +29,27 @@ QString sentValue(const test::LoopbackHttpRequest &request, const char *key) {
   return request.query.hasQueryItem(QLatin1String(key)) ? request.query.queryItemValue(QLatin1String(key)) : QStringLiteral("<absent>");
 }
 
+// "Add product" is offered only to a role that may add one: a cashier reading stock is not shown a button
+// whose form would refuse her.
+TEST(InventoryScreenTest, AddProductIsOfferedOnlyToWhoMayAddOne) {
+  const struct {
+    const char *role;
+    QStringList permissions;
+    bool offered;
+  } cases[] = {{"cashier", {QStringLiteral("pos.operate"), QStringLiteral("inventory.view")}, false},
+               {"supervisor", {QStringLiteral("inventory.view"), QStringLiteral("inventory.manage")}, true},
+               {"owner", {QStringLiteral("inventory.view"), QStringLiteral("inventory.manage")}, true}};
+  for (const auto &c : cases) {
+    InventoryRig rig(RigOptions{.role = c.role, .permissions = c.permissions});
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+    rig.open();
+    rig.settle(50);
+    auto *add = rig.find<QPushButton>(QStringLiteral("inventory-add-product-fab"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->isVisibleTo(rig.window()), c.offered) << c.role;
+  }
+}
+
 TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
   struct Case {
     BusinessVertical vertical;

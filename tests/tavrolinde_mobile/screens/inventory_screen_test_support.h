@@ -50,6 +50,8 @@ inline test::LoopbackHttpResponse pageOf(const std::vector<Json> &products, bool
 struct RigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
   bool signedIn = true;
+  const char *role = "owner";
+  std::optional<QStringList> permissions{};  // none: rights not known yet
 };
 
 class InventoryRig : public test::ScreenRig, public test::TestWorld {
@@ -62,7 +64,8 @@ class InventoryRig : public test::ScreenRig, public test::TestWorld {
     if (options.signedIn) {
       user.emplace();
       user->id = QStringLiteral("usr_owner");
-      user->role = QStringLiteral("owner");
+      user->role = QString::fromLatin1(options.role);
+      user->permissions = options.permissions;
     }
     std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -155,6 +156,19 @@ TEST(PosSellLines, WeightLabelsReadInTheirUnit) {
     line.uom = QString::fromLatin1(c.unit);
     EXPECT_EQ(weightLineLabel(line, c.bn), QString::fromUtf8(c.text)) << c.text;
   }
+}
+
+// At the width of a 1366 screen a capsule's name beside its loose toggle, stepper and total is read whole,
+// over two lines if need be, never cut to its first word.
+TEST(PosSellLines, ALinesNameIsReadWholeBesideItsControls) {
+  PosSellRig rig;
+  rig.openScreen({1366, 768});
+  Json seclo = productItem(QStringLiteral("p-seclo"), QStringLiteral("Seclo 20 mg Capsule (Omeprazole)"), 6000, 10);
+  seclo["form"] = "Capsule";
+  addThroughTile(rig, seclo);
+  auto *name = waitFor<LineCappedLabel>(rig, QStringLiteral("pos-line-name-0"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->shownLines().join(QLatin1Char(' ')), QStringLiteral("Seclo 20 mg Capsule (Omeprazole)"));
 }
 
 TEST(PosSellLines, ASyrupCannotGoLoose) {

@@ -292,6 +292,23 @@ TEST(PosChromeAppBar, TitleKeepsTheBranchChipAndAddsBadgeAndNameByWidth) {
   }
 }
 
+// The counter's header names the shop, as the sidebar's card does; the program's own name only for a shop
+// that has none.
+TEST(PosChromeAppBar, TheHeaderNamesTheShop) {
+  ChromeRig rig;
+  QWidget host;
+  applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  auto *title = new PosAppBarTitle(*rig.container, &host);
+  const auto shown = [title] { return title->findChild<PosElidedLabel *>(QStringLiteral("pos-app-bar-brand"))->fullText(); };
+  rig.container->set(pos_sell_test::rigWorkspaceProvider,
+                     std::optional<Workspace>(Workspace{QStringLiteral("shanti"), QString(), QStringLiteral("  Shanti Pharmacy ")}));
+  rig.settle();
+  EXPECT_EQ(shown(), QStringLiteral("Shanti Pharmacy"));
+  rig.container->set(pos_sell_test::rigWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("nameless")}));
+  rig.settle();
+  EXPECT_EQ(shown(), rig.container->read(brandNameProvider));
+}
+
 TEST(PosChromeAppBar, PharmacistChipOnlyOnThePharmacyVertical) {
   for (const BusinessVertical vertical :
        {BusinessVertical::virarozi, BusinessVertical::supermarket, BusinessVertical::gadget, BusinessVertical::motors}) {

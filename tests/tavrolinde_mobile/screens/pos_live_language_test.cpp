@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,6 +122,24 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
   for (const auto &s : sheet) EXPECT_EQ(shownText(rig, s.name), QString::fromUtf8(s.text)) << s.name;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   rig.settle();
+}
+
+// The empty cart follows the language both ways: to Bengali and back to English.
+TEST(PosKeysLanguage, TheEmptyCartFollowsTheLanguageThereAndBack) {
+  const LanguageRestored restore;
+  CheckoutRig rig;
+  rig.openScreen();
+  const auto title = [&rig] {
+    const auto *empty = rig.find<EmptyState>(QStringLiteral("pos-cart-empty"));
+    return empty && empty->isVisibleTo(rig.window()) ? empty->setup().title : QStringLiteral("<not shown>");
+  };
+  ASSERT_EQ(title(), QStringLiteral("Empty cart"));
+  setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  rig.settle();
+  EXPECT_EQ(title(), QStringLiteral("খালি কার্ট"));
+  setAppLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  rig.settle();
+  EXPECT_EQ(title(), QStringLiteral("Empty cart"));
 }
 
 }  // namespace pos_live_language_test

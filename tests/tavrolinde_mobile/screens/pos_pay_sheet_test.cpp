@@ -280,6 +280,15 @@ TEST(PosPaySheet, LoyaltyPointsAreCheckedAgainstTheRulesAndTheDiscountableAmount
   QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
   s.finish(sheet);
 
+  // One point is one point.
+  loyalty.account(QStringLiteral("c1"), 1);
+  Opened<PosPaymentResult> single = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section")), nullptr);
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("120"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")), QStringLiteral("Only 1 point available."));
+  QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
+  s.finish(single);
+
   loyalty.account(QStringLiteral("c1"), 1000);
   Opened<PosPaymentResult> rich = s.openSheet();
   ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section")), nullptr);

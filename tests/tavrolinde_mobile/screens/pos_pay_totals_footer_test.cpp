@@ -76,7 +76,7 @@ TEST(PosPayTotals, TheVatLabelNamesARateOnlyWhenTheLinesShareIt) {
   }
 }
 
-TEST(PosPayFooter, HoldParksTheSaleAndAbandonThrowsItAway) {
+TEST(PosPayFooter, HoldParksTheSaleAndAbandonThrowsItAwayOnceAsked) {
   ScreenRig s;
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 20000);
   payClick(s.rig, QStringLiteral("pos-hold-cart"));
@@ -96,7 +96,15 @@ TEST(PosPayFooter, HoldParksTheSaleAndAbandonThrowsItAway) {
       .setDiscount(CartDiscount{CartDiscountKind::percent, 500, CartScope{}, QStringLiteral("u-owner")});
   s.rig.settle();
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-attached-customer-text")), QStringLiteral("Rahima Begum · Due Tk 250"));
+  // Abandon asks first: Cancel keeps the sale as it was, Void throws it away.
   payClick(s.rig, QStringLiteral("pos-abandon-cart"));
+  payClick(s.rig, QStringLiteral("pos-void-confirm-cancel"));
+  s.rig.settle();
+  EXPECT_EQ(s.rig.cart().lines.size(), 1);
+  EXPECT_TRUE(s.rig.container->read(posAttachedCustomerProvider));
+  payClick(s.rig, QStringLiteral("pos-abandon-cart"));
+  payClick(s.rig, QStringLiteral("pos-void-confirm-ok"));
+  s.rig.settle();
   EXPECT_TRUE(s.rig.cart().lines.isEmpty());
   EXPECT_EQ(s.rig.cart().customerId, std::nullopt);
   EXPECT_TRUE(s.rig.container->read(posPaymentsProvider).isEmpty());

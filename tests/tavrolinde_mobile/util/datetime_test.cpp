@@ -1,9 +1,11 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 
 #include "tests/support/fake_clock.h"
+#include "tests/support/far_time_zone.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 #include <QTime>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,33 @@ TEST(BusinessTimeFormat, DateAndTimeAreJoinedByOnePlainSpace) {
     EXPECT_FALSE(text.contains(QChar(0x00A0)));
   }
   EXPECT_EQ(formatDhakaDateTime(QDateTime()), QString());
+}
+
+// The pages' times (the activity log, diagnostics, a customer's record) go through the skeleton form: Dhaka's
+// wall clock under any machine zone, the day turning at 18:00 UTC.
+TEST(BusinessTimeFormat, SkeletonsAndTheWallClockAreDhakasUnderAFarZone) {
+  const test::FarTimeZone far;
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale bengali(QLocale::Bengali, QLocale::Bangladesh);
+  struct Case {
+    QDateTime instant;
+    QStringList skeletons;
+    QLocale locale;
+    const char *expected;
+  };
+  const std::vector<Case> cases = {
+      {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("jm")}, english, "4:48 AM"},
+      {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("yMMMd"), QStringLiteral("jm")}, english, "Jan 2, 2027 4:48 AM"},
+      {utcAt(2027, 1, 1, 17, 59, 59), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, english, "Jan 1, 2027 23:59:59"},
+      {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("jm")}, bengali, "৪:৪৮ AM"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(u8(formatDhakaSkeletons(c.instant, c.skeletons, c.locale)), c.expected);
+  EXPECT_EQ(formatDhakaSkeletons(QDateTime(), {QStringLiteral("jm")}), QString());
+
+  const QDateTime wall = dhakaWallClock(utcAt(2027, 1, 1, 22, 40));
+  EXPECT_EQ(wall.date(), QDate(2027, 1, 2));
+  EXPECT_EQ(wall.time(), QTime(4, 40));
+  EXPECT_FALSE(dhakaWallClock(QDateTime()).isValid());
 }
 
 TEST(BusinessTimeParse, DayKeysAreUtcMidnightAndZonelessTimesAreLocal) {

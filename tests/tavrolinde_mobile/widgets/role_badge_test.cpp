@@ -23,7 +23,7 @@ TEST(RoleBadgeTest, LabelsAndColoursByRole) {
       // The motors test comes first, even in a workspace that also says pharmacy.
       {OperatorRole::pharmacist, true, true, "Salesman", "সেলসম্যান", ColorToken::success, ColorToken::successSubtle},
       {OperatorRole::pharmacist, false, true, "Pharmacist", "ফার্মাসিস্ট", ColorToken::success, ColorToken::successSubtle},
-      {OperatorRole::pharmacist, false, false, "Staff", "কর্মী", ColorToken::success, ColorToken::successSubtle},
+      {OperatorRole::pharmacist, false, false, "Staff", "স্টাফ", ColorToken::success, ColorToken::successSubtle},
       {OperatorRole::supervisor, true, false, "Supervisor", "সুপারভাইজার", ColorToken::info, ColorToken::infoSubtle},
       {OperatorRole::cashier, false, false, "Cashier", "ক্যাশিয়ার", ColorToken::warning, ColorToken::warningSubtle},
       {OperatorRole::viewer, false, false, "Viewer", "ভিউয়ার", ColorToken::fgMuted, ColorToken::surfaceSunken},

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QEvent>
@@ -169,6 +170,30 @@ TEST(TokenBinding, StateColouredTextTakesTheStrongColourWhereTheBaseIsUnreadable
     bindTextColor(&label, c.token);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), theme.colors().get(c.drawn));
   }
+}
+
+// A theme switched while a page is shown: its labels' bound colours are the new theme's once the switch is
+// done, whether the application's theme changes or a window's own. The style sheet a switch sets repolishes
+// every widget and puts back the palette each had when first styled, so the colours must go on after it.
+TEST(TokenBinding, BoundTextColoursFollowAThemeSwitchedWhileShown) {
+  const Preset &preset = presetBySlug(QStringLiteral("emerald-trust"));
+  {
+    AppTheme theme(preset, Brightness::light);
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Sale S-0041 completed"), &window);
+    bindTextColor(label, ColorToken::fg);
+    window.show();
+    theme.setBrightness(Brightness::dark);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), theme.colors().get(ColorToken::fg));
+  }
+  QWidget window;
+  applyThemeTo(&window, buildTheme(preset, Brightness::light));
+  auto *label = new QLabel(QStringLiteral("Subtotal"), &window);
+  bindTextColor(label, ColorToken::fgMuted);
+  window.show();
+  const ThemeData dark = buildTheme(preset, Brightness::dark);
+  applyThemeTo(&window, dark);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(dark.colors->at(std::size_t(ColorToken::fgMuted))));
 }
 
 }  // namespace

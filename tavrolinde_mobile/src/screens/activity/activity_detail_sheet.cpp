@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet_p.h"
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -162,7 +162,7 @@ void ActivityDetailSheet::fill(bool bn) {
   };
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
   addRow("timestamp", trEnBn(bn, QStringLiteral("Timestamp"), QStringLiteral("সময়")),
-         formatLocalSkeletons(QDateTime::fromSecsSinceEpoch(entry_.createdAt), {QStringLiteral("yMMMd"), QStringLiteral("jms")}, locale), false);
+         formatDhakaSkeletons(QDateTime::fromSecsSinceEpoch(entry_.createdAt), {QStringLiteral("yMMMd"), QStringLiteral("jms")}, locale), false);
   addRow("who", trEnBn(bn, QStringLiteral("Who"), QStringLiteral("কে করেছেন")), actor, false);
   addRow("action", trEnBn(bn, QStringLiteral("Action"), QStringLiteral("ক্রিয়া")), narrative.title, false);
   addRow("event-key", trEnBn(bn, QStringLiteral("Event key"), QStringLiteral("ইভেন্ট কী")), entry_.action, true);

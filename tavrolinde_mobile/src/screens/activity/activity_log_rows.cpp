@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
+#include <QTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,8 +34,7 @@ QList<ActivityListItem> groupActivityByDay(const QList<AuditLogEntry> &entries, 
   items.reserve(entries.size() + entries.size() / 8 + 1);
   const QDate yesterday = today.addDays(-1);
   std::optional<QDate> lastDay;
-  // The instants of the last day found: an entry inside them is on that day without asking the time zone,
-  // which is slow to ask and a log holds many entries a day.
+  // The instants of the last Dhaka day found: an entry inside them is on that day without working it out again.
   qint64 dayStart = 0;
   qint64 dayEnd = 0;
   for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -43,10 +43,10 @@ QList<ActivityListItem> groupActivityByDay(const QList<AuditLogEntry> &entries, 
       items.append(ActivityListItem{std::nullopt, i});
       continue;
     }
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
-    const QDate day = at.date();
-    dayStart = day.startOfDay().toSecsSinceEpoch();
-    dayEnd = day.addDays(1).startOfDay().toSecsSinceEpoch();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    const QDate day = dhakaCalendarDay(at);
+    dayStart = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - kDhakaOffsetSeconds;
+    dayEnd = dayStart + 86'400;
     if (!lastDay || *lastDay != day) {
       QString label;
       if (day == today) {
@@ -54,7 +54,7 @@ QList<ActivityListItem> groupActivityByDay(const QList<AuditLogEntry> &entries, 
       } else if (day == yesterday) {
         label = trEnBn(bengali, QStringLiteral("Yesterday"), QStringLiteral("গতকাল"));
       } else {
-        label = formatLocalSkeletons(at, {QStringLiteral("yMMMd")}, locale);
+        label = formatDhakaSkeletons(at, {QStringLiteral("yMMMd")}, locale);
       }
       items.append(ActivityListItem{label, -1});
       lastDay = day;
@@ -125,7 +125,7 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
       break;
   }
   badgeFont_ = kitFont(kitTextTheme().labelSmall, severity_ == AuditSeverity::info ? 400 : 600);
-  time_ = formatLocalSkeletons(QDateTime::fromSecsSinceEpoch(entry.createdAt), {QStringLiteral("jm")}, locale);
+  time_ = formatDhakaSkeletons(QDateTime::fromSecsSinceEpoch(entry.createdAt), {QStringLiteral("jm")}, locale);
   timeFont_ = kitFont(kitTextTheme().labelSmall);
   // Layouts ask the row's height many times while they settle: what does not depend on the width is
   // measured once.

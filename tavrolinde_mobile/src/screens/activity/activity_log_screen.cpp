@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/compliance_export.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
@@ -185,7 +186,7 @@ void ActivityLogScreen::render(const ActivityLogState &state) {
     rebuildPlaceholder(state);
     return;
   }
-  const QDate today = container_.read(clockProvider)->nowUtc().toLocalTime().date();
+  const QDate today = dhakaCalendarDay(container_.read(clockProvider)->nowUtc());
   const QList<ActivityListItem> items = groupActivityByDay(entries_, today, activityLocale(bengali_), bengali_);
   // A further page (or a state change that leaves the entries as they were) keeps the rows made so far.
   const bool extends = showingList_ && previous.size() <= entries_.size() && items.size() >= items_.size() &&

@@ -275,7 +275,7 @@ QWidget *CatalogUpdatesScreen::buildCard(const CatalogAlert &alert, QWidget *par
       if (given(alert.reason)) addLine(*alert.reason, true, "catalog-alert-reason");
       break;
   }
-  QLabel *received = peripheryLabel(formatLocalDateTime(alert.receivedAtDateTime(), locale()), ColorToken::fgMuted, card, 400, -1);
+  QLabel *received = peripheryLabel(formatDhakaDateTime(alert.receivedAtDateTime(), locale()), ColorToken::fgMuted, card, 400, -1);
   received->setObjectName(QStringLiteral("catalog-alert-received"));
   column->addWidget(received);
   return card;

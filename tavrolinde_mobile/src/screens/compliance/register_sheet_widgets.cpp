@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -44,12 +44,12 @@ namespace rsd = register_sheet_detail;
 
 QString registerDay(qint64 epochMs, const QWidget *context) {
   if (epochMs <= 0) return QStringLiteral("—");
-  return formatLocalSkeletons(rsd::instantOf(epochMs), {QStringLiteral("yMMMd")}, context ? context->locale() : QLocale());
+  return formatDhakaSkeletons(rsd::instantOf(epochMs), {QStringLiteral("yMMMd")}, context ? context->locale() : QLocale());
 }
 
 QString registerDayTime(qint64 epochMs, const QWidget *context) {
   if (epochMs <= 0) return QStringLiteral("—");
-  return formatLocalSkeletons(rsd::instantOf(epochMs), {QStringLiteral("yMMMd"), QStringLiteral("Hm")},
+  return formatDhakaSkeletons(rsd::instantOf(epochMs), {QStringLiteral("yMMMd"), QStringLiteral("Hm")},
                               context ? context->locale() : QLocale());
 }
 

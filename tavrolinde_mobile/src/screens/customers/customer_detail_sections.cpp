@@ -5,7 +5,7 @@
 
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -34,7 +34,7 @@ QLabel *detailLabel(const QString &text, const TextStyle &style, ColorToken tone
 QString profileDate(const QDateTime &at, bool bn) {
   // A date the server did not send (none, or the epoch's first second) is missing, never 1 January 1970.
   if (isMissingWireDate(at)) return missingWireDateText(bn);
-  return formatLocalSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
+  return formatDhakaSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
 }
 
 TonePanel *card(const char *key, QWidget *parent) {

@@ -181,15 +181,21 @@ CustomerCard::CustomerCard(const Customer &customer, std::function<void()> onOpe
   lines->addWidget(phone);
   row->addLayout(lines, 1);
 
+  // What the customer owes is the figure a shop looks for; the limit stands small beneath it.
   auto *limit = new QVBoxLayout;
   limit->setSpacing(2);
-  QLabel *amount = cdird::plainLabel(customersMoney(customer.onAccountLimitMinor, bn), kitTextTheme().titleSmall,
-                                   ColorToken::fg, this, QFont::DemiBold);
-  amount->setObjectName(QStringLiteral("customer-limit-") + customer.id);
+  const qint64 due = customerDueMinor(customer);
+  const bool overLimit = customer.onAccountLimitMinor > 0 && due > customer.onAccountLimitMinor;
+  QLabel *amount = cdird::plainLabel(customersMoney(due, bn), kitTextTheme().titleSmall, overLimit ? ColorToken::danger : ColorToken::fg,
+                                     this, QFont::DemiBold);
+  amount->setObjectName(QStringLiteral("customer-due-") + customer.id);
   amount->setAlignment(Qt::AlignRight);
   limit->addWidget(amount);
-  QLabel *caption = cdird::plainLabel(trEnBn(bn, QStringLiteral("On-account limit"), QStringLiteral("বাকির সীমা")),
-                                    kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  const QString captionText = customer.onAccountLimitMinor > 0
+                                  ? trEnBn(bn, QStringLiteral("Due · limit %1"), QStringLiteral("বাকি · সীমা %1")).arg(customersMoney(customer.onAccountLimitMinor, bn))
+                                  : trEnBn(bn, QStringLiteral("Due"), QStringLiteral("বাকি"));
+  QLabel *caption = cdird::plainLabel(captionText, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  caption->setObjectName(QStringLiteral("customer-limit-") + customer.id);
   caption->setAlignment(Qt::AlignRight);
   limit->addWidget(caption);
   row->addLayout(limit);

@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -42,7 +42,7 @@ QLabel *statementLabel(const QString &text, const TextStyle &style, ColorToken t
 }
 
 QString statementDate(const QDateTime &at, bool bn) {
-  return formatLocalSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
+  return formatDhakaSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
 }
 
 QString kindText(const StatementEntry &entry, bool bn) {

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button.h"
 #include "tavrolinde_mobile/src/screens/customers/send_reminder_button_p.h"
 
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -20,7 +20,7 @@ namespace tavro {
 
 QString lastRemindedTooltip(std::optional<qint64> sentAt, bool bn) {
   if (!sentAt || *sentAt == 0) return trEnBn(bn, QStringLiteral("Never reminded"), QStringLiteral("কখনো মনে করানো হয়নি"));
-  const QString when = formatLocalSkeletons(QDateTime::fromSecsSinceEpoch(*sentAt, Qt::UTC),
+  const QString when = formatDhakaSkeletons(QDateTime::fromSecsSinceEpoch(*sentAt, Qt::UTC),
                                             {QStringLiteral("yMMMd"), QStringLiteral("jm")},
                                             QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
   return trEnBn(bn, QStringLiteral("Last reminded: "), QStringLiteral("সর্বশেষ: ")) + when;

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
@@ -28,6 +29,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -202,6 +204,7 @@ BatchReceiptDetailScreen::BatchReceiptDetailScreen(ProviderContainer &container,
   stockOpPageHead(this, router_, QStringLiteral("batch-receipt-back"), QStringLiteral("/home/inventory"), words,
                   "Batch receipt", "ব্যাচ রসিদ");
   watch(this, container_, batchReceiptProvider(localId_), [this](const auto &) { scheduleRebuild(); });
+  watch(this, container_, suppliersListProvider(SuppliersQuery{}), [this](const auto &) { scheduleRebuild(); });
   rebuild();
   // A language switched while the receipt is open: it is told again in it where its lines were scrolled.
   retellStockOpPage(this, words, content_, [this] { rebuild(); });
@@ -272,14 +275,23 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
   titleRow->addWidget(batchReceiptStatusPill(receipt.status, body));
   column->addLayout(titleRow);
   const qint64 lines = bundle.items.size();
-  const QString summary = bn ? QStringLiteral("%1টি ব্যাচ · মোট %2 একক").arg(localizedInt(lines, true), localizedInt(bundle.totalQty(), true))
-                             : QStringLiteral("%1 %2 · %3 total units").arg(lines).arg(lines == 1 ? QStringLiteral("batch") : QStringLiteral("batches")).arg(bundle.totalQty());
+  // Quantities add up only within one product: tablets of one and strips or bottles of another are no total.
+  QSet<QString> products;
+  for (const BatchReceiptItem &item : bundle.items) products.insert(item.productId);
+  const QString batches = bn ? QStringLiteral("%1টি ব্যাচ").arg(localizedInt(lines, true))
+                             : QStringLiteral("%1 %2").arg(lines).arg(lines == 1 ? QStringLiteral("batch") : QStringLiteral("batches"));
+  const QString summary =
+      products.size() > 1 ? batches + (bn ? QStringLiteral(" · %1টি পণ্য").arg(localizedInt(products.size(), true))
+                                           : QStringLiteral(" · %1 products").arg(products.size()))
+                          : batches + (bn ? QStringLiteral(" · মোট %1 একক").arg(localizedInt(bundle.totalQty(), true))
+                                          : QStringLiteral(" · %1 total units").arg(bundle.totalQty()));
   QLabel *summaryLine = receiptDetailLine(summary, kitTextTheme().bodyMedium, ColorToken::fgMuted, body);
   summaryLine->setObjectName(QStringLiteral("batch-receipt-summary"));
   column->addWidget(summaryLine);
-  if (receipt.supplierId) {
-    column->addWidget(receiptDetailLine(trEnBn(bn, QStringLiteral("Supplier: %1"), QStringLiteral("সরবরাহকারী: %1")).arg(*receipt.supplierId),
-                                 kitTextTheme().bodySmall, ColorToken::fgMuted, body));
+  if (const std::optional<QString> supplier = batchReceiptSupplierLine(container_, receipt, bn)) {
+    QLabel *line = receiptDetailLine(*supplier, kitTextTheme().bodySmall, ColorToken::fgMuted, body);
+    line->setObjectName(QStringLiteral("batch-receipt-supplier"));
+    column->addWidget(line);
   }
   auto *divider = new QFrame(body);
   divider->setFrameShape(QFrame::HLine);

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -44,7 +45,7 @@ QLabel *receiptText(const QString &text, const TextStyle &style, ColorToken tone
 
 class BatchReceiptCard final : public TonePanel {
  public:
-  BatchReceiptCard(const BatchReceipt &receipt, std::function<void()> onOpen, QWidget *parent)
+  BatchReceiptCard(const BatchReceipt &receipt, const std::optional<QString> &supplierLine, std::function<void()> onOpen, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("batch-receipt-card-") + receipt.localId);
     setCursor(Qt::PointingHandCursor);
@@ -55,10 +56,7 @@ class BatchReceiptCard final : public TonePanel {
     lines->setSpacing(2);
     lines->addWidget(receiptText(batchReceiptTitle(receipt, bn), kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
     lines->addWidget(receiptText(formatDhakaDateTime(receipt.createdAt, locale()), kitTextTheme().bodySmall, ColorToken::fgMuted, this));
-    if (receipt.supplierId) {
-      lines->addWidget(receiptText(trEnBn(bn, QStringLiteral("Supplier: %1"), QStringLiteral("সরবরাহকারী: %1")).arg(*receipt.supplierId),
-                                   kitTextTheme().bodySmall, ColorToken::fgMuted, this));
-    }
+    if (supplierLine) lines->addWidget(receiptText(*supplierLine, kitTextTheme().bodySmall, ColorToken::fgMuted, this));
     row->addLayout(lines, 1);
     row->addWidget(batchReceiptStatusPill(receipt.status, this), 0, Qt::AlignVCenter);
   }
@@ -78,13 +76,17 @@ class BatchReceiptStatusTab final : public QScrollArea {
  public:
   BatchReceiptStatusTab(ProviderContainer &container, BatchReceiptStatus status, std::function<void()> onRefresh,
                         std::function<void(const QString &)> onOpen, QWidget *parent)
-      : QScrollArea(parent), status_(status), onRefresh_(std::move(onRefresh)), onOpen_(std::move(onOpen)) {
+      : QScrollArea(parent), container_(container), status_(status), onRefresh_(std::move(onRefresh)), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("batch-receipts-tab-%1").arg(int(status)));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     watch(this, container, batchReceiptsProvider(std::optional<BatchReceiptStatus>(status)),
           [this](const AsyncValue<QList<BatchReceipt>> &value) { show(value); });
+    // The suppliers' names come with their list, which may answer after the receipts.
+    watch(this, container, suppliersListProvider(SuppliersQuery{}), [this, &container, status](const auto &) {
+      show(container.read(batchReceiptsProvider(std::optional<BatchReceiptStatus>(status))));
+    });
     // A language switched while the tab is open: the receipts it holds are drawn again in it.
     watchLocale(this, [this, &container, status] { show(container.read(batchReceiptsProvider(std::optional<BatchReceiptStatus>(status)))); });
   }
@@ -130,11 +132,11 @@ class BatchReceiptStatusTab final : public QScrollArea {
           break;
         case BatchReceiptStatus::finalized:
           setup.title = trEnBn(bn, QStringLiteral("No finalized receipts yet"), QStringLiteral("এখনও কোনো চূড়ান্ত রসিদ নেই"));
-          setup.message = trEnBn(bn, QStringLiteral("No finalized receipts yet."), QStringLiteral("এখনও কোনো finalized রসিদ নেই।"));
+          setup.message = trEnBn(bn, QStringLiteral("No finalized receipts yet."), QStringLiteral("এখনও কোনো চূড়ান্ত রসিদ নেই।"));
           break;
         case BatchReceiptStatus::cancelled:
           setup.title = trEnBn(bn, QStringLiteral("No cancelled receipts"), QStringLiteral("বাতিল কোনো রসিদ নেই"));
-          setup.message = trEnBn(bn, QStringLiteral("No cancelled receipts yet."), QStringLiteral("এখনও কোনো cancelled রসিদ নেই।"));
+          setup.message = trEnBn(bn, QStringLiteral("No cancelled receipts yet."), QStringLiteral("এখনও কোনো বাতিল রসিদ নেই।"));
           break;
       }
       auto *empty = new EmptyState(setup, holder);
@@ -145,7 +147,7 @@ class BatchReceiptStatusTab final : public QScrollArea {
     } else {
       for (const BatchReceipt &receipt : value.value()) {
         const QString id = receipt.localId;
-        column->addWidget(new BatchReceiptCard(receipt, [this, id] { onOpen_(id); }, holder));
+        column->addWidget(new BatchReceiptCard(receipt, batchReceiptSupplierLine(container_, receipt, bn), [this, id] { onOpen_(id); }, holder));
       }
       column->addStretch(1);
     }
@@ -154,12 +156,25 @@ class BatchReceiptStatusTab final : public QScrollArea {
     setWidget(holder);
   }
 
+  ProviderContainer &container_;
   BatchReceiptStatus status_;
   std::function<void()> onRefresh_;
   std::function<void(const QString &)> onOpen_;
 };
 
 }  // namespace
+
+std::optional<QString> batchReceiptSupplierLine(ProviderContainer &container, const BatchReceipt &receipt, bool bn) {
+  if (!receipt.supplierId) return std::nullopt;
+  const AsyncValue<PurchasingListSnapshot<SupplierDto>> suppliers = container.read(suppliersListProvider(SuppliersQuery{}));
+  // The sample rows shown while the server is away name no supplier of this shop.
+  if (!suppliers.hasValue() || suppliers.hasError() || suppliers.value().isMock) return std::nullopt;
+  for (const SupplierDto &supplier : suppliers.value().items) {
+    if (supplier.id != *receipt.supplierId || supplier.name.trimmed().isEmpty()) continue;
+    return trEnBn(bn, QStringLiteral("Supplier: %1"), QStringLiteral("সরবরাহকারী: %1")).arg(supplier.name.trimmed());
+  }
+  return std::nullopt;
+}
 
 QString batchReceiptTitle(const BatchReceipt &receipt, bool bn) {
   if (receipt.receiptNo && !receipt.receiptNo->isEmpty()) return *receipt.receiptNo;

@@ -7,9 +7,13 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class QLabel;
 
 namespace tavro {
+
+class ProviderContainer;
 
 // The receipt number, or "Local #" and the first eight characters of the local id.
 QString batchReceiptTitle(const BatchReceipt &receipt, bool bengali);
@@ -17,5 +21,9 @@ QString batchReceiptTitle(const BatchReceipt &receipt, bool bengali);
 QLabel *batchReceiptStatusPill(BatchReceiptStatus status, QWidget *parent);
 // "/home/inventory/receive/" and the local id as one encoded path component.
 QString batchReceiptLocation(const QString &localId);
+// "Supplier: " and the name the shop's supplier list gives the receipt's supplier; none without a supplier or
+// while the list does not name it (its id is no text for staff). Watch suppliersListProvider(SuppliersQuery{})
+// to show it once the list arrives.
+std::optional<QString> batchReceiptSupplierLine(ProviderContainer &container, const BatchReceipt &receipt, bool bengali);
 
 }  // namespace tavro

@@ -313,7 +313,7 @@ void InventoryProductsTab::rebuild() {
              .categoryValues = inventoryCategoryValues(
                  {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
                  facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded),
-             .advancedCount = inventoryAdvancedFilterCount(query),
+             .advancedCount = inventoryAdvancedFilterCount(query, inventoryHomeBranchId(container_)),
              .hasActiveFilters = query.hasActiveFilters()};
   key.alerts = {.bengali = bn,
                 .products = loaded,

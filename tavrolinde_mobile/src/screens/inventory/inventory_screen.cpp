@@ -7,7 +7,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
 #include "tavrolinde_mobile/src/state/sync_starter.h"
@@ -188,6 +190,10 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
     if (router_) router_->push(QStringLiteral("/home/inventory/products/new"));
   });
   addButton_->raise();
+  // The form it opens needs the right that adds products: a role without it is not offered it.
+  const auto offerAdd = [this] { addButton_->setVisible(permissionGateOpens(container_, QStringLiteral("inventory.manage"))); };
+  offerAdd();
+  watch(this, container_, currentUserProvider, [offerAdd](const auto &) { offerAdd(); });
 
   auto *refreshAction = new QAction(this);
   refreshAction->setObjectName(QStringLiteral("inventory-refresh-action"));

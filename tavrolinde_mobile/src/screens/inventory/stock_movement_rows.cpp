@@ -173,7 +173,7 @@ StockTone movementKindTone(const QString &kind) {
 
 QString movementWhen(qint64 seconds, bool bn) {
   if (seconds <= 0) return QStringLiteral("—");
-  return formatLocalDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
+  return formatDhakaDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
                              QLocale(bn ? QStringLiteral("bn") : QStringLiteral("en")));
 }
 

@@ -437,11 +437,18 @@ std::vector<const PaletteCommand *> filterPaletteCommands(const std::vector<Pale
       shown.push_back(&command);
     }
   }
-  // A command whose own name holds the query comes before those found by their description or group, so
-  // Enter on "customers" opens Customers rather than the first page of the "Sales & customers" group.
+  // A command named the query comes first, then those whose name starts with it, then those holding it, then
+  // those found by their description or group: Enter on "sales" opens Sales rather than Sales defaults, and
+  // on "customers" Customers rather than the first page of the "Sales & customers" group.
   if (!needle.isEmpty()) {
-    std::stable_partition(shown.begin(), shown.end(),
-                          [&needle](const PaletteCommand *command) { return command->label.toLower().contains(needle); });
+    const auto rank = [&needle](const PaletteCommand *command) {
+      const QString label = command->label.toLower();
+      if (label == needle) return 0;
+      if (label.startsWith(needle)) return 1;
+      return label.contains(needle) ? 2 : 3;
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&rank](const PaletteCommand *a, const PaletteCommand *b) { return rank(a) < rank(b); });
   }
   return shown;
 }

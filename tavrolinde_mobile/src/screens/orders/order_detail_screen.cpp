@@ -233,7 +233,7 @@ QWidget *OrderDetailScreen::content(const OrderDetail &order, QWidget *parent) {
   number->setWordWrap(true);
   header->addWidget(number);
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
-  QLabel *placed = rxLabel(formatLocalDateTime(order.placedAtDateTime(), locale), kitTextTheme().bodySmall, ColorToken::fgMuted, page);
+  QLabel *placed = rxLabel(formatDhakaDateTime(order.placedAtDateTime(), locale), kitTextTheme().bodySmall, ColorToken::fgMuted, page);
   placed->setObjectName(QStringLiteral("order-detail-placed"));
   header->addWidget(placed);
   auto *badges = new QHBoxLayout;

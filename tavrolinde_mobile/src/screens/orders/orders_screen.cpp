@@ -78,7 +78,7 @@ class OrderRow final : public QAbstractButton {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (item.customerPhone && !item.customerPhone->isEmpty()) phone_ = *item.customerPhone;
     const QLocale locale = bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
-    time_ = formatLocalDateTime(item.placedAtDateTime(), locale);
+    time_ = formatDhakaDateTime(item.placedAtDateTime(), locale);
     setProperty("orderNo", number_);
     setProperty("total", total_);
     if (!phone_.isEmpty()) setProperty("phone", phone_);

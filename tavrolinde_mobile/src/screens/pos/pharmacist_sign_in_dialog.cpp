@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -50,7 +51,7 @@ QLabel *dialogText(QWidget *parent, const QString &text, const TextStyle &style,
 }
 
 // A role as staff read it (the dialogs are the pharmacy's own).
-QString roleText(const QString &role, bool bn) { return operatorRoleLabel(bn, operatorRoleFromWire(role), false, true); }
+QString roleText(const QString &role, bool bn) { return roleLabel(role, bn, false, true); }
 
 QWidget *gradeChip(QWidget *parent, const QString &letter, bool bn) {
   auto *chip = new QLabel(trEnBn(bn, QStringLiteral("Grade "), QStringLiteral("গ্রেড ")) + letter +

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_help_panel_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox_p.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -397,12 +398,16 @@ PosAppBarTitle::PosAppBarTitle(ProviderContainer &container, QWidget *parent) : 
   row_->addWidget(chip_);
   row_->addStretch(1);
   watch(this, container_, brandNameProvider, [this](const auto &) { refresh(); });
+  watch(this, container_, activeWorkspaceProvider, [this](const auto &) { refresh(); });
   watch(this, container_, branchContextProvider, [this](const auto &) { refresh(); });
   refresh();
 }
 
 void PosAppBarTitle::refresh() {
-  brand_->setFullText(container_.read(brandNameProvider));
+  // The shop's own name, as the sidebar's card gives it; the program's name only when the shop has none.
+  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
+  const QString shop = workspace ? workspace->name.trimmed() : QString();
+  brand_->setFullText(shop.isEmpty() ? container_.read(brandNameProvider) : shop);
   arrange();
 }
 

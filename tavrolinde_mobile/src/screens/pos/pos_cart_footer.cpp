@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
 #include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
@@ -85,14 +86,9 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
                     QStringLiteral("pos-sale-held"));
     }
   });
-  connect(abandon, &QToolButton::clicked, this, [this] {
-    container_.notifier(posCartProvider).clear();
-    container_.notifier(posPaymentsProvider).clear();
-    container_.set(posAttachedCustomerProvider, std::nullopt);
-    container_.set(hasValidatedRxProvider, false);
-    container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
-    container_.notifier(cartDiscountProvider).clear();
-  });
+  // Abandoning a sale throws its lines away: asked first, as F8 asks.
+  connect(abandon, &QToolButton::clicked, this,
+          [this] { fireAndForget(PosHotkeys::voidSale(this, container_), QStringLiteral("pos.abandon_cart")); });
   watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) { rebuild(); });
   watch(this, container_, hasValidatedRxProvider, [this](bool) { rebuild(); });
   watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });

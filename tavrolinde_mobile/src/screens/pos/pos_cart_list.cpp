@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -162,10 +163,12 @@ class CartLineRow final : public QWidget {
     QString title = line.product.name;
     const QString variant = line.product.variantLabel.value_or(QString()).trimmed();
     if (!variant.isEmpty()) title += QStringLiteral(" — ") + variant;
-    auto *nameLabel = new PosElidedLabel(title, this);
+    // Two lines before it is cut: beside the line's controls one line left "Seclo …" of a capsule's name.
+    auto *nameLabel = new LineCappedLabel(2, ColorToken::fg, this);
     nameLabel->setObjectName(QStringLiteral("pos-line-name-") + n);
     nameLabel->setFont(kitFont(kitTextTheme().titleSmall));
-    setTextTone(nameLabel, ColorToken::fg);
+    nameLabel->setText(title);
+    nameLabel->setToolTip(title);
     nameRow->addWidget(nameLabel, 1);
     if (line.isLoose) {
       auto *badge = new TokenPill(this);
@@ -314,6 +317,18 @@ class SwipeToRemove final : public QWidget {
   bool dragging_ = false;
 };
 
+// The panel of an empty cart in the language of `parent`'s page.
+EmptyState *emptyCartState(QWidget *parent) {
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("cart3");
+  setup.title = trEnBn(parent, QStringLiteral("Empty cart"), QStringLiteral("খালি কার্ট"));
+  setup.message = trEnBn(parent, QStringLiteral("Scan a barcode or search to add products."),
+                         QStringLiteral("বারকোড স্ক্যান করুন বা পণ্য যোগ করতে খুঁজুন।"));
+  auto *empty = new EmptyState(std::move(setup), parent);
+  empty->setObjectName(QStringLiteral("pos-cart-empty"));
+  return empty;
+}
+
 }  // namespace cart_list_detail
 
 PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
@@ -328,19 +343,19 @@ PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidge
   column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(1);
-  EmptyState::Setup setup;
-  setup.icon = QStringLiteral("cart3");
-  setup.title = trEnBn(this, QStringLiteral("Empty cart"), QStringLiteral("খালি কার্ট"));
-  setup.message = trEnBn(this, QStringLiteral("Scan a barcode or search to add products."),
-                         QStringLiteral("বারকোড স্ক্যান করুন বা পণ্য যোগ করতে খুঁজুন।"));
-  empty_ = new EmptyState(std::move(setup), this);
-  empty_->setObjectName(QStringLiteral("pos-cart-empty"));
+  empty_ = cart_list_detail::emptyCartState(this);
   scroll_->setWidget(body_);
   layout->addWidget(scroll_, 1);
   layout->addWidget(empty_, 1);
   watch(this, container_, posCartProvider, [this](const Cart &) { scheduleRebuild(); });
   watch(this, container_, complianceGuardProvider, [this](const ComplianceReport &) { scheduleRebuild(); });
   watchLocale(this, [this] {
+    // The empty cart's panel is made again in the new language, in its place and as shown or hidden.
+    EmptyState *fresh = cart_list_detail::emptyCartState(this);
+    fresh->setVisible(empty_->isVisibleTo(this));
+    delete this->layout()->replaceWidget(empty_, fresh);
+    delete empty_;
+    empty_ = fresh;
     rows_.clear();
     rebuild();
   });

@@ -77,10 +77,12 @@ void hold(ProviderContainer &container) {
   if (const auto held = container.read(heldCartsControllerProvider)) held->holdCurrent();
 }
 
+// Lines are thrown away only when asked; a cart without lines just lets go of its customer and prescription.
 QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container) {
-  if (!cartHasLines(*container)) co_return;
-  const std::optional<bool> answer = co_await showVoidConfirm(body);
-  if (!answer || !*answer) co_return;
+  if (cartHasLines(*container)) {
+    const std::optional<bool> answer = co_await showVoidConfirm(body);
+    if (!answer || !*answer) co_return;
+  }
   // The cart's clear last: it drops the draft saves the discount and payments ask for.
   container->notifier(cartDiscountProvider).clear();
   container->notifier(posPaymentsProvider).clear();
@@ -98,6 +100,10 @@ void bind(QWidget *body, Qt::Key key, std::function<void()> action) {
 }
 
 }  // namespace pos_hotkeys_detail
+
+QCoro::Task<void> PosHotkeys::voidSale(QWidget *context, ProviderContainer &container) {
+  return pos_hotkeys_detail::voidCart(QPointer<QWidget>(context), &container);
+}
 
 void PosHotkeys::wrap(ProviderContainer &container, QWidget *body) {
   using namespace pos_hotkeys_detail;

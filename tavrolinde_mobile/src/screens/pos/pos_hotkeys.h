@@ -3,6 +3,8 @@
 // counts; a held key repeats.
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 class QWidget;
 
 namespace tavro {
@@ -13,6 +15,8 @@ class PosHotkeys {
  public:
   // Puts the keys on `body`; they live as long as it does.
   static void wrap(ProviderContainer &container, QWidget *body);
+  // What F8 does, for the cart's Abandon button too: asks first when the cart has lines, then clears the sale.
+  static QCoro::Task<void> voidSale(QWidget *context, ProviderContainer &container);
 };
 
 }  // namespace tavro

@@ -41,6 +41,11 @@
 
 namespace tavro {
 
+namespace {
+// "point" for one, "points" for any other count (Bengali has one word for both).
+QString englishPoints(qint64 count) { return count == 1 ? QStringLiteral("point") : QStringLiteral("points"); }
+}  // namespace
+
 namespace payment_sheet_detail {
 
 QFrame *shadedBox(QWidget *parent, const QString &key, ColorToken background) {
@@ -460,11 +465,11 @@ class PaymentSheetView final : public QWidget {
     if (points == 0) return std::nullopt;
     if (points < program_->minRedeemPoints) {
       const QString min = localizedInt(program_->minRedeemPoints, bn_);
-      return bn_ ? QStringLiteral("সর্বনিম্ন %1 পয়েন্ট রিডিম করতে হবে।").arg(min) : QStringLiteral("Minimum %1 points to redeem.").arg(min);
+      return bn_ ? QStringLiteral("সর্বনিম্ন %1 পয়েন্ট রিডিম করতে হবে।").arg(min) : QStringLiteral("Minimum %1 %2 to redeem.").arg(min, englishPoints(program_->minRedeemPoints));
     }
     if (points > account_->pointsBalance) {
       const QString balance = localizedInt(account_->pointsBalance, bn_);
-      return bn_ ? QStringLiteral("ব্যালেন্স মাত্র %1 পয়েন্ট।").arg(balance) : QStringLiteral("Only %1 points available.").arg(balance);
+      return bn_ ? QStringLiteral("ব্যালেন্স মাত্র %1 পয়েন্ট।").arg(balance) : QStringLiteral("Only %1 %2 available.").arg(balance, englishPoints(account_->pointsBalance));
     }
     const qint64 rate = program_->redeemPaisaPerPoint < 1 ? 0 : program_->redeemPaisaPerPoint;
     // points × rate > discountable, without forming a product that could overflow.
@@ -528,12 +533,13 @@ class PaymentSheetView final : public QWidget {
         const QString points = localizedInt(redeemPoints_, bn_);
         redeemPreview_->setText(
             bn_ ? QStringLiteral("%1 পয়েন্ট = %2 ছাড় → বাকি %3").arg(points, formatPayTotal(f.redeemValue, true), formatPayTotal(f.due, true))
-                : QStringLiteral("%1 points = %2 off → due %3").arg(points, formatPayTotal(f.redeemValue, false), formatPayTotal(f.due, false)));
+                : QStringLiteral("%1 %2 = %3 off → due %4").arg(points, englishPoints(redeemPoints_), formatPayTotal(f.redeemValue, false),
+                                                                 formatPayTotal(f.due, false)));
       }
       const qint64 earn = f.due < 1 || program_->earnPointsPer100 < 1 ? 0 : (f.due / 10000) * program_->earnPointsPer100;
       earnHint_->setVisible(earn >= 1);
       earnText_->setText(bn_ ? QStringLiteral("এই বিক্রয়ে %1 পয়েন্ট জমা হবে").arg(localizedInt(earn, true))
-                             : QStringLiteral("You'll earn %1 points on this sale").arg(earn));
+                             : QStringLiteral("You'll earn %1 %2 on this sale").arg(QString::number(earn), englishPoints(earn)));
     }
 
     const std::optional<EmiConfig> emi = emiOffer(f.total);

@@ -193,7 +193,7 @@ QWidget *InvoiceScansScreen::row(const InvoiceScanSummaryDto &scan, QWidget *par
   lines->addWidget(title);
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
   const QDateTime created = QDateTime::fromSecsSinceEpoch(scan.createdAt, Qt::UTC);
-  QLabel *time = entryText(isMissingWireDate(created) ? missingWireDateText(bn) : formatLocalDateTime(created, locale), kitTextTheme().bodySmall,
+  QLabel *time = entryText(isMissingWireDate(created) ? missingWireDateText(bn) : formatDhakaDateTime(created, locale), kitTextTheme().bodySmall,
                            ColorToken::fgMuted, QStringLiteral("invoice-scan-row-time"), button);
   lines->addWidget(time);
   layout->addLayout(lines, 1);

@@ -187,7 +187,7 @@ QWidget *RxQueueScreen::row(const Prescription &prescription, QWidget *parent) {
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lines->addWidget(title);
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
-  QLabel *time = rxLabel(formatLocalDateTime(prescription.createdAt, locale), kitTextTheme().bodySmall, ColorToken::fgMuted, button);
+  QLabel *time = rxLabel(formatDhakaDateTime(prescription.createdAt, locale), kitTextTheme().bodySmall, ColorToken::fgMuted, button);
   time->setObjectName(QStringLiteral("rx-queue-row-time"));
   lines->addWidget(time);
   layout->addLayout(lines, 1);

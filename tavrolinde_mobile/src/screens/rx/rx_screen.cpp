@@ -98,7 +98,7 @@ class RxCard final : public TonePanel {
     if (!patient.isEmpty()) patient_ = kit.patientPrefix + patient;
     notes_ = trimText(record.notes.value_or(QString()));
     path_ = record.imagePath && !record.imagePath->isEmpty() ? *record.imagePath : kit.noImage;
-    time_ = formatLocalDateTime(record.createdAt, kit.locale);
+    time_ = formatDhakaDateTime(record.createdAt, kit.locale);
     setProperty("chip", chip_);
     setProperty("reg", reg_);
     setProperty("patient", patient_);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/account_cards_p.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
@@ -57,7 +58,7 @@ void AccountCard::rebuild() {
   const bool pharmacy = !container_.read(isNonViraroziProvider);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   QString name = trimText(signedIn->user.name);
-  if (name.isEmpty()) name = operatorRoleLabel(bengali, signedIn->user.role, motors, pharmacy);
+  if (name.isEmpty()) name = roleLabel(user ? user->role : QString(), bengali, motors, pharmacy);
 
   auto *row = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *line = new QHBoxLayout(row);
@@ -82,7 +83,8 @@ void AccountCard::rebuild() {
     texts->addWidget(email);
   }
   line->addLayout(texts, 1);
-  auto *badge = new RoleBadge({signedIn->user.role, user ? user->roleName : std::nullopt, motors, pharmacy}, row);
+  auto *badge = new RoleBadge({signedIn->user.role, user ? user->roleName : std::nullopt, motors, pharmacy,
+                               user ? std::optional<QString>(user->role) : std::nullopt}, row);
   badge->setObjectName(QStringLiteral("settings-account-role"));
   line->addWidget(badge, 0, Qt::AlignVCenter);
   column_->addWidget(new SettingsSectionCard(std::nullopt, {row}, this));

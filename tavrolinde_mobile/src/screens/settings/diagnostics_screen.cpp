@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/state/unit_identity_conflict.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
@@ -57,7 +57,7 @@ QFont monoFont() {
 
 QString rowTime(const QDateTime &instant, bool bn) {
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
-  return formatLocalSkeletons(instant.toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
+  return formatDhakaSkeletons(instant, {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
 }
 
 // The later steps that wait for the failed row `holderId`, indented under it with the reason; none: nullptr.
@@ -405,8 +405,10 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
   title->setToolTip(title->text());
   texts->addWidget(title);
-  texts->addWidget(settingsElidedLabel(record.kind + QStringLiteral(" · ") + rowTime(record.createdAt, bn), kitTextTheme().bodySmall,
-                                       std::nullopt, ColorToken::fgMuted, row));
+  QLabel *meta = settingsElidedLabel(record.kind + QStringLiteral(" · ") + rowTime(record.createdAt, bn), kitTextTheme().bodySmall,
+                                     std::nullopt, ColorToken::fgMuted, row);
+  meta->setObjectName(QStringLiteral("failed-sync-meta-%1").arg(record.id));
+  texts->addWidget(meta);
   tile->addLayout(texts, 1);
   column->addLayout(tile);
   if (QWidget *waiting = waitingUnder(record.id, waiting_, bn, row)) column->addWidget(waiting);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -41,7 +42,7 @@ QString resultInBengali(const QString &result) {
 QString printStationStatusText(const PrintStationStatus &status, bool bn) {
   QStringList parts;
   if (status.lastPollAtMs) {
-    const QString time = QDateTime::fromMSecsSinceEpoch(*status.lastPollAtMs).toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString time = formatDhakaDate(QDateTime::fromMSecsSinceEpoch(*status.lastPollAtMs, Qt::UTC), {.locale = std::nullopt, .pattern = QStringLiteral("HH:mm:ss")});
     parts << trEnBn(bn, QStringLiteral("Last poll"), QStringLiteral("শেষ পোল")) + QLatin1Char(' ') + time;
   }
   if (status.lastResult) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header_p.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/failed_changes.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
@@ -15,6 +16,7 @@
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -35,7 +37,7 @@
 namespace tavro {
 
 SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
-                              bool bengali) {
+                              bool bengali, qint64 pendingCount) {
   const auto tr = [bengali](const char *en, const char *bn) { return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)); };
   if (authBroken) {
     return {tr("Sign-in needed", "সাইন-ইন দরকার"), QStringLiteral("exclamation-octagon"), true, ColorToken::danger, std::nullopt};
@@ -52,6 +54,10 @@ SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantC
   if (firstPull.outstanding()) {
     return {tr("Syncing catalog…", "ক্যাটালগ আসছে…"), QStringLiteral("cloud-arrow-down"), false, ColorToken::info,
             std::nullopt, false, firstPull.products > 0 ? localizedInt(firstPull.products, bengali) : QString()};
+  }
+  if (pendingCount >= 1) {
+    return {localizedInt(pendingCount, bengali) + tr(" pending", " অপেক্ষমাণ"), QString::fromLatin1(icons::pending), false,
+            ColorToken::info, std::nullopt};
   }
   return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
 }
@@ -185,6 +191,7 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
         [this](const auto &) { rebuild(); });
   watch(this, container_, syncAuthBrokenProvider, [this](bool) { rebuild(); });
   watch(this, container_, failedOutboxCountProvider, [this](qint64) { rebuild(); });
+  watch(this, container_, outboxCounterProvider, [this](qint64) { rebuild(); });
   // A new phase of the first catalog pull is a new look; its counts only change the words.
   watch(this, container_, tenantCatalogFirstPullProvider.select([](const TenantCatalogFirstPull &p) { return int(p.phase); }),
         [this](int) { rebuild(); });
@@ -303,7 +310,7 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
 
 SyncStatusLook BusinessSidebar::syncLook() const {
   return syncStatusLook(container_.read(syncAuthBrokenProvider), container_.read(failedOutboxCountProvider),
-                        container_.read(tenantCatalogFirstPullProvider), isBengaliContext(this));
+                        container_.read(tenantCatalogFirstPullProvider), isBengaliContext(this), container_.read(outboxCounterProvider));
 }
 
 namespace sidebar_view_detail {

@@ -26,7 +26,8 @@ struct SyncStatusLook {
   // the dot; none otherwise.
   std::optional<QString> progress{};
 };
+// `pendingCount`: the rows waiting to be sent, which the counter counts too: "Synced" only once none is left.
 SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
-                              bool bengali);
+                              bool bengali, qint64 pendingCount = 0);
 
 }  // namespace tavro

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/state/support.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
@@ -225,7 +225,7 @@ QWidget *SupportTicketDetailScreen::ticketHeader(const SupportTicketDetail &tick
   number->setFont(kitFont(kitTextTheme().labelMedium, 600));
   bindTextColor(number, ColorToken::fgMuted);
   column->addWidget(number);
-  const QString date = formatLocalSkeletons(ticket.createdAt().toLocalTime(), {QStringLiteral("yMMMd")}, supportDateLocale(bn));
+  const QString date = formatDhakaSkeletons(ticket.createdAt(), {QStringLiteral("yMMMd")}, supportDateLocale(bn));
   auto *meta = new QLabel(supportCategoryLabel(bn, ticket.category) + QStringLiteral(" · ") + supportPriorityLabel(bn, ticket.priority) +
                               QStringLiteral(" · ") + date,
                           card);
@@ -270,7 +270,7 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   body->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(body, ColorToken::fg);
   column->addWidget(body);
-  auto *time = new QLabel(formatLocalSkeletons(message.createdAt().toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("jm")},
+  auto *time = new QLabel(formatDhakaSkeletons(message.createdAt(), {QStringLiteral("yMMMd"), QStringLiteral("jm")},
                                                supportDateLocale(bn)),
                           bubble);
   time->setFont(kitFont(kitTextTheme().labelSmall));

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
@@ -223,7 +223,7 @@ QWidget *SupportTicketsScreen::ticketCard(const SupportTicket &ticket, bool bn, 
   meta->addWidget(category);
   meta->addStretch(1);
   const QDateTime when = ticket.lastMessageAt().value_or(QDateTime::fromMSecsSinceEpoch(ticket.createdAtMs, QTimeZone::utc()));
-  QLabel *date = supportSmallLabel(formatLocalSkeletons(when.toLocalTime(), {QStringLiteral("yMMMd")}, supportDateLocale(bn)), std::nullopt, card);
+  QLabel *date = supportSmallLabel(formatDhakaSkeletons(when, {QStringLiteral("yMMMd")}, supportDateLocale(bn)), std::nullopt, card);
   date->setObjectName(QStringLiteral("support-ticket-date"));
   meta->addWidget(date);
   column->addLayout(meta);

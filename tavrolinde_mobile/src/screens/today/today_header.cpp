@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -294,7 +293,7 @@ void TodayHeader::showFigures(const AsyncValue<SiteConfig> &config, const Sessio
   // The figures below are the shop's Dhaka day: the date above them is that day, wherever the machine's clock is set.
   date_->setText(formatDhakaDate(now, {.locale = locale, .pattern = QStringLiteral("yMMMMEEEEd")}));
   pill_->setStatus(todayConnectionStatus(config, metrics));
-  greeting_->setText(todayGreeting(now.toLocalTime().time().hour(), user ? user->name : QString(), bn));
+  greeting_->setText(todayGreeting(dhakaWallClock(now).time().hour(), user ? user->name : QString(), bn));
   const bool loaded = metrics.hasValue() && !metrics.hasError();
   shift_->setVisible(loaded);
   if (loaded) {

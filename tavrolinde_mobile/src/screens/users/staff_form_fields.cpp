@@ -223,11 +223,13 @@ void StaffFormFields::chooseRole(UserRole role) {
 void StaffFormFields::refresh() {
   // Outside pharmacies an account that is a pharmacist still shows its role, until another is chosen.
   const bool offerPharmacist = pharmacy_ || (!invite_ && role_ == UserRole::pharmacist);
+  // The shop's manager is no role to invite or give: an account that is one shows it the same way.
+  const bool offerManager = !invite_ && role_ == UserRole::manager;
   int index = 0;
   for (const UserRole role : staffRoles(true)) {
     QPushButton *button = roleButtons_.value(role);
     setStaffChoiceLook(button, role == role_);
-    const bool shown = role != UserRole::pharmacist || offerPharmacist;
+    const bool shown = (role != UserRole::pharmacist || offerPharmacist) && (role != UserRole::manager || offerManager);
     roleGrid_->removeWidget(button);
     button->setVisible(shown);
     if (shown) {

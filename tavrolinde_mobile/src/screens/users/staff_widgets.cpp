@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -22,30 +23,9 @@
 
 namespace tavro {
 
-QString staffRoleLabel(UserRole role) {
-  switch (role) {
-    case UserRole::owner: return QStringLiteral("Owner");
-    case UserRole::admin: return QStringLiteral("Admin");
-    case UserRole::pharmacist: return QStringLiteral("Pharmacist");
-    case UserRole::supervisor: return QStringLiteral("Supervisor");
-    case UserRole::cashier: return QStringLiteral("Cashier");
-    case UserRole::viewer: return QStringLiteral("Viewer");
-  }
-  return QStringLiteral("Viewer");
-}
+QString staffRoleLabel(UserRole role) { return staffRoleLabel(role, false); }
 
-QString staffRoleLabel(UserRole role, bool bengali) {
-  if (!bengali) return staffRoleLabel(role);
-  switch (role) {
-    case UserRole::owner: return QStringLiteral("মালিক");
-    case UserRole::admin: return QStringLiteral("অ্যাডমিন");
-    case UserRole::pharmacist: return QStringLiteral("ফার্মাসিস্ট");
-    case UserRole::supervisor: return QStringLiteral("সুপারভাইজার");
-    case UserRole::cashier: return QStringLiteral("ক্যাশিয়ার");
-    case UserRole::viewer: return QStringLiteral("দর্শক");
-  }
-  return QStringLiteral("দর্শক");
-}
+QString staffRoleLabel(UserRole role, bool bengali) { return roleLabel(wireName(role), bengali, false, true); }
 
 // A tone's strong shade on its subtle one: the plain tone is too dim on the subtle fill in the dark theme.
 TokenPill::Look staffRoleLook(UserRole role) {
@@ -55,14 +35,15 @@ TokenPill::Look staffRoleLook(UserRole role) {
     case UserRole::supervisor: return {QString(), ColorToken::infoStrong, ColorToken::infoSubtle};
     case UserRole::pharmacist: return {QString(), ColorToken::successStrong, ColorToken::successSubtle};
     case UserRole::cashier: return {QString(), ColorToken::fgMuted, ColorToken::surfaceSunken};
+    case UserRole::manager: return {QString(), ColorToken::infoStrong, ColorToken::infoSubtle};
     case UserRole::viewer: return {QString(), ColorToken::warningStrong, ColorToken::warningSubtle};
   }
   return {};
 }
 
 QList<UserRole> staffRoles(bool pharmacy) {
-  QList<UserRole> roles{UserRole::owner, UserRole::admin, UserRole::pharmacist, UserRole::supervisor, UserRole::cashier,
-                        UserRole::viewer};
+  QList<UserRole> roles{UserRole::owner, UserRole::admin, UserRole::manager, UserRole::pharmacist, UserRole::supervisor,
+                        UserRole::cashier, UserRole::viewer};
   if (!pharmacy) roles.removeAll(UserRole::pharmacist);
   return roles;
 }

@@ -14,13 +14,13 @@ class QPushButton;
 
 namespace tavro {
 
-// "Owner", "Admin", "Pharmacist", "Supervisor", "Cashier", "Viewer": English in both languages.
+// The role's English name ("Owner", "Manager", "Viewer", ...), the key of its filter chip.
 QString staffRoleLabel(UserRole role);
-// The same in the language staff read: Bengali when asked.
+// The role's one name (roleLabel) in the language staff read.
 QString staffRoleLabel(UserRole role, bool bengali);
 // The role pill's text and fill.
 TokenPill::Look staffRoleLook(UserRole role);
-// The six base roles in their order; without the pharmacist outside pharmacies.
+// The roles in their order, the shop's manager with them; without the pharmacist outside pharmacies.
 QList<UserRole> staffRoles(bool pharmacy);
 // "Class A".
 QString staffGradeLabel(PharmacistGrade grade, bool bengali = false);

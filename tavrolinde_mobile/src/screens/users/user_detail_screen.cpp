@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/state/users_actions.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -22,7 +23,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -86,8 +85,7 @@ QString notSetOr(const std::optional<QString> &value, bool bn) {
 
 QString lastLoginText(const std::optional<QDateTime> &at, bool bn) {
   if (!at || !at->isValid()) return trEnBn(bn, QStringLiteral("Never"), QStringLiteral("কখনো নয়"));
-  return IcuFormat::dateTime(*at, QStringLiteral("MMM d, y"), bn ? QStringLiteral("bn_BD") : QStringLiteral("en"),
-                             QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+  return formatDhakaDate(*at, {.locale = bn ? QLocale(QLocale::Bengali) : QLocale(QLocale::English), .pattern = QStringLiteral("MMM d, y")});
 }
 
 QPushButton *lifecycleButton(const QString &text, const QString &icon, const char *key, bool danger, bool filled, QWidget *parent) {
@@ -293,15 +291,22 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
   QPushButton *reset = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট")), QStringLiteral("key"), "user-action-reset-pin", false, false, card);
-  QPushButton *suspend = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন")), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
-  suspend->setEnabled(user.status != UserStatus::suspended);
-  QPushButton *archive = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), QStringLiteral("inbox"), "user-action-archive", true, false, card);
   row->addWidget(reset, 1);
-  row->addWidget(suspend, 1);
-  row->addWidget(archive, 1);
   const std::optional<AuthUser> signedIn = container_.read(currentUserProvider);
   const QPointer<UserDetailScreen> self(this);
+  // Nobody suspends, archives or deletes the account they are signed in with: those are for the others.
   if (!signedIn || signedIn->id != user.id) {
+    QPushButton *suspend = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Suspend"), QStringLiteral("স্থগিত করুন")), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
+    suspend->setEnabled(user.status != UserStatus::suspended);
+    QPushButton *archive = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), QStringLiteral("inbox"), "user-action-archive", true, false, card);
+    row->addWidget(suspend, 1);
+    row->addWidget(archive, 1);
+    connect(suspend, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::suspend), QStringLiteral("user-detail-suspend"));
+    });
+    connect(archive, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::archive), QStringLiteral("user-detail-archive"));
+    });
     QPushButton *remove = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছে ফেলুন")), QStringLiteral("trash"),
                                                "user-action-delete", true, true, card);
     row->addWidget(remove, 1);
@@ -312,12 +317,6 @@ QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
   column->addLayout(row);
   connect(reset, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->resetPin(), QStringLiteral("user-detail-reset-pin"));
-  });
-  connect(suspend, &QPushButton::clicked, this, [self] {
-    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::suspend), QStringLiteral("user-detail-suspend"));
-  });
-  connect(archive, &QPushButton::clicked, this, [self] {
-    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::archive), QStringLiteral("user-detail-archive"));
   });
   return card;
 }

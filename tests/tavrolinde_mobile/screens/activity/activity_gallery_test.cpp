@@ -10,7 +10,7 @@ namespace {
 
 std::vector<Json> galleryEntries() {
   const QDate today(2026, 6, 9);
-  const auto at = [](QDate day, int hour, int minute) { return localSeconds(day, QTime(hour, minute)); };
+  const auto at = [](QDate day, int hour, int minute) { return dhakaSeconds(day, QTime(hour, minute)); };
   return {
       entryJson("g1", "sale.voided", at(today, 11, 42),
                 Json{{"actor_name", "মোছাম্মৎ ফারজানা আক্তার চৌধুরী"}, {"actor_role", "pharmacist"}, {"target_id", "sal_0b3c5d7e-91aa-4f3e"},

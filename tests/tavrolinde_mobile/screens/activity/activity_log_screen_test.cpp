@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/activity/activity_log_rows_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/far_time_zone.h"
 #include "tests/support/live_language_check.h"
 
 #include <QComboBox>
@@ -36,7 +37,7 @@ TEST(ActivityLogScreen, LoadsOnceAfterTheFirstFrameBehindEightPlaceholders) {
   ActivityRig rig;
   const auto gate = LoopbackHttpGate::create();
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
-                   okData(pageJson({entryJson("a1", "sale.completed", localSeconds(QDate(2026, 6, 9), QTime(10, 0)))}, nullptr, false))
+                   okData(pageJson({entryJson("a1", "sale.completed", dhakaSeconds(QDate(2026, 6, 9), QTime(10, 0)))}, nullptr, false))
                        .heldBy(gate));
   rig.openScreen();
   ASSERT_TRUE(rig.server.waitForRequests(1));
@@ -64,7 +65,7 @@ TEST(ActivityLogScreen, AServerFailureIsAnErrorWithRetryNeverTheSamples) {
   EXPECT_FALSE(rig.state().isMock);
 
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
-                   okData(pageJson({entryJson("a1", "sale.completed", localSeconds(QDate(2026, 6, 9), QTime(10, 0)))}, nullptr, false)));
+                   okData(pageJson({entryJson("a1", "sale.completed", dhakaSeconds(QDate(2026, 6, 9), QTime(10, 0)))}, nullptr, false)));
   rig.press(QStringLiteral("activity-retry"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.rowIds() == QStringList{QStringLiteral("a1")}; }));
 
@@ -95,10 +96,10 @@ TEST(ActivityLogScreen, NearTheEndOnePageIsAskedForAndTheLastEndsTheLog) {
   ActivityRig rig;
   const auto gate = LoopbackHttpGate::create();
   std::vector<Json> first;
-  for (int i = 0; i < 50; ++i) first.push_back(entryJson("p1_" + std::to_string(i), "sale.completed", localSeconds(QDate(2026, 6, 9), QTime(5, 0)) - i * 60));
+  for (int i = 0; i < 50; ++i) first.push_back(entryJson("p1_" + std::to_string(i), "sale.completed", dhakaSeconds(QDate(2026, 6, 9), QTime(5, 0)) - i * 60));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), [&](const LoopbackHttpRequest &request) {
     if (request.query.queryItemValue(QStringLiteral("cursor")) == QLatin1String("c2")) {
-      return okData(pageJson({entryJson("p2_0", "sale.voided", localSeconds(QDate(2026, 6, 8), QTime(9, 0)))}, nullptr, false)).heldBy(gate);
+      return okData(pageJson({entryJson("p2_0", "sale.voided", dhakaSeconds(QDate(2026, 6, 8), QTime(9, 0)))}, nullptr, false)).heldBy(gate);
     }
     return okData(pageJson(first, "c2", true));
   });
@@ -137,7 +138,7 @@ TEST(ActivityLogScreen, NearTheEndOnePageIsAskedForAndTheLastEndsTheLog) {
   EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("activity-day-header")).size(), 2);
 }
 
-TEST(ActivityLogScreen, DayHeadersFollowTheLocalDaysAndComeBackWithADay) {
+TEST(ActivityLogScreen, DayHeadersFollowTheDhakaDaysAndComeBackWithADay) {
   const QDate today(2026, 6, 9);
   const QList<AuditLogEntry> entries = [&] {
     QList<AuditLogEntry> list;
@@ -148,7 +149,7 @@ TEST(ActivityLogScreen, DayHeadersFollowTheLocalDaysAndComeBackWithADay) {
       AuditLogEntry entry;
       entry.id = QStringLiteral("e%1").arg(++n);
       entry.action = QStringLiteral("sale.completed");
-      entry.createdAt = localSeconds(day, time);
+      entry.createdAt = dhakaSeconds(day, time);
       list.append(entry);
     }
     return list;
@@ -167,7 +168,7 @@ TEST(ActivityLogScreen, DayHeadersFollowTheLocalDaysAndComeBackWithADay) {
 
 TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   ActivityRig rig;
-  const qint64 at = localSeconds(QDate(2026, 6, 9), QTime(9, 30));
+  const qint64 at = dhakaSeconds(QDate(2026, 6, 9), QTime(9, 30));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
                    okData(pageJson({entryJson("void", "sale.voided", at),
                                     entryJson("pk", "passkey.login", at - 60, Json{{"target_table", "users"}, {"target_id", "usr_cashier"}}),
@@ -188,10 +189,33 @@ TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   EXPECT_EQ(row->timeText(), QStringLiteral("9:28 AM"));
 }
 
+// A machine set far from Dhaka still shows the shop's clock: 18:30 UTC is 00:30 the next day in Dhaka, so that
+// entry is today's and the one of 17:30 UTC (23:30) yesterday's, and the row reads the Dhaka hour.
+TEST(ActivityLogScreen, TimesAndDaysAreDhakasWhateverTheMachinesZone) {
+  const test::FarTimeZone far;
+  ActivityRig rig;
+  rig.clock.setNow(QDateTime(QDate(2027, 1, 1), QTime(19, 0), Qt::UTC));
+  const qint64 lateEvening = QDateTime(QDate(2027, 1, 1), QTime(17, 30), Qt::UTC).toSecsSinceEpoch();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
+                   okData(pageJson({entryJson("after", "sale.completed", lateEvening + 3600), entryJson("before", "sale.completed", lateEvening)},
+                                   nullptr, false)));
+  rig.openScreen();
+  ASSERT_TRUE(rig.waitLoaded());
+  rig.flush();
+  QStringList headers;
+  for (QLabel *header : rig.visibleNamed<QLabel>(QStringLiteral("activity-day-header"))) headers << header->text();
+  EXPECT_EQ(headers, (QStringList{QStringLiteral("Today"), QStringLiteral("Yesterday")}));
+  auto *after = qobject_cast<ActivityRow *>(rig.visible(QStringLiteral("activity-row-after")));
+  auto *before = qobject_cast<ActivityRow *>(rig.visible(QStringLiteral("activity-row-before")));
+  ASSERT_TRUE(after && before);
+  EXPECT_EQ(after->timeText(), QStringLiteral("12:30 AM"));
+  EXPECT_EQ(before->timeText(), QStringLiteral("11:30 PM"));
+}
+
 TEST(ActivityLogScreen, AFilterChangedDuringTheFirstLoadShowsOnlyTheNewFiltersRows) {
   ActivityRig rig;
   const auto gate = LoopbackHttpGate::create();
-  const qint64 at = localSeconds(QDate(2026, 6, 9), QTime(9, 0));
+  const qint64 at = dhakaSeconds(QDate(2026, 6, 9), QTime(9, 0));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), [&](const LoopbackHttpRequest &request) {
     if (request.query.queryItemValue(QStringLiteral("kind")) == QLatin1String("device")) {
       return okData(pageJson({entryJson("dev", "device.revoked", at)}, nullptr, false));
@@ -210,7 +234,7 @@ TEST(ActivityLogScreen, AFilterChangedDuringTheFirstLoadShowsOnlyTheNewFiltersRo
 TEST(ActivityLogScreen, BengaliSwitchesEveryFixedTextAndTheNarrative) {
   ActivityRig rig;
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
-                   okData(pageJson({entryJson("void", "sale.voided", localSeconds(QDate(2026, 6, 9), QTime(9, 0)))}, nullptr, false)));
+                   okData(pageJson({entryJson("void", "sale.voided", dhakaSeconds(QDate(2026, 6, 9), QTime(9, 0)))}, nullptr, false)));
   rig.openScreen({900, 760}, true);
   ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(rowText(rig, QStringLiteral("void"), "activity-row-title"), QStringLiteral("একটি বিক্রয় বাতিল করেছেন"));
@@ -246,7 +270,7 @@ TEST(ActivityLogLanguage, ALanguageSwitchTurnsTheOpenLogBengali) {
     QLocale saved = QLocale();
     ~RestoreLocale() { setAppLocale(saved); }
   } restore;
-  const qint64 at = localSeconds(QDate(2026, 6, 9), QTime(5, 0));
+  const qint64 at = dhakaSeconds(QDate(2026, 6, 9), QTime(5, 0));
   std::vector<Json> many;
   for (int i = 0; i < 30; ++i) {
     many.push_back(entryJson("e" + std::to_string(i), i % 3 ? "sale.completed" : "sale.voided", at - i * 3600,

@@ -59,8 +59,8 @@ inline Json pageJson(const std::vector<Json> &entries, const char *cursor = null
   return data;
 }
 
-// Seconds since the epoch of a wall-clock time on this machine.
-inline qint64 localSeconds(QDate day, QTime time) { return QDateTime(day, time).toSecsSinceEpoch(); }
+// Seconds since the epoch of a Dhaka wall-clock time, the time the log shows.
+inline qint64 dhakaSeconds(QDate day, QTime time) { return QDateTime(day, time, Qt::UTC).toSecsSinceEpoch() - 6 * 3600; }
 
 struct RigOptions {
   std::optional<QString> role = QStringLiteral("owner");  // none: nobody signed in, no API client

@@ -463,7 +463,16 @@ TEST(BranchDetailRights, WithoutTheBranchRightNothingOnThePageChangesTheBranch) 
     for (const char *key : {"branch-edit-button", "branch-set-default-button", "branch-archive-button"}) {
       EXPECT_EQ(rig.visible(QString::fromLatin1(key)) != nullptr, c.mayEdit) << key;
     }
-    if (!c.mayEdit) { EXPECT_TRUE(rig.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”"))); }
+    if (!c.mayEdit) {
+      // One reason: each of these base roles is outside the right's floor, so the note says that alone, never
+      // also that the permission is missing nor that adding it would help.
+      const QString reason = rig.textOf(QStringLiteral("branch-detail-no-right"));
+      const bool granted = c.who.permissions && c.who.permissions->contains(QStringLiteral("branches.manage"));
+      EXPECT_TRUE(reason.contains(QStringLiteral("“Add & edit branches”"))) << reason.toStdString();
+      EXPECT_EQ(reason.contains(QStringLiteral("even with the permission granted")), granted) << reason.toStdString();
+      EXPECT_FALSE(reason.contains(QStringLiteral("does not include"))) << reason.toStdString();
+      EXPECT_FALSE(reason.contains(QStringLiteral("under Roles"))) << reason.toStdString();
+    }
     if (QLatin1String(c.who.role) == QLatin1String("cashier")) {
       rig.shoot(QStringLiteral("branch-detail-cashier"), false, Brightness::light);
       // The same page opened in Bengali says why in Bengali.

@@ -2,7 +2,7 @@
 // after each kind of answer, and the refusals.
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ SendReminderButton *openButton(MoneyRig &rig, bool bengali = false) {
 TEST(SendReminderTest, TheTooltipTellsTheLastReminderLoadedOnce) {
   const QDateTime sent = QDateTime::fromSecsSinceEpoch(1747720800, Qt::UTC);
   const QString expected = QStringLiteral("Last reminded: ") +
-                           formatLocalSkeletons(sent, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, QLocale(QStringLiteral("en_BD")));
+                           formatDhakaSkeletons(sent, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, QLocale(QStringLiteral("en_BD")));
   const struct {
     const char *name;
     LoopbackHttpResponse answer;

@@ -212,7 +212,11 @@ TEST(CustomersDirectoryTest, CardsOpenTheirCustomerAndALongPressOpensTheProfile)
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-card-c-free")) != nullptr; }));
   EXPECT_EQ(rig.textOf(QStringLiteral("customer-name-c-free")), QStringLiteral("01911111111")) << "titled by the phone";
   EXPECT_EQ(rig.textOf(QStringLiteral("customer-avatar-c-free")), QStringLiteral("0"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("customer-limit-c over")), QStringLiteral("Tk 5,000.00"));
+  // The row's figure is what the customer owes, the limit small beneath it.
+  EXPECT_EQ(rig.textOf(QStringLiteral("customer-due-c over")), QStringLiteral("Tk 6,000.00"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("customer-limit-c over")), QStringLiteral("Due · limit Tk 5,000.00"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("customer-due-c-free")), QStringLiteral("Tk 9,000.00"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("customer-limit-c-free")), QStringLiteral("Due"));
 
   const auto profileOf = [&rig](const char *id) {
     QWidget *card = rig.visible(QString::fromLatin1("customer-card-") + QString::fromLatin1(id));

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tests/support/far_time_zone.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 
 namespace tavro::periphery_test {
 namespace {
@@ -188,19 +188,14 @@ TEST_F(CatalogUpdatesTest, CardsByKind) {
   EXPECT_NE(rig.find(QStringLiteral("catalog-alerts-end")), nullptr);
 }
 
-TEST_F(CatalogUpdatesTest, ReceivedTimesAreLocal) {
-  const QByteArray saved = qgetenv("TZ");
+// The shop's clock, whatever zone the machine is set to: 06:00 UTC is noon in Dhaka.
+TEST_F(CatalogUpdatesTest, ReceivedTimesAreDhakaTime) {
   const QDateTime received = QDateTime::fromSecsSinceEpoch(1736920800, Qt::UTC);  // 2025-01-15 06:00 UTC
   const QLocale english(QLocale::English);
-  qputenv("TZ", "UTC");
-  tzset();
-  EXPECT_EQ(formatLocalDateTime(received, english), QStringLiteral("Jan 15, 2025 6:00 AM"));
-  qputenv("TZ", "America/New_York");
-  tzset();
-  EXPECT_EQ(formatLocalDateTime(received, english), QStringLiteral("Jan 15, 2025 1:00 AM"));
-  if (saved.isNull()) qunsetenv("TZ");
-  else qputenv("TZ", saved);
-  tzset();
+  for (const char *zone : {"UTC", "America/New_York"}) {
+    const test::FarTimeZone far(zone);
+    EXPECT_EQ(formatDhakaDateTime(received, english), QStringLiteral("Jan 15, 2025 12:00 PM")) << zone;
+  }
 }
 
 TEST_F(CatalogUpdatesTest, ARevisitShowsTheKeptAlertsWhileRefreshing) {

@@ -99,7 +99,7 @@ TEST_F(InvoiceScanListTest, RowsInTheServersOrderWithTheirChipsAndDates) {
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   QWidget *dated = rig.visible(QStringLiteral("invoice-scan-row-isc_z"));
   EXPECT_EQ(dated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(),
-            formatLocalDateTime(QDateTime::fromSecsSinceEpoch(created, Qt::UTC), english));
+            formatDhakaDateTime(QDateTime::fromSecsSinceEpoch(created, Qt::UTC), english));
   // A scan the server sent no time for shows the time as missing, never the first day of 1970.
   QWidget *undated = rig.visible(QStringLiteral("invoice-scan-row-isc_a"));
   EXPECT_EQ(undated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(), QStringLiteral("Not recorded"));

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tests/support/far_time_zone.h"
 #include "tests/support/await_task.h"
 #include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
@@ -142,6 +143,15 @@ TEST(DiagnosticsFailedSync, ShowsTheNewestFiftyOfTheShopWithTheirReasonInTheRigh
     EXPECT_EQ(title->font().weight() >= QFont::DemiBold, QString::fromLatin1(c.style) == QLatin1String("known")) << c.id;
     EXPECT_EQ(title->font().styleHint() == QFont::Monospace, QString::fromLatin1(c.style) == QLatin1String("raw")) << c.id;
   }
+}
+
+// A row's time is the shop's clock, wherever the machine's is set: 12:00 UTC is 18:00 in Dhaka.
+TEST(DiagnosticsFailedSync, ARowsTimeIsDhakaTime) {
+  const test::FarTimeZone far;
+  DiagnosticsRig rig;
+  const qint64 id = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("http_503"), 0);
+  ASSERT_NE(rig.open(), nullptr);
+  EXPECT_EQ(rig.text(QStringLiteral("failed-sync-meta-%1").arg(id)), QStringLiteral("sale · Dec 10, 2026 18:00:00"));
 }
 
 TEST(DiagnosticsFailedSync, TheUnitConflictNoticeShowsInGadgetShopsOnly) {

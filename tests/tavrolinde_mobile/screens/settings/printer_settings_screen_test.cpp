@@ -335,7 +335,7 @@ TEST(PrinterSettingsPage, EightyMillimetresAreStoredAndKeptAcrossARestart) {
 }
 
 TEST(PrintStationStatusLine, PartsInOrderInBothLanguagesWithLatinDigits) {
-  const qint64 at = QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9), Qt::LocalTime).toMSecsSinceEpoch();
+  const qint64 at = QDateTime(QDate(2026, 12, 17), QTime(8, 5, 9), Qt::UTC).toMSecsSinceEpoch();
   const struct {
     PrintStationStatus status;
     bool bn;
@@ -363,7 +363,7 @@ TEST(PrinterSettingsPage, TheStationSwitchWaitsForAPrinterAndItsLineShowsOnlyWhi
   // What the station publishes after a poll that found the queue empty.
   f.settle(100);
   f.container.set(printStationStatusProvider,
-                  PrintStationStatus{true, QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9), Qt::LocalTime).toMSecsSinceEpoch(),
+                  PrintStationStatus{true, QDateTime(QDate(2026, 12, 17), QTime(8, 5, 9), Qt::UTC).toMSecsSinceEpoch(),
                                      QStringLiteral("no jobs"), 0, std::nullopt});
   EXPECT_EQ(f.text("print-station-status"), QStringLiteral("Last poll 14:05:09 · Result: no jobs · Printed this session: 0"));
   f.click("print-station-toggle");

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tests/support/far_time_zone.h"
 
 #include <QTimeZone>
 #include <QComboBox>
@@ -129,7 +130,7 @@ TEST(TodayScreenTest, FailedFiguresShowThePanelWithTheActionTheErrorCallsFor) {
   }
 }
 
-TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
+TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheHour) {
   const struct {
     int hour, minute;
     const char *greeting;
@@ -145,13 +146,24 @@ TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("কিরণ"), QString(), QString()), QStringLiteral("কি")) << "the letter with its vowel sign";
   EXPECT_EQ(todayAvatarLetter(QString(), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("T")) << "nobody: the brand's letter";
 
-  // Through the page: a user without a name, at 16:59 local.
+  // Through the page: a user without a name, at 16:59 in Dhaka (10:59 UTC).
   TodayRig rig(TodayRigOptions{.name = ""});
-  rig.clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(16, 59), Qt::LocalTime));
+  rig.clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(10, 59), Qt::UTC));
   rig.open();
   ASSERT_TRUE(rig.settleLoaded());
   EXPECT_EQ(labelText(rig, "today-greeting"), QStringLiteral("Good afternoon"));
   EXPECT_EQ(labelText(rig, "today-avatar"), QStringLiteral("R")) << "the e-mail's letter, upper-cased";
+}
+
+// The hour the greeting reads is the shop's: 22:40 UTC is 04:40 the next morning in Dhaka, wherever the
+// machine's clock is set.
+TEST(TodayScreenTest, TheGreetingReadsTheDhakaHour) {
+  const test::FarTimeZone far;
+  TodayRig rig(TodayRigOptions{.name = ""});
+  rig.clock.setNow(QDateTime(QDate(2027, 1, 1), QTime(22, 40), QTimeZone::utc()));
+  rig.open();
+  ASSERT_TRUE(rig.settleLoaded());
+  EXPECT_EQ(labelText(rig, "today-greeting"), QStringLiteral("Good morning"));
 }
 
 TEST(TodayScreenTest, TheDateIsTheShopsDhakaDay) {

@@ -63,10 +63,11 @@ TEST(UserDetailScreenTest, TheFactsSayWhatIsNotSetAndNeverHappened) {
 TEST(UserDetailScreenTest, TheControlsFollowTheAccountAndWhoIsLooking) {
   StaffRig own;
   ASSERT_TRUE(openLoaded(own, staffJson("usr_1", "Owner Me", "owner@shop.bd", "owner")));
-  EXPECT_FALSE(own.shows(QStringLiteral("user-action-delete"))) << "no deleting oneself";
-  for (const char *key : {"user-action-reset-pin", "user-action-suspend", "user-action-archive"}) {
-    EXPECT_TRUE(own.enabled(QString::fromLatin1(key))) << key;
+  // No suspending, archiving or deleting the account one is signed in with; a fresh PIN is one's own to mint.
+  for (const char *key : {"user-action-suspend", "user-action-archive", "user-action-delete"}) {
+    EXPECT_FALSE(own.shows(QString::fromLatin1(key))) << key;
   }
+  EXPECT_TRUE(own.enabled(QStringLiteral("user-action-reset-pin")));
 
   StaffRig suspended;
   ASSERT_TRUE(openLoaded(suspended, staffJson("usr_s", "Sumon", "s@shop.bd", "cashier", "suspended")));

@@ -68,7 +68,7 @@ TEST(UsersScreenTest, OutsidePharmaciesThereIsNoPharmacistChip) {
     rig.openList();
     QStringList labels;
     for (QPushButton *chip : rig.visibleNamed<QPushButton>(QStringLiteral("users-role-chip-"))) labels << chip->text();
-    EXPECT_EQ(labels, (QStringList{"All", "Owner", "Admin", "Supervisor", "Cashier", "Viewer"})) << vertical;
+    EXPECT_EQ(labels, (QStringList{"All", "Owner", "Admin", "Manager", "Supervisor", "Cashier", "Viewer"})) << vertical;
   }
 }
 
@@ -79,7 +79,7 @@ TEST(UsersScreenTest, InBengaliTheTabsChipsButtonsAndEmptyBodyAreBengali) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("users-empty")));
   QStringList chips;
   for (QPushButton *chip : rig.visibleNamed<QPushButton>(QStringLiteral("users-role-chip-"))) chips << chip->text();
-  EXPECT_EQ(chips, (QStringList{"সব", "মালিক", "অ্যাডমিন", "ফার্মাসিস্ট", "সুপারভাইজার", "ক্যাশিয়ার", "দর্শক"}));
+  EXPECT_EQ(chips, (QStringList{"সব", "মালিক", "অ্যাডমিন", "ম্যানেজার", "ফার্মাসিস্ট", "সুপারভাইজার", "ক্যাশিয়ার", "ভিউয়ার"}));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-active"))->text(), QStringLiteral("সক্রিয়"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-suspended"))->text(), QStringLiteral("স্থগিত"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-invite-fab"))->text(), QStringLiteral("আমন্ত্রণ"));

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -13,14 +14,7 @@
 
 namespace tavro {
 
-QString pairingRoleLabel(const QString &role, bool bengali) {
-  if (role == QLatin1String("owner")) return trEnBn(bengali, QStringLiteral("Owner"), QStringLiteral("ওনার"));
-  if (role == QLatin1String("admin")) return trEnBn(bengali, QStringLiteral("Admin"), QStringLiteral("অ্যাডমিন"));
-  if (role == QLatin1String("manager")) return trEnBn(bengali, QStringLiteral("Manager"), QStringLiteral("ম্যানেজার"));
-  if (role == QLatin1String("pharmacist")) return trEnBn(bengali, QStringLiteral("Pharmacist"), QStringLiteral("ফার্মাসিস্ট"));
-  if (role == QLatin1String("cashier")) return trEnBn(bengali, QStringLiteral("Cashier"), QStringLiteral("ক্যাশিয়ার"));
-  return role;
-}
+QString pairingRoleLabel(const QString &role, bool bengali) { return roleLabel(role, bengali, false, true); }
 
 namespace {
 

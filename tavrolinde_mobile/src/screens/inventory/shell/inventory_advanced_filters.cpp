@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"
 
+#include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/util/dgda_classes.h"
 #include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -125,8 +127,9 @@ QString filterPaisaText(qint64 paisa) {
   return sign + QString::number(magnitude / 100) + u'.' + QString::number(magnitude % 100).rightJustified(2, u'0');
 }
 
-int inventoryAdvancedFilterCount(const InventoryQuery &query) {
+int inventoryAdvancedFilterCount(const InventoryQuery &query, const std::optional<QString> &homeBranchId) {
   int count = 0;
+  if (homeBranchId && query.branchId == homeBranchId) --count;
   if (query.statusScope != InventoryStatusScope::active) ++count;
   if (query.hasImage) ++count;
   if (query.hiddenOnline) ++count;
@@ -136,6 +139,12 @@ int inventoryAdvancedFilterCount(const InventoryQuery &query) {
     if (filled(*text)) ++count;
   }
   return count + query.viraroziFilterCount();
+}
+
+std::optional<QString> inventoryHomeBranchId(ProviderContainer &container) {
+  const std::optional<BranchContext> branch = container.read(branchContextProvider);
+  if (!isRealBranch(branch)) return std::nullopt;
+  return branch->branchId;
 }
 
 InventoryQuery clearedInventoryQuery(const InventoryQuery &query) {
@@ -183,7 +192,7 @@ InventoryAdvancedFilterBar::InventoryAdvancedFilterBar(ProviderContainer &contai
     row->addWidget(inputs_.leading);
     row->addSpacing(8);
   }
-  const int count = inventoryAdvancedFilterCount(query);
+  const int count = inventoryAdvancedFilterCount(query, inventoryHomeBranchId(container_));
   QString label = trEnBn(bn, QStringLiteral("Filters"), QStringLiteral("ফিল্টার"));
   if (count > 0) {
     const QString n = QString::number(count);

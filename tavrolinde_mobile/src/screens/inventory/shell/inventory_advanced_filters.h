@@ -13,6 +13,8 @@
 
 namespace tavro {
 
+class ProviderContainer;
+
 // "consumable" → "Consumable" / "ভোগ্য" and the other device types; any other value unchanged.
 QString productTypeLabel(const QString &value, bool bengali);
 // "drug" → "Medicines" / "ওষুধ" and the other catalogue sources; any other value unchanged.
@@ -29,8 +31,11 @@ std::optional<qint64> parseFilterPaisa(const QString &text);
 QString filterPaisaText(qint64 paisa);
 
 // How many advanced filters the Filters button counts (price bounds once; catalogue source, no-category,
-// search and the quick chips' switches not at all).
-int inventoryAdvancedFilterCount(const InventoryQuery &query);
+// search and the quick chips' switches not at all). The branch the counter works in (`homeBranchId`), where
+// the list starts by itself, is no filter the user chose.
+int inventoryAdvancedFilterCount(const InventoryQuery &query, const std::optional<QString> &homeBranchId = std::nullopt);
+// The branch the counter works in, when it is a real one.
+std::optional<QString> inventoryHomeBranchId(ProviderContainer &container);
 // The query Clear leaves: the search text alone, page 1.
 InventoryQuery clearedInventoryQuery(const InventoryQuery &query);
 

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_mobile/src/screens/support/support_status.h"
 #include "tavrolinde_mobile/src/state/support.h"
-#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -93,7 +93,7 @@ QString helpArticleUpdatedText(qint64 updatedAtMs, bool bengali) {
   const QDate day = QDateTime::fromMSecsSinceEpoch(updatedAtMs, QTimeZone::utc()).date();
   const QDateTime shown(day, QTime(12, 0));
   return trEnBn(bengali, QStringLiteral("Updated "), QStringLiteral("আপডেট ")) +
-         formatLocalSkeletons(shown, {QStringLiteral("yMMMd")}, supportDateLocale(bengali));
+         formatDhakaSkeletons(shown, {QStringLiteral("yMMMd")}, supportDateLocale(bengali));
 }
 
 HelpArticleContent::HelpArticleContent(const QString &body, QWidget *parent)
