@@ -178,3 +178,36 @@ TEST_F(ApiStandinTradeInTest, APushedBuybackIsListedAndOpensAsItsIntake) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// A buyback of a model the shop already lists: the bought phone's cost on the server is what the shop paid,
+// with its warranty and both IMEIs, and the history names the model, not only its variant.
+TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName) {
+  const Json fields{{"model_id", "prd_000001"}, {"imei", "490154203237518"}, {"imei2", "356938035643809"},
+                    {"storage", "128GB"}, {"color", "Charcoal"}, {"selling_price_minor", 1600000},
+                    {"buyback_cost_minor", 1300000}, {"payout_minor", 1300000}, {"payout_method", "cash"},
+                    {"warranty_days", 30}};
+  const Json record{{"local_id", "loc_bb2"}, {"kind", "product_unit.receive"},
+                    {"payload", {{"product_unit_id", "pun_2"}, {"fields", fields}, {"manager_pin_hash", "h"}, {"manager_user_id", "u"}}}};
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_1"}, {"records", Json::array({record})}}).isOk());
+
+  const std::optional<Json> unit = standin->unit(QString::fromLatin1(ApiStandin::kGadgets), QStringLiteral("pun_2"));
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(unit->value("cost_minor", qint64(0)), 1300000);
+  EXPECT_EQ(unit->value("warranty_days", qint64(0)), 30);
+  EXPECT_EQ(unit->value("imei2", std::string()), "356938035643809");
+
+  const ApiResult all = call("GET", QStringLiteral("/api/trade-ins?limit=1"));
+  ASSERT_TRUE(all.isOk());
+  const Json &first = all.value()["items"][0];
+  EXPECT_EQ(first["model_name"], "Galaxy A15 128GB");
+  EXPECT_EQ(first["variant_label"], "128GB · Charcoal");
+  const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first["intake_id"].get<std::string>()));
+  ASSERT_TRUE(detail.isOk());
+  EXPECT_EQ(detail.value()["model_name"], "Galaxy A15 128GB");
+}
+
+}  // namespace
+}  // namespace tavro::test
