@@ -314,6 +314,41 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
   EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("BN-B-PH")));
 }
 
+// A phone sold to a named customer: the receipt names them over the items and as the warranty's holder. A
+// vehicle's receipt names its buyer and calls the unit's number its VIN/chassis number.
+TEST(SaleReceipt, TheBuyerIsNamedAndHoldsTheWarrantyAndAVehicleShowsItsVin) {
+  SaleReceiptInput in = baseInput();
+  in.width = ReceiptWidth::mm80;
+  const int cols = ReceiptWidthChars::cols(in.width);
+  CartLine unit = makeTillLine(2500000, 1, QStringLiteral("PH"));
+  unit.product.name = QStringLiteral("Galaxy A15");
+  unit.product.warrantyDays = 180;
+  unit.unitId = QStringLiteral("unit_1");
+  unit.serialNo = QStringLiteral("JTDBT123400012345 · Reg DHA-1234");
+  in.cart.lines = {unit};
+  in.isPharmacy = false;
+  in.customer = receiptPartyText(QStringLiteral(" Karim Mia "), QStringLiteral("01711000111"));
+  ASSERT_EQ(in.customer, QStringLiteral("Karim Mia · 01711000111"));
+
+  struct Case {
+    bool motors;
+    const char *party;
+    const char *number;
+  } const cases[] = {{false, "Customer", "  Serial: JTDBT123400012345 · Reg DHA-1234"},
+                     {true, "Buyer", "  VIN/Chassis: JTDBT123400012345 · Reg DHA-1234"}};
+  for (const Case &c : cases) {
+    in.isMotors = c.motors;
+    const QStringList lines = linesOf(in);
+    EXPECT_TRUE(lines.contains(kv(QString::fromLatin1(c.party), QStringLiteral("Karim Mia · 01711000111"), cols))) << c.party;
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.number))) << c.number;
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Warranty holder: Karim Mia · 01711000111"))) << c.party;
+  }
+  // Without a customer nobody is named; a sale put on a customer's account still names them in its block.
+  in.customer = receiptPartyText(QStringLiteral("  "), QString());
+  EXPECT_FALSE(in.customer);
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("holder")));
+}
+
 TEST(SaleReceipt, TendersChangeAndTheInstalmentPlan) {
   SaleReceiptInput in = baseInput();
   in.payments = {Payment{PaymentKind::cash, Money(1000), Money(2000), std::nullopt},
