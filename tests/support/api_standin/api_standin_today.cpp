@@ -178,9 +178,14 @@ void ApiStandin::routeToday() {
         if (!byProduct.count(productId)) productOrder.push_back(productId);
         byProduct[productId].first += qty;
         byProduct[productId].second += numberOf(line, "unit_price_minor") * qty - numberOf(line, "line_discount_minor");
+        // A phone sold by its IMEI costs what its unit cost the shop.
+        if (const Json *unit = textOf(line, "unit_id").empty() ? nullptr : unitOf(caller.slug, textOf(line, "unit_id"))) {
+          cost += numberOf(*unit, "cost_minor");
+        }
       }
       // A lot's cost is of its base unit (a tablet): a line of strips costs what its movement took.
       for (const Json &line : sale.value("lines", Json::array())) {
+        if (!textOf(line, "unit_id").empty()) continue;  // costed by its unit, above
         const qint64 base = line.contains("base_qty") ? numberOf(line, "base_qty") : line.contains("qty") ? numberOf(line, "qty") : 1;
         cost += costOf(textOf(line, "batch_id")) * base;
       }

@@ -3,6 +3,8 @@
 // verified number needing none; a phone-capture session read back and revoked; an identity upload kept.
 #include "tests/support/api_standin/api_standin.h"
 
+#include <QDateTime>
+
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tests/support/await_task.h"
@@ -207,6 +209,22 @@ TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName)
   const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first["intake_id"].get<std::string>()));
   ASSERT_TRUE(detail.isOk());
   EXPECT_EQ(detail.value()["model_name"], "Galaxy A15 128GB");
+
+  // Resold today for Tk 16,000: the dashboard's profit is the Tk 3,000 over what the shop paid, not the price.
+  const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+  const Json item{{"product_id", "prd_000001"}, {"unit_id", "pun_2"}, {"qty", 1}, {"unit_price_minor", 1600000}};
+  const Json sale{{"local_id", "sal_resold"}, {"kind", "sales"},
+                  {"payload", {{"branch_id", "brn_bashundhara"}, {"total_minor", 1600000}, {"created_at_device", now},
+                               {"items", Json::array({item})}, {"tenders", Json::array({Json{{"kind", "cash"}, {"amount_minor", 1600000}}})}}}};
+  Json line = item;
+  line["sale_local_id"] = "sal_resold";
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/sync/push"),
+                   Json{{"device_id", "dev_1"}, {"records", Json::array({sale, Json{{"local_id", "sal_resold-line"}, {"kind", "sale_lines"}, {"payload", line}}})}})
+                  .isOk());
+  const ApiResult today = call("GET", QStringLiteral("/api/today/metrics"));
+  ASSERT_TRUE(today.isOk());
+  EXPECT_EQ(today.value().value("revenue_minor", qint64(0)), 1600000);
+  EXPECT_EQ(today.value().value("profit_today_minor", qint64(0)), 300000);
 }
 
 }  // namespace
