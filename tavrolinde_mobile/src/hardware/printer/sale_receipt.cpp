@@ -166,13 +166,11 @@ class ReceiptWriter {
           add(wrap(QStringLiteral("  ") + tr("Warranty: ", "ওয়ারেন্টি: ") + *window, cols_));
           if (!customer_.isEmpty()) add(wrap(QStringLiteral("  ") + tr("Warranty holder: ", "ওয়ারেন্টিধারী: ") + customer_, cols_));
         }
-      } else if (!line.isServiceLine() && !trimText(line.batch.batchNo).isEmpty()) {
-        QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") +
-                        sanitizeForEscPos(line.batch.batchNo);
-        if (in_.isPharmacy) {
-          batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(line.batch.expiryDate)) + QLatin1Char(')');
-        }
-        add(wrap(batch, cols_));
+      } else if (in_.isPharmacy && !line.isServiceLine() && !trimText(line.batch.batchNo).isEmpty()) {
+        // The batch and its expiry are the pharmacy's: a grocery's or a phone shop's lots mean nothing to a buyer.
+        add(wrap(QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") + sanitizeForEscPos(line.batch.batchNo) +
+                     QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(line.batch.expiryDate)) + QLatin1Char(')'),
+                 cols_));
       }
     }
   }

@@ -251,7 +251,7 @@ void SaleRefundScreen::buildForm() {
   methodsLayout->setSpacing(6);
   column->addWidget(methods_);
 
-  column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, form_));
+  column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, !container_.read(isNonViraroziProvider), form_));
   column->addWidget(new PinEntryField(pin_, [this](const QString &) { refresh(); }, form_));
 
   blocked_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, form_);

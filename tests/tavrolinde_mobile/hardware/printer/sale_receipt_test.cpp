@@ -303,15 +303,15 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
   in.warrantyDaysByUnitId.clear();
   EXPECT_TRUE(linesOf(in).join('\n').contains(QStringLiteral("  Warranty: 180 days (until\n  02-09-2024)")));
 
-  // Outside pharmacies a batch has no expiry; a service line has no batch row.
-  in.isPharmacy = false;
+  // A service line has no batch row; outside pharmacies no line has one (a grocery's lots mean nothing to
+  // its buyer).
   in.cart.lines[1].product.stockTracked = false;
   in.cart.lines[1].unitId.reset();
   in.cart.lines[1].imei.reset();
   in.cart.lines[1].serialNo.reset();
-  const QStringList lines = linesOf(in);
-  EXPECT_TRUE(lines.contains(QStringLiteral("  Batch: BN-B-P1")));
-  EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("BN-B-PH")));
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("BN-B-PH")));
+  in.isPharmacy = false;
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("Batch")));
 }
 
 // A phone sold to a named customer: the receipt names them over the items and as the warranty's holder. A
