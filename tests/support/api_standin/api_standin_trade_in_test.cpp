@@ -3,12 +3,11 @@
 // verified number needing none; a phone-capture session read back and revoked; an identity upload kept.
 #include "tests/support/api_standin/api_standin.h"
 
-#include <QDateTime>
-
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tests/support/await_task.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -204,11 +203,11 @@ TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName)
   const ApiResult all = call("GET", QStringLiteral("/api/trade-ins?limit=1"));
   ASSERT_TRUE(all.isOk());
   const Json &first = all.value()["items"][0];
-  EXPECT_EQ(first["model_name"], "Galaxy A15 128GB");
-  EXPECT_EQ(first["variant_label"], "128GB · Charcoal");
-  const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first["intake_id"].get<std::string>()));
+  EXPECT_EQ(first.value("model_name", ""), "Galaxy A15 128GB");
+  EXPECT_EQ(first.value("variant_label", ""), "128GB · Charcoal");
+  const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first.value("intake_id", "")));
   ASSERT_TRUE(detail.isOk());
-  EXPECT_EQ(detail.value()["model_name"], "Galaxy A15 128GB");
+  EXPECT_EQ(detail.value().value("model_name", ""), "Galaxy A15 128GB");
 
   // Resold today for Tk 16,000: the dashboard's profit is the Tk 3,000 over what the shop paid, not the price.
   const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
