@@ -522,7 +522,7 @@ constexpr const char *kInsertUnits =
     "INSERT OR REPLACE INTO product_units (workspace_id, id, product_id, status, serial_no, imei, "
     "selling_price_minor, cost_minor, condition_grade, battery_health_pct, color, storage, attrs_json, "
     "cosmetic_notes, variant_label, photos_r2_keys_json, is_used, is_draft, warranty_days, image_url, branch_id, "
-    "received_at, sold_at, updated_at)";
+    "received_at, sold_at, updated_at, imei2)";
 
 // Places in the units row of the columns a travelling unit keeps from the device.
 constexpr std::size_t kUnitDraftColumn = 17;
@@ -571,7 +571,7 @@ QHash<QString, std::pair<SqlValue, SqlValue>> unitsMovedByUnsentTransfers(Sqlite
   return moved;
 }
 
-std::array<SqlValue, 24> unitRowOf(const Json &item, const QString &workspaceId, const QString &id,
+std::array<SqlValue, 25> unitRowOf(const Json &item, const QString &workspaceId, const QString &id,
                                    const QString &productId, const QString &now, const QString *heldSince) {
   std::optional<qint64> selling = catalogIntOf(item, "selling_price_minor");
   if (!selling) selling = catalogIntOf(item, "selling_price_paisa");
@@ -606,6 +606,7 @@ std::array<SqlValue, 24> unitRowOf(const Json &item, const QString &workspaceId,
       SqlValue(unitTimestampOf(item, "received_at")),
       SqlValue(soldAt),
       SqlValue(now),
+      SqlValue(textOf(item, "imei2")),
   };
 }
 
@@ -944,7 +945,7 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
     CatalogPageWriteResult page;
     const QHash<QString, std::pair<SqlValue, SqlValue>> travelling =
         unitsMovedByUnsentTransfers(db, workspaceId, basis.unsentRowsJson);
-    std::vector<std::array<SqlValue, 24>> rows;
+    std::vector<std::array<SqlValue, 25>> rows;
     for (const Json &item : items) {
       if (!item.is_object()) {
         ++page.skippedMalformed;
@@ -958,7 +959,7 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
       }
       if (liveFigures().unitsAppliedAt.value(*id, 0) > basis.liveSequence) continue;
       const auto heldAt = held.constFind(*id);
-      std::array<SqlValue, 24> row;
+      std::array<SqlValue, 25> row;
       try {
         row = unitRowOf(item, workspaceId, *id, *productId, now, heldAt == held.constEnd() ? nullptr : &*heldAt);
       } catch (const MalformedCatalogItem &) {

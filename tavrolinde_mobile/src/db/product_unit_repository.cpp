@@ -15,7 +15,7 @@ namespace tavro {
 namespace product_unit_repository_detail {
 
 const QString kUnitColumns = QStringLiteral(
-    "id, product_id, status, serial_no, imei, selling_price_minor, cost_minor, condition_grade, battery_health_pct,"
+    "id, product_id, status, serial_no, imei, imei2, selling_price_minor, cost_minor, condition_grade, battery_health_pct,"
     " color, storage, attrs_json, cosmetic_notes, variant_label, photos_r2_keys_json, warranty_days, image_url,"
     " received_at, sold_at, is_draft, is_used");
 
@@ -80,6 +80,7 @@ ProductUnit unitFromRow(const SqlRow &row) {
   unit.status = row["status"].asOptionalText().value_or(QStringLiteral("in_stock"));
   unit.serialNo = optionalText("serial_no");
   unit.imei = optionalText("imei");
+  unit.imei2 = optionalText("imei2");
   unit.sellingPriceMinor = unitInteger(row["selling_price_minor"]);
   unit.costMinor = unitInteger(row["cost_minor"]);
   unit.conditionGrade = optionalText("condition_grade");
@@ -184,19 +185,20 @@ bool ProductUnitRepository::insertIntake(const ProductUnit &unit, const std::opt
   // flag and the branch of a unit already mirrored under this id.
   const qint64 changed = db().execute(
       QStringLiteral(
-          "INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, imei, selling_price_minor,"
+          "INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, imei, imei2, selling_price_minor,"
           " cost_minor, condition_grade, battery_health_pct, color, storage, attrs_json, cosmetic_notes,"
           " variant_label, photos_r2_keys_json, warranty_days, is_used, received_at, sold_at, updated_at)"
-          " VALUES (?, ?, ?, 'in_stock', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, NULL, ?)"
+          " VALUES (?, ?, ?, 'in_stock', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, NULL, ?)"
           " ON CONFLICT(workspace_id, id) DO UPDATE SET product_id = excluded.product_id, status = excluded.status,"
-          " serial_no = excluded.serial_no, imei = excluded.imei, selling_price_minor = excluded.selling_price_minor,"
+          " serial_no = excluded.serial_no, imei = excluded.imei, imei2 = excluded.imei2,"
+          " selling_price_minor = excluded.selling_price_minor,"
           " cost_minor = excluded.cost_minor, condition_grade = excluded.condition_grade,"
           " battery_health_pct = excluded.battery_health_pct, color = excluded.color, storage = excluded.storage,"
           " attrs_json = excluded.attrs_json, cosmetic_notes = excluded.cosmetic_notes,"
           " variant_label = excluded.variant_label, photos_r2_keys_json = excluded.photos_r2_keys_json,"
           " warranty_days = excluded.warranty_days, is_used = excluded.is_used, received_at = excluded.received_at,"
           " sold_at = excluded.sold_at, updated_at = excluded.updated_at"),
-      workspaceId_, unit.id, unit.productId, clean(unit.serialNo), clean(unit.imei), unit.sellingPriceMinor,
+      workspaceId_, unit.id, unit.productId, clean(unit.serialNo), clean(unit.imei), clean(unit.imei2), unit.sellingPriceMinor,
       unit.costMinor, clean(unit.conditionGrade), unit.batteryHealthPct, clean(unit.color), clean(unit.storage),
       unit.attrsJson, clean(unit.cosmeticNotes), clean(unit.variantLabel), unit.photosR2KeysJson, unit.warrantyDays,
       receivedAt, now);

@@ -137,6 +137,8 @@ struct ProductUnit {
   QString status = QStringLiteral("in_stock");
   std::optional<QString> serialNo;
   std::optional<QString> imei;
+  // A dual-SIM phone's second IMEI.
+  std::optional<QString> imei2;
   std::optional<qint64> sellingPriceMinor;
   std::optional<qint64> costMinor;
   std::optional<QString> conditionGrade;

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -36,6 +37,8 @@ struct RealtimePosController::State {
   std::unique_ptr<Timer> refreshTimer;
   std::optional<qint64> lastRefreshStartedMicros;
   bool refreshInFlight = false;
+
+  std::unique_ptr<Timer> promotionsTimer;
 };
 
 namespace realtime_pos_detail {
@@ -165,6 +168,23 @@ void applyProductChanged(PosState &s, const RealtimeEvent &event) {
   if (!s.refreshTimer->isActive()) armRefresh(s);
 }
 
+// The till's promotions are read again; the cart follows the new list as soon as it comes.
+void rereadPromotions(PosState &s) {
+  try {
+    s.container->invalidate(activePromotionsProvider);
+  } catch (...) {
+  }
+}
+
+void armPromotions(PosState &s) {
+  PromotionsRefreshPolicy policy;
+  try {
+    policy = s.container->read(promotionsRefreshPolicyProvider);
+  } catch (...) {
+  }
+  s.promotionsTimer->start(policy.interval);
+}
+
 void dropQueuedWork(PosState &s) {
   s.refetchTimer->stop();
   s.pendingIds.clear();
@@ -206,6 +226,12 @@ RealtimePosController::RealtimePosController(ProviderContainer &container) : sta
   state_->refreshTimer = timers->createTimer(TimerKind::SingleShot, [weak] {
     if (const std::shared_ptr<State> s = weak.lock()) fireAndForget(runCatalogRefresh(s), QStringLiteral("realtime.catalog_refresh"));
   });
+  state_->promotionsTimer = timers->createTimer(TimerKind::SingleShot, [weak] {
+    const std::shared_ptr<State> s = weak.lock();
+    if (!s || s->disposed || !s->started || s->paused) return;
+    rereadPromotions(*s);
+    armPromotions(*s);
+  });
 }
 
 RealtimePosController::~RealtimePosController() {
@@ -223,6 +249,8 @@ void RealtimePosController::start() {
   const auto apply = [this](const RealtimeEvent &event) { applyEvent(event); };
   attachClient(state_, std::move(client), apply);
   s.client->connect();
+  rereadPromotions(s);
+  armPromotions(s);
   // A workspace switch replaces the channel: the old one's work goes with it.
   s.following = s.container->listen(
       realtimeClientProvider, [this, apply](const auto &, const std::shared_ptr<RealtimeClient> &next) {
@@ -242,6 +270,7 @@ void RealtimePosController::stop() {
   if (s.client) s.client->disconnect();
   detachClient(s);
   dropQueuedWork(s);
+  s.promotionsTimer->stop();
 }
 
 void RealtimePosController::onAppPaused() {
@@ -250,6 +279,7 @@ void RealtimePosController::onAppPaused() {
   if (s.client) s.client->disconnect();
   s.refetchTimer->stop();
   s.refreshTimer->stop();
+  s.promotionsTimer->stop();
 }
 
 void RealtimePosController::onAppResumed() {
@@ -257,6 +287,8 @@ void RealtimePosController::onAppResumed() {
   s.paused = false;
   if (s.started) {
     if (s.client) s.client->connect();
+    rereadPromotions(s);
+    armPromotions(s);
   } else {
     start();
   }
@@ -294,6 +326,8 @@ bool RealtimePosController::isCatalogDirty() const { return state_->dirty; }
 
 const Provider<CatalogRefreshPolicy> catalogRefreshPolicyProvider{QStringLiteral("catalogRefreshPolicyProvider"),
                                                                   [](Ref &) { return CatalogRefreshPolicy{}; }};
+const Provider<PromotionsRefreshPolicy> promotionsRefreshPolicyProvider{
+    QStringLiteral("promotionsRefreshPolicyProvider"), [](Ref &) { return PromotionsRefreshPolicy{}; }};
 const Provider<StockRefetchPolicy> stockRefetchPolicyProvider{QStringLiteral("stockRefetchPolicyProvider"),
                                                               [](Ref &) { return StockRefetchPolicy{}; }};
 

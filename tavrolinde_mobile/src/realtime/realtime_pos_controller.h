@@ -5,7 +5,8 @@
 // - "product.changed": a pull of the catalog delta;
 // - "payment.cleared" and "payment.failed": published as the latest cleared payment.
 // Re-fetches and pulls are collected for a second and spaced (30 and 15 seconds apart), so a burst of
-// events costs one request. Nothing here reports an error: every failure is swallowed and the channel
+// events costs one request. The shop's promotions are read again when the till opens, on a resume and every
+// minute while it stays open, so one the owner makes or ends reaches the lines it covers. Nothing here reports an error: every failure is swallowed and the channel
 // reconnects by itself.
 //
 // The controller follows the active workspace's channel: when it is replaced (a workspace switch), the old
@@ -40,7 +41,14 @@ struct StockRefetchPolicy {
   bool operator==(const StockRefetchPolicy &) const = default;
 };
 
+// How often an open till reads the shop's promotions again.
+struct PromotionsRefreshPolicy {
+  std::chrono::milliseconds interval{60000};
+  bool operator==(const PromotionsRefreshPolicy &) const = default;
+};
+
 extern const Provider<CatalogRefreshPolicy> catalogRefreshPolicyProvider;
+extern const Provider<PromotionsRefreshPolicy> promotionsRefreshPolicyProvider;
 extern const Provider<StockRefetchPolicy> stockRefetchPolicyProvider;
 
 // Pulls the catalog delta: waits for a pull already running (it may have started before the change), then

@@ -24,6 +24,13 @@ inline void goLater(Router *router, const QString &location) {
   });
 }
 
+inline void replaceLater(Router *router, const QString &location) {
+  QPointer<Router> target(router);
+  QTimer::singleShot(0, target, [target, location] {
+    if (target) target->replace(location);
+  });
+}
+
 // Back when there is a page below, else `fallback`.
 inline void popOrGoLater(Router *router, const QString &fallback) {
   QPointer<Router> target(router);

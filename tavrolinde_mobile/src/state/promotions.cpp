@@ -7,6 +7,13 @@
 
 namespace tavro {
 
+namespace {
+
+// A change made here reaches the till at once, not only on its next read of the shop's promotions.
+void promotionsChanged(ProviderContainer &container) { container.invalidate(activePromotionsProvider); }
+
+}  // namespace
+
 bool canManagePromotions(ProviderContainer &container) { return container.read(promotionsManagementClientProvider) != nullptr; }
 
 QCoro::Task<std::optional<QList<PromotionProductHit>>> searchPromotionProducts(ProviderContainer &container, QString text) {
@@ -24,6 +31,7 @@ QCoro::Task<bool> savePromotion(ProviderContainer &container, std::optional<QStr
     body["status"] = "active";
     co_await client->create(std::move(body));
   }
+  promotionsChanged(container);
   co_return true;
 }
 
@@ -33,6 +41,7 @@ QCoro::Task<bool> setPromotionStatus(ProviderContainer &container, QString promo
   Json body = Json::object();
   body["status"] = status.toStdString();
   co_await client->update(std::move(promotionId), std::move(body));
+  promotionsChanged(container);
   co_return true;
 }
 
@@ -40,6 +49,7 @@ QCoro::Task<bool> endPromotion(ProviderContainer &container, QString promotionId
   const std::shared_ptr<PromotionsManagementClient> client = container.read(promotionsManagementClientProvider);
   if (!client) co_return false;
   co_await client->end(std::move(promotionId));
+  promotionsChanged(container);
   co_return true;
 }
 

@@ -39,6 +39,7 @@ struct LastCompletedSale {
   bool prov = false;      // the number is provisional
   bool settling = false;  // the official number is still being fetched
   QDateTime recordedAt;
+  std::optional<QString> customerName;
   std::optional<QString> customerPhone;
   std::optional<QString> customerEmail;
   qint64 loyaltyPointsRedeemed = 0;
@@ -104,6 +105,8 @@ struct SalePrintDialogRequest {
   qint64 loyaltyRedeemPoints = 0;
   qint64 loyaltyRedeemMinor = 0;
   std::optional<QString> saleComment;
+  // The customer the sale was made to ("name · phone"), whom the receipt names as buyer and warranty holder.
+  std::optional<QString> customer;
   // The sale-print plan right after a sale; none on a reprint.
   std::optional<SalePrintPlan> salePrint;
 };

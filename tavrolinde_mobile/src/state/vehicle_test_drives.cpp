@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/state/vehicle_leads.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -52,6 +54,40 @@ QList<VehicleLeadRow> listVehicleLeads(ProviderContainer &container, int limit) 
   const std::shared_ptr<VehicleLeadsRepository> leads = container.read(vehicleLeadsRepositoryProvider);
   if (!leads) return {};
   return leads->listLeads(limit).rows;
+}
+
+namespace {
+
+bool drivableVehicle(const VehicleUnitRow &unit) {
+  return unit.status != QLatin1String("sold") && unit.status != QLatin1String("returned");
+}
+
+TestDriveChoices testDriveChoicesOf(ProviderContainer &container, QList<VehicleLeadRow> leads, const QList<VehicleUnitRow> &units) {
+  TestDriveChoices choices;
+  choices.leads = std::move(leads);
+  QStringList productIds;
+  for (const VehicleUnitRow &unit : units) {
+    if (!drivableVehicle(unit)) continue;
+    choices.units.append(unit);
+    if (unit.productId && !unit.productId->isEmpty()) productIds.append(*unit.productId);
+  }
+  choices.modelNames = vehicleProductNames(container, productIds);
+  return choices;
+}
+
+}  // namespace
+
+TestDriveChoices localTestDriveChoices(ProviderContainer &container, int limit) {
+  return testDriveChoicesOf(container, listVehicleLeads(container, limit), listVehicleUnits(container, limit));
+}
+
+QCoro::Task<TestDriveChoices> readTestDriveChoices(ProviderContainer &container, int limit) {
+  std::optional<VehicleListPage<VehicleLeadRow>> leads =
+      co_await readVehicleLeadsPage(container, QString(), std::nullopt, std::nullopt, std::nullopt, limit);
+  std::optional<VehicleListPage<VehicleUnitRow>> units =
+      co_await readVehicleUnitsPage(container, VehicleUnitListOptions{}, std::nullopt, std::nullopt, limit);
+  co_return testDriveChoicesOf(container, leads ? std::move(leads->rows) : listVehicleLeads(container, limit),
+                               units ? units->rows : listVehicleUnits(container, limit));
 }
 
 bool moveVehicleTestDrive(ProviderContainer &container, const QString &testDriveId, const std::optional<QDateTime> &scheduledAt,

@@ -5,6 +5,9 @@
 
 #include "tavrolinde_mobile/src/db/vehicle_lead_rows.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drive_rows.h"
+#include "tavrolinde_mobile/src/db/vehicle_unit_rows.h"
+
+#include <QHash>
 
 #include <QDateTime>
 #include <QList>
@@ -28,6 +31,19 @@ QCoro::Task<void> refreshVehicleTestDrives(ProviderContainer &container, QString
 std::optional<VehicleLeadRow> findVehicleLead(ProviderContainer &container, const QString &leadId);
 // The newest `limit` leads of the mirror; empty without it. Throws what the database throws.
 QList<VehicleLeadRow> listVehicleLeads(ProviderContainer &container, int limit);
+
+// What a new drive can be proposed for: the leads, and the units a buyer can still drive (neither sold nor
+// returned), with the names of their models.
+struct TestDriveChoices {
+  QList<VehicleLeadRow> leads;
+  QList<VehicleUnitRow> units;
+  QHash<QString, QString> modelNames;  // by product id
+};
+// From the mirror as it stands; empty without it. Throws what the database throws.
+TestDriveChoices localTestDriveChoices(ProviderContainer &container, int limit);
+// The server's newest leads and units (written through to the mirror), so the picker holds them whether or
+// not their own pages were opened; the mirror's where the server does not answer.
+QCoro::Task<TestDriveChoices> readTestDriveChoices(ProviderContainer &container, int limit);
 
 // Queues a drive's new time or status (either or both) and writes them. False, nothing queued, without the
 // mirror or the outbox. Throws what the database throws.

@@ -68,6 +68,7 @@ SalePrintDialogRequest salePrintRequestOf(QWidget *parent, const LastCompletedSa
   request.khata = khataSnapshotOf(sale);
   request.khataCustomerPhone = sale.customerPhone;
   request.khataCustomerEmail = sale.customerEmail;
+  request.customer = receiptPartyText(sale.customerName.value_or(QString()), sale.customerPhone.value_or(QString()));
   request.publicReceiptUrl = sale.publicUrl;
   return request;
 }
@@ -258,6 +259,8 @@ class PrintDialogContent final : public QWidget {
     in.isRefunded = request_.isRefunded;
     in.isProvisional = request_.isProvisional;
     in.isPharmacy = !container_.read(isNonViraroziProvider);
+    in.isMotors = container_.read(isMotorsProvider);
+    in.customer = request_.customer;
     in.storedTotals = request_.storedTotals;
     return buildReceipt(in);
   }

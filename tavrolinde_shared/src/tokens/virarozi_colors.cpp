@@ -63,6 +63,10 @@ class ColorWatcher final : public QObject {
     if (watched == widget_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
       rebind(false);
     }
+    // A style sheet's repolish (the application's, or one set on a widget above) puts back the palette the
+    // widget had when it was first polished: a palette binding is applied again after it, or the widget would
+    // keep the colours of the theme it was built in.
+    if (watched == widget_ && event->type() == QEvent::StyleChange) applyNamed("textColor");
     return false;
   }
 
@@ -95,6 +99,17 @@ class ColorWatcher final : public QObject {
       force = true;
     }
     if (force || (holder_ && holder_->map() != applied_)) applyNow();
+  }
+
+  void applyNamed(const char *name) {
+    if (!holder_) return;
+    for (const Binding &binding : bindings_) {
+      if (binding.name && qstrcmp(binding.name, name) == 0) {
+        const std::shared_ptr<const ApplyColors> apply = binding.apply;
+        (*apply)(*holder_);
+        return;
+      }
+    }
   }
 
   void applyNow() {

@@ -967,10 +967,9 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerTradeInPath(request)) return *answer;
-    if (std::optional<LoopbackHttpResponse> answer = answerVehicleSalePath(state_["workspaces"], request, [&]() -> std::optional<QString> {
-          const std::optional<Caller> caller = callerOf(request);
-          return caller ? std::optional<QString>(caller->slug) : std::nullopt;
-        }())) {
+    const std::optional<Caller> seller = callerOf(request);
+    if (std::optional<LoopbackHttpResponse> answer = answerVehicleSalePath(
+            state_["workspaces"], request, seller ? std::optional<QString>(seller->slug) : std::nullopt, seller ? seller->user : Json())) {
       save();
       return *answer;
     }

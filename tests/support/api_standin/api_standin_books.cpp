@@ -255,10 +255,12 @@ void ApiStandin::receiveUnit(const QString &slug, const std::string &unitId, con
   unit["product_id"] = fields.contains("model_id") ? fields["model_id"] : fields.value("product_id", Json(""));
   unit["status"] = "in_stock";
   unit["branch_id"] = branchId;
-  for (const char *key : {"imei", "serial_no", "color", "storage", "condition_grade", "selling_price_minor", "cost_minor",
-                          "warranty_days", "supplier_id", "battery_health_pct"}) {
+  for (const char *key : {"imei", "imei2", "serial_no", "color", "storage", "condition_grade", "selling_price_minor",
+                          "cost_minor", "warranty_days", "supplier_id", "battery_health_pct"}) {
     if (fields.contains(key) && !fields[key].is_null()) unit[key] = fields[key];
   }
+  // What the shop paid the seller is the bought unit's cost.
+  if (!unit.contains("cost_minor") && fields.contains("buyback_cost_minor")) unit["cost_minor"] = fields["buyback_cost_minor"];
   touchStock(slug, unit);
   unitsOf(slug).push_back(std::move(unit));
 }
@@ -509,6 +511,12 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     receiveUnit(slug, unitId, fields, branchId);
     if (kind == "product_unit.receive") {
       if (Json *unit = unitOf(slug, unitId)) (*unit)["is_used"] = true;
+      // A buyback of a model the shop already lists names it by that product, as the history shows it.
+      if (textOf(fields, "model_name").empty() && fields.contains("model_id")) {
+        for (const Json &product : productsOf(slug)) {
+          if (textOf(product, "id") == textOf(fields, "model_id")) applied["model_name"] = textOf(product, "name");
+        }
+      }
     }
     return std::nullopt;
   }

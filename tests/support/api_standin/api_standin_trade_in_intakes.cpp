@@ -66,6 +66,7 @@ Buyback buybackOf(const Json &applied, int sequence, const Json &uploaded) {
            {"unit_status", "in_stock"},
            {"acquired_at", integerAt(applied, "applied_at")}};
   copyText(row, "model_name", fields, "model_name");
+  copyText(row, "model_name", applied, "model_name");
   std::string variant = textAt(fields, "storage");
   if (const std::string colour = textAt(fields, "color"); !colour.empty()) variant += (variant.empty() ? "" : " · ") + colour;
   if (!variant.empty()) row["variant_label"] = variant;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tests/support/await_task.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -174,6 +175,55 @@ TEST_F(ApiStandinTradeInTest, APushedBuybackIsListedAndOpensAsItsIntake) {
   EXPECT_EQ(detail.value()["consent_given"], true);
   EXPECT_TRUE(call("GET", QStringLiteral("/api/trade-ins/int_101")).isOk()) << "the demo buybacks open too";
   EXPECT_TRUE(call("GET", QStringLiteral("/api/trade-ins/tin_none")).isErr());
+}
+
+}  // namespace
+}  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// A buyback of a model the shop already lists: the bought phone's cost on the server is what the shop paid,
+// with its warranty and both IMEIs, and the history names the model, not only its variant.
+TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName) {
+  const Json fields{{"model_id", "prd_000001"}, {"imei", "490154203237518"}, {"imei2", "356938035643809"},
+                    {"storage", "128GB"}, {"color", "Charcoal"}, {"selling_price_minor", 1600000},
+                    {"buyback_cost_minor", 1300000}, {"payout_minor", 1300000}, {"payout_method", "cash"},
+                    {"warranty_days", 30}};
+  const Json record{{"local_id", "loc_bb2"}, {"kind", "product_unit.receive"},
+                    {"payload", {{"product_unit_id", "pun_2"}, {"fields", fields}, {"manager_pin_hash", "h"}, {"manager_user_id", "u"}}}};
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_1"}, {"records", Json::array({record})}}).isOk());
+
+  const std::optional<Json> unit = standin->unit(QString::fromLatin1(ApiStandin::kGadgets), QStringLiteral("pun_2"));
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(unit->value("cost_minor", qint64(0)), 1300000);
+  EXPECT_EQ(unit->value("warranty_days", qint64(0)), 30);
+  EXPECT_EQ(unit->value("imei2", std::string()), "356938035643809");
+
+  const ApiResult all = call("GET", QStringLiteral("/api/trade-ins?limit=1"));
+  ASSERT_TRUE(all.isOk());
+  const Json &first = all.value()["items"][0];
+  EXPECT_EQ(first.value("model_name", ""), "Galaxy A15 128GB");
+  EXPECT_EQ(first.value("variant_label", ""), "128GB · Charcoal");
+  const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first.value("intake_id", "")));
+  ASSERT_TRUE(detail.isOk());
+  EXPECT_EQ(detail.value().value("model_name", ""), "Galaxy A15 128GB");
+
+  // Resold today for Tk 16,000: the dashboard's profit is the Tk 3,000 over what the shop paid, not the price.
+  const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+  const Json item{{"product_id", "prd_000001"}, {"unit_id", "pun_2"}, {"qty", 1}, {"unit_price_minor", 1600000}};
+  const Json sale{{"local_id", "sal_resold"}, {"kind", "sales"},
+                  {"payload", {{"branch_id", "brn_bashundhara"}, {"total_minor", 1600000}, {"created_at_device", now},
+                               {"items", Json::array({item})}, {"tenders", Json::array({Json{{"kind", "cash"}, {"amount_minor", 1600000}}})}}}};
+  Json line = item;
+  line["sale_local_id"] = "sal_resold";
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/sync/push"),
+                   Json{{"device_id", "dev_1"}, {"records", Json::array({sale, Json{{"local_id", "sal_resold-line"}, {"kind", "sale_lines"}, {"payload", line}}})}})
+                  .isOk());
+  const ApiResult today = call("GET", QStringLiteral("/api/today/metrics"));
+  ASSERT_TRUE(today.isOk());
+  EXPECT_EQ(today.value().value("revenue_minor", qint64(0)), 1600000);
+  EXPECT_EQ(today.value().value("profit_today_minor", qint64(0)), 300000);
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ void seedVehicleBookings(Json &workspace) {
       demoBooking("vbk_demo_axio", "veh_demo_axio", "Nusrat Jahan", "01911000333", 182000000, 5000000, "walked_deposit_kept", 900, 0),
   });
   workspace["vehicle_sale_count"] = 41;
+  // The pulsar's sale, as the reports count it.
+  workspace["vehicle_sales"] = Json::array({Json{{"sale_no", "V-0041"}, {"unit_id", "veh_demo_pulsar"},
+                                                 {"sold_at", QDateTime::currentSecsSinceEpoch() - 400 * 3600},
+                                                 {"sale_price_paisa", 20500000}, {"cost_paisa", 16800000},
+                                                 {"cashier_user_id", "usr_demo_owner"}, {"cashier_name", "Owner"}}});
 }
 
 void applyVehicleBookingChange(Json &workspace, const std::string &kind, const Json &payload) {
@@ -88,7 +93,7 @@ void applyVehicleBookingChange(Json &workspace, const std::string &kind, const J
 }
 
 std::optional<LoopbackHttpResponse> answerVehicleSalePath(Json &workspaces, const LoopbackHttpRequest &request,
-                                                          const std::optional<QString> &callerSlug) {
+                                                          const std::optional<QString> &callerSlug, const Json &cashier) {
   using namespace api_standin_vehicle_bookings_detail;
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));
   // "/api/vehicles/units/<id>/sell"
@@ -120,19 +125,49 @@ std::optional<LoopbackHttpResponse> answerVehicleSalePath(Json &workspaces, cons
     if (!booking || bookingText(*booking, "outcome") != "pending") return bookingRefused(409, "booking_not_pending", "The booking is not pending");
   }
   const Json tenders = body.value("tenders", Json::array());
-  for (const Json &tender : tenders) {
-    if (bookingText(tender, "method") == "on_account" && bookingText(body, "customer_id").empty()) {
-      return bookingRefused(422, "customer_required", "A customer is needed for the due");
+  Json *customer = nullptr;
+  if (workspace["customers"].is_array()) {
+    for (Json &known : workspace["customers"]) {
+      if (!bookingText(body, "customer_id").empty() && bookingText(known, "id") == bookingText(body, "customer_id")) customer = &known;
     }
   }
+  // What is left due on account: the tenders' own amounts, and a tender without one takes the rest of the price
+  // after the deposit and the other tenders.
+  const qint64 price = body["sale_price_paisa"].get<qint64>();
+  qint64 tendered = 0, onAccount = 0;
+  bool onAccountTakesTheRest = false;
+  for (const Json &tender : tenders) {
+    const bool due = bookingText(tender, "method") == "on_account";
+    if (due && !customer) return bookingRefused(422, "customer_required", "A customer is needed for the due");
+    if (!tender.value("amount_paisa", Json()).is_number_integer()) {
+      onAccountTakesTheRest = onAccountTakesTheRest || due;
+      continue;
+    }
+    (due ? onAccount : tendered) += tender["amount_paisa"].get<qint64>();
+  }
+  const Json depositGiven = body.value("deposit_adjust_paisa", Json());
+  const qint64 deposit = std::max<qint64>(0, depositGiven.is_number_integer() ? depositGiven.get<qint64>() : 0);
+  if (onAccountTakesTheRest) onAccount += std::max<qint64>(0, price - deposit - tendered - onAccount);
   const int number = workspace.value("vehicle_sale_count", 0) + 1;
   workspace["vehicle_sale_count"] = number;
   (*unit)["status"] = "sold";
   (*unit)["listed"] = false;
   if (booking) (*booking)["outcome"] = "completed";
   const std::string saleNo = QStringLiteral("V-%1").arg(number, 4, 10, QLatin1Char('0')).toStdString();
-  workspace["vehicle_sales"].push_back(Json{{"sale_no", saleNo}, {"unit_id", segments.at(4).toStdString()}, {"body", body}});
-  return bookingOk(Json{{"sale_no", saleNo}});
+  Json sale{{"sale_no", saleNo}, {"unit_id", segments.at(4).toStdString()}, {"body", body},
+            {"sold_at", QDateTime::currentSecsSinceEpoch()}, {"sale_price_paisa", price}};
+  if (unit->value("acquisition_cost_paisa", Json()).is_number_integer()) sale["cost_paisa"] = (*unit)["acquisition_cost_paisa"];
+  if (cashier.is_object()) {
+    sale["cashier_user_id"] = bookingText(cashier, "id");
+    sale["cashier_name"] = bookingText(cashier, "name");
+  }
+  workspace["vehicle_sales"].push_back(std::move(sale));
+  Json answer{{"sale_no", saleNo}};
+  if (onAccount > 0) {
+    (*customer)["on_account_balance_minor"] = customer->value("on_account_balance_minor", Json(0)).get<qint64>() - onAccount;
+    answer["on_account_balance_after_minor"] = (*customer)["on_account_balance_minor"];
+  }
+  return bookingOk(answer);
 }
 
 LoopbackHttpResponse vehicleBookingsPage(Json &workspace, const LoopbackHttpRequest &request) {

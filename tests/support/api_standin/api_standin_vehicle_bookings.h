@@ -20,8 +20,10 @@ void applyVehicleBookingChange(nlohmann::ordered_json &workspace, const std::str
 // GET "/api/vehicles/bookings": "outcome" filter, newest first, 30 a page, an offset as the cursor.
 LoopbackHttpResponse vehicleBookingsPage(nlohmann::ordered_json &workspace, const LoopbackHttpRequest &request);
 // POST "/api/vehicles/units/<id>/sell" for the signed-in caller's workspace (none signed in: 401); none for
-// other paths.
+// other paths. The sale is kept with its time, price, the unit's cost and the selling user (`cashier`, the
+// caller's user record), and what it leaves due on account is booked on the customer it names.
 std::optional<LoopbackHttpResponse> answerVehicleSalePath(nlohmann::ordered_json &workspaces, const LoopbackHttpRequest &request,
-                                                          const std::optional<QString> &callerSlug);
+                                                          const std::optional<QString> &callerSlug,
+                                                          const nlohmann::ordered_json &cashier = nullptr);
 
 }  // namespace tavro::test

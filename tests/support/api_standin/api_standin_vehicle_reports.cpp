@@ -1,7 +1,7 @@
-// The motors dealer's five reports, for "demo-motors" from its stored units and a few demo bookings, leads
-// and papers: the summary of a window (counts by status now, sales and margin by salesman), stock ageing of
-// the available units, the deposits held, lead conversion by salesman and the papers expiring within a
-// window. The paged ones page by an offset cursor. Other shops get empty reports.
+// The motors dealer's five reports, from the stored units, sales and bookings, and for "demo-motors" a few
+// demo leads and papers: the summary of a window (counts by status now, the window's sales and their margin
+// by salesman), stock ageing of the available units, the deposits of the pending bookings, lead conversion by
+// salesman and the papers expiring within a window. The paged ones page by an offset cursor.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -49,17 +49,44 @@ const char *bucketOf(int days) {
   return "90+";
 }
 
-Json demoDeposits() {
-  const qint64 day = 86400;
-  const qint64 now = nowSeconds();
-  return Json::array({
-      Json{{"id", "bk_demo_1"}, {"vehicle_unit_id", "veh_demo_premio"}, {"buyer_name", "Rahim Uddin, Jr."}, {"buyer_phone", "+8801711000111"},
-           {"deposit_paisa", 5000000}, {"hold_until", now + 3 * day}},
-      Json{{"id", "bk_demo_2"}, {"vehicle_unit_id", "veh_demo_fz"}, {"buyer_name", "মোহাম্মদ আব্দুল করিম চৌধুরী"}, {"buyer_phone", "+8801819000222"},
-           {"deposit_paisa", 1000000}, {"hold_until", now - 2 * day}},
-      Json{{"id", "bk_demo_3"}, {"vehicle_unit_id", "veh_demo_xcorolla"}, {"buyer_name", "Nasrin Akter"}, {"buyer_phone", "+8801912000333"},
-           {"deposit_paisa", 15000000}},
-  });
+qint64 integerAt(const Json &object, const char *key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number_integer() ? found->get<qint64>() : 0;
+}
+
+// The window's sales: how many, their margin over the units' cost (a sale without a cost is counted apart),
+// and both by the user who sold.
+Json salesSummary(const Json &sales, qint64 from, qint64 to) {
+  qint64 sold = 0, margin = 0, withoutCost = 0;
+  Json bySalesman = Json::array();
+  for (const Json &sale : sales) {
+    const qint64 at = integerAt(sale, "sold_at");
+    if ((from > 0 && at < from) || (to > 0 && at > to)) continue;
+    ++sold;
+    const bool costed = sale.contains("cost_paisa");
+    const qint64 saleMargin = costed ? integerAt(sale, "sale_price_paisa") - integerAt(sale, "cost_paisa") : 0;
+    margin += saleMargin;
+    if (!costed) ++withoutCost;
+    Json *row = nullptr;
+    for (Json &known : bySalesman) {
+      if (textOf(known, "cashier_user_id") == textOf(sale, "cashier_user_id")) row = &known;
+    }
+    if (!row) {
+      bySalesman.push_back(Json{{"cashier_user_id", textOf(sale, "cashier_user_id")}, {"cashier_name", textOf(sale, "cashier_name")},
+                                {"units_sold", 0}, {"margin_paisa", 0}});
+      row = &bySalesman.back();
+    }
+    (*row)["units_sold"] = integerAt(*row, "units_sold") + 1;
+    (*row)["margin_paisa"] = integerAt(*row, "margin_paisa") + saleMargin;
+  }
+  return Json{{"units_sold", sold}, {"gross_margin_paisa", margin}, {"lines_without_cost", withoutCost}, {"by_salesman", bySalesman}};
+}
+
+// A booking's hold date as epoch seconds; none when it has none.
+std::optional<qint64> holdSeconds(const Json &booking) {
+  const QDateTime until = QDateTime::fromString(QString::fromStdString(textOf(booking, "hold_until")), Qt::ISODateWithMs);
+  if (!until.isValid()) return std::nullopt;
+  return until.toSecsSinceEpoch();
 }
 
 Json demoDocuments() {
@@ -86,11 +113,12 @@ Json demoDocuments() {
 void ApiStandin::routeVehicleReports() {
   using namespace api_standin_vehicle_reports_detail;
   const auto isDemo = [](const Caller &caller) { return caller.slug == QLatin1String(kMotors); };
-  const auto unitsOf = [this](const Caller &caller) {
-    const Json &units = state_["workspaces"][caller.slug.toStdString()]["vehicle_units"];
-    return units.is_array() ? units : Json::array();
+  const auto listOf = [this](const Caller &caller, const char *key) {
+    const Json &list = state_["workspaces"][caller.slug.toStdString()][key];
+    return list.is_array() ? list : Json::array();
   };
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/reports/summary"), [isDemo, unitsOf](const Caller &caller,
+  const auto unitsOf = [listOf](const Caller &caller) { return listOf(caller, "vehicle_units"); };
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/reports/summary"), [listOf, unitsOf](const Caller &caller,
                                                                                                        const LoopbackHttpRequest &request) {
     const qint64 from = request.query.queryItemValue(QStringLiteral("from")).toLongLong();
     const qint64 to = request.query.queryItemValue(QStringLiteral("to")).toLongLong();
@@ -101,18 +129,9 @@ void ApiStandin::routeVehicleReports() {
       if (status == "available" || status == "booked" || status == "sold") counts[status] = counts[status].get<qint64>() + 1;
       if (unit.value("listed", false) && status != "sold") counts["listed"] = counts["listed"].get<qint64>() + 1;
     }
-    Json data{{"window_days", windowDays}, {"counts", counts}, {"units_sold", 0}, {"by_salesman", Json::array()}};
-    if (isDemo(caller)) {
-      // A longer window holds more sales.
-      const qint64 scale = windowDays >= 90 ? 3 : windowDays >= 30 ? 2 : 1;
-      data["units_sold"] = 3 * scale;
-      data["gross_margin_paisa"] = 12500000 * scale;
-      data["lines_without_cost"] = 1;
-      data["by_salesman"] = Json::array({
-          Json{{"cashier_user_id", "usr_demo_owner"}, {"cashier_name", "Owner"}, {"units_sold", 2 * scale}, {"margin_paisa", 10000001 * scale}},
-          Json{{"cashier_user_id", "usr_demo_sales"}, {"cashier_name", "Rahim, Jr."}, {"units_sold", scale}, {"margin_paisa", 2499999 * scale}},
-      });
-    }
+    Json data{{"window_days", windowDays}, {"counts", counts}};
+    const Json sales = salesSummary(listOf(caller, "vehicle_sales"), from, to);
+    for (const auto &item : sales.items()) data[item.key()] = item.value();
     return okData(data);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/reports/stock-aging"), [unitsOf](const Caller &caller,
@@ -135,15 +154,18 @@ void ApiStandin::routeVehicleReports() {
     std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) { return a["days_in_stock"] > b["days_in_stock"]; });
     return okData(page(rows, request, Json{{"buckets", buckets}}));
   });
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/reports/deposits-held"), [isDemo](const Caller &caller,
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/reports/deposits-held"), [listOf](const Caller &caller,
                                                                                                     const LoopbackHttpRequest &request) {
+    // The deposits of the bookings still pending: a completed sale or a released booking holds none.
     std::vector<Json> rows;
     qint64 total = 0;
-    if (isDemo(caller)) {
-      for (const Json &row : demoDeposits()) {
-        total += row.value("deposit_paisa", 0LL);
-        rows.push_back(row);
-      }
+    for (const Json &booking : listOf(caller, "vehicle_bookings")) {
+      if (textOf(booking, "outcome") != "pending") continue;
+      Json row{{"id", textOf(booking, "id")}, {"vehicle_unit_id", textOf(booking, "vehicle_unit_id")}, {"buyer_name", textOf(booking, "buyer_name")},
+               {"buyer_phone", textOf(booking, "buyer_phone")}, {"deposit_paisa", integerAt(booking, "deposit_paisa")}};
+      if (const std::optional<qint64> until = holdSeconds(booking)) row["hold_until"] = *until;
+      total += integerAt(booking, "deposit_paisa");
+      rows.push_back(std::move(row));
     }
     return okData(page(rows, request, Json{{"total_deposit_paisa", total}, {"count", qint64(rows.size())}}));
   });

@@ -56,8 +56,14 @@ constexpr DemoSoldDevice kDemoSoldDevices[] = {
     {"unit_w4", "prd_000004", "352099001761481", nullptr, "sal_w4", "S-2026-0097", nullptr, 70},
 };
 
+// A claim's number: the year it was opened in Dhaka and its serial.
+std::string claimNumber(qint64 openedAt, qint64 serial) {
+  const int year = QDateTime::fromSecsSinceEpoch(openedAt + 6 * 3600, Qt::UTC).date().year();
+  return QStringLiteral("WC-%1-%2").arg(year).arg(serial, 4, 10, QLatin1Char('0')).toStdString();
+}
+
 void seedGadgets(Json &warranty, qint64 now) {
-  auto claim = [&](const char *id, const char *no, const char *status, const char *customer, const char *imei, const char *serial,
+  auto claim = [&](const char *id, const std::string &no, const char *status, const char *customer, const char *imei, const char *serial,
                    qint64 openedAgo, const char *problem) {
     Json row{{"id", id},
              {"claim_no", no},
@@ -74,7 +80,7 @@ void seedGadgets(Json &warranty, qint64 now) {
     return row;
   };
   Json claims = Json::array();
-  Json first = claim("wcl_demo_3", "WC-2026-0003", "inspecting", "Nusrat Jahan", "490154203237518", "F2LXK9Q1", 2 * 86400 + 3600,
+  Json first = claim("wcl_demo_3", claimNumber(now - (2 * 86400 + 3600), 3), "inspecting", "Nusrat Jahan", "490154203237518", "F2LXK9Q1", 2 * 86400 + 3600,
                      "Screen flickers after a fall; touch works.");
   first["customer_phone"] = "01819-556677";
   first["sale_no"] = "S-2026-0188";
@@ -84,7 +90,7 @@ void seedGadgets(Json &warranty, qint64 now) {
                                  Json{{"id", "wev_3b"}, {"from_status", "requested"}, {"to_status", "inspecting"},
                                       {"note", "Sent to the bench"}, {"actor_role", "owner"}, {"at", isoAt(now - 86400)}}});
   claims.push_back(first);
-  Json second = claim("wcl_demo_2", "WC-2026-0002", "ready", "মোঃ করিম উদ্দিন", nullptr, "RN13-88213K", 9 * 86400,
+  Json second = claim("wcl_demo_2", claimNumber(now - 9 * 86400, 2), "ready", "মোঃ করিম উদ্দিন", nullptr, "RN13-88213K", 9 * 86400,
                       "ব্যাটারি দ্রুত শেষ হয়ে যায়; চার্জ হয় না।");
   second["sale_no"] = "S-2026-0121";
   second["sale_id"] = "sal_w3";
@@ -94,7 +100,7 @@ void seedGadgets(Json &warranty, qint64 now) {
   second["events"] = Json::array({Json{{"id", "wev_2a"}, {"to_status", "requested"}, {"at", isoAt(now - 9 * 86400)}},
                                   Json{{"id", "wev_2b"}, {"from_status", "repairing"}, {"to_status", "ready"}, {"at", isoAt(now - 86400)}}});
   claims.push_back(second);
-  Json third = claim("wcl_demo_1", "WC-2026-0001", "delivered", nullptr, "352099001761481", nullptr, 30 * 86400, "Speaker crackles.");
+  Json third = claim("wcl_demo_1", claimNumber(now - 30 * 86400, 1), "delivered", nullptr, "352099001761481", nullptr, 30 * 86400, "Speaker crackles.");
   third["sale_no"] = "S-2026-0097";
   third["sale_id"] = "sal_w4";
   third["product_unit_id"] = "unit_w4";
@@ -278,8 +284,7 @@ void ApiStandin::routeWarranty() {
     const qint64 serial = warranty.value("next", 1);
     warranty["next"] = serial + 1;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    char number[32];
-    std::snprintf(number, sizeof number, "WC-2026-%04lld", static_cast<long long>(serial));
+    const std::string number = claimNumber(now, serial);
     Json claim = body;
     claim["id"] = "wcl_" + std::to_string(now) + "_" + std::to_string(serial);
     claim["claim_no"] = number;

@@ -171,5 +171,20 @@ TEST_F(ApiStandinWarrantyBooksTest, TheCountsAndTheReportAddUpTheClaimsHeld) {
   EXPECT_EQ(get(report)["resolution_mix"].value("repair", qint64(0)), 1) << "the claim handed back was repaired";
 }
 
+// A claim is numbered in the year it was opened in Dhaka, the demo claims and a new one alike.
+TEST_F(ApiStandinWarrantyBooksTest, ClaimNumbersCarryTheYearTheyWereOpened) {
+  const auto yearOf = [](const std::string &openedAt) {
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(openedAt), Qt::ISODateWithMs);
+    return QStringLiteral("WC-%1-").arg(at.toUTC().addSecs(6 * 3600).date().year()).toStdString();
+  };
+  for (const Json &claim : Json(get(QStringLiteral("/api/warranty"))["items"])) {
+    EXPECT_EQ(claim.value("claim_no", "").rfind(yearOf(claim.value("opened_at", "")), 0), 0u) << claim.value("claim_no", "");
+  }
+  const ApiResult made = awaitTask(api->postJson(QStringLiteral("/api/warranty"), Json{{"imei", "490154203237518"}, {"problem_description", "No sound"}}));
+  ASSERT_TRUE(made.isOk());
+  const std::string thisYear = QStringLiteral("WC-%1-").arg(QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().year()).toStdString();
+  EXPECT_EQ(made.value().value("claim_no", "").rfind(thisYear, 0), 0u) << made.value().value("claim_no", "");
+}
+
 }  // namespace
 }  // namespace tavro::test

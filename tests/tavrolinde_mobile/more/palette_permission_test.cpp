@@ -64,6 +64,27 @@ TEST(CommandPalette, MatchesEitherLanguageWhateverTheInterface) {
   EXPECT_EQ(payments[0]->group, QStringLiteral("Management"));
 }
 
+// What a shop's staff type for the page they mean: a unit of stock, a refund, the dealer's reports.
+TEST(CommandPalette, FindsPagesByWhatTheyAreUsedFor) {
+  const struct {
+    BusinessVertical vertical;
+    const char *query;
+    const char *label;  // a command shown for it
+  } cases[] = {{BusinessVertical::gadget, "unit", "Used devices"},
+               {BusinessVertical::motors, "unit", "Vehicle stock"},
+               {BusinessVertical::virarozi, "refund", "Sales"},
+               {BusinessVertical::supermarket, "ফেরত", "Sales"},
+               {BusinessVertical::motors, "vehicle reports", "Vehicle reports"},
+               {BusinessVertical::motors, "margin", "Vehicle reports"}};
+  for (const auto &c : cases) {
+    MoreFixture fixture(c.vertical);
+    const QStringList shown = labels(filterPaletteCommands(paletteCommands(fixture.container, false), QString::fromUtf8(c.query)));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.label))) << c.query << ": " << shown.join(", ").toStdString();
+  }
+  MoreFixture pharmacy;
+  EXPECT_FALSE(allLabels(pharmacy.container, false).contains(QStringLiteral("Vehicle reports"))) << "a dealer's page only";
+}
+
 TEST(CommandPalette, FindsThePagesInsideTheModulesAndSettingsByTheirTitleInEitherLanguage) {
   MoreFixture fixture;
   const auto english = paletteCommands(fixture.container, false);

@@ -7,6 +7,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
 #include "tests/support/temp_database.h"
@@ -58,6 +60,12 @@ class RealtimePosControllerTest : public ::testing::Test {
         overrideWithValue(catalogRefreshProvider, CatalogRefreshAction([this] {
                             return recordCall(&refreshes, &clock, &timers, refreshTakes, {});
                           })),
+        // The shop's promotions as the server holds them now, read like the real client: once per read.
+        overrideWith(activePromotionsProvider,
+                     [this](Ref) -> QCoro::Task<QList<PromotionRule>> {
+                       ++promotionReads;
+                       co_return serverPromotions;
+                     }),
         overrideWithValue(posCartLiveBatchStockProvider, LiveBatchStockSink([this](const QString &batch, qint64 qty) {
                             cart.append({batch, qty});
                           })),
@@ -106,6 +114,8 @@ class RealtimePosControllerTest : public ::testing::Test {
   std::chrono::milliseconds refetchTakes{0};
   std::chrono::milliseconds refreshTakes{0};
   QList<std::pair<QString, qint64>> cart;
+  QList<PromotionRule> serverPromotions;
+  int promotionReads = 0;
 };
 
 TEST_F(RealtimePosControllerTest, ABurstOfStockEventsBecomesOneSpacedReFetch) {
@@ -364,3 +374,69 @@ TEST_F(RealtimePosControllerTest, AWorkspaceSwitchMovesToTheNewChannelAndOnlyIts
 
 }  // namespace controller_test
 }  // namespace tavro::test::realtime_support
+
+namespace tavro::test::realtime_support::controller_test {
+namespace {
+
+PromotionRule tenPercentOff(const char *name) {
+  PromotionRule rule;
+  rule.id = QStringLiteral("promo-1");
+  rule.name = QString::fromUtf8(name);
+  rule.discountType = PromoDiscountType::percent;
+  rule.discountValue = 1000;
+  rule.startsAt = 0;
+  rule.endsAt = std::numeric_limits<qint64>::max();
+  return rule;
+}
+
+}  // namespace
+
+// The owner makes a promotion while the till is open (and ends it later): the till reads the shop's
+// promotions when it opens and every minute after, so the line it covers is discounted without a sign-in.
+TEST_F(RealtimePosControllerTest, AnOpenTillFollowsTheShopsPromotionsAsTheyChange) {
+  Product tomato;
+  tomato.id = QStringLiteral("p-napa");
+  tomato.name = QStringLiteral("Tomato");
+  tomato.sellingPriceMinor = Money(12000);
+  tomato.mrpMinor = Money(12000);
+  tomato.packSize = 1;
+  Batch batch;
+  batch.id = QStringLiteral("b-1");
+  batch.productId = tomato.id;
+  batch.batchNo = QStringLiteral("NP-1");
+  batch.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0), QTimeZone::utc());
+  batch.stockQty = 40;
+  PosCartNotifier &till = container->notifier(posCartProvider);
+  (void)awaitTask(container->future(activePromotionsProvider));
+  ASSERT_TRUE(till.addLine(tomato, batch, {40}));
+  ASSERT_EQ(till.state().lines[0].promoDiscountMinor, 0);
+
+  // Made on the server after the till read its list: the till's next read brings it.
+  serverPromotions = {tenPercentOff("Tomato week 10% off")};
+  activate("shop-a");
+  RealtimePosController &ctl = controller();
+  ctl.start();
+  ASSERT_TRUE(ctl.isStarted());
+  ASSERT_TRUE(processEventsUntil([&] { return till.state().lines[0].promoDiscountMinor == 1200; }));
+  EXPECT_EQ(till.state().lines[0].promoName, QStringLiteral("Tomato week 10% off"));
+  EXPECT_EQ(till.state().total().minor(), 10800);
+
+  // Ended while the till stays open: within the minute the line rings full price again.
+  serverPromotions.clear();
+  const int readsBefore = promotionReads;
+  timers.advance(59s);
+  processEventsUntil([&] { return promotionReads > readsBefore; }, 20);
+  EXPECT_EQ(till.state().lines[0].promoDiscountMinor, 1200) << "not read again before the minute is up";
+  timers.advance(1s);
+  ASSERT_TRUE(processEventsUntil([&] { return till.state().lines[0].promoDiscountMinor == 0; }));
+  EXPECT_EQ(till.state().total().minor(), 12000);
+
+  // A closed till reads nothing more.
+  ctl.stop();
+  const int readsClosed = promotionReads;
+  timers.advance(5min);
+  processEventsUntil([&] { return promotionReads > readsClosed; }, 20);
+  EXPECT_EQ(promotionReads, readsClosed);
+}
+
+}  // namespace tavro::test::realtime_support::controller_test

@@ -111,6 +111,25 @@ class CheckoutCounter : public CheckoutRig {
 
 }  // namespace
 
+// The strip of the sale just made is for that customer: it stands aside once the next cart gets a line.
+TEST(PosCheckoutSale, TheSoldSalesStripStandsAsideForTheNextCart) {
+  CheckoutCounter rig;
+  PushServer push(rig.server.http());
+  rig.openScreen();
+  rig.scanOne();
+  rig.pressKey(Qt::Key_F5);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
+  rig.click(QStringLiteral("pos-print-close"));
+  const auto stripShows = [&] {
+    auto *strip = rig.find<QWidget>(QStringLiteral("pos-reprint-banner"));
+    return strip && strip->isVisible();
+  };
+  ASSERT_TRUE(rig.settleUntil(stripShows)) << "the strip of the sale just made";
+  rig.scanOne();
+  EXPECT_TRUE(rig.settleUntil([&] { return !stripShows(); })) << "the next customer's cart";
+  EXPECT_TRUE(rig.container->read(lastCompletedSaleProvider).has_value()) << "the sale stays to reprint from";
+}
+
 TEST(PosCheckoutSale, EndToEndStoresPushesPrintsAndLeavesACleanTill) {
   CheckoutCounter rig;
   PushServer push(rig.server.http());

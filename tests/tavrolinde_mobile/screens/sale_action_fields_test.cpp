@@ -183,7 +183,7 @@ TEST(LineRefundRow, AnAmountOfOnesOwnStaysUntilCleared) {
 TEST(ReasonPicker, ChipsMatchTheTrimmedLowerCaseReasonAndReplaceIt) {
   QLineEdit *field = new QLineEdit;
   QStringList heard;
-  ReasonPicker picker(field, [&](const QString &text) { heard.append(text); });
+  ReasonPicker picker(field, [&](const QString &text) { heard.append(text); }, true);
   auto *chip = picker.findChild<QPushButton *>(QStringLiteral("sale-reason-chip-wrong-batch"));
   ASSERT_NE(chip, nullptr);
   QTest::keyClicks(field, QStringLiteral("Wrong Batch "));
@@ -193,6 +193,19 @@ TEST(ReasonPicker, ChipsMatchTheTrimmedLowerCaseReasonAndReplaceIt) {
   EXPECT_EQ(field->cursorPosition(), 11);
   EXPECT_EQ(heard.last(), QStringLiteral("wrong batch"));
   EXPECT_EQ(field->maxLength(), 500);
+}
+
+// A batch and a compliance hold are a pharmacy's reasons; another shop is offered its own.
+TEST(ReasonPicker, OnlyAPharmacyIsOfferedTheBatchAndComplianceReasons) {
+  for (const bool pharmacy : {true, false}) {
+    ReasonPicker picker(new QLineEdit, [](const QString &) {}, pharmacy);
+    QStringList chips;
+    for (const QPushButton *chip : picker.findChildren<QPushButton *>()) chips << chip->text();
+    EXPECT_EQ(chips.contains(QStringLiteral("wrong batch")), pharmacy) << chips.join(", ").toStdString();
+    EXPECT_EQ(chips.contains(QStringLiteral("compliance hold")), pharmacy);
+    EXPECT_TRUE(chips.contains(QStringLiteral("customer returned")));
+    EXPECT_EQ(chips.contains(QStringLiteral("faulty item")), !pharmacy);
+  }
 }
 
 TEST(PinEntryField, TakesDigitsOnlyAndAtMostThirtyTwo) {

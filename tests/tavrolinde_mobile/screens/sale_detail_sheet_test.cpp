@@ -48,6 +48,19 @@ QString labelText(SalesHistoryRig &rig, const QString &name) {
   return label ? label->text() : QStringLiteral("<none>");
 }
 
+// A sale made to a customer names them by name and phone, never by the program's id for them.
+TEST(SaleDetailSheet, NamesTheCustomerByNameAndPhone) {
+  SalesHistoryRig rig;
+  Json list = saleJson(QStringLiteral("sal_1"), 100000, "completed", 0);
+  list["customer_id"] = "cus_w2";
+  rig.answerDetail(withLines(list, {itemJson("ln_1", 1, 100000, 100000)}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus_w2"),
+                   test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"id", "cus_w2"}, {"name", "Karim Mia"}, {"phone", "01711000111"}}}}));
+  openSheet(rig, list);
+  EXPECT_TRUE(rig.settleUntil([&] { return labelText(rig, QStringLiteral("sale-detail-customer-value")) == QStringLiteral("Karim Mia · 01711000111"); }))
+      << labelText(rig, QStringLiteral("sale-detail-customer-value")).toStdString();
+}
+
 TEST(SaleDetailSheet, OffersVoidForTwentyFourHoursThenOnlyRefund) {
   const struct {
     const char *listStatus;

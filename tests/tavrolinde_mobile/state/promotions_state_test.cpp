@@ -48,6 +48,36 @@ TEST_F(PromotionsStateTest, ANewPromotionStartsActiveAndAChangeKeepsItsStatus) {
   EXPECT_EQ(changed[1].bodyJson(), (Json{{"status", "paused"}}));
 }
 
+// The till prices with the list it read; a promotion made, paused or ended here is in the next price it gives.
+TEST_F(PromotionsStateTest, AChangeMadeHereReachesTheTillsList) {
+  Json running = Json::array();
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
+               [&](const LoopbackHttpRequest &) { return okData(Json{{"promotions", running}}); });
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/promotions"), okData(Json{{"id", "p9"}}));
+  server.route(QStringLiteral("PATCH"), QStringLiteral("/api/promotions/p9"), okData(Json{{"id", "p9"}}));
+  server.route(QStringLiteral("DELETE"), QStringLiteral("/api/promotions/p9"), okData(Json{{"id", "p9"}}));
+  auto container = over(makeClient());
+  EXPECT_TRUE(run(container->future(activePromotionsProvider)).isEmpty());
+
+  const Json tomatoWeek = {{"id", "p9"}, {"name", "Tomato week 10% off"}, {"discount_type", "percent"}, {"discount_value", 1000}};
+  running = Json::array({tomatoWeek});
+  EXPECT_TRUE(run(savePromotion(*container, std::nullopt, Json{{"name", "Tomato week 10% off"}})));
+  const QList<PromotionRule> afterCreate = run(container->future(activePromotionsProvider));
+  ASSERT_EQ(afterCreate.size(), 1);
+  EXPECT_EQ(afterCreate[0].name, QStringLiteral("Tomato week 10% off"));
+
+  running = Json::array();
+  EXPECT_TRUE(run(setPromotionStatus(*container, QStringLiteral("p9"), QStringLiteral("paused"))));
+  EXPECT_TRUE(run(container->future(activePromotionsProvider)).isEmpty());
+  running = Json::array({tomatoWeek});
+  EXPECT_TRUE(run(savePromotion(*container, QStringLiteral("p9"), Json{{"status", "active"}})));
+  EXPECT_EQ(run(container->future(activePromotionsProvider)).size(), 1);
+  running = Json::array();
+  EXPECT_TRUE(run(endPromotion(*container, QStringLiteral("p9"))));
+  EXPECT_TRUE(run(container->future(activePromotionsProvider)).isEmpty());
+  EXPECT_EQ(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/promotions/active")).size(), 5);
+}
+
 TEST_F(PromotionsStateTest, ARefusalIsRaised) {
   server.route(QStringLiteral("PATCH"), QStringLiteral("/api/promotions/p1"), errorCode(409, "ended", "Ended already"));
   auto container = over(makeClient());

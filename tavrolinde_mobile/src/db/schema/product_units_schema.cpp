@@ -18,6 +18,7 @@ CREATE TABLE IF NOT EXISTS product_units (
   status TEXT NOT NULL DEFAULT 'in_stock',
   serial_no TEXT,
   imei TEXT,
+  imei2 TEXT,
   selling_price_minor INTEGER,
   cost_minor INTEGER,
   condition_grade TEXT,
@@ -55,13 +56,14 @@ CREATE INDEX IF NOT EXISTS idx_queued_unit_photos_workspace_unit
   ON queued_unit_photos(workspace_id, unit_id, ordinal);
 )sql";
 
-constexpr std::array<ColumnAddition, 6> kProductUnitsColumnAdditions{{
+constexpr std::array<ColumnAddition, 7> kProductUnitsColumnAdditions{{
     {"is_used", "INTEGER NOT NULL DEFAULT 0"},
     {"warranty_days", "INTEGER"},
     {"image_url", "TEXT"},
     {"is_draft", "INTEGER NOT NULL DEFAULT 0"},
     {"branch_id", "TEXT"},
     {"cost_minor", "INTEGER"},
+    {"imei2", "TEXT"},
 }};
 
 void migrateProductUnits(SqliteDatabase &db) {

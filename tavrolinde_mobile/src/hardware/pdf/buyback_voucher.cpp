@@ -109,8 +109,8 @@ QString buybackPayoutText(const BuybackVoucherData &data, bool bn) {
 QList<pdf::KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, const Clock &clock) {
   using namespace pdf;
   QList<KeyValue> rows;
-  const QString voucher = trimmedOrEmpty(d.voucherNo);
-  rows.append({pdf::bilingual(bn, "Voucher no.", "ভাউচার নং"), voucher.isEmpty() ? d.recordId : voucher});
+  // The server numbers a voucher; until then it has no number to print (the record's id is the program's own).
+  addIfPresent(rows, pdf::bilingual(bn, "Voucher no.", "ভাউচার নং"), d.voucherNo);
   addIfPresent(rows, pdf::bilingual(bn, "Intake no.", "ইনটেক নং"), d.intakeNo);
   rows.append({pdf::bilingual(bn, "Date", "তারিখ"), dhakaDateTimeText(d.acquiredAt.value_or(clock.nowUtc()))});
   QStringList device;
@@ -174,9 +174,23 @@ ReceiptDoc buildBuybackVoucherDoc(const BuybackVoucherData &data, bool bn, const
   const int n = ReceiptWidthChars::cols(width);
   const QString rule(n, QLatin1Char('-'));
   QStringList lines;
-  const auto centred = [&lines, n](const QString &line) { lines << receipt_layout::center(sanitizeForEscPos(line), n); };
-  const auto pairs = [&lines](const QList<KeyValue> &rows) {
-    for (const KeyValue &kv : rows) lines << sanitizeForEscPos(kv.first + QStringLiteral(": ") + kv.second);
+  // A heading wider than the paper (a long address) is wrapped, each piece centred.
+  const auto centred = [&lines, n](const QString &text) {
+    const QString line = sanitizeForEscPos(text);
+    const QStringList pieces = receipt_layout::displayWidth(line) > n ? receipt_layout::wrap(line, n) : QStringList{line};
+    for (const QString &piece : pieces) lines << receipt_layout::center(piece, n);
+  };
+  // A row that does not fit the paper puts its value under its label, wrapped to the paper's width.
+  const auto pairs = [&lines, n](const QList<KeyValue> &rows) {
+    for (const KeyValue &kv : rows) {
+      const QString label = sanitizeForEscPos(kv.first), value = sanitizeForEscPos(kv.second);
+      const QStringList one = receipt_layout::wrap(label + QStringLiteral(": ") + value, n);
+      if (one.size() == 1) {
+        lines << one;
+      } else {
+        lines << receipt_layout::wrap(label + QLatin1Char(':'), n) << receipt_layout::wrap(QStringLiteral("  ") + value, n);
+      }
+    }
   };
   const QString name = trimText(shop.shopName);
   if (!name.isEmpty()) centred(name);
@@ -210,10 +224,10 @@ ReceiptDoc buildBuybackVoucherDoc(const BuybackVoucherData &data, bool bn, const
   }
   lines << QString();
   if (data.fullIdentityCheck) {
-    lines << pdf::bilingual(bn, "Seller signature & thumbprint: ________", "বিক্রেতার স্বাক্ষর ও টিপসই: ________")
-          << pdf::bilingual(bn, "Authorised by: ____________", "অনুমোদনকারী: ____________");
+    lines << receipt_layout::wrap(pdf::bilingual(bn, "Seller signature & thumbprint: ________", "বিক্রেতার স্বাক্ষর ও টিপসই: ________"), n)
+          << receipt_layout::wrap(pdf::bilingual(bn, "Authorised by: ____________", "অনুমোদনকারী: ____________"), n);
   } else {
-    lines << pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________");
+    lines << receipt_layout::wrap(pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________"), n);
   }
   ReceiptDoc doc;
   doc.width = width;

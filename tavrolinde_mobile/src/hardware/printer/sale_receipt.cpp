@@ -33,7 +33,10 @@ QString refundMethodLabel(PaymentKind kind, bool bn) {
 class ReceiptWriter {
  public:
   explicit ReceiptWriter(const SaleReceiptInput &input)
-      : in_(input), bn_(input.languageCode.startsWith(QLatin1String("bn"))), cols_(ReceiptWidthChars::cols(input.width)) {}
+      : in_(input),
+        bn_(input.languageCode.startsWith(QLatin1String("bn"))),
+        cols_(ReceiptWidthChars::cols(input.width)),
+        customer_(input.customer ? sanitizeForEscPos(trimText(*input.customer)) : QString()) {}
 
   ReceiptDoc build() {
     printedNo_ = sanitizeForEscPos(in_.isProvisional ? provisionalPrintedSaleNo(in_.saleNo) : in_.saleNo);
@@ -124,6 +127,10 @@ class ReceiptWriter {
 
   void items() {
     rule();
+    if (!customer_.isEmpty()) {
+      add(kv(in_.isMotors ? tr("Buyer", "ক্রেতা") : tr("Customer", "গ্রাহক"), customer_, cols_));
+      rule();
+    }
     centred(tr("Items", "পণ্য"));
     const qint64 fallbackRate = qMax<qint64>(0, in_.cart.defaultVatRateBps);
     const QList<qint64> lineVats = computeVatLines(in_.cart.lines, in_.cart.defaultVatRateBps);
@@ -151,20 +158,21 @@ class ReceiptWriter {
       if (line.unitId || !imei.isEmpty() || !serial.isEmpty()) {
         if (!imei.isEmpty()) add(wrap(QStringLiteral("  ") + tr("IMEI", "আইএমইআই") + QStringLiteral(": ") + imei, cols_));
         if (!serial.isEmpty()) {
-          add(wrap(QStringLiteral("  ") + tr("Serial", "সিরিয়াল") + QStringLiteral(": ") + serial, cols_));
+          const QString label = in_.isMotors ? tr("VIN/Chassis", "ভিআইএন/চেসিস") : tr("Serial", "সিরিয়াল");
+          add(wrap(QStringLiteral("  ") + label + QStringLiteral(": ") + serial, cols_));
         }
         if (const std::optional<QString> window =
                 warrantyWindowText(warrantyDaysForLine(line, in_.warrantyDaysByUnitId), in_.createdAt, bn_)) {
           add(wrap(QStringLiteral("  ") + tr("Warranty: ", "ওয়ারেন্টি: ") + *window, cols_));
+          if (!customer_.isEmpty()) add(wrap(QStringLiteral("  ") + tr("Warranty holder: ", "ওয়ারেন্টিধারী: ") + customer_, cols_));
         }
-      } else if (!line.isServiceLine()) {
-        // A line taken from several lots names each, so a recall of any of them finds this customer.
+      } else if (in_.isPharmacy && !line.isServiceLine()) {
+        // The batch and its expiry are the pharmacy's (a grocery's or a phone shop's lots mean nothing to a buyer);
+        // a line taken from several lots names each, so a recall of any of them finds this customer.
         for (const Batch &lot : line.drawnLots.size() > 1 ? line.drawnLots : QList<Batch>{line.batch}) {
           if (trimText(lot.batchNo).isEmpty()) continue;
           QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") + sanitizeForEscPos(lot.batchNo);
-          if (in_.isPharmacy && lot.expiryDate.isValid()) {
-            batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(lot.expiryDate)) + QLatin1Char(')');
-          }
+          if (lot.expiryDate.isValid()) batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(lot.expiryDate)) + QLatin1Char(')');
           add(wrap(batch, cols_));
         }
       }
@@ -237,8 +245,9 @@ class ReceiptWriter {
                                               khataLabels(in_.languageCode), [this](qint64 m) { return money(m); });
     if (block.isEmpty()) return;
     add(block);
+    // Named above the items already when the receipt knows its customer.
     const QString customer = sanitizeForEscPos(trimText(k.customerName));
-    if (!customer.isEmpty()) add(kv(tr("Customer", "গ্রাহক"), customer, cols_));
+    if (!customer.isEmpty() && customer_.isEmpty()) add(kv(tr("Customer", "গ্রাহক"), customer, cols_));
   }
 
   void note() {
@@ -292,6 +301,7 @@ class ReceiptWriter {
   const SaleReceiptInput &in_;
   const bool bn_;
   const int cols_;
+  const QString customer_;
   QString printedNo_;
   QDateTime time_;
   qint64 total_ = 0;
@@ -310,5 +320,14 @@ QString receiptCashierName(const std::optional<PharmacistSession> &pharmacist, c
 }
 
 ReceiptDoc buildReceipt(const SaleReceiptInput &input) { return sale_receipt_detail::ReceiptWriter(input).build(); }
+
+std::optional<QString> receiptPartyText(const QString &name, const QString &phone) {
+  QStringList parts;
+  for (const QString &part : {trimText(name), trimText(phone)}) {
+    if (!part.isEmpty()) parts.append(part);
+  }
+  if (parts.isEmpty()) return std::nullopt;
+  return parts.join(QStringLiteral(" · "));
+}
 
 }  // namespace tavro

@@ -88,11 +88,18 @@ struct SaleReceiptInput {
   std::optional<QString> whatsAppNumber;
   QString languageCode;
   bool isPharmacy = true;
+  // A vehicle dealer's receipt: a unit's number is its VIN/chassis number.
+  bool isMotors = false;
+  // The buyer ("name · phone"); a serialized line's warranty is theirs.
+  std::optional<QString> customer;
   // A reprint's recorded amounts.
   std::optional<StoredSaleTotals> storedTotals;
 };
 
 ReceiptDoc buildReceipt(const SaleReceiptInput &input);
+
+// "name · phone" of the trimmed parts that are not empty; none when both are.
+std::optional<QString> receiptPartyText(const QString &name, const QString &phone);
 
 // The name a receipt's "Cashier" line gives: the pharmacist on duty, else the signed-in user, trimmed; "-"
 // when neither has one.

@@ -321,6 +321,9 @@ void ProductUnitDetailSheet::rebuild() {
 
   QList<std::tuple<QString, QString, QString>> device;
   if (const QString imei = unit_.imei.value_or(QString()).trimmed(); !imei.isEmpty()) device.append(row(QStringLiteral("IMEI"), QStringLiteral("IMEI"), bn, imei));
+  if (const QString imei2 = unit_.imei2.value_or(QString()).trimmed(); !imei2.isEmpty()) {
+    device.append(row(QStringLiteral("IMEI 2"), QStringLiteral("আইএমইআই ২"), bn, imei2));
+  }
   if (const QString serial = unit_.serialNo.value_or(QString()).trimmed(); !serial.isEmpty()) {
     device.append(row(QStringLiteral("Serial"), QStringLiteral("সিরিয়াল"), bn, serial));
   }

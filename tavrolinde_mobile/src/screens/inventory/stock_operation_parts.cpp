@@ -167,6 +167,11 @@ QString stockOpTitle(const std::optional<QString> &number, const QString &localI
   return trEnBn(bn, QStringLiteral("Local #"), QStringLiteral("লোকাল #")) + localId.left(8);
 }
 
+QString stockTakeTitle(const std::optional<QString> &number, bool bn) {
+  if (number && !number->isEmpty()) return *number;
+  return trEnBn(bn, QStringLiteral("Stock take (not sent yet)"), QStringLiteral("স্টক গণনা (এখনও পাঠানো হয়নি)"));
+}
+
 QLabel *stockTakeStatusPill(StockTakeStatus status, QWidget *parent) {
   const bool bn = isBengaliContext(parent);
   switch (status) {

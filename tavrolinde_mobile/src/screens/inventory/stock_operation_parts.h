@@ -25,6 +25,8 @@ QLabel *stockOpText(const QString &text, const TextStyle &style, ColorToken tone
 
 // The server's number, else "Local #" and the first eight characters of the local id.
 QString stockOpTitle(const std::optional<QString> &number, const QString &localId, bool bengali);
+// A stock take's number, else "Stock take (not sent yet)": its date is shown beside it.
+QString stockTakeTitle(const std::optional<QString> &number, bool bengali);
 QLabel *stockTakeStatusPill(StockTakeStatus status, QWidget *parent);
 // Draft warning, sent info, received success, cancelled muted on sunken.
 QLabel *stockTransferStatusPill(StockTransferStatus status, QWidget *parent);

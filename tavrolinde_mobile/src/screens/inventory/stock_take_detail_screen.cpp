@@ -227,7 +227,7 @@ void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
   if (!body_) buildBody();
   const bool draft = bundle.take.status == StockTakeStatus::draft;
   const bool showExpiry = container_.read(hasExpiryProvider);
-  title_->setText(stockOpTitle(bundle.take.stockTakeNo, bundle.take.localId, bn));
+  title_->setText(stockTakeTitle(bundle.take.stockTakeNo, bn));
   if (status_ != bundle.take.status) {
     if (pill_) {
       pill_->hide();

@@ -41,7 +41,7 @@ QWidget *stockTakeCard(const StockTake &take, std::function<void()> onOpen, QWid
   auto *row = new QHBoxLayout;
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(stockOpText(stockOpTitle(take.stockTakeNo, take.localId, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
+  lines->addWidget(stockOpText(stockTakeTitle(take.stockTakeNo, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
   lines->addWidget(stockOpText(formatDhakaDateTime(take.createdAt, card->locale()), kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   row->addLayout(lines, 1);
   row->addWidget(stockTakeStatusPill(take.status, card), 0, Qt::AlignTop);

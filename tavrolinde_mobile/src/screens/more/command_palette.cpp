@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include <QEnterEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -385,6 +386,11 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
     command.keywords << QString::fromUtf8(inner.extra).toLower();
     commands.push_back(std::move(command));
   }
+  if (container.read(isMotorsProvider) && container.read(canSeeProvider(QStringLiteral("reports.view")))) {
+    PaletteCommand command = singleLocale("bar-chart", tr("Vehicle reports", "যানবাহন রিপোর্ট"), push("/home/vehicles/reports"), page);
+    command.keywords << QStringLiteral("sales margin stock ageing deposits leads papers বিক্রয় মার্জিন");
+    commands.push_back(std::move(command));
+  }
   QStringList moduleRoutes;
   for (const MoreModule *module : container.read(moreVisibleModulesProvider)) moduleRoutes << module->route;
   // Every settings page the user may open, by its title.
@@ -411,6 +417,13 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
         [module](QWidget *opener) { openMoreModule(*module, opener); }, moreGroupTitle(module->group, bn),
         module->description ? module->description(texts, bn) : QString());
     command.icon = module->icon;
+    // What a module's page is used for, which its title does not say.
+    static const QHash<QString, const char *> purposes = {
+        {QStringLiteral("sales"), "refund refunds void return ফেরত বাতিল"},
+        {QStringLiteral("used-stock"), "unit units imei used phone ইউনিট"},
+        {QStringLiteral("vehicles"), "unit units car bike ইউনিট গাড়ি"},
+    };
+    if (const char *words = purposes.value(module->id)) command.keywords << QString::fromUtf8(words);
     commands.push_back(std::move(command));
   }
   return commands;

@@ -188,6 +188,16 @@ class CartLineRow final : public QWidget {
     subtitle->setFont(kitFont(kitTextTheme().bodySmall));
     setTextTone(subtitle, ColorToken::fgMuted);
     titles->addWidget(subtitle);
+    // The shop's promotion on this line, as much of it as the line's total holds.
+    const qint64 promo = std::min(line.promoDiscountMinor, std::max<qint64>(line.lineTotal().minor(), 0));
+    if (promo > 0) {
+      const QString name = line.promoName.value_or(trEnBn(bn, QStringLiteral("Promotion"), QStringLiteral("প্রমোশন")));
+      auto *offer = new PosElidedLabel(name + QStringLiteral(" −") + posMoney(promo, bn), this);
+      offer->setObjectName(QStringLiteral("pos-line-promo-") + n);
+      offer->setFont(kitFont(kitTextTheme().bodySmall));
+      setTextTone(offer, ColorToken::success);
+      titles->addWidget(offer);
+    }
     top->addLayout(titles, 1);
 
     const QStringList levels = sellableUomLevels(line.product);

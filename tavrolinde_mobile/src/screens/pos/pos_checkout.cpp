@@ -156,6 +156,7 @@ LastCompletedSale makeSnap(const SnapshotBase &base, const Clock &clock, const Q
   sale.recordedAt = QDateTime::fromMSecsSinceEpoch(clock.nowMillis());
   if (base.customer) {
     if (!base.customer->phone.isEmpty()) sale.customerPhone = base.customer->phone;
+    if (!base.customer->displayName.isEmpty()) sale.customerName = base.customer->displayName;
     sale.customerEmail = base.customer->email;
   }
   sale.loyaltyPointsRedeemed = base.redeemPoints;

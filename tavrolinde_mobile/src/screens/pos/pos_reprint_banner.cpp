@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/widgets/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -68,6 +69,10 @@ PosReprintBanner::PosReprintBanner(ProviderContainer &container, QWidget *parent
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   watch(this, container_, lastCompletedSaleProvider, [this](const auto &) { rebuild(); });
+  // The next customer's cart is not the sold one's: the strip stands aside while a cart holds lines.
+  watch(this, container_, posCartProvider, [this](const Cart &cart) {
+    if (cart.lines.isEmpty() == isHidden()) rebuild();
+  });
   watch(this, container_, siteConfigProvider, [this](const auto &) { rebuild(); });
   watchLocale(this, [this] { rebuild(); });
 }
@@ -95,7 +100,7 @@ void PosReprintBanner::rebuild() {
     body_ = nullptr;
   }
   const std::optional<LastCompletedSale> held = container_.read(lastCompletedSaleProvider);
-  if (!held) {
+  if (!held || !container_.read(posCartProvider).lines.isEmpty()) {
     hide();
     return;
   }

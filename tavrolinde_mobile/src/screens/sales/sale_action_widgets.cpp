@@ -220,12 +220,13 @@ void LineRefundRow::report() {
   setup_.onChanged(entry);
 }
 
-QStringList ReasonPicker::presets() {
+QStringList ReasonPicker::presets(bool pharmacy) {
+  if (!pharmacy) return {QStringLiteral("customer returned"), QStringLiteral("faulty item"), QStringLiteral("cashier mistake")};
   return {QStringLiteral("customer returned"), QStringLiteral("wrong batch"), QStringLiteral("cashier mistake"),
           QStringLiteral("compliance hold")};
 }
 
-ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent)
+ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)> onChanged, bool pharmacy, QWidget *parent)
     : QWidget(parent), field_(field) {
   setObjectName(QStringLiteral("sale-reason-picker"));
   auto *layout = new QVBoxLayout(this);
@@ -235,7 +236,7 @@ ReasonPicker::ReasonPicker(QLineEdit *field, std::function<void(const QString &)
   layout->addWidget(caption_);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(6);
-  for (const QString &preset : presets()) {
+  for (const QString &preset : presets(pharmacy)) {
     auto *chip = new QPushButton(preset, this);
     chip->setObjectName(QStringLiteral("sale-reason-chip-") + QString(preset).replace(QLatin1Char(' '), QLatin1Char('-')));
     chip->setCursor(Qt::PointingHandCursor);

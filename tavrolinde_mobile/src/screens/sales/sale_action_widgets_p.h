@@ -51,8 +51,9 @@ class LineRefundRow final : public QWidget {
 // of one's own ("sale-reason-field", at most 500 characters).
 class ReasonPicker final : public QWidget {
  public:
-  ReasonPicker(QLineEdit *field, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
-  static QStringList presets();
+  // The batch and compliance reasons only in a pharmacy.
+  ReasonPicker(QLineEdit *field, std::function<void(const QString &)> onChanged, bool pharmacy, QWidget *parent = nullptr);
+  static QStringList presets(bool pharmacy);
 
  private:
   void restyle();

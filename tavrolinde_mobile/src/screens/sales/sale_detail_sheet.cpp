@@ -6,7 +6,9 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_item_row_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_receipt_actions_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets_p.h"
+#include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/customer_actions.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -174,6 +176,12 @@ SaleDetailSheet::SaleDetailSheet(ProviderContainer &container, Sale sale, Dragga
     detail_ = value.hasValue() ? std::optional<SaleDetail>(value.value()) : std::nullopt;
     rebuild();
   });
+  if (sale_.customerId && !sale_.customerId->isEmpty()) {
+    watch(this, container_, customerDetailProvider(*sale_.customerId), [this, bn](const AsyncValue<CustomerDetailSnapshot> &value) {
+      customer_ = value.hasValue() ? receiptPartyText(value.value().customer.displayName(bn), value.value().customer.phone) : std::nullopt;
+      rebuild();
+    });
+  }
   if (!body_->layout()->count()) rebuild();
 }
 
@@ -208,8 +216,10 @@ void SaleDetailSheet::buildBody(QVBoxLayout *layout) {
   const QString locale = salesNumberLocale(this);
   const Sale &shown = detail_ ? detail_->sale : sale_;
   const qint64 refunded = std::max(sale_.refundedAmountMinor, shown.refundedAmountMinor);
-  const QString customer = shown.customerId && !shown.customerId->isEmpty() ? *shown.customerId
-                                                                             : trEnBn(bn, QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন"));
+  // A customer is named by name and phone, never by the program's id for them.
+  const QString customer = !shown.customerId || shown.customerId->isEmpty()
+                               ? trEnBn(bn, QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন"))
+                               : customer_.value_or(trEnBn(bn, QStringLiteral("Saved customer"), QStringLiteral("সংরক্ষিত গ্রাহক")));
   layout->addWidget(keyValueRow(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), customer, false, std::nullopt,
                                 "sale-detail-customer", body_));
   if (shown.cashierUserId && !shown.cashierUserId->isEmpty()) {

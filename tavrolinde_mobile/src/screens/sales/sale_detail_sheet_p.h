@@ -33,6 +33,8 @@ class SaleDetailSheet final : public QWidget {
   ProviderContainer &container_;
   Sale sale_;
   std::optional<SaleDetail> detail_;
+  // The sale's customer by name and phone, once known.
+  std::optional<QString> customer_;
   std::function<void()> onClose_;
   std::function<void(SaleDetailAction)> onAction_;
   QWidget *refundBadgeSlot_ = nullptr;

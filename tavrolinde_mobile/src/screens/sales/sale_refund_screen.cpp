@@ -256,7 +256,7 @@ void SaleRefundScreen::buildForm() {
   methodsLayout->setSpacing(6);
   column->addWidget(methods_);
 
-  column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, form_));
+  column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, !container_.read(isNonViraroziProvider), form_));
   // A cashier refunds with a manager standing by: the manager's name and own PIN approve it here.
   if (missingPermissionText(container_, QStringLiteral("sales.refund"), bn)) {
     const std::optional<AuthUser> user = container_.read(currentUserProvider);

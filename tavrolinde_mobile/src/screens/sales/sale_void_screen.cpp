@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -91,7 +92,7 @@ void SaleVoidScreen::showSale(const Sale &sale) {
   body->addWidget(expired_);
   reason_ = new QLineEdit;
   pin_ = new QLineEdit;
-  body->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, this));
+  body->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, !container_.read(isNonViraroziProvider), this));
   body->addWidget(new PinEntryField(pin_, [this](const QString &) { refresh(); }, this));
   blocked_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
   blocked_->setObjectName(QStringLiteral("void-blocked-reason"));

@@ -145,8 +145,8 @@ QString vehicleLeadAssigneeName(const QString &userId, const QList<User> &staff)
 
 // --- The card ---------------------------------------------------------------------------------------------
 
-VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, const QList<User> &staff, bool canBook, bool bn,
-                                 VehicleLeadCardActions actions, QWidget *parent)
+VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, const std::optional<QString> &vehicle, bool canManage,
+                                 const QList<User> &staff, bool canBook, bool bn, VehicleLeadCardActions actions, QWidget *parent)
     : QWidget(parent), lead_(lead) {
   setObjectName(QStringLiteral("vehicle-lead-") + lead.id);
   QVBoxLayout *column = vehicleRowCard(this);
@@ -162,6 +162,9 @@ VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, con
   if (lead.isBackup) top->addWidget(vehicleToneBadge(trEnBn(bn, QStringLiteral("BACKUP"), QStringLiteral("ব্যাকআপ")), ColorToken::info, QStringLiteral("vehicle-lead-backup"), card), 0,
                                    Qt::AlignVCenter);
   column->addLayout(top);
+  if (vehicle) {
+    column->addWidget(listRowText(*vehicle, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-lead-vehicle"), card, QFont::DemiBold));
+  }
   column->addWidget(listRowText(vehicleLeadTypeLabel(lead.leadType, bn) + QStringLiteral(" · ") + vehicleLeadSourceLabel(lead.source, bn),
                                 kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
   if (lead.offerPaisa) {
@@ -334,7 +337,13 @@ QWidget *VehicleLeadsTabBody::placeCard(int index) {
     actions.createBooking = [self, lead] {
       if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
     };
-    card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), rowsHolder_);
+    std::optional<QString> vehicle;
+    if (lead.vehicleUnitId && !lead.vehicleUnitId->isEmpty()) {
+      // A unit the device does not hold yet is named by no id of the program's.
+      const QString title = vehicleUnitTitle(container_, *lead.vehicleUnitId);
+      if (title != *lead.vehicleUnitId) vehicle = title;
+    }
+    card = new VehicleLeadCard(lead, vehicle, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), rowsHolder_);
   }
   cards_.insert(lead.id, card);
   // Thin rules between the cards.

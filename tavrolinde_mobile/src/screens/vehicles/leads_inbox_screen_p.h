@@ -35,8 +35,9 @@ class VehicleLeadCard final : public QWidget {
   Q_OBJECT
 
  public:
-  VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, const QList<User> &staff, bool canBook, bool bn,
-                  VehicleLeadCardActions actions, QWidget *parent = nullptr);
+  // `vehicle`: how the unit the lead is about is named (its model or VIN), none when it names none.
+  VehicleLeadCard(const VehicleLeadRow &lead, const std::optional<QString> &vehicle, bool canManage, const QList<User> &staff,
+                  bool canBook, bool bn, VehicleLeadCardActions actions, QWidget *parent = nullptr);
   const VehicleLeadRow &lead() const { return lead_; }
 
  private:

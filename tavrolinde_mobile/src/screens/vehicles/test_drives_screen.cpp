@@ -324,15 +324,10 @@ VehicleProposeTestDriveSheet::VehicleProposeTestDriveSheet(ProviderContainer &co
   const QString unitCaption = trEnBn(bn, QStringLiteral("Vehicle unit"), QStringLiteral("ইউনিট"));
   units_->setPlaceholderText(unitCaption);
   try {
-    for (const VehicleLeadRow &lead : listVehicleLeads(container_, kPickerLimit)) leads_->addItem(lead.name + QStringLiteral(" · ") + lead.phone, lead.id);
-    for (const VehicleUnitRow &unit : listVehicleUnits(container_, kPickerLimit)) {
-      units_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
-    }
+    fillChoices(localTestDriveChoices(container_, kPickerLimit));
   } catch (const std::exception &) {
     // An unreadable mirror leaves the pickers short; the checks at submit still hold.
   }
-  leads_->setCurrentIndex(-1);
-  units_->setCurrentIndex(-1);
   column->addWidget(entryCaptioned(leadCaption, leads_, this));
   column->addWidget(entryCaptioned(unitCaption, units_, this));
   pick_ = new QPushButton(themedIcon(QStringLiteral("calendar-event"), ColorToken::accent, this), QString(), this);
@@ -358,10 +353,10 @@ VehicleProposeTestDriveSheet::VehicleProposeTestDriveSheet(ProviderContainer &co
   column->addWidget(submit_);
 
   connect(leads_, &QComboBox::currentIndexChanged, this, [self](int index) {
-    if (self && index >= 0) self->leadId_ = self->leads_->itemData(index).toString();
+    if (self && !self->filling_) self->leadId_ = index >= 0 ? std::optional<QString>(self->leads_->itemData(index).toString()) : std::nullopt;
   });
   connect(units_, &QComboBox::currentIndexChanged, this, [self](int index) {
-    if (self && index >= 0) self->unitId_ = self->units_->itemData(index).toString();
+    if (self && !self->filling_) self->unitId_ = index >= 0 ? std::optional<QString>(self->units_->itemData(index).toString()) : std::nullopt;
   });
   connect(pick_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->pickDateTime(), QStringLiteral("vehicles.test-drive-pick"));
@@ -370,6 +365,47 @@ VehicleProposeTestDriveSheet::VehicleProposeTestDriveSheet(ProviderContainer &co
     if (self) self->submit();
   });
   refresh();
+  fireAndForget(loadChoices(), QStringLiteral("vehicles.test-drive-choices"));
+}
+
+namespace {
+
+// A unit as the picker names it: its model and VIN/chassis number, whichever it has.
+QString testDriveUnitLabel(const VehicleUnitRow &unit, const QHash<QString, QString> &modelNames, bool bn) {
+  QStringList parts;
+  if (const QString model = modelNames.value(unit.productId.value_or(QString())); !model.isEmpty()) parts << model;
+  if (unit.yearMfg) parts << QString::number(*unit.yearMfg);
+  if (unit.vinChassis && !unit.vinChassis->isEmpty()) parts << *unit.vinChassis;
+  if (parts.isEmpty()) return trEnBn(bn, QStringLiteral("Vehicle without a model or VIN"), QStringLiteral("মডেল বা ভিআইএন ছাড়া গাড়ি"));
+  return parts.join(QStringLiteral(" · "));
+}
+
+void refillPicker(QComboBox *picker, const QList<std::pair<QString, QString>> &entries, const std::optional<QString> &chosen) {
+  picker->clear();
+  for (const auto &[label, id] : entries) picker->addItem(label, id);
+  picker->setCurrentIndex(chosen ? picker->findData(*chosen) : -1);
+}
+
+}  // namespace
+
+void VehicleProposeTestDriveSheet::fillChoices(const TestDriveChoices &choices) {
+  QList<std::pair<QString, QString>> leads, units;
+  for (const VehicleLeadRow &lead : choices.leads) leads.append({lead.name + QStringLiteral(" · ") + lead.phone, lead.id});
+  for (const VehicleUnitRow &unit : choices.units) units.append({testDriveUnitLabel(unit, choices.modelNames, bn_), unit.id});
+  filling_ = true;
+  refillPicker(leads_, leads, leadId_);
+  refillPicker(units_, units, unitId_);
+  filling_ = false;
+  // A choice the fresh lists no longer hold (a car sold since) is no choice.
+  if (leads_->currentIndex() < 0) leadId_.reset();
+  if (units_->currentIndex() < 0) unitId_.reset();
+}
+
+QCoro::Task<void> VehicleProposeTestDriveSheet::loadChoices() {
+  const QPointer<VehicleProposeTestDriveSheet> self(this);
+  TestDriveChoices choices = co_await readTestDriveChoices(container_, kPickerLimit);
+  if (!self) co_return;
+  fillChoices(choices);
 }
 
 void VehicleProposeTestDriveSheet::setMoment(const QDateTime &wallClock) {

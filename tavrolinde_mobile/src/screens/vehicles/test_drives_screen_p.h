@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drive_rows.h"
+#include "tavrolinde_mobile/src/state/vehicle_test_drives.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
@@ -104,6 +105,8 @@ class VehicleProposeTestDriveSheet final : public QWidget {
  private:
   void refresh();
   void fail(const QString &message);
+  void fillChoices(const TestDriveChoices &choices);
+  QCoro::Task<void> loadChoices();
   QCoro::Task<void> pickDateTime();
   void submit();
 
@@ -112,6 +115,7 @@ class VehicleProposeTestDriveSheet final : public QWidget {
   bool bn_ = false;
   bool busy_ = false;
   bool picking_ = false;
+  bool filling_ = false;
   std::optional<QString> leadId_;
   std::optional<QString> unitId_;
   std::optional<QDateTime> moment_;

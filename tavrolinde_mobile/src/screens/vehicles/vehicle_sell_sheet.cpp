@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet_p.h"
 
 #include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
@@ -280,6 +281,7 @@ QCoro::Task<void> VehicleSellSheet::submit() {
                                                 parsePaymentKindWire(downMethod_->currentData().toString()),
                                                 financed ? std::optional<QString>(sale.financingBank) : std::nullopt);
   outcome.productName = catalogueName();
+  outcome.buyer = receiptPartyText(sale.buyerName, sale.buyerPhone);
   submitting_ = true;
   error_.reset();
   refresh();

@@ -35,6 +35,8 @@ struct VehicleSellOutcome {
   QList<Payment> payments{};
   qint64 depositSettledPaisa = 0;
   std::optional<QString> productName{};
+  // The buyer as the receipt names them: "name · phone", or either alone.
+  std::optional<QString> buyer{};
 
   bool operator==(const VehicleSellOutcome &) const = default;
 };

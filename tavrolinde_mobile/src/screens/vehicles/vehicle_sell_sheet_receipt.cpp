@@ -107,6 +107,7 @@ SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, Q
   }
   request.pharmacist = container.read(pharmacistSessionProvider);
   request.saleNo = outcome.result.saleNo;
+  request.customer = outcome.buyer;
   if (const auto workspace = container.read(activeWorkspaceProvider)) request.workspaceSlug = workspace->slug;
   const AsyncValue<SiteConfig> config = container.read(siteConfigProvider);
   if (config.hasValue()) request.whatsAppNumber = config.value().whatsappWaMeNumber;

@@ -10,6 +10,8 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QEvent>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMargins>
@@ -190,6 +192,14 @@ QSize WarrantyFlow::minimumSizeHint() const {
 }
 
 void WarrantyFlow::resizeEvent(QResizeEvent *) { place(width(), true); }
+
+bool WarrantyFlow::event(QEvent *event) {
+  if (event->type() == QEvent::LayoutRequest) {
+    place(width(), true);
+    updateGeometry();
+  }
+  return QWidget::event(event);
+}
 
 int WarrantyFlow::place(int width, bool apply) const {
   // Lines first, then each line placed from the start or the end.

@@ -29,6 +29,8 @@ class WarrantyFlow final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  // A child that asks for more room (a chip's text put in another language) is placed again.
+  bool event(QEvent *event) override;
 
  private:
   int place(int width, bool apply) const;

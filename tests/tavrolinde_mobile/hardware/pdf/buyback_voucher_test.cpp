@@ -78,16 +78,17 @@ QStringList keysOf(const QList<pdf::KeyValue> &rows) {
   return keys;
 }
 
-TEST(BuybackVoucherRows, RecordIdStandsInAndIdentifiersComeInOrder) {
+// Until the server numbers the voucher it prints no number: the record's id is the program's own.
+TEST(BuybackVoucherRows, WithoutItsNumberNoIdStandsInAndIdentifiersComeInOrder) {
   test::FakeClock clock;
   BuybackVoucherData d = quickIntake();
   QList<pdf::KeyValue> rows = buybackVoucherRows(d, false, clock);
-  EXPECT_EQ(keysOf(rows), (QStringList{"Voucher no.", "Date", "Device", "IMEI", "IMEI 2", "Serial", "Condition", "Accessories"}));
-  EXPECT_EQ(rows[0].second, QStringLiteral("48213"));
-  EXPECT_EQ(rows[1].second, QStringLiteral("2025-03-09 18:40"));
-  EXPECT_EQ(rows[2].second, QStringLiteral("iPhone 13 · 128GB · Midnight"));
-  EXPECT_EQ(rows[6].second, QStringLiteral("Grade B"));
-  EXPECT_EQ(rows[7].second, QStringLiteral("Box, Charger, stylus"));
+  EXPECT_EQ(keysOf(rows), (QStringList{"Date", "Device", "IMEI", "IMEI 2", "Serial", "Condition", "Accessories"}));
+  EXPECT_EQ(rows[0].second, QStringLiteral("2025-03-09 18:40"));
+  EXPECT_EQ(rows[1].second, QStringLiteral("iPhone 13 · 128GB · Midnight"));
+  EXPECT_EQ(rows[5].second, QStringLiteral("Grade B"));
+  EXPECT_EQ(rows[6].second, QStringLiteral("Box, Charger, stylus"));
+  EXPECT_EQ(buybackVoucherRows(fullIntake(), false, clock).first(), (pdf::KeyValue{QStringLiteral("Voucher no."), QStringLiteral("BB-2025-0091")}));
 
   // A laptop with only a serial: it takes the IMEI's place, once.
   d.imei.reset();
@@ -98,10 +99,10 @@ TEST(BuybackVoucherRows, RecordIdStandsInAndIdentifiersComeInOrder) {
   d.acquiredAt.reset();
   clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(3, 0), Qt::UTC));
   rows = buybackVoucherRows(d, false, clock);
-  EXPECT_EQ(keysOf(rows), (QStringList{"Voucher no.", "Date", "Device", "Serial", "Condition", "Accessories"}));
-  EXPECT_EQ(rows[1].second, QStringLiteral("2025-04-01 09:00"));
-  EXPECT_EQ(rows[2].second, QStringLiteral("—"));
-  EXPECT_EQ(rows[4].second, QStringLiteral("refurb"));
+  EXPECT_EQ(keysOf(rows), (QStringList{"Date", "Device", "Serial", "Condition", "Accessories"}));
+  EXPECT_EQ(rows[0].second, QStringLiteral("2025-04-01 09:00"));
+  EXPECT_EQ(rows[1].second, QStringLiteral("—"));
+  EXPECT_EQ(rows[3].second, QStringLiteral("refurb"));
 }
 
 TEST(BuybackVoucherRows, IdentityDisclosuresPhonesAndNominee) {
@@ -142,7 +143,11 @@ TEST(BuybackVoucherThermal, QuickAndFullEndingsAndTheWrappedDeclaration) {
   const ReceiptDoc quick = buildBuybackVoucherDoc(quickIntake(), false, kShop, ReceiptWidth::mm58, clock);
   EXPECT_EQ(quick.lines.last(), QStringLiteral("Customer signature: ____________"));
   EXPECT_FALSE(quick.asText().contains(QStringLiteral("DECLARATION")));
-  EXPECT_TRUE(quick.lines.contains(QStringLiteral("Amount paid out: Tk 15,000 · bKash")));
+  // 34 columns on a 58 mm slip's 32: the amount goes under its label.
+  const qsizetype paid = quick.lines.indexOf(QStringLiteral("Amount paid out:"));
+  ASSERT_GE(paid, 0) << quick.asText().toStdString();
+  EXPECT_EQ(quick.lines[paid + 1], QStringLiteral("  Tk 15,000 · bKash"));
+  EXPECT_FALSE(quick.asText().contains(QStringLiteral("48213")));
   EXPECT_TRUE(quick.asText().contains(QStringLiteral("BIN: 004512345-0101  TIN: -")));
 
   const ReceiptDoc full = buildBuybackVoucherDoc(fullIntake(), false, kShop, ReceiptWidth::mm58, clock);
@@ -157,6 +162,9 @@ TEST(BuybackVoucherThermal, QuickAndFullEndingsAndTheWrappedDeclaration) {
   for (const QString &line : declaration) EXPECT_LE(line.size(), 32) << line.toStdString();
   EXPECT_TRUE(declaration.join(' ').startsWith(QStringLiteral("The seller declares lawful ownership")));
   EXPECT_EQ(full.lines[i], QStringLiteral("Consent recorded: yes"));
+  for (const ReceiptDoc *doc : {&quick, &full}) {
+    for (const QString &line : doc->lines) EXPECT_LE(line.size(), 32) << line.toStdString();
+  }
 
   ScopedRasterRendererOverride canvas(std::make_shared<CanvasRasterTextRenderer>(24.0));
   for (bool bn : {false, true}) {
@@ -200,7 +208,7 @@ TEST(BuybackVoucherPage, AReprintFromTheHistoryRowHasNoIdentityBlocks) {
   const test::ReadPdf pdf = test::readPdf(awaitTask(renderBuybackVoucherA4Pdf(quickIntake(), false, kShop, clock)));
   ASSERT_EQ(pdf.pageCount(), 1);
   const QString text = pdf.pageTexts[0].simplified();
-  EXPECT_TRUE(text.contains(QStringLiteral("48213")));
+  EXPECT_FALSE(text.contains(QStringLiteral("48213"))) << "the record's own id is not a voucher number";
   EXPECT_TRUE(text.contains(QStringLiteral("Customer signature")));
   for (const char *absent : {"SELLER", "NOMINEE", "DECLARATION", "EVIDENCE", "thumbprint"}) {
     EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;

@@ -303,15 +303,50 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
   in.warrantyDaysByUnitId.clear();
   EXPECT_TRUE(linesOf(in).join('\n').contains(QStringLiteral("  Warranty: 180 days (until\n  02-09-2024)")));
 
-  // Outside pharmacies a batch has no expiry; a service line has no batch row.
-  in.isPharmacy = false;
+  // A service line has no batch row; outside pharmacies no line has one (a grocery's lots mean nothing to
+  // its buyer).
   in.cart.lines[1].product.stockTracked = false;
   in.cart.lines[1].unitId.reset();
   in.cart.lines[1].imei.reset();
   in.cart.lines[1].serialNo.reset();
-  const QStringList lines = linesOf(in);
-  EXPECT_TRUE(lines.contains(QStringLiteral("  Batch: BN-B-P1")));
-  EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("BN-B-PH")));
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("BN-B-PH")));
+  in.isPharmacy = false;
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("Batch")));
+}
+
+// A phone sold to a named customer: the receipt names them over the items and as the warranty's holder. A
+// vehicle's receipt names its buyer and calls the unit's number its VIN/chassis number.
+TEST(SaleReceipt, TheBuyerIsNamedAndHoldsTheWarrantyAndAVehicleShowsItsVin) {
+  SaleReceiptInput in = baseInput();
+  in.width = ReceiptWidth::mm80;
+  const int cols = ReceiptWidthChars::cols(in.width);
+  CartLine unit = makeTillLine(2500000, 1, QStringLiteral("PH"));
+  unit.product.name = QStringLiteral("Galaxy A15");
+  unit.product.warrantyDays = 180;
+  unit.unitId = QStringLiteral("unit_1");
+  unit.serialNo = QStringLiteral("JTDBT123400012345 · Reg DHA-1234");
+  in.cart.lines = {unit};
+  in.isPharmacy = false;
+  in.customer = receiptPartyText(QStringLiteral(" Karim Mia "), QStringLiteral("01711000111"));
+  ASSERT_EQ(in.customer, QStringLiteral("Karim Mia · 01711000111"));
+
+  struct Case {
+    bool motors;
+    const char *party;
+    const char *number;
+  } const cases[] = {{false, "Customer", "  Serial: JTDBT123400012345 · Reg DHA-1234"},
+                     {true, "Buyer", "  VIN/Chassis: JTDBT123400012345 · Reg DHA-1234"}};
+  for (const Case &c : cases) {
+    in.isMotors = c.motors;
+    const QStringList lines = linesOf(in);
+    EXPECT_TRUE(lines.contains(kv(QString::fromLatin1(c.party), QStringLiteral("Karim Mia · 01711000111"), cols))) << c.party;
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.number))) << c.number;
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Warranty holder: Karim Mia · 01711000111"))) << c.party;
+  }
+  // Without a customer nobody is named; a sale put on a customer's account still names them in its block.
+  in.customer = receiptPartyText(QStringLiteral("  "), QString());
+  EXPECT_FALSE(in.customer);
+  EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("holder")));
 }
 
 TEST(SaleReceipt, ALineTakenFromTwoLotsNamesEachLot) {

@@ -489,7 +489,8 @@ TEST_F(StockTakesListTest, OnlyTheNewestHundredAreListedAndACardOpensItsTake) {
   auto *card = rig.visible(QStringLiteral("stock-take-card-take-100-abcdefgh"));
   QStringList texts;
   for (QLabel *label : card->findChildren<QLabel *>()) texts.append(label->text());
-  EXPECT_TRUE(texts.contains(QStringLiteral("Local #take-100"))) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Stock take (not sent yet)"))) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(texts.join(QStringLiteral(" | ")).contains(QStringLiteral("take-100"))) << "no internal id";
   rig.click(QStringLiteral("stock-take-card-take-100-abcdefgh"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/stock-takes/take-100-abcdefgh"); }));
 }

@@ -4,7 +4,9 @@
 // gone, the photos queued and uploaded once, the ID fields emptied, the voucher and the way back.
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
+#include "tavrolinde_mobile/src/widgets/unit_labels.h"
 #include "tavrolinde_mobile/src/hardware/pdf/buyback_voucher.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 
@@ -192,6 +194,8 @@ TEST(TradeInSubmit, TheStockUnitAndItsModel) {
   rig.openDatabase();
   rig.showForm();
   fillQuick(rig);
+  rig.type(QStringLiteral("tradein-imei2-field"), QStringLiteral("356938035643809"));
+  rig.type(QStringLiteral("tradein-warranty-field"), QStringLiteral("30"));
   ASSERT_TRUE(recordAndCloseVoucher(rig));
   const Json payload = purchaseRows(rig).first();
   const QString unitId = QString::fromStdString(payload["product_unit_id"].get<std::string>());
@@ -209,6 +213,16 @@ TEST(TradeInSubmit, TheStockUnitAndItsModel) {
   EXPECT_EQ(unit->at(5).asText(), QStringLiteral("Galaxy S21"));
   EXPECT_TRUE(unit->at(6).asText().startsWith(QLatin1String("prd_")));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Unit added to stock — now sellable"));
+
+  // What the shop paid is the unit's cost (so its resale shows a margin), with the shop's warranty and the
+  // second IMEI, as the register reads them back.
+  const std::optional<ProductUnit> kept = ProductUnitRepository(rig.database, QStringLiteral("shop")).findById(unitId);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->costMinor, 3800000);
+  EXPECT_EQ(unitCostText(*kept, false), QStringLiteral("Tk 38,000"));
+  EXPECT_EQ(unitMarginMinor(*kept), 700000);
+  EXPECT_EQ(kept->warrantyDays, 30);
+  EXPECT_EQ(kept->imei2, QStringLiteral("356938035643809"));
 }
 
 TEST(TradeInSubmit, AReusedModelIsNamedByIdAndGetsNoNewRow) {

@@ -116,7 +116,8 @@ TEST(VehicleLeadsInbox, MineWithNobodySignedInListsEveryLeadAndTheStoreReadsUnas
 
 TEST(VehicleLeadsInbox, CardsShowTheOfferAgainstTheLocalFloorTheBackupMarkAndTheAssignee) {
   PipelineRig rig;
-  rig.storeUnit(QStringLiteral("veh_floor"), Json{{"floor_price_paisa", 125000000}});
+  rig.addProduct(QStringLiteral("prd_axio"), QStringLiteral("Toyota Axio G"));
+  rig.storeUnit(QStringLiteral("veh_floor"), Json{{"floor_price_paisa", 125000000}, {"product_id", "prd_axio"}});
   rig.server.route(QStringLiteral("GET"), kLeadsPath,
                    dataAnswer(Json{{"items", Json::array({
                                                  serverLead(QStringLiteral("l-offer"), "new", 1,
@@ -136,6 +137,8 @@ TEST(VehicleLeadsInbox, CardsShowTheOfferAgainstTheLocalFloorTheBackupMarkAndThe
   EXPECT_EQ(rig.lineOf(offer, "vehicle-lead-message"), QStringLiteral("<none>"));
   EXPECT_EQ(rig.lineOf(offer, "vehicle-lead-backup"), QStringLiteral("<none>"));
   EXPECT_EQ(rig.lineOf(offer, "vehicle-lead-kind"), QStringLiteral("Offer · Marketplace"));
+  // The card names the car it is about, not its id; a lead on no unit names none.
+  EXPECT_EQ(rig.lineOf(offer, "vehicle-lead-vehicle"), QStringLiteral("Toyota Axio G"));
   EXPECT_EQ(rig.lineOf(offer, "vehicle-lead-created"),
             formatDhakaDateTime(QDateTime(QDate(2026, 12, 14), QTime(5, 0), Qt::UTC), QLocale(QStringLiteral("en_US"))));
   QWidget *fair = rig.card(QStringLiteral("l-fair"));
@@ -145,6 +148,7 @@ TEST(VehicleLeadsInbox, CardsShowTheOfferAgainstTheLocalFloorTheBackupMarkAndThe
   EXPECT_EQ(rig.lineOf(backup, "vehicle-lead-backup"), QStringLiteral("BACKUP"));
   EXPECT_EQ(rig.lineOf(backup, "vehicle-lead-assignee"), QStringLiteral("Assigned: usr_9"));
   EXPECT_EQ(rig.lineOf(backup, "vehicle-lead-offer"), QStringLiteral("<none>"));
+  EXPECT_EQ(rig.lineOf(backup, "vehicle-lead-vehicle"), QStringLiteral("<none>"));
   EXPECT_EQ(backup->findChild<LineCappedLabel *>(QStringLiteral("vehicle-lead-title"))->text(), QStringLiteral("Shahidul Alam · 01712345678"));
   // An assigned lead is not offered to the user; the staff list is empty, so nobody is offered "Assign to...".
   EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-lead-assign-l-offer")));

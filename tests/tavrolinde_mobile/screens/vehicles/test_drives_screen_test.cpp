@@ -146,7 +146,7 @@ TEST(VehicleTestDrives, CounterProposingSendsOnlyTheNewTimeAndKeepsTheStatus) {
 
 TEST(VehicleTestDrives, TheProposeSheetChecksInOrderAndTheNewDriveShowsAtOnce) {
   PipelineRig rig(offline());
-  rig.storeUnit(QStringLiteral("veh_1"), Json{{"vin_chassis", "NZT260-7012211"}, {"status", "sold"}});
+  rig.storeUnit(QStringLiteral("veh_1"), Json{{"vin_chassis", "NZT260-7012211"}});
   rig.storeLead(serverLead(QStringLiteral("vld_1"), "lost", 1, Json{{"name", "Nusrat Jahan"}, {"phone", "01911000333"}}));
   rig.openDrives();
   ASSERT_TRUE(rig.drivesIdle());
@@ -190,6 +190,40 @@ TEST(VehicleTestDrives, TheProposeSheetChecksInOrderAndTheNewDriveShowsAtOnce) {
   propose(true);
   ASSERT_EQ(rig.queued().size(), 2);
   EXPECT_EQ(rig.queued().constLast().second.at("fields").value("note", ""), "Bring the papers");
+}
+
+// Opened straight after signing in: the leads come from the server whether or not the Leads page was opened,
+// and the units are the cars a buyer can still drive, named by their model (a car sold since is not offered).
+TEST(VehicleTestDrives, TheProposeSheetOffersTheServersLeadsAndOnlyCarsStillForSale) {
+  PipelineRig rig(pipelineUser());
+  rig.addProduct(QStringLiteral("prd_axio"), QStringLiteral("Toyota Axio G"));
+  rig.storeUnit(QStringLiteral("veh_sold"), Json{{"vin_chassis", "NZT260-7012211"}});
+  rig.server.route(QStringLiteral("GET"), kLeadsPath, dataAnswer(leadPage(QStringLiteral("vld_"), 2)));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/units"),
+                   dataAnswer(Json{{"items", Json::array({serverUnit(QStringLiteral("veh_sold"), 2, Json{{"vin_chassis", "NZT260-7012211"}, {"status", "sold"}}),
+                                                          serverUnit(QStringLiteral("veh_axio"), 3, Json{{"product_id", "prd_axio"}, {"vin_chassis", "NZE161-3012345"}, {"year_mfg", 2018}}),
+                                                          serverUnit(QStringLiteral("veh_demo_unknown"), 4, Json{{"vin_chassis", nullptr}})})}}));
+  rig.openDrives();
+  ASSERT_TRUE(rig.drivesIdle());
+  rig.click(QStringLiteral("vehicle-test-drive-fab-new"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-test-drive-submit")) != nullptr; }));
+  auto *leads = rig.visible<QComboBox>(QStringLiteral("vehicle-test-drive-lead-picker"));
+  auto *units = rig.visible<QComboBox>(QStringLiteral("vehicle-test-drive-unit-picker"));
+  ASSERT_TRUE(rig.settleUntil([&] { return leads->count() == 2 && units->count() == 2; }))
+      << leads->count() << " leads, " << units->count() << " units";
+  EXPECT_EQ(leads->itemText(0), QStringLiteral("Shahidul Alam · 01712345678"));
+  EXPECT_EQ(units->itemText(0), QStringLiteral("Toyota Axio G · 2018 · NZE161-3012345"));
+  EXPECT_EQ(units->itemText(1), QStringLiteral("Vehicle without a model or VIN"));
+  EXPECT_EQ(units->findData(QStringLiteral("veh_sold")), -1) << "sold on the server";
+
+  leads->setCurrentIndex(0);
+  units->setCurrentIndex(0);
+  rig.visible<VehicleProposeTestDriveSheet>(QStringLiteral("vehicle-test-drive-propose-sheet"))->setMoment(QDateTime(QDate(2026, 12, 16), QTime(15, 0)));
+  rig.click(QStringLiteral("vehicle-test-drive-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.queued().isEmpty(); })) << rig.labelText(QStringLiteral("vehicle-test-drive-error")).toStdString();
+  const Json fields = rig.queued().constFirst().second.at("fields");
+  EXPECT_EQ(fields.value("vehicle_lead_id", ""), "vld_1");
+  EXPECT_EQ(fields.value("vehicle_unit_id", ""), "veh_axio");
 }
 
 TEST(VehicleTestDrives, TheUpcomingRefreshSendsNoStatusAndStoresEveryStatus) {

@@ -11,6 +11,7 @@
 #include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -370,6 +371,28 @@ TEST(WarrantyNewScreen, ALanguageSwitchTurnsTheOpenFormBengali) {
     EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }
+}
+
+// A chip is as wide as its words in either language: "Retailer" and its Bengali are not cut.
+TEST(WarrantyNewScreen, TheChipsAreNeverCutInEitherLanguage) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  WarrantyRig rig;
+  rig.openNew(false);
+  const auto chipsWhole = [&] {
+    const QList<FilterChip *> chips = rig.visibleNamed<FilterChip>(QStringLiteral("warranty-"));
+    return !chips.isEmpty() && std::all_of(chips.cbegin(), chips.cend(), [](const FilterChip *chip) {
+      return chip->width() >= chip->sizeHint().width();
+    });
+  };
+  EXPECT_TRUE(rig.settleUntil(chipsWhole)) << "English";
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil(chipsWhole)) << "Bengali";
+  EXPECT_EQ(rig.visible<FilterChip>(QStringLiteral("warranty-warrantor-retailer"))->text(), QStringLiteral("খুচরা বিক্রেতা"));
+  setAppLocale(localeOf(AppLanguage::en));
+  EXPECT_TRUE(rig.settleUntil(chipsWhole)) << "English again";
 }
 
 TEST(WarrantyNewScreen, ABlankDeviceAsksForOneAndOpensNothing) {

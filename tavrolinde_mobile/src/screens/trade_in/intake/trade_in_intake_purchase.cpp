@@ -259,7 +259,11 @@ ProductUnit boughtUnit(const TradeInIntakeEntry &entry, const QString &unitId, c
   unit.status = QStringLiteral("in_stock");
   unit.serialNo = serialOf(d.device);
   unit.imei = imeiOf(d.device);
+  unit.imei2 = purchaseNonEmpty(withoutWhitespace(d.imei2));
   unit.sellingPriceMinor = paisaOrNull(d.sellPrice);
+  // What the shop paid is the unit's cost, so its resale shows the margin; the shop's warranty goes with it.
+  unit.costMinor = paisaOrNull(d.buybackCost);
+  unit.warrantyDays = wholeNumberOf(d.warranty);
   unit.conditionGrade = d.conditionGrade;
   unit.batteryHealthPct = wholeNumberOf(d.battery);
   if (payloadFields.contains("color")) unit.color = QString::fromStdString(payloadFields["color"].get<std::string>());

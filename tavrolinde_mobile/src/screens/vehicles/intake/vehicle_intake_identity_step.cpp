@@ -195,7 +195,16 @@ void VehicleIntakeIdentityStep::showHits() {
     }
     delete item;
   }
-  hitsBox_->setVisible(!hits_.isEmpty());
+  hitsBox_->setVisible(!hits_.isEmpty() || noMatchFor_.has_value());
+  if (noMatchFor_) {
+    QLabel *none = vehicleEntryText(trEnBn(bn_, QStringLiteral("Nothing in the catalog matches “%1”. Type the make, model and trim below to add it."),
+                                           QStringLiteral("ক্যাটালগে “%1”-এর সাথে কিছু মেলেনি। যোগ করতে নিচে মেক, মডেল ও ট্রিম লিখুন।"))
+                                        .arg(*noMatchFor_),
+                                    kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("vehicle-intake-identity-no-match"), hitsBox_);
+    none->setTextFormat(Qt::PlainText);
+    none->setWordWrap(true);
+    hitsColumn_->addWidget(none);
+  }
   const std::shared_ptr<ImageLoader> loader = container_.read(imageLoaderProvider);
   const QPointer<VehicleIntakeIdentityStep> self(this);
   for (const VehicleCatalogHit &hit : hits_) {
@@ -221,6 +230,7 @@ void VehicleIntakeIdentityStep::showHits() {
 
 QCoro::Task<void> VehicleIntakeIdentityStep::search() {
   const QString text = trimText(search_->text());
+  noMatchFor_.reset();
   if (text.size() < 2) {
     hits_.clear();
     error_.reset();
@@ -238,6 +248,7 @@ QCoro::Task<void> VehicleIntakeIdentityStep::search() {
   searching_ = false;
   if (result && !result->failed) {
     hits_ = result->hits;
+    if (hits_.isEmpty()) noMatchFor_ = text;
     error_.reset();
   } else {
     hits_.clear();
@@ -264,6 +275,7 @@ void VehicleIntakeIdentityStep::pickHit(const VehicleCatalogHit &hit) {
   pickedTrimId_ = hit.level == QLatin1String("trim") ? std::optional<QString>(hit.id) : std::nullopt;
   pickedImageKey_ = hit.imageR2Key && !hit.imageR2Key->isEmpty() ? hit.imageR2Key : std::nullopt;
   hits_.clear();
+  noMatchFor_.reset();
   search_->clear();
   showHits();
   refreshForm();

@@ -50,6 +50,8 @@ class VehicleIntakeIdentityStep final : public VehicleIntakeStepView {
   bool bn_;
 
   QList<VehicleCatalogHit> hits_;
+  // The text of the last search the catalog answered with nothing.
+  std::optional<QString> noMatchFor_;
   bool searching_ = false;
   bool confirming_ = false;
   std::optional<QString> pickedTrimId_;

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/vehicle_intake.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
+#include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -229,6 +230,14 @@ void VehicleIntakeWizardScreen::back() {
 }
 
 void VehicleIntakeWizardScreen::leave(std::optional<QString> unitId) {
+  // The stock list below takes the new unit in and opens its page; opened from anywhere else (the dashboard,
+  // the sidebar) the wizard's place goes to the unit's page itself.
+  const std::vector<RouteMatch> *stack = router_ ? &router_->stack() : nullptr;
+  const bool stockListBelow = stack && stack->size() > 1 && (*stack)[stack->size() - 2].state.path() == QLatin1String("/home/vehicles");
+  if (unitId && !stockListBelow) {
+    replaceLater(router_, QStringLiteral("/home/vehicles/") + encodeUriComponent(*unitId));
+    return;
+  }
   if (unitId) container_.set(vehicleIntakeResultProvider, unitId);
   popOrGoLater(router_, QStringLiteral("/home/vehicles"));
 }

@@ -112,6 +112,22 @@ TEST(VehicleIntakeIdentity, AOneLetterSearchClearsTheHitsWithoutAsking) {
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kSearch), 1);
 }
 
+// A make the catalog does not hold says so and points to the fields below; a search that finds one again
+// shows its hits instead.
+TEST(VehicleIntakeIdentity, ASearchThatFindsNothingSaysSo) {
+  VehicleRig rig;
+  rig.server.route(QStringLiteral("GET"), kSearch, dataAnswer(Json{{"results", Json::array()}}));
+  IdentityStep step(rig);
+  step.search(QStringLiteral("Honda"));
+  ASSERT_TRUE(step.shows(QStringLiteral("vehicle-intake-identity-no-match")));
+  EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("vehicle-intake-identity-no-match"))->text(),
+            QStringLiteral("Nothing in the catalog matches “Honda”. Type the make, model and trim below to add it."));
+  rig.server.route(QStringLiteral("GET"), kSearch, dataAnswer(Json{{"results", Json::array({hit("mk_toyota", "make", "Toyota")})}}));
+  step.search(QStringLiteral("Toyota"));
+  ASSERT_TRUE(step.shows(QStringLiteral("vehicle-intake-identity-result-make-mk_toyota")));
+  EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-intake-identity-no-match")));
+}
+
 TEST(VehicleIntakeIdentity, FailuresSayWhatWentWrongAndKeepTheNames) {
   const struct {
     const char *name;

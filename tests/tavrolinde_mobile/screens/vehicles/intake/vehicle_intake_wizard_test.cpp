@@ -230,10 +230,29 @@ TEST_F(ExistingStockRoad, QueuesTheUnitWithoutABranchAndOffersThePhotos) {
   }
   EXPECT_EQ(vehicleUnitTitle(row, names, false), "Toyota Axio G");
 
-  // The stock list hands the page over and reloads once the unit id comes back.
+  // Opened from the stock list: the list takes the unit id back (it reloads and opens the unit's page).
+  rig.router->push(QStringLiteral("/home/vehicles/intake"));
   rig.container->set(vehicleIntakeResultProvider, std::nullopt);
   rig.click(QStringLiteral("vehicle-intake-go-to-unit"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.container->read(vehicleIntakeResultProvider) == unitId; }));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/vehicles"));
+}
+
+// Opened from anywhere but the stock list (the dashboard, the sidebar, More): "Go to unit" opens the new
+// unit's page in the wizard's place, not the page the wizard was opened from.
+TEST_F(ExistingStockRoad, GoToUnitFromOutsideTheStockListOpensTheNewUnit) {
+  QTest::mouseClick(wizard.primary(), Qt::LeftButton);
+  ASSERT_TRUE(wizard.shows(QStringLiteral("vehicle-intake-go-to-unit")));
+  const QString unitId = QString::fromStdString(rig.queued().at(0).second["vehicle_unit_id"].get<std::string>());
+  rig.router->go(QStringLiteral("/home/more"));
+  rig.router->push(QStringLiteral("/home/vehicles/intake"));
+  rig.container->set(vehicleIntakeResultProvider, std::nullopt);
+  rig.click(QStringLiteral("vehicle-intake-go-to-unit"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/") + unitId; }))
+      << rig.router->location().toStdString();
+  ASSERT_EQ(rig.router->stack().size(), 2u);
+  EXPECT_EQ(rig.router->stack().front().state.path(), QStringLiteral("/home/more"));
+  EXPECT_EQ(rig.container->read(vehicleIntakeResultProvider), std::nullopt);
 }
 
 TEST_F(ExistingStockRoad, AFailingLocalWriteLeavesNothingAndKeepsEveryValue) {
