@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -66,7 +67,9 @@ const StateNotifierProvider<OutboxCounterNotifier> outboxCounterProvider{
       (void)ref.watch(syncHealthBumpProvider);
       std::optional<QString> workspaceId = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
       std::shared_ptr<OutboxWriter> writer;
-      if (workspaceId) writer = ref.watch(outboxWriterProvider);
+      // Until the database is open nothing can be waiting: the count is 0 then, not a failure of every page
+      // that shows it (the sidebar is drawn before the database opens).
+      if (workspaceId && readyAppDatabase(ref.watch(appDatabaseProvider))) writer = ref.watch(outboxWriterProvider);
       return std::make_shared<OutboxCounterNotifier>(std::move(writer), std::move(workspaceId));
     }};
 

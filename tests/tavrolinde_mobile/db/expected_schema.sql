@@ -490,6 +490,7 @@ CREATE TABLE product_units (
   status TEXT NOT NULL DEFAULT 'in_stock',
   serial_no TEXT,
   imei TEXT,
+  imei2 TEXT,
   selling_price_minor INTEGER,
   cost_minor INTEGER,
   condition_grade TEXT,

@@ -66,12 +66,15 @@ TEST_F(RoadRights, TheCashiersDashboardShowsNoFinancialsAndNoSampleMark) {
   EXPECT_NE(pill->status(), ConnectionStatus::mock);
 }
 
-// Adding a product, importing products and entering opening stock change the shop's stock: reached from the
-// inventory's own button or by their address, each says which right is missing instead of showing its form.
+// Adding a product, importing products and entering opening stock change the shop's stock: the inventory offers
+// the cashier no button to add one, and reached by their address each says which right is missing instead of
+// showing its form.
 TEST_F(RoadRights, PagesThatChangeStockExplainTheMissingRightToTheCashier) {
   rig.router().go(QStringLiteral("/home/inventory"));
   const road::RoadDriver road = rig.road();
-  ROAD_RIG_STEP(road.click(QStringLiteral("inventory-add-product-fab")));
+  ASSERT_TRUE(road.waitFor([&] { return road.find(QStringLiteral("inventory-search")) != nullptr || road.find(QStringLiteral("inventory-screen")) != nullptr; }));
+  EXPECT_EQ(road.find(QStringLiteral("inventory-add-product-fab")), nullptr) << "the cashier is offered Add product";
+  rig.router().push(QStringLiteral("/home/inventory/products/new"));
   ASSERT_NE(road.waitForWidget(QStringLiteral("permission-denied")), nullptr) << rig.router().location().toStdString();
   EXPECT_EQ(rig.router().location(), QStringLiteral("/home/inventory/products/new"));
   EXPECT_EQ(road.find(QStringLiteral("product-add-sold-by")), nullptr);

@@ -541,7 +541,8 @@ TEST(PosChromeStale, ARestoredCartKeepsItsScaleLabelsPriceAndSaysItsDiscountWasN
   rice["weight_uom"] = "kg";
   rice["price_per_uom_minor"] = 12000;
   rig.addProduct(rice);
-  rig.addBatches({batchItem(QStringLiteral("b-rice"), QStringLiteral("p-rice"), 50)});
+  // 50 kg on the shelf: a weighed product's stock is kept in grams.
+  rig.addBatches({batchItem(QStringLiteral("b-rice"), QStringLiteral("p-rice"), 50000)});
   rig.openScreen();
   rig.addCartLine(QStringLiteral("p-0"), 10);
   // A label of Tk 12.34 reads as 0.103 kg, which is Tk 12.36 at the rate: the label's price is the price.

@@ -30,14 +30,23 @@ TEST(PosDarkCheck, TheHeaderTheCompletedSaleBannerAndTheCartAreReadable) {
     sale.saleTime = QDateTime::fromMSecsSinceEpoch(rig.clock.nowMillis(), Qt::UTC).addSecs(-3600);
     sale.recordedAt = sale.saleTime;
     rig.container->set(lastCompletedSaleProvider, sale);
-    rig.scan(QStringLiteral("8941000012346"));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-headline")) != nullptr && rig.cart().lineCount() == 1; }));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-headline")) != nullptr; }));
     applyThemeTo(rig.window(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::dark));
     rig.settle(120);
-    const QImage shot = rig.window()->grab().toImage();
-    const QStringList low = test::lowContrastTextsIn(rig.window(), rig.window(), shot);
-    EXPECT_TRUE(low.isEmpty()) << low.size() << " texts below 4.5:1:\n" << low.join(QLatin1Char('\n')).toStdString();
-    shot.save(test::galleryPath(QStringLiteral("pos-counter-completed-sale"), bengali, Brightness::dark));
+    // The banner of the sale just completed stands over the empty cart; the next cart's first line takes its
+    // place, so each is read where it shows.
+    const auto readable = [&](const char *what) {
+      const QImage shot = rig.window()->grab().toImage();
+      const QStringList low = test::lowContrastTextsIn(rig.window(), rig.window(), shot);
+      EXPECT_TRUE(low.isEmpty()) << what << ": " << low.size() << " texts below 4.5:1:\n" << low.join(QLatin1Char('\n')).toStdString();
+      return shot;
+    };
+    const QImage banner = readable("the completed sale's banner");
+    rig.scan(QStringLiteral("8941000012346"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; }));
+    rig.settle(120);
+    readable("the next cart");
+    banner.save(test::galleryPath(QStringLiteral("pos-counter-completed-sale"), bengali, Brightness::dark));
   }
 }
 

@@ -49,9 +49,8 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
   rig.addProducts({napa});
   rig.addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50)});
   rig.openScreen();
-  rig.scan(QString::fromLatin1(kNapaCode));
-  ASSERT_EQ(rig.cart().lineCount(), 1);
-  // The banner the sale before this one left.
+  // The banner the sale before this one left stands over the empty cart, and follows the switch too; the next
+  // cart's first line takes its place.
   LastCompletedSale previous;
   previous.localSaleId = QStringLiteral("sale-41");
   previous.no = QStringLiteral("S-0041");
@@ -60,9 +59,16 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
   previous.saleTime = previous.recordedAt;
   rig.container->set(lastCompletedSaleProvider, previous);
   rig.settle();
+  ASSERT_TRUE(shownText(rig, "pos-reprint-headline").startsWith(QStringLiteral("Sale S-0041 completed")));
+  setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  rig.settle();
+  EXPECT_EQ(shownText(rig, "pos-reprint-headline"), QStringLiteral("বিক্রয় S-0041 সম্পন্ন। প্রিন্ট ব্যর্থ হলে পুনরায় প্রিন্ট করুন।"));
+  setAppLocale(QLocale(QLocale::English));
+  rig.settle();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
   ASSERT_EQ(shownText(rig, "pos-pay-button"), QStringLiteral("Pay Tk 9.55"));
   ASSERT_EQ(shownText(rig, "pos-hold-cart"), QStringLiteral("Hold"));
-  ASSERT_TRUE(shownText(rig, "pos-reprint-headline").startsWith(QStringLiteral("Sale S-0041 completed")));
 
   setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   rig.settle();
@@ -71,7 +77,6 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
     const char *name;
     const char *text;
   } shown[] = {
-      {"pos-reprint-headline", "বিক্রয় S-0041 সম্পন্ন। প্রিন্ট ব্যর্থ হলে পুনরায় প্রিন্ট করুন।"},
       {"pos-totals-subtotal-amount", "৳৯.৫৫"},
       {"pos-cart-discount-btn", "ছাড় যোগ করুন"},
       {"pos-totals-total-amount", "৳৯.৫৫"},

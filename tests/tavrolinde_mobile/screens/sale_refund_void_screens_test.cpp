@@ -743,7 +743,8 @@ TEST(SaleActionPages, ALanguageSwitchTurnsTheOpenPageBengaliWithWhatWasTyped) {
 }
 
 // Who may pay money back: the role must grant the right and the base role must be allowed to hold it. Anyone
-// else is refused on the page, with the permission named, before a row is queued and the cash handed over.
+// else is refused on the page before a row is queued and the cash handed over: a void with the permission named,
+// a refund with the manager it waits for.
 TEST(SaleActionPages, ARefundOrVoidWithoutTheRightIsRefusedOnThePageWithTheReason) {
   struct Case {
     const char *role;
@@ -775,14 +776,13 @@ TEST(SaleActionPages, ARefundOrVoidWithoutTheRightIsRefusedOnThePageWithTheReaso
       QTest::mouseClick(confirm, Qt::LeftButton);
       EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
     } else {
-      ASSERT_TRUE(rig.settleUntil([&] { return blocked->isVisibleTo(rig.window()); }));
-      EXPECT_TRUE(blocked->text().contains(QStringLiteral("“Refund a sale”"))) << blocked->text().toStdString();
+      // Without the right a refund needs a manager standing by (ACashierRefundsWithAManagerStandingBy); with no
+      // manager this device can ask, the page says so and nothing is queued.
+      ASSERT_TRUE(rig.settleUntil([&] { return blocked->isVisibleTo(rig.window()) && !blocked->text().isEmpty(); }));
+      EXPECT_TRUE(blocked->text().startsWith(QStringLiteral("Refunds are given by a manager"))) << blocked->text().toStdString();
       EXPECT_FALSE(confirm->isEnabled());
       QTest::mouseClick(confirm, Qt::LeftButton);
       EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
-    }
-    if (c.permissions == both && !c.mayRefund) {
-      EXPECT_TRUE(blocked->text().contains(QStringLiteral("cannot do this even with the permission granted")));
     }
 
     SalesHistoryRig voidRig(RigOptions{BusinessVertical::virarozi, true, QString::fromLatin1(c.role), c.permissions});

@@ -96,7 +96,7 @@ TEST(WorkspaceIdentityCardTest, TitleAvatarAndBadges) {
   EXPECT_EQ(typed.avatar()->text(), QStringLiteral("C"));
   EXPECT_EQ(typed.title()->text(), QStringLiteral("corner-shop"));
   EXPECT_EQ(typed.subtitle()->text(), QStringLiteral("corner-shop"));
-  EXPECT_EQ(typed.roleBadge()->text(), QStringLiteral("Signed in as supervisor"));
+  EXPECT_EQ(typed.roleBadge()->text(), QStringLiteral("Signed in as Supervisor"));
 
   Workspace workspace;
   workspace.slug = QStringLiteral("rahim-pharmacy");
@@ -104,7 +104,7 @@ TEST(WorkspaceIdentityCardTest, TitleAvatarAndBadges) {
   const WorkspaceIdentityCard active(workspace, QStringLiteral("owner"), QString(), true, tokens.page());
   EXPECT_EQ(active.title()->text(), QStringLiteral("রহিম ফার্মেসি"));
   EXPECT_EQ(active.subtitle()->text(), QStringLiteral("rahim-pharmacy"));
-  EXPECT_EQ(active.roleBadge()->text(), QStringLiteral("সাইন-ইন: ওনার"));
+  EXPECT_EQ(active.roleBadge()->text(), QStringLiteral("সাইন-ইন: মালিক"));
 }
 
 TEST(WorkspaceIdentityCardTest, ALongNameEndsInAnEllipsisInsteadOfWideningTheCard) {

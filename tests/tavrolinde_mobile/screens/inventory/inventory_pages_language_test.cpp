@@ -371,7 +371,7 @@ TEST(InventoryPagesLanguageTest, BatchReceiptsTurnBengaliWithWhatTheUserChanged)
        [](ReceivingRig &rig) { scrollTo(rig, rig.visible<QScrollArea>(QStringLiteral("batch-receipt-lines")), 40); },
        [](ReceivingRig &rig) {
          EXPECT_EQ(rig.visible<QScrollArea>(QStringLiteral("batch-receipt-lines"))->verticalScrollBar()->value(), 40) << "where it was scrolled";
-         EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("৬টি ব্যাচ · মোট ২১০ একক"));
+         EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("৬টি ব্যাচ · ৬টি পণ্য"));
        }},
       {"batch receipt not found",
        [](ReceivingRig &rig, bool bengali) { openReceipt(rig, bengali, QStringLiteral("no-such-receipt")); }, "batch-receipt-not-found", nullptr,

@@ -434,7 +434,8 @@ TEST_F(NewStockTakeTest, NoStockIsRefusedWithNothingWrittenAndAPickClearsTheErro
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-take-new-error")) == nullptr; }));
 }
 
-TEST_F(NewStockTakeTest, ACreatedTakeWithoutAPickedBranchStoresNoBranchAndOpensItsCount) {
+// A take started without a branch picked counts the till's branch, so its create row names it.
+TEST_F(NewStockTakeTest, ACreatedTakeWithoutAPickedBranchTakesTheTillsBranchAndOpensItsCount) {
   rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10);
   rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
   rig.serveBranches({{"brn_a", "Dhanmondi"}});
@@ -443,7 +444,7 @@ TEST_F(NewStockTakeTest, ACreatedTakeWithoutAPickedBranchStoresNoBranchAndOpensI
   ASSERT_TRUE(rig.settleUntil([&] { return rig.location().startsWith(QStringLiteral("/home/inventory/stock-takes/")) && rig.location() != QStringLiteral("/home/inventory/stock-takes/new"); }));
   const auto row = rig.db().queryOne(QStringLiteral("SELECT local_id, branch_id FROM stock_takes"));
   EXPECT_EQ(rig.location(), stockTakeLocation(row->at(0).asText()));
-  EXPECT_TRUE(row->at(1).isNull());
+  EXPECT_EQ(row->at(1).asText(), QStringLiteral("brn_a"));
   EXPECT_FALSE(rig.router->canPop()) << "the form was replaced, not left below";
   EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.create")).size(), 1);
 }
