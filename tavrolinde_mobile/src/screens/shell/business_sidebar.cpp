@@ -97,15 +97,19 @@ QLabel *badgePill(const QString &text, bool danger, QWidget *parent) {
   return badge;
 }
 
+void colourStatusDot(QLabel *dot, ColorToken token) {
+  dot->setProperty("dotColor", int(token));
+  bindStyleSheet(dot, [token](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background-color: %1; border-radius: 4px; }").arg(cssColor(colors, token));
+  });
+}
+
 QLabel *statusDot(ColorToken token, QWidget *parent) {
   auto *dot = new QLabel(parent);
   dot->setObjectName(QStringLiteral("sidebar-status-dot"));
   dot->setFixedSize(8, 8);
-  dot->setProperty("dotColor", int(token));
   dot->setAttribute(Qt::WA_TransparentForMouseEvents);
-  bindStyleSheet(dot, [token](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { background-color: %1; border-radius: 4px; }").arg(cssColor(colors, token));
-  });
+  colourStatusDot(dot, token);
   return dot;
 }
 
@@ -191,7 +195,7 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
         [this](const auto &) { rebuild(); });
   watch(this, container_, syncAuthBrokenProvider, [this](bool) { rebuild(); });
   watch(this, container_, failedOutboxCountProvider, [this](qint64) { rebuild(); });
-  watch(this, container_, outboxCounterProvider, [this](qint64) { rebuild(); });
+  watch(this, container_, outboxCounterProvider, [this](qint64) { followPendingCount(); });
   // A new phase of the first catalog pull is a new look; its counts only change the words.
   watch(this, container_, tenantCatalogFirstPullProvider.select([](const TenantCatalogFirstPull &p) { return int(p.phase); }),
         [this](int) { rebuild(); });
@@ -362,6 +366,7 @@ void BusinessSidebar::addSyncStatus(QVBoxLayout *column) {
   QPushButton *status = navItem(body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false,
                                 rowHeight(), look.danger, look.badge, true, QString(), trailing);
   syncRow_ = status;
+  builtSyncLook_ = look;
   refreshSyncStatus();
   QPointer<Router> router = router_;
   ProviderContainer *container = &container_;
@@ -392,6 +397,24 @@ void BusinessSidebar::refreshSyncStatus() {
   }
   if (auto *progress = syncRow_->findChild<QLabel *>(QStringLiteral("sidebar-sync-progress"))) progress->setText(count);
   syncRow_->setAccessibleName(detail.isEmpty() ? spoken : look.label + QStringLiteral(". ") + detail);
+}
+
+void BusinessSidebar::followPendingCount() {
+  using namespace sidebar_view_detail;
+  const SyncStatusLook look = syncLook();
+  const SyncStatusLook &built = builtSyncLook_;
+  const bool sameKind = syncRow_ && look.retry == built.retry && look.progress.has_value() == built.progress.has_value() &&
+                        look.danger == built.danger && look.badge == built.badge;
+  if (!sameKind) {
+    rebuild();
+    return;
+  }
+  if (look.icon != built.icon) syncRow_->setIcon(themedIcon(look.icon, look.danger ? ColorToken::danger : ColorToken::fgMuted, body_));
+  if (look.dot != built.dot) {
+    for (QLabel *dot : body_->findChildren<QLabel *>(QStringLiteral("sidebar-status-dot"))) colourStatusDot(dot, look.dot);
+  }
+  builtSyncLook_ = look;
+  refreshSyncStatus();
 }
 
 void BusinessSidebar::rebuild() {

@@ -52,6 +52,9 @@ class BusinessSidebar final : public QWidget {
   SyncStatusLook syncLook() const;
   // The first pull's counts changed within one phase: the row's words follow without a rebuild.
   void refreshSyncStatus();
+  // The rows waiting to be sent change with every sale and every push: the sync row follows them where it
+  // stands (a menu the sidebar holds open stays open); a row of another kind is built again.
+  void followPendingCount();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -65,6 +68,7 @@ class BusinessSidebar final : public QWidget {
   QWidget *body_ = nullptr;
   QPointer<QScrollArea> scroll_;
   QPointer<QPushButton> syncRow_;
+  SyncStatusLook builtSyncLook_;
   QVBoxLayout *layout_;
   bool collapsedPreference_ = false;
 };
