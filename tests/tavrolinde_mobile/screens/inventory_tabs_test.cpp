@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view_p.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
@@ -197,6 +198,33 @@ TEST(InventoryBatchesTabTest, WithoutExpiryTheTabIsAbsentAndRetryReloadsAFailedL
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), batchesAnswer(sampleBatches()));
   rig.find<QPushButton>(QStringLiteral("inventory-batches-retry"))->click();
   ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 3; }));
+}
+
+// The sheet's rows are filled before the sheet takes them in: they are written in the page's language all the
+// same, and a switch while the sheet is open writes them again in the new one.
+TEST(InventoryBatchesSheetTest, TheBatchesAreInThePagesLanguageAndFollowASwitch) {
+  struct Restore {
+    const QLocale saved;
+    ~Restore() { setAppLocale(saved); }
+  } restore{QLocale()};
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                   pageOf({productJson("p1", "Moxacil", 45), productJson("p3", "Seclo", 0)}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), batchesAnswer(sampleBatches()));
+  InventoryScreen *screen = rig.open({900, 760}, true);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p3")) != nullptr; }));
+  screen->productsTab()->enterSelection(QStringLiteral("p3"));
+  rig.settle(30);
+  rig.find<InventoryProductCard>(QStringLiteral("inventory-product-card-p1"))->longPress();
+  const auto sheetPill = [&rig] {
+    const TokenPill *pill = test::findNamed<TokenPill>(rig.find(QStringLiteral("inventory-batch-row-b1")), QStringLiteral("inventory-batch-pill-b1"));
+    return pill ? pill->text() : QStringLiteral("<no pill>");
+  };
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batch-row-b1")) != nullptr; }));
+  EXPECT_EQ(sheetPill(), QStringLiteral("আর 5 দিন"));
+  setAppLocale(localeOf(AppLanguage::en));
+  rig.settle();
+  EXPECT_EQ(sheetPill(), QStringLiteral("5 days left"));
 }
 
 TEST(InventoryBatchesSheetTest, ALongPressInSelectionModeOpensTheProductsBatches) {

@@ -129,6 +129,34 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
   rig.settle();
 }
 
+// A switch makes the cart's lines again in the new language, each once: no line of the page before is left
+// showing beside its new one, there or back.
+TEST(PosKeysLanguage, TheCartLinesAreMadeAgainOnceInTheNewLanguage) {
+  const LanguageRestored restore;
+  CheckoutRig rig;
+  Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), 955);
+  napa["barcode"] = kNapaCode;
+  rig.addProducts({napa});
+  rig.addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50)});
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  const auto shownTips = [&rig] {
+    QStringList tips;
+    for (const QWidget *minus : rig.window()->findChildren<QWidget *>(QStringLiteral("pos-line-minus-0"))) {
+      if (minus->isVisibleTo(rig.window())) tips.append(minus->toolTip());
+    }
+    return tips;
+  };
+  ASSERT_EQ(shownTips(), QStringList{QStringLiteral("Decrease quantity")});
+  setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  rig.settle();
+  EXPECT_EQ(shownTips(), QStringList{QStringLiteral("পরিমাণ কমান")});
+  setAppLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  rig.settle();
+  EXPECT_EQ(shownTips(), QStringList{QStringLiteral("Decrease quantity")});
+}
+
 // The empty cart follows the language both ways: to Bengali and back to English.
 TEST(PosKeysLanguage, TheEmptyCartFollowsTheLanguageThereAndBack) {
   const LanguageRestored restore;

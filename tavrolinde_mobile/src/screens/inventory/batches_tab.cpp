@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -240,7 +241,7 @@ class BatchesSheetContent final : public QWidget {
  public:
   BatchesSheetContent(ProviderContainer &container, inventory::Product product, ModalRoute<bool> &route,
                       DraggableSheetController *scroll)
-      : container_(container), product_(std::move(product)), scroll_(scroll) {
+      : container_(container), product_(std::move(product)), scroll_(scroll), context_(route.context()) {
     setObjectName(QStringLiteral("inventory-batches-sheet"));
     const bool bn = isBengaliContext(route.context());
     outer_ = new QVBoxLayout(this);
@@ -277,11 +278,14 @@ class BatchesSheetContent final : public QWidget {
     outer_->addWidget(divider);
     setMinimumHeight(260);
     watch(this, container_, batchesListProvider, [this](const AsyncValue<BatchesSnapshot> &value) { present(value); });
+    // A language switched while the sheet is open: the batches are written again in it from the list held.
+    watchLocale(this, [this] { present(container_.read(batchesListProvider)); });
   }
 
  private:
   void present(const AsyncValue<BatchesSnapshot> &value) {
-    const BatchLook look = batchLookFor(container_, this);
+    // The content is first filled before the sheet takes it in: until then its language is the page's.
+    const BatchLook look = batchLookFor(container_, parentWidget() || !context_ ? static_cast<const QWidget *>(this) : context_.data());
     QWidget *next = nullptr;
     if (value.hasError() && !value.isLoading()) {
       next = batchesFailed(look.bengali, {}, this);
@@ -305,6 +309,7 @@ class BatchesSheetContent final : public QWidget {
   ProviderContainer &container_;
   inventory::Product product_;
   DraggableSheetController *scroll_;
+  QPointer<QWidget> context_;
   QVBoxLayout *outer_ = nullptr;
   QWidget *content_ = nullptr;
 };

@@ -172,7 +172,10 @@ ActiveFilterChip::ActiveFilterChip(const QString &key, const QString &label, std
   close->setIcon(themedIcon(QStringLiteral("x"), ColorToken::accentStrong, this));
   close->setIconSize({12, 12});
   close->setCursor(Qt::PointingHandCursor);
-  close->setToolTip(trEnBn(this, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  // The chip may be made before its bar joins the window: the tooltip follows the language it ends up in.
+  const auto tellClose = [close] { close->setToolTip(trEnBn(close, QStringLiteral("Remove"), QStringLiteral("সরান"))); };
+  tellClose();
+  watchLocale(close, tellClose);
   connect(close, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] {
     if (onRemove) onRemove();
   });

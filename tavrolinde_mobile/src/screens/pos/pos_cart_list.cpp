@@ -366,8 +366,9 @@ PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidge
     delete this->layout()->replaceWidget(empty_, fresh);
     delete empty_;
     empty_ = fresh;
-    rows_.clear();
+    remakeAll_ = true;
     rebuild();
+    remakeAll_ = false;
   });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
     const auto within = [this](QWidget *widget) { return widget && (widget == this || isAncestorOf(widget)); };
@@ -486,7 +487,7 @@ void PosCartList::rebuild() {
       if (block.lineIndex == i) findings.append(block);
     }
     // A row whose line changed only by what its serial fields typed keeps its fields (and their focus).
-    if (i < rows_.size() && rows_.at(i).findings == findings && sameButSerial(rows_.at(i).line, line)) {
+    if (!remakeAll_ && i < rows_.size() && rows_.at(i).findings == findings && sameButSerial(rows_.at(i).line, line)) {
       auto *wrapper = static_cast<SwipeToRemove *>(rows_.at(i).widget);
       if (CartSerialSection *section = wrapper->row()->serialSection()) section->syncFromLine(line);
       next.append({wrapper, line, findings});

@@ -59,6 +59,8 @@ class PosCartList final : public QWidget {
     QList<ComplianceBlock> findings;
   };
   QList<Row> rows_;
+  // Set while a language switch has every row made again: none is carried over, each old one goes.
+  bool remakeAll_ = false;
   bool queued_ = false;
   qsizetype selected_ = 0;
   // The quantity being typed on the selected line, and when its last digit came.

@@ -204,7 +204,6 @@ void TodayBranchSwitcher::refresh() {
 TodayHeader::TodayHeader(ProviderContainer &container, Router *router, std::function<void()> refresh, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("today-header"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 4);
   column->setSpacing(10);
@@ -249,8 +248,14 @@ TodayHeader::TodayHeader(ProviderContainer &container, Router *router, std::func
   reload->setIconSize({20, 20});
   reload->setAutoRaise(true);
   reload->setCursor(Qt::PointingHandCursor);
-  reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
-  reload->setAccessibleName(reload->toolTip());
+  // The header may be made before its page joins the window: the tooltip is told again in the language the
+  // button ends up in, and on every switch.
+  const auto tellReload = [reload] {
+    reload->setToolTip(trEnBn(reload, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+    reload->setAccessibleName(reload->toolTip());
+  };
+  tellReload();
+  watchLocale(reload, tellReload);
   connect(reload, &QToolButton::clicked, this, [refresh = std::move(refresh)] {
     if (refresh) refresh();
   });

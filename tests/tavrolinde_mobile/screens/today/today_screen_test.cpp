@@ -6,12 +6,14 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tests/support/far_time_zone.h"
 
 #include <QTimeZone>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -173,6 +175,26 @@ TEST(TodayScreenTest, TheDateIsTheShopsDhakaDay) {
   rig.open();
   ASSERT_TRUE(rig.settleLoaded());
   EXPECT_EQ(labelText(rig, "today-date"), QStringLiteral("Thursday, December 31, 2026"));
+}
+
+// The header is made before the page joins the window: its refresh button speaks the page's language all the
+// same, and follows a switch.
+TEST(TodayScreenTest, TheRefreshButtonSpeaksThePagesLanguage) {
+  struct Restore {
+    const QLocale saved;
+    ~Restore() { setAppLocale(saved); }
+  } restore{QLocale()};
+  TodayRig rig;
+  rig.open({}, true);
+  ASSERT_TRUE(rig.settleLoaded());
+  const auto tip = [&rig] {
+    const auto *reload = rig.find<QToolButton>(QStringLiteral("today-refresh"));
+    return reload ? reload->toolTip() : QStringLiteral("<no button>");
+  };
+  EXPECT_EQ(tip(), QStringLiteral("রিফ্রেশ"));
+  setAppLocale(localeOf(AppLanguage::en));
+  rig.settle();
+  EXPECT_EQ(tip(), QStringLiteral("Refresh"));
 }
 
 TEST(TodayScreenTest, TheShiftLineShowsOnlyWithFiguresAndLeadsToTheShift) {
