@@ -905,7 +905,10 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
     const char *name;
     bool lineByLine;     // the page's refund by line, else the whole sale
     qint64 floatMinor;   // a drawer opened with it before the sales; 0: no drawer
-  } cases[] = {{"whole sale, no drawer open", false, 0}, {"by line, a drawer opened with Tk 500", true, 50000}};
+    bool boughtIn;       // the refunded handset was bought in from a customer on this device that day
+  } cases[] = {{"whole sale, no drawer open", false, 0, false},
+               {"by line, a drawer opened with Tk 500", true, 50000, false},
+               {"a handset bought in here, by line, no drawer open", true, 0, true}};
   int index = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -918,11 +921,30 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
     ASSERT_TRUE(model.has_value()) << "the demo shop holds two handsets of a model";
     const QString phoneModel = model->at(0).asText();
     const QString branchId = model->at(1).asText();
-    const QList<SqlRow> handsets = db().query(
-        QStringLiteral("SELECT imei FROM product_units WHERE product_id = ? AND branch_id = ? AND status = 'in_stock' AND is_draft = 0 "
-                       "AND COALESCE(imei, '') <> '' ORDER BY id LIMIT 2"),
-        phoneModel, branchId);
+    QStringList handsets;
+    for (const SqlRow &row : db().query(
+             QStringLiteral("SELECT imei FROM product_units WHERE product_id = ? AND branch_id = ? AND status = 'in_stock' AND is_draft = 0 "
+                            "AND COALESCE(imei, '') <> '' ORDER BY id LIMIT 2"),
+             phoneModel, branchId)) {
+      handsets.append(row.at(0).asText());
+    }
     ASSERT_EQ(handsets.size(), 2);
+    if (c.boughtIn) {
+      ProductUnitRepository bookedUnits(database, slug, clock);
+      ProductUnit bought;
+      bought.id = QStringLiteral("unit_buy_%1").arg(++boughtUnits);
+      bought.productId = phoneModel;
+      bought.imei = QStringLiteral("35600000000009");
+      const Json fields{{"product_id", phoneModel.toStdString()}, {"imei", bought.imei->toStdString()}, {"branch_id", branchId.toStdString()},
+                        {"selling_price_minor", 2500000}};
+      bought.sellingPriceMinor = 2500000;
+      recordTradeInPurchase(*database, *writer, bookedUnits, Json{{"product_unit_id", bought.id.toStdString()}, {"fields", fields}}, bought,
+                            std::nullopt);
+      pushAll();
+      pullAll();
+      ASSERT_FALSE(HasFatalFailure());
+      handsets[0] = *bought.imei;
+    }
     std::optional<QString> shiftId;
     if (c.floatMinor > 0) {
       const ApiResult opened = awaitTask(container->read(apiClientProvider)
@@ -937,9 +959,9 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
     const std::shared_ptr<ProductUnitRepository> units = container->read(productUnitRepositoryProvider);
     QStringList unitIds;
     qint64 keptPrice = 0;
-    for (const SqlRow &handset : handsets) {
-      const std::optional<ProductUnit> unit = units->findByImeiOrSerial(handset.at(0).asText());
-      ASSERT_TRUE(unit.has_value());
+    for (const QString &handset : handsets) {
+      const std::optional<ProductUnit> unit = units->findByImeiOrSerial(handset);
+      ASSERT_TRUE(unit.has_value()) << handset.toStdString();
       unitIds.append(unit->id);
       PosCartNotifier cart(nullptr, timers, clock);
       ASSERT_EQ(cart.addUnitLine(phone, *unit), UnitLineRefusal::none);
