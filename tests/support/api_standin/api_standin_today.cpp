@@ -1,7 +1,8 @@
 // The landing page's figures ("/api/today/metrics") and the help content ("/api/help/config",
 // "/api/help/articles" and one article by its slug), so that the program lands on a live dashboard and its
 // help buttons open something to read. Every figure is read from the shop's books: the sales pushed today,
-// the open drawers' expected cash, the stock of the branch (or of every branch), the day's expenses.
+// the day's cash (what the open drawers should hold and what was taken outside them), the stock of the
+// branch (or of every branch), the day's expenses.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
