@@ -767,7 +767,8 @@ ApiStandin::Json ApiStandin::books(const QString &slug) {
   Json units = Json::array();
   for (const Json &unit : unitsOf(slug)) {
     units.push_back(Json{{"id", unit.value("id", Json())}, {"product_id", unit.value("product_id", Json())},
-                         {"branch_id", unit.value("branch_id", Json())}, {"status", unit.value("status", Json("in_stock"))}});
+                         {"branch_id", unit.value("branch_id", Json())}, {"status", unit.value("status", Json("in_stock"))},
+                         {"is_draft", unit.value("is_draft", false)}});
   }
   Json shifts = Json::array();
   for (const Json &shift : this->shifts(slug)) {

@@ -1,7 +1,8 @@
 // The landing page's figures ("/api/today/metrics") and the help content ("/api/help/config",
 // "/api/help/articles" and one article by its slug), so that the program lands on a live dashboard and its
 // help buttons open something to read. Every figure is read from the shop's books: the sales pushed today,
-// the open drawers' expected cash, the stock of the branch (or of every branch), the day's expenses.
+// the day's cash (what the open drawers should hold and what was taken outside them), the stock of the
+// branch (or of every branch), the day's expenses.
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QDateTime>
@@ -205,13 +206,52 @@ void ApiStandin::routeToday() {
         ++owing;
       }
     }
-    // The cash position is what the open drawers should hold now.
+    // The cash position is the day's cash books: what the open drawers should hold now, as their close
+    // reckons it, and the cash of the day booked outside them (taken with no drawer open, or in a drawer
+    // closed since), as the reports add it up. A shop that sells without opening a drawer still holds the
+    // cash it took.
     bool shiftOpen = false;
     qint64 drawers = 0;
+    std::vector<const Json *> openShifts;
     for (const Json &shift : workspace["shifts"]) {
       if (textOf(shift, "status") != "open" || !here(shift)) continue;
       shiftOpen = true;
+      openShifts.push_back(&shift);
       drawers += numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
+    }
+    const auto inOpenDrawer = [&](const std::string &shiftId) {
+      for (const Json *shift : openShifts) {
+        if (!shiftId.empty() && textOf(*shift, "id") == shiftId) return true;
+      }
+      return false;
+    };
+    std::map<std::string, std::string> saleBranch;
+    for (const Json &sale : sales(caller.slug)) {
+      saleBranch[textOf(sale, "server_id")] = textOf(sale, "branch_id");
+      if (dhakaDay(textOf(sale, "created_at_device")) != today || !here(sale) || sale.contains("voided_at")) continue;
+      if (inOpenDrawer(textOf(sale, "shift_id"))) continue;
+      for (const Json &tender : sale.value("tenders", Json::array())) {
+        const std::string kind = textOf(tender, "kind").empty() ? textOf(tender, "method") : textOf(tender, "kind");
+        if (kind == "cash") drawers += numberOf(tender, "amount_minor");
+      }
+    }
+    for (const Json &refund : workspace.value("refunds", Json::array())) {
+      const qint64 at = refund.contains("refunded_at") ? numberOf(refund, "refunded_at") : numberOf(refund, "applied_at");
+      if (at < dayStart || textOf(refund, "method") != "cash" || inOpenDrawer(textOf(refund, "shift_id"))) continue;
+      if (!branch.empty() && saleBranch[textOf(refund, "sale_id")] != branch) continue;
+      drawers -= numberOf(refund, "amount_minor");
+    }
+    for (const Json &entry : workspace.value("cash_book", Json::array())) {
+      const qint64 at = numberOf(entry, "at");
+      if (at < dayStart || !here(entry)) continue;
+      const std::string where = textOf(entry, "branch_id");
+      bool counted = false;
+      for (const Json *shift : openShifts) {
+        counted = counted || (numberOf(*shift, "opened_at") <= at && (where.empty() || where == textOf(*shift, "branch_id")));
+      }
+      if (counted) continue;
+      // Money in is booked positive, money paid out negative.
+      drawers += numberOf(entry, "amount_minor");
     }
     qint64 spent = 0, spentCount = 0;
     for (const Json &expense : expenseStateOf(caller.slug).value("expenses", Json::array())) {

@@ -198,6 +198,15 @@ TEST_F(RoadPhoneShop, ARefundTheServerRefusesIsToldOnThePageAndTheOneGivenAgainI
                              "WHERE kind = 'sale.refund'")).toStdString();
   EXPECT_EQ(standin.refunds(gadgets).first().value("amount_minor", qint64(0)), sold.value("total_minor", qint64(-1)));
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund' AND status = 'sent'")), 1);
+  // The handset is back on the shelf: in stock on the server, and on the device once it hears so.
+  const QString unitId = QString::fromStdString(sold["lines"][0].value("unit_id", std::string()));
+  ASSERT_FALSE(unitId.isEmpty());
+  const std::optional<Json> held = standin.unit(gadgets, unitId);
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ(held->value("status", std::string()), "in_stock");
+  const QString statusSql = QStringLiteral("SELECT status FROM product_units WHERE id = '%1'").arg(unitId);
+  EXPECT_TRUE(road.waitFor([&] { return text(statusSql) == QLatin1String("in_stock"); }, 5000))
+      << "the device holds the handset as " << text(statusSql).toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "tavrolinde_mobile/src/state/outbox_drain.h"
 #include "tavrolinde_mobile/src/state/refund_delivery.h"
 #include "tavrolinde_mobile/src/state/sale_actions.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
@@ -36,6 +39,10 @@
 #include <QScopeGuard>
 #include <QMap>
 #include <QTimeZone>
+
+#include <cstdio>
+#include <tuple>
+#include <vector>
 
 namespace tavro::test::standin_stock_table_test {
 
@@ -105,14 +112,20 @@ class StandinStockTable : public CatalogSyncFixture {
 
   // A server of its own for each sequence, the device emptied and the catalogue pulled afresh.
   void startSequence(int index) {
+    startShop(index, ApiStandin::kPharmacy, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+    if (HasFatalFailure()) return;
+    pickPharmacyProduct();
+  }
+
+  void startShop(int index, const char *workspace, const Json &credentials) {
     if (sync) sync->dispose();
     sync.reset();
     standin.reset();
     standin = std::make_unique<ApiStandin>(
         ApiStandin::Options{folder.filePath(QStringLiteral("standin-%1").arg(index))});
     ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(ApiStandin::kPharmacy);
-    const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+    slug = QString::fromLatin1(workspace);
+    const ApiResult login = test::signInAtStandin(*standin, store, slug, credentials);
     ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
     userId = QString::fromStdString(login.value().value("user", Json::object()).value("id", std::string()));
     container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
@@ -122,16 +135,7 @@ class StandinStockTable : public CatalogSyncFixture {
     }
     clearTenantCatalogRowsOrThrow(db());
     pullAll();
-    // The product: the one whose lot at branch A holds the most.
-    qint64 most = -1;
-    const Json books = standin->books(slug);
-    for (const Json &batch : books["batches"]) {
-      if (batch["branch_id"] != kBranchA || batch["stock_qty"].get<qint64>() <= most) continue;
-      most = batch["stock_qty"].get<qint64>();
-      product = QString::fromStdString(batch["product_id"].get<std::string>());
-      lotX = QString::fromStdString(batch["batch_no"].get<std::string>());
-    }
-    ASSERT_GE(most, 30) << "a lot large enough for a sequence";
+    if (HasFatalFailure()) return;
     OutboxSync::Config config;
     config.writer = writer;
     config.client = container->read(apiClientProvider);
@@ -144,6 +148,19 @@ class StandinStockTable : public CatalogSyncFixture {
     sync = std::make_unique<OutboxSync>(std::move(config));
     lastTransfer.clear();
     boughtUnits = 0;
+  }
+
+  void pickPharmacyProduct() {
+    // The product: the one whose lot at branch A holds the most.
+    qint64 most = -1;
+    const Json books = standin->books(slug);
+    for (const Json &batch : books["batches"]) {
+      if (batch["branch_id"] != kBranchA || batch["stock_qty"].get<qint64>() <= most) continue;
+      most = batch["stock_qty"].get<qint64>();
+      product = QString::fromStdString(batch["product_id"].get<std::string>());
+      lotX = QString::fromStdString(batch["batch_no"].get<std::string>());
+    }
+    ASSERT_GE(most, 30) << "a lot large enough for a sequence";
   }
 
   void pullAll() { ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false})); }
@@ -876,6 +893,150 @@ TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHan
   EXPECT_EQ(standin->refunds(slug).size(), 2);
   pullAll();
   expectDeviceIsServerLessPending();
+}
+
+// A phone shop's day: two handsets sold by their IMEI at the counter for cash, one brought back and refunded
+// in cash through the refund page's own path (queued, sent at once), pushed and pulled. The refunded handset
+// is in stock again on the server and on the device, the model's stock is the same on both, and the
+// dashboard's cash position is the day's cash books: the kept phone's price, with the float when a drawer
+// is open. Each figure is printed beside what the books say.
+TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDaysCashIsTheDashboards) {
+  const struct Case {
+    const char *name;
+    bool lineByLine;     // the page's refund by line, else the whole sale
+    qint64 floatMinor;   // a drawer opened with it before the sales; 0: no drawer
+    bool boughtIn;       // the refunded handset was bought in from a customer on this device that day
+  } cases[] = {{"whole sale, no drawer open", false, 0, false},
+               {"by line, a drawer opened with Tk 500", true, 50000, false},
+               {"a handset bought in here, by line, no drawer open", true, 0, true}};
+  int index = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    startShop(index++, ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
+    ASSERT_FALSE(HasFatalFailure());
+    // Two handsets of one model, in stock at one branch.
+    const auto model = db().queryOne(QStringLiteral(
+        "SELECT product_id, branch_id FROM product_units WHERE status = 'in_stock' AND is_draft = 0 AND COALESCE(imei, '') <> '' "
+        "GROUP BY product_id, branch_id HAVING COUNT(*) >= 2 ORDER BY product_id LIMIT 1"));
+    ASSERT_TRUE(model.has_value()) << "the demo shop holds two handsets of a model";
+    const QString phoneModel = model->at(0).asText();
+    const QString branchId = model->at(1).asText();
+    QStringList handsets;
+    for (const SqlRow &row : db().query(
+             QStringLiteral("SELECT imei FROM product_units WHERE product_id = ? AND branch_id = ? AND status = 'in_stock' AND is_draft = 0 "
+                            "AND COALESCE(imei, '') <> '' ORDER BY id LIMIT 2"),
+             phoneModel, branchId)) {
+      handsets.append(row.at(0).asText());
+    }
+    ASSERT_EQ(handsets.size(), 2);
+    if (c.boughtIn) {
+      ProductUnitRepository bookedUnits(database, slug, clock);
+      ProductUnit bought;
+      bought.id = QStringLiteral("unit_buy_%1").arg(++boughtUnits);
+      bought.productId = phoneModel;
+      bought.imei = QStringLiteral("35600000000009");
+      const Json fields{{"product_id", phoneModel.toStdString()}, {"imei", bought.imei->toStdString()}, {"branch_id", branchId.toStdString()},
+                        {"selling_price_minor", 2500000}};
+      bought.sellingPriceMinor = 2500000;
+      recordTradeInPurchase(*database, *writer, bookedUnits, Json{{"product_unit_id", bought.id.toStdString()}, {"fields", fields}}, bought,
+                            std::nullopt);
+      pushAll();
+      pullAll();
+      ASSERT_FALSE(HasFatalFailure());
+      handsets[0] = *bought.imei;
+    }
+    std::optional<QString> shiftId;
+    if (c.floatMinor > 0) {
+      const ApiResult opened = awaitTask(container->read(apiClientProvider)
+                                             ->postJson(QStringLiteral("/api/shifts/open"),
+                                                        Json{{"branch_id", branchId.toStdString()}, {"opening_float_minor", c.floatMinor}}));
+      ASSERT_TRUE(opened.isOk());
+      shiftId = QString::fromStdString(opened.value().value("id", std::string()));
+    }
+
+    // Each handset rung up as the counter does it: its IMEI found, its unit's line put in the cart, paid in cash.
+    const Product phone = *container->read(productRepositoryProvider)->findById(phoneModel);
+    const std::shared_ptr<ProductUnitRepository> units = container->read(productUnitRepositoryProvider);
+    QStringList unitIds;
+    qint64 keptPrice = 0;
+    for (const QString &handset : handsets) {
+      const std::optional<ProductUnit> unit = units->findByImeiOrSerial(handset);
+      ASSERT_TRUE(unit.has_value()) << handset.toStdString();
+      unitIds.append(unit->id);
+      PosCartNotifier cart(nullptr, timers, clock);
+      ASSERT_EQ(cart.addUnitLine(phone, *unit), UnitLineRefusal::none);
+      SaleInput sale;
+      sale.workspaceId = slug;
+      BranchContext branch;
+      branch.branchId = branchId;
+      sale.branch = branch;
+      sale.shiftId = shiftId;
+      sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+      sale.cart = cart.state();
+      Payment cash;
+      cash.amount = sale.cart.total();
+      sale.tenders = {cash};
+      writer->enqueueSale(sale);
+      keptPrice = sale.cart.total().minor();
+    }
+    pushAll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(standin->sales(slug).size(), 2);
+    const Json sold = standin->sales(slug).first();
+    const qint64 refundedPrice = sold.value("total_minor", qint64(0));
+    ASSERT_GT(refundedPrice, 0);
+
+    // The first handset comes back: the refund page queues it and sends it before it says done.
+    SaleActionsController actions(writer, database, slug, nullptr, clock);
+    const QString saleId = QString::fromStdString(sold.value("server_id", std::string()));
+    const QString lineId = QString::fromStdString(sold["lines"][0].value("server_id", std::string()));
+    const RefundSpec spec = c.lineByLine ? RefundSpec(PartialRefund{{RefundLine{lineId, 1, refundedPrice}}}) : RefundSpec(FullRefund{refundedPrice});
+    QString localId;
+    const SaleActionResult queued = actions.refundSale(QStringLiteral("1357"), RefundMethod::cash, QStringLiteral("customer returned"),
+                                                       userId, std::nullopt, saleId, QStringLiteral("S-000001"), refundedPrice, spec,
+                                                       0, &localId);
+    ASSERT_TRUE(queued.isOk()) << queued.error().message().toStdString();
+    const RefundDelivery delivered = awaitTask(deliverQueuedRefund(std::make_shared<TableDrain>(*sync), writer, slug, localId));
+    ASSERT_EQ(delivered.outcome, RefundDeliveryOutcome::accepted) << delivered.reason.toStdString();
+    pushAll();
+    pullAll();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const auto deviceStatus = [&](const QString &id) {
+      const auto row = db().queryOne(QStringLiteral("SELECT status FROM product_units WHERE id = ?"), id);
+      return row ? row->at(0).asText().toStdString() : std::string("<none>");
+    };
+    const auto serverStatus = [&](const QString &id) {
+      const std::optional<Json> held = standin->unit(slug, id);
+      return held ? held->value("status", std::string("in_stock")) : std::string("<none>");
+    };
+    const auto deviceInStock = [&] {
+      return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE product_id = ? AND status = 'in_stock' AND is_draft = 0"),
+                           phoneModel)->at(0).asInt();
+    };
+    qint64 serverInStock = 0;
+    const Json books = standin->books(slug);
+    for (const Json &unit : books["units"]) {
+      serverInStock += unit.value("product_id", std::string()) == phoneModel.toStdString() && unit.value("status", std::string()) == "in_stock" &&
+                       !unit.value("is_draft", false);
+    }
+    const ApiResult today = awaitTask(container->read(apiClientProvider)->getJson(QStringLiteral("/api/today/metrics")));
+    ASSERT_TRUE(today.isOk());
+
+    // figure, the books, the device or the server
+    const std::vector<std::tuple<std::string, std::string, std::string>> table{
+        {"refunded handset on the server", "in_stock", serverStatus(unitIds[0])},
+        {"refunded handset on the device", "in_stock", deviceStatus(unitIds[0])},
+        {"kept handset on the server", "sold", serverStatus(unitIds[1])},
+        {"kept handset on the device", "sold", deviceStatus(unitIds[1])},
+        {"model in stock: device = server", std::to_string(serverInStock), std::to_string(deviceInStock())},
+        {"dashboard cash position", std::to_string(c.floatMinor + keptPrice), std::to_string(today.value().value("cash_position_minor", qint64(-1)))}};
+    for (const auto &[figure, books, shown] : table) {
+      std::printf("%-40s %14s %14s%s\n", figure.c_str(), books.c_str(), shown.c_str(), books == shown ? "" : "   <-- differs");
+      EXPECT_EQ(shown, books) << figure;
+    }
+    expectDeviceIsServerLessPending();
+  }
 }
 
 }  // namespace tavro::test::standin_stock_table_test
