@@ -396,6 +396,8 @@ TEST_F(BatchReceiveLineSheetTest, AWeighedProductIsReceivedInKilogramsAndKeptInG
   openSheet(BusinessVertical::supermarket);
   fillBatch(QStringLiteral("12.5"));
   EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("batch-receive-line-qty"))->text(), QStringLiteral("125"));
+}
+
 // Stock is booked in the product's base unit, which the quantity names; a lot already past its expiry is
 // received with a warning (it is on the shelf) and one still good raises none.
 TEST_F(BatchReceiveLineSheetTest, TheQuantityNamesItsUnitAndAnExpiredLotIsWarnedOf) {

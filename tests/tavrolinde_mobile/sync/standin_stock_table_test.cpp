@@ -878,25 +878,4 @@ TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHan
   expectDeviceIsServerLessPending();
 }
 
-void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
-  for (int s = 0; s < sequences.size(); ++s) {
-    const TableSequence &sequence = sequences[s];
-    SCOPED_TRACE(sequence.name);
-    startSequence(s);
-    if (HasFatalFailure()) return;
-    for (int i = 0; i < sequence.steps.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "after step " << i + 1);
-      run(sequence.steps[i]);
-      if (HasFatalFailure()) return;
-      expectDeviceIsServerLessPending();
-    }
-    // Everything answered and pulled: the device holds the server's stock exactly.
-    pushAll();
-    pullAll();
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(pendingMovements().isEmpty());
-    expectDeviceIsServerLessPending();
-  }
-}
-
 }  // namespace tavro::test::standin_stock_table_test
