@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
@@ -49,7 +50,7 @@ QLabel *listRowText(const QString &text, const TextStyle &style, ColorToken tone
 void setEntryTone(QLabel *label, ColorToken tone) {
   label->setProperty("tone", colorTokenName(tone));
   bindStyleSheet(label, [tone](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, tone));
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssTextColor(colors, tone));
   });
 }
 

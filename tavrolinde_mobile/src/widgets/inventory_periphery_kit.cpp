@@ -4,6 +4,7 @@
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ QLabel *peripheryLabel(const QString &text, ColorToken color, QWidget *parent, i
   label->setWordWrap(true);
   if (pointSizeDelta != 0) label->setFont(peripheryResizedFont(label->font(), pointSizeDelta));
   bindStyleSheet(label, [color, weight](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; font-weight: %2; background: transparent; }").arg(cssColor(colors, color)).arg(weight);
+    return QStringLiteral("QLabel { color: %1; font-weight: %2; background: transparent; }").arg(cssTextColor(colors, color)).arg(weight);
   });
   return label;
 }
@@ -114,7 +115,7 @@ QLabel *peripheryTag(const QString &text, ColorToken foreground, ColorToken back
   tag->setFont(peripheryResizedFont(tag->font(), -1));
   bindStyleSheet(tag, [foreground, background](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 8px; font-weight: 600; }")
-        .arg(cssColor(colors, foreground), cssColor(colors, background));
+        .arg(cssTextColor(colors, foreground, background), cssColor(colors, background));
   });
   return tag;
 }

@@ -128,6 +128,8 @@ void stylePosToolButton(QToolButton *button, ColorToken background, bool outline
 
 PosElidedLabel::PosElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
   setTextFormat(Qt::PlainText);
+  // The main text colour until setTextTone names another: unbound, a repolish leaves the toolkit's black.
+  bindTextColor(this, ColorToken::fg);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setToolTip(text);
   setText(text);

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QChildEvent>
@@ -93,7 +94,7 @@ QPushButton *rxButton(const QString &key, const QString &text, RxButtonLook look
       iconTone = ColorToken::danger;
       bindStyleSheet(button, [](const ViraroziColors &colors) {
         return QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
-            .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
+            .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
       });
       break;
   }

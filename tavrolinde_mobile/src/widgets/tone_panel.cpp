@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHash>
@@ -116,7 +117,7 @@ void TonePanel::paintEvent(QPaintEvent *) {
 
 void bindLabelColor(QLabel *label, ColorToken token) {
   bindStyleSheet(label, [token](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, token));
+    return QStringLiteral("QLabel { color: %1; }").arg(cssTextColor(colors, token));
   });
 }
 

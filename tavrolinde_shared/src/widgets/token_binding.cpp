@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include "tavrolinde_shared/src/widgets/readable_css.h"
+
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QPalette>
@@ -82,8 +84,7 @@ void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors 
 
 void bindButtonTextColor(QPushButton *button, ColorToken token) {
   bindStyleSheet(button, [token](const ViraroziColors &colors) {
-    const QColor ink = readableTextColor(colors, token);
-    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(ink == colors.get(token) ? cssColor(colors, token) : ink.name(QColor::HexRgb));
+    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(cssTextColor(colors, token));
   });
 }
 
@@ -92,6 +93,10 @@ QString cssColor(const ViraroziColors &colors, ColorToken token) {
   if (c.alpha() == 255) return c.name(QColor::HexRgb);
   // Style sheets read an alpha of 0 to 255 in rgba().
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString cssTextColor(const ViraroziColors &colors, ColorToken token, std::optional<ColorToken> ground) {
+  return cssColor(colors, readableTextToken(colors, token, ground));
 }
 
 QString fitText(const QFontMetrics &metrics, const QString &text, int width) {

@@ -56,8 +56,10 @@ TEST(TonePanelLabelColor, ReboundOnEveryOneOfAThousandFlipsTheLabelKeepsOneWatch
   const StyleChangeCounter restyled(label);
   flip();
   EXPECT_EQ(restyled.count, 1) << "one watcher sets the one style sheet";
-  EXPECT_EQ(label->styleSheet(), QStringLiteral("QLabel { color: %1; }").arg(cssColor(*holder, ColorToken::danger)));
-  EXPECT_NE(cssColor(*holder, ColorToken::danger), cssColor(*holder, ColorToken::success));
+  // The last flip left the dark theme, where danger text is drawn in the family's strong colour.
+  ASSERT_TRUE(dark);
+  EXPECT_EQ(label->styleSheet(), QStringLiteral("QLabel { color: %1; }").arg(cssColor(*holder, ColorToken::dangerStrong)));
+  EXPECT_NE(cssColor(*holder, ColorToken::dangerStrong), cssColor(*holder, ColorToken::success));
 }
 
 // A panel's rounded outline is painted from pieces kept per radius and colours: at every size it must be the

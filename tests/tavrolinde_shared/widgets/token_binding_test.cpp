@@ -2,6 +2,8 @@
 // up, so a widget re-coloured on every update keeps one watcher however often it is re-bound.
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include "tavrolinde_shared/src/widgets/readable_css.h"
+
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tavro {
@@ -169,6 +172,39 @@ TEST(TokenBinding, StateColouredTextTakesTheStrongColourWhereTheBaseIsUnreadable
     QLabel label(QStringLiteral("Could not save"));
     bindTextColor(&label, c.token);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), theme.colors().get(c.drawn));
+  }
+}
+
+// A style sheet's text colour is read by the same rule, against the chip's own fill where it has one: a state's
+// base colour on its subtle fill in a dark theme is the strong colour, in a light theme the base stays.
+TEST(TokenBinding, AStyleSheetsTextColourIsTheReadableOneOnItsGround) {
+  struct Case {
+    Brightness brightness;
+    ColorToken token;
+    std::optional<ColorToken> ground;
+    ColorToken drawn;
+  };
+  const Case cases[] = {
+      {Brightness::dark, ColorToken::danger, ColorToken::dangerSubtle, ColorToken::dangerStrong},
+      {Brightness::dark, ColorToken::info, ColorToken::infoSubtle, ColorToken::infoStrong},
+      {Brightness::dark, ColorToken::danger, std::nullopt, ColorToken::dangerStrong},
+      {Brightness::dark, ColorToken::success, std::nullopt, ColorToken::success},
+      {Brightness::light, ColorToken::danger, ColorToken::dangerSubtle, ColorToken::danger},
+      {Brightness::light, ColorToken::warning, std::nullopt, ColorToken::warning},
+      {Brightness::dark, ColorToken::fgMuted, ColorToken::surfaceSunken, ColorToken::fgMuted},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.brightness == Brightness::dark ? "dark " : "light ") + colorTokenName(c.token).toStdString() + " on " +
+                 (c.ground ? colorTokenName(*c.ground).toStdString() : std::string("the page")));
+    AppTheme theme(presetBySlug(QStringLiteral("emerald-trust")), c.brightness);
+    const QString css = cssTextColor(theme.colors(), c.token, c.ground);
+    EXPECT_EQ(css, cssColor(theme.colors(), c.drawn));
+    // Drawn through a sheet, the text's pixels are that colour.
+    QLabel label(QStringLiteral("Out of stock"));
+    label.setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; font-size: 20px; }")
+                            .arg(css, cssColor(theme.colors(), c.ground.value_or(ColorToken::bg))));
+    label.resize(200, 40);
+    EXPECT_GT(pixelsNear(label.grab().toImage(), theme.colors().get(c.drawn)), 20);
   }
 }
 

@@ -208,7 +208,7 @@ void LicenseDocRow::paintEvent(QPaintEvent *) {
   const auto line = [&](const QString &text, const QFont &font, ColorToken tone, int gapAfter) {
     const QFontMetrics metrics(font);
     painter.setFont(font);
-    painter.setPen(colors.get(tone));
+    painter.setPen(readableTextColor(colors, tone));
     painter.drawText(QRect(ldsd::kPadX, y, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(text, Qt::ElideRight, textWidth));
     y += metrics.height() + gapAfter;

@@ -254,7 +254,7 @@ void RegisterRowCard::paintEvent(QPaintEvent *) {
   const auto line = [&](const QString &text, const QFont &font, ColorToken tone, int width) {
     const QFontMetrics metrics(font);
     painter.setFont(font);
-    painter.setPen(colors.get(tone));
+    painter.setPen(readableTextColor(colors, tone));
     painter.drawText(QRect(rsd::kRowPadX, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(text, Qt::ElideRight, width));
     y += metrics.height() + rsd::kRowGap;

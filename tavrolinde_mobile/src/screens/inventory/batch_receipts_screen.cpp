@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -205,7 +206,7 @@ QLabel *batchReceiptStatusPill(BatchReceiptStatus status, QWidget *parent) {
   pill->setObjectName(QStringLiteral("batch-receipt-status-pill"));
   bindStyleSheet(pill, [fg, bg](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg));
   });
   return pill;
 }

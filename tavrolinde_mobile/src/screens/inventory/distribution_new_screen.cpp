@@ -436,6 +436,10 @@ QWidget *DistributionNewScreen::buildForm() {
   centreRow->setContentsMargins(0, 0, 0, 0);
   centreRow->addWidget(holder);
   scroll->setWidget(centre);
+  // setWidget turns the content's fill on, which would paint the toolkit's light grey under the form: the
+  // page's own ground shows through instead.
+  centre->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
   return scroll;
 }
 

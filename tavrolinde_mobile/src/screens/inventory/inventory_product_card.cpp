@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, Q
 void toneBox(QLabel *label, ColorToken fg, ColorToken bg, int radius) {
   bindStyleSheet(label, [fg, bg, radius](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: 2px 6px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg))
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg))
         .arg(radius);
   });
 }
@@ -548,7 +549,7 @@ void InventoryProductCard::paintEvent(QPaintEvent *) {
                         Qt::Alignment align = Qt::AlignLeft) {
     if (text.isEmpty() || box.width() <= 0) return;
     painter.setFont(font);
-    painter.setPen(colors.get(tone));
+    painter.setPen(readableTextColor(colors, tone));
     painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextDontClip | Qt::TextSingleLine, fitText(metrics, text, box.width()));
   };
   line(placement_.name, f.name, f.nameM, ColorToken::fg, content_.name);

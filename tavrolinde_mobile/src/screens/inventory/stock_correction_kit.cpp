@@ -195,6 +195,10 @@ QStackedWidget *correctionViewsIn(QWidget *sheet) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto *views = new QStackedWidget(scroll);
   scroll->setWidget(views);
+  // setWidget turns the content's fill on, which would paint the toolkit's light grey under the form in either
+  // theme: the sheet's own ground shows through instead.
+  views->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll);
   return views;
 }

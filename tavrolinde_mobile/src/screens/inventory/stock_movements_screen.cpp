@@ -83,6 +83,10 @@ StockMovementsScreen::StockMovementsScreen(ProviderContainer &container, Router 
       },
       listPage_);
   listPage_->setWidget(rows_);
+  // setWidget turns the list's fill on, which would paint the toolkit's light grey between the dark rows: the
+  // page's own ground shows through instead.
+  rows_->setAutoFillBackground(false);
+  listPage_->viewport()->setAutoFillBackground(false);
   body_->addWidget(listPage_);
   outer->addWidget(body_, 1);
 
@@ -134,6 +138,9 @@ QWidget *StockMovementsScreen::buildChips() {
   }
   row->addStretch(1);
   scroll->setWidget(strip);
+  // As with the list: the strip is not filled, so the chips sit on the page's ground.
+  strip->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
   scroll->setFixedHeight(strip->sizeHint().height() + 4);
   return scroll;
 }

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -34,7 +35,7 @@ QLabel *stockOpPill(const QString &text, ColorToken fg, ColorToken bg, QWidget *
   pill->setObjectName(QStringLiteral("stock-op-status-pill"));
   bindStyleSheet(pill, [fg, bg](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg));
   });
   return pill;
 }

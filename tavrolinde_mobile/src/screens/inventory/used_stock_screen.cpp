@@ -29,6 +29,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -217,7 +218,9 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows_ = new LazyRowFiller(scroll);
-  listHost_ = new QWidget(scroll);
+  // Left to the scroll view, the list would be filled in the toolkit's own light grey in either theme: it
+  // paints the page's ground itself.
+  listHost_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   listHost_->setObjectName(QStringLiteral("used-stock-list"));
   listColumn_ = new QVBoxLayout(listHost_);
   listColumn_->setContentsMargins(0, 0, 0, 0);

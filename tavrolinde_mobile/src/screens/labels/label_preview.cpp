@@ -212,6 +212,8 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   header_->setAutoRaise(true);
   header_->setFont(kitFont(kitTextTheme().titleSmall));
+  // A tool button's text is otherwise the toolkit's black, unreadable on the dark card.
+  bindTextColor(header_, ColorToken::fg);
   header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   column->addWidget(header_);
   body_ = new QWidget(this);

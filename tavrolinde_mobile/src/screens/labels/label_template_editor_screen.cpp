@@ -106,8 +106,10 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   scroll->viewport()->setAutoFillBackground(false);
   auto *page = new QWidget(scroll);
-  page->setAutoFillBackground(false);
   scroll->setWidget(page);
+  // After setWidget, which turns the fill on: filled, the page would paint the toolkit's light grey under a
+  // dark theme's texts.
+  page->setAutoFillBackground(false);
   outer->addWidget(scroll, 1);
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(16, 12, 16, 16);

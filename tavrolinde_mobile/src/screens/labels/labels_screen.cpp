@@ -286,8 +286,10 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *page = new QWidget(scroll);
-    page->setAutoFillBackground(false);
     scroll->setWidget(page);
+    // After setWidget, which turns the fill on: filled, the page would paint the toolkit's light grey under a
+    // dark theme's texts.
+    page->setAutoFillBackground(false);
     tabPages_->addWidget(scroll);
     return page;
   };

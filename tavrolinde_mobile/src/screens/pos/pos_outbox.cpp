@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
@@ -331,7 +332,7 @@ void PosOutboxIndicator::refresh() {
 QString PosOutboxIndicator::css(const ViraroziColors &colors) const {
   return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; padding: 4px 6px; background: transparent; }"
                         " QToolButton:hover { background: %2; }")
-      .arg(cssColor(colors, count_ <= 0 ? ColorToken::fgMuted : ColorToken::warning),
+      .arg(cssTextColor(colors, count_ <= 0 ? ColorToken::fgMuted : ColorToken::warning),
            cssColor(colors, ColorToken::surfaceSunken));
 }
 

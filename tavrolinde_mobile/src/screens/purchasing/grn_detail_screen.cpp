@@ -27,6 +27,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -89,7 +90,7 @@ QLabel *grnStatusBadge(const QString &status, bool bengali, QWidget *parent) {
   pill->setWordWrap(false);
   bindStyleSheet(pill, [fg, bg](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg));
   });
   return pill;
 }

@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -62,7 +63,7 @@ QLabel *paperBadge(const QString &text, ColorToken fg, ColorToken bg, const QStr
   pill->setWordWrap(false);
   bindStyleSheet(pill, [fg, bg](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg));
   });
   return pill;
 }

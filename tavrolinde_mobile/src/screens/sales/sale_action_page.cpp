@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -210,7 +211,7 @@ QLabel *saleActionText(const QString &text, const TextStyle &style, ColorToken t
   // A style sheet of its own: the page may be built before it joins its themed window, and a parent's
   // style sheet would otherwise decide the colour over the palette.
   bindStyleSheet(label, [tone](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, tone));
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssTextColor(colors, tone));
   });
   return label;
 }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -101,7 +102,7 @@ SalesStatusBadge::SalesStatusBadge(const QString &label, SalesStatusTone tone, Q
   const ColorToken bg = tone == SalesStatusTone::danger ? ColorToken::dangerSubtle : ColorToken::warningSubtle;
   bindStyleSheet(text, [fg, bg](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
+        .arg(cssTextColor(colors, fg, bg), cssColor(colors, bg));
   });
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }

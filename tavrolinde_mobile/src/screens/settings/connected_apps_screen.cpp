@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ QPushButton *dangerButton(const QString &text, const QString &key, bool busy, QW
   bindStyleSheet(button, [](const ViraroziColors &colors) {
     return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 8px; padding: 6px 14px 6px 34px; } "
                           "QPushButton:disabled { color: %2; border-color: %3; }")
-        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+        .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
   });
   auto *row = new QHBoxLayout(button);
   row->setContentsMargins(12, 0, 0, 0);

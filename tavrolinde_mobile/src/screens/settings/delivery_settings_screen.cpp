@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -196,7 +197,7 @@ class DeliveryEditor final : public SettingsEditorBase {
     row->remove->setAutoDefault(false);
     bindStyleSheet(row->remove, [](const ViraroziColors &colors) {
       return QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
-          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
+          .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
     });
     row->remove->setCursor(Qt::PointingHandCursor);
     column->addWidget(row->remove, 0, Qt::AlignRight);

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCoreApplication>
@@ -335,7 +336,7 @@ QLabel *syncChip(QWidget *parent, const QString &text, const char *name, ColorTo
   chip->setFont(kitFont(kitTextTheme().labelSmall, weight));
   chip->setAttribute(Qt::WA_TransparentForMouseEvents);
   bindStyleSheet(chip, [colour](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, colour));
+    return QStringLiteral("QLabel { color: %1; }").arg(cssTextColor(colors, colour));
   });
   return chip;
 }

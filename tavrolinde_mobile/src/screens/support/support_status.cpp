@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/screens/support/support_status_p.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 namespace tavro {
@@ -90,7 +91,7 @@ SupportStatusBadge::SupportStatusBadge(const QString &status, bool bengali, QWid
   const SupportStatusTones tones = supportStatusTones(status);
   bindStyleSheet(this, [tones](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
-        .arg(cssColor(colors, tones.text), cssColor(colors, tones.background));
+        .arg(cssTextColor(colors, tones.text, tones.background), cssColor(colors, tones.background));
   });
 }
 

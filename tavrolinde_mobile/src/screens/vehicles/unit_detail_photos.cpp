@@ -193,7 +193,7 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
   painter.setBrush(colors.get(ColorToken::surface));
   painter.drawRoundedRect(box, kTileRadius, kTileRadius);
   paintGlyph(painter, QRect(0, 6, width(), 34), failed_ ? QStringLiteral("arrow-repeat") : QStringLiteral("hourglass-split"), tone, this, 22);
-  painter.setPen(colors.get(tone));
+  painter.setPen(readableTextColor(colors, tone));
   painter.setFont(font());
   // "Failed — retry" on two lines after its dash: in Bengali one line is as wide as the tile.
   QString caption = text();

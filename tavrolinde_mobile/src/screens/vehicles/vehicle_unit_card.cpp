@@ -57,6 +57,21 @@ ColorToken vehicleUnitStatusTone(const QString &status) {
   return ColorToken::danger;
 }
 
+namespace {
+
+ColorToken vehicleBadgeInkOn(ColorToken tone) {
+  switch (tone) {
+    case ColorToken::success: return ColorToken::successFg;
+    case ColorToken::info: return ColorToken::infoFg;
+    case ColorToken::warning: return ColorToken::warningFg;
+    case ColorToken::danger: return ColorToken::dangerFg;
+    case ColorToken::accent: return ColorToken::accentFg;
+    default: return ColorToken::bg;
+  }
+}
+
+}  // namespace
+
 VehicleBadge::VehicleBadge(const QString &text, ColorToken tone, bool filled, QWidget *parent)
     : QAbstractButton(parent), tone_(tone), filled_(filled) {
   setText(text);
@@ -86,8 +101,9 @@ void VehicleBadge::paintEvent(QPaintEvent *) {
     painter.setBrush(Qt::NoBrush);
   }
   painter.drawRoundedRect(box, radius, radius);
-  // Filled badges carry their text on the tone in the page's own background colour.
-  painter.setPen(filled_ ? colors.get(ColorToken::bg) : tone);
+  // A filled badge's text is the tone's own colour for text on it (white on the dark themes' deep red and blue,
+  // where the page's near-black would not stand out); an outlined one is drawn in the tone.
+  painter.setPen(filled_ ? colors.get(vehicleBadgeInkOn(tone_)) : tone);
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

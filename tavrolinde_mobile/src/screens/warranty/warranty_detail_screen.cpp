@@ -65,11 +65,11 @@ QPushButton *actionButton(const QString &icon, const QString &key, const QString
   button->setObjectName(key);
   button->setMinimumHeight(36);
   if (danger) {
-    button->setIcon(themedIcon(icon, ColorToken::bg, parent));
+    button->setIcon(themedIcon(icon, ColorToken::dangerFg, parent));
     bindStyleSheet(button, [key](const ViraroziColors &colors) {
       return QStringLiteral("QPushButton#%1 { background: %2; color: %3; border: none; border-radius: 8px; padding: 6px 14px; } "
                             "QPushButton#%1:disabled { background: %4; color: %5; }")
-          .arg(key, cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::bg), cssColor(colors, ColorToken::surfaceSunken),
+          .arg(key, cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg), cssColor(colors, ColorToken::surfaceSunken),
                cssColor(colors, ColorToken::fgMuted));
     });
   } else {

@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ QLabel *identityBadge(QWidget *parent, const QString &text, ColorToken foregroun
   badge->setFont(kitFont(kitTextTheme().labelSmall));
   bindStyleSheet(badge, [foreground, background](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 8px; }")
-        .arg(cssColor(colors, foreground), cssColor(colors, background));
+        .arg(cssTextColor(colors, foreground, background), cssColor(colors, background));
   });
   return badge;
 }

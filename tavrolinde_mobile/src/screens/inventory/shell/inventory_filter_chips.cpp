@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ QString chipStripStyle(const ViraroziColors &colors) {
                                      std::tuple{"success", ColorToken::success, ColorToken::successSubtle}}) {
     sheet += QStringLiteral(" #inventory-filter-chips QLabel[tone=\"%1\"], #inventory-filter-chips QPushButton[selected=\"true\"] QLabel[tone=\"%1\"]"
                             " { color: %2; background: %3; }")
-                 .arg(QLatin1String(name), c(fg), c(bg));
+                 .arg(QLatin1String(name), cssTextColor(colors, fg, bg), c(bg));
   }
   return sheet;
 }

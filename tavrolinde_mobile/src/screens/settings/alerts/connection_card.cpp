@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -259,7 +260,7 @@ QWidget *AlertsConnectionCard::connected(QWidget *parent) {
   bindStyleSheet(disconnect_, [](const ViraroziColors &colors) {
     return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px; background: transparent; padding: 0 16px; }"
                           "QPushButton:disabled { color: %2; border-color: %2; }")
-        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
+        .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
   });
   QObject::connect(disconnect_, &QPushButton::clicked, this, [this] {
     if (onDisconnect_) onDisconnect_();
