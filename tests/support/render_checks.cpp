@@ -277,11 +277,12 @@ QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root) {
 
 QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStringList &bengaliTexts) {
   static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-  const SourceLiterals &sources = sourceLiterals();
   const QSet<QString> english(englishTexts.cbegin(), englishTexts.cend());
   QStringList found;
   for (const QString &text : bengaliTexts) {
     if (hasBengali(text) || !word.match(text).hasMatch() || !english.contains(text)) continue;
+    // Read on the first text that could be a literal: a process whose renders hold none reads no source.
+    const SourceLiterals &sources = sourceLiterals();
     if (!sources.literals.contains(text) || sources.sameInBoth.contains(text) || keptInEnglish(text)) continue;
     found.append(QStringLiteral("\"%1\"").arg(text));
   }
