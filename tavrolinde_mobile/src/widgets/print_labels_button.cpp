@@ -14,9 +14,13 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
+#include <QPixmap>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 namespace tavro {
@@ -54,7 +58,7 @@ PrintLabelsButton::PrintLabelsButton(ProviderContainer &container, QList<Product
   const bool bn = isBengaliContext(parent ? parent : this);
   setText(label.value_or(trEnBn(bn, QStringLiteral("Print labels"), QStringLiteral("লেবেল প্রিন্ট"))));
   spinner_ = new ButtonSpinner(16, ColorToken::accent, this);
-  spinner_->move(12, 10);
+  spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
   const QPointer<PrintLabelsButton> self(this);
   connect(this, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->print(), QStringLiteral("print-labels"));
@@ -64,8 +68,34 @@ PrintLabelsButton::PrintLabelsButton(ProviderContainer &container, QList<Product
 
 void PrintLabelsButton::refresh() {
   setEnabled(!*busy_ && labelTargetTotal(products_, units_) > 0);
+  // While busy the spinner stands in the icon's place: a blank icon of the same size keeps the caption where it
+  // was, so the ring never lands on the text.
+  if (*busy_) {
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    setIcon(QIcon(blank));
+  } else {
+    setIcon(themedIcon(QStringLiteral("printer"), ColorToken::accent, this));
+  }
+  placeSpinner();
   spinner_->setVisible(*busy_);
-  setIcon(*busy_ ? QIcon() : themedIcon(QStringLiteral("printer"), ColorToken::accent, this));
+}
+
+void PrintLabelsButton::placeSpinner() {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  // The style centres the icon and the caption together, the icon first with a 4 px gap.
+  const int iconWidth = iconSize().width();
+  const int caption = fontMetrics().horizontalAdvance(text());
+  const int left = contents.x() + std::max(0, (contents.width() - (iconWidth + 4 + caption)) / 2);
+  const int side = spinner_->side();
+  spinner_->move(left + (iconWidth - side) / 2, contents.y() + (contents.height() - side) / 2);
+}
+
+void PrintLabelsButton::resizeEvent(QResizeEvent *event) {
+  QPushButton::resizeEvent(event);
+  placeSpinner();
 }
 
 QCoro::Task<void> PrintLabelsButton::print() {

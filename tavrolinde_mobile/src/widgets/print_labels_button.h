@@ -52,8 +52,12 @@ class PrintLabelsButton final : public QPushButton {
   bool isBusy() const { return *busy_; }
   QCoro::Task<void> print();
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
   void refresh();
+  void placeSpinner();
 
   ProviderContainer &container_;
   QList<ProductLabelTarget> products_;

@@ -3,6 +3,10 @@
 // that it is never left busy.
 #include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -45,12 +49,12 @@ TEST(PrintLabelsPick, OneTemplateServesTheRun) {
 
 class PrintLabelsButtonTest : public ::testing::Test {
  protected:
-  PrintLabelsButton *open(QList<ProductLabelTarget> products, QList<UnitLabelTarget> units) {
+  PrintLabelsButton *open(QList<ProductLabelTarget> products, QList<UnitLabelTarget> units, Qt::Alignment align = {}) {
     button = rig.show([&](QWidget *parent) {
       auto *page = new QWidget(parent);
       auto *column = new QVBoxLayout(page);
       auto *made = new PrintLabelsButton(*rig.container, products, units, std::nullopt, page);
-      column->addWidget(made);
+      column->addWidget(made, 0, align);
       column->addStretch(1);
       return page;
     })->findChild<PrintLabelsButton *>(QStringLiteral("print-labels-button"));
@@ -136,6 +140,47 @@ TEST_F(PrintLabelsButtonTest, FailuresAreToldInTheSharedWordsAndLeaveItReady) {
   EXPECT_EQ(rig.snackText(), QStringLiteral("Something went wrong. Please try again."));
   EXPECT_FALSE(button->isBusy());
   EXPECT_TRUE(button->isEnabled());
+}
+
+// While a print runs the ring stands where the printer icon stood, beside the caption and not over it: the
+// caption's pixels (the button grabbed with the ring hidden) and the ring's square share no column.
+TEST_F(PrintLabelsButtonTest, TheBusyRingTakesTheIconsPlaceBesideTheCaption) {
+  const auto gate = test::LoopbackHttpGate::create();
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/labels/templates"),
+                     okData(Json{{"templates", Json::array({templateJson("roll", "Roll")})}}).heldBy(gate));
+  // At its own width, as the receipt page shows it, where a ring over the caption shows.
+  open({product("p1", 1)}, {}, Qt::AlignLeft);
+  const int idleWidth = button->width();
+  rig.click(QStringLiteral("print-labels-button"));
+  rig.settleUntil([&] { return button->isBusy(); });
+  auto *ring = button->findChild<ButtonSpinner *>();
+  ASSERT_NE(ring, nullptr);
+  ASSERT_TRUE(ring->isVisible());
+  EXPECT_EQ(button->width(), idleWidth) << "the caption keeps its place while busy";
+  ring->hide();
+  const QImage caption = button->grab().toImage();
+  ring->show();
+  // Inside the outline: its border would read as ink.
+  const int inset = int(6 * caption.devicePixelRatio());
+  const QColor ground = caption.pixelColor(inset, caption.height() / 2);
+  int first = caption.width(), last = -1;
+  for (int x = inset; x < caption.width() - inset; ++x) {
+    for (int y = caption.height() / 4; y < caption.height() * 3 / 4; ++y) {
+      const QColor c = caption.pixelColor(x, y);
+      if (std::abs(c.lightness() - ground.lightness()) > 60) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  ASSERT_LT(first, last) << "the caption is drawn";
+  const qreal dpr = caption.devicePixelRatio();
+  const int ringRight = int((ring->geometry().right() + 1) * dpr);
+  EXPECT_LE(ringRight, first) << "the ring ends before the caption starts";
+  EXPECT_GE(ring->geometry().left(), 4) << "the ring stays inside the button";
+  gate->release();
+  rig.settleUntil([&] { return !button->isBusy(); });
+  EXPECT_FALSE(ring->isVisible());
 }
 
 }  // namespace tavro::labels_test
