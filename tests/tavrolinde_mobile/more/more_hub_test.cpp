@@ -9,6 +9,8 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
 
+#include <QAccessible>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -262,6 +264,48 @@ TEST(ModuleTileView, BadgesEmphasisRingAndHeight) {
   EXPECT_GE(tile->sizeHint().height(), ModuleTile::kMinHeight);
   EXPECT_GE(tile->minimumHeight(), ModuleTile::kMinHeight);
   EXPECT_EQ(tile->accessibleName(), QStringLiteral("Sales"));
+}
+
+// A tile is a button to assistive technology, and its state changes ease in: the border fades to the focus
+// ring rather than jumping, and a press sinks the card and lets it back.
+TEST(ModuleTileView, AnnouncedAsAButtonAndItsBorderAndPressEaseIn) {
+  MoreFixture fixture;
+  QWidget host;
+  applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  host.resize(700, 200);
+  auto *tile = new ModuleTile(*findMoreModule(QStringLiteral("sales")), &host);
+  tile->setGeometry(0, 0, 600, 70);
+  host.show();
+
+  QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(tile);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::Button);
+  EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Sales"));
+  EXPECT_EQ(spoken->text(QAccessible::Description), tile->descriptionLabel()->accessibleName());
+  ASSERT_NE(spoken->actionInterface(), nullptr);
+  EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+  const ViraroziColors &colors = ViraroziColors::of(tile);
+  const QColor resting = colors.get(ColorToken::border);
+  const QColor ring = colors.get(ColorToken::focusRing);
+  ASSERT_NE(resting, ring);
+  EXPECT_EQ(tile->borderColor(), resting);
+  tile->setSelected(true);
+  EXPECT_EQ(tile->borderColor(), resting) << "the ring fades in, it does not jump";
+  fixture.settleUntil([&] { return tile->borderColor() == ring; });
+  EXPECT_EQ(tile->borderColor(), ring);
+
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(tile, &down);
+  EXPECT_EQ(tile->sink(), 0.0) << "a press sinks the card over a moment";
+  fixture.settleUntil([&] { return tile->sink() == 1.0; });
+  EXPECT_EQ(tile->sink(), 1.0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(tile, &leave);
+  fixture.settleUntil([&] { return tile->sink() == 0.0; });
+  EXPECT_EQ(tile->sink(), 0.0);
+  EXPECT_FALSE(tile->pressed());
 }
 
 }  // namespace tavro::more_test

@@ -8,6 +8,8 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +23,26 @@ namespace tavro {
 namespace module_tile_detail {
 
 QString runHtml(const QString &text) { return text.toHtmlEscaped(); }
+
+// A tile is announced as a button named by its title, its description the hint, pressing it opening the module.
+class ModuleTileAccessible final : public QAccessibleWidget {
+ public:
+  explicit ModuleTileAccessible(ModuleTile *tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return widget()->accessibleName();
+    if (t == QAccessible::Description || t == QAccessible::Help) return widget()->accessibleDescription();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString &name) override {
+    if (name == pressAction()) static_cast<ModuleTile *>(widget())->open();
+  }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &, QObject *object) {
+  if (auto *tile = qobject_cast<ModuleTile *>(object)) return new ModuleTileAccessible(tile);
+  return nullptr;
+}
 
 }  // namespace module_tile_detail
 
@@ -85,7 +107,14 @@ ModuleTile::ModuleTile(const MoreModule &module, QWidget *parent)
       description_(new HighlightLabel(this)),
       badgeLabel_(new QLabel(this)),
       chevron_(new QLabel(this)),
-      fade_(new QVariantAnimation(this)) {
+      fade_(new QVariantAnimation(this)),
+      ring_(new QVariantAnimation(this)),
+      press_(new QVariantAnimation(this)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(module_tile_detail::accessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName(QStringLiteral("more-module-") + module.id);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -125,6 +154,16 @@ ModuleTile::ModuleTile(const MoreModule &module, QWidget *parent)
     lift_ = value.toReal();
     update();
   });
+  ring_->setDuration(160);
+  connect(ring_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    border_ = value.value<QColor>();
+    update();
+  });
+  press_->setDuration(120);
+  connect(press_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    sink_ = value.toReal();
+    update();
+  });
   setDense(false);
   retranslate();
   restyle();
@@ -155,9 +194,33 @@ void ModuleTile::restyle() {
     painter.drawPixmap(QRect(9, 9, 19, 19), themedPixmap(module_.icon, ColorToken::accent, 19, this));
   }
   icon_->setPixmap(square);
+  restyleChevron();
+  // A new theme takes its colours at once; only the tile's own state changes fade.
+  ring_->stop();
+  border_ = colors.get(borderToken());
+  update();
+}
+
+void ModuleTile::restyleChevron() {
   chevron_->setPixmap(
       themedPixmap(QStringLiteral("chevron-right"), hovered_ ? ColorToken::accent : ColorToken::fgMuted, 18, this));
-  update();
+}
+
+void ModuleTile::fadeBorder() {
+  const QColor target = ViraroziColors::of(this).get(borderToken());
+  if (ring_->state() == QAbstractAnimation::Running && ring_->endValue().value<QColor>() == target) return;
+  ring_->stop();
+  if (target == border_) return;
+  ring_->setStartValue(border_);
+  ring_->setEndValue(target);
+  ring_->start();
+}
+
+void ModuleTile::sinkTo(qreal end) {
+  press_->stop();
+  press_->setStartValue(sink_);
+  press_->setEndValue(end);
+  press_->start();
 }
 
 void ModuleTile::setBadge(std::optional<int> badge) {
@@ -181,7 +244,7 @@ void ModuleTile::setQuery(std::optional<QString> query) {
 void ModuleTile::setSelected(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
-  update();
+  fadeBorder();
 }
 
 ColorToken ModuleTile::borderToken() const {
@@ -202,10 +265,10 @@ void ModuleTile::paintEvent(QPaintEvent *) {
   painter.setRenderHint(QPainter::Antialiasing);
   const ViraroziColors &colors = ViraroziColors::of(this);
   QRectF box = QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6);
-  if (pressed_) {
+  if (sink_ > 0) {
     // Pressed: the card sinks by one percent.
-    const qreal dx = box.width() * 0.005;
-    const qreal dy = box.height() * 0.005;
+    const qreal dx = box.width() * 0.005 * sink_;
+    const qreal dy = box.height() * 0.005 * sink_;
     box.adjust(dx, dy, -dx, -dy);
   }
   if (lift_ > 0) {
@@ -218,7 +281,7 @@ void ModuleTile::paintEvent(QPaintEvent *) {
   fill = QColor::fromRgbF(fill.redF() + (raised.redF() - fill.redF()) * lift_,
                           fill.greenF() + (raised.greenF() - fill.greenF()) * lift_,
                           fill.blueF() + (raised.blueF() - fill.blueF()) * lift_);
-  painter.setPen(QPen(colors.get(borderToken()), 1.2));
+  painter.setPen(QPen(border_, 1.2));
   painter.setBrush(fill);
   painter.drawRoundedRect(box, 12, 12);
 }
@@ -230,42 +293,45 @@ void ModuleTile::enterEvent(QEnterEvent *event) {
   fade_->setStartValue(lift_);
   fade_->setEndValue(1.0);
   fade_->start();
-  restyle();
+  restyleChevron();
+  fadeBorder();
 }
 
 void ModuleTile::leaveEvent(QEvent *event) {
   QWidget::leaveEvent(event);
   hovered_ = false;
+  if (pressed_) sinkTo(0);
   pressed_ = false;
   fade_->stop();
   fade_->setStartValue(lift_);
   fade_->setEndValue(0.0);
   fade_->start();
-  restyle();
+  restyleChevron();
+  fadeBorder();
 }
 
 void ModuleTile::focusInEvent(QFocusEvent *event) {
   QWidget::focusInEvent(event);
   focused_ = true;
-  update();
+  fadeBorder();
 }
 
 void ModuleTile::focusOutEvent(QFocusEvent *event) {
   QWidget::focusOutEvent(event);
   focused_ = false;
-  update();
+  fadeBorder();
 }
 
 void ModuleTile::mousePressEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   pressed_ = true;
-  update();
+  sinkTo(1);
 }
 
 void ModuleTile::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
   pressed_ = false;
-  update();
+  sinkTo(0);
   if (rect().contains(event->position().toPoint())) open();
 }
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QWidget>
 
@@ -68,6 +69,10 @@ class ModuleTile final : public QWidget {
   std::optional<int> badge() const { return badge_; }
   // The ring colour token in force (focus ring, strong border or border).
   ColorToken borderToken() const;
+  // The border as painted now: it fades to the token's colour over 160 ms when the tile's state changes.
+  QColor borderColor() const { return border_; }
+  // How far a press has sunk the card, 0 resting to 1 at 99 % of its size (120 ms either way).
+  qreal sink() const { return sink_; }
   QLabel *badgeLabel() const { return badgeLabel_; }
   HighlightLabel *titleLabel() const { return title_; }
   HighlightLabel *descriptionLabel() const { return description_; }
@@ -89,6 +94,9 @@ class ModuleTile final : public QWidget {
  private:
   void retranslate();
   void restyle();
+  void restyleChevron();
+  void fadeBorder();
+  void sinkTo(qreal end);
 
   const MoreModule &module_;
   std::optional<int> badge_;
@@ -104,7 +112,11 @@ class ModuleTile final : public QWidget {
   QLabel *badgeLabel_;
   QLabel *chevron_;
   QVariantAnimation *fade_;
+  QVariantAnimation *ring_;
+  QVariantAnimation *press_;
   qreal lift_ = 0;  // 0 resting, 1 hovered
+  QColor border_;
+  qreal sink_ = 0;
 };
 
 }  // namespace tavro
