@@ -6,6 +6,8 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,7 +144,8 @@ PremiumAuthField::PremiumAuthField(Setup setup, QWidget *parent) : QWidget(paren
   frame_ = frame;
   // The box keeps its height: a crowded form must not squeeze the text out of it.
   frame_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto *inner = new QVBoxLayout(frame_);
+  auto *inner = new QHBoxLayout(frame_);
+  inner->setSpacing(0);
   const int left = kInsetX + (setup_.prefixIcon.isEmpty() ? 0 : kPrefixSize + 12);
   inner->setContentsMargins(left, FieldFrame::labelLift() + kInsetY, kInsetX, kInsetY);
   edit_ = new QLineEdit(frame_);
@@ -156,7 +159,27 @@ PremiumAuthField::PremiumAuthField(Setup setup, QWidget *parent) : QWidget(paren
   edit_->setInputMethodHints(auth_field_detail::hintsFor(keyboardType(), setup_.capitalization));
   edit_->setProperty("autofillHints", setup_.autofillHints);
   edit_->setEnabled(setup_.enabled);
-  inner->addWidget(edit_);
+  const auto fixedText = [this](const QString &text, const char *suffix) {
+    auto *label = new QLabel(text, frame_);
+    label->setObjectName(setup_.key + QString::fromLatin1(suffix));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(FieldFrame::restingFont());
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    bindTextColor(label, ColorToken::fgMuted);
+    label->hide();
+    return label;
+  };
+  if (!setup_.prefixText.isEmpty()) {
+    prefixText_ = fixedText(setup_.prefixText, "-prefix");
+    inner->addWidget(prefixText_);
+  }
+  inner->addWidget(edit_, 1);
+  if (!setup_.suffixText.isEmpty()) {
+    suffixText_ = fixedText(setup_.suffixText, "-suffix");
+    inner->addWidget(suffixText_);
+    // The suffix follows the text closely, as the address reads; the room left over stays behind it.
+    inner->addStretch(0);
+  }
   column->addWidget(frame_);
 
   error_ = new LineCappedLabel(kMaxErrorLines, ColorToken::danger, this);
@@ -228,7 +251,18 @@ void PremiumAuthField::applyFormatters() {
 
 void PremiumAuthField::refreshState() {
   // The hint shows only once the label has floated out of the way.
-  edit_->setPlaceholderText(isLabelFloating() ? setup_.hint.value_or(QString()) : QString());
+  const bool floating = isLabelFloating();
+  edit_->setPlaceholderText(floating ? setup_.hint.value_or(QString()) : QString());
+  // The fixed texts stand beside the text once there is room for it: the resting label needs the whole line.
+  if (prefixText_) prefixText_->setVisible(floating);
+  if (suffixText_) {
+    suffixText_->setVisible(floating);
+    // As wide as what it shows (the text, else the hint), so the suffix stands right after it; a narrower
+    // line scrolls the text as usual. Unfloated, the input takes the whole line for the resting label.
+    const QString shown = edit_->text().isEmpty() ? setup_.hint.value_or(QString()) : edit_->text();
+    edit_->setMaximumWidth(floating ? edit_->fontMetrics().horizontalAdvance(shown) + 6
+                                    : QWIDGETSIZE_MAX);
+  }
   frame_->update();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 namespace tavro {
@@ -33,6 +34,10 @@ class PremiumAuthField final : public QWidget {
     QString label;
     std::optional<QString> hint;
     QString prefixIcon;  // bundled icon name; empty: none
+    // Fixed text before and after what is typed (a web address's "https://" and domain), shown with the hint
+    // once the label has floated; never part of the input's text.
+    QString prefixText;
+    QString suffixText;
     std::optional<QString> errorText;
     QWidget *supporting = nullptr;  // taken as a child; shown while there is no error
     std::optional<KeyboardType> keyboardType;  // none: plain text
@@ -54,6 +59,8 @@ class PremiumAuthField final : public QWidget {
 
   // The input itself (the form reads and sets its text, and gives it the focus). Its objectName is the key.
   QLineEdit *lineEdit() const { return edit_; }
+  QLabel *prefixTextLabel() const { return prefixText_; }
+  QLabel *suffixTextLabel() const { return suffixText_; }
   LineCappedLabel *errorLabel() const { return error_; }
   QWidget *supportingView() const { return setup_.supporting; }
 
@@ -73,6 +80,8 @@ class PremiumAuthField final : public QWidget {
   Setup setup_;
   QWidget *frame_;
   QLineEdit *edit_;
+  QLabel *prefixText_ = nullptr;
+  QLabel *suffixText_ = nullptr;
   LineCappedLabel *error_;
 };
 

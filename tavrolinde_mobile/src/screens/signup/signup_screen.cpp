@@ -231,6 +231,8 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   slugSetup.prefixIcon = QStringLiteral("globe");
   slugSetup.keyboardType = KeyboardType::url;
   slugSetup.keyboardAction = KeyboardAction::next;
+  slugSetup.prefixText = QStringLiteral("https://");
+  slugSetup.suffixText = QLatin1Char('.') + webAppDomainFor(businessVerticalWireName(vertical_));
   slugSetup.supporting = slugHelp_;
   slugSetup.onChanged = [this](const QString &) { scheduleSlugCheck(); };
   slug_ = new PremiumAuthField(slugSetup, form);

@@ -2,6 +2,8 @@
 // the validation order, the e-mail domain stop, the phone gate, and what each answer of the server leads to.
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen_p.h"
+#include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
@@ -95,6 +97,30 @@ TEST_F(SignupTest, SlugRulesAndTheFilter) {
   for (const auto &c : edits) EXPECT_EQ(filterSlugEdit(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
   EXPECT_EQ(slugFromShopName(QStringLiteral("Green Leaf 24")), QStringLiteral("greenleaf24"));
   EXPECT_EQ(slugFromShopName(QStringLiteral("শান্তি ফার্মেসি")), QString());
+}
+
+// The web address reads whole around what is typed: "https://" before the slug and the edition's domain after
+// it, neither of them part of the slug that is checked and sent.
+TEST_F(SignupTest, TheSlugStandsBetweenTheAddresssFixedParts) {
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/signup/check-slug"), slugAnswer("green", true));
+  open();
+  QLabel *prefix = find<QLabel>("signup-slug-prefix");
+  QLabel *suffix = find<QLabel>("signup-slug-suffix");
+  ASSERT_TRUE(prefix && suffix);
+  EXPECT_EQ(prefix->text(), QStringLiteral("https://"));
+  EXPECT_EQ(suffix->text(), QLatin1Char('.') + webAppDomainFor(businessVerticalWireName(container->read(flavorVerticalProvider))));
+  EXPECT_FALSE(prefix->isVisibleTo(window.get())) << "the resting label needs the whole line";
+  edit("signup-slug")->setFocus();
+  QTest::keyClicks(edit("signup-slug"), QStringLiteral("green"));
+  drainEvents();
+  EXPECT_TRUE(prefix->isVisibleTo(window.get()));
+  EXPECT_TRUE(suffix->isVisibleTo(window.get()));
+  EXPECT_EQ(edit("signup-slug")->text(), QStringLiteral("green"));
+  EXPECT_LE(prefix->geometry().right(), edit("signup-slug")->geometry().left()) << "the prefix stands before the text";
+  EXPECT_GE(suffix->geometry().left(), edit("signup-slug")->geometry().right()) << "the domain after it";
+  timers.advance(std::chrono::milliseconds(450));
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_EQ(requestsTo("GET", "/api/signup/check-slug").back().query.queryItemValue(QStringLiteral("slug")), QStringLiteral("green"));
 }
 
 TEST_F(SignupTest, TheNameDerivesTheSlugUntilTheUserTypesOne) {
