@@ -105,9 +105,14 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
   bindTextColor(intro, ColorToken::fgMuted);
   column->addWidget(intro);
 
-  branchState_ = new QLabel(this);
+  branchesLoading_ = new ButtonSpinner(24, ColorToken::accent, this);
+  branchesLoading_->setObjectName(QStringLiteral("device-mint-branches-loading"));
+  column->addWidget(branchesLoading_, 0, Qt::AlignHCenter);
+  branchState_ = new QLabel(trEnBn(bengali_, QStringLiteral("Could not load branches"), QStringLiteral("শাখা লোড করা যায়নি")), this);
   branchState_->setObjectName(QStringLiteral("device-mint-branch-state"));
   branchState_->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(branchState_, ColorToken::danger);
+  branchState_->hide();
   column->addWidget(branchState_);
   const auto caption = [this](const QString &text) {
     auto *label = new QLabel(text, this);
@@ -179,16 +184,10 @@ void MintTokenSheet::showBranches(const AsyncValue<BranchesSnapshot> &value) {
     const QList<Branch> &branches = value.value().branches;
     if (!branchId_ && !branches.isEmpty()) branchId_ = branches.first().id;
     for (const Branch &branch : branches) branch_->addItem(branch.name, branch.id);
-    branchState_->hide();
-  } else if (value.hasError()) {
-    branchState_->setText(trEnBn(bengali_, QStringLiteral("Could not load branches"), QStringLiteral("শাখা লোড করা যায়নি")));
-    bindTextColor(branchState_, ColorToken::danger);
-    branchState_->show();
-  } else {
-    branchState_->setText(trEnBn(bengali_, QStringLiteral("Loading…"), QStringLiteral("লোড হচ্ছে…")));
-    bindTextColor(branchState_, ColorToken::fgMuted);
-    branchState_->show();
   }
+  // While the list loads, a ring in the middle; a failed list says so in place of the form.
+  branchesLoading_->setVisible(!value.hasValue() && !value.hasError());
+  branchState_->setVisible(!value.hasValue() && value.hasError());
   refresh();
 }
 

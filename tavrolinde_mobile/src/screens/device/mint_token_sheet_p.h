@@ -49,6 +49,7 @@ class MintTokenSheet final : public QWidget {
   ProviderContainer &container_;
   bool bengali_;
   QVBoxLayout *formSlot_;
+  ButtonSpinner *branchesLoading_;
   QLabel *branchState_;
   QComboBox *branch_;
   QComboBox *kindBox_;

@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/live_language_check.h"
@@ -339,6 +341,65 @@ TEST_F(DevicesScreenTest, MintSheetGeneratesForTheFirstBranchAndShowsAReadableQr
   expected.expiresInSeconds = 630;
   EXPECT_EQ(readQrFromImage(find<PairQrView>(QStringLiteral("device-pair-qr"))->grab().toImage()), expected.qrPayload());
   EXPECT_EQ(window.window()->findChildren<QWidget *>(QStringLiteral("device-pair-qr")).size(), 1);
+}
+
+// The branch list's three states in the sheet: a ring in the middle while it loads (no text), the danger line
+// in place of the form when it fails (nothing to generate for), and the form once it is there.
+TEST_F(DevicesScreenTest, MintSheetShowsARingWhileTheBranchesLoadAndSaysWhenTheyFail) {
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, R"({"ok":true,"data":{"devices":[]}})"));
+  const auto gate = LoopbackHttpGate::create();
+  server.enqueue("GET", "/api/branches",
+                 Response::json(200, R"({"ok":true,"data":{"items":[{"id":"br_main","name":"Dhanmondi main"}]}})").heldBy(gate));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-add")));
+  click(QStringLiteral("devices-add"));
+  auto *ring = find<QWidget>(QStringLiteral("device-mint-branches-loading"));
+  auto *state = find<QLabel>(QStringLiteral("device-mint-branch-state"));
+  auto *branch = find<QComboBox>(QStringLiteral("device-mint-branch"));
+  auto *generate = find<QPushButton>(QStringLiteral("device-mint-generate"));
+  ASSERT_TRUE(ring && state && branch && generate);
+  ASSERT_TRUE(processEventsUntil([&] { return ring->isVisibleTo(window.window()); }));
+  EXPECT_FALSE(state->isVisibleTo(window.window())) << "no text while it loads";
+  EXPECT_FALSE(branch->isVisibleTo(window.window()));
+  EXPECT_FALSE(generate->isEnabled());
+  QWidget *column = ring->parentWidget();
+  EXPECT_NEAR(ring->geometry().center().x(), column->rect().center().x(), 2) << "the ring stands in the middle";
+  gate->release();
+  ASSERT_TRUE(processEventsUntil([&] { return branch->isVisibleTo(window.window()); }));
+  EXPECT_FALSE(ring->isVisibleTo(window.window()));
+  EXPECT_EQ(branch->currentText(), QStringLiteral("Dhanmondi main"));
+  EXPECT_TRUE(generate->isEnabled());
+  click(QStringLiteral("device-mint-close"));
+
+  server.route("GET", "/api/branches", Response::json(500, R"({"ok":false,"error":{"code":"server_error","message":"down"}})"));
+  container->invalidate(branchesListProvider(BranchesQuery{}));
+  click(QStringLiteral("devices-add"));
+  state = find<QLabel>(QStringLiteral("device-mint-branch-state"));
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(processEventsUntil([&] { return state->isVisibleTo(window.window()); }));
+  EXPECT_EQ(state->text(), QStringLiteral("Could not load branches"));
+  EXPECT_FALSE(find<QWidget>(QStringLiteral("device-mint-branches-loading"))->isVisibleTo(window.window()));
+  EXPECT_FALSE(find<QComboBox>(QStringLiteral("device-mint-branch"))->isVisibleTo(window.window()));
+  EXPECT_FALSE(find<QPushButton>(QStringLiteral("device-mint-generate"))->isEnabled()) << "no branch can be chosen";
+}
+
+// With no workspace there is no devices client: the sheet still offers the sample branches, and Generate
+// sends nothing and says why.
+TEST_F(DevicesScreenTest, MintSheetWithoutAWorkspaceSendsNothing) {
+  ProviderContainer signedOut(std::vector<Override>{overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
+  fireAndForget(showMintTokenSheet(window.window(), signedOut), QStringLiteral("mint-sheet-test"));
+  ModalWindow::settle();
+  auto *generate = find<QPushButton>(QStringLiteral("device-mint-generate"));
+  ASSERT_NE(generate, nullptr);
+  ASSERT_TRUE(processEventsUntil([&] { return generate->isEnabled(); }));
+  generate->click();
+  auto *error = find<QLabel>(QStringLiteral("device-mint-error"));
+  ASSERT_TRUE(processEventsUntil([&] { return error->isVisibleTo(window.window()); }));
+  EXPECT_EQ(error->text(), QStringLiteral("No active workspace."));
+  EXPECT_EQ(server.requestCount("POST", "/api/devices/pair-token"), 0);
+  EXPECT_TRUE(generate->isEnabled()) << "not left busy";
+  click(QStringLiteral("device-mint-close"));
 }
 
 TEST(PairTokenLifetimeTest, MinutesRoundHalfAwayFromZero) {
