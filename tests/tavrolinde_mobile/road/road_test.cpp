@@ -281,6 +281,15 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);
   ASSERT_EQ(standin.refunds(pharmacy).size(), 1) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+  // The strip is back on its lot at the server, and the device reads the lot again at once: away from the
+  // counter no live event tells it, and the next full pull may be far off.
+  const QString refundedLot = QString::fromStdString(refunded.value("batch_id", std::string()));
+  ASSERT_FALSE(refundedLot.isEmpty());
+  const auto lotOnDevice = [&] {
+    return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(refundedLot));
+  };
+  EXPECT_TRUE(road.waitFor([&] { return standin.batchStock(pharmacy, refundedLot) == std::optional<qint64>(lotOnDevice()); }))
+      << "server " << standin.batchStock(pharmacy, refundedLot).value_or(-1) << ", device " << lotOnDevice();
   ROAD_STEP(road.openCounter());
   ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0; })) << pendingRows() << " rows still pending";
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/refund_delivery.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -530,6 +531,19 @@ void SaleRefundScreen::submit() {
   fireAndForget(deliver(localId, controller->workspaceSlug().value_or(QString())), QStringLiteral("sales.refund_deliver"));
 }
 
+void SaleRefundScreen::restockShown() {
+  // The server has put the goods back on their lots: read those lots again now, so the counter offers what
+  // is on the shelf. Away from the counter no live event tells this device, and the next full pull may be far off.
+  if (!detail_) return;
+  QStringList products;
+  for (const SaleItem &item : detail_->items) {
+    if (item.productId && !item.productId->isEmpty() && !products.contains(*item.productId)) products.append(*item.productId);
+  }
+  if (products.isEmpty()) return;
+  const StockRefetchAction refetch = container_.read(stockRefetchProvider);
+  if (refetch) fireAndForget(refetch(std::move(products)), QStringLiteral("sales.refund_restock"));
+}
+
 QCoro::Task<void> SaleRefundScreen::deliver(QString localId, QString workspaceId) {
   QPointer<SaleRefundScreen> self(this);
   ProviderContainer *container = &container_;
@@ -545,6 +559,7 @@ QCoro::Task<void> SaleRefundScreen::deliver(QString localId, QString workspaceId
       refresh();
       co_return;
     case RefundDeliveryOutcome::accepted:
+      restockShown();
       leaveAfterSaleAction(container_, router_, this,
                            trEnBn(bn, QStringLiteral("Refund given for sale ") + saleNo,
                                   QStringLiteral("বিক্রয় ") + saleNo + QStringLiteral("-এর ফেরত দেওয়া হয়েছে")));

@@ -70,6 +70,7 @@ class SaleRefundScreen final : public QWidget {
   void submit();
   // Sends the queued refund at once and says what became of it: done, queued while offline, or refused
   // (the form stays, its PIN cleared, for the refund to be given again put right).
+  void restockShown();
   QCoro::Task<void> deliver(QString localId, QString workspaceId);
 
   ProviderContainer &container_;
