@@ -71,6 +71,34 @@ class LoginScreenTest : public ScreenTest {
   LoginScreen *screen = nullptr;
 };
 
+// Side by side from 1000 wide: the hero's chips only from 1180, and at every width both columns hold what
+// they show (nothing reaching past the hero's edge or the card's column), the card's own box as wide as the
+// column gives, up to 460, its shadow in the gap and the margin.
+TEST_F(LoginScreenTest, TheTwoColumnsHoldTheirContentAtEveryWideWidth) {
+  const struct {
+    int width;
+    bool chips;
+    int minCard;
+  } widths[] = {{1000, false, 330}, {1100, false, 375}, {1179, false, 410}, {1180, true, 410}, {1440, true, 460}};
+  for (const auto &w : widths) {
+    open(std::nullopt, {w.width, 820});
+    const QList<QWidget *> chips = window->findChildren<QWidget *>(QStringLiteral("hero-chip"));
+    ASSERT_EQ(chips.size(), 4);
+    for (QWidget *chip : chips) EXPECT_EQ(chip->isVisibleTo(window.get()), w.chips) << w.width;
+    auto *hero = find<QWidget>("login-hero-content");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_LE(hero->minimumSizeHint().width(), hero->parentWidget()->width()) << w.width << ": the hero's content is cut";
+    auto *column = find<QWidget>("login-column");
+    EXPECT_LE(column->minimumSizeHint().width(), column->parentWidget()->width()) << w.width << ": the card's column is cut";
+    const QMargins room = LoginAuthCard::shadowRoom();
+    LoginAuthCard *card = screen->card();
+    const int box = card->width() - room.left() - room.right();
+    EXPECT_GE(box, w.minCard) << w.width;
+    EXPECT_LE(box, 460) << w.width;
+    window.reset();
+  }
+}
+
 TEST_F(LoginScreenTest, TheSlugFillsTheSavedAddressAndEnterSignsInOnceAndLands) {
   activate("shanti");
   test::awaitTask(workspaces().rememberEmail(QStringLiteral("shanti"), QStringLiteral("  rahima@shop.example ")));

@@ -55,9 +55,8 @@ class OperationsVisual final : public QWidget {
       return QStringLiteral("QWidget#hero-brand-card { background: %1; border: 1px solid %2; border-radius: 64px; }")
           .arg(cssColor(colors, ColorToken::surfaceElevated), cssColor(colors, ColorToken::border));
     });
-    auto *floatCard = new FloatingLoop(card, 4, 7000, 0, this);
-    floatCard->setGeometry((560 - 128) / 2, (300 - 136) / 2, 128, 136);
-    if (!chips) return;
+    floatCard_ = new FloatingLoop(card, 4, 7000, 0, this);
+    floatCard_->setGeometry((560 - 128) / 2, (300 - 136) / 2, 128, 136);
     struct Chip {
       const char *icon;
       const char *en;
@@ -113,7 +112,18 @@ class OperationsVisual final : public QWidget {
       row->addLayout(column, 1);
       auto *floating = new FloatingLoop(box, chip.amplitude, chip.periodMs, chip.phase, this);
       floating->setGeometry(chip.at.x(), chip.at.y(), 168, 64 + int(2 * chip.amplitude) + 1);
+      chips_.append(floating);
     }
+    setChips(chips);
+  }
+
+  // Without the chips the picture is the rings and the card alone, and only as wide as the outer ring, so a
+  // narrower panel holds it whole.
+  void setChips(bool on) {
+    for (QWidget *chip : chips_) chip->setVisible(on);
+    const int width = on ? 560 : 300;
+    setFixedSize(width, 300);
+    floatCard_->move((width - 128) / 2, floatCard_->y());
   }
 
  protected:
@@ -130,6 +140,10 @@ class OperationsVisual final : public QWidget {
       painter.drawEllipse(centre, diameter / 2, diameter / 2);
     }
   }
+
+ private:
+  QWidget *floatCard_ = nullptr;
+  QList<QWidget *> chips_;
 };
 
 }  // namespace login_hero_detail
@@ -158,7 +172,8 @@ LoginHeroPanel::LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical ver
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
   auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(48, 64, 48, 32);
+  // The right margin is narrow enough for the picture with its chips at 1180 wide, where the panel is 627.
+  column->setContentsMargins(48, 64, 16, 32);
   column->setSpacing(18);
   auto *brand = new QWidget;
   auto *brandRow = new QHBoxLayout(brand);
@@ -209,6 +224,8 @@ LoginHeroPanel::LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical ver
   column->addStretch(1);
   retranslate();
 }
+
+void LoginHeroPanel::setCapabilityChips(bool on) { static_cast<login_hero_detail::OperationsVisual *>(visual_)->setChips(on); }
 
 QWidget *LoginHeroPanel::operationsVisual() const { return visual_->parentWidget()->isHidden() ? nullptr : visual_; }
 

@@ -19,6 +19,8 @@ class LoginHeroPanel final : public QWidget {
 
   LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical vertical, bool capabilityChips, QWidget *parent = nullptr);
 
+  // The four capability chips around the picture (the sign-in screen shows them from 1180 wide).
+  void setCapabilityChips(bool on);
   // The operations picture, or null while the panel is too short for it.
   QWidget *operationsVisual() const;
 

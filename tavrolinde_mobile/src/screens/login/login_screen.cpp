@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -95,6 +96,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, std::opti
   column->setObjectName(QStringLiteral("login-column"));
   column->setStyleSheet(QStringLiteral("QWidget#login-column { background: transparent; }"));
   auto *columnLayout = new QVBoxLayout(column);
+  columnLayout_ = columnLayout;
   columnLayout->setContentsMargins(8, 64, 8, 24);
   columnLayout->setSpacing(8);
   narrowBrand_ = new QWidget(column);
@@ -367,21 +369,28 @@ void LoginScreen::refresh() {
 void LoginScreen::relayout() {
   wide_ = width() >= kWideWidth;
   hero_->setVisible(wide_);
+  hero_->setCapabilityChips(width() >= kChipsWidth);
   narrowBrand_->setVisible(!wide_);
   controls_->setVisible(wide_);
   compactControls_->setVisible(!wide_);
   int cardWidth = 440;
+  const QMargins room = LoginAuthCard::shadowRoom();
   if (wide_) {
     const int total = std::min(width(), 1440);
     const int left = (width() - total) / 2;
     const int heroWidth = (total - 40) * 11 / 20;
     hero_->setGeometry(left, 0, heroWidth, height());
-    const int columnLeft = left + heroWidth + 40;
+    // The card's column starts at the hero's edge: the card's shadow lies in the 40 px gap and the margin at
+    // the right instead of narrowing the card itself, which is at most 460 wide.
+    const int columnLeft = left + heroWidth;
     scroll_->setGeometry(columnLeft, 0, width() - columnLeft, height());
-    cardWidth = std::min(460 + LoginAuthCard::shadowRoom().left() + LoginAuthCard::shadowRoom().right(), width() - columnLeft - 24);
+    columnLayout_->setContentsMargins(0, 64, 0, 24);
+    // The column scrolls up and down: its bar is kept out of the card's room.
+    cardWidth = std::min(460 + room.left() + room.right(), width() - columnLeft - scroll_->verticalScrollBar()->sizeHint().width());
   } else {
     scroll_->setGeometry(rect());
-    cardWidth = std::min(440 + LoginAuthCard::shadowRoom().left() + LoginAuthCard::shadowRoom().right(), width() - 16);
+    columnLayout_->setContentsMargins(8, 64, 8, 24);
+    cardWidth = std::min(440 + room.left() + room.right(), width() - 16 - scroll_->verticalScrollBar()->sizeHint().width());
   }
   card_->setFixedWidth(std::max(280, cardWidth));
   backButton_->setGeometry(16, 16, LoginBackButton::kSide, LoginBackButton::kSide);

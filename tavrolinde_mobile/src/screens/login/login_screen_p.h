@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -43,12 +44,15 @@ class LoginScreen final : public QWidget {
   enum class Step { credentials, totp };
 
   static constexpr int kWideWidth = 1000;
+  // From this width the hero shows its capability chips.
+  static constexpr int kChipsWidth = 1180;
 
   LoginScreen(ProviderContainer &container, Router &router, std::optional<QString> slug, QWidget *parent = nullptr);
   ~LoginScreen() override;
 
   Step step() const { return step_; }
   bool isBusy() const { return busy_; }
+  LoginAuthCard *card() const { return card_; }
   std::optional<qint64> retryAfterSeconds() const { return retryAfter_; }
   const std::optional<QString> &formError() const { return formError_; }
   const std::optional<QString> &emailError() const { return emailError_; }
@@ -110,6 +114,7 @@ class LoginScreen final : public QWidget {
   QVariantAnimation *entrance_;
   LoginHeroPanel *hero_;
   QScrollArea *scroll_;
+  QVBoxLayout *columnLayout_ = nullptr;
   QWidget *narrowBrand_;
   LoginAuthCard *card_;
   VerifyEmailBanner *banner_;
