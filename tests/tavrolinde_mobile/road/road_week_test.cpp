@@ -577,6 +577,8 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
       clock.setNowMicros(child.line("now ").toLongLong());
       clock.advance(std::chrono::minutes(5));
       startDevice();
+      // The payment sheet is the program's container's: the program started again takes cash again.
+      paySheetsInCash();
       ++killed;
       EXPECT_EQ(device->count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales' AND local_id = '%1'").arg(soldBeforeKill)), 1)
           << "the sale stored before the kill";
