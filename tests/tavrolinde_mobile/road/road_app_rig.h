@@ -39,17 +39,17 @@
 
 namespace tavro::road_rig {
 
-// The payment sheet answers cash of the amount due, as the cashier confirms it: the rest of the checkout is
-// the pay bar's own. Until the next counter installs its own sheets again.
-inline void payInCashOfTheAmountDue() {
-  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+// The payment sheet of the program in `container` answers cash of the amount due, as the cashier confirms it:
+// the rest of the checkout is the pay bar's own.
+inline void payInCashOfTheAmountDue(ProviderContainer &container) {
+  container.set(posPaymentSheetProvider, [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
     Payment cash;
     cash.kind = PaymentKind::cash;
     cash.amount = c.read(posCartProvider).total();
     PosPaymentResult result;
     result.payments = {cash};
     co_return result;
-  };
+  });
 }
 
 // Not on the test world: a second rig on the same folder is the program started again, so the database and

@@ -44,7 +44,6 @@ class RoadFaults : public ::testing::Test {
   RoadFaults()
       : standin(test::ApiStandin::Options{folder.filePath(QStringLiteral("standin"))}),
         rig(folder.filePath(QStringLiteral("device")), standin.origin()) {}
-  ~RoadFaults() override { posSaleSheets().payment = {}; }
 
   void SetUp() override {
     ASSERT_TRUE(standin.isListening());
@@ -79,7 +78,7 @@ class RoadFaults : public ::testing::Test {
 };
 
 TEST_F(RoadFaults, APushAppliedAndThenCutOffTwentyTimesIsAppliedOnceEachTime) {
-  road_rig::payInCashOfTheAmountDue();
+  road_rig::payInCashOfTheAmountDue(rig.container());
   const std::shared_ptr<OutboxSync> sync = rig.container().read(outboxSyncProvider);
   const std::shared_ptr<OutboxWriter> writer = rig.container().read(outboxWriterProvider);
   ASSERT_TRUE(sync && writer);

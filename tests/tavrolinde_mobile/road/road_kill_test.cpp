@@ -110,7 +110,7 @@ bool childSetup(RoadAppRig &rig) {
     report("no counter");
     std::_Exit(3);
   }
-  road_rig::payInCashOfTheAmountDue();
+  road_rig::payInCashOfTheAmountDue(rig.container());
   // The snapshot is set once the sale and its outbox rows are committed.
   const ProviderSubscription stored = rig.container().listen(
       lastCompletedSaleProvider,

@@ -200,7 +200,7 @@ TEST(RoadWeekChild, SellsUntilKilled) {
   if (const road::StepResult opened = device.road().openCounter(); !opened) fail("no counter: " + opened.error().toUtf8());
   test::awaitTask(device.container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
   device.container().notifier(posCartProvider).clear();
-  road_rig::payInCashOfTheAmountDue();
+  road_rig::payInCashOfTheAmountDue(device.container());
   const QString shiftId = QString::fromUtf8(qgetenv(kWeekChildShiftEnv));
   const ProviderSubscription kept = device.container().listen(shiftLifecycleControllerProvider, [](const auto &, const auto &) {});
   if (!device.road().waitFor([&] {
@@ -236,7 +236,6 @@ struct WeekShift {
 class RoadWeek : public ::testing::Test {
  protected:
   RoadWeek() : standin(test::ApiStandin::Options{folder.filePath(QStringLiteral("standin"))}) {}
-  ~RoadWeek() override { posSaleSheets().payment = {}; }
 
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("TAVRO_ROAD_WEEK")) GTEST_SKIP() << "runs as the labelled test RoadWeek";
@@ -249,25 +248,16 @@ class RoadWeek : public ::testing::Test {
     device.reset();
     device = std::make_unique<WeekDevice>(deviceFolder, standin.origin(), clock);
   }
-  void paySheetsInCash() {
-    posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
-      Payment cash;
-      cash.kind = PaymentKind::cash;
-      cash.amount = c.read(posCartProvider).total();
-      PosPaymentResult result;
-      result.payments = {cash};
-      co_return result;
-    };
-  }
+  void paySheetsInCash() { road_rig::payInCashOfTheAmountDue(device->container()); }
   void paySheetsOnAccount() {
-    posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+    device->container().set(posPaymentSheetProvider, [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
       Payment due;
       due.kind = PaymentKind::onAccount;
       due.amount = c.read(posCartProvider).total();
       PosPaymentResult result;
       result.payments = {due};
       co_return result;
-    };
+    });
   }
 
   // The branch the till sells at, as the bound context names it.
@@ -587,6 +577,8 @@ TEST_F(RoadWeek, AWeekOfflineAtTwoBranchesEndsWithTheSameBooksOnTheDeviceAndTheS
       clock.setNowMicros(child.line("now ").toLongLong());
       clock.advance(std::chrono::minutes(5));
       startDevice();
+      // The payment sheet is the program's container's: the program started again takes cash again.
+      paySheetsInCash();
       ++killed;
       EXPECT_EQ(device->count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales' AND local_id = '%1'").arg(soldBeforeKill)), 1)
           << "the sale stored before the kill";

@@ -41,15 +41,15 @@ struct StockBooks {
   QSet<QString> seen;
 };
 
-void payCash() {
-  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+void payCash(ProviderContainer &container) {
+  container.set(posPaymentSheetProvider, [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
     PosPaymentResult result;
     Payment cash;
     cash.kind = PaymentKind::cash;
     cash.amount = c.read(posCartProvider).total();
     result.payments = {cash};
     co_return result;
-  };
+  });
 }
 
 // A strip of ten tablets on two batches: 40 tablets expiring first, 80 a year later.
@@ -61,7 +61,7 @@ class LotsCounter : public CheckoutRig {
     addProduct(napa);
     addBatches({batchItem(QStringLiteral("b-soon"), QStringLiteral("p-napa"), 40, "2026-03-31"),
                 batchItem(QStringLiteral("b-late"), QStringLiteral("p-napa"), 80, "2027-03-31")});
-    payCash();
+    payCash(*container);
     openScreen();
     container->set(productSearchTermProvider, QStringLiteral("napa"));
     settle();

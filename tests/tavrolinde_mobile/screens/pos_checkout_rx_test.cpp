@@ -26,14 +26,14 @@ class RxCounter : public CheckoutRig {
     addProducts({azith, productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), 1200)});
     addBatches({batchItem(QStringLiteral("b-azith"), QStringLiteral("p-azith"), 30),
                 batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 30)});
-    posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+    container->set(posPaymentSheetProvider, [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
       PosPaymentResult result;
       Payment cash;
       cash.kind = PaymentKind::cash;
       cash.amount = c.read(posCartProvider).total();
       result.payments = {cash};
       co_return result;
-    };
+    });
     openScreen();
   }
 

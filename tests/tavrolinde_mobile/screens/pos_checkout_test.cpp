@@ -71,14 +71,14 @@ Payment tender(PaymentKind kind, qint64 minor) {
 }
 
 // The sheet answers one cash tender of the amount due (less a redemption).
-void payInCash(qint64 redeemMinor = 0, qint64 redeemPoints = 0) {
-  posSaleSheets().payment = [redeemMinor, redeemPoints](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+void payInCash(ProviderContainer &container, qint64 redeemMinor = 0, qint64 redeemPoints = 0) {
+  container.set(posPaymentSheetProvider, [redeemMinor, redeemPoints](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
     PosPaymentResult result;
     result.payments = {tender(PaymentKind::cash, c.read(posCartProvider).total().minor() - redeemMinor)};
     result.redeemPoints = redeemPoints;
     result.redeemValueMinor = redeemMinor;
     co_return result;
-  };
+  });
 }
 
 class CheckoutCounter : public CheckoutRig {
@@ -88,7 +88,7 @@ class CheckoutCounter : public CheckoutRig {
     napa["barcode"] = kCode;
     addProduct(napa);
     addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), stock)});
-    payInCash();
+    payInCash(*container);
   }
 
   void scanOne() {
@@ -439,7 +439,7 @@ TEST(PosCheckoutReceipt, ARedemptionOnAVatCartPrintsTheTotalThatWasPaid) {
   rig.container->notifier(posCartProvider).hydrateFromDraft(cart);
   rig.settle();
   ASSERT_GT(rig.cart().vat().minor(), 0);
-  payInCash(5000, 50);
+  payInCash(*rig.container, 5000, 50);
   rig.click(QStringLiteral("pos-pay-button"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
   ASSERT_TRUE(rig.last());
@@ -475,11 +475,11 @@ TEST(PosCheckoutReceipt, AnOnAccountSaleBehindABacklogSaysItsBalanceIsNotConfirm
   rig.container->set(posAttachedCustomerProvider,
                      PosAttachedCustomer{QStringLiteral("cus_rahim"), QStringLiteral("Rahim Uddin"), QStringLiteral("01712345678"),
                                          std::nullopt, 0, 1000000, true});
-  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+  rig.container->set(posPaymentSheetProvider, [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
     PosPaymentResult result;
     result.payments = {tender(PaymentKind::onAccount, c.read(posCartProvider).total().minor())};
     co_return result;
-  };
+  });
   rig.click(QStringLiteral("pos-pay-button"));
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
   ASSERT_TRUE(rig.last());

@@ -1,8 +1,7 @@
 // The last leg of a sale: the pay bar at the bottom of the sell screen, and the checkout it runs from its
 // button or the pay key. Checkout passes the branch, shift and drug-law gates, takes the payments on the
-// payment sheet, stores the sale with its lines, tenders and stock movements in one transaction, leaves a
-// clean till at once, asks the sync to push the sale and, when nothing older was waiting, waits at most 4
-// seconds for the server's number, then offers the receipt.
+// payment sheet, has the sale checkout (state/sale_checkout.h) store the sale and leave a clean till at once
+// and, when nothing older was waiting, learn the server's number within 4 seconds, then offers the receipt.
 #pragma once
 
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
@@ -10,7 +9,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -25,16 +23,17 @@ namespace tavro {
 inline const StateProvider<int> posPayHotkeyRequestProvider{QStringLiteral("posPayHotkeyRequestProvider"),
                                                             [](Ref &) { return 0; }};
 
-// The sheets the counter opens for a sale; the application installs them.
+// The sheet the pay bar takes a sale's payments on; the payment sheet unless a container is given another.
+using PosPaymentSheet = std::function<QCoro::Task<std::optional<PosPaymentResult>>(QWidget *, ProviderContainer &)>;
+inline const StateProvider<PosPaymentSheet> posPaymentSheetProvider{
+    QStringLiteral("posPaymentSheetProvider"), [](Ref &) { return PosPaymentSheet(showPosPaymentSheet); }};
+
+// The sheets the counter's keys open; the application installs them.
 struct PosSaleSheets {
-  std::function<QCoro::Task<std::optional<PosPaymentResult>>(QWidget *, ProviderContainer &)> payment;
   std::function<QCoro::Task<std::optional<PosCustomerAttachResult>>(QWidget *, ProviderContainer &)> customer;
   std::function<QCoro::Task<std::optional<PosDiscountDialogResult>>(QWidget *, ProviderContainer &)> discount;
 };
 PosSaleSheets &posSaleSheets();
-
-// "line_<i>" for every line with an override reason; "discount" with the discount's wire form when given.
-Json buildSaleAuditEntries(const Cart &cart, const std::optional<CartDiscount> &discount);
 
 QCoro::Task<void> showSaleNotSavedDialog(QWidget *context);
 

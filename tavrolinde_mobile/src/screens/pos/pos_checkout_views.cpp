@@ -20,7 +20,6 @@ void installPosCheckoutViews(ProviderContainer &container) {
   PosScreen::BodyScope &keys = PosScreen::bodyScope();
   if (!keys) keys = [](ProviderContainer &c, QWidget *body) { PosHotkeys::wrap(c, body); };
   PosSaleSheets &sheets = posSaleSheets();
-  if (!sheets.payment) sheets.payment = showPosPaymentSheet;
   if (!sheets.customer) sheets.customer = showPosCustomerAttachSheet;
   if (!sheets.discount) {
     sheets.discount = [](QWidget *context, ProviderContainer &c) { return showPosDiscountDialog(context, c); };

@@ -4,7 +4,7 @@
 // out answers none. The sheet writes nothing but the attached customer.
 #pragma once
 
-#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/pos_payments.h"
 
 #include <QList>
 #include <QString>
@@ -17,19 +17,6 @@ class QWidget;
 namespace tavro {
 
 class ProviderContainer;
-
-struct PosPaymentResult {
-  // In the order of the tender rows; empty only when nothing is due (the points pay for the whole cart).
-  QList<Payment> payments;
-  std::optional<EmiPlan> emiPlan;
-  // Loyalty points the customer spends on this sale; 0 for none.
-  qint64 redeemPoints = 0;
-  // The receipt note, normalised; none when blank.
-  std::optional<QString> note;
-  // What the redeemed points are worth, in paisa; 0 for none.
-  qint64 redeemValueMinor = 0;
-  bool operator==(const PosPaymentResult &) const = default;
-};
 
 QCoro::Task<std::optional<PosPaymentResult>> showPosPaymentSheet(QWidget *context, ProviderContainer &container);
 
