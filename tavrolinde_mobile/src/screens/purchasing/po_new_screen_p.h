@@ -35,9 +35,10 @@ class PoNewScreen final : public QWidget {
               QWidget *parent = nullptr);
 
   bool isEdit() const { return editing_.has_value(); }
-  bool isValid() const;
-  const QList<PurchaseOrderLineInput> &lines() const { return lines_; }
-  std::optional<qint64> expectedDate() const { return expectedDate_; }
+  bool isValid() const { return check().valid; }
+  const QList<PurchaseOrderLineInput> &lines() const { return draft_.lines; }
+  std::optional<qint64> expectedDate() const { return draft_.expectedDate; }
+  const PurchaseOrderDraft &draft() const { return draft_; }
 
   void setSupplier(const QString &id, const QString &name);
   void setBranch(const QString &id, const QString &label);
@@ -55,8 +56,7 @@ class PoNewScreen final : public QWidget {
   QCoro::Task<void> submitEdit();
   QCoro::Task<void> loadBranchName(QString branchId);
   void start();
-  // The typed shipping: 0 for a blank field, the paisa of a valid amount, or the validator's text.
-  std::pair<qint64, std::optional<QString>> shipping() const;
+  PurchaseOrderDraftCheck check() const { return checkPurchaseOrderDraft(draft_, bengali_); }
   void rebuildLines();
   void refresh();
   void showMessage(const QString &text);
@@ -65,12 +65,8 @@ class PoNewScreen final : public QWidget {
   QPointer<Router> router_;
   std::optional<PurchaseOrderDetailDto> editing_;
   bool bengali_;
-  QString supplierId_;
-  QString supplierName_;
-  QString branchId_;
-  QString branchLabel_;
-  std::optional<qint64> expectedDate_;
-  QList<PurchaseOrderLineInput> lines_;
+  // What the form holds; the widgets below only show it.
+  PurchaseOrderDraft draft_;
   bool busy_ = false;
   std::optional<QString> submitting_;  // "send" or "draft"
   DatePicker datePicker_;
