@@ -52,22 +52,42 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   datePicker_ = showDatePickerPanel;
   linePicker_ = [&container](QWidget *context) { return showPoLineSheet(context, container); };
 
-  QToolButton *back = nullptr;
   if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("po-new-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [self] {
+    back_ = new QToolButton(this);
+    back_->setObjectName(QStringLiteral("po-new-back"));
+    back_->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back_->setAutoRaise(true);
+    connect(back_, &QToolButton::clicked, this, [self] {
       if (self && self->router_ && self->router_->canPop()) self->router_->pop();
     });
   }
-  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  const PaperFormPage page = paperFormPage(this, pageHeader);
-  QWidget *form = page.body.content;
-  QVBoxLayout *column = page.body.column;
-  const TextTheme &theme = kitTextTheme();
+  pageHeader_ = new BusinessPageHeader(QString(), QString(), {}, back_, this);
+  const PaperFormPage page = paperFormPage(this, pageHeader_);
+  buildFields(page.body.content, page.body.column);
+  buildLinesAndSubtotal(page.body.content, page.body.column);
+  closePaperBody(page.body);
+  buildButtons(page.outer);
 
+  if (editing_) {
+    draft_ = PurchaseOrderDraft::ofOrder(*editing_);
+    notes_->setPlainText(draft_.notes);
+  }
+  // The form's own words, now and again in a language switched while it is open: every field keeps what was
+  // typed or picked and the lines stay.
+  const auto tellAll = [this] {
+    tellTexts();
+    rebuildLines();
+    refresh();
+  };
+  tellAll();
+  watchPaperLanguage(this, bengali_, tellAll);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->start();
+  });
+}
+
+void PoNewScreen::buildFields(QWidget *form, QVBoxLayout *column) {
+  const QPointer<PoNewScreen> self(this);
   supplier_ = new PickField({}, form);
   supplier_->setObjectName(QStringLiteral("po-new-supplier"));
   column->addWidget(supplier_);
@@ -81,30 +101,34 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   connect(notes_, &QPlainTextEdit::textChanged, this, [self] {
     if (self) self->draft_.notes = self->notes_->toPlainText();
   });
-  QWidget *notesBox = entryCaptioned(QString(), notes_, form);
-  column->addWidget(notesBox);
+  notesBox_ = entryCaptioned(QString(), notes_, form);
+  column->addWidget(notesBox_);
   shipping_ = paperAmountField(QStringLiteral("po-new-shipping-cost"), form);
   connect(shipping_, &QLineEdit::textChanged, this, [self](const QString &text) {
     if (!self) return;
     self->draft_.shippingText = text;
     self->refresh();
   });
-  QWidget *shippingBox = entryCaptioned(QString(), shipping_, form);
-  column->addWidget(shippingBox);
-  shippingError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
+  shippingBox_ = entryCaptioned(QString(), shipping_, form);
+  column->addWidget(shippingBox_);
+  shippingError_ = entryText({}, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
   shippingError_->hide();
   column->addWidget(shippingError_);
+}
 
+void PoNewScreen::buildLinesAndSubtotal(QWidget *form, QVBoxLayout *column) {
+  const QPointer<PoNewScreen> self(this);
+  const TextTheme &theme = kitTextTheme();
   auto *header = new QHBoxLayout;
   linesHeader_ = paperLabel({}, theme.titleMedium, ColorToken::fg, QStringLiteral("po-new-lines-header"), form, QFont::DemiBold);
   header->addWidget(linesHeader_, 1);
-  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
-  addLine->setObjectName(QStringLiteral("po-new-add-line"));
-  addLine->setProperty("variant", QStringLiteral("text"));
-  connect(addLine, &QPushButton::clicked, this, [self] {
+  addLine_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
+  addLine_->setObjectName(QStringLiteral("po-new-add-line"));
+  addLine_->setProperty("variant", QStringLiteral("text"));
+  connect(addLine_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->openLineSheet(), QStringLiteral("po-new-add-line"));
   });
-  header->addWidget(addLine);
+  header->addWidget(addLine_);
   column->addLayout(header);
   linesColumn_ = new QVBoxLayout;
   linesColumn_->setSpacing(8);
@@ -113,14 +137,16 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   subtotalBox->setObjectName(QStringLiteral("po-new-subtotal-box"));
   auto *subtotalRow = new QHBoxLayout(subtotalBox);
   subtotalRow->setContentsMargins(14, 12, 14, 12);
-  QLabel *subtotalCaption = paperLabel({}, theme.bodyMedium, ColorToken::fg, {}, subtotalBox);
-  subtotalRow->addWidget(subtotalCaption, 1);
+  subtotalCaption_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, {}, subtotalBox);
+  subtotalRow->addWidget(subtotalCaption_, 1);
   subtotal_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, QStringLiteral("po-new-subtotal"), subtotalBox, QFont::Bold);
   subtotal_->setWordWrap(false);
   subtotalRow->addWidget(subtotal_);
   column->addWidget(subtotalBox);
-  closePaperBody(page.body);
+}
 
+void PoNewScreen::buildButtons(QVBoxLayout *outer) {
+  const QPointer<PoNewScreen> self(this);
   auto *bar = new QVBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
   bar->setSpacing(8);
@@ -136,38 +162,22 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     if (self) fireAndForget(self->submit(false), QStringLiteral("po-new-save"));
   });
   bar->addWidget(save_);
-  page.outer->addLayout(bar);
+  outer->addLayout(bar);
+}
 
-  if (editing_) {
-    draft_ = PurchaseOrderDraft::ofOrder(*editing_);
-    notes_->setPlainText(draft_.notes);
+void PoNewScreen::tellTexts() {
+  const bool now = bengali_;
+  pageHeader_->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
+                                              : trEnBn(now, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")));
+  if (back_) back_->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
+  for (const auto &[box, en, bengali] : {std::tuple{notesBox_, "Notes (optional)", "নোট (ঐচ্ছিক)"},
+                                         std::tuple{shippingBox_, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
+    setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
   }
-  // The form's own words, now and again in a language switched while it is open: every field keeps what was
-  // typed or picked and the lines stay.
-  const auto tell = [this, pageHeader, back, notesBox, shippingBox, addLine, subtotalCaption] {
-    const bool now = bengali_;
-    pageHeader->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
-                                           : trEnBn(now, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")));
-    if (back) back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-    notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
-    shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
-    for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
-                                           std::tuple{shippingBox, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
-      setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
-    }
-    addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
-    subtotalCaption->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
-  };
-  const auto tellAll = [this, tell] {
-    tell();
-    rebuildLines();
-    refresh();
-  };
-  tellAll();
-  watchPaperLanguage(this, bengali_, tellAll);
-  QTimer::singleShot(0, this, [self] {
-    if (self) self->start();
-  });
+  addLine_->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
+  subtotalCaption_->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
 }
 
 void PoNewScreen::start() {

@@ -15,10 +15,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -58,6 +60,12 @@ class PoNewScreen final : public QWidget {
   void start();
   PurchaseOrderDraftCheck check() const { return checkPurchaseOrderDraft(draft_, bengali_); }
   void rebuildLines();
+  // The sections of the form, made once.
+  void buildFields(QWidget *form, QVBoxLayout *column);
+  void buildLinesAndSubtotal(QWidget *form, QVBoxLayout *column);
+  void buildButtons(QVBoxLayout *outer);
+  // The form's own words, again after a language switch.
+  void tellTexts();
   void refresh();
   void showMessage(const QString &text);
 
@@ -72,6 +80,12 @@ class PoNewScreen final : public QWidget {
   DatePicker datePicker_;
   LinePicker linePicker_;
 
+  BusinessPageHeader *pageHeader_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QWidget *notesBox_ = nullptr;
+  QWidget *shippingBox_ = nullptr;
+  QPushButton *addLine_ = nullptr;
+  QLabel *subtotalCaption_ = nullptr;
   PickField *supplier_ = nullptr;
   PickField *branch_ = nullptr;
   PickField *expected_ = nullptr;
