@@ -40,8 +40,9 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, PushCredential
     unexpected = QString::fromUtf8(error.what());
   }
   if (!unexpected) co_return sent;
-  // Writing the marks failed (the database closed under the push, a full disk): the rows count a failure if the
-  // table can still take one, and that failing too goes to the crash log rather than out of the drain.
+  // Anything else that failed between the answer and its marks (the table closed under the push, a full disk, the
+  // binding's own bookkeeping): the rows count a failure if the table can still take one, and that failing too goes
+  // to the crash log rather than out of the drain.
   try {
     reportTurnedFailed(failAll(rows, QStringLiteral("unknown_") + *unexpected), rows);
   } catch (const std::exception &error) {

@@ -51,7 +51,6 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   QHash<QString, KhataBalance> balances;
   QHash<QString, int> missingStreak;
 
-
   // The hooks into the program's state (health, auth flag, media queue) belong to the live instance: a
   // disposed one may outlive the container they reach. Each swallows its own errors; one that still throws
   // is reported, never passed into the drain.
@@ -61,10 +60,13 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
     try {
       run();
     } catch (const std::exception &error) {
-      outbox_sync_detail::sync_report(
-          QStringLiteral("sync hook %1 failed: %2").arg(QString::fromUtf8(hook), QString::fromUtf8(error.what())),
-          "sync.hook");
+      reportHookFailure(hook, QString::fromUtf8(error.what()));
+    } catch (...) {
+      reportHookFailure(hook, QStringLiteral("unknown error"));
     }
+  }
+  static void reportHookFailure(const char *hook, const QString &what) {
+    outbox_sync_detail::sync_report(QStringLiteral("sync hook %1 failed: %2").arg(QString::fromUtf8(hook), what), "sync.hook");
   }
 
   void bump() {
@@ -141,7 +143,6 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
     return !disposed && config.client &&
            config.writer->hasBacklog(config.client->slug(), outbox_sync_detail::kWaitingForUser);
   }
-
 
   QList<OutboxRecord> sendableRows(const QString &slug, QSet<QString> *awaitingOpen);
   QCoro::Task<int> drainBody();
