@@ -10,16 +10,20 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <tuple>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class GrnBillChargeFields;
 class LazyRowFiller;
 class PickField;
@@ -30,9 +34,10 @@ class GrnNewScreen final : public QWidget {
  public:
   GrnNewScreen(ProviderContainer &container, Router *router, GrnNewArguments arguments, QWidget *parent = nullptr);
 
-  const QList<GoodsReceiptLineInput> &lines() const { return lines_; }
-  const GrnFormFigures &figures() const { return figures_; }
-  bool isValid() const;
+  const QList<GoodsReceiptLineInput> &lines() const { return draft_.lines; }
+  const GrnFormFigures &figures() const { return check_.figures; }
+  const GoodsReceiptDraft &draft() const { return draft_; }
+  bool isValid() const { return check_.valid; }
   bool isEdit() const { return arguments_.editGrnId.has_value(); }
   bool isLoadingPo() const { return loadingPo_; }
   bool isLoadingEdit() const { return loadingEdit_; }
@@ -57,32 +62,40 @@ class GrnNewScreen final : public QWidget {
   void start();
   void showMessage(const QString &text);
   void leave(bool created);
-  // A typed amount: its paisa (0 for blank or refused) and the validator's text for a refused one.
-  std::pair<qint64, std::optional<QString>> readAmount(const QLineEdit *input) const;
-  bool hasAmountError() const;
+  // The sections of the form, made once (grn_new_sections.cpp).
+  void buildFields(QWidget *form, QVBoxLayout *column);
+  void buildLinesSection(QWidget *form, QVBoxLayout *column, QScrollArea *scroll);
+  void buildTotals(QWidget *form, QVBoxLayout *column);
+  void buildSaveBar(QVBoxLayout *outer);
+  // The form's own words, again after a language switch.
+  void tellTexts();
   void rebuildLines();
   QWidget *lineRow(int index);
+  // Checks the draft again and shows what it gives: the pickers, the errors, the totals and the save button.
   void refresh();
+  void refreshPickers();
+  void refreshTotals();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   GrnNewArguments arguments_;
   bool bengali_;
   bool hasExpiry_;
-  std::optional<QString> supplierId_;
-  std::optional<QString> supplierName_;
-  QString branchId_;
-  QString branchName_;
-  std::optional<QString> poId_;
-  std::optional<QString> poNo_;
+  // What the form holds, and what checking it last gave; the widgets below only show it.
+  GoodsReceiptDraft draft_;
+  GoodsReceiptDraftCheck check_;
   bool loadingPo_ = false;
   bool submitting_ = false;
   bool loadingEdit_ = false;
-  QList<GoodsReceiptLineInput> lines_;
-  GrnFormFigures figures_;
-  std::optional<QString> shippingError_;
-  std::optional<QString> billError_;
 
+  BusinessPageHeader *pageHeader_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QWidget *notesBox_ = nullptr;
+  QWidget *shippingBox_ = nullptr;
+  QWidget *invoiceBox_ = nullptr;
+  QPushButton *addLine_ = nullptr;
+  // The totals' captions with their words in both languages.
+  QList<std::tuple<QLabel *, const char *, const char *>> totalCaptions_;
   QStackedWidget *body_ = nullptr;
   PickField *supplier_ = nullptr;
   PickField *branch_ = nullptr;

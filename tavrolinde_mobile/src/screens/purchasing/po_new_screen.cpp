@@ -44,13 +44,6 @@
 
 namespace tavro {
 
-std::optional<qint64> poSubtotalMinor(const QList<PurchaseOrderLineInput> &lines) {
-  __int128 sum = 0;
-  for (const PurchaseOrderLineInput &line : lines) sum += static_cast<__int128>(line.qtyOrdered) * line.unitCostMinor;
-  if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min()) return std::nullopt;
-  return static_cast<qint64>(sum);
-}
-
 PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::optional<PurchaseOrderDetailDto> editing, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), editing_(std::move(editing)) {
   setObjectName(QStringLiteral("po-new-screen"));
@@ -59,22 +52,42 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   datePicker_ = showDatePickerPanel;
   linePicker_ = [&container](QWidget *context) { return showPoLineSheet(context, container); };
 
-  QToolButton *back = nullptr;
   if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("po-new-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [self] {
+    back_ = new QToolButton(this);
+    back_->setObjectName(QStringLiteral("po-new-back"));
+    back_->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back_->setAutoRaise(true);
+    connect(back_, &QToolButton::clicked, this, [self] {
       if (self && self->router_ && self->router_->canPop()) self->router_->pop();
     });
   }
-  auto *pageHeader = new BusinessPageHeader(QString(), QString(), {}, back, this);
-  const PaperFormPage page = paperFormPage(this, pageHeader);
-  QWidget *form = page.body.content;
-  QVBoxLayout *column = page.body.column;
-  const TextTheme &theme = kitTextTheme();
+  pageHeader_ = new BusinessPageHeader(QString(), QString(), {}, back_, this);
+  const PaperFormPage page = paperFormPage(this, pageHeader_);
+  buildFields(page.body.content, page.body.column);
+  buildLinesAndSubtotal(page.body.content, page.body.column);
+  closePaperBody(page.body);
+  buildButtons(page.outer);
 
+  if (editing_) {
+    draft_ = PurchaseOrderDraft::ofOrder(*editing_);
+    notes_->setPlainText(draft_.notes);
+  }
+  // The form's own words, now and again in a language switched while it is open: every field keeps what was
+  // typed or picked and the lines stay.
+  const auto tellAll = [this] {
+    tellTexts();
+    rebuildLines();
+    refresh();
+  };
+  tellAll();
+  watchPaperLanguage(this, bengali_, tellAll);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->start();
+  });
+}
+
+void PoNewScreen::buildFields(QWidget *form, QVBoxLayout *column) {
+  const QPointer<PoNewScreen> self(this);
   supplier_ = new PickField({}, form);
   supplier_->setObjectName(QStringLiteral("po-new-supplier"));
   column->addWidget(supplier_);
@@ -85,28 +98,37 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   expected_->setObjectName(QStringLiteral("po-new-expected-date"));
   column->addWidget(expected_);
   notes_ = paperNotesField(QStringLiteral("po-new-notes"), form);
-  QWidget *notesBox = entryCaptioned(QString(), notes_, form);
-  column->addWidget(notesBox);
-  shipping_ = paperAmountField(QStringLiteral("po-new-shipping-cost"), form);
-  connect(shipping_, &QLineEdit::textChanged, this, [self] {
-    if (self) self->refresh();
+  connect(notes_, &QPlainTextEdit::textChanged, this, [self] {
+    if (self) self->draft_.notes = self->notes_->toPlainText();
   });
-  QWidget *shippingBox = entryCaptioned(QString(), shipping_, form);
-  column->addWidget(shippingBox);
-  shippingError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
+  notesBox_ = entryCaptioned(QString(), notes_, form);
+  column->addWidget(notesBox_);
+  shipping_ = paperAmountField(QStringLiteral("po-new-shipping-cost"), form);
+  connect(shipping_, &QLineEdit::textChanged, this, [self](const QString &text) {
+    if (!self) return;
+    self->draft_.shippingText = text;
+    self->refresh();
+  });
+  shippingBox_ = entryCaptioned(QString(), shipping_, form);
+  column->addWidget(shippingBox_);
+  shippingError_ = entryText({}, kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
   shippingError_->hide();
   column->addWidget(shippingError_);
+}
 
+void PoNewScreen::buildLinesAndSubtotal(QWidget *form, QVBoxLayout *column) {
+  const QPointer<PoNewScreen> self(this);
+  const TextTheme &theme = kitTextTheme();
   auto *header = new QHBoxLayout;
   linesHeader_ = paperLabel({}, theme.titleMedium, ColorToken::fg, QStringLiteral("po-new-lines-header"), form, QFont::DemiBold);
   header->addWidget(linesHeader_, 1);
-  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
-  addLine->setObjectName(QStringLiteral("po-new-add-line"));
-  addLine->setProperty("variant", QStringLiteral("text"));
-  connect(addLine, &QPushButton::clicked, this, [self] {
+  addLine_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form), QString(), form);
+  addLine_->setObjectName(QStringLiteral("po-new-add-line"));
+  addLine_->setProperty("variant", QStringLiteral("text"));
+  connect(addLine_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->openLineSheet(), QStringLiteral("po-new-add-line"));
   });
-  header->addWidget(addLine);
+  header->addWidget(addLine_);
   column->addLayout(header);
   linesColumn_ = new QVBoxLayout;
   linesColumn_->setSpacing(8);
@@ -115,14 +137,16 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
   subtotalBox->setObjectName(QStringLiteral("po-new-subtotal-box"));
   auto *subtotalRow = new QHBoxLayout(subtotalBox);
   subtotalRow->setContentsMargins(14, 12, 14, 12);
-  QLabel *subtotalCaption = paperLabel({}, theme.bodyMedium, ColorToken::fg, {}, subtotalBox);
-  subtotalRow->addWidget(subtotalCaption, 1);
+  subtotalCaption_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, {}, subtotalBox);
+  subtotalRow->addWidget(subtotalCaption_, 1);
   subtotal_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, QStringLiteral("po-new-subtotal"), subtotalBox, QFont::Bold);
   subtotal_->setWordWrap(false);
   subtotalRow->addWidget(subtotal_);
   column->addWidget(subtotalBox);
-  closePaperBody(page.body);
+}
 
+void PoNewScreen::buildButtons(QVBoxLayout *outer) {
+  const QPointer<PoNewScreen> self(this);
   auto *bar = new QVBoxLayout;
   bar->setContentsMargins(16, 8, 16, 16);
   bar->setSpacing(8);
@@ -138,61 +162,30 @@ PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::opti
     if (self) fireAndForget(self->submit(false), QStringLiteral("po-new-save"));
   });
   bar->addWidget(save_);
-  page.outer->addLayout(bar);
+  outer->addLayout(bar);
+}
 
-  if (editing_) {
-    const PurchaseOrderSummaryDto &order = editing_->summary;
-    supplierId_ = order.supplierId;
-    supplierName_ = order.supplierName;
-    branchId_ = order.branchId;
-    branchLabel_ = order.branchId;
-    expectedDate_ = order.expectedDate;
-    notes_->setPlainText(editing_->notes.value_or(QString()));
-    for (const PurchaseOrderLineDto &source : editing_->lines) {
-      PurchaseOrderLineInput line;
-      line.productId = source.productId;
-      line.productName = source.productName;
-      line.variantLabel = source.variantLabel;
-      line.qtyOrdered = source.qtyOrdered;
-      line.unitCostMinor = source.unitCostMinor;
-      if (source.vatRateBps >= 1) line.vatRateBps = source.vatRateBps;
-      lines_.append(line);
-    }
+void PoNewScreen::tellTexts() {
+  const bool now = bengali_;
+  pageHeader_->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
+                                              : trEnBn(now, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")));
+  if (back_) back_->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
+  for (const auto &[box, en, bengali] : {std::tuple{notesBox_, "Notes (optional)", "নোট (ঐচ্ছিক)"},
+                                         std::tuple{shippingBox_, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
+    setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
   }
-  // The form's own words, now and again in a language switched while it is open: every field keeps what was
-  // typed or picked and the lines stay.
-  const auto tell = [this, pageHeader, back, notesBox, shippingBox, addLine, subtotalCaption] {
-    const bool now = bengali_;
-    pageHeader->titleLabel()->setText(isEdit() ? trEnBn(now, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
-                                           : trEnBn(now, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")));
-    if (back) back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-    notes_->setPlaceholderText(trEnBn(now, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
-    shipping_->setPlaceholderText(trEnBn(now, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
-    for (const auto &[box, en, bengali] : {std::tuple{notesBox, "Notes (optional)", "নোট (ঐচ্ছিক)"},
-                                           std::tuple{shippingBox, "Shipping cost (optional)", "শিপিং খরচ (ঐচ্ছিক)"}}) {
-      setPaperCaption(box, trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
-    }
-    addLine->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
-    subtotalCaption->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
-  };
-  const auto tellAll = [this, tell] {
-    tell();
-    rebuildLines();
-    refresh();
-  };
-  tellAll();
-  watchPaperLanguage(this, bengali_, tellAll);
-  QTimer::singleShot(0, this, [self] {
-    if (self) self->start();
-  });
+  addLine_->setText(trEnBn(now, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")));
+  subtotalCaption_->setText(trEnBn(now, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")));
 }
 
 void PoNewScreen::start() {
   if (isEdit()) {
-    if (!branchId_.isEmpty()) fireAndForget(loadBranchName(branchId_), QStringLiteral("po-new-branch-name"));
+    if (!draft_.branchId.isEmpty()) fireAndForget(loadBranchName(draft_.branchId), QStringLiteral("po-new-branch-name"));
     return;
   }
-  if (!branchId_.isEmpty()) return;
+  if (!draft_.branchId.isEmpty()) return;
   const std::optional<BranchContext> context = container_.read(branchContextProvider);
   if (!isRealBranch(context)) return;
   QString label = context->branchName.value_or(QString()).trimmed();
@@ -204,7 +197,7 @@ QCoro::Task<void> PoNewScreen::loadBranchName(QString branchId) {
   QPointer<PoNewScreen> self(this);
   try {
     const BranchDetailSnapshot detail = co_await container_.future(branchDetailProvider(branchId));
-    if (!self || self->branchId_ != branchId) co_return;
+    if (!self || self->draft_.branchId != branchId) co_return;
     if (!detail.branch.name.trimmed().isEmpty()) setBranch(branchId, detail.branch.name);
   } catch (...) {
     // The id stays as the label.
@@ -214,26 +207,25 @@ QCoro::Task<void> PoNewScreen::loadBranchName(QString branchId) {
 void PoNewScreen::showMessage(const QString &text) { showGrnSnack(this, text); }
 
 void PoNewScreen::setSupplier(const QString &id, const QString &name) {
-  supplierId_ = id;
-  supplierName_ = name;
+  draft_.supplierId = id;
+  draft_.supplierName = name;
   refresh();
 }
 
 void PoNewScreen::setBranch(const QString &id, const QString &label) {
-  branchId_ = id;
-  branchLabel_ = label;
+  draft_.branchId = id;
+  draft_.branchLabel = label;
   refresh();
 }
 
 void PoNewScreen::addLine(const PurchaseOrderLineInput &line) {
-  lines_.append(line);
+  draft_.lines.append(line);
   rebuildLines();
   refresh();
 }
 
 void PoNewScreen::removeLine(int index) {
-  if (busy_ || index < 0 || index >= lines_.size()) return;
-  lines_.removeAt(index);
+  if (busy_ || !draft_.removeLine(index)) return;
   rebuildLines();
   refresh();
 }
@@ -255,8 +247,8 @@ QCoro::Task<void> PoNewScreen::pickExpectedDate() {
   const QDateTime now = container_.read(clockProvider)->nowUtc();
   const QDate today = dhakaCalendarDay(now);
   QDate initial = today;
-  if (expectedDate_) {
-    const QDate chosen = QDateTime::fromSecsSinceEpoch(*expectedDate_, Qt::UTC).date();
+  if (draft_.expectedDate) {
+    const QDate chosen = QDateTime::fromSecsSinceEpoch(*draft_.expectedDate, Qt::UTC).date();
     if (chosen >= today) initial = chosen;
   }
   const QDate first(today.year() - 1, 1, 1);
@@ -269,7 +261,7 @@ QCoro::Task<void> PoNewScreen::pickExpectedDate() {
   }
   if (!self || !picked || !picked->isValid()) co_return;
   const QDate day = std::clamp(*picked, first, last);
-  expectedDate_ = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  draft_.expectedDate = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
   refresh();
 }
 
@@ -285,21 +277,6 @@ QCoro::Task<void> PoNewScreen::openLineSheet() {
   if (self && line) addLine(*line);
 }
 
-std::pair<qint64, std::optional<QString>> PoNewScreen::shipping() const {
-  const QString text = shipping_->text().trimmed();
-  if (text.isEmpty()) return {0, std::nullopt};
-  MoneyTakaOptions options;
-  options.isBn = bengali_;
-  const PaisaValidationResult read = validateMoneyTaka(text, options);
-  if (!read.paisa) return {0, read.error.value_or(QString())};
-  return {*read.paisa, std::nullopt};
-}
-
-bool PoNewScreen::isValid() const {
-  // A shipping text the validator refuses would be lost or erase the stored figure: it holds the save back.
-  return !supplierId_.isEmpty() && !branchId_.isEmpty() && !lines_.isEmpty() && !shipping().second && poSubtotalMinor(lines_);
-}
-
 QCoro::Task<void> PoNewScreen::submit(bool alsoSend) {
   if (!isValid() || busy_) co_return;
   if (isEdit()) {
@@ -310,14 +287,7 @@ QCoro::Task<void> PoNewScreen::submit(bool alsoSend) {
   busy_ = true;
   submitting_ = alsoSend ? QStringLiteral("send") : QStringLiteral("draft");
   refresh();
-  PurchaseOrderFormInput form;
-  form.supplierId = supplierId_;
-  form.branchId = branchId_;
-  form.expectedDate = expectedDate_;
-  const QString notes = notes_->toPlainText().trimmed();
-  if (!notes.isEmpty()) form.notes = notes;
-  form.shippingCostMinor = shipping().first;
-  form.lines = lines_;
+  const PurchaseOrderFormInput form = purchaseOrderFormOf(draft_, check());
   const PurchasingActionResult created = container_.read(purchasingActionsControllerProvider)->createPurchaseOrder(form, alsoSend);
   busy_ = false;
   submitting_.reset();
@@ -343,16 +313,7 @@ QCoro::Task<void> PoNewScreen::submitEdit() {
   QPointer<PoNewScreen> self(this);
   busy_ = true;
   refresh();
-  Json body = Json::object();
-  body["supplier_id"] = supplierId_.toStdString();
-  body["branch_id"] = branchId_.toStdString();
-  body["expected_date"] = expectedDate_ ? Json(*expectedDate_) : Json(nullptr);
-  const QString notes = notes_->toPlainText().trimmed();
-  body["notes"] = notes.isEmpty() ? Json(nullptr) : Json(notes.toStdString());
-  if (!shipping_->text().trimmed().isEmpty()) body["shipping_cost_minor"] = shipping().first;
-  Json lines = Json::array();
-  for (const PurchaseOrderLineInput &line : lines_) lines.push_back(line.toJson());
-  body["lines"] = std::move(lines);
+  const Json body = purchaseOrderEditBody(draft_, check());
   const QString id = editing_->summary.id;
   const std::optional<PurchasingResult<std::monostate>> saved = co_await savePurchaseOrderDraft(container_, id, body);
   if (!self) co_return;
@@ -378,9 +339,9 @@ void PoNewScreen::rebuildLines() {
   const QPointer<PoNewScreen> self(this);
   QWidget *host = linesHeader_->parentWidget();
   clearPaperColumn(linesColumn_);
-  linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + localizedInt(lines_.size(), bn) + QLatin1Char(')'));
+  linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + localizedInt(draft_.lines.size(), bn) + QLatin1Char(')'));
   const TextTheme &theme = kitTextTheme();
-  if (lines_.isEmpty()) {
+  if (draft_.lines.isEmpty()) {
     auto *hint = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 12, host);
     hint->setObjectName(QStringLiteral("po-new-no-lines"));
     auto *hintColumn = new QVBoxLayout(hint);
@@ -391,8 +352,8 @@ void PoNewScreen::rebuildLines() {
     return;
   }
   const QIcon trash = themedIcon(QStringLiteral("trash"), ColorToken::danger, host);
-  for (int i = 0; i < lines_.size(); ++i) {
-    const PurchaseOrderLineInput &line = lines_[i];
+  for (int i = 0; i < draft_.lines.size(); ++i) {
+    const PurchaseOrderLineInput &line = draft_.lines[i];
     auto *row = new TonePanel(ColorToken::surface, ColorToken::border, 10, host);
     row->setObjectName(QStringLiteral("po-new-line-%1").arg(i));
     auto *layout = new QHBoxLayout(row);
@@ -425,13 +386,13 @@ void PoNewScreen::rebuildLines() {
 void PoNewScreen::refresh() {
   const bool bn = bengali_;
   const QPointer<PoNewScreen> self(this);
-  supplier_->setProps(paperSupplierField(supplierName_, bn, [self] {
+  supplier_->setProps(paperSupplierField(draft_.supplierName, bn, [self] {
     if (self && !self->busy_) fireAndForget(self->pickSupplier(), QStringLiteral("po-new-supplier"));
   }));
 
   PickFieldProps branch;
   branch.label = trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা"));
-  branch.value = branchLabel_;
+  branch.value = draft_.branchLabel;
   branch.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a branch"), QStringLiteral("শাখা বাছাই করুন"));
   branch.icon = QStringLiteral("chevron-down");
   branch.onTap = [self] {
@@ -441,28 +402,27 @@ void PoNewScreen::refresh() {
 
   PickFieldProps expected;
   expected.label = trEnBn(bn, QStringLiteral("Expected delivery (optional)"), QStringLiteral("প্রত্যাশিত ডেলিভারি (ঐচ্ছিক)"));
-  expected.value = expectedDate_ ? paperDate(*expectedDate_, this) : QString();
+  expected.value = draft_.expectedDate ? paperDate(*draft_.expectedDate, this) : QString();
   expected.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a date"), QStringLiteral("তারিখ বাছাই করুন"));
   expected.icon = QStringLiteral("calendar-event");
   expected.onTap = [self] {
     if (self && !self->busy_) fireAndForget(self->pickExpectedDate(), QStringLiteral("po-new-expected-date"));
   };
-  if (expectedDate_) {
+  if (draft_.expectedDate) {
     expected.onClear = [self] {
       if (!self) return;
-      self->expectedDate_.reset();
+      self->draft_.expectedDate.reset();
       self->refresh();
     };
   }
   expected_->setProps(expected);
 
-  const std::optional<QString> shippingError = shipping().second;
-  shippingError_->setText(shippingError.value_or(QString()));
-  shippingError_->setVisible(shippingError.has_value());
-  const std::optional<qint64> subtotal = poSubtotalMinor(lines_);
-  subtotal_->setText(subtotal ? grnDetailMoney(*subtotal) : QStringLiteral("—"));
+  const PurchaseOrderDraftCheck checked = check();
+  shippingError_->setText(checked.shippingError.value_or(QString()));
+  shippingError_->setVisible(checked.shippingError.has_value());
+  subtotal_->setText(checked.subtotalMinor ? grnDetailMoney(*checked.subtotalMinor) : QStringLiteral("—"));
 
-  const bool enabled = isValid() && !busy_;
+  const bool enabled = checked.valid && !busy_;
   if (saveSend_) {
     saveSend_->setEnabled(enabled);
     saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save & Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));

@@ -4,15 +4,5 @@
 // here from its page for editing and saved back to the server with one PATCH.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/purchase_order_draft.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
-
-#include <QList>
-
-#include <optional>
-
-namespace tavro {
-
-// The sum of quantity × unit cost over the lines, in 128-bit arithmetic; none when it would not fit.
-std::optional<qint64> poSubtotalMinor(const QList<PurchaseOrderLineInput> &lines);
-
-}  // namespace tavro

@@ -15,10 +15,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
 
+class BusinessPageHeader;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -35,9 +37,10 @@ class PoNewScreen final : public QWidget {
               QWidget *parent = nullptr);
 
   bool isEdit() const { return editing_.has_value(); }
-  bool isValid() const;
-  const QList<PurchaseOrderLineInput> &lines() const { return lines_; }
-  std::optional<qint64> expectedDate() const { return expectedDate_; }
+  bool isValid() const { return check().valid; }
+  const QList<PurchaseOrderLineInput> &lines() const { return draft_.lines; }
+  std::optional<qint64> expectedDate() const { return draft_.expectedDate; }
+  const PurchaseOrderDraft &draft() const { return draft_; }
 
   void setSupplier(const QString &id, const QString &name);
   void setBranch(const QString &id, const QString &label);
@@ -55,9 +58,14 @@ class PoNewScreen final : public QWidget {
   QCoro::Task<void> submitEdit();
   QCoro::Task<void> loadBranchName(QString branchId);
   void start();
-  // The typed shipping: 0 for a blank field, the paisa of a valid amount, or the validator's text.
-  std::pair<qint64, std::optional<QString>> shipping() const;
+  PurchaseOrderDraftCheck check() const { return checkPurchaseOrderDraft(draft_, bengali_); }
   void rebuildLines();
+  // The sections of the form, made once.
+  void buildFields(QWidget *form, QVBoxLayout *column);
+  void buildLinesAndSubtotal(QWidget *form, QVBoxLayout *column);
+  void buildButtons(QVBoxLayout *outer);
+  // The form's own words, again after a language switch.
+  void tellTexts();
   void refresh();
   void showMessage(const QString &text);
 
@@ -65,17 +73,19 @@ class PoNewScreen final : public QWidget {
   QPointer<Router> router_;
   std::optional<PurchaseOrderDetailDto> editing_;
   bool bengali_;
-  QString supplierId_;
-  QString supplierName_;
-  QString branchId_;
-  QString branchLabel_;
-  std::optional<qint64> expectedDate_;
-  QList<PurchaseOrderLineInput> lines_;
+  // What the form holds; the widgets below only show it.
+  PurchaseOrderDraft draft_;
   bool busy_ = false;
   std::optional<QString> submitting_;  // "send" or "draft"
   DatePicker datePicker_;
   LinePicker linePicker_;
 
+  BusinessPageHeader *pageHeader_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QWidget *notesBox_ = nullptr;
+  QWidget *shippingBox_ = nullptr;
+  QPushButton *addLine_ = nullptr;
+  QLabel *subtotalCaption_ = nullptr;
   PickField *supplier_ = nullptr;
   PickField *branch_ = nullptr;
   PickField *expected_ = nullptr;

@@ -1,0 +1,28 @@
+// What rows the server accepted ask of the device next: the media of an accepted intake may be uploaded, and the
+// units and lots the server made from accepted receipts must be fetched back before the counter can sell them.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/outbox_record.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavro {
+
+struct AcceptedIntakeMedia {
+  std::optional<QString> unitId;    // the unit whose queued photos may go
+  std::optional<QString> intakeId;  // the trade-in whose seller identity media may go
+};
+
+struct PushFollowUps {
+  QList<AcceptedIntakeMedia> intakes;  // one per accepted serialized-unit intake, in push order
+  QStringList receivedModels;          // models of accepted new-unit stock-ins, each once
+  QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
+};
+
+PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);
+
+}  // namespace tavro
