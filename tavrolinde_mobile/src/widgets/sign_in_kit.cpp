@@ -391,9 +391,10 @@ QWidget *makeCaptionDivider(const QString &caption, QWidget *parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   layout->addWidget(rule(row), 1);
+  // Without a caption the rule runs unbroken (two rules would leave the spacing as a gap between them).
+  if (caption.isEmpty()) return row;
   QLabel *label = mutedSmall(caption, row);
   label->setObjectName(QStringLiteral("divider-caption"));
-  label->setVisible(!caption.isEmpty());
   layout->addWidget(label);
   layout->addWidget(rule(row), 1);
   return row;

@@ -195,6 +195,26 @@ TEST_F(LauncherTest, TheTwoColumnsStartAtAThousandPixels) {
   EXPECT_TRUE(test::processEventsUntil([&] { return launcher->preview() == nullptr; })) << "too short for the preview";
 }
 
+// In both columns nothing is cut: the brand panel's two-line lead is as tall as its lines, and the panel of
+// workspaces ends inside the window at every wide width, the full 1440 and under it.
+TEST_F(LauncherTest, TheWideColumnsHoldWhatTheyShow) {
+  save(QStringLiteral("shanti"), QStringLiteral("Shanti Pharmacy"), 5);
+  for (const int width : {1000, 1280, 1440, 1600}) {
+    openLauncher({width, 800});
+    ASSERT_TRUE(launcher->isWide());
+    QLabel *lead = nullptr;
+    for (QLabel *label : launcher->findChildren<QLabel *>()) {
+      if (label->text().startsWith(QStringLiteral("Open one of your saved workspaces"))) lead = label;
+    }
+    ASSERT_NE(lead, nullptr);
+    EXPECT_GE(lead->height(), lead->heightForWidth(lead->width())) << width << ": the lead's last line is cut";
+    auto *scroll = launcher->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->geometry().right(), launcher->width() - 1) << width << ": the panel runs past the window";
+    window.reset();
+  }
+}
+
 // --- switcher ---------------------------------------------------------------------------------------------
 
 class SwitcherTest : public LauncherTest {

@@ -8,12 +8,41 @@
 
 #include <QLabel>
 #include <QVariantAnimation>
+#include <QFrame>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace tavro {
 namespace {
 
 using controls_test::TokenPage;
+
+// A divider with no caption is one unbroken rule across its width; with one, the caption stands in a gap.
+TEST(SignInKit, ADividerWithoutACaptionRunsUnbroken) {
+  TokenPage tokens;
+  for (const QString &caption : {QString(), QStringLiteral("or")}) {
+    QWidget *divider = makeCaptionDivider(caption, tokens.page());
+    divider->resize(300, 20);
+    tokens.page()->show();
+    divider->show();
+    QCoreApplication::processEvents();
+    QFrame *ruleLine = divider->findChild<QFrame *>();
+    ASSERT_NE(ruleLine, nullptr);
+    const int y = ruleLine->geometry().center().y();
+    const QImage image = divider->grab().toImage();
+    const QColor line = image.pixelColor(2, y);
+    int broken = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != line) ++broken;
+    }
+    if (caption.isEmpty()) {
+      EXPECT_EQ(broken, 0) << "the rule has a gap";
+    } else {
+      EXPECT_GT(broken, 12) << "the caption stands in a gap";
+    }
+    delete divider;
+  }
+}
 
 TEST(SignInKit, EveryVerticalShowsItsLetteredTileAndSplitWordmark) {
   TokenPage tokens;

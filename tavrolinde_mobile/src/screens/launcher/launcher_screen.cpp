@@ -144,8 +144,17 @@ class BrandPanel final : public QWidget {
                            "আপনার সংরক্ষিত ওয়ার্কস্পেসগুলোর একটি খুলুন, অথবা অন্য অ্যাকাউন্টে সাইন ইন করুন।"),
                         kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, words);
     lead->setMaximumWidth(460);
-    wordsLayout->addWidget(heading);
-    wordsLayout->addWidget(lead);
+    // A wrapping text narrower than its column stands in a row of its own: a column works out a text's height
+    // for the column's width, not the text's narrower one, and would cut its second line.
+    const auto capped = [words](QLabel *label) {
+      auto *row = new QHBoxLayout;
+      row->setContentsMargins(0, 0, 0, 0);
+      row->addWidget(label, 1);
+      row->addStretch(0);
+      return row;
+    };
+    wordsLayout->addLayout(capped(heading));
+    wordsLayout->addLayout(capped(lead));
     const struct {
       const char *icon;
       const char *en;
@@ -435,7 +444,9 @@ void LauncherScreen::relayout() {
       const int left = (w - total) / 2;
       const int flexible = total - 40;
       int panelWidth = std::min(flexible * 9 / 20, 520);
-      const int brandWidth = flexible - panelWidth;
+      // The panel's scroll area reaches 16 px either side of it for the cards' shadows: short of the full
+      // 1440, the brand panel gives up those 16 px at the right edge of the window.
+      const int brandWidth = flexible - panelWidth - std::max(0, left + total + 16 - w);
       brandPanel_->setGeometry(left, 0, brandWidth, height());
       scroll_->setGeometry(left + brandWidth + 40 - 16, 0, panelWidth + 32, height());
       panel_->setFixedWidth(panelWidth);
