@@ -244,18 +244,32 @@ QMargins LoginAuthCard::shadowRoom() {
 
 LoginAuthCard::LoginAuthCard(QWidget *parent) : QWidget(parent) {
   body_ = new QVBoxLayout(this);
-  // Room for the overlay shadow around the card, then the card's own padding.
-  const QMargins room = shadowRoom();
-  body_->setContentsMargins(room.left() + 28, room.top() + 28, room.right() + 28, room.bottom() + 28);
   body_->setSpacing(14);
+  setNarrow(false);
   repaintOnThemeChange(this);
+}
+
+QMargins LoginAuthCard::room() const {
+  const QMargins full = shadowRoom();
+  if (!narrow_) return full;
+  constexpr int kSide = 8;
+  return QMargins(std::min(kSide, full.left()), full.top(), std::min(kSide, full.right()), full.bottom());
+}
+
+void LoginAuthCard::setNarrow(bool narrow) {
+  narrow_ = narrow;
+  // Room for the overlay shadow around the card, then the card's own padding.
+  const QMargins around = room();
+  const int padding = narrow ? 20 : 28;
+  body_->setContentsMargins(around.left() + padding, around.top() + padding, around.right() + padding, around.bottom() + padding);
+  update();
 }
 
 void LoginAuthCard::paintEvent(QPaintEvent *) {
   using namespace sign_in_kit_detail;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
+  const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(room()));
   paintBoxShadows(painter, card, 24, Elevation::overlay(ViraroziColors::of(this).brightness()));
   painter.setPen(QPen(tokenAt(this, ColorToken::border), 1));
   painter.setBrush(tokenAt(this, ColorToken::surfaceElevated));

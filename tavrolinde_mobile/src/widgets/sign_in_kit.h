@@ -75,12 +75,19 @@ class LoginAuthCard final : public QWidget {
   QVBoxLayout *body() const { return body_; }
   // The margin kept free around the card for its shadow.
   static QMargins shadowRoom();
+  // On a narrow page the card keeps only a sliver of side room for its shadow (the rest of the shadow is
+  // cut at its edges) and a smaller padding, so its content is not squeezed out of the page.
+  void setNarrow(bool narrow);
+  bool isNarrow() const { return narrow_; }
+  // The room kept now around the card's box.
+  QMargins room() const;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   QVBoxLayout *body_;
+  bool narrow_ = false;
 };
 
 class LoginCardHeader final : public QWidget {

@@ -588,6 +588,7 @@ void SignupScreen::relayout() {
     scroll_->setGeometry(0, top, w, bottom - top);
     card_->setMaximumWidth(layout_ == Layout::medium ? 640 + room.left() + room.right() : QWIDGETSIZE_MAX);
   }
+  card_->setNarrow(layout_ == Layout::narrow);
 }
 
 void SignupScreen::resizeEvent(QResizeEvent *event) {
