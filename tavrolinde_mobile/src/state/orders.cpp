@@ -1,11 +1,25 @@
 #include "tavrolinde_mobile/src/state/orders.h"
 
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_language.h"
 
 #include <memory>
 #include <utility>
 
 namespace tavro {
+
+QString deliverySlotLabel(const QString &slot, bool bengali) {
+  if (slot == QLatin1String("today")) return trEnBn(bengali, QStringLiteral("Today"), QStringLiteral("আজ"));
+  if (slot == QLatin1String("tomorrow")) return trEnBn(bengali, QStringLiteral("Tomorrow"), QStringLiteral("আগামীকাল"));
+  if (slot == QLatin1String("day_after")) return trEnBn(bengali, QStringLiteral("Day after"), QStringLiteral("পরশু"));
+  return slot;
+}
+
+const QStringList &deliverySlotKeys() {
+  static const QStringList keys{QStringLiteral("today"), QStringLiteral("tomorrow"), QStringLiteral("day_after")};
+  return keys;
+}
+
 
 bool canAskOrders(ProviderContainer &container) { return container.read(ordersClientProvider) != nullptr; }
 

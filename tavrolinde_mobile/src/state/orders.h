@@ -18,6 +18,12 @@ namespace tavro {
 
 class ProviderContainer;
 
+// The delivery slots an order made here names ("today", "tomorrow", "day_after") in the page's language; any
+// other slot the server gives is shown as it comes.
+QString deliverySlotLabel(const QString &slot, bool bengali);
+// The slots in the order they are offered.
+const QStringList &deliverySlotKeys();
+
 // Whether orders can be asked for now: a workspace is active.
 bool canAskOrders(ProviderContainer &container);
 QCoro::Task<std::optional<QList<OrderProductHit>>> searchOrderProducts(ProviderContainer &container, QString text);

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/orders/order_badges_p.h"
 #include "tavrolinde_mobile/src/widgets/rx_common.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -339,7 +340,8 @@ QWidget *OrderDetailScreen::content(const OrderDetail &order, QWidget *parent) {
     odd::meta(customer, "order-detail-address", trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")), *order.deliveryAddress);
   }
   if (!odd::text(order.deliverySlot).isEmpty()) {
-    odd::meta(customer, "order-detail-slot", trEnBn(bn, QStringLiteral("Delivery slot"), QStringLiteral("ডেলিভারির সময়")), *order.deliverySlot);
+    odd::meta(customer, "order-detail-slot", trEnBn(bn, QStringLiteral("Delivery slot"), QStringLiteral("ডেলিভারির সময়")),
+              deliverySlotLabel(*order.deliverySlot, bn));
   }
   if (odd::hasDigit(phone)) {
     auto *links = new QHBoxLayout;

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/widgets/rx_common_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -174,9 +175,9 @@ RxCreateOrderSheet::RxCreateOrderSheet(ProviderContainer &container, RxDetail de
   slotColumn->addWidget(rxLabel(trEnBn(bn_, QStringLiteral("Delivery slot"), QStringLiteral("ডেলিভারির সময়")), kitTextTheme().labelMedium,
                                 ColorToken::fgMuted, slotBox_));
   slot_ = rosd2::choiceBox(QStringLiteral("rx-order-slot"),
-                           {{QStringLiteral("today"), trEnBn(bn_, QStringLiteral("Today"), QStringLiteral("আজ"))},
-                            {QStringLiteral("tomorrow"), trEnBn(bn_, QStringLiteral("Tomorrow"), QStringLiteral("আগামীকাল"))},
-                            {QStringLiteral("day_after"), trEnBn(bn_, QStringLiteral("Day after"), QStringLiteral("পরশু"))}},
+                           {{deliverySlotKeys()[0], deliverySlotLabel(deliverySlotKeys()[0], bn_)},
+                            {deliverySlotKeys()[1], deliverySlotLabel(deliverySlotKeys()[1], bn_)},
+                            {deliverySlotKeys()[2], deliverySlotLabel(deliverySlotKeys()[2], bn_)}},
                            slotBox_);
   slotColumn->addWidget(slot_);
   column->addWidget(slotBox_);

@@ -159,6 +159,26 @@ TEST(OrderDetailTest, ARefusedChangeIsToldByItsCodeAndTheOrderReloads) {
   }
 }
 
+// A slot an order made here names reads in the page's language; any other the server gives, as it comes.
+TEST(OrderDetailTest, TheDeliverySlotReadsInThePagesLanguage) {
+  const struct {
+    const char *slot;
+    bool bengali;
+    const char *shown;
+  } cases[] = {{"today", true, "আজ"}, {"tomorrow", true, "আগামীকাল"}, {"day_after", false, "Day after"},
+               {"today", false, "Today"}, {"after 6 pm", true, "after 6 pm"}};
+  for (const auto &c : cases) {
+    OrdersRig rig;
+    Json order = orderJson();
+    order["delivery_slot"] = c.slot;
+    serveOrder(rig, order);
+    rig.openDetail(QStringLiteral("ord_1"), {900, 1000}, c.bengali);
+    ASSERT_TRUE(opened(rig));
+    EXPECT_TRUE(rig.textOf(QStringLiteral("order-detail-slot")).contains(QString::fromUtf8(c.shown)))
+        << c.slot << ": " << rig.textOf(QStringLiteral("order-detail-slot")).toStdString();
+  }
+}
+
 TEST(OrderDetailTest, TheCustomersLinksUseThePhoneAsStoredAndItsDigits) {
   OrdersRig rig;
   serveOrder(rig, orderJson());
