@@ -259,9 +259,9 @@ std::optional<QString> distributionLineProblem(const QList<DistributionDraftLine
     }
     if (line.qtyUnreadable && line.weighedUnit) return line.productName + QStringLiteral(": ") + stockOpWeightRule(*line.weighedUnit, bn);
     if (line.weighedUnit && (line.qty <= 0 || line.qty > line.stockQty)) {
-      const QString range = stockOpQtyText(1, line.weighedUnit) + QStringLiteral("–") + stockOpQtyText(line.stockQty, line.weighedUnit);
-      return bn ? line.productName + QStringLiteral(": পরিমাণ ") + range + QStringLiteral(" এর মধ্যে হতে হবে।")
-                : line.productName + QStringLiteral(": quantity must be between ") + range + QLatin1Char('.');
+      const QString least = stockOpQtyText(1, line.weighedUnit), most = stockOpQtyText(line.stockQty, line.weighedUnit);
+      return bn ? line.productName + QStringLiteral(": পরিমাণ ") + least + QStringLiteral("–") + most + QStringLiteral(" এর মধ্যে হতে হবে।")
+                : line.productName + QStringLiteral(": quantity must be between ") + least + QStringLiteral(" and ") + most + QLatin1Char('.');
     }
     if (line.qty <= 0 || line.qty > line.stockQty) {
       const QString stock = QString::number(line.stockQty);
