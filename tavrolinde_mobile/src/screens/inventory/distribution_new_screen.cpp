@@ -3,7 +3,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -562,8 +561,7 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
   line.batchNo = found->batchNo;
   line.stockQty = found->stockQty;
   line.weighedUnit = found->weighedUnit;
-  // A line starts at one of what its field counts: one kilogram of a product weighed in kilograms.
-  if (line.weighedUnit) line.qty = weightMilliFromText(QStringLiteral("1"), *line.weighedUnit).value_or(1);
+  line.qty = stockOpFirstQty(line.weighedUnit);
   lines_.append(line);
   const QString id = line.batchId;
   const auto lineOf = [this, id]() -> DistributionDraftLine * {

@@ -234,6 +234,10 @@ QString stockOpQtyFieldText(qint64 qty, const std::optional<QString> &weighedUni
   return weighedUnit ? formatWeightMilli(qty, *weighedUnit, false) : QString::number(qty);
 }
 
+qint64 stockOpFirstQty(const std::optional<QString> &weighedUnit) {
+  return weighedUnit ? weightMilliFromText(QStringLiteral("1"), *weighedUnit).value_or(1) : 1;
+}
+
 std::optional<qint64> stockOpQtyFromText(const QString &text, const std::optional<QString> &weighedUnit) {
   const QString typed = text.trimmed();
   if (typed.isEmpty()) return 0;

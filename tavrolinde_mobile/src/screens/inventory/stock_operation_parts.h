@@ -69,6 +69,9 @@ QCoro::Task<std::optional<QString>> promptStockOpCancelReason(QWidget *context, 
 QString stockOpQtyText(qint64 qty, const std::optional<QString> &weighedUnit);
 // What a quantity field shows for `qty`: the same without the unit ("2.5", "500", "12").
 QString stockOpQtyFieldText(qint64 qty, const std::optional<QString> &weighedUnit);
+// What a new line starts at: one of what its field counts, so a kilogram (1,000) of a product weighed in
+// kilograms, a gram of one in grams, one piece of the rest.
+qint64 stockOpFirstQty(const std::optional<QString> &weighedUnit);
 // A typed quantity: a weighed one in its unit (at most three decimals in kg or L, whole in g or ml), any other
 // whole; 0 for an empty field, none for text that cannot be read so.
 std::optional<qint64> stockOpQtyFromText(const QString &text, const std::optional<QString> &weighedUnit);

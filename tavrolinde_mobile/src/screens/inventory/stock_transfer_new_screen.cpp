@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
@@ -591,8 +590,7 @@ QCoro::Task<void> StockTransferNewScreen::addLine() {
   line.stockQty = picked->stockQty;
   line.expiry = expiryOf(picked->expiryDate);
   line.weighedUnit = picked->weighedUnit;
-  // A line starts at one of what its field counts: one kilogram of a product weighed in kilograms.
-  if (line.weighedUnit) line.qty = weightMilliFromText(QStringLiteral("1"), *line.weighedUnit).value_or(1);
+  line.qty = stockOpFirstQty(line.weighedUnit);
   lines_.append(line);
   setError(nullptr);
   addLineCard(line);
