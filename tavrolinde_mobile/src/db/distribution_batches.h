@@ -17,6 +17,9 @@ struct DistributionBatchRow {
   QString batchNo;  // empty when the batch has none
   qint64 stockQty = 0;
   std::optional<QString> productName;
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose stock is thousandths of the
+  // kilogram or litre; none for one counted in whole units.
+  std::optional<QString> weighedUnit;
   bool operator==(const DistributionBatchRow &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 
 #include <QStringList>
 
@@ -55,8 +56,8 @@ QList<TransferableBatch> readTransferableBatches(AppDatabase &database, const st
   args.append(scope.args());
   const QList<SqlRow> rows = queryWithArgs(
       database.connection(),
-      QStringLiteral("SELECT b.id AS batch_id, b.product_id, b.batch_no, b.expiry_date, b.stock_qty, p.name AS product_name"
-                     " FROM batches b LEFT JOIN products p ON p.id = b.product_id"
+      QStringLiteral("SELECT b.id AS batch_id, b.product_id, b.batch_no, b.expiry_date, b.stock_qty, p.name AS product_name,"
+                     " p.sold_by, p.weight_uom FROM batches b LEFT JOIN products p ON p.id = b.product_id"
                      " WHERE b.stock_qty > 0 AND COALESCE(b.is_recalled, 0) = 0 AND COALESCE(b.is_sample, 0) = 0"
                      " AND b.expiry_date >= ?") +
           QString(scope.andClause()).replace(QStringLiteral("branch_id"), QStringLiteral("b.branch_id")) +
@@ -71,6 +72,7 @@ QList<TransferableBatch> readTransferableBatches(AppDatabase &database, const st
     batch.batchNo = row["batch_no"].asOptionalText();
     batch.expiryDate = row["expiry_date"].asOptionalText();
     batch.stockQty = row["stock_qty"].asInt();
+    batch.weighedUnit = weighedUnitFor(row["sold_by"].asOptionalText(), row["weight_uom"].asOptionalText());
     batches.append(batch);
   }
   return batches;

@@ -38,6 +38,7 @@ struct TransferableBatch {
   std::optional<QString> batchNo;
   std::optional<QString> expiryDate;  // "YYYY-MM-DD" as stored
   qint64 stockQty = 0;
+  std::optional<QString> weighedUnit;  // as StockTransferItem's: thousandths of this unit
   bool operator==(const TransferableBatch &) const = default;
 };
 

@@ -49,6 +49,9 @@ struct StockTransferItem {
   std::optional<QString> batchNo;
   std::optional<QDateTime> expiryDate;
   std::optional<qint64> availableQty;  // the batch's local stock; none when the device does not hold it
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose quantities are thousandths of the
+  // kilogram or litre; none for one moved in whole units.
+  std::optional<QString> weighedUnit;
 
   bool operator==(const StockTransferItem &) const = default;
 };
@@ -88,6 +91,7 @@ struct StockTransferError {
   QString batchId;                                     // insufficientStock
   qint64 available = 0;
   qint64 requested = 0;
+  std::optional<QString> weighedUnit;                 // the unit the two figures are thousandths of
   QString unitLabel;                                   // unitUnavailable: the IMEI, serial or id
 
   // "StockTransferComplianceBlocked", "StockTransferInsufficientStock", ... after the kind.

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
@@ -66,6 +67,7 @@ StockTransferItem itemFromRow(const SqlRow &row) {
   item.batchNo = row["batch_no"].asOptionalText();
   item.expiryDate = lenientRowTime(row, "expiry_date");
   item.availableQty = row["available_qty"].asOptionalInt();
+  item.weighedUnit = weighedUnitFor(row["sold_by"].asOptionalText(), row["weight_uom"].asOptionalText());
   return item;
 }
 
@@ -210,8 +212,8 @@ QList<StockTransferItem> StockTransfersRepository::itemsFor(const QString &local
   QList<StockTransferItem> items;
   for (const SqlRow &row : db().query(
            QStringLiteral("SELECT i.workspace_id, i.transfer_local_id, i.batch_id, i.product_id, i.qty, i.notes,"
-                          " i.created_at, p.name AS product_name, p.selling_price_minor AS unit_price_minor, b.batch_no,"
-                          " b.expiry_date, b.stock_qty AS available_qty FROM stock_transfer_items i"
+                          " i.created_at, p.name AS product_name, p.selling_price_minor AS unit_price_minor, p.sold_by,"
+                          " p.weight_uom, b.batch_no, b.expiry_date, b.stock_qty AS available_qty FROM stock_transfer_items i"
                           " LEFT JOIN products p ON p.id = i.product_id LEFT JOIN batches b ON b.id = i.batch_id"
                           " WHERE i.workspace_id = ? AND i.transfer_local_id = ? ORDER BY p.name ASC, b.expiry_date ASC"),
            workspaceId, localId)) {
@@ -350,6 +352,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
       error.batchId = item.batchId;
       error.available = available;
       error.requested = item.qty;
+      error.weighedUnit = item.weighedUnit;
       return Err(error);
     }
   }

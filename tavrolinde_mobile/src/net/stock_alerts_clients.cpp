@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/unexpected_answer.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
@@ -145,6 +146,7 @@ ExpiryAlertRow ExpiryAlertRow::fromJson(const Json &object) {
   row.genericName = wireText(object, "generic_name").value_or(QString());
   row.batchNo = wireText(object, "batch_no").value_or(QString());
   row.stockQty = wireWholeNumber(object, "stock_qty").value_or(0);
+  row.weighedUnit = weighedUnitFor(wireText(object, "sold_by"), wireText(object, "weight_uom"));
   return row;
 }
 

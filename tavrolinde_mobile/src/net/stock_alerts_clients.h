@@ -102,6 +102,9 @@ struct ExpiryAlertRow {
   QString genericName;
   QString batchNo;
   qint64 stockQty = 0;
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose stock is thousandths of the
+  // kilogram or litre ("sold_by", "weight_uom" of the alert's product); none for one counted in whole units.
+  std::optional<QString> weighedUnit;
 
   // Whole days from `nowMicros` to the expiry, cut toward zero; negative once it has passed.
   qint64 daysLeft(qint64 nowMicros) const;

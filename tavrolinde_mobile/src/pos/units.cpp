@@ -210,6 +210,14 @@ std::optional<QString> weighedUnitFor(const std::optional<QString> &soldBy, cons
   return unit.isEmpty() ? QStringLiteral("kg") : unit;
 }
 
+qint64 stockLevelInStockUnits(qint64 level, const std::optional<QString> &weighedUnit) {
+  if (!weighedUnit || *weighedUnit == u"g" || *weighedUnit == u"ml") return level;
+  // A level no stock could reach stays out of reach rather than wrapping.
+  if (level > std::numeric_limits<qint64>::max() / 1000) return std::numeric_limits<qint64>::max();
+  if (level < std::numeric_limits<qint64>::min() / 1000) return std::numeric_limits<qint64>::min();
+  return level * 1000;
+}
+
 QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali) {
   return formatWeightMilli(qtyMilli, unit, bengali) + u' ' + unit;
 }

@@ -68,6 +68,11 @@ QString formatWeightMilli(qint64 qtyMilli, const QString &unit, bool bengali);
 // sold by "weight" or "volume"; none for a product counted in whole units.
 std::optional<QString> weighedUnitFor(const std::optional<QString> &soldBy, const std::optional<QString> &weightUom);
 
+// A low-stock or reorder level as a product keeps it, in its own unit (a weighed product's whole kilograms
+// or litres, or its grams or millilitres; pieces of any other), in the units its stock is counted in: 5 of
+// a product weighed in "kg" is 5,000, 500 in "g" stays 500, 10 pieces stay 10.
+qint64 stockLevelInStockUnits(qint64 level, const std::optional<QString> &weighedUnit);
+
 // `formatWeightMilli` followed by the unit: "47.87 kg".
 QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali);
 

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
 #include "tavrolinde_mobile/src/net/unexpected_answer.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
@@ -119,6 +120,7 @@ Batch Batch::fromJson(const Json &object) {
       batchFlag(findField(object, "is_cold_chain_broken")) || batchFlag(findField(object, "is_cold_chain"));
   batch.brandName = wireText(object, "brand_name").value_or(QString());
   batch.genericName = wireText(object, "generic_name").value_or(QString());
+  batch.weighedUnit = weighedUnitFor(wireText(object, "sold_by"), wireText(object, "weight_uom"));
   wireText(object, "manufacturer");
   return batch;
 }
@@ -137,7 +139,7 @@ QList<inventory::Batch> batchesForProductIn(const QList<inventory::Batch> &batch
 BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit) {
   const QList<SqlRow> rows = db.query(
       QStringLiteral("SELECT b.id, b.product_id, b.batch_no, b.expiry_date, b.stock_qty, b.is_recalled, b.is_sample,"
-                     " b.is_cold_chain, p.name AS brand_name, p.generic_name, p.manufacturer"
+                     " b.is_cold_chain, p.name AS brand_name, p.generic_name, p.manufacturer, p.sold_by, p.weight_uom"
                      " FROM batches b JOIN products p ON p.id = b.product_id"
                      " WHERE p.status <> 'archived' ORDER BY b.expiry_date ASC LIMIT ?"),
       limit);
@@ -155,6 +157,7 @@ BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit) {
     batch.isColdChain = !row.at(7).isNull() && row.at(7).asInt() != 0;
     batch.brandName = bld::textColumn(row.at(8));
     batch.genericName = bld::textColumn(row.at(9));
+    batch.weighedUnit = weighedUnitFor(row.at(11).asOptionalText(), row.at(12).asOptionalText());
     snapshot.batches.append(std::move(batch));
   }
   return snapshot;

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tavro {
 
 class SqliteDatabase;
@@ -32,6 +34,9 @@ struct Batch {
   bool isColdChain = false;  // the cold chain is flagged as broken
   QString brandName;
   QString genericName;
+  // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose stock is thousandths of the
+  // kilogram or litre; none for one counted in whole units.
+  std::optional<QString> weighedUnit;
 
   // Expired from the end of the expiry's Dhaka day; the no-expiry date never expires.
   bool isExpired(const QDateTime &now) const;

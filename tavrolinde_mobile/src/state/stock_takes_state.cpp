@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace stock_takes_state_detail {
@@ -102,8 +104,19 @@ qint64 StockTakeBundle::totalVariancePaisa() const {
 
 qint64 StockTransferBundle::totalQty() const {
   qint64 total = units.size();
-  for (const StockTransferItem &item : items) total += item.qty;
+  for (const StockTransferItem &item : items) total += item.weighedUnit ? 0 : item.qty;
   return total;
+}
+
+QList<std::pair<QString, qint64>> StockTransferBundle::weighedTotals() const {
+  QList<std::pair<QString, qint64>> totals;
+  for (const StockTransferItem &item : items) {
+    if (!item.weighedUnit) continue;
+    auto same = std::find_if(totals.begin(), totals.end(), [&](const auto &total) { return total.first == *item.weighedUnit; });
+    if (same == totals.end()) totals.append({*item.weighedUnit, item.qty});
+    else same->second += item.qty;
+  }
+  return totals;
 }
 
 const FutureProviderFamily<QList<BatchReceipt>, std::optional<BatchReceiptStatus>> batchReceiptsProvider{

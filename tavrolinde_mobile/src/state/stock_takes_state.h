@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tavro {
 
@@ -39,8 +40,10 @@ struct StockTransferBundle {
   StockTransfer transfer;
   QList<StockTransferItem> items;
   QList<StockTransferUnitItem> units;
-  // One for each unit line plus the batch lines' quantities.
+  // One for each unit line plus the quantities of the batch lines counted in whole units.
   qint64 totalQty() const;
+  // The weighed batch lines' thousandths summed by unit, in the order the units first appear.
+  QList<std::pair<QString, qint64>> weighedTotals() const;
   bool operator==(const StockTransferBundle &) const = default;
 };
 

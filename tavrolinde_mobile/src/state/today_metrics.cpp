@@ -23,6 +23,14 @@ namespace tavro {
 namespace today_metrics_detail {
 
 constexpr qint64 kLowStockLevel = 10;
+// A weighed product's level is 10 of its unit: 10 kg of one weighed in kilograms, whose stock is kept in
+// thousandths (grams), 10 g of one weighed in grams.
+constexpr qint64 kWeighedLowStockLevel = kLowStockLevel * 1000;
+
+// The products weighed in kilograms or litres, as `alias`: the ones whose level is kWeighedLowStockLevel.
+QString weighedInThousandthsSql(const QString &alias) {
+  return QStringLiteral("%1.sold_by IN ('weight', 'volume') AND COALESCE(TRIM(%1.weight_uom), '') NOT IN ('g', 'ml')").arg(alias);
+}
 constexpr qint64 kExpiryHorizonSeconds = 2'592'000;  // 30 days
 
 [[noreturn]] void wrongType(std::string_view key, const char *wanted) {
@@ -211,15 +219,25 @@ qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
   // The kept totals hold every sellable lot whatever its expiry. A product at or under the level there is
   // low already; one above it is low only if its expired lots take it down. Those lots come from one range
   // of the sellable-by-expiry index, and each of their products is looked up once.
+  // A weighed product's kept total is in thousandths: one above the pieces' level may still be under its own,
+  // and the few weighed products are looked at one by one.
+  const QString level = QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM products wp WHERE wp.id = e.product_id AND %1) "
+                                       "THEN %2 ELSE %3 END)")
+                            .arg(tmd::weighedInThousandthsSql(QStringLiteral("wp")))
+                            .arg(tmd::kWeighedLowStockLevel)
+                            .arg(tmd::kLowStockLevel);
   const std::optional<SqlRow> row = db.queryOne(
       QStringLiteral("SELECT (SELECT COUNT(*) FROM product_stock_totals WHERE counted = 1 AND stock_qty <= ?) + "
+                     "(SELECT COUNT(*) FROM products p CROSS JOIN product_stock_totals w ON w.product_id = p.id WHERE %1 "
+                     "AND w.counted = 1 AND w.stock_qty > ? AND w.stock_qty <= ?) + "
                      "(SELECT COUNT(*) FROM (SELECT product_id, SUM(stock_qty) AS expired FROM batches "
                      "INDEXED BY idx_batches_sellable_expiry WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
                      "AND expiry_date < ? GROUP BY product_id) e CROSS JOIN product_stock_totals t "
-                     "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > ? AND "
-                     "t.stock_qty - e.expired <= ? AND NOT EXISTS (SELECT 1 FROM products sp WHERE "
-                     "sp.id = e.product_id AND sp.inventory_mode = 'serialized'))"),
-      tmd::kLowStockLevel, today, tmd::kLowStockLevel, tmd::kLowStockLevel);
+                     "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > %2 AND "
+                     "t.stock_qty - e.expired <= %2 AND NOT EXISTS (SELECT 1 FROM products sp WHERE "
+                     "sp.id = e.product_id AND sp.inventory_mode = 'serialized'))")
+          .arg(tmd::weighedInThousandthsSql(QStringLiteral("p")), level),
+      tmd::kLowStockLevel, tmd::kLowStockLevel, tmd::kWeighedLowStockLevel, today);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 
@@ -231,9 +249,10 @@ qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock) {
       QStringLiteral("SELECT COUNT(*) FROM products p WHERE p.status = 'active' AND p.is_catalog_ref = 0 AND "
                      "CASE WHEN p.inventory_mode = 'serialized' THEN %1 ELSE "
                      "COALESCE((SELECT SUM(b.stock_qty) FROM batches b WHERE b.product_id = p.id AND b.is_recalled = 0 "
-                     "AND b.is_sample = 0 AND b.stock_qty > 0 AND (b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) END <= ?")
-          .arg(serializedOnHandSql(QStringLiteral("p.id"))),
-      today, tmd::kLowStockLevel);
+                     "AND b.is_sample = 0 AND b.stock_qty > 0 AND (b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) END <= "
+                     "CASE WHEN %2 THEN ? ELSE ? END")
+          .arg(serializedOnHandSql(QStringLiteral("p.id")), tmd::weighedInThousandthsSql(QStringLiteral("p"))),
+      today, tmd::kWeighedLowStockLevel, tmd::kLowStockLevel);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 

@@ -160,6 +160,11 @@ class ApiStandin {
   // for an unknown role.
   static Json rolePermissions(const std::string &role);
 
+  // The stock at or under which a product is low: its "reorder_level" when above 0, else 10, in the product's
+  // unit, so in the thousandths its stock is kept in for a product weighed in kilograms or litres (5 kg is
+  // 5,000).
+  static qint64 lowStockLevel(const Json &product);
+
  private:
   struct Catalog {
     std::vector<Json> products;

@@ -570,7 +570,8 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     Json *transfer = recordIn(listOf(workspace, "stock_transfers"), "local_id", textOf(payload, "local_id"));
     if (!transfer) return refusal("stock_transfer_not_found", "The transfer has not reached the server");
     const std::string status = textOf(*transfer, "status");
-    if (status == "received") return refusal("already_received", "This transfer is already received");
+    // A received transfer can still be cancelled: its goods go back to the source.
+    if (status == "received" && kind != "stock_transfer.cancel") return refusal("already_received", "This transfer is already received");
     if (status == "cancelled") return refusal("already_cancelled", "This transfer is cancelled");
     if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
     const Json items = transfer->value("items", Json::array());
@@ -606,6 +607,28 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     if (kind == "stock_transfer.receive" && status != "sent") return refusal("not_sent", "This transfer is not sent yet");
     const bool receive = kind == "stock_transfer.receive";
     (*transfer)["status"] = receive ? "received" : "cancelled";
+    if (status == "received") {
+      // Undone after it arrived: each device back at the source, each lot taken out of the receiving branch's
+      // batch of it and given back to the batch it left.
+      for (const Json &item : items) {
+        if (!textOf(item, "unit_id").empty()) {
+          setUnitStatus(slug, textOf(item, "unit_id"), "in_stock", from);
+          continue;
+        }
+        const Json *source = batchOf(slug, textOf(item, "batch_id"));
+        if (!source) continue;
+        for (const Json &arrived : batchesOf(slug)) {
+          if (textOf(arrived, "product_id") != textOf(*source, "product_id") || textOf(arrived, "batch_no") != textOf(*source, "batch_no") ||
+              textOf(arrived, "branch_id") != to) {
+            continue;
+          }
+          moveBatch(slug, textOf(arrived, "id"), -integerOf(item, "qty"), "transfer_out", "stock_transfer.cancel");
+          break;
+        }
+        moveBatch(slug, textOf(item, "batch_id"), integerOf(item, "qty"), "transfer_in", "stock_transfer.cancel");
+      }
+      return std::nullopt;
+    }
     if (status != "sent") return std::nullopt;  // a draft cancelled moves nothing
     for (const Json &item : items) {
       if (!textOf(item, "unit_id").empty()) {

@@ -107,7 +107,7 @@ void ApiStandin::routePurchasePaper() {
     std::unordered_map<std::string, std::pair<std::string, Json>> bySupplier;  // name, lines
     for (const Json *product : products) {
       const std::string id = paperText(*product, "id");
-      const qint64 level = number(*product, "reorder_level") > 0 ? number(*product, "reorder_level") : 10;
+      const qint64 level = lowStockLevel(*product);  // in the units of its stock
       if (onHand[id] > level) continue;
       const qint64 pack = std::max<qint64>(1, number(*product, "pack_size"));
       const qint64 short_ = std::max<qint64>(0, 2 * level - onHand[id] - inTransit[id]);

@@ -138,6 +138,18 @@ const std::map<std::string, std::vector<std::string>> &systemRoles() {
 
 }  // namespace api_standin_screens_detail
 
+qint64 ApiStandin::lowStockLevel(const Json &product) {
+  const auto text = [&](const char *key) {
+    const auto found = product.find(key);
+    return found != product.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+  };
+  const auto level = product.find("reorder_level");
+  const qint64 kept = level != product.end() && level->is_number() && level->get<double>() > 0 ? level->get<qint64>() : 10;
+  const QString soldBy = text("sold_by"), unit = text("weight_uom").trimmed();
+  const bool thousandths = (soldBy == u"weight" || soldBy == u"volume") && unit != u"g" && unit != u"ml";
+  return thousandths ? kept * 1000 : kept;
+}
+
 ApiStandin::Json ApiStandin::rolePermissions(const std::string &role) {
   const auto &roles = api_standin_screens_detail::systemRoles();
   Json keys = Json::array();
@@ -327,9 +339,8 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
       if (stockFilter) {
         item = productItem(caller.slug, product, branchId);
         const qint64 onHand = integerOf(*item, "stock_on_hand");
-        const qint64 reorder = integerOf(product, "reorder_level");
         if (inStock && onHand <= 0) continue;
-        if (lowStock && onHand > (reorder > 0 ? reorder : 10)) continue;
+        if (lowStock && onHand > lowStockLevel(product)) continue;
       }
       take(product, std::move(item));
     }
@@ -437,13 +448,20 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
       text += batch->dump();
       continue;
     }
+    // The product's unit too: a weighed product's stock is thousandths of its kilogram or litre.
     Json brand = product->value("name", Json()), generic = product->value("generic_name", Json()),
-         maker = product->value("manufacturer", Json());
-    if (appendWithFields(text, *batch, {{"brand_name", brand}, {"generic_name", generic}, {"manufacturer", maker}})) continue;
+         maker = product->value("manufacturer", Json()), soldBy = product->value("sold_by", Json()),
+         weightUom = product->value("weight_uom", Json());
+    if (appendWithFields(text, *batch, {{"brand_name", brand}, {"generic_name", generic}, {"manufacturer", maker},
+                                        {"sold_by", soldBy}, {"weight_uom", weightUom}})) {
+      continue;
+    }
     Json item = *batch;
     item["brand_name"] = std::move(brand);
     item["generic_name"] = std::move(generic);
     item["manufacturer"] = std::move(maker);
+    item["sold_by"] = std::move(soldBy);
+    item["weight_uom"] = std::move(weightUom);
     text += item.dump();
   }
   return okItemsText(text, Json{{"has_more", hasMore}});
@@ -516,7 +534,9 @@ void ApiStandin::routeScreens() {
                             {"name", item ? item->value("name", Json("")) : Json("")},
                             {"name_bn", item ? item->value("name_bn", Json("")) : Json("")},
                             {"generic_name", item ? item->value("generic_name", Json("")) : Json("")},
-                            {"batch_no", batch.value("batch_no", Json(""))}, {"stock_qty", integerOf(batch, "stock_qty")}});
+                            {"batch_no", batch.value("batch_no", Json(""))}, {"stock_qty", integerOf(batch, "stock_qty")},
+                            {"sold_by", item ? item->value("sold_by", Json()) : Json()},
+                            {"weight_uom", item ? item->value("weight_uom", Json()) : Json()}});
     }
     return listPage(alerts, request);
   });

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace tavro::test {
 namespace {
@@ -282,6 +283,47 @@ TEST_F(ApiStandinTest, TheProductListAnswersInTheShapeTheInventoryListReads) {
   const ApiResult napa = call(*standin, "GET", QStringLiteral("/api/products?q=napa"), std::nullopt, token);
   for (const inventory::Product &product : InventorySnapshot::fromJson(napa.value()).products) {
     EXPECT_TRUE(product.name.startsWith(QLatin1String("Napa"))) << product.name.toStdString();
+  }
+}
+
+// The supermarket's loose tomatoes are kept in grams: their level of 10 is 10 kg on the product list's
+// low-stock filter and the landing page's count, and their lots and expiry alerts name the product's unit
+// so that the device reads them as a weight.
+TEST_F(ApiStandinTest, AWeighedProductIsLowAtTenKilogramsAndItsRowsNameItsUnit) {
+  auto standin = start();
+  const QString token = signIn(*standin, "owner@demo-supermarket.test", "owner-pass-1");
+  const QString supermarket = QString::fromLatin1(ApiStandin::kSupermarket);
+  const QString lot = QStringLiteral("bat_000042_1");
+  const auto lowIds = [&] {
+    std::set<std::string> ids;
+    const ApiResult page = call(*standin, "GET", QStringLiteral("/api/products?low_stock=true&limit=100"), std::nullopt, token);
+    EXPECT_TRUE(page.isOk());
+    for (const inventory::Product &product : InventorySnapshot::fromJson(page.value()).products) ids.insert(product.id.toStdString());
+    return ids;
+  };
+  const auto lowCount = [&] {
+    const ApiResult today = call(*standin, "GET", QStringLiteral("/api/today/metrics"), std::nullopt, token);
+    EXPECT_TRUE(today.isOk());
+    return today.isOk() ? today.value().value("low_stock_count", qint64(-1)) : qint64(-1);
+  };
+  const struct Case { qint64 grams; bool low; } cases[] = {{50000, false}, {10001, false}, {10000, true}, {9500, true}};
+  ASSERT_EQ(standin->batchStock(supermarket, lot), 50000);
+  const qint64 others = lowCount();
+  for (const Case &c : cases) {
+    ASSERT_TRUE(standin->setBatchStock(supermarket, lot, c.grams));
+    EXPECT_EQ(lowIds().count("prd_000042"), c.low ? 1u : 0u) << c.grams;
+    EXPECT_EQ(lowCount(), others + (c.low ? 1 : 0)) << c.grams;
+  }
+
+  const ApiResult batches = call(*standin, "GET", QStringLiteral("/api/batches?product_id=prd_000042"), std::nullopt, token);
+  ASSERT_TRUE(batches.isOk());
+  ASSERT_FALSE(batches.value()["items"].empty());
+  EXPECT_EQ(inventory::Batch::fromJson(batches.value()["items"][0]).weighedUnit, QStringLiteral("kg"));
+  const ApiResult alerts = call(*standin, "GET", QStringLiteral("/api/expiry-alerts?status=pending&page=1&limit=50"), std::nullopt, token);
+  ASSERT_TRUE(alerts.isOk());
+  for (const Json &item : alerts.value()["items"]) {
+    const ExpiryAlertRow row = ExpiryAlertRow::fromJson(item);
+    EXPECT_EQ(row.weighedUnit.has_value(), item.value("product_id", "") == "prd_000042") << item.dump();
   }
 }
 

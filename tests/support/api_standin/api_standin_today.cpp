@@ -267,10 +267,7 @@ void ApiStandin::routeToday() {
     }
     std::unordered_map<std::string, qint64> onHand = onHandOf(caller.slug, all, branchId);
     qint64 low = 0;
-    for (const Json *product : all) {
-      const qint64 reorder = numberOf(*product, "reorder_level");
-      low += onHand[textOf(*product, "id")] <= (reorder > 0 ? reorder : 10);
-    }
+    for (const Json *product : all) low += onHand[textOf(*product, "id")] <= lowStockLevel(*product);
     const QDate horizon = QDate::fromString(today, Qt::ISODate).addDays(90);
     qint64 expiring = 0;
     for (const Json &batch : batchesOf(caller.slug)) {

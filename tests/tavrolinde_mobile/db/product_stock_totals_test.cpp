@@ -226,6 +226,39 @@ TEST_F(ProductStockTotalsTest, AMissingOrChangedTriggerIsMadeAgainAndTheTotalsSu
   EXPECT_EQ(count(QStringLiteral("PRAGMA schema_version")), version);
 }
 
+// A weighed product's lots are thousandths of its kilogram or litre, so its level of 10 is 10 kg (10,000) and
+// 10 g for one weighed in grams; pieces keep 10. Both counts agree, expired lots taken out as before.
+TEST_F(ProductStockTotalsTest, AWeighedProductIsLowAtTenOfItsOwnUnit) {
+  const auto weighed = [](const char *id, const char *soldBy, const char *unit) {
+    return Json{{"id", id}, {"name", id}, {"sold_by", soldBy}, {"weight_uom", unit}};
+  };
+  pullProducts(Json::array({weighed("tomatoes", "weight", "kg"), weighed("potatoes", "weight", "kg"), weighed("onions", "weight", "kg"),
+                            weighed("oil", "volume", "L"), weighed("saffron", "weight", "g"), weighed("cumin", "weight", "g"),
+                            Json{{"id", "napa"}, {"name", "Napa"}}, Json{{"id", "ace"}, {"name", "Ace"}}}));
+  const struct Case { const char *product; qint64 good, expired; bool low; } cases[] = {
+      {"tomatoes", 9500, 0, true},      // 9.5 kg
+      {"potatoes", 47870, 0, false},    // 47.87 kg
+      {"onions", 9500, 1000, true},     // 10.5 kg of which 1 kg expired
+      {"oil", 10001, 0, false},         // just over 10 L
+      {"saffron", 9, 0, true},          // 9 g
+      {"cumin", 500, 0, false},         // 500 g
+      {"napa", 8, 0, true},
+      {"ace", 12, 0, false},
+  };
+  Json lots = Json::array();
+  qint64 low = 0;
+  for (const Case &c : cases) {
+    lots.push_back(serverLot((std::string("g-") + c.product).c_str(), c.product, "L1", c.good, "2027-01-31"));
+    if (c.expired > 0) lots.push_back(serverLot((std::string("x-") + c.product).c_str(), c.product, "L0", c.expired, "2025-03-01"));
+    low += c.low ? 1 : 0;
+  }
+  writeBatchesPage(db(), lots, kWorkspace);
+  EXPECT_EQ(expectKeptEqualsSummed("weighed"), low);
+  // 38 kg of potatoes sold leaves 9.87 kg: low now.
+  writer()->enqueueSale(saleOf(QStringLiteral("potatoes"), QStringLiteral("g-potatoes"), 38000));
+  EXPECT_EQ(expectKeptEqualsSummed("after the sale"), low + 1);
+}
+
 TEST(ProductStockTotalsMigration, AnOlderFileWithLotsOpensWithItsTotalsFilled) {
   test::TempAppDatabase dir{QStringLiteral("old.sqlite3")};
   app_database_test::writeFixtureFile(

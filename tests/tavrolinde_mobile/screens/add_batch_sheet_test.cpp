@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/add_batch_extras.h"
@@ -628,6 +629,44 @@ TEST_F(BatchPickerTest, PaddedCapitalsAndGenericNamesMatchInTheListsOrder) {
   QTest::mouseClick(rig.visible(QStringLiteral("batch-picker-row-b3")), Qt::LeftButton);
   EXPECT_EQ(picked, QStringList{QStringLiteral("b3")});
   EXPECT_NE(rig.visible(QStringLiteral("batch-picker")), nullptr) << "picking closes nothing";
+}
+
+// A weighed lot's stock is thousandths of the unit its product names, on the server's rows and on the
+// device's own: the picker and the batches list read it as its weight; a lot counted in pieces is unchanged.
+TEST_F(BatchPickerTest, AWeighedLotReadsAsItsWeight) {
+  const auto weighed = [](Json row, const char *soldBy, const char *unit) {
+    row["sold_by"] = soldBy;
+    row["weight_uom"] = unit;
+    return row;
+  };
+  const Json rows = Json::array({weighed(batchRow("tm", "TM-1", "Tomatoes", "", "2027-01-31", 47870), "weight", "kg"),
+                                 weighed(batchRow("sf", "SF-1", "Saffron", "", "2027-01-31", 500), "weight", "g"),
+                                 batchRow("b1", "NX-2611", "Napa Extend", "Paracetamol", "2027-01-31", 120)});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), okData(Json{{"items", rows}}));
+  const struct Case { const char *id, *english, *bengali, *onHand; } cases[] = {
+      {"tm", "47.87 kg", "৪৭.৮৭ kg", "47.87 kg on hand"},
+      {"sf", "500 g", "৫০০ g", "500 g on hand"},
+      {"b1", "120 qty", "১২০ পরিমাণ", "120 on hand"},
+  };
+  for (const bool bn : {false, true}) {
+    BatchPicker *picker = rig.show([&](QWidget *parent) { return new BatchPicker(*rig.container, [](const inventory::Batch &) {}, parent); },
+                                   {480, 520}, bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return picker->shownIds().size() == 3; }));
+    for (const Case &c : cases) {
+      EXPECT_EQ(rig.textOf(QStringLiteral("batch-picker-stock-") + QString::fromLatin1(c.id)), QString::fromUtf8(bn ? c.bengali : c.english)) << c.id;
+    }
+  }
+  // The device's own lots name their product's unit too, as the list shows them offline.
+  rig.addProduct(QStringLiteral("tm"), QStringLiteral("Tomatoes"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  rig.addProduct(QStringLiteral("sf"), QStringLiteral("Saffron"), {{"sold_by", "weight"}, {"weight_uom", "g"}});
+  rig.addProduct(QStringLiteral("b1"), QStringLiteral("Napa Extend"));
+  for (const Case &c : cases) rig.addBatch(QString::fromLatin1(c.id), QString::fromLatin1(c.id), c.id == std::string("tm") ? 47870 : 500);
+  for (const inventory::Batch &batch : cachedBatchesSnapshot(rig.db()).batches) {
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case &known) { return batch.id == QLatin1String(known.id); });
+    ASSERT_NE(c, std::end(cases));
+    const QString expected = c->id == std::string("b1") ? QStringLiteral("500 on hand") : QString::fromUtf8(c->onHand);
+    EXPECT_EQ(batchOnHandText(batch.stockQty, batch.weighedUnit, false), expected) << c->id;
+  }
 }
 
 TEST_F(BatchPickerTest, TypingWhileTheListLoadsFiltersOnceItArrivesAndAFailureSaysSo) {

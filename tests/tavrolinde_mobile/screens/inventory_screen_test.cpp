@@ -263,6 +263,32 @@ TEST(InventoryCardRulesTest, BelowMrpNudgeAndStockTone) {
   EXPECT_EQ(stockOnHandTone(21), StockTone::inStock);
 }
 
+// A weighed product's level is kept in its own unit and its stock in thousandths of a kilogram or litre: a
+// level of 5 kg is 5,000 g, the default 10 is 10 kg, and the badge turns low at 20 kg; in grams nothing is
+// scaled, and pieces are unchanged.
+TEST(InventoryCardRulesTest, AWeighedProductsLevelIsInItsOwnUnit) {
+  const struct Case {
+    const char *unit;  // none: counted in pieces
+    qint64 level, stock;
+    bool low;
+    StockTone tone;
+  } cases[] = {
+      {"kg", 5, 5000, true, StockTone::low},        {"kg", 5, 5001, false, StockTone::low},
+      {"kg", 0, 9500, true, StockTone::low},        {"kg", 0, 47870, false, StockTone::inStock},
+      {"L", 0, 20001, false, StockTone::inStock},   {"g", 500, 500, true, StockTone::inStock},
+      {"g", 0, 11, false, StockTone::low},          {nullptr, 5, 5, true, StockTone::low},
+      {nullptr, 5, 5000, false, StockTone::inStock},
+  };
+  for (const Case &c : cases) {
+    inventory::Product p = product("w", c.stock);
+    p.reorderLevel = c.level;
+    if (c.unit) p.weighedUnit = QString::fromLatin1(c.unit);
+    const std::string said = std::string(c.unit ? c.unit : "pieces") + " level " + std::to_string(c.level) + " stock " + std::to_string(c.stock);
+    EXPECT_EQ(lowStockNudgeCount({p}), c.low ? 1 : 0) << said;
+    EXPECT_EQ(stockOnHandTone(c.stock, p.weighedUnit), c.tone) << said;
+  }
+}
+
 TEST(InventoryCardTest, TagsFollowTheVerticalAndTheProduct) {
   for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
     SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());

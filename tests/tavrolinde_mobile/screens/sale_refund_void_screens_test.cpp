@@ -257,6 +257,13 @@ TEST(SaleRefundScreen, APartOfAWeighedLineIsOfferedItsShareByWeightWhileCountedL
       {"ln_w3", "2.5", "37.50"},
       {"ln_c", "1.5", "120"},       // a counted line refunds whole units only
   };
+  // A weighed line says what it sold by its unit; a counted one stays a count.
+  const struct { const char *line, *sold; } sold[] = {{"ln_w2", "Line 2 · Sold: 2.75 kg · "}, {"ln_w3", "Line 3 · Sold: 4 kg · "},
+                                                       {"ln_c", "Line 4 · Sold: 2 · "}};
+  for (const auto &line : sold) {
+    const QString said = rig.find<QLabel>(QStringLiteral("refund-line-sold-") + QString::fromLatin1(line.line))->text();
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8(line.sold))) << said.toStdString();
+  }
   for (const auto &c : cases) {
     QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-") + QString::fromLatin1(c.line)), QString::fromLatin1(c.quantity));
     EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("refund-line-amount-") + QString::fromLatin1(c.line))->text(), QString::fromLatin1(c.suggested))

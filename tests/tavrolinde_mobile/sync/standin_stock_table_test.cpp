@@ -5,6 +5,7 @@
 // every step the device holds the server's figure of each lot less what the device has not yet pushed; once
 // everything is pushed and pulled, exactly the server's stock per batch and per unit.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
@@ -900,6 +901,68 @@ TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHan
 // is in stock again on the server and on the device, the model's stock is the same on both, and the
 // dashboard's cash position is the day's cash books: the kept phone's price, with the float when a drawer
 // is open. Each figure is printed beside what the books say.
+// The supermarket's loose tomatoes, kept in grams, go to a second branch: 2.5 kg off a lot of 47.87 kg, sent,
+// received, cancelled back once and sent again. After every push and pull the lot at each branch reads the
+// same grams on the device and in the server's books.
+TEST_F(StandinStockTable, AWeighedLotSentToAnotherBranchAgreesWithTheServerToTheGram) {
+  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  ASSERT_FALSE(HasFatalFailure());
+  product = QStringLiteral("prd_000042");
+  const QString lot = QStringLiteral("bat_000042_1");
+  const QString from = QStringLiteral("brn_uttara");
+  const auto weighed = db().queryOne(QStringLiteral("SELECT sold_by, weight_uom FROM products WHERE id = ?"), product);
+  ASSERT_TRUE(weighed.has_value());
+  ASSERT_EQ(weighed->at(0).asText() + weighed->at(1).asText(), QStringLiteral("weightkg")) << "tomatoes are sold by the kilogram";
+  ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+  pullAll();
+  ASSERT_EQ(deviceFigure(lot), 47870);
+
+  // The second branch, opened from this device.
+  ASSERT_TRUE(insertOperationOutboxRow(db(), slug, QStringLiteral("branch-gulshan"), QStringLiteral("branch.create"),
+                                       Json{{"client_temp_id", "brn_tmp_gulshan"}, {"name", "Gulshan"}, {"address", "Road 90"}},
+                                       QStringLiteral("2026-03-01T08:00:00.000Z")));
+  pushAll();
+  ASSERT_FALSE(HasFatalFailure());
+  QString to;
+  for (const Json &record : standin->appliedRecords(slug)) {
+    if (record.value("kind", "") == "branch.create") to = QString::fromStdString(record["answer"].value("server_id", ""));
+  }
+  ASSERT_FALSE(to.isEmpty());
+
+  const QString pinHash = sha256Hex(userId + QStringLiteral(":1357"));
+  const QString batchNo = db().queryOne(QStringLiteral("SELECT batch_no FROM batches WHERE id = ?"), lot)->at(0).asText();
+  const QString atSource = groupOf(from, batchNo), atDestination = groupOf(to, batchNo);
+  // Both books at these grams per branch, once everything is pushed and pulled.
+  const auto agreeAt = [&](qint64 source, qint64 destination, const char *when) {
+    SCOPED_TRACE(when);
+    pushAll();
+    pullAll();
+    expectDeviceIsServerLessPending();
+    const QMap<QString, qint64> device = deviceStock(), server = serverStock();
+    EXPECT_EQ(device.value(atSource), source);
+    EXPECT_EQ(server.value(atSource), source);
+    EXPECT_EQ(device.value(atDestination), destination);
+    EXPECT_EQ(server.value(atDestination), destination);
+  };
+  StockTransfersRepository transfers(database, clock);
+  const auto sendTomatoes = [&](qint64 grams) {
+    const auto draft = transfers.create(userId, from, {StockTransferDraftItem{lot, product, grams}}, std::nullopt, to, {}, slug);
+    EXPECT_TRUE(draft.isOk());
+    if (!draft.isOk()) return QString();
+    EXPECT_TRUE(transfers.send(draft.value().localId, QStringLiteral("1357"), userId, slug).isOk());
+    return draft.value().localId;
+  };
+  const QString first = sendTomatoes(2500);
+  agreeAt(45370, 0, "2.5 kg sent");
+  ASSERT_TRUE(transfers.receive(first, pinHash, userId, std::nullopt, userId, slug).isOk());
+  agreeAt(45370, 2500, "2.5 kg received at the second branch");
+  ASSERT_TRUE(transfers.cancel(userId, first, pinHash, userId, QStringLiteral("wrong shop"), slug).isOk());
+  agreeAt(47870, 0, "the received transfer cancelled back");
+  const QString second = sendTomatoes(1255);
+  ASSERT_TRUE(transfers.receive(second, pinHash, userId, std::nullopt, userId, slug).isOk());
+  agreeAt(46615, 1255, "1.255 kg sent and received");
+}
+
 TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDaysCashIsTheDashboards) {
   const struct Case {
     const char *name;

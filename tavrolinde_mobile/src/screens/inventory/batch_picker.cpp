@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
 
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -66,9 +67,12 @@ class BatchPickerRow final : public QFrame {
     bindLabelColor(number, ColorToken::fgMuted);
     texts->addWidget(number);
     line->addLayout(texts, 1);
-    auto *stock = new QLabel(bn ? localizedInt(batch.stockQty, true) + QStringLiteral(" পরিমাণ")
-                                : QString::number(batch.stockQty) + QStringLiteral(" qty"),
-                             this);
+    // A weighed lot reads as its weight ("47.87 kg"): its stock is thousandths of the kilogram.
+    const QString held = batch.weighedUnit ? weightWithUnitText(batch.stockQty, *batch.weighedUnit, bn)
+                         : bn            ? localizedInt(batch.stockQty, true) + QStringLiteral(" পরিমাণ")
+                                         : QString::number(batch.stockQty) + QStringLiteral(" qty");
+    auto *stock = new QLabel(held, this);
+    stock->setObjectName(QStringLiteral("batch-picker-stock-") + batch.id);
     stock->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
     bindLabelColor(stock, ColorToken::fg);
     line->addWidget(stock, 0, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
 
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -107,7 +108,7 @@ QWidget *batchFigures(const inventory::Batch &batch, const BatchLook &look, QWid
     pill->setObjectName(QStringLiteral("inventory-batch-pill-") + batch.id);
     column->addWidget(pill, 0, Qt::AlignRight);
   }
-  auto *qty = batchText(batchOnHandText(batch.stockQty, look.bengali), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
+  auto *qty = batchText(batchOnHandText(batch.stockQty, batch.weighedUnit, look.bengali), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
   qty->setObjectName(QStringLiteral("inventory-batch-qty-") + batch.id);
   qty->setAlignment(Qt::AlignRight);
   column->addWidget(qty, 0, Qt::AlignRight);
@@ -384,7 +385,11 @@ QList<inventory::Batch> batchesMatching(const QList<inventory::Batch> &batches, 
   return kept;
 }
 
-QString batchOnHandText(qint64 quantity, bool bengali) {
+QString batchOnHandText(qint64 quantity, const std::optional<QString> &weighedUnit, bool bengali) {
+  if (weighedUnit) {
+    const QString weight = weightWithUnitText(quantity, *weighedUnit, bengali);
+    return bengali ? weight + QStringLiteral(" স্টকে") : weight + QStringLiteral(" on hand");
+  }
   const QString n = QString::number(quantity);
   return bengali ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
 }

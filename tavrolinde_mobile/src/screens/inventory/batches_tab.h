@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace tavro {
 
 class ProviderContainer;
@@ -39,8 +41,9 @@ QString batchExpiryLine(const inventory::Batch &batch, bool bengali);
 // blank one), copied and ordered by expiry, earliest first; batches without expiry come last.
 QList<inventory::Batch> batchesMatching(const QList<inventory::Batch> &batches, const QString &query);
 
-// A stock quantity with its counter: "12 on hand" / "১২টি স্টকে".
-QString batchOnHandText(qint64 quantity, bool bengali);
+// A stock quantity with its counter: "12 on hand" / "১২টি স্টকে"; a weighed lot's thousandths as its weight,
+// "47.87 kg on hand" / "৪৭.৮৭ kg স্টকে".
+QString batchOnHandText(qint64 quantity, const std::optional<QString> &weighedUnit, bool bengali);
 
 // The sheet of one product's batches (a dialog on wide windows); completes when it is closed.
 QCoro::Task<void> openBatchesSheet(QWidget *context, ProviderContainer &container, inventory::Product product);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
@@ -43,9 +44,9 @@ namespace {
 
 constexpr int kDistQtyDigits = 7;
 
-QString availLine(const QString &batchNo, qint64 stock, bool bn) {
+QString availLine(const QString &batchNo, qint64 stock, const std::optional<QString> &weighedUnit, bool bn) {
   return trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + batchNo +
-         trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + QString::number(stock);
+         trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + stockOpQtyText(stock, weighedUnit);
 }
 
 class PickRow final : public TonePanel {
@@ -59,7 +60,7 @@ class PickRow final : public TonePanel {
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(correctionText(row.productName.value_or(row.batchId), kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
-    lines->addWidget(correctionText(availLine(row.batchNo, row.stockQty, bn), kitTextTheme().bodySmall, ColorToken::fgMuted, this));
+    lines->addWidget(correctionText(availLine(row.batchNo, row.stockQty, row.weighedUnit, bn), kitTextTheme().bodySmall, ColorToken::fgMuted, this));
     layout->addLayout(lines, 1);
     auto *chevron = new QLabel(this);
     chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, chevron).pixmap(16, 16));
@@ -102,8 +103,8 @@ QCoro::Task<std::optional<QString>> pickDistributionBatch(QWidget *context, QLis
 class DistributionLineTile final : public TonePanel {
  public:
   DistributionLineTile(const DistributionDraftLine &line, bool bn, std::function<void(std::optional<QString>)> onDestination,
-                       std::function<void(qint64)> onQty, std::function<void()> onRemove, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), stock_(line.stockQty) {
+                       std::function<void(std::optional<qint64>)> onQty, std::function<void()> onRemove, QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), stock_(line.stockQty), weighedUnit_(line.weighedUnit) {
     setObjectName(QStringLiteral("distribution-line-") + line.batchId);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 10, 12);
@@ -113,7 +114,9 @@ class DistributionLineTile final : public TonePanel {
     titles->setSpacing(2);
     titles->addWidget(correctionText(line.productName, kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
     QLabel *avail = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
-    told([avail, batchNo = line.batchNo, stock = line.stockQty](bool bengali) { avail->setText(availLine(batchNo, stock, bengali)); });
+    told([avail, batchNo = line.batchNo, stock = line.stockQty, unit = line.weighedUnit](bool bengali) {
+      avail->setText(availLine(batchNo, stock, unit, bengali));
+    });
     titles->addWidget(avail);
     top->addLayout(titles, 1);
     auto *remove = new QToolButton(this);
@@ -146,17 +149,24 @@ class DistributionLineTile final : public TonePanel {
     fields->addLayout(destBox, 2);
     auto *qtyBox = new QVBoxLayout;
     qtyBox->setSpacing(3);
-    qtyBox->addWidget(toldText("Quantity", "পরিমাণ"));
-    qty_ = new QLineEdit(QString::number(line.qty), this);
+    QLabel *qtyLabel = correctionText(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, this);
+    told([qtyLabel, unit = line.weighedUnit](bool bengali) {
+      qtyLabel->setText(trEnBn(bengali, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")) +
+                        (unit ? QStringLiteral(" (") + *unit + QLatin1Char(')') : QString()));
+    });
+    qtyBox->addWidget(qtyLabel);
+    qty_ = new QLineEdit(stockOpQtyFieldText(line.qty, line.weighedUnit), this);
     qty_->setObjectName(QStringLiteral("distribution-qty-") + line.batchId);
     qty_->setMinimumHeight(36);
-    qty_->setInputMethodHints(Qt::ImhDigitsOnly);
-    qty_->setMaxLength(kDistQtyDigits);
-    installTextInputFilter(qty_, digitsInputRule(kDistQtyDigits));
+    if (line.weighedUnit) {
+      setStockOpQtyInput(qty_, line.weighedUnit, kDistQtyDigits);
+    } else {
+      qty_->setInputMethodHints(Qt::ImhDigitsOnly);
+      qty_->setMaxLength(kDistQtyDigits);
+      installTextInputFilter(qty_, digitsInputRule(kDistQtyDigits));
+    }
     connect(qty_, &QLineEdit::textChanged, this, [this, onQty = std::move(onQty)](const QString &text) {
-      bool ok = false;
-      const qint64 value = trimText(text).toLongLong(&ok);
-      const qint64 qty = ok ? value : 0;
+      const std::optional<qint64> qty = stockOpQtyFromText(text, weighedUnit_);
       showExcess(qty);
       onQty(qty);
     });
@@ -164,9 +174,7 @@ class DistributionLineTile final : public TonePanel {
     fields->addLayout(qtyBox, 1);
     column->addLayout(fields);
     excess_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, this);
-    told([excess = excess_](bool bengali) {
-      excess->setText(trEnBn(bengali, QStringLiteral("Exceeds available stock"), QStringLiteral("উপলব্ধ স্টকের চেয়ে বেশি")));
-    });
+    told([this](bool bengali) { excess_->setText(excessText(bengali)); });
     excess_->setObjectName(QStringLiteral("distribution-qty-error-") + line.batchId);
     excess_->setAlignment(Qt::AlignRight);
     column->addWidget(excess_);
@@ -195,12 +203,19 @@ class DistributionLineTile final : public TonePanel {
   }
 
  private:
-  void showExcess(qint64 qty) {
-    const bool over = qty > stock_;
-    excess_->setVisible(over);
-    setTones(ColorToken::surface, over ? ColorToken::danger : ColorToken::border);
+  // Over the lot's stock, or a weight that cannot be read, in the danger tone with its reason.
+  void showExcess(std::optional<qint64> qty) {
+    unreadable_ = !qty;
+    const bool wrong = unreadable_ || *qty > stock_;
+    excess_->setText(excessText(isBengaliContext(this)));
+    excess_->setVisible(wrong);
+    setTones(ColorToken::surface, wrong ? ColorToken::danger : ColorToken::border);
   }
 
+  QString excessText(bool bengali) const {
+    return unreadable_ && weighedUnit_ ? stockOpWeightRule(*weighedUnit_, bengali)
+                                       : trEnBn(bengali, QStringLiteral("Exceeds available stock"), QStringLiteral("উপলব্ধ স্টকের চেয়ে বেশি"));
+  }
   void told(std::function<void(bool bengali)> put) { told_.append(std::move(put)); }
   QLabel *toldText(const char *en, const char *bn) {
     QLabel *label = correctionText(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, this);
@@ -210,6 +225,8 @@ class DistributionLineTile final : public TonePanel {
 
   QList<std::function<void(bool bengali)>> told_;
   qint64 stock_;
+  std::optional<QString> weighedUnit_;
+  bool unreadable_ = false;
   QComboBox *dest_ = nullptr;
   QLineEdit *qty_ = nullptr;
   QLabel *excess_ = nullptr;
@@ -238,6 +255,12 @@ std::optional<QString> distributionLineProblem(const QList<DistributionDraftLine
     if (*line.destinationId == source) {
       return line.productName +
              trEnBn(bn, QStringLiteral(": destination must differ from the source."), QStringLiteral(": গন্তব্য উৎস শাখার থেকে ভিন্ন হতে হবে।"));
+    }
+    if (line.qtyUnreadable && line.weighedUnit) return line.productName + QStringLiteral(": ") + stockOpWeightRule(*line.weighedUnit, bn);
+    if (line.weighedUnit && (line.qty <= 0 || line.qty > line.stockQty)) {
+      const QString least = stockOpQtyText(1, line.weighedUnit), most = stockOpQtyText(line.stockQty, line.weighedUnit);
+      return bn ? line.productName + QStringLiteral(": পরিমাণ ") + least + QStringLiteral("–") + most + QStringLiteral(" এর মধ্যে হতে হবে।")
+                : line.productName + QStringLiteral(": quantity must be between ") + least + QStringLiteral(" and ") + most + QLatin1Char('.');
     }
     if (line.qty <= 0 || line.qty > line.stockQty) {
       const QString stock = QString::number(line.stockQty);
@@ -537,6 +560,8 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
   line.productName = found->productName.value_or(found->batchId);
   line.batchNo = found->batchNo;
   line.stockQty = found->stockQty;
+  line.weighedUnit = found->weighedUnit;
+  line.qty = stockOpFirstQty(line.weighedUnit);
   lines_.append(line);
   const QString id = line.batchId;
   const auto lineOf = [this, id]() -> DistributionDraftLine * {
@@ -551,8 +576,11 @@ QCoro::Task<void> DistributionNewScreen::addLine() {
         if (DistributionDraftLine *entry = lineOf()) entry->destinationId = std::move(destination);
         setError(nullptr);
       },
-      [this, lineOf](qint64 qty) {
-        if (DistributionDraftLine *entry = lineOf()) entry->qty = qty;
+      [this, lineOf](std::optional<qint64> qty) {
+        if (DistributionDraftLine *entry = lineOf()) {
+          entry->qty = qty.value_or(0);
+          entry->qtyUnreadable = !qty;
+        }
         setError(nullptr);
       },
       [this, id] {

@@ -19,7 +19,9 @@ struct DistributionDraftLine {
   QString batchNo;
   qint64 stockQty = 0;
   std::optional<QString> destinationId;
-  qint64 qty = 1;
+  qint64 qty = 1;  // thousandths of `weighedUnit` for a weighed product
+  std::optional<QString> weighedUnit;
+  bool qtyUnreadable = false;  // the field holds a weight that cannot be read
 };
 
 // The source of this build: the pick when listed; else the first warehouse or distribution centre; else

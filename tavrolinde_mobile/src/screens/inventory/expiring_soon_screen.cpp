@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
@@ -186,7 +187,9 @@ QWidget *ExpiringSoonScreen::buildRow(const ExpiryAlertRow &alert, QWidget *pare
   batch->setObjectName(QStringLiteral("expiry-alert-batch"));
   left->addWidget(batch);
   QString stock;
-  if (alert.stockQty == 1) stock = trEnBn(bn_, QStringLiteral("1 in stock"), QStringLiteral("স্টকে ১টি"));
+  // A weighed lot's stock is thousandths of its kilogram or litre: it reads as its weight.
+  if (alert.weighedUnit) stock = trEnBn(bn_, QStringLiteral("%1 in stock"), QStringLiteral("স্টকে %1")).arg(weightWithUnitText(alert.stockQty, *alert.weighedUnit, bn_));
+  else if (alert.stockQty == 1) stock = trEnBn(bn_, QStringLiteral("1 in stock"), QStringLiteral("স্টকে ১টি"));
   else stock = bn_ ? QStringLiteral("স্টকে ") + localizedInt(alert.stockQty, true) + QStringLiteral("টি")
                    : QString::number(alert.stockQty) + QStringLiteral(" in stock");
   QLabel *stockLabel = peripheryLabel(stock, ColorToken::fg, row);

@@ -128,15 +128,16 @@ std::optional<int> percentBelowMrp(qint64 mrpPaisa, qint64 pricePaisa) {
 int lowStockNudgeCount(const QList<inventory::Product> &products) {
   int count = 0;
   for (const inventory::Product &product : products) {
-    const qint64 threshold = product.reorderLevel && *product.reorderLevel > 0 ? *product.reorderLevel : 10;
-    if (product.stockOnHand <= threshold) ++count;
+    // The level is kept in the product's unit, its stock in thousandths of a weighed product's kilogram.
+    const qint64 level = product.reorderLevel && *product.reorderLevel > 0 ? *product.reorderLevel : 10;
+    if (product.stockOnHand <= stockLevelInStockUnits(level, product.weighedUnit)) ++count;
   }
   return count;
 }
 
-StockTone stockOnHandTone(qint64 onHand) {
+StockTone stockOnHandTone(qint64 onHand, const std::optional<QString> &weighedUnit) {
   if (onHand == 0) return StockTone::out;
-  if (onHand > 20) return StockTone::inStock;
+  if (onHand > stockLevelInStockUnits(20, weighedUnit)) return StockTone::inStock;
   return StockTone::low;
 }
 
@@ -447,7 +448,7 @@ void InventoryProductCard::rebuild() {
     next.pillText = label;
     next.pillTone = StockTone::info;
   } else {
-    next.pillTone = stockOnHandTone(p.stockOnHand);
+    next.pillTone = stockOnHandTone(p.stockOnHand, p.weighedUnit);
     if (p.weighedUnit) {
       const QString weight = weightWithUnitText(p.stockOnHand, *p.weighedUnit, bn);
       next.pillText = bn ? weight + QStringLiteral(" স্টকে") : weight + QStringLiteral(" on hand");

@@ -18,11 +18,12 @@ namespace tavro {
 // The whole percentage the price lies below the MRP (halves away from zero); none when either is below 1 or
 // the price is more than 80 % of the MRP.
 std::optional<int> percentBelowMrp(qint64 mrpPaisa, qint64 pricePaisa);
-// Products at or below their threshold: the reorder level when above 0, else 10. Services and empty stock
-// count too.
+// Products at or below their threshold: the reorder level when above 0, else 10, in the product's unit (10 kg
+// of a product weighed in kilograms is 10,000 of its thousandths). Services and empty stock count too.
 int lowStockNudgeCount(const QList<inventory::Product> &products);
 
-// The stock badge's tone for a stock on hand: 0 out, above 20 in stock, anything else (negative too) low.
-StockTone stockOnHandTone(qint64 onHand);
+// The stock badge's tone for a stock on hand: 0 out, above 20 in stock (20 kg of a product weighed in
+// kilograms, its stock being thousandths), anything else (negative too) low.
+StockTone stockOnHandTone(qint64 onHand, const std::optional<QString> &weighedUnit = std::nullopt);
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -223,6 +224,43 @@ QString loadErrorText(std::exception_ptr error, bool bn) {
   } catch (...) {
   }
   return humanErrorText(ErrorValue(message), bn);
+}
+
+QString stockOpQtyText(qint64 qty, const std::optional<QString> &weighedUnit) {
+  return weighedUnit ? weightWithUnitText(qty, *weighedUnit, false) : QString::number(qty);
+}
+
+QString stockOpQtyFieldText(qint64 qty, const std::optional<QString> &weighedUnit) {
+  return weighedUnit ? formatWeightMilli(qty, *weighedUnit, false) : QString::number(qty);
+}
+
+qint64 stockOpFirstQty(const std::optional<QString> &weighedUnit) {
+  return weighedUnit ? weightMilliFromText(QStringLiteral("1"), *weighedUnit).value_or(1) : 1;
+}
+
+std::optional<qint64> stockOpQtyFromText(const QString &text, const std::optional<QString> &weighedUnit) {
+  const QString typed = text.trimmed();
+  if (typed.isEmpty()) return 0;
+  if (weighedUnit) return weightMilliFromText(typed, *weighedUnit);
+  bool ok = false;
+  const qint64 value = typed.toLongLong(&ok);
+  return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+void setStockOpQtyInput(QLineEdit *field, const std::optional<QString> &weighedUnit, int digits) {
+  const QString pattern = weighedUnit ? QStringLiteral("[0-9]*([.,][0-9]*)?") : QStringLiteral("[0-9]*");
+  field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
+  field->setMaxLength(weighedUnit ? digits + 1 : digits);
+  field->setInputMethodHints(weighedUnit ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+}
+
+QString stockOpWeightRule(const QString &unit, bool bn) {
+  const bool whole = unit == u"g" || unit == u"ml";
+  return (whole ? trEnBn(bn, QStringLiteral("Type the count in whole %1, without a point."),
+                         QStringLiteral("পুরো %1-এ লিখুন, দশমিক বিন্দু ছাড়া।"))
+                : trEnBn(bn, QStringLiteral("Type the weight in %1 with at most three decimals, e.g. 47.870."),
+                         QStringLiteral("ওজন %1-এ লিখুন, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক, যেমন 47.870।")))
+      .arg(unit);
 }
 
 QString transferComplianceText(std::optional<StockTransferComplianceReason> reason, bool bn) {

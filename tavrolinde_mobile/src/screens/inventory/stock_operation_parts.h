@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class QLineEdit;
 
 namespace tavro {
 
@@ -62,6 +63,23 @@ struct StockOpReasonPrompt {
   QString keyPrefix;
 };
 QCoro::Task<std::optional<QString>> promptStockOpCancelReason(QWidget *context, StockOpReasonPrompt prompt);
+
+// A lot's quantity as these screens write it, in Western digits in either language: a weighed lot's
+// thousandths as its weight and unit ("2.5 kg", "500 g"), any other lot's whole units ("12").
+QString stockOpQtyText(qint64 qty, const std::optional<QString> &weighedUnit);
+// What a quantity field shows for `qty`: the same without the unit ("2.5", "500", "12").
+QString stockOpQtyFieldText(qint64 qty, const std::optional<QString> &weighedUnit);
+// What a new line starts at: one of what its field counts, so a kilogram (1,000) of a product weighed in
+// kilograms, a gram of one in grams, one piece of the rest.
+qint64 stockOpFirstQty(const std::optional<QString> &weighedUnit);
+// A typed quantity: a weighed one in its unit (at most three decimals in kg or L, whole in g or ml), any other
+// whole; 0 for an empty field, none for text that cannot be read so.
+std::optional<qint64> stockOpQtyFromText(const QString &text, const std::optional<QString> &weighedUnit);
+// A quantity field of at most `digits` digits: a weighed product's field also takes a point (refused in words
+// where its unit is whole, rather than dropped so that "2.5" became 25).
+void setStockOpQtyInput(QLineEdit *field, const std::optional<QString> &weighedUnit, int digits);
+// How a weighed quantity is to be typed, said when one could not be read.
+QString stockOpWeightRule(const QString &unit, bool bengali);
 
 // A yes-or-no question; true only for the confirm button (named `confirmKey`, the other `cancelKey`).
 QCoro::Task<bool> confirmStockOp(QWidget *context, QString title, QString text, QString confirmLabel, QString confirmKey,

@@ -21,11 +21,8 @@ namespace {
 
 bool stockTakeCountHasPoint(const QString &text) { return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')); }
 
-// A quantity of the line as the tile writes it: a weighed line's thousandths as its weight ("47.87 kg"),
-// any other in whole units; in Western digits in either language, as the count is typed.
-QString stockTakeQtyText(const StockTakeItem &item, qint64 qty) {
-  return item.weighedUnit ? weightWithUnitText(qty, *item.weighedUnit, false) : QString::number(qty);
-}
+// A quantity of the line as the tile writes it, in Western digits in either language, as the count is typed.
+QString stockTakeQtyText(const StockTakeItem &item, qint64 qty) { return stockOpQtyText(qty, item.weighedUnit); }
 
 bool holdsDigit(const QString &text) {
   for (QChar c : text) {
@@ -103,14 +100,8 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
 void StockTakeLineTile::tellFixedTexts(bool bn) {
   if (item_.weighedUnit) {
     const QString &unit = *item_.weighedUnit;
-    const bool whole = unit == u"g" || unit == u"ml";
     field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted weight (%1)"), QStringLiteral("গণিত ওজন (%1)")).arg(unit));
-    word_->setText(whole ? trEnBn(bn, QStringLiteral("Type the count in whole %1, without a point."),
-                                  QStringLiteral("পুরো %1-এ লিখুন, দশমিক বিন্দু ছাড়া।"))
-                               .arg(unit)
-                         : trEnBn(bn, QStringLiteral("Type the weight in %1 with at most three decimals, e.g. 47.870."),
-                                  QStringLiteral("ওজন %1-এ লিখুন, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক, যেমন 47.870।"))
-                               .arg(unit));
+    word_->setText(stockOpWeightRule(unit, bn));
   } else {
     field_->setPlaceholderText(trEnBn(bn, QStringLiteral("Counted quantity"), QStringLiteral("গণিত পরিমাণ")));
     word_->setText(trEnBn(bn, QStringLiteral("This product is counted in whole units: remove the point and type a whole number."),
@@ -163,9 +154,7 @@ void StockTakeLineTile::applyTexts(bool showExpiry) {
   }
 }
 
-QString StockTakeLineTile::countedText(qint64 counted) const {
-  return item_.weighedUnit ? formatWeightMilli(counted, *item_.weighedUnit, false) : QString::number(counted);
-}
+QString StockTakeLineTile::countedText(qint64 counted) const { return stockOpQtyFieldText(counted, item_.weighedUnit); }
 
 std::optional<qint64> StockTakeLineTile::typedCount() const {
   const QString text = field_->text().trimmed();

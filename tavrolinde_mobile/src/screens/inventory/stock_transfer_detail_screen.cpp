@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,12 +63,12 @@ QWidget *batchLineRow(const StockTransferItem &item, bool showExpiry, QWidget *p
   left->addWidget(stockOpText(batch, kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   row->addLayout(left, 1);
   auto *right = new QVBoxLayout;
-  QLabel *qty = stockOpText(trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + QString::number(item.qty), kitTextTheme().labelLarge, ColorToken::fg, card, QFont::DemiBold);
+  QLabel *qty = stockOpText(trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + stockOpQtyText(item.qty, item.weighedUnit), kitTextTheme().labelLarge, ColorToken::fg, card, QFont::DemiBold);
   qty->setWordWrap(false);
   qty->setAlignment(Qt::AlignRight);
   right->addWidget(qty);
   if (item.availableQty) {
-    QLabel *avail = stockOpText(trEnBn(bn, QStringLiteral("Avail "), QStringLiteral("স্টকে ")) + QString::number(*item.availableQty), kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+    QLabel *avail = stockOpText(trEnBn(bn, QStringLiteral("Avail "), QStringLiteral("স্টকে ")) + stockOpQtyText(*item.availableQty, item.weighedUnit), kitTextTheme().bodySmall, ColorToken::fgMuted, card);
     avail->setWordWrap(false);
     avail->setAlignment(Qt::AlignRight);
     avail->setObjectName(QStringLiteral("stock-transfer-line-avail-") + item.batchId);
@@ -129,9 +130,12 @@ QPushButton *footerButton(const QString &text, const QString &key, const QString
 QString stockTransferDetailErrorText(const StockTransferError &error, bool bn) {
   switch (error.kind) {
     case StockTransferErrorKind::complianceBlocked: return transferComplianceText(error.reason, bn);
-    case StockTransferErrorKind::insufficientStock:
-      return bn ? QStringLiteral("ব্যাচ %1-এ পর্যাপ্ত স্টক নেই — আছে %2, প্রয়োজন %3।").arg(error.batchId).arg(error.available).arg(error.requested)
-                : QStringLiteral("Insufficient stock for batch %1 — have %2, want %3.").arg(error.batchId).arg(error.available).arg(error.requested);
+    case StockTransferErrorKind::insufficientStock: {
+      const QString have = stockOpQtyText(error.available, error.weighedUnit);
+      const QString want = stockOpQtyText(error.requested, error.weighedUnit);
+      return bn ? QStringLiteral("ব্যাচ %1-এ পর্যাপ্ত স্টক নেই — আছে %2, প্রয়োজন %3।").arg(error.batchId, have, want)
+                : QStringLiteral("Insufficient stock for batch %1 — have %2, want %3.").arg(error.batchId, have, want);
+    }
     case StockTransferErrorKind::sameBranch:
       return trEnBn(bn, QStringLiteral("From and to branches must be different."), QStringLiteral("উৎস ও গন্তব্য শাখা ভিন্ন হতে হবে।"));
     case StockTransferErrorKind::noItems:
@@ -236,8 +240,14 @@ QWidget *StockTransferDetailScreen::buildBody(const StockTransferBundle &bundle)
   branchRow->addWidget(branches, 1);
   column->addLayout(branchRow);
   const qsizetype lineCount = bundle.items.size() + bundle.units.size();
-  const QString counts = bn ? QString::number(lineCount) + QStringLiteral(" আইটেম · ") + QString::number(bundle.totalQty()) + QStringLiteral(" ইউনিট")
-                            : QString::number(lineCount) + QStringLiteral(" line(s) · ") + QString::number(bundle.totalQty()) + QStringLiteral(" units");
+  // Weighed lines add up by their weight, beside the units of the rest: "2 line(s) · 3 units · 2.5 kg".
+  QStringList totals{bn ? QString::number(lineCount) + QStringLiteral(" আইটেম") : QString::number(lineCount) + QStringLiteral(" line(s)")};
+  const QList<std::pair<QString, qint64>> weighed = bundle.weighedTotals();
+  if (bundle.totalQty() > 0 || weighed.isEmpty()) {
+    totals.append(QString::number(bundle.totalQty()) + trEnBn(bn, QStringLiteral(" units"), QStringLiteral(" ইউনিট")));
+  }
+  for (const auto &[unit, qty] : weighed) totals.append(stockOpQtyText(qty, unit));
+  const QString counts = totals.join(QStringLiteral(" · "));
   QLabel *countLine = stockOpText(counts, kitTextTheme().bodyMedium, ColorToken::fgMuted, body);
   countLine->setObjectName(QStringLiteral("stock-transfer-counts"));
   column->addWidget(countLine);

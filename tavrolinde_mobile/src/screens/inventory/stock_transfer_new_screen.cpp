@@ -34,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -104,7 +103,7 @@ QCoro::Task<std::optional<TransferableBatch>> pickTransferBatch(QWidget *context
       texts->setSpacing(2);
       texts->addWidget(stockOpText(batch.productName.value_or(batch.productId), kitTextTheme().bodyLarge, ColorToken::fg, row, QFont::DemiBold));
       texts->addWidget(stockOpText(trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + batch.batchNo.value_or(QString()) +
-                                       trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + QString::number(batch.stockQty),
+                                       trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + stockOpQtyText(batch.stockQty, batch.weighedUnit),
                                    kitTextTheme().bodySmall, ColorToken::fgMuted, row));
       line->addLayout(texts, 1);
       auto *chevron = new QLabel(row);
@@ -451,7 +450,7 @@ void StockTransferNewScreen::addLineCard(const DraftLine &line) {
     }
     detail += trEnBn(bn, QStringLiteral(" · Exp "), QStringLiteral(" · মেয়াদ ")) + date;
   }
-  detail += trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + QString::number(line.stockQty);
+  detail += trEnBn(bn, QStringLiteral(" · Avail "), QStringLiteral(" · উপলব্ধ ")) + stockOpQtyText(line.stockQty, line.weighedUnit);
   texts->addWidget(stockOpText(detail, kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   head->addLayout(texts, 1);
   const QString batchId = line.batchId;
@@ -467,12 +466,12 @@ void StockTransferNewScreen::addLineCard(const DraftLine &line) {
   head->addWidget(remove, 0, Qt::AlignTop);
   column->addLayout(head);
   auto *qtyRow = new QHBoxLayout;
-  qtyRow->addWidget(stockOpText(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), kitTextTheme().labelMedium, ColorToken::fgMuted, card));
-  auto *qty = new QLineEdit(QString::number(line.qty), card);
+  QString qtyLabel = trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ"));
+  if (line.weighedUnit) qtyLabel += QStringLiteral(" (") + *line.weighedUnit + QLatin1Char(')');
+  qtyRow->addWidget(stockOpText(qtyLabel, kitTextTheme().labelMedium, ColorToken::fgMuted, card));
+  auto *qty = new QLineEdit(stockOpQtyFieldText(line.qty, line.weighedUnit), card);
   qty->setObjectName(QStringLiteral("stock-transfer-qty-") + batchId);
-  qty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), qty));
-  qty->setMaxLength(kQtyDigits);
-  qty->setInputMethodHints(Qt::ImhDigitsOnly);
+  setStockOpQtyInput(qty, line.weighedUnit, kQtyDigits);
   qty->setMaximumWidth(140);
   qtyRow->addWidget(qty);
   qtyRow->addStretch(1);
@@ -482,10 +481,11 @@ void StockTransferNewScreen::addLineCard(const DraftLine &line) {
   exceeds->hide();
   column->addWidget(exceeds);
   connect(qty, &QLineEdit::textChanged, this, [this, batchId](const QString &text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
     for (DraftLine &draft : lines_) {
-      if (draft.batchId == batchId) draft.qty = ok ? value : 0;
+      if (draft.batchId != batchId) continue;
+      const std::optional<qint64> value = stockOpQtyFromText(text, draft.weighedUnit);
+      draft.qty = value.value_or(0);
+      draft.qtyUnreadable = !value;
     }
     refreshCard(batchId);
     setError(nullptr);
@@ -501,8 +501,15 @@ void StockTransferNewScreen::refreshCard(const QString &batchId) {
   for (const DraftLine &line : std::as_const(lines_)) {
     if (line.batchId != batchId) continue;
     const bool over = line.qty > line.stockQty;
-    card->setTones(ColorToken::surface, over ? ColorToken::danger : ColorToken::border);
-    if (QLabel *exceeds = card->findChild<QLabel *>(QStringLiteral("stock-transfer-exceeds-") + batchId)) exceeds->setVisible(over);
+    const bool wrong = over || line.qtyUnreadable;
+    card->setTones(ColorToken::surface, wrong ? ColorToken::danger : ColorToken::border);
+    if (QLabel *exceeds = card->findChild<QLabel *>(QStringLiteral("stock-transfer-exceeds-") + batchId)) {
+      const bool bn = isBengaliContext(this);
+      exceeds->setText(line.qtyUnreadable && line.weighedUnit
+                           ? stockOpWeightRule(*line.weighedUnit, bn)
+                           : trEnBn(bn, QStringLiteral("Exceeds available stock"), QStringLiteral("উপলব্ধ স্টকের চেয়ে বেশি")));
+      exceeds->setVisible(wrong);
+    }
   }
 }
 
@@ -582,6 +589,8 @@ QCoro::Task<void> StockTransferNewScreen::addLine() {
   line.batchNo = picked->batchNo.value_or(QString());
   line.stockQty = picked->stockQty;
   line.expiry = expiryOf(picked->expiryDate);
+  line.weighedUnit = picked->weighedUnit;
+  line.qty = stockOpFirstQty(line.weighedUnit);
   lines_.append(line);
   setError(nullptr);
   addLineCard(line);
@@ -647,6 +656,10 @@ QCoro::Task<void> StockTransferNewScreen::create() {
     co_return;
   }
   for (const DraftLine &line : std::as_const(lines_)) {
+    if (line.qtyUnreadable && line.weighedUnit) {
+      refuse([name = line.productName, unit = *line.weighedUnit](bool bn) { return name + QStringLiteral(": ") + stockOpWeightRule(unit, bn); });
+      co_return;
+    }
     if (line.qty < 1) {
       refuse([name = line.productName](bool bn) {
         return bn ? QStringLiteral("পরিমাণ শূন্যের চেয়ে বেশি হতে হবে (") + name + QStringLiteral(")।")
@@ -656,8 +669,10 @@ QCoro::Task<void> StockTransferNewScreen::create() {
     }
     if (line.qty > line.stockQty) {
       refuse([line](bool bn) {
-        return bn ? line.productName + QStringLiteral(": চাওয়া হয়েছে %1, কিন্তু স্টকে আছে %2।").arg(line.qty).arg(line.stockQty)
-                  : line.productName + QStringLiteral(": requested %1 but only %2 in stock.").arg(line.qty).arg(line.stockQty);
+        const QString asked = stockOpQtyText(line.qty, line.weighedUnit);
+        const QString held = stockOpQtyText(line.stockQty, line.weighedUnit);
+        return bn ? line.productName + QStringLiteral(": চাওয়া হয়েছে %1, কিন্তু স্টকে আছে %2।").arg(asked, held)
+                  : line.productName + QStringLiteral(": requested %1 but only %2 in stock.").arg(asked, held);
       });
       co_return;
     }

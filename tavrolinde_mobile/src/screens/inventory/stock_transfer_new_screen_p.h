@@ -32,9 +32,11 @@ class StockTransferNewScreen final : public QWidget {
     QString productId;
     QString productName;  // the product id when the product has no name
     QString batchNo;
-    qint64 qty = 1;
+    qint64 qty = 1;       // thousandths of `weighedUnit` for a weighed product
     qint64 stockQty = 0;  // as it was when the line was added
     std::optional<QDateTime> expiry;
+    std::optional<QString> weighedUnit;
+    bool qtyUnreadable = false;  // the field holds a weight that cannot be read (four decimals, a point in grams)
   };
 
   StockTransferNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);

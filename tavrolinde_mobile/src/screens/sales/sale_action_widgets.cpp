@@ -135,7 +135,7 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   const QString total = salesMoneyText(setup_.lineTotalMinor, setup_.numberLocale);
   QString sold = setup_.ordinalLabel ? *setup_.ordinalLabel + QStringLiteral(" · ") : QString();
   sold += trEnBn(bn, QStringLiteral("Sold: "), QStringLiteral("বিক্রিত: ")) + soldQuantityText(setup_.soldQuantity) +
-          QStringLiteral(" · ") + total;
+          (setup_.soldUnit.isEmpty() ? QString() : QLatin1Char(' ') + setup_.soldUnit) + QStringLiteral(" · ") + total;
   auto *soldLabel = saleActionText(sold, kitTextTheme().bodySmall, ColorToken::fgMuted, box);
   soldLabel->setObjectName(QStringLiteral("refund-line-sold-") + setup_.lineId);
   layout->addWidget(soldLabel);

@@ -21,6 +21,7 @@ class LineRefundRow final : public QWidget {
     QString lineId;
     QString name;
     double soldQuantity = 0;  // as the sale gave it
+    QString soldUnit;         // "kg", "L", … for a weighed or measured line; empty for one counted in units
     qint64 lineTotalMinor = 0;  // as the sale gave it, not clamped
     QString numberLocale;  // "bn_BD" or "en_BD"
     QString identityText;

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -327,6 +328,8 @@ void SaleRefundScreen::rebuildLines() {
     setup.lineId = item.id;
     setup.name = item.name;
     setup.soldQuantity = item.quantity;
+    // "Sold: 2.005" said nothing of what: a weighed line names its unit, as the sale's own page does.
+    if (saleItemIsMeasured(item)) setup.soldUnit = trimText(item.uom);
     setup.lineTotalMinor = item.lineTotalMinor;
     setup.numberLocale = locale;
     setup.identityText = display.identityText;

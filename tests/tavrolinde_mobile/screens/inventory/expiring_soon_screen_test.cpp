@@ -58,6 +58,14 @@ Json expiryAlertJson(const char *id, const char *name, qint64 stock, const QDate
               {"stock_qty", stock}, {"status", "pending"}};
 }
 
+// Loose tomatoes, their lot of 47.87 kg kept in grams.
+Json weighedTomatoes() {
+  Json alert = expiryAlertJson("a5", "Tomatoes (loose)", 47870, utc(2025, 1, 25, 0), "টমেটো (খোলা)");
+  alert["sold_by"] = "weight";
+  alert["weight_uom"] = "kg";
+  return alert;
+}
+
 LoopbackHttpResponse expiryAlertsPage(const std::vector<Json> &alerts) {
   Json items = Json::array();
   for (const Json &alert : alerts) items.push_back(alert);
@@ -192,12 +200,43 @@ TEST_F(ExpiringSoonTest, AnAlertWithoutAnIdHasNoKeys) {
   EXPECT_TRUE(dismiss->objectName().isEmpty());
 }
 
+// A weighed product's stock is thousandths of its unit, as the alert's product says: it reads as its weight in
+// either language; a product counted in pieces is unchanged.
+TEST_F(ExpiringSoonTest, AWeighedLotReadsAsItsWeight) {
+  PeripheryRig shop(RigOptions{.vertical = BusinessVertical::supermarket});
+  const auto weighed = [](Json alert, const char *soldBy, const char *unit) {
+    alert["sold_by"] = soldBy;
+    alert["weight_uom"] = unit;
+    return alert;
+  };
+  shop.server.route(QStringLiteral("GET"), QStringLiteral("/api/expiry-alerts"),
+                    expiryAlertsPage({weighed(expiryAlertJson("tm", "Tomatoes", 47870, utc(2025, 1, 18, 0)), "weight", "kg"),
+                                      weighed(expiryAlertJson("sf", "Saffron", 500, utc(2025, 1, 18, 0)), "weight", "g"),
+                                      weighed(expiryAlertJson("oil", "Soybean oil", 1500, utc(2025, 1, 18, 0)), "volume", "L"),
+                                      expiryAlertJson("milk", "Milk 1 L", 4, utc(2025, 1, 18, 0))}));
+  const struct Case { const char *id, *english, *bengali; } cases[] = {
+      {"tm", "47.87 kg in stock", "স্টকে ৪৭.৮৭ kg"},
+      {"sf", "500 g in stock", "স্টকে ৫০০ g"},
+      {"oil", "1.5 L in stock", "স্টকে ১.৫ L"},
+      {"milk", "4 in stock", "স্টকে ৪টি"},
+  };
+  for (const bool bn : {false, true}) {
+    shop.open<ExpiringSoonScreen>([&shop](QWidget *parent) { return new ExpiringSoonScreen(*shop.container, parent); }, {720, 760}, bn);
+    ASSERT_TRUE(shop.settleUntil([&shop] { return shop.find(QStringLiteral("expiry-alert-milk")) != nullptr; }));
+    for (const Case &c : cases) {
+      QWidget *row = shop.find(QStringLiteral("expiry-alert-") + QString::fromLatin1(c.id));
+      ASSERT_NE(row, nullptr) << c.id;
+      EXPECT_EQ(textOf(row->findChild<QWidget *>(QStringLiteral("expiry-alert-stock"))), QString::fromUtf8(bn ? c.bengali : c.english)) << c.id;
+    }
+  }
+}
+
 TEST_F(ExpiringSoonTest, Gallery) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/expiry-alerts"),
                    expiryAlertsPage({expiryAlertJson("a1", "Napa Extra 500 mg tablets with a very long brand name indeed", 1, utc(2025, 1, 15, 0),
                                          "নাপা এক্সট্রা ৫০০ মিগ্রা ট্যাবলেট যার নাম বেশ লম্বা"),
                                expiryAlertJson("a2", "Seclo 20", 0, utc(2025, 1, 10, 0)), expiryAlertJson("a3", "Ace Plus", 1200, utc(2025, 1, 19, 0)),
-                               expiryAlertJson("a4", "Fexo 120", 24, utc(2025, 2, 20, 0))}));
+                               expiryAlertJson("a4", "Fexo 120", 24, utc(2025, 2, 20, 0)), weighedTomatoes()}));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       open(bn, brightness);

@@ -336,6 +336,87 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   EXPECT_EQ(n.rig.snackText(), QStringLiteral("Distribution draft created (DN-7)"));
 }
 
+// A weighed lot's stock is thousandths of its unit: the picker and the tile read its weight, the field takes
+// it in kg with three decimals at most or in whole grams, the refusals say so, and the order carries the
+// thousandths; a lot counted in pieces is unchanged.
+TEST(DistributionNewTest, AWeighedLotIsOfferedTypedAndSentInItsUnit) {
+  NewRig n({branch("brn_wh", "Central Warehouse", "warehouse"), branch("brn_north", "North")});
+  n.rig.addProduct(QStringLiteral("tm"), QStringLiteral("Tomatoes"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  n.rig.addProduct(QStringLiteral("sf"), QStringLiteral("Saffron"), {{"sold_by", "weight"}, {"weight_uom", "g"}});
+  n.rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa"));
+  n.rig.addBatch(QStringLiteral("tm1"), QStringLiteral("tm"), 47870);
+  n.rig.addBatch(QStringLiteral("sf1"), QStringLiteral("sf"), 500);
+  n.rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 5);
+  n.open();
+  const auto labelsOf = [&](const QString &name) {
+    QStringList texts;
+    if (QWidget *box = n.rig.visible(name)) {
+      for (QLabel *label : box->findChildren<QLabel *>()) texts.append(label->text());
+    }
+    return texts.join(QLatin1Char('|'));
+  };
+  const auto retype = [&](const QString &field, const QString &text) {
+    auto *edit = n.rig.visible<QLineEdit>(field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  const auto create = [&] {
+    n.rig.click(QStringLiteral("distribution-create-button"));
+    n.rig.settle(50);
+    return n.error();
+  };
+  const struct Case {
+    const char *batch, *avail, *first;
+    const char *unreadable, *rule;  // none for pieces
+    const char *over, *range;
+    const char *typed;
+    int qty;
+  } cases[] = {
+      {"tm1", "Avail 47.87 kg", "1", "2.5055", "Tomatoes: Type the weight in kg with at most three decimals, e.g. 47.870.", "48",
+       "Tomatoes: quantity must be between 0.001 kg and 47.87 kg.", "2.5", 2500},
+      {"sf1", "Avail 500 g", "1", "2.5", "Saffron: Type the count in whole g, without a point.", "600",
+       "Saffron: quantity must be between 1 g and 500 g.", "250", 250},
+      {"b1", "Avail 5", "1", nullptr, nullptr, "6", "Napa: quantity must be between 1 and 5.", "3", 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.batch);
+    const QString batch = QString::fromLatin1(c.batch);
+    n.rig.click(QStringLiteral("distribution-add-line-button"));
+    ASSERT_TRUE(n.rig.settleUntil([&] { return n.rig.visible(QStringLiteral("distribution-pick-") + batch) != nullptr; }));
+    EXPECT_TRUE(labelsOf(QStringLiteral("distribution-pick-") + batch).contains(QString::fromLatin1(c.avail)))
+        << labelsOf(QStringLiteral("distribution-pick-") + batch).toStdString();
+    QTest::mouseClick(n.rig.visible(QStringLiteral("distribution-pick-") + batch), Qt::LeftButton);
+    ASSERT_TRUE(n.rig.settleUntil([&] { return n.rig.visible(QStringLiteral("distribution-line-") + batch) != nullptr; }));
+    EXPECT_TRUE(labelsOf(QStringLiteral("distribution-line-") + batch).contains(QString::fromLatin1(c.avail)));
+    n.chooseDestination(c.batch, "brn_north");
+    const QString field = QStringLiteral("distribution-qty-") + batch;
+    EXPECT_EQ(n.rig.visible<QLineEdit>(field)->text(), QString::fromLatin1(c.first));
+    if (c.unreadable) {
+      retype(field, QString::fromLatin1(c.unreadable));
+      EXPECT_EQ(n.rig.visible<QLineEdit>(field)->text(), QString::fromLatin1(c.unreadable)) << "the point is let in to be refused in words";
+      EXPECT_TRUE(QString::fromUtf8(c.rule).endsWith(n.rig.textOf(QStringLiteral("distribution-qty-error-") + batch)));
+      EXPECT_EQ(create(), QString::fromUtf8(c.rule));
+    }
+    retype(field, QString::fromLatin1(c.over));
+    EXPECT_EQ(create(), QString::fromUtf8(c.range));
+    retype(field, QString::fromLatin1(c.typed));
+    EXPECT_FALSE(n.rig.visible(QStringLiteral("distribution-qty-error-") + batch));
+  }
+  n.rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders"), okData(Json{{"id", "do_8"}, {"distribution_no", "DN-8"}}));
+  n.rig.click(QStringLiteral("distribution-create-button"));
+  ASSERT_TRUE(n.rig.settleUntil([&] { return !n.rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders")).isEmpty(); }));
+  const QJsonArray lines =
+      QJsonDocument::fromJson(n.rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders")).last().body)
+          .object()
+          .value(QStringLiteral("lines"))
+          .toArray();
+  ASSERT_EQ(lines.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[i].toObject().value(QStringLiteral("batch_id")).toString(), QString::fromLatin1(cases[i].batch));
+    EXPECT_EQ(lines[i].toObject().value(QStringLiteral("qty")).toInt(), cases[i].qty);
+  }
+}
+
 TEST(DistributionNewTest, WithoutEligibleBatchesOrAClientTheBannerSaysWhy) {
   NewRig n({branch("brn_a", "A"), branch("brn_b", "B")});
   n.open();

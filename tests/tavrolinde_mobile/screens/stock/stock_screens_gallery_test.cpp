@@ -196,6 +196,27 @@ TEST(StockCorrectionGallery, RendersTheDistributionPages) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("distribution-new-danger"), bn, brightness));
       }
       {
+        // Loose tomatoes kept in grams: the weight typed in kilograms, one decimal too many refused.
+        ReceivingRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), okData(branches));
+        rig.addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+        rig.addBatch(QStringLiteral("lot_tom"), QStringLiteral("tom"), 47870);
+        rig.addProduct(QStringLiteral("p1"), kLongName);
+        rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 24);
+        rig.show([&](QWidget *parent) { return new DistributionNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 900}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-add-line-button")) != nullptr; }));
+        for (const char *batch : {"lot_tom", "b1"}) {
+          rig.click(QStringLiteral("distribution-add-line-button"));
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-pick-") + QLatin1String(batch)) != nullptr; }));
+          QTest::mouseClick(rig.visible(QStringLiteral("distribution-pick-") + QLatin1String(batch)), Qt::LeftButton);
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-qty-") + QLatin1String(batch)) != nullptr; }));
+        }
+        auto *qty = rig.visible<QLineEdit>(QStringLiteral("distribution-qty-lot_tom"));
+        qty->selectAll();
+        QTest::keyClicks(qty, QStringLiteral("2.5055"));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("distribution-new-weighed"), bn, brightness));
+      }
+      {
         ReceivingRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
                          okData(Json{{"items", Json::array({Json{{"id", "brn_main"}, {"name", "ধানমন্ডি শাখা"}}})}}));

@@ -191,6 +191,42 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
               rig.settle(200);
               Q_UNUSED(screen);
             });
+  // Loose goods beside a boxed lot: tomatoes by the kilogram, saffron by the gram.
+  const auto seedWeighed = [](StockOpsRig &rig) {
+    rig.addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+    rig.addProduct(QStringLiteral("saf"), QStringLiteral("Saffron threads (loose)"), {{"sold_by", "weight"}, {"weight_uom", "g"}});
+    rig.addBranchBatch(QStringLiteral("lot_tom"), QStringLiteral("tom"), 47870, QStringLiteral("brn_a"));
+    rig.addBranchBatch(QStringLiteral("lot_saf"), QStringLiteral("saf"), 500, QStringLiteral("brn_a"));
+  };
+  shootEach(QStringLiteral("stock-transfer-new-weighed"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); },
+            {900, 1100}, seedWeighed, [](StockOpsRig &rig, QWidget *) {
+              rig.waitFor(QStringLiteral("stock-transfer-to-dropdown"));
+              for (const char *batch : {"lot_tom", "lot_saf", "lot_a1"}) {
+                rig.click(QStringLiteral("stock-transfer-add-line-button"));
+                rig.waitFor(QStringLiteral("stock-transfer-pick-") + QLatin1String(batch));
+                rig.click(QStringLiteral("stock-transfer-pick-") + QLatin1String(batch));
+              }
+              rig.retype(QStringLiteral("stock-transfer-qty-lot_tom"), QStringLiteral("2.5055"));
+              rig.retype(QStringLiteral("stock-transfer-qty-lot_saf"), QStringLiteral("250"));
+              rig.click(QStringLiteral("stock-transfer-create-button"));
+              rig.settle(200);
+            });
+  shootEach(QStringLiteral("stock-transfer-detail-weighed"),
+            [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
+            {900, 860}, [&](StockOpsRig &rig) {
+              seedWeighed(rig);
+              const StockTransfer transfer = rig.newTransfer({{QStringLiteral("lot_tom"), QStringLiteral("tom"), 2500},
+                                                              {QStringLiteral("lot_saf"), QStringLiteral("saf"), 250},
+                                                              {QStringLiteral("lot_a1"), QStringLiteral("g1"), 12}});
+              id = pinLocalId(rig, transfer.localId);
+            });
+  shootEach(QStringLiteral("stock-transfer-batch-picker-weighed"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 800},
+            seedWeighed, [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-add-line-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-pick-lot_tom"));
+            });
   shootEach(QStringLiteral("stock-transfer-batch-picker"),
             [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 800}, {},
             [](StockOpsRig &rig, QWidget *) {

@@ -12,8 +12,11 @@
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace tavro::stock_transfer_screens_test {
 
@@ -97,6 +100,49 @@ TEST_F(TransferDetailTest, AShortFirstLineIsRefusedWithItsFigures) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Insufficient stock for batch b0 — have 2, want 5."); }));
   EXPECT_EQ(transferStatus(), QStringLiteral("draft"));
   EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 8);
+}
+
+// Weighed lines read as weights beside the pieces: each row's quantity and stock, the count line's totals by
+// unit (in the order of the lines, by product name), and a short lot's refusal; the send takes the thousandths off the lot.
+TEST_F(TransferDetailTest, WeighedLinesReadAsWeightsAndASendTakesTheirThousandths) {
+  rig.addProduct(QStringLiteral("tm"), QStringLiteral("Tomatoes"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  rig.addProduct(QStringLiteral("sf"), QStringLiteral("Saffron"), {{"sold_by", "weight"}, {"weight_uom", "g"}});
+  rig.addBranchBatch(QStringLiteral("tm1"), QStringLiteral("tm"), 47870, QStringLiteral("brn_a"));
+  rig.addBranchBatch(QStringLiteral("tm2"), QStringLiteral("tm"), 1200, QStringLiteral("brn_a"));
+  rig.addBranchBatch(QStringLiteral("sf1"), QStringLiteral("sf"), 500, QStringLiteral("brn_a"));
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("tm1"), QStringLiteral("tm"), 2500},
+                                                  {QStringLiteral("tm2"), QStringLiteral("tm"), 1000},
+                                                  {QStringLiteral("sf1"), QStringLiteral("sf"), 250},
+                                                  {QStringLiteral("b1"), QStringLiteral("p1"), 3}},
+                                                 {{QStringLiteral("u1"), QStringLiteral("ph")}});
+  open(transfer.localId);
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-counts")), QStringLiteral("5 line(s) · 4 units · 250 g · 3.5 kg"));
+  const auto rowOf = [&](const char *batch) {
+    QStringList texts;
+    if (QWidget *row = rig.visible(QStringLiteral("stock-transfer-line-") + QString::fromLatin1(batch))) {
+      for (QLabel *label : row->findChildren<QLabel *>()) texts.append(label->text());
+    }
+    return texts.join(QLatin1Char('|'));
+  };
+  const struct Case { const char *batch, *qty, *avail; } rows[] = {
+      {"tm1", "Qty 2.5 kg", "Avail 47.87 kg"}, {"sf1", "Qty 250 g", "Avail 500 g"}, {"b1", "Qty 3", "Avail 8"}};
+  for (const Case &row : rows) {
+    EXPECT_TRUE(rowOf(row.batch).contains(QString::fromLatin1(row.qty))) << rowOf(row.batch).toStdString();
+    EXPECT_TRUE(rowOf(row.batch).contains(QString::fromLatin1(row.avail))) << rowOf(row.batch).toStdString();
+  }
+  // The second lot is short by the time it is sent: its figures are weights.
+  rig.db().execute(QStringLiteral("UPDATE batches SET stock_qty = 750 WHERE id = 'tm2'"));
+  sendWith(QStringLiteral("1357"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Insufficient stock for batch tm2 — have 0.75 kg, want 1 kg."); }))
+      << rig.snackText().toStdString();
+  rig.db().execute(QStringLiteral("UPDATE batches SET stock_qty = 1200 WHERE id = 'tm2'"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-send-button")));
+  sendWith(QStringLiteral("1357"));
+  ASSERT_TRUE(rig.settleUntil([&] { return transferStatus() == QStringLiteral("sent"); }));
+  EXPECT_EQ(rig.stockOf(QStringLiteral("tm1")), 47870 - 2500);
+  EXPECT_EQ(rig.stockOf(QStringLiteral("tm2")), 200);
+  EXPECT_EQ(rig.stockOf(QStringLiteral("sf1")), 250);
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 5);
 }
 
 TEST_F(TransferDetailTest, ReceivingCreditsTheBatchAndReleasesTheDevicesAtTheDestination) {
@@ -359,6 +405,76 @@ TEST_F(NewTransferTest, ADevicePickedFromTheSheetGoesOnTheDraft) {
   rig.click(QStringLiteral("stock-transfer-create-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.outboxRows(QStringLiteral("stock_transfer.create")).isEmpty(); }));
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM stock_transfer_unit_items")), 1);
+}
+
+// A weighed lot is kept in thousandths of its unit: the picker, the card and the refusals read its weight,
+// the field takes it in the product's unit (three decimals at most in kg, whole grams), and the draft
+// carries the thousandths; a lot counted in pieces is unchanged.
+TEST_F(NewTransferTest, AWeighedLotIsPickedTypedAndRefusedInItsUnit) {
+  rig.addProduct(QStringLiteral("tm"), QStringLiteral("Tomatoes"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  rig.addProduct(QStringLiteral("sf"), QStringLiteral("Saffron"), {{"sold_by", "weight"}, {"weight_uom", "g"}});
+  rig.addBranchBatch(QStringLiteral("tm1"), QStringLiteral("tm"), 47870, QStringLiteral("brn_a"));
+  rig.addBranchBatch(QStringLiteral("sf1"), QStringLiteral("sf"), 500, QStringLiteral("brn_a"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  open();
+  choose(QStringLiteral("brn_b"));
+  const auto labelsOf = [&](const QString &name) {
+    QStringList texts;
+    if (QWidget *box = rig.visible(name)) {
+      for (QLabel *label : box->findChildren<QLabel *>()) texts.append(label->text());
+    }
+    return texts.join(QLatin1Char('|'));
+  };
+  const struct Case {
+    const char *batch, *name;
+    const char *avail;       // as the picker and the card say it
+    const char *first;       // the field of a new line
+    qint64 firstQty;
+    const char *unreadable;  // typed, refused in words (none for pieces)
+    const char *over, *overSaid;
+    const char *typed;
+    qint64 qty;              // what the draft carries
+  } cases[] = {
+      {"tm1", "Tomatoes", "Avail 47.87 kg", "1", 1000, "2.5055", "48", "Tomatoes: requested 48 kg but only 47.87 kg in stock.", "2.5", 2500},
+      {"sf1", "Saffron", "Avail 500 g", "1", 1, "2.5", "600", "Saffron: requested 600 g but only 500 g in stock.", "250", 250},
+      {"b1", "Napa 500", "Avail 5", "1", 1, nullptr, "6", "Napa 500: requested 6 but only 5 in stock.", "3", 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.batch);
+    const QString batch = QString::fromLatin1(c.batch);
+    rig.click(QStringLiteral("stock-transfer-add-line-button"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-pick-") + batch));
+    EXPECT_TRUE(labelsOf(QStringLiteral("stock-transfer-pick-") + batch).contains(QString::fromUtf8(c.avail)))
+        << labelsOf(QStringLiteral("stock-transfer-pick-") + batch).toStdString();
+    rig.click(QStringLiteral("stock-transfer-pick-") + batch);
+    const QString field = QStringLiteral("stock-transfer-qty-") + batch;
+    ASSERT_TRUE(rig.waitFor(field));
+    EXPECT_TRUE(labelsOf(QStringLiteral("stock-transfer-line-") + batch).contains(QString::fromUtf8(c.avail)));
+    EXPECT_EQ(rig.visible<QLineEdit>(field)->text(), QString::fromLatin1(c.first));
+    EXPECT_EQ(screen->lines().last().qty, c.firstQty);
+    if (c.unreadable) {
+      rig.retype(field, QString::fromLatin1(c.unreadable));
+      EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-exceeds-") + batch), nullptr) << "said under the field";
+      const QString unit = c.firstQty == 1000 ? QStringLiteral("kg") : QStringLiteral("g");
+      const QString rule = unit == u"kg" ? QStringLiteral("Type the weight in kg with at most three decimals, e.g. 47.870.")
+                                         : QStringLiteral("Type the count in whole g, without a point.");
+      EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-exceeds-") + batch), rule);
+      EXPECT_EQ(create(), QString::fromLatin1(c.name) + QStringLiteral(": ") + rule);
+      EXPECT_TRUE(rig.outboxRows(QStringLiteral("stock_transfer.create")).isEmpty());
+    }
+    rig.retype(field, QString::fromLatin1(c.over));
+    EXPECT_EQ(create(), QString::fromUtf8(c.overSaid));
+    rig.retype(field, QString::fromLatin1(c.typed));
+    EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-exceeds-") + batch), nullptr);
+  }
+  rig.click(QStringLiteral("stock-transfer-create-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.outboxRows(QStringLiteral("stock_transfer.create")).isEmpty(); }));
+  std::map<std::string, qint64> sent;
+  const Json created = rig.outboxRows(QStringLiteral("stock_transfer.create")).first().second;
+  for (const Json &item : created["items"]) {
+    sent[item.value("batch_id", std::string())] = item.value("qty", qint64(-1));
+  }
+  for (const Case &c : cases) EXPECT_EQ(sent[c.batch], c.qty) << c.batch;
 }
 
 TEST(TransferUnitPickerTest, SearchMatchesIdentityModelAndDetailButNotAHiddenSerial) {

@@ -417,7 +417,7 @@ void LooseSaleSection::setValue(std::optional<bool> value) {
 }
 
 InventorySection::InventorySection(bool bn, InventoryFields fields, InventoryHandlers handlers, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent), bn_(bn) {
   setObjectName(QStringLiteral("product-edit-inventory-section"));
   QVBoxLayout *column = editCard(this, trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("মজুদ")), QStringLiteral("box-seam"));
   QWidget *body = column->parentWidget();
@@ -435,6 +435,11 @@ InventorySection::InventorySection(bool bn, InventoryFields fields, InventoryHan
 
 void InventorySection::setProps(const InventoryProps &props) {
   reorder_->setVisible(props.showReorder);
+  // A weighed product's level is whole units of its weight: 5 is 5 kg, compared with its stock in grams.
+  LabelledFieldProps reorder = reorder_->props();
+  reorder.label = trEnBn(bn_, QStringLiteral("Reorder level"), QStringLiteral("রিঅর্ডার লেভেল"));
+  if (props.showSoldBy && (props.soldBy == u"weight" || props.soldBy == u"volume")) reorder.label += QStringLiteral(" (") + props.weightUnit + QLatin1Char(')');
+  if (reorder.label != reorder_->props().label) reorder_->setProps(reorder);
   warranty_->setVisible(props.showWarranty);
   soldBy_->setVisible(props.showSoldBy);
   if (props.showSoldBy) soldBy_->setValues(props.soldBy, props.weightUnit, props.soldByIncomplete);

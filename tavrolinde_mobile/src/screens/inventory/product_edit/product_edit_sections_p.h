@@ -139,6 +139,7 @@ class InventorySection final : public QWidget {
   SoldByEditor *soldByEditor() const { return soldBy_; }
 
  private:
+  bool bn_;
   LabelledField *reorder_;
   LabelledField *warranty_;
   SoldByEditor *soldBy_;
