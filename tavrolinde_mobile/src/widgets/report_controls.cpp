@@ -153,10 +153,11 @@ ReportListRow::ReportListRow(ReportListRowSetup setup, QWidget *parent) : QWidge
   title_->setText(setup_.title);
   left->addWidget(title_);
   if (!setup_.subtitle.isEmpty()) {
-    subtitle_ = reportsLabel(setup_.subtitle, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    // One line, ended with an ellipsis when it goes on.
+    subtitle_ = new LineCappedLabel(1, ColorToken::fgMuted, this);
     subtitle_->setObjectName(QStringLiteral("report-row-subtitle"));
-    subtitle_->setMinimumWidth(0);
-    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subtitle_->setFont(kitFont(kitTextTheme().bodySmall));
+    subtitle_->setText(setup_.subtitle);
     left->addWidget(subtitle_);
   }
   line->addLayout(left, 1);

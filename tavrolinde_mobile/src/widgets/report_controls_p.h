@@ -54,7 +54,7 @@ class ReportListRow final : public QWidget {
   const ReportListRowSetup &setup() const { return setup_; }
   // The labels, for tests: the subtitle and the caption are null when they are not shown.
   LineCappedLabel *titleLabel() const { return title_; }
-  QLabel *subtitleLabel() const { return subtitle_; }
+  LineCappedLabel *subtitleLabel() const { return subtitle_; }
   QLabel *valueLabel() const { return value_; }
   QLabel *captionLabel() const { return caption_; }
 
@@ -64,7 +64,7 @@ class ReportListRow final : public QWidget {
  private:
   ReportListRowSetup setup_;
   LineCappedLabel *title_ = nullptr;
-  QLabel *subtitle_ = nullptr;
+  LineCappedLabel *subtitle_ = nullptr;
   QLabel *value_ = nullptr;
   QLabel *caption_ = nullptr;
 };

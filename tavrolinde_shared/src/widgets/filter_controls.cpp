@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -234,11 +235,25 @@ void DateFilterField::paintEvent(QPaintEvent *) {
 // --- Calendar panel ------------------------------------------------------------------------------------------
 
 QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last) {
-  ModalContentBuilder<QDate> build = [initial, first, last](ModalRoute<QDate> &route) -> QWidget * {
+  return showDatePickerPanelWithHelp(context, QString(), initial, first, last);
+}
+
+QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, const QString &helpText, QDate initial, QDate first,
+                                                              QDate last) {
+  ModalContentBuilder<QDate> build = [helpText, initial, first, last](ModalRoute<QDate> &route) -> QWidget * {
     auto *panel = new QWidget(route.context());
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    if (!helpText.isEmpty()) {
+      auto *help = new QLabel(helpText, panel);
+      help->setObjectName(QStringLiteral("date-filter-help"));
+      help->setTextFormat(Qt::PlainText);
+      help->setWordWrap(true);
+      help->setFont(kitFont(kitTextTheme().labelMedium, 500));
+      bindTextColor(help, ColorToken::fgMuted);
+      column->addWidget(help);
+    }
     auto *calendar = new QCalendarWidget(panel);
     calendar->setObjectName(QStringLiteral("date-filter-calendar"));
     calendar->setDateRange(first, last);

@@ -101,5 +101,8 @@ class DateFilterField final : public QWidget {
 // The kit's calendar panel (through showAppModalSheet): a month calendar limited to [first, last] with
 // Cancel and OK.
 QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last);
+// The same panel with a line above the calendar that says what the date is for.
+QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, const QString &helpText, QDate initial, QDate first,
+                                                              QDate last);
 
 }  // namespace tavro

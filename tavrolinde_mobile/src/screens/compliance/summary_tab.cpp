@@ -23,6 +23,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace summary_tab_detail {
@@ -287,6 +289,69 @@ void SummaryTab::showRecalls(const AsyncValue<RecallsSnapshot> &value) {
   rebuild();
 }
 
+SummaryKpiGrid::SummaryKpiGrid(QList<KpiCard *> cards, QWidget *parent) : QWidget(parent), cards_(std::move(cards)) {
+  for (KpiCard *card : std::as_const(cards_)) card->setParent(this);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+QMargins SummaryKpiGrid::bleed() const { return cards_.isEmpty() ? QMargins() : cards_.first()->contentsMargins(); }
+
+int SummaryKpiGrid::sideInset() const { return std::max({kSide, bleed().left(), bleed().right()}); }
+
+int SummaryKpiGrid::rowHeight(int row, int surfaceWidth) const {
+  const QMargins room = bleed();
+  int tallest = 0;
+  for (int i = row * 2; i < std::min<int>(int(cards_.size()), row * 2 + 2); ++i) {
+    KpiCard *card = cards_.at(i);
+    const int outer = card->hasHeightForWidth() ? card->heightForWidth(surfaceWidth + room.left() + room.right()) : -1;
+    tallest = std::max(tallest, (outer > 0 ? outer : card->sizeHint().height()) - room.top() - room.bottom());
+  }
+  return tallest;
+}
+
+int SummaryKpiGrid::heightForWidth(int width) const {
+  const QMargins room = bleed();
+  const int surface = std::max(0, (width - 2 * sideInset() - kGap) / 2);
+  const int rows = int((cards_.size() + 1) / 2);
+  int height = room.top() + room.bottom();
+  for (int row = 0; row < rows; ++row) height += rowHeight(row, surface) + (row > 0 ? kGap : 0);
+  return height;
+}
+
+QSize SummaryKpiGrid::sizeHint() const {
+  const int width = std::max(this->width(), 2 * sideInset() + kGap + 2 * 160);
+  return {width, heightForWidth(width)};
+}
+
+QSize SummaryKpiGrid::minimumSizeHint() const {
+  const int width = 2 * sideInset() + kGap + 2 * 80;
+  return {width, heightForWidth(width)};
+}
+
+void SummaryKpiGrid::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+void SummaryKpiGrid::place() {
+  const QMargins room = bleed();
+  const int side = sideInset();
+  const int inner = std::max(0, width() - 2 * side - kGap);
+  const int left = inner / 2;
+  const int right = inner - left;
+  int top = room.top();
+  for (int row = 0; row * 2 < cards_.size(); ++row) {
+    const int height = rowHeight(row, left);
+    for (int column = 0; column < 2 && row * 2 + column < cards_.size(); ++column) {
+      const QRect surface(column == 0 ? side : side + left + kGap, top, column == 0 ? left : right, height);
+      cards_.at(row * 2 + column)->setGeometry(surface.marginsAdded(room));
+    }
+    top += height + kGap;
+  }
+}
+
 void SummaryTab::rebuild() {
   if (summary_.hasError() && !summary_.isLoading()) {
     body_->showContent(registerErrorState(actions_.refreshSummary, body_));
@@ -314,8 +379,12 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
   const bool bn = isBengaliContext(this);
   auto *list = new QWidget(body_);
   list->setObjectName(QStringLiteral("compliance-summary-list"));
-  auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(16, 16, 16, 24);
+  // The figures span the list's whole width, their shadows drawn in its side margins; the cards below stand
+  // as far in as the figures' surfaces.
+  auto *outer = new QVBoxLayout(list);
+  outer->setContentsMargins(0, 0, 0, 24);
+  outer->setSpacing(0);
+  auto *column = new QVBoxLayout;
   column->setSpacing(0);
   const auto kpi = [list](const QString &key, const QString &label, const QString &value, const QString &icon, ColorToken tone,
                           std::optional<QString> caption = std::nullopt) {
@@ -329,13 +398,8 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
     card->setObjectName(key);
     return card;
   };
-  const auto kpiRow = [&](KpiCard *left, KpiCard *right) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    column->addLayout(row);
-  };
+  QList<KpiCard *> figures;
+  const auto kpiRow = [&](KpiCard *left, KpiCard *right) { figures << left << right; };
   kpiRow(kpi(QStringLiteral("compliance-kpi-ncd"), trEnBn(bn, QStringLiteral("NCD dispenses this month"), QStringLiteral("এ মাসের এনসিডি ডিসপেন্স")),
              localizedInt(summary.totalNcdDispenses(), bn), QStringLiteral("capsule-pill"), ColorToken::info, ncdUsageCaption(summary, bn)),
          kpi(QStringLiteral("compliance-kpi-blocks"), trEnBn(bn, QStringLiteral("Blocks today"), QStringLiteral("আজকের ব্লক")),
@@ -347,7 +411,13 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
              summary.recallBatchCount < 1 ? ColorToken::success : ColorToken::danger),
          kpi(QStringLiteral("compliance-kpi-branches"), trEnBn(bn, QStringLiteral("Active branches"), QStringLiteral("চালু শাখা")),
              localizedInt(summary.activeBranches, bn), QStringLiteral("building"), ColorToken::accent));
-  column->addSpacing(12);
+  auto *grid = new SummaryKpiGrid(figures, list);
+  grid->setObjectName(QStringLiteral("compliance-kpi-grid"));
+  outer->addWidget(grid);
+  outer->addLayout(column);
+  column->setContentsMargins(grid->sideInset(), 0, grid->sideInset(), 0);
+  // The grid's room below its cards is their shadow: the next card stands 12 below the surfaces.
+  column->addSpacing(std::max(0, SummaryKpiGrid::kGap - grid->bleed().bottom()));
   column->addWidget(sutd::pharmacistCard(summary.pharmacistOnDuty, list));
   if (!summary.licenseAlerts.isEmpty()) {
     column->addSpacing(16);

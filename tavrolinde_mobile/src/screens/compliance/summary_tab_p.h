@@ -7,6 +7,8 @@
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
+#include <QList>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +18,7 @@ class QMouseEvent;
 
 namespace tavro {
 
+class KpiCard;
 class ProviderContainer;
 class RegisterBody;
 struct LicenseExpiringFeed;
@@ -37,6 +40,36 @@ class LicenseVaultCard final : public QWidget {
   QWidget *circle_ = nullptr;
   QLabel *icon_ = nullptr;
   QLabel *subtitle_ = nullptr;
+};
+
+// The key figures two to a row: the cards' surfaces fill the width between the grid's side insets, 12 apart
+// across and down, each row as high as its taller card. A card's shadow room is drawn over the gaps rather
+// than laid out; the side inset is the page's 16 or, when wider, that room, so no shadow is cut at the edge.
+class SummaryKpiGrid final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSide = 16;
+  static constexpr int kGap = 12;
+
+  SummaryKpiGrid(QList<KpiCard *> cards, QWidget *parent = nullptr);
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // The shadow room of the cards: what is drawn beyond each surface.
+  QMargins bleed() const;
+  // From the grid's edge to the surfaces; the cards below the grid stand as far in, so all line up.
+  int sideInset() const;
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  int rowHeight(int row, int surfaceWidth) const;
+  void place();
+
+  QList<KpiCard *> cards_;
 };
 
 class SummaryTab final : public QWidget {

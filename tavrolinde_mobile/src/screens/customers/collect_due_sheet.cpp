@@ -75,6 +75,9 @@ QLabel *sheetLabel(const QString &text, const TextStyle &style, ColorToken tone,
   return label;
 }
 
+// A split row's remove button, and the room kept for it under the rows' names.
+constexpr int kRemoveButtonWidth = 32;
+
 QString amountHint(bool bn) {
   return bn ? QStringLiteral("পরিমাণ (টাকা)") : QStringLiteral("Amount (") + sessionCurrencySymbol(false) + QLatin1Char(')');
 }
@@ -176,6 +179,10 @@ void CollectDueSheet::buildForm() {
   auto *singleColumn = new QVBoxLayout(single_);
   singleColumn->setContentsMargins(0, 0, 0, 0);
   singleColumn->setSpacing(6);
+  // The amount's name stands above it: the field opens filled, so a placeholder alone would never show.
+  QLabel *amountLabel = cdsd::sheetLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, single_);
+  amountLabel->setObjectName(QStringLiteral("collect-due-amount-label"));
+  singleColumn->addWidget(amountLabel);
   amount_ = cdsd::amountField(bn_, single_);
   amount_->setObjectName(QStringLiteral("collect-due-amount"));
   amount_->setText(prefill);
@@ -187,7 +194,8 @@ void CollectDueSheet::buildForm() {
   singleColumn->addWidget(methodLabel);
   method_ = cdsd::methodList(bn_, QStringLiteral("cash"), single_);
   method_->setObjectName(QStringLiteral("collect-due-method"));
-  say([this, methodLabel](bool bn) {
+  say([this, amountLabel, methodLabel](bool bn) {
+    amountLabel->setText(cdsd::amountHint(bn));
     amount_->setPlaceholderText(cdsd::amountHint(bn));
     methodLabel->setText(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")));
     cdsd::nameMethods(method_, bn);
@@ -200,6 +208,27 @@ void CollectDueSheet::buildForm() {
   auto *splitColumn = new QVBoxLayout(splitView_);
   splitColumn->setContentsMargins(0, 0, 0, 0);
   splitColumn->setSpacing(8);
+  // The rows' method and amount are named once above them, in the rows' own proportions.
+  auto *splitLabels = new QWidget(splitView_);
+  splitLabels->setObjectName(QStringLiteral("collect-due-split-labels"));
+  auto *labelLine = new QHBoxLayout(splitLabels);
+  labelLine->setContentsMargins(0, 0, 0, 0);
+  labelLine->setSpacing(8);
+  QLabel *splitMethodLabel = cdsd::sheetLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, splitLabels);
+  splitMethodLabel->setObjectName(QStringLiteral("collect-due-split-method-label"));
+  QLabel *splitAmountLabel = cdsd::sheetLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, splitLabels);
+  splitAmountLabel->setObjectName(QStringLiteral("collect-due-split-amount-label"));
+  // Widths by the stretch alone, in names and rows alike, so each name stands exactly over its field.
+  for (QLabel *label : {splitMethodLabel, splitAmountLabel}) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  labelLine->addWidget(splitMethodLabel, 2);
+  labelLine->addWidget(splitAmountLabel, 3);
+  // As wide as a row's remove button and the gap before it (a layout puts no gap beside its own spacing).
+  labelLine->addSpacing(labelLine->spacing() + cdsd::kRemoveButtonWidth);
+  splitColumn->addWidget(splitLabels);
+  say([splitMethodLabel, splitAmountLabel](bool bn) {
+    splitMethodLabel->setText(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")));
+    splitAmountLabel->setText(cdsd::amountHint(bn));
+  });
   rowsColumn_ = new QVBoxLayout;
   rowsColumn_->setSpacing(8);
   splitColumn->addLayout(rowsColumn_);
@@ -290,6 +319,9 @@ void CollectDueSheet::addSplitRow(const QString &method, const QString &amount) 
     remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
   });
   remove->setAutoRaise(true);
+  remove->setFixedWidth(cdsd::kRemoveButtonWidth);
+  row.method->setSizePolicy(QSizePolicy::Ignored, row.method->sizePolicy().verticalPolicy());
+  row.amount->setSizePolicy(QSizePolicy::Ignored, row.amount->sizePolicy().verticalPolicy());
   line->addWidget(row.method, 2);
   line->addWidget(row.amount, 3);
   line->addWidget(remove);

@@ -68,7 +68,7 @@ QWidget *statementRow(const StatementEntry &entry, int index, bool bn, QWidget *
   layout->setSpacing(10);
   const bool credit = entry.isSettlement();
   auto *icon = new QLabel(row);
-  icon->setPixmap(themedIcon(credit ? QStringLiteral("arrow-down") : QStringLiteral("arrow-up-right"),
+  icon->setPixmap(themedIcon(credit ? QStringLiteral("arrow-down-left") : QStringLiteral("arrow-up-right"),
                              credit ? ColorToken::success : ColorToken::fgMuted, row)
                       .pixmap(18, 18));
   layout->addWidget(icon, 0, Qt::AlignTop);

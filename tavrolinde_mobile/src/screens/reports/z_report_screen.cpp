@@ -423,7 +423,8 @@ QCoro::Task<void> ZReportScreen::pickDate() {
   const QDate last = today.addDays(1);
   const QDate first(2025, 1, 1);
   const QDate initial = std::clamp(zsd::parseYmd(container_.read(zReportControllerProvider).businessDate, today), first, last);
-  const std::optional<QDate> picked = co_await showDatePickerPanel(this, initial, first, last);
+  const QString help = zsd::tr(bn_, "Pick a date", "তারিখ নির্বাচন করুন");
+  const std::optional<QDate> picked = co_await showDatePickerPanelWithHelp(this, help, initial, first, last);
   if (!self || !picked) co_return;
   container_.notifier(zReportControllerProvider).setPeriod(ZReportPeriod::customDate, picked->toString(QStringLiteral("yyyy-MM-dd")));
 }

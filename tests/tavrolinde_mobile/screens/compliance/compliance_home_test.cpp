@@ -255,6 +255,27 @@ TEST(ComplianceSummary, TheTabShowsFiguresPharmacistAlertsLicencesAndRecalls) {
   ASSERT_NE(blocks, nullptr);
   EXPECT_EQ(blocks->setup().value, QStringLiteral("—"));
   EXPECT_EQ(blocks->toneToken(), ColorToken::success);
+  // The figures stand two to a row, their surfaces equal and 12 apart across and down, lined up with the cards
+  // below (the shadow room around each card is not a gap).
+  {
+    QWidget *list = rig.visible(QStringLiteral("compliance-summary-list"));
+    ASSERT_NE(list, nullptr);
+    const auto surface = [&](const char *key) {
+      auto *card = dynamic_cast<KpiCard *>(rig.visible(QString::fromLatin1(key)));
+      return card ? QRect(card->mapTo(list, card->surfaceRect().topLeft()), card->surfaceRect().size()) : QRect();
+    };
+    const QRect a = surface("compliance-kpi-ncd"), b = surface("compliance-kpi-blocks");
+    const QRect c = surface("compliance-kpi-recalled"), d = surface("compliance-kpi-branches");
+    EXPECT_LE(std::abs(a.width() - b.width()), 1);
+    EXPECT_EQ(b.left() - a.right() - 1, 12);
+    EXPECT_EQ(c.top() - a.bottom() - 1, 12);
+    EXPECT_EQ(c.left(), a.left());
+    EXPECT_EQ(d.right(), b.right());
+    QWidget *pharmacist = rig.visible(QStringLiteral("compliance-pharmacist-card"));
+    ASSERT_NE(pharmacist, nullptr);
+    EXPECT_EQ(pharmacist->mapTo(list, QPoint(0, 0)).x(), a.left());
+    EXPECT_EQ(pharmacist->mapTo(list, QPoint(pharmacist->width() - 1, 0)).x(), b.right());
+  }
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-name")), QStringLiteral("No pharmacist signed in")) << "an empty name is missing";
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-blocked")),
             QStringLiteral("Class A/B dispensing is blocked until a Grade-A pharmacist signs in."));

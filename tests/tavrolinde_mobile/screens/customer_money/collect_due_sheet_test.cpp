@@ -161,6 +161,28 @@ TEST(CollectDueSheetTest, TypedAmountsAreFilteredToDigitsAndPoints) {
   EXPECT_EQ(amount->text(), QStringLiteral("120.5"));
 }
 
+// The amount field opens filled with the due, so its name has to stand outside it to be seen at all.
+TEST(CollectDueSheetTest, TheAmountIsNamedAboveItsFieldInBothViews) {
+  for (const bool bengali : {false, true}) {
+    MoneyRig rig;
+    auto run = openSheet(rig, 125050, bengali);
+    const QString amount = bengali ? QString::fromUtf8("পরিমাণ (টাকা)") : QStringLiteral("Amount (Tk)");
+    ASSERT_FALSE(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text().isEmpty());
+    EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-amount-label")), amount);
+    rig.click(QStringLiteral("collect-due-split-toggle"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-split-amount-label")) != nullptr; }));
+    EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-split-amount-label")), amount);
+    EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-split-method-label")), bengali ? QString::fromUtf8("মাধ্যম") : QStringLiteral("Method"));
+    // Each name stands over its own field.
+    QWidget *label = rig.visible(QStringLiteral("collect-due-split-amount-label"));
+    QWidget *field = rig.visible(QStringLiteral("collect-due-split-amount-0"));
+    ASSERT_TRUE(label && field);
+    EXPECT_EQ(label->mapToGlobal(QPoint(0, 0)).x(), field->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_LT(label->mapToGlobal(QPoint(0, 0)).y(), field->mapToGlobal(QPoint(0, 0)).y());
+    dismiss(rig);
+  }
+}
+
 TEST(CollectDueSheetTest, SplitRowsRenumberAfterARemovalAndTheLastRowStays) {
   MoneyRig rig;
   openSheet(rig, 125050);

@@ -92,6 +92,7 @@ TEST_F(ZReportScreenTest, APickedDateIsShownAndAsked) {
   ASSERT_TRUE(ready());
   rig->click(QStringLiteral("z-report-period-custom"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar")) != nullptr; }));
+  EXPECT_EQ(rig->textOf(QStringLiteral("date-filter-help")), QStringLiteral("Pick a date"));
   rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar"))->setSelectedDate(QDate(2026, 1, 3));
   rig->click(QStringLiteral("date-filter-ok"));
   ASSERT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));

@@ -62,8 +62,10 @@ QLabel *toneChip(const QString &label, ColorToken tone, QWidget *parent) {
   chip->setObjectName(QStringLiteral("profit-chip"));
   chip->setProperty("tone", int(tone));
   bindStyleSheet(chip, [tone](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %2; border-radius: 9px; padding: 2px 8px; }")
-        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, tone));
+    // The label in the tone's readable shade on the chip's own fill (a dark theme's danger red is a fill).
+    const ColorToken text = readableTextToken(colors, tone, ColorToken::surfaceSunken);
+    return QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 9px; padding: 2px 8px; }")
+        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, text), cssColor(colors, tone));
   });
   return chip;
 }

@@ -157,6 +157,15 @@ TEST_F(ReportControls, SmallPiecesShowWhatTheyAreGivenAndNoEmptyLines) {
   EXPECT_NE(full->subtitleLabel(), nullptr);
   EXPECT_NE(full->captionLabel(), nullptr);
   EXPECT_GT(full->sizeHint().height(), plain->sizeHint().height());
+  // A subtitle longer than the row is one line ending in an ellipsis, never a cut word.
+  auto *narrow = new ReportListRow({QStringLiteral("Cash"), QStringLiteral("Money received — on-account credit excluded, refunds netted out"),
+                                    QStringLiteral("Tk 1,234"), QString(), false, std::nullopt});
+  narrow->resize(220, 80);
+  narrow->layout()->activate();
+  const QStringList shown = narrow->subtitleLabel()->shownLines();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.first().endsWith(QChar(0x2026))) << shown.first().toStdString();
+  delete narrow;
   const QString caveat = rig.textOf(QStringLiteral("missing-cost-caveat-text"));
   EXPECT_TRUE(caveat.contains(QString::fromUtf8("১২৩৪"))) << caveat.toStdString();
   EXPECT_FALSE(caveat.contains(QString::fromUtf8("১,২৩৪")));

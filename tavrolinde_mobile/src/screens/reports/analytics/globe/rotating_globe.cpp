@@ -14,6 +14,7 @@
 #include <QPinchGesture>
 #include <QTouchEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ constexpr double kDegreesPerPixel = 0.4;
 constexpr double kMaxStep = 0.064;
 constexpr double kTapTravel = 10;
 constexpr double kMinZoom = 0.8, kMaxZoom = 2.2, kMaxTilt = 80;
+// One notch of the wheel with Ctrl zooms a tenth in or out.
+constexpr double kZoomPerWheelNotch = 1.1;
 
 // A thin line drawn by the painter's line rasteriser rather than outlined and filled: a frame strokes
 // thousands of segments.
@@ -448,6 +451,21 @@ bool RotatingGlobe::event(QEvent *event) {
     }
     default: return QWidget::event(event);
   }
+}
+
+// Ctrl and the wheel zoom, as a pinch does: a mouse has no pinch, and a Windows touchpad delivers its pinch
+// this way. A plain wheel is left to the page, which scrolls on.
+void RotatingGlobe::wheelEvent(QWheelEvent *event) {
+  const int notches = event->angleDelta().y();
+  if (!(event->modifiers() & Qt::ControlModifier) || notches == 0) {
+    event->ignore();
+    return;
+  }
+  freezeForTouch();
+  zoom_ = std::clamp(zoom_ * std::pow(rgd::kZoomPerWheelNotch, notches / 120.0), rgd::kMinZoom, rgd::kMaxZoom);
+  update();
+  scheduleResume();
+  event->accept();
 }
 
 void RotatingGlobe::projectVertices(const GlobeGeometry &geometry, const Orthographic &view) {

@@ -86,6 +86,7 @@ class RotatingGlobe final : public QWidget {
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
   bool event(QEvent *event) override;
 
  private:

@@ -1,5 +1,6 @@
 // The turning globe on a fake frame clock: turning, easing, holding after touch, pausing, reduced motion,
-// taps and drags by mouse and touch, zoom by a touchpad's pinch, reset, size, and the pixels it paints.
+// taps and drags by mouse and touch, zoom by a touchpad's pinch and by Ctrl and the wheel, reset, size, and the
+// pixels it paints.
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe_p.h"
 
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <cmath>
@@ -210,6 +212,29 @@ TEST(RotatingGlobe, TouchTapsDragsAndPinches) {
                              QPointF(170, 170), -0.9, QPointF());
   QCoreApplication::sendEvent(rig.globe, &shrink);
   EXPECT_DOUBLE_EQ(rig.globe->zoom(), 0.8);
+}
+
+// A mouse has no pinch: Ctrl and the wheel zoom instead (a Windows touchpad sends its pinch so), while a plain
+// wheel is left for the page to scroll.
+TEST(RotatingGlobe, CtrlAndTheWheelZoomWithinBoundsAndAPlainWheelScrollsOn) {
+  GlobeRig rig;
+  const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(170, 170), rig.globe->mapToGlobal(QPointF(170, 170)), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(rig.globe, &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(wheel(120, Qt::NoModifier)) << "a plain wheel belongs to the page";
+  EXPECT_DOUBLE_EQ(rig.globe->zoom(), 1);
+  EXPECT_FALSE(rig.globe->isFrozen());
+  EXPECT_TRUE(wheel(120, Qt::ControlModifier));
+  EXPECT_NEAR(rig.globe->zoom(), 1.1, 1e-9);
+  EXPECT_TRUE(rig.globe->isFrozen()) << "zooming holds the turning, as a touch does";
+  for (int i = 0; i < 20; ++i) wheel(120, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(rig.globe->zoom(), 2.2);
+  for (int i = 0; i < 40; ++i) wheel(-120, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(rig.globe->zoom(), 0.8);
+  EXPECT_DOUBLE_EQ(rig.globe->lambda(), -90) << "the wheel zooms, it does not turn";
 }
 
 TEST(RotatingGlobe, ResetRestoresTheStartingViewAndTells) {
