@@ -65,6 +65,9 @@ InviteStatusPill::InviteStatusPill(const std::optional<InviteState> &invite, con
   if (const std::optional<QString> validity = inviteValidityLabel(*invite, now, bn)) {
     validity_ = isd::inviteLine(*validity, kitTextTheme().labelSmall, ColorToken::fgMuted, "invite-pill-validity", this);
     validity_->setWordWrap(false);
+    // As tall as the badge, its text centred, so that both read on one line when they share a row.
+    validity_->setMinimumHeight(badge_->sizeHint().height());
+    validity_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(validity_);
   }
 }
