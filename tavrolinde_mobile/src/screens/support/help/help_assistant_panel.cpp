@@ -246,6 +246,8 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
     input_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Type a question…"), QStringLiteral("একটি প্রশ্ন লিখুন…")));
     sendLabel_->setText(trEnBn(bn_, QStringLiteral("Ask"), QStringLiteral("জিজ্ঞাসা")));
     send_->setAccessibleName(sendLabel_->text());
+    // Wide enough for the word in either language beside its margins (the Bengali one is the wider).
+    send_->setMinimumWidth(std::max(72, sendLabel_->sizeHint().width() + 24));
   };
   tell();
   // A language switched while the panel shows: its own texts turn to it with the question as typed; the page
