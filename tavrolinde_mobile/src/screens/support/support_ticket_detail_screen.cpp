@@ -245,7 +245,8 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   rowLayout->setContentsMargins(0, 0, 0, 0);
   auto *bubble = new TonePanel(own ? ColorToken::accentSubtle : ColorToken::surface, ColorToken::border, 12, row);
   bubble->setObjectName(own ? QStringLiteral("support-message-own") : QStringLiteral("support-message-desk"));
-  bubble->setMaximumWidth(std::max(240, int(window()->width() * 0.82)));
+  const int widest = std::max(240, int(window()->width() * 0.82));
+  bubble->setMaximumWidth(widest);
   auto *column = new QVBoxLayout(bubble);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(4);
@@ -269,6 +270,11 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   body->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(body, ColorToken::fg);
+  // A word-wrapped label asks for little width: the bubble takes what its text needs up to its widest and
+  // wraps only beyond that, instead of folding a short message into a narrow column.
+  const int inner = widest - 24;
+  const QRect needed = body->fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, message.body);
+  body->setMinimumWidth(std::min(inner, needed.width()));
   column->addWidget(body);
   auto *time = new QLabel(formatDhakaSkeletons(message.createdAt(), {QStringLiteral("yMMMd"), QStringLiteral("jm")},
                                                supportDateLocale(bn)),
