@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -270,11 +271,8 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   body->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(body, ColorToken::fg);
-  // A word-wrapped label asks for little width: the bubble takes what its text needs up to its widest and
-  // wraps only beyond that, instead of folding a short message into a narrow column.
-  const int inner = widest - 24;
-  const QRect needed = body->fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, message.body);
-  body->setMinimumWidth(std::min(inner, needed.width()));
+  // The bubble takes what its text needs up to its widest (less its margins) and wraps only beyond that.
+  keepWrappedTextWidth(body, widest - 24);
   column->addWidget(body);
   auto *time = new QLabel(formatDhakaSkeletons(message.createdAt(), {QStringLiteral("yMMMd"), QStringLiteral("jm")},
                                                supportDateLocale(bn)),

@@ -46,14 +46,12 @@ namespace {
 
 constexpr int kBubbleMaxWidth = 320;
 
-// `room` is the most the text may take in its bubble. A word-wrapped label asks for little width: the text
-// takes what it needs up to that room and wraps only beyond it, instead of folding into a narrow column.
+// `room` is the most the text may take in its bubble; a short text keeps to one line.
 QLabel *assistantText(const QString &text, ColorToken color, QWidget *parent, int room) {
   QLabel *label = plainTextLabel(text, kitTextTheme().bodyMedium, color, parent);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, text);
-  label->setMinimumWidth(std::min(room, needed.width()));
+  keepWrappedTextWidth(label, room);
   return label;
 }
 
