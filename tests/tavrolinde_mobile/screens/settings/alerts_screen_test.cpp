@@ -183,7 +183,9 @@ TEST(AlertsPage, TheContentStandsCentredAndAtMost720Wide) {
     const int left = content->mapTo(body, QPoint()).x();
     const int right = body->width() - left - content->width();
     EXPECT_LE(std::abs(left - right), 1) << width << ": " << left << " left, " << right << " right";
-    if (body->width() >= 720) EXPECT_EQ(content->width(), 720) << width << ": the page has room for all of it";
+    if (body->width() >= 720) {
+      EXPECT_EQ(content->width(), 720) << width << ": the page has room for all of it";
+    }
   }
 }
 
