@@ -45,9 +45,8 @@ TEST(LinkedSignIns, OnlyGoogleIsOfferedAndALinkedRowIsInert) {
   auto *row = f.shown<QPushButton>("settings-link-google");
   f.click("settings-link-google");
   row->click();
-  f.settle(60);
-  EXPECT_TRUE(f.requestsTo("POST", "/api/auth/oauth/google/link").isEmpty());
-  EXPECT_TRUE(f.snack().isEmpty());
+  EXPECT_FALSE(f.settleUntil([&] { return !f.requestsTo("POST", "/api/auth/oauth/google/link").isEmpty() || !f.snack().isEmpty(); }, 80))
+      << "a linked row started a link";
   auto *status = f.shown<QLabel>("settings-link-google-status");
   EXPECT_TRUE(status->isEnabled());
   EXPECT_EQ(status->palette().color(QPalette::Active, QPalette::WindowText), readableTextColor(ViraroziColors::of(&f.window), ColorToken::success));
