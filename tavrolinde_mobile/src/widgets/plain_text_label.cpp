@@ -4,6 +4,9 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
+#include <QRect>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -30,6 +33,11 @@ QLabel *wrappedSheetColorLabel(const QString &text, const TextStyle &style, Colo
   label->setFont(kitFont(style));
   bindLabelColor(label, tone);
   return label;
+}
+
+void keepWrappedTextWidth(QLabel *label, int room) {
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, label->text());
+  label->setMinimumWidth(std::min(room, needed.width()));
 }
 
 }  // namespace tavro

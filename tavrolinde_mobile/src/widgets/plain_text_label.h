@@ -23,5 +23,9 @@ QLabel *wrappedPlainTextLabel(const TextStyle &style, int weight, ColorToken ton
 // Word-wrapped, its colour kept on the token by the label's own style sheet rather than its palette, so a
 // parent's style sheet does not recolour it.
 QLabel *wrappedSheetColorLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent);
+// A word-wrapped label asks for little width, so a bubble or a box that sizes to it folds even a short text
+// into a narrow column: this makes `label` take the width its current text and font need, up to `room`, and
+// wrap only beyond that.
+void keepWrappedTextWidth(QLabel *label, int room);
 
 }  // namespace tavro

@@ -21,6 +21,8 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -379,7 +381,7 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
     return QStringLiteral("QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; } "
                           "QPushButton[tone=\"danger\"] { color: %1; border: 1px solid %1; } "
                           "QPushButton[tone=\"danger\"]:disabled { color: %2; border-color: %3; }")
-        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+        .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
   });
   scroll->viewport()->setAutoFillBackground(false);
   setContent(scroll);
@@ -480,8 +482,11 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
                  1);
   column->addLayout(top);
 
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(6);
+  // The chips wrap onto a further row where the card is too narrow for all of them.
+  auto *chipRows = new QWidget(card);
+  chipRows->setObjectName(QStringLiteral("access-token-chips-") + token.id);
+  auto *chips = new FlowLayout(6, 6, chipRows);
+  chips->setContentsMargins(0, 0, 0, 0);
   const QString key = token.id;
   chips->addWidget(token.canWrite() ? chip(trEnBn(bn, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা")), true,
                                            QStringLiteral("access-token-access-") + key, card)
@@ -501,8 +506,7 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
     chips->addWidget(chip(trEnBn(bn, QStringLiteral("Stopped working"), QStringLiteral("বন্ধ হয়েছে")), false,
                           QStringLiteral("access-token-status-") + key, card));
   }
-  chips->addStretch(1);
-  column->addLayout(chips);
+  column->addWidget(chipRows);
 
   const QStringList groups = permissionGroupsOf(token.permissions);
   if (!groups.isEmpty()) {

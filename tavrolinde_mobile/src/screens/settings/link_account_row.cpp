@@ -33,7 +33,13 @@ QPushButton *providerRow(OAuthProvider provider, bool linked, const std::optiona
                                                        : QStringLiteral("settings-link-apple"));
   row->setFlat(true);
   row->setMinimumHeight(56);
-  row->setEnabled(enabled);
+  // A linked row takes no taps, yet it is not a control that is off: it keeps its colours ("Linked" in the
+  // success colour) and lets the pointer pass. Only a link that runs greys the rows out.
+  row->setEnabled(enabled || linked);
+  if (linked) {
+    row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setFocusPolicy(Qt::NoFocus);
+  }
   row->setProperty("linked", linked);
   row->setAccessibleName(providerLabel(provider));
   row->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -122,7 +128,9 @@ void LinkAccountRows::rebuild() {
   const auto add = [&](OAuthProvider provider) {
     const bool isLinked = linked_.contains(provider);
     QPushButton *row = providerRow(provider, isLinked, linked_.value(provider), !busy_ && !isLinked, bengali, this);
-    connect(row, &QPushButton::clicked, this, [this, provider] { fireAndForget(link(provider), QStringLiteral("settings.link_oauth")); });
+    if (!isLinked) {
+      connect(row, &QPushButton::clicked, this, [this, provider] { fireAndForget(link(provider), QStringLiteral("settings.link_oauth")); });
+    }
     rows.append(row);
   };
   // The card's own dividers stand between the two rows.

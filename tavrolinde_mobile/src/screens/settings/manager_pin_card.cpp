@@ -219,7 +219,8 @@ void ManagerPinCard::rebuild() {
   line->setSpacing(12);
   auto *icon = new QLabel(row);
   icon->setObjectName(QStringLiteral("settings-manager-pin-icon"));
-  const QString glyph = pinSet ? QStringLiteral("lock") : QStringLiteral("shield-exclamation");
+  // An open lock while no PIN guards the manager actions.
+  const QString glyph = pinSet ? QStringLiteral("lock") : QStringLiteral("unlock");
   icon->setProperty("glyph", glyph);
   icon->setProperty("tone", pinSet ? QStringLiteral("fgMuted") : QStringLiteral("warning"));
   icon->setPixmap(themedPixmap(glyph, pinSet ? ColorToken::fgMuted : ColorToken::warning, 24, this));

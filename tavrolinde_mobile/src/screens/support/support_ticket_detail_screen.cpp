@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -245,7 +246,8 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   rowLayout->setContentsMargins(0, 0, 0, 0);
   auto *bubble = new TonePanel(own ? ColorToken::accentSubtle : ColorToken::surface, ColorToken::border, 12, row);
   bubble->setObjectName(own ? QStringLiteral("support-message-own") : QStringLiteral("support-message-desk"));
-  bubble->setMaximumWidth(std::max(240, int(window()->width() * 0.82)));
+  const int widest = std::max(240, int(window()->width() * 0.82));
+  bubble->setMaximumWidth(widest);
   auto *column = new QVBoxLayout(bubble);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(4);
@@ -269,6 +271,8 @@ QWidget *SupportTicketDetailScreen::messageBubble(const SupportTicketMessage &me
   body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   body->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(body, ColorToken::fg);
+  // The bubble takes what its text needs up to its widest (less its margins) and wraps only beyond that.
+  keepWrappedTextWidth(body, widest - 24);
   column->addWidget(body);
   auto *time = new QLabel(formatDhakaSkeletons(message.createdAt(), {QStringLiteral("yMMMd"), QStringLiteral("jm")},
                                                supportDateLocale(bn)),

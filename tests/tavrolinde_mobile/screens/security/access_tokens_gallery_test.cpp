@@ -1,4 +1,5 @@
-// Renders the access tokens page for the owner, a manager, with no tokens and after a failed load, the mint
+// Renders the access tokens page for the owner, a manager, with no tokens, after a failed load and on a narrow
+// page with a card of every chip, the mint
 // sheet with a ready-made choice, picking one by one with its error line and replacing a token, and the
 // reveal dialog with its address and the shortened-expiry note, in English and Bengali, light and dark, to
 // PNG files under <build>/gallery.
@@ -21,6 +22,13 @@ namespace tavro::sign_in_screen_test {
 namespace {
 
 using test::LoopbackHttpResponse;
+
+// One of every chip on one card, for a narrow page: the chips must wrap rather than run past the card.
+Json everyChipToken() {
+  return auth_flow_test::parsed(R"([
+    {"id": "tok_all", "name": "Counter helper", "prefix": "tvl_Zz81", "scopes": "mcp.read mcp.write",
+     "permissions": ["pos.operate", "customers.manage", "reports.view"], "allow_consequential": true, "status": "revoked"}])");
+}
 
 Json demoTokens() {
   return auth_flow_test::parsed(R"([
@@ -57,13 +65,16 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
   activate("shanti");
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-      for (const char *shot : {"access-tokens-owner", "access-tokens-manager", "access-tokens-empty", "access-tokens-error"}) {
+      for (const char *shot : {"access-tokens-owner", "access-tokens-manager", "access-tokens-empty", "access-tokens-error",
+                               "access-tokens-narrow"}) {
         const QByteArray name(shot);
+        const QSize size = name == "access-tokens-narrow" ? QSize(360, 640) : QSize(760, 900);
         if (name == "access-tokens-error") {
           server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"), auth_flow_test::errorCode(500, "down", "Server is down"));
         } else {
+          const Json tokens = name == "access-tokens-empty" ? Json::array() : name == "access-tokens-narrow" ? everyChipToken() : demoTokens();
           server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"),
-                       auth_flow_test::okData(Json{{"access_tokens", name == "access-tokens-empty" ? Json::array() : demoTokens()},
+                       auth_flow_test::okData(Json{{"access_tokens", tokens},
                                                    {"has_more", name == "access-tokens-owner"}}));
         }
         if (name == "access-tokens-manager") {
@@ -71,9 +82,9 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
         } else {
           signInAs("owner", std::nullopt);
         }
-        openWindow({760, 900}, bengali, brightness);
+        openWindow(size, bengali, brightness);
         auto *page = new AccessTokensScreen(*container, router.get(), window.get());
-        page->resize(760, 900);
+        page->resize(size);
         window->show();
         test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-error"); });
         save(shot, bengali, brightness);

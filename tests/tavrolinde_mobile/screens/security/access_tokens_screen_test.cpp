@@ -48,10 +48,10 @@ class AccessTokensScreenTest : public ScreenTest {
     auth().setAuthState(Authenticated{*workspaces().active(), user});
   }
   void tokens(const Json &list) { server.route(QStringLiteral("GET"), QString::fromLatin1(kList), okData(Json{{"access_tokens", list}, {"has_more", false}})); }
-  void open(bool bengali = false) {
-    openWindow({900, 900}, bengali);
+  void open(bool bengali = false, QSize size = {900, 900}) {
+    openWindow(size, bengali);
     screen = new AccessTokensScreen(*container, router.get(), window.get());
-    screen->resize(900, 900);
+    screen->resize(size);
     window->show();
     test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-denied") ||
                                           find<QWidget>("access-tokens-error"); });
@@ -199,6 +199,30 @@ TEST_F(AccessTokensScreenTest, CardsSayWhatEachTokenMayDoAndWhenItEnds) {
     EXPECT_FALSE(find<QWidget>(QByteArray("access-token-revoke-" + id).constData())) << c.id;
     EXPECT_FALSE(find<QWidget>(QByteArray("access-token-replace-" + id).constData())) << c.id;
   }
+}
+
+TEST_F(AccessTokensScreenTest, OnANarrowPageTheChipsWrapAndEachShowsItsWholeText) {
+  Json every = till("revoked");
+  every["id"] = "tok_all";
+  every["allow_consequential"] = true;
+  tokens(Json::array({every}));
+  signInAs("owner", std::nullopt);
+  open(true, {360, 700});
+  QWidget *card = find<QWidget>("access-token-tok_all");
+  ASSERT_TRUE(card);
+  int rows = 0;
+  int lastTop = -1;
+  for (const char *key : {"access-token-access-tok_all", "access-token-cost-tok_all", "access-token-unasked-tok_all",
+                          "access-token-status-tok_all"}) {
+    auto *pill = find<TokenPill>(key);
+    ASSERT_TRUE(pill) << key;
+    EXPECT_GE(pill->width(), pill->sizeHint().width()) << key << " is cut short: " << pill->text().toStdString();
+    const QRect onCard(pill->mapTo(card, QPoint(0, 0)), pill->size());
+    EXPECT_LE(onCard.right(), card->width()) << key;
+    if (onCard.top() != lastTop) ++rows;
+    lastTop = onCard.top();
+  }
+  EXPECT_GE(rows, 2) << "four Bengali chips do not fit on one row of a phone-wide card";
 }
 
 TEST_F(AccessTokensScreenTest, ALongListMakesItsCardsAsItScrollsAndShowsEachOnceInOrder) {

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,25 @@ TEST(AlertsPage, WideFiveKindsOfAGroupTakeThreeLinesAndNarrowFive) {
     const bool wide = f.shown("alerts-body")->width() >= 840;
     EXPECT_EQ(lines.size(), wide ? 3 : 5) << width;
     EXPECT_EQ(f.shown("alerts-empty-cell") != nullptr, wide) << width;
+  }
+}
+
+TEST(AlertsPage, TheContentStandsCentredAndAtMost720Wide) {
+  for (const int width : {1280, 760}) {
+    SettingsSetup setup;
+    setup.size = QSize(width, 900);
+    AlertsFixture f(setup);
+    f.openAlerts();
+    QWidget *body = f.shown("alerts-page-body");
+    QWidget *content = f.shown("alerts-page-content");
+    ASSERT_TRUE(body && content) << width;
+    EXPECT_LE(content->width(), 720) << width;
+    const int left = content->mapTo(body, QPoint()).x();
+    const int right = body->width() - left - content->width();
+    EXPECT_LE(std::abs(left - right), 1) << width << ": " << left << " left, " << right << " right";
+    if (body->width() >= 720) {
+      EXPECT_EQ(content->width(), 720) << width << ": the page has room for all of it";
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/screens/settings/link_account_row.h"
 
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -37,8 +39,17 @@ TEST(LinkedSignIns, OnlyGoogleIsOfferedAndALinkedRowIsInert) {
   f.open();
   ASSERT_TRUE(f.settleUntil([&] { return statusOf(f) == QLatin1String("Linked"); }));
   EXPECT_FALSE(f.shown("settings-link-apple"));
-  EXPECT_FALSE(f.shown<QPushButton>("settings-link-google")->isEnabled());
   EXPECT_EQ(f.shown<QLabel>("settings-link-google-email")->text(), QStringLiteral("rahima@gmail.com"));
+  // Tapped or pressed, a linked row starts nothing; it is not drawn as a control that is off, so "Linked"
+  // keeps the success colour.
+  auto *row = f.shown<QPushButton>("settings-link-google");
+  f.click("settings-link-google");
+  row->click();
+  EXPECT_FALSE(f.settleUntil([&] { return !f.requestsTo("POST", "/api/auth/oauth/google/link").isEmpty() || !f.snack().isEmpty(); }, 80))
+      << "a linked row started a link";
+  auto *status = f.shown<QLabel>("settings-link-google-status");
+  EXPECT_TRUE(status->isEnabled());
+  EXPECT_EQ(status->palette().color(QPalette::Active, QPalette::WindowText), readableTextColor(ViraroziColors::of(&f.window), ColorToken::success));
 }
 
 TEST(LinkedSignIns, ALinkShowsLinkedAtOnceAndTheEmailAfterTheReload) {

@@ -46,8 +46,11 @@ TEST_F(ManagerPinCardTest, OnlyOwnersAndAdminsSeeTheCardAndWithoutAPinItAsksToSe
   ASSERT_TRUE(f->shown<QPushButton>("settings-manager-pin-button"));
   EXPECT_EQ(f->shown<QPushButton>("settings-manager-pin-button")->text(), QStringLiteral("Set PIN"));
   EXPECT_EQ(f->shown<QLabel>("settings-manager-pin-icon")->property("tone").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(f->shown<QLabel>("settings-manager-pin-icon")->property("glyph").toString(), QStringLiteral("unlock"));
   auto set = openAs({.role = QStringLiteral("admin")});
   EXPECT_EQ(set->shown<QPushButton>("settings-manager-pin-button")->text(), QStringLiteral("Change"));
+  EXPECT_EQ(set->shown<QLabel>("settings-manager-pin-icon")->property("glyph").toString(), QStringLiteral("lock"));
+  EXPECT_EQ(set->shown<QLabel>("settings-manager-pin-icon")->property("tone").toString(), QStringLiteral("fgMuted"));
 }
 
 TEST_F(ManagerPinCardTest, WeakPinsAreRefusedHereAndOthersAreSent) {

@@ -165,6 +165,26 @@ TEST(HelpAssistant, ASuggestionSendsItselfAndEmptiesTheFieldEnterWhileBusyKeepsT
   EXPECT_EQ(f.lastBody("POST", kAskPath)["question"], "next");
 }
 
+TEST(HelpAssistant, AShortQuestionAndAnswerStayOnOneLineALongAnswerWrapsWithinTheBubble) {
+  SupportFixture f;
+  const QString longAnswer = QStringLiteral("Open Sales, find the sale and tap Refund; the money goes back the way it came. ").repeated(4).trimmed();
+  f.server.route(QStringLiteral("POST"), kAskPath, okData(assistantAnswer(longAnswer.toStdString())));
+  f.openPage(QStringLiteral("/home/help"));
+  f.typePlain("ai-input", QStringLiteral("Refund?"));
+  f.click("ai-send");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("ai-answer") != nullptr; }));
+  f.settle(60);
+  QLabel *question = nullptr;
+  for (QLabel *label : f.shown("ai-question")->findChildren<QLabel *>()) {
+    if (label->text() == QLatin1String("Refund?")) question = label;
+  }
+  ASSERT_TRUE(question);
+  EXPECT_LT(question->height(), 2 * question->fontMetrics().lineSpacing()) << "a one-word question folded onto several lines";
+  auto *answer = f.shown<QLabel>("ai-answer");
+  EXPECT_GE(answer->height(), 2 * answer->fontMetrics().lineSpacing()) << "a long answer wraps";
+  EXPECT_LE(f.shown("ai-bubble")->width(), 320);
+}
+
 TEST(HelpAssistant, TheTypingBubbleIsTextUnderReducedMotionAndThreeDotsPulsingOtherwise) {
   {
     SupportFixture f;  // it asks for reduced motion

@@ -377,6 +377,27 @@ TEST(SupportTicketThread, AReplyIsSentTrimmedAndReloadsAndARefusedStatusChangeNa
   EXPECT_EQ(f.lastBody("PATCH", ticketPath(QStringLiteral("t1"))), (Json{{"status", "resolved"}}));
 }
 
+TEST(SupportTicketThread, AShortMessageStaysOnOneLineAndALongOneWrapsWithinItsBubble) {
+  SupportFixture f;
+  const QString longBody = QStringLiteral("The printer stops after one line every morning. ").repeated(8).trimmed();
+  f.server.route(QStringLiteral("GET"), ticketPath(QStringLiteral("t1")),
+                 okData(supportTicket("t1", "open", "pos",
+                                      Json::array({supportMessage("m1", "platform", nullptr, "Check the paper width in Printers & hardware, then print a test page."),
+                                                   supportMessage("m2", "virarozi", nullptr, longBody.toStdString().c_str())}))));
+  f.openPage(QStringLiteral("/home/support/t1"));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shownNamed(QStringLiteral("support-message-body")).size() >= 2; }));
+  f.settle(60);
+  const QList<QWidget *> bodies = f.shownNamed(QStringLiteral("support-message-body"));
+  ASSERT_EQ(bodies.size(), 2);
+  auto *shortBody = qobject_cast<QLabel *>(bodies.at(0));
+  auto *longLabel = qobject_cast<QLabel *>(bodies.at(1));
+  ASSERT_TRUE(shortBody && longLabel);
+  const int line = shortBody->fontMetrics().lineSpacing();
+  EXPECT_LT(shortBody->height(), 2 * line) << "a message that fits the thread is folded onto several lines";
+  EXPECT_GE(longLabel->height(), 2 * line) << "a long message wraps";
+  EXPECT_LE(longLabel->parentWidget()->width(), int(f.window.width() * 0.82) + 1);
+}
+
 TEST(SupportTicketThread, NamesFollowTheAuthorKindAndTheShopSitsOnTheRightInTheAccentColour) {
   SettingsSetup setup;
   setup.vertical = BusinessVertical::gadget;

@@ -4,11 +4,13 @@
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status_p.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/wrapped_row.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -179,6 +181,19 @@ User invitedRina(InviteState invite) {
 QString labelText(QWidget *root, const char *name) {
   auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
   return label ? label->text() : QStringLiteral("<none>");
+}
+
+TEST(InviteDeliveryCardTest, OnANarrowCardTheValidityWrapsUnderTheBadgeWhole) {
+  registerBundledFonts();
+  test::ScreenRig rig;
+  auto *pill = rig.show([&](QWidget *parent) { return new InviteStatusPill(pendingUntil(20h), kNow, parent); }, {220, 120}, true);
+  QWidget *badge = pill->findChild<QWidget *>(QStringLiteral("invite-pill-pending"));
+  QWidget *validity = pill->findChild<QWidget *>(QStringLiteral("invite-pill-validity"));
+  ASSERT_TRUE(badge && validity);
+  const test::RowLayout row = test::rowLayoutOf({badge, validity}, 8, rig.window());
+  ASSERT_TRUE(row.overfull) << "the card has room for one line: it proves nothing";
+  EXPECT_TRUE(row.cut.isEmpty()) << row.cut.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(row.rows, 2);
 }
 
 TEST(InviteDeliveryCardTest, ItNamesTheDeliveryTheReasonAndTheResendsAndTurnsToAlarm) {

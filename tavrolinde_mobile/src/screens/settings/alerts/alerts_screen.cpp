@@ -21,6 +21,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
@@ -46,8 +47,19 @@ class AlertsScreen::Body final : public QWidget {
       : onWidthChange_(std::move(onWidthChange)) {
     // Built before it joins the page: its cards read the page's language from it.
     setLocale(locale);
-    setMaximumWidth(720);
-    auto *column = new QVBoxLayout(this);
+    // The content stands centred in the page, at most 720 wide; the body itself spans the page, so that every
+    // change of the page's width reaches it.
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("alerts-page-content"));
+    content->setMaximumWidth(720);
+    // The content takes the room first; what is left beyond its 720 goes to the two sides alike.
+    outer->addStretch(1);
+    outer->addWidget(content, 1000);
+    outer->addStretch(1);
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 4, 0, 16);
     column->setSpacing(0);
     card = new AlertsConnectionCard(this);

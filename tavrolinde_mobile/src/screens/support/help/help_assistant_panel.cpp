@@ -46,10 +46,12 @@ namespace {
 
 constexpr int kBubbleMaxWidth = 320;
 
-QLabel *assistantText(const QString &text, ColorToken color, QWidget *parent) {
+// `room` is the most the text may take in its bubble; a short text keeps to one line.
+QLabel *assistantText(const QString &text, ColorToken color, QWidget *parent, int room) {
   QLabel *label = plainTextLabel(text, kitTextTheme().bodyMedium, color, parent);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  keepWrappedTextWidth(label, room);
   return label;
 }
 
@@ -246,6 +248,8 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
     input_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Type a question…"), QStringLiteral("একটি প্রশ্ন লিখুন…")));
     sendLabel_->setText(trEnBn(bn_, QStringLiteral("Ask"), QStringLiteral("জিজ্ঞাসা")));
     send_->setAccessibleName(sendLabel_->text());
+    // Wide enough for the word in either language beside its margins (the Bengali one is the wider).
+    send_->setMinimumWidth(std::max(72, sendLabel_->sizeHint().width() + 24));
   };
   tell();
   // A language switched while the panel shows: its own texts turn to it with the question as typed; the page
@@ -323,7 +327,8 @@ QWidget *HelpAssistantPanel::assistantBubble(const HelpChatTurn &turn, bool late
   bubble->setAccessibleName(trEnBn(bn_, QStringLiteral("Assistant"), QStringLiteral("সহকারী")) + QStringLiteral(": ") + shown);
   auto *textRow = new QHBoxLayout;
   textRow->setSpacing(4);
-  QLabel *text = assistantText(shown, isError ? ColorToken::danger : ColorToken::fg, bubble);
+  // The bubble's margins, the gap and the copy button take 70 of its widest.
+  QLabel *text = assistantText(shown, isError ? ColorToken::danger : ColorToken::fg, bubble, kBubbleMaxWidth - 70);
   text->setObjectName(latest ? QStringLiteral("ai-answer") : QStringLiteral("ai-earlier-answer"));
   textRow->addWidget(text, 1);
   if (!isError && !shown.isEmpty()) {
@@ -387,7 +392,7 @@ QWidget *HelpAssistantPanel::assistantBubble(const HelpChatTurn &turn, bool late
                                       QStringLiteral("এআই সহকারী সাময়িকভাবে উপলব্ধ নয়, তাই এটি একটি সাধারণ উত্তর। অনুগ্রহ করে কিছুক্ষণ পর আবার চেষ্টা করুন।"))
                              : trEnBn(bn_, QStringLiteral("Offline answer — the assistant is unavailable, so this is a general response."),
                                       QStringLiteral("অফলাইন উত্তর — সহকারী এই মুহূর্তে উপলব্ধ নয়, তাই এটি একটি সাধারণ উত্তর।"));
-    QLabel *noteLabel = assistantText(note, ColorToken::fgMuted, bubble);
+    QLabel *noteLabel = assistantText(note, ColorToken::fgMuted, bubble, kBubbleMaxWidth - 18);
     noteLabel->setObjectName(reply.isUnavailable() ? QStringLiteral("ai-note-unavailable") : QStringLiteral("ai-note-fallback"));
     QFont italic = kitFont(kitTextTheme().bodySmall);
     italic.setItalic(true);
@@ -433,7 +438,7 @@ void HelpAssistantPanel::setConversation(const QList<HelpChatTurn> &turns, bool 
       bubble->setAccessibleName(trEnBn(bn_, QStringLiteral("You"), QStringLiteral("আপনি")) + QStringLiteral(": ") + turn.text);
       auto *layout = new QVBoxLayout(bubble);
       layout->setContentsMargins(12, 10, 12, 10);
-      layout->addWidget(assistantText(turn.text, ColorToken::fg, bubble));
+      layout->addWidget(assistantText(turn.text, ColorToken::fg, bubble, kBubbleMaxWidth - 24));
       column->addWidget(bubbleRow(bubble, true, content));
     } else {
       column->addWidget(bubbleRow(assistantBubble(turn, i == latest, brand, content), false, content));

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -45,9 +46,9 @@ bool canResendInvite(const std::optional<AuthUser> &signedIn, const User &accoun
 
 InviteStatusPill::InviteStatusPill(const std::optional<InviteState> &invite, const QDateTime &now, QWidget *parent)
     : QWidget(parent) {
-  auto *row = new QHBoxLayout(this);
+  // The validity goes onto a second line under the badge where the card is too narrow for both.
+  auto *row = new FlowLayout(8, 4, this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
   const bool bn = isBengaliContext(parent ? parent : this);
   const std::optional<QString> badge = invite ? inviteBadgeLabel(*invite, now, bn) : std::nullopt;
   if (!badge) {
@@ -60,13 +61,15 @@ InviteStatusPill::InviteStatusPill(const std::optional<InviteState> &invite, con
   badge_->setLook(expired ? TokenPill::Look{QStringLiteral("link-45deg"), ColorToken::dangerStrong, ColorToken::dangerSubtle}
                           : TokenPill::Look{QStringLiteral("envelope"), ColorToken::warningStrong, ColorToken::warningSubtle});
   badge_->setText(*badge);
-  row->addWidget(badge_, 0);
+  row->addWidget(badge_);
   if (const std::optional<QString> validity = inviteValidityLabel(*invite, now, bn)) {
     validity_ = isd::inviteLine(*validity, kitTextTheme().labelSmall, ColorToken::fgMuted, "invite-pill-validity", this);
     validity_->setWordWrap(false);
-    row->addWidget(validity_, 0);
+    // As tall as the badge, its text centred, so that both read on one line when they share a row.
+    validity_->setMinimumHeight(badge_->sizeHint().height());
+    validity_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(validity_);
   }
-  row->addStretch(1);
 }
 
 InviteDeliveryCard::InviteDeliveryCard(const User &account, const QDateTime &now, bool mayResend, std::function<void()> onResend,
