@@ -763,6 +763,9 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const OutboxRecord *row : sentRows) {
     if (disposed) break;
+    if (row->kind == QLatin1String("prescription") && config.onPrescriptionAccepted) {
+      bookkeeping("queueing the prescription's picture", [&] { config.onPrescriptionAccepted(slug, row->localId); });
+    }
     if (row->kind != QLatin1String("product_unit.receive")) continue;
     const std::optional<Json> payload = parseJson(row->payloadJson);
     if (!payload || !payload->is_object()) continue;
@@ -863,6 +866,9 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   };
   config.onIntakeAccepted = [later](const QString &workspace, const QString &intakeId) mutable {
     later.container().read(mediaUploadQueueProvider)->queueTradeInMedia(workspace, intakeId);
+  };
+  config.onPrescriptionAccepted = [later](const QString &workspace, const QString &prescriptionLocalId) mutable {
+    later.container().read(mediaUploadQueueProvider)->queuePrescriptionImage(workspace, prescriptionLocalId);
   };
   config.onUnitsReceived = [later](const QString &workspace, const QStringList &modelIds) mutable {
     const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
