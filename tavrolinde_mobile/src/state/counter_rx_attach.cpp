@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -36,7 +35,7 @@ RxImageRefusal tooLarge() {
 
 RxImageCheck checkPrescriptionImage(const QByteArray &bytes, const QString &fileName) {
   using namespace counter_rx_attach_detail;
-  if (bytes.size() > kMaxRxImageBytes) return tooLarge();
+  if (bytes.size() > kMaxPickedMediaBytes) return tooLarge();
   if (bytes.isEmpty()) return notAPicture();
   QByteArray copy = bytes;
   QBuffer buffer(&copy);

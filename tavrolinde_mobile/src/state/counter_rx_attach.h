@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QByteArray>
@@ -23,10 +24,9 @@ inline const StateProvider<std::optional<QString>> counterAttachedRxLocalIdProvi
 // The prescription the sale being made carries: the one attached last, while the till holds it on record.
 std::optional<QString> counterSalePrescriptionLocalId(ProviderContainer &container);
 
-// The prescription's picture is read from at most this many bytes, and its shorter side must have at least
-// kMinRxImageSide pixels (smaller is unreadable) and its area at most kMaxRxImagePixels (what a phone camera
-// makes, with room; more is a file that is not a photo of a page).
-inline constexpr qint64 kMaxRxImageBytes = 8LL * 1024 * 1024;
+// The prescription's picture holds at most kMaxPickedMediaBytes (what the picker reads), its shorter side
+// has at least kMinRxImageSide pixels (smaller is unreadable) and its area at most kMaxRxImagePixels (what a
+// phone camera makes, with room; more is a file that is not a photo of a page).
 inline constexpr int kMinRxImageSide = 200;
 inline constexpr qint64 kMaxRxImagePixels = 60LL * 1000 * 1000;
 

@@ -107,7 +107,7 @@ TEST(PosPayRx, AFileThatIsNoUsablePictureIsRefusedAndNothingTypedOrPickedIsLost)
        "এই ফাইলটি পড়া যায় এমন ছবি নয়"},
       {"thumb.png", pngBytes(QSize(120, 90)), "The picture is too small to read the prescription: it needs at least 200 pixels on each side.",
        "ছবিটি প্রেসক্রিপশন পড়ার জন্য খুব ছোট"},
-      {"huge.png", QByteArray(kMaxRxImageBytes + 1, '\x89'), "The picture must be 8 MB or smaller.", "ছবিটি ৮ এমবি বা তার কম হতে হবে"},
+      {"huge.png", QByteArray(kMaxPickedMediaBytes + 1, '\x89'), "The picture must be 8 MB or smaller.", "ছবিটি ৮ এমবি বা তার কম হতে হবে"},
   };
   for (const bool bengali : {false, true}) {
     RxRig rx(bengali);
