@@ -113,6 +113,13 @@ class RxDialogView final : public QWidget {
     pick_->setAutoDefault(false);
     row->addWidget(pick_);
     column->addLayout(row);
+    // Beside the picker, so that a refusal shows where the cashier looks, however far the dialog scrolls.
+    imageError_ = posLabel(this, QString(), false, true);
+    imageError_->setObjectName(QStringLiteral("pos-rx-image-error"));
+    imageError_->setWordWrap(true);
+    setTextTone(imageError_, ColorToken::danger);
+    imageError_->hide();
+    column->addWidget(imageError_);
     QLabel *help = posLabel(this,
                             t("A photo or scan of the prescription: JPEG, PNG or WebP, up to 8 MB. Or take it with a "
                               "phone below.",
@@ -126,6 +133,7 @@ class RxDialogView final : public QWidget {
     handoff.draftId = newReceiptHandoffDraftId(*container_.read(clockProvider));
     handoff.idleHint = t("Scan the code with a phone and photograph the prescription; the picture comes here.",
                          "ফোন দিয়ে কোডটি স্ক্যান করে প্রেসক্রিপশনের ছবি তুলুন; ছবিটি এখানে চলে আসবে।");
+    handoff.photoShowsAbove = true;
     handoff.onCapture = [self](ReceiptHandoffCapture capture) -> QCoro::Task<bool> {
       // The staging area names its photos after receipts; the prescription's log says where this one came from.
       const QString name = QStringLiteral("phone-photo.") + QFileInfo(capture.fileName).suffix();
@@ -142,11 +150,12 @@ class RxDialogView final : public QWidget {
   // True when the picture was taken.
   bool take(const RxImageCheck &checked) {
     if (const auto *refusal = std::get_if<RxImageRefusal>(&checked)) {
-      showError(bn_ ? refusal->bn : refusal->en);
+      imageError_->setText(bn_ ? refusal->bn : refusal->en);
+      imageError_->show();
       return false;
     }
     image_ = std::get<CapturedPhoto>(checked);
-    error_->hide();
+    imageError_->hide();
     imageName_->setText(image_->filename);
     setTextTone(imageName_, ColorToken::fg);
     const QImage picture = QImage::fromData(image_->bytes);
@@ -154,11 +163,6 @@ class RxDialogView final : public QWidget {
                                                           Qt::SmoothTransformation)));
     refresh();
     return true;
-  }
-
-  void showError(const QString &message) {
-    error_->setText(message);
-    error_->show();
   }
 
   QString t(const char *en, const char *bn) const { return bn_ ? QString::fromUtf8(bn) : QString::fromUtf8(en); }
@@ -186,7 +190,8 @@ class RxDialogView final : public QWidget {
 
   void fail(const QString &message) {
     saving_ = false;
-    showError(message);
+    error_->setText(message);
+    error_->show();
     refresh();
   }
 
@@ -221,6 +226,7 @@ class RxDialogView final : public QWidget {
   std::optional<CapturedPhoto> image_;
   QLabel *preview_ = nullptr;
   QLabel *imageName_ = nullptr;
+  QLabel *imageError_ = nullptr;
   QPushButton *pick_ = nullptr;
   QLineEdit *doctor_;
   QLineEdit *regNo_;
@@ -238,6 +244,8 @@ QCoro::Task<bool> showRxAttachDialog(QWidget *context, ProviderContainer &contai
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 480;
+  // The picture's row, the phone's code and a message can outgrow a short window.
+  options.scrollableContent = true;
   const std::optional<bool> attached = co_await showAppModalSheet<bool>(context, std::move(build), options);
   co_return attached.value_or(false);
 }

@@ -193,7 +193,7 @@ TEST(PosFocusGallery, TheCounterAndThePayDialogWithTheFocusRing) {
 
 
 // The prescription dialog over the counter at 1280 × 720, with a photographed page picked and the doctor
-// typed, then with a file it refused.
+// typed, then with a file it refused, then with the phone's code showing.
 TEST(PosPayGallery, ThePrescriptionDialogWithItsPicture) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -225,6 +225,12 @@ TEST(PosPayGallery, ThePrescriptionDialogWithItsPicture) {
       dialogs->queuePick(QStringLiteral("notes.jpg"), QByteArrayLiteral("not a picture"));
       payClick(rig, QStringLiteral("pos-rx-image-pick"));
       shoot(rig, QStringLiteral("pos-rx-attach-refused"), bn, brightness);
+      rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/receipt-handoff/mint"),
+                              LoopbackHttpResponse::json(200, okData(Json{{"token", "t"}, {"capture_url", "https://capture.example/c"},
+                                                                          {"expires_at", rig.clock.nowMicros() / 1'000'000 + 1800}})));
+      payClick(rig, QStringLiteral("receipt-phone-handoff-mint"));
+      payWait(rig, QStringLiteral("receipt-phone-handoff-stop"));
+      shoot(rig, QStringLiteral("pos-rx-attach-phone"), bn, brightness);
       close(rig);
     }
   }

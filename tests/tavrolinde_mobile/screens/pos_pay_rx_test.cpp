@@ -123,7 +123,7 @@ TEST(PosPayRx, AFileThatIsNoUsablePictureIsRefusedAndNothingTypedOrPickedIsLost)
       } else {
         rx.pick(QString::fromLatin1(refused.name), refused.bytes);
       }
-      const QString error = payText(rx.rig, QStringLiteral("pos-rx-error"));
+      const QString error = payText(rx.rig, QStringLiteral("pos-rx-image-error"));
       if (bengali) {
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(refused.bengali))) << error.toStdString();
       } else {
@@ -139,7 +139,7 @@ TEST(PosPayRx, AFileThatIsNoUsablePictureIsRefusedAndNothingTypedOrPickedIsLost)
     // A good picture after the refusals clears the message and is the one attached.
     const QByteArray second = pngBytes(QSize(300, 500));
     rx.pick(QStringLiteral("second.png"), second);
-    EXPECT_EQ(payFind(rx.rig, QStringLiteral("pos-rx-error")), nullptr) << "the message went with the good picture";
+    EXPECT_EQ(payFind(rx.rig, QStringLiteral("pos-rx-image-error")), nullptr) << "the message went with the good picture";
     payClick(rx.rig, QStringLiteral("pos-rx-attach"));
     rx.rig.settleUntil([&] { return dialog.done(); });
     EXPECT_EQ(dialog.answer(), std::optional<bool>(true));
@@ -186,12 +186,13 @@ TEST(PosPayRx, APhotoFromThePhoneIsCheckedAndTakenAsThePicture) {
   payType(rx.rig, QStringLiteral("pos-rx-reg-no"), QStringLiteral("B-77"));
   payClick(rx.rig, QStringLiteral("receipt-phone-handoff-mint"));
   ASSERT_TRUE(rx.rig.settleUntil([&] { return payFind(rx.rig, QStringLiteral("receipt-phone-handoff-stop")) != nullptr; }));
+  EXPECT_TRUE(payText(rx.rig, QStringLiteral("receipt-phone-handoff-countdown")).endsWith(QStringLiteral("The photo shows above the moment it lands.")));
   const auto poll = [&] {
     rx.rig.timers.advance(std::chrono::seconds(4));
     rx.rig.settle(120);
   };
   poll();
-  EXPECT_EQ(payText(rx.rig, QStringLiteral("pos-rx-error")),
+  EXPECT_EQ(payText(rx.rig, QStringLiteral("pos-rx-image-error")),
             QStringLiteral("This file is not a picture that can be read. Pick a JPEG, PNG or WebP photo of the prescription."));
   EXPECT_FALSE(payFind<QPushButton>(rx.rig, QStringLiteral("pos-rx-attach"))->isEnabled());
   EXPECT_TRUE(cleared.isEmpty()) << "a refused photo stays staged";
@@ -199,7 +200,7 @@ TEST(PosPayRx, APhotoFromThePhoneIsCheckedAndTakenAsThePicture) {
   staged->append(QStringLiteral("ph2"));
   poll();
   ASSERT_TRUE(rx.rig.settleUntil([&] { return cleared.contains(QStringLiteral("ph2")); }));
-  EXPECT_EQ(payFind(rx.rig, QStringLiteral("pos-rx-error")), nullptr);
+  EXPECT_EQ(payFind(rx.rig, QStringLiteral("pos-rx-image-error")), nullptr);
   ASSERT_TRUE(payFind<QPushButton>(rx.rig, QStringLiteral("pos-rx-attach"))->isEnabled());
   payClick(rx.rig, QStringLiteral("pos-rx-attach"));
   rx.rig.settleUntil([&] { return dialog.done(); });
