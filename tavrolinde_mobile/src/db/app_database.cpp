@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"
 #include "tavrolinde_mobile/src/db/schema/table_definitions.h"
 #include "tavrolinde_mobile/src/db/soft_reference_rebuild.h"
+#include "tavrolinde_mobile/src/db/prescription_path_migration.h"
 #include "tavrolinde_mobile/src/db/weighed_stock_migration.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -130,6 +131,7 @@ void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
   applyWorkspaceScopeMigration(db);
   rebuildStockLedgerSoftReferences(db);
   applyWeighedStockMigration(db, int(app_database_detail::userVersion(db)));
+  applyPrescriptionPathMigration(db, int(app_database_detail::userVersion(db)));
 
   if (app_database_detail::userVersion(db) < kAppDatabaseUserVersion) {
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kAppDatabaseUserVersion));

@@ -25,9 +25,10 @@ QString isoUtcTimestamp(const QDateTime &instant);
 // The current instant of `clock` in that form.
 QString isoUtcNow(const Clock &clock);
 
-// Recorded in PRAGMA user_version, and a higher value is kept. Only the one-time change of weighed stock into
-// thousandths (weighed_stock_migration.h) reads it to decide anything.
-inline constexpr int kAppDatabaseUserVersion = 38;
+// Recorded in PRAGMA user_version, and a higher value is kept. Only the one-time changes read it to decide
+// anything: weighed stock into thousandths (weighed_stock_migration.h), the paths taken out of unsent
+// prescriptions (prescription_path_migration.h).
+inline constexpr int kAppDatabaseUserVersion = 39;
 
 // The `workspace_id` of rows written before their table was scoped; it matches no real workspace.
 inline constexpr const char *kUnknownWorkspaceId = "__unknown__";

@@ -413,24 +413,27 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
 }
 
 QString OutboxWriter::enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
-                                          const QString &doctorRegNo, const QString &imagePath,
+                                          const QString &doctorRegNo, const CapturedPhoto &image,
                                           const std::optional<QString> &patientName, const QString &workspaceId) {
   using namespace outbox_writer_detail;
   assertWorkspace(workspaceId, "enqueuePrescription");
+  if (image.bytes.isEmpty()) throw StateError("enqueuePrescription needs the prescription's picture");
   const QString localId = newLocalId();
   const QString now = isoUtcNow(*clock_);
   SqliteDatabase &db = database_->connection();
   db.transaction([&] {
     db.execute(QStringLiteral("INSERT INTO prescriptions(workspace_id, local_id, image_path, image_b64, doctor_name, "
                               "doctor_reg_no, patient_name, notes, created_at) VALUES (?, ?, ?, NULL, ?, ?, ?, NULL, ?)"),
-               workspaceId, localId, imagePath, doctorName, doctorRegNo, patientName, now);
+               workspaceId, localId, image.filename, doctorName, doctorRegNo, patientName, now);
+    db.execute(QStringLiteral("INSERT INTO queued_prescription_images(workspace_id, prescription_local_id, bytes, "
+                              "filename, content_type, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+               workspaceId, localId, image.bytes, image.filename, image.contentType, now);
     Json payload = Json::object();
     payload["local_id"] = outboxUtf8(localId);
     payload["doctor_name"] = outboxUtf8(doctorName);
     payload["doctor_reg_no"] = outboxUtf8(doctorRegNo);
     if (patientName) payload["patient_name"] = outboxUtf8(*patientName);
     if (customerId) payload["customer_id"] = outboxUtf8(*customerId);
-    payload["image_path"] = outboxUtf8(imagePath);
     payload["created_at_device"] = outboxUtf8(now);
     insertRow(workspaceId, localId, QStringLiteral("prescription"), payload, now);
   });

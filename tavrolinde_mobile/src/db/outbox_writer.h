@@ -11,6 +11,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_record.h"
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/db/sale_input.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -78,8 +79,10 @@ class OutboxWriter {
   // a unit), then its tenders, with the local stock changes and the removal of the workspace's till draft,
   // in one transaction. Returns the sale's local id.
   QString enqueueSale(const SaleInput &sale);
+  // The prescription's row, its picture queued for upload and its outbox row, in one transaction. The
+  // payload names no picture: the picture goes up against the prescription once the server holds it.
   QString enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
-                              const QString &doctorRegNo, const QString &imagePath,
+                              const QString &doctorRegNo, const CapturedPhoto &image,
                               const std::optional<QString> &patientName, const QString &workspaceId);
 
   // Pending rows of the workspace, oldest first.

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/prescriptions_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -131,6 +132,25 @@ QCoro::Task<Result<QString, RxError>> PrescriptionsClient::reject(QString id, QS
   const QString trimmed = trimText(reason);
   if (!trimmed.isEmpty()) body["reason"] = jsonText(trimmed);
   return moveOn(std::move(id), "/reject", std::move(body), "voided");
+}
+
+QCoro::Task<std::optional<QString>> PrescriptionsClient::uploadImage(QString prescriptionLocalId, CapturedPhoto image) {
+  const WorkerPath path = WorkerPaths::prescriptionImage(prescriptionLocalId);
+  if (path.isErr() || image.bytes.isEmpty()) co_return std::nullopt;
+  MultipartUpload upload;
+  upload.path = path.value();
+  upload.form.addFile(QStringLiteral("file"), QStringLiteral("prescription.") + mediaFileExtension(image.contentType),
+                      image.contentType, image.bytes);
+  upload.sendTimeout = kImageTimeout;
+  upload.receiveTimeout = kImageTimeout;
+  const std::optional<Json> answer = co_await sendMultipart(*api_, std::move(upload));
+  if (!answer) co_return std::nullopt;
+  const Json *ok = findField(*answer, "ok");
+  if (ok && ok->is_boolean() && !ok->get<bool>()) co_return std::nullopt;
+  const Json *data = findField(*answer, "data");
+  std::optional<QString> key = data && data->is_object() ? readString(*data, "image_r2_key") : std::nullopt;
+  if (key && key->isEmpty()) key.reset();
+  co_return key;
 }
 
 QCoro::Task<Result<QString, RxError>> PrescriptionsClient::moveOn(QString id, const char *action, Json body,

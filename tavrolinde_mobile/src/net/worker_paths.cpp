@@ -95,6 +95,9 @@ WorkerPath WorkerPaths::receiptHandoffPhotoObject(const QString &token, const QS
 WorkerPath WorkerPaths::tradeInMedia(const QString &tradeInId) {
   return onePath("/api/trade-ins/", tradeInId, "trade-in id", "/media");
 }
+WorkerPath WorkerPaths::prescriptionImage(const QString &prescriptionLocalId) {
+  return onePath("/api/prescriptions/", prescriptionLocalId, "prescription id", "/image");
+}
 WorkerPath WorkerPaths::kycHandoffStaging(const QString &token) {
   return onePath("/api/trade-ins/staging/", token, "hand-off token", "/media");
 }

@@ -44,6 +44,9 @@ class WorkerPaths {
   static WorkerPath receiptHandoffPhoto(const QString &token, const QString &photoId);
   static WorkerPath receiptHandoffPhotoObject(const QString &token, const QString &photoId);
   static WorkerPath tradeInMedia(const QString &tradeInId);
+  // "/api/prescriptions/<local id>/image": the picture of a prescription the counter queued, named by the
+  // local id its outbox row carried.
+  static WorkerPath prescriptionImage(const QString &prescriptionLocalId);
   static WorkerPath kycHandoffStaging(const QString &token);
   static WorkerPath kycHandoffStagedObject(const QString &token, const QString &mediaId);
   static WorkerPath vehicleUnit(const QString &unitId);

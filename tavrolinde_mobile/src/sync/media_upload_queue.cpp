@@ -1,9 +1,11 @@
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 
+#include "tavrolinde_mobile/src/net/prescriptions_client.h"
 #include "tavrolinde_mobile/src/net/trade_in_media_client.h"
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/sync/prescription_image_upload.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -38,6 +40,10 @@ void MediaUploadQueue::queueTradeInMedia(const QString &workspaceId, const QStri
   add(Target{TargetKind::tradeInMedia, workspaceId, intakeId});
 }
 
+void MediaUploadQueue::queuePrescriptionImage(const QString &workspaceId, const QString &prescriptionLocalId) {
+  add(Target{TargetKind::prescriptionImage, workspaceId, prescriptionLocalId});
+}
+
 QList<MediaUploadQueue::Target> MediaUploadQueue::waitingTargets() const {
   QList<Target> targets;
   targets.reserve(entries_.size());
@@ -61,14 +67,29 @@ std::optional<QString> MediaUploadQueue::workspaceFor(TargetKind kind) const {
   if (kind == TargetKind::unitPhotos) {
     const auto repository = sources_.unitPhotos ? sources_.unitPhotos() : nullptr;
     if (repository && sources_.productUnitsClient && sources_.productUnitsClient()) return repository->workspaceId();
-  } else {
+  } else if (kind == TargetKind::tradeInMedia) {
     const auto repository = sources_.tradeInMedia ? sources_.tradeInMedia() : nullptr;
     if (repository && sources_.tradeInMediaClient && sources_.tradeInMediaClient()) return repository->workspaceId();
+  } else {
+    const auto repository = sources_.prescriptionImages ? sources_.prescriptionImages() : nullptr;
+    if (repository && sources_.prescriptionsClient && sources_.prescriptionsClient()) return repository->workspaceId();
   }
   return std::nullopt;
 }
 
 void MediaUploadQueue::sweep() {
+  // Prescriptions on their own: a queue wired without them sweeps the other kinds as before.
+  if (const std::optional<QString> workspace = workspaceFor(TargetKind::prescriptionImage);
+      workspace && !sweptPrescriptionWorkspaces_.contains(*workspace)) {
+    try {
+      for (const QString &id : sources_.prescriptionImages()->prescriptionsReadyToUpload()) {
+        queuePrescriptionImage(*workspace, id);
+      }
+      sweptPrescriptionWorkspaces_.insert(*workspace);
+    } catch (...) {
+      reportError(describeException(std::current_exception()), QString(), QStringLiteral("sync.media_upload_sweep"));
+    }
+  }
   const std::optional<QString> workspace = workspaceFor(TargetKind::unitPhotos);
   if (!workspace || sweptWorkspaces_.contains(*workspace) || workspaceFor(TargetKind::tradeInMedia) != workspace) {
     return;
@@ -139,6 +160,13 @@ QCoro::Task<void> MediaUploadQueue::runLoop() {
           remains = !repository || repository->hasPhotosFor(target.id);
         } catch (...) {
         }
+      } else if (target.kind == TargetKind::prescriptionImage) {
+        const std::shared_ptr<QueuedPrescriptionImagesRepository> repository = sources_.prescriptionImages();
+        co_await uploadQueuedPrescriptionImages(sources_.prescriptionsClient(), repository, target.id);
+        try {
+          remains = !repository || repository->hasFor(target.id);
+        } catch (...) {
+        }
       } else {
         const std::shared_ptr<QueuedTradeInMediaRepository> repository = sources_.tradeInMedia();
         co_await uploadQueuedTradeInMedia(sources_.tradeInMediaClient(), target.id, repository);
@@ -190,6 +218,8 @@ const Provider<std::shared_ptr<MediaUploadQueue>> mediaUploadQueueProvider{
       sources.unitPhotos = [lookup] { return lookup(queuedUnitPhotosRepositoryProvider); };
       sources.tradeInMediaClient = [lookup] { return lookup(tradeInMediaClientProvider); };
       sources.tradeInMedia = [lookup] { return lookup(queuedTradeInMediaRepositoryProvider); };
+      sources.prescriptionsClient = [lookup] { return lookup(prescriptionsClientProvider); };
+      sources.prescriptionImages = [lookup] { return lookup(queuedPrescriptionImagesRepositoryProvider); };
       sources.afterRun = [ref, alive] {
         if (*alive && ref.mounted()) Ref(ref).invalidate(failedTradeInMediaProvider);
       };

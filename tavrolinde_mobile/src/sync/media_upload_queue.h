@@ -1,11 +1,13 @@
 // The queue that uploads media once the record it belongs to exists on the server: the photos of a
-// serialized unit and the identity media of a trade-in intake, after the server accepted the unit's intake.
+// serialized unit and the identity media of a trade-in intake, after the server accepted the unit's intake,
+// and the picture of a prescription attached at the counter, after the server accepted the prescription.
 //
-// The outbox drain only notes what was accepted (queueUnitPhotos, queueTradeInMedia) while it runs and calls
+// The outbox drain only notes what was accepted (queueUnitPhotos, queueTradeInMedia,
+// queuePrescriptionImage) while it runs and calls
 // kick() once its own in-flight flag is cleared. Uploads therefore never hold up a push: a sale queued while
 // a video uploads goes out on the next drain as usual. The first run for a workspace also takes up what an
-// earlier run of the program left on the device: every unit and intake with media still queued whose intake
-// no longer waits in the outbox.
+// earlier run of the program left on the device: every unit, intake and prescription with media still queued
+// whose own row no longer waits in the outbox.
 //
 // One run at a time: kick() starts a run unless one is going; whatever is noted while a run goes is taken
 // up by that same run before it ends. Targets are uploaded one at a time, in the order they were noted, with
@@ -37,6 +39,8 @@ class ProductUnitsClient;
 class QueuedUnitPhotosRepository;
 class TradeInMediaClient;
 class QueuedTradeInMediaRepository;
+class PrescriptionsClient;
+class QueuedPrescriptionImagesRepository;
 
 class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
  public:
@@ -50,6 +54,8 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
     std::function<std::shared_ptr<QueuedUnitPhotosRepository>()> unitPhotos;
     std::function<std::shared_ptr<TradeInMediaClient>()> tradeInMediaClient;
     std::function<std::shared_ptr<QueuedTradeInMediaRepository>()> tradeInMedia;
+    std::function<std::shared_ptr<PrescriptionsClient>()> prescriptionsClient;
+    std::function<std::shared_ptr<QueuedPrescriptionImagesRepository>()> prescriptionImages;
     // After every run (what failed may have changed); what it throws is ignored.
     std::function<void()> afterRun;
     // The waits between tries; without a factory a target waits for the next kick() past its time.
@@ -57,11 +63,11 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
     TimerFactoryHandle timers;
   };
 
-  enum class TargetKind { unitPhotos, tradeInMedia };
+  enum class TargetKind { unitPhotos, tradeInMedia, prescriptionImage };
   struct Target {
     TargetKind kind = TargetKind::unitPhotos;
     QString workspaceId;
-    QString id;  // the unit id or the intake id
+    QString id;  // the unit id, the intake id or the prescription's local id
 
     bool operator==(const Target &) const = default;
   };
@@ -77,6 +83,8 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   void queueUnitPhotos(const QString &workspaceId, const QString &unitId);
   // The same for the identity media of a trade-in intake.
   void queueTradeInMedia(const QString &workspaceId, const QString &intakeId);
+  // The same for the picture of a prescription the server accepted.
+  void queuePrescriptionImage(const QString &workspaceId, const QString &prescriptionLocalId);
 
   // Starts a run in the background unless one is going. Never throws, never waits.
   void kick();
@@ -111,6 +119,7 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   Sources sources_;
   QList<Entry> entries_;
   QSet<QString> sweptWorkspaces_;
+  QSet<QString> sweptPrescriptionWorkspaces_;
   std::unique_ptr<Timer> retryTimer_;
   SharedTask<void> run_;
 };

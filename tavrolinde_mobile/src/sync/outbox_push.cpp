@@ -224,6 +224,10 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
       if (intake.intakeId && config.onIntakeAccepted) config.onIntakeAccepted(slug, *intake.intakeId);
     });
   }
+  for (const QString &prescription : followUps.prescriptions) {
+    if (disposed || !config.onPrescriptionAccepted) break;
+    bookkeeping("queueing the prescription's picture", [&] { config.onPrescriptionAccepted(slug, prescription); });
+  }
   // New units the server made from accepted stock-in rows exist on the device only once fetched back: until
   // then the counter cannot find a received handset by its IMEI.
   if (!disposed && !followUps.receivedModels.isEmpty() && config.onUnitsReceived) {

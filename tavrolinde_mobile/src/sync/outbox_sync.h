@@ -56,6 +56,8 @@ class OutboxSync {
     // An accepted serialized-unit intake: its photos, and the seller's identity media, may be uploaded now.
     std::function<void(const QString &workspace, const QString &unitId)> onUnitAccepted;
     std::function<void(const QString &workspace, const QString &intakeId)> onIntakeAccepted;
+    // An accepted prescription: its picture may be uploaded now.
+    std::function<void(const QString &workspace, const QString &prescriptionLocalId)> onPrescriptionAccepted;
     // Accepted stock-in rows of new units: the server made the units, and the device holds them only once
     // it fetches them back, so the models named (each once, in the order pushed) have their units re-fetched.
     std::function<void(const QString &workspace, const QStringList &modelIds)> onUnitsReceived;

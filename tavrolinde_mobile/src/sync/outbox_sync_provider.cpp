@@ -91,6 +91,9 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   config.onIntakeAccepted = [later](const QString &workspace, const QString &intakeId) mutable {
     later.container().read(mediaUploadQueueProvider)->queueTradeInMedia(workspace, intakeId);
   };
+  config.onPrescriptionAccepted = [later](const QString &workspace, const QString &prescriptionLocalId) mutable {
+    later.container().read(mediaUploadQueueProvider)->queuePrescriptionImage(workspace, prescriptionLocalId);
+  };
   config.onUnitsReceived = [later](const QString &workspace, const QStringList &modelIds) mutable {
     const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
     // The mirror is another workspace's by now: its own pull brings these units when it is opened again.

@@ -7,6 +7,10 @@ namespace tavro {
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted) {
   PushFollowUps followUps;
   for (const OutboxRecord *row : accepted) {
+    if (row->kind == QLatin1String("prescription")) {
+      followUps.prescriptions.append(row->localId);
+      continue;
+    }
     const std::optional<Json> payload = parseJson(row->payloadJson);
     if (!payload || !payload->is_object()) continue;
     const Json *fields = asObject(*payload, "fields");

@@ -1,4 +1,5 @@
-// What rows the server accepted ask of the device next: the media of an accepted intake may be uploaded, and the
+// What rows the server accepted ask of the device next: the media of an accepted intake and the picture of an
+// accepted prescription may be uploaded, and the
 // units and lots the server made from accepted receipts must be fetched back before the counter can sell them.
 #pragma once
 
@@ -21,6 +22,7 @@ struct PushFollowUps {
   QList<AcceptedIntakeMedia> intakes;  // one per accepted serialized-unit intake, in push order
   QStringList receivedModels;          // models of accepted new-unit stock-ins, each once
   QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
+  QStringList prescriptions;           // local ids of accepted prescriptions, whose picture may go now
 };
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);

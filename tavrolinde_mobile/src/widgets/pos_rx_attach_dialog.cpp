@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/counter_rx_attach.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -9,7 +11,11 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <variant>
 
 namespace tavro {
 
@@ -46,15 +54,7 @@ class RxDialogView final : public QWidget {
                            true, true);
     law->setWordWrap(true);
     column->addWidget(law);
-    image_ = field(column, "pos-rx-image", t("Prescription image *", "প্রেসক্রিপশনের ছবি *"),
-                   t("file path or web address", "ফাইল পাথ বা ওয়েব ঠিকানা"));
-    image_->addAction(themedIcon(QStringLiteral("file-earmark-text"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-    QLabel *imageHelp = posLabel(this,
-                                 t("Paste where the prescription's picture is kept: a file path or a web address.",
-                                   "প্রেসক্রিপশনের ছবি কোথায় রাখা আছে তা পেস্ট করুন: ফাইল পাথ বা ওয়েব ঠিকানা।"),
-                                 true, true);
-    imageHelp->setWordWrap(true);
-    column->addWidget(imageHelp);
+    buildImageField(column);
     doctor_ = field(column, "pos-rx-doctor", t("Doctor full name *", "ডাক্তারের পুরো নাম *"), t("e.g. Dr. Kestrin", "যেমন ডা. কেস্ট্রিন"));
     regNo_ = field(column, "pos-rx-reg-no", t("BMDC / DGDA registration no. *", "BMDC / DGDA রেজিস্ট্রেশন নং *"),
                    t("e.g. A-12345", "যেমন A-12345"));
@@ -80,16 +80,91 @@ class RxDialogView final : public QWidget {
     column->addLayout(actions);
     connect(cancel_, &QPushButton::clicked, this, [this] { route_.close(false); });
     connect(attach_, &QPushButton::clicked, this, [this] { submit(); });
-    connect(image_, &QLineEdit::returnPressed, doctor_, [this] { doctor_->setFocus(); });
     connect(doctor_, &QLineEdit::returnPressed, regNo_, [this] { regNo_->setFocus(); });
     connect(regNo_, &QLineEdit::returnPressed, patient_, [this] { patient_->setFocus(); });
     connect(patient_, &QLineEdit::returnPressed, this, [this] { submit(); });
-    for (QLineEdit *edit : {image_, doctor_, regNo_}) connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
+    for (QLineEdit *edit : {doctor_, regNo_}) connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
     refresh();
-    QTimer::singleShot(0, image_, [edit = image_] { edit->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, pick_, [button = pick_] { button->setFocus(Qt::OtherFocusReason); });
   }
 
  private:
+  // The picture: a file picked through the system's dialog or a photo from the phone used as the camera,
+  // each checked before it is taken; what it replaces stays when a new one is refused.
+  void buildImageField(QVBoxLayout *column) {
+    column->addWidget(posLabel(this, t("Prescription image *", "প্রেসক্রিপশনের ছবি *"), true, true));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    preview_ = new QLabel(this);
+    preview_->setObjectName(QStringLiteral("pos-rx-image-preview"));
+    preview_->setFixedSize(kPreviewSide, kPreviewSide);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setPixmap(themedIcon(QStringLiteral("image"), ColorToken::fgMuted, this).pixmap(28, 28));
+    row->addWidget(preview_);
+    imageName_ = posLabel(this, t("No picture chosen yet", "এখনো কোনো ছবি বাছা হয়নি"), true, false);
+    imageName_->setObjectName(QStringLiteral("pos-rx-image-name"));
+    imageName_->setTextFormat(Qt::PlainText);
+    imageName_->setWordWrap(true);
+    row->addWidget(imageName_, 1);
+    pick_ = new QPushButton(themedIcon(QStringLiteral("folder2-open"), ColorToken::accent, this),
+                            t("Choose picture…", "ছবি বেছে নিন…"), this);
+    pick_->setObjectName(QStringLiteral("pos-rx-image-pick"));
+    pick_->setProperty("variant", QStringLiteral("outlined"));
+    pick_->setAutoDefault(false);
+    row->addWidget(pick_);
+    column->addLayout(row);
+    // Beside the picker, so that a refusal shows where the cashier looks, however far the dialog scrolls.
+    imageError_ = posLabel(this, QString(), false, true);
+    imageError_->setObjectName(QStringLiteral("pos-rx-image-error"));
+    imageError_->setWordWrap(true);
+    setTextTone(imageError_, ColorToken::danger);
+    imageError_->hide();
+    column->addWidget(imageError_);
+    QLabel *help = posLabel(this,
+                            t("A photo or scan of the prescription: JPEG, PNG or WebP, up to 8 MB. Or take it with a "
+                              "phone below.",
+                              "প্রেসক্রিপশনের ছবি বা স্ক্যান: JPEG, PNG বা WebP, ৮ এমবি পর্যন্ত। অথবা নিচে ফোন দিয়ে তুলুন।"),
+                            true, true);
+    help->setWordWrap(true);
+    column->addWidget(help);
+    connect(pick_, &QPushButton::clicked, this, [this] { pickFile(); });
+    const QPointer<RxDialogView> self(this);
+    ReceiptPhoneHandoffPanel::Config handoff;
+    handoff.draftId = newReceiptHandoffDraftId(*container_.read(clockProvider));
+    handoff.idleHint = t("Scan the code with a phone and photograph the prescription; the picture comes here.",
+                         "ফোন দিয়ে কোডটি স্ক্যান করে প্রেসক্রিপশনের ছবি তুলুন; ছবিটি এখানে চলে আসবে।");
+    handoff.photoShowsAbove = true;
+    handoff.onCapture = [self](ReceiptHandoffCapture capture) -> QCoro::Task<bool> {
+      // The staging area names its photos after receipts; the prescription's log says where this one came from.
+      const QString name = QStringLiteral("phone-photo.") + QFileInfo(capture.fileName).suffix();
+      co_return self && self->take(checkPrescriptionImage(capture.bytes, name));
+    };
+    column->addWidget(new ReceiptPhoneHandoffPanel(container_, std::move(handoff), this));
+  }
+
+  void pickFile() {
+    if (saving_) return;
+    if (const std::optional<RxImageCheck> picked = pickPrescriptionImageFile(container_)) take(*picked);
+  }
+
+  // True when the picture was taken.
+  bool take(const RxImageCheck &checked) {
+    if (const auto *refusal = std::get_if<RxImageRefusal>(&checked)) {
+      imageError_->setText(bn_ ? refusal->bn : refusal->en);
+      imageError_->show();
+      return false;
+    }
+    image_ = std::get<CapturedPhoto>(checked);
+    imageError_->hide();
+    imageName_->setText(image_->filename);
+    setTextTone(imageName_, ColorToken::fg);
+    const QImage picture = QImage::fromData(image_->bytes);
+    preview_->setPixmap(QPixmap::fromImage(picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation)));
+    refresh();
+    return true;
+  }
+
   QString t(const char *en, const char *bn) const { return bn_ ? QString::fromUtf8(bn) : QString::fromUtf8(en); }
 
   QLineEdit *field(QVBoxLayout *column, const char *key, const QString &label, const QString &hint) {
@@ -103,12 +178,13 @@ class RxDialogView final : public QWidget {
   }
 
   bool complete() const {
-    return !image_->text().trimmed().isEmpty() && !doctor_->text().trimmed().isEmpty() && !regNo_->text().trimmed().isEmpty();
+    return image_.has_value() && !doctor_->text().trimmed().isEmpty() && !regNo_->text().trimmed().isEmpty();
   }
 
   void refresh() {
     attach_->setEnabled(complete() && !saving_);
     cancel_->setEnabled(!saving_);
+    pick_->setEnabled(!saving_);
     attach_->setText(saving_ ? t("Saving…", "সংরক্ষণ হচ্ছে…") : t("Attach", "সংযুক্ত করুন"));
   }
 
@@ -133,7 +209,7 @@ class RxDialogView final : public QWidget {
       }
       const QString patient = patient_->text().trimmed();
       attachCounterPrescription(container_, workspace->slug, doctor_->text().trimmed(), regNo_->text().trimmed(),
-                                image_->text().trimmed(), patient.isEmpty() ? std::nullopt : std::optional<QString>(patient));
+                                *image_, patient.isEmpty() ? std::nullopt : std::optional<QString>(patient));
     } catch (const std::exception &error) {
       fail(t("Failed to save prescription: ", "প্রেসক্রিপশন সংরক্ষণ করা যায়নি: ") + QString::fromUtf8(error.what()));
       return;
@@ -144,8 +220,14 @@ class RxDialogView final : public QWidget {
   ProviderContainer &container_;
   ModalRoute<bool> &route_;
   bool bn_;
+  static constexpr int kPreviewSide = 56;
+
   bool saving_ = false;
-  QLineEdit *image_;
+  std::optional<CapturedPhoto> image_;
+  QLabel *preview_ = nullptr;
+  QLabel *imageName_ = nullptr;
+  QLabel *imageError_ = nullptr;
+  QPushButton *pick_ = nullptr;
   QLineEdit *doctor_;
   QLineEdit *regNo_;
   QLineEdit *patient_;
@@ -162,6 +244,8 @@ QCoro::Task<bool> showRxAttachDialog(QWidget *context, ProviderContainer &contai
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 480;
+  // The picture's row, the phone's code and a message can outgrow a short window.
+  options.scrollableContent = true;
   const std::optional<bool> attached = co_await showAppModalSheet<bool>(context, std::move(build), options);
   co_return attached.value_or(false);
 }

@@ -1,6 +1,6 @@
-// Records the prescription behind a sale of a prescription-only medicine (doctor, registration number,
-// image reference, patient), stores it with its outbox row in one step and marks the sale as carrying a
-// validated prescription.
+// Records the prescription behind a sale of a prescription-only medicine (doctor, registration number, its
+// picture from an image file or the phone used as the camera, patient), stores it with its outbox row and the
+// picture's upload in one step and marks the sale as carrying a validated prescription.
 #pragma once
 
 #include <qcoro/qcorotask.h>

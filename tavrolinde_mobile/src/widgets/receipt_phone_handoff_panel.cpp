@@ -96,8 +96,13 @@ void ReceiptPhoneHandoffPanel::refresh() {
             session_ ? std::optional<QString>(session_->qrPayload()) : std::nullopt);
   if (!session_) return;
   const QString left = receiptHandoffCountdown(session_->expiresAt, now_);
-  countdownLabel()->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র নিচের তালিকায় দেখা যাবে।").arg(left)
-                               : QStringLiteral("Session ends in %1 — each photo extends it. Photos appear in the list below the moment they land.").arg(left));
+  if (config_.photoShowsAbove) {
+    countdownLabel()->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র ওপরে দেখা যাবে।").arg(left)
+                                 : QStringLiteral("Session ends in %1 — each photo extends it. The photo shows above the moment it lands.").arg(left));
+  } else {
+    countdownLabel()->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র নিচের তালিকায় দেখা যাবে।").arg(left)
+                                 : QStringLiteral("Session ends in %1 — each photo extends it. Photos appear in the list below the moment they land.").arg(left));
+  }
   receivedLabel_->setVisible(received_ > 0);
   receivedLabel_->setText(bn ? QStringLiteral("ফোন থেকে %1 টি ছবি এসেছে").arg(localizedInt(received_, true))
                              : QStringLiteral("%1 received from the phone").arg(received_));

@@ -52,6 +52,8 @@ class ReceiptPhoneHandoffPanel final : public PhoneHandoffFrame {
     std::function<QCoro::Task<bool>(ReceiptHandoffCapture)> onCapture;
     QString idleHint;
     std::function<void(bool active)> onActiveChanged;
+    // The host shows the photo it took above the panel rather than in a list below it.
+    bool photoShowsAbove = false;
   };
 
   ReceiptPhoneHandoffPanel(ProviderContainer &container, Config config, QWidget *parent = nullptr);

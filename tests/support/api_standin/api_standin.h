@@ -319,7 +319,9 @@ class ApiStandin {
   Json &supportStateOf(const QString &slug);
   // --- The server's prescriptions and orders made from them (api_standin_prescriptions.cpp) ---------------
   void routePrescriptions();
-  // "/api/prescriptions/<id>" read, and its "/validate", "/reject" and "/ocr"; none for other paths.
+  // "/api/prescriptions/<id>" read, and its "/validate", "/reject" and "/ocr"; PUT ".../<local id>/image", the
+  // picture of a prescription the counter pushed, booked on its record as "image_r2_keys" (and "images": key,
+  // bytes, type, size); none for other paths.
   std::optional<LoopbackHttpResponse> answerPrescriptionPath(const LoopbackHttpRequest &request);
   // The workspace's server prescriptions, seeded on first use (the pharmacy's in every state).
   Json &serverPrescriptionsOf(const QString &slug);

@@ -1,11 +1,14 @@
 // The server's prescriptions as the stand-in keeps them: the review queue ("/api/prescriptions"), one
 // prescription's read, its validation, rejection and machine reading, the scans behind their public token,
+// the picture of a prescription the counter pushed ("/api/prescriptions/<local id>/image"),
 // and online orders made from a validated prescription ("/api/orders"). The pharmacy starts with a handful
 // of prescriptions in every state; validations, rejections and orders are kept in the workspace's state, so
 // a walk through the program finds what it did.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/multipart_parts.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QPainterPath>
 #include <QDateTime>
 #include <QImage>
@@ -154,6 +157,39 @@ QByteArray scanPng() {
   return bytes;
 }
 
+// The picture of a prescription the counter pushed, booked on that prescription's record as its storage key
+// (the same bytes give the same key, so a repeated upload books nothing twice). The prescription must be in
+// the books first; the file must be a picture of at most 8 MB.
+LoopbackHttpResponse storeCounterImage(Json &workspace, const std::string &localId, const LoopbackHttpRequest &request) {
+  Json *record = nullptr;
+  for (Json &candidate : workspace["applied"]) {
+    if (textOf(candidate, "kind") == "prescription" && textOf(candidate, "local_id") == localId) record = &candidate;
+  }
+  if (!record) return refused(404, "prescription_not_found", "No prescription with that id has been recorded");
+  std::optional<test::FormPart> file;
+  for (const test::FormPart &part : test::formParts(request)) {
+    if (part.name == QLatin1String("file")) file = part;
+  }
+  if (!file || file->data.isEmpty()) return refused(400, "validation_error", "file is required");
+  if (file->data.size() > 8 * 1024 * 1024) return refused(413, "file_too_large", "The image must be 8 MB or smaller");
+  const QImage image = QImage::fromData(file->data);
+  if (image.isNull()) return refused(400, "invalid_image", "The file is not an image");
+  const std::string serverId = textOf((*record)["answer"], "server_id");
+  const std::string type = file->contentType.toStdString();
+  const std::string extension = type == "image/png" ? "png" : type == "image/webp" ? "webp" : "jpg";
+  const std::string key = "rx/" + serverId + "/" +
+                          QCryptographicHash::hash(file->data, QCryptographicHash::Sha256).toHex().left(16).toStdString() +
+                          "." + extension;
+  Json &keys = (*record)["image_r2_keys"];
+  if (!keys.is_array()) keys = Json::array();
+  if (std::find(keys.begin(), keys.end(), Json(key)) == keys.end()) {
+    keys.push_back(key);
+    (*record)["images"].push_back(Json{{"key", key}, {"bytes", file->data.size()}, {"content_type", type},
+                                       {"width", image.width()}, {"height", image.height()}});
+  }
+  return okData(Json{{"prescription_id", serverId}, {"image_r2_key", key}, {"image_r2_keys", keys}});
+}
+
 }  // namespace api_standin_prescriptions_detail
 
 ApiStandin::Json &ApiStandin::serverPrescriptionsOf(const QString &slug) {
@@ -238,6 +274,14 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerPrescriptionPath(const Loo
     return std::nullopt;
   }
   const QString action = segments.size() == 5 ? segments.at(4) : QString();
+  if (request.method == QLatin1String("PUT") && action == QLatin1String("image")) {
+    const std::optional<Caller> caller = callerOf(request);
+    if (!caller) return refused(401, "unauthenticated", "Session expired");
+    LoopbackHttpResponse answer =
+        storeCounterImage(state_["workspaces"][caller->slug.toStdString()], segments.at(3).toStdString(), request);
+    save();
+    return answer;
+  }
   const bool read = request.method == QLatin1String("GET") && action.isEmpty();
   const bool move = request.method == QLatin1String("POST") &&
                     (action == QLatin1String("validate") || action == QLatin1String("reject") || action == QLatin1String("ocr"));

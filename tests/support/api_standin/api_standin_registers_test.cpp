@@ -6,11 +6,14 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/prescriptions_client.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_api_client.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -173,6 +176,37 @@ TEST_F(ApiStandinRegistersTest, ADispenseMadeWithAPrescriptionNamesItAndItsDocto
     EXPECT_EQ(with.value("prescriber_name", ""), "Dr. Farzana Haque");
     EXPECT_EQ(with.value("prescriber_bmdc", ""), "A-40411");
     EXPECT_FALSE(without.contains("prescription_id") || without.contains("prescriber_name")) << without.dump();
+  }
+}
+
+
+// The picture of a prescription the counter pushed: refused while the books do not hold the prescription and
+// when the file is no picture; booked on the prescription once, however often the same bytes come again.
+TEST_F(ApiStandinRegistersTest, ACounterPrescriptionsPictureIsBookedOnItOnce) {
+  PrescriptionsClient client(api, standin->origin());
+  QImage page(300, 400, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  page.save(&buffer, "PNG");
+  const CapturedPhoto scan{png, QStringLiteral("rx.png"), QStringLiteral("image/png")};
+  EXPECT_FALSE(awaitTask(client.uploadImage(QStringLiteral("reg-rx-9"), scan)).has_value()) << "no such prescription yet";
+
+  const Json queued = push(Json::array({Json{{"local_id", "reg-rx-9"}, {"kind", "prescription"},
+                                             {"payload", {{"local_id", "reg-rx-9"}, {"doctor_name", "Dr. Farzana Haque"},
+                                                          {"doctor_reg_no", "A-40411"}}}}}));
+  ASSERT_TRUE(queued["rejected_records"].empty()) << queued.dump();
+  const CapturedPhoto notes{QByteArrayLiteral("two tabs daily"), QStringLiteral("rx.png"), QStringLiteral("image/png")};
+  EXPECT_FALSE(awaitTask(client.uploadImage(QStringLiteral("reg-rx-9"), notes)).has_value()) << "not a picture";
+  const std::optional<QString> key = awaitTask(client.uploadImage(QStringLiteral("reg-rx-9"), scan));
+  ASSERT_TRUE(key.has_value());
+  EXPECT_TRUE(key->startsWith(QStringLiteral("rx/") + QString::fromStdString(queued["records"][0].value("server_id", "")) + QLatin1Char('/')));
+  EXPECT_EQ(awaitTask(client.uploadImage(QStringLiteral("reg-rx-9"), scan)), key) << "the same picture again";
+  for (const Json &record : standin->appliedRecords(QString::fromLatin1(ApiStandin::kPharmacy))) {
+    if (record.value("local_id", "") != "reg-rx-9") continue;
+    EXPECT_EQ(record["image_r2_keys"], Json::array({key->toStdString()}));
+    EXPECT_EQ(record["images"][0].value("bytes", qint64(0)), png.size());
   }
 }
 

@@ -222,6 +222,47 @@ TEST_F(AppDatabaseMigration, WeighedStockInWholeKilogramsTurnsIntoThousandthsOnc
   }
 }
 
+// A file of the release that sent the typed path as a prescription's picture: its unsent prescriptions lose
+// the path once, the sent one and the other kinds keep what they hold, and the device's own log keeps its
+// text.
+TEST_F(AppDatabaseMigration, UnsentPrescriptionsLoseTheTypedPathOnce) {
+  const auto row = [](SqliteDatabase &db, const char *localId, const char *kind, const char *status) {
+    db.execute(QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, status, created_at, updated_at)"
+                              " VALUES ('shop', ?, ?, ?, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+               QString::fromLatin1(localId), QString::fromLatin1(kind),
+               QStringLiteral(R"({"local_id":"%1","doctor_name":"Dr. Sen","image_path":"C:\\Users\\till\\rx.jpg"})").arg(QLatin1String(localId)),
+               QString::fromLatin1(status));
+  };
+  {
+    auto old = AppDatabase::openNow(oldFilePath(), clock_);
+    SqliteDatabase &db = old->connection();
+    row(db, "rx-pending", "prescription", "pending");
+    row(db, "rx-failed", "prescription", "failed");
+    row(db, "rx-sent", "prescription", "sent");
+    row(db, "rx-update", "prescription_update", "pending");
+    db.execute(QStringLiteral("INSERT INTO prescriptions(workspace_id, local_id, image_path, doctor_name, doctor_reg_no, created_at)"
+                              " VALUES ('shop', 'rx-pending', 'C:/rx.jpg', 'Dr. Sen', 'A-1', '2025-01-01T00:00:00.000Z')"));
+    db.exec(QStringLiteral("PRAGMA user_version = 38"));
+  }
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open" : "second open");
+    auto database = AppDatabase::openNow(oldFilePath(), clock_);
+    SqliteDatabase &db = database->connection();
+    const auto payload = [&](const char *localId) {
+      return *parseJson(db.queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE local_id = ?"), QString::fromLatin1(localId))
+                            ->at(0).asText());
+    };
+    for (const char *gone : {"rx-pending", "rx-failed"}) {
+      EXPECT_FALSE(payload(gone).contains("image_path")) << gone;
+      EXPECT_EQ(payload(gone).value("doctor_name", ""), "Dr. Sen") << gone;
+    }
+    EXPECT_EQ(payload("rx-sent").value("image_path", ""), "C:\\Users\\till\\rx.jpg") << "what was sent stays as it went";
+    EXPECT_TRUE(payload("rx-update").contains("image_path")) << "another kind";
+    EXPECT_EQ(db.queryOne(QStringLiteral("SELECT image_path FROM prescriptions"))->at(0).asText(), QStringLiteral("C:/rx.jpg"));
+    EXPECT_GE(countRows(db, QStringLiteral("PRAGMA user_version")), 39);
+  }
+}
+
 TEST_F(AppDatabaseMigration, LedgerTablesLoseTheirBatchReferencesAndKeepEveryRow) {
   auto database = openFixture("ledger_hard_references.sql");
   SqliteDatabase &db = database->connection();

@@ -51,7 +51,7 @@ TEST_F(AppDatabaseOpen, NewFileHoldsExactlyTheExpectedSchema) {
 TEST_F(AppDatabaseOpen, NewFileRecordsUserVersionAndConnectionSettings) {
   auto database = AppDatabase::openNow(path(), clock_);
   SqliteDatabase &db = database->connection();
-  EXPECT_EQ(countRows(db, QStringLiteral("PRAGMA user_version")), 38);
+  EXPECT_EQ(countRows(db, QStringLiteral("PRAGMA user_version")), 39);
   EXPECT_EQ(countRows(db, QStringLiteral("PRAGMA foreign_keys")), 1);
   EXPECT_EQ(countRows(db, QStringLiteral("PRAGMA recursive_triggers")), 1);
   EXPECT_EQ(db.queryOne(QStringLiteral("PRAGMA journal_mode"))->at(0).asText(), QStringLiteral("wal"));

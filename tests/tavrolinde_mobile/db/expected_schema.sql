@@ -81,6 +81,10 @@ CREATE INDEX idx_products_owned_name ON products(name) WHERE is_catalog_ref = 0;
 -- index idx_products_sku on products
 CREATE INDEX idx_products_sku ON products(sku);
 
+-- index idx_queued_prescription_images_workspace_rx on queued_prescription_images
+CREATE INDEX idx_queued_prescription_images_workspace_rx
+  ON queued_prescription_images(workspace_id, prescription_local_id);
+
 -- index idx_queued_trade_in_media_workspace_intake on queued_trade_in_media
 CREATE INDEX idx_queued_trade_in_media_workspace_intake
   ON queued_trade_in_media(workspace_id, intake_id);
@@ -566,6 +570,19 @@ CREATE TABLE 'products_fts_docsize'(id INTEGER PRIMARY KEY, sz BLOB);
 
 -- table products_fts_idx on products_fts_idx
 CREATE TABLE 'products_fts_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID;
+
+-- table queued_prescription_images on queued_prescription_images
+CREATE TABLE queued_prescription_images (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  workspace_id TEXT NOT NULL,
+  prescription_local_id TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  filename TEXT NOT NULL,
+  content_type TEXT NOT NULL,
+  attempt_count INTEGER NOT NULL DEFAULT 0,
+  last_error TEXT,
+  created_at TEXT NOT NULL
+);
 
 -- table queued_trade_in_media on queued_trade_in_media
 CREATE TABLE queued_trade_in_media (

@@ -8,6 +8,9 @@
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
@@ -109,7 +112,14 @@ TEST(PosCheckoutRx, AnAttachedPrescriptionLetsTheStrictShopSellWithNothingOnReco
   rig.tapTile(QStringLiteral("azith"), QStringLiteral("p-azith"));
   rig.checkout();
   ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-rx-attach")));
-  rig.type("pos-rx-image", "/scans/rx-7.jpg");
+  QImage scan(400, 560, QImage::Format_RGB32);
+  scan.fill(Qt::white);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  scan.save(&buffer, "JPG");
+  rig.dialogs->queuePick(QStringLiteral("rx-7.jpg"), bytes);
+  rig.click(QStringLiteral("pos-rx-image-pick"));
   rig.type("pos-rx-doctor", "Dr. Nasreen Akter");
   rig.type("pos-rx-reg-no", "A-40211");
   rig.click(QStringLiteral("pos-rx-attach"));

@@ -8,9 +8,11 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/widgets/pos_rx_attach_dialog.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
+#include "tests/support/fake_media_dialogs.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QDir>
+#include <QPainter>
 
 namespace tavro::pos_pay_test {
 namespace {
@@ -185,6 +187,51 @@ TEST(PosFocusGallery, TheCounterAndThePayDialogWithTheFocusRing) {
       shoot(rig, QStringLiteral("pos-payment-sheet-focus"), bn, brightness);
       QTest::keyClick(chip, Qt::Key_Escape);
       rig.settle(150);
+    }
+  }
+}
+
+
+// The prescription dialog over the counter at 1280 × 720, with a photographed page picked and the doctor
+// typed, then with a file it refused, then with the phone's code showing.
+TEST(PosPayGallery, ThePrescriptionDialogWithItsPicture) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      auto dialogs = std::make_shared<test::FakeMediaDialogs>();
+      PosSellRig rig(BusinessVertical::virarozi, {}, {overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))});
+      rig.openScreen({1280, 720}, bn, brightness);
+      signInAs(rig, QStringLiteral("cashier"));
+      seed(rig);
+      rig.container->set(hasValidatedRxProvider, false);
+      QCoro::Task<void> dialog = shown(showRxAttachDialog(rig.window(), *rig.container));
+      payWait(rig, QStringLiteral("pos-rx-attach"));
+      QImage page(600, 800, QImage::Format_RGB32);
+      page.fill(QColor(0xfb, 0xf8, 0xf0));
+      QPainter painter(&page);
+      painter.fillRect(QRect(0, 0, 600, 110), QColor(0x1f, 0x6f, 0x8b));
+      painter.setPen(QPen(QColor(0x2a, 0x3a, 0x8c), 6));
+      for (int y = 200; y < 760; y += 70) painter.drawLine(50, y, 520 - (y % 3) * 40, y);
+      painter.end();
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      page.save(&buffer, "JPG");
+      dialogs->queuePick(QStringLiteral("প্রেসক্রিপশন-ডা-ফারহানা-রহমান-২০২৭-০১-০২-স্ক্যান.jpg"), bytes);
+      payClick(rig, QStringLiteral("pos-rx-image-pick"));
+      payType(rig, QStringLiteral("pos-rx-doctor"), QStringLiteral("ডা. ফারহানা রহমান চৌধুরী (মেডিসিন বিশেষজ্ঞ)"));
+      payType(rig, QStringLiteral("pos-rx-reg-no"), QStringLiteral("A-123456"));
+      payType(rig, QStringLiteral("pos-rx-patient"), QStringLiteral("মোহাম্মদ আবদুর রহিম চৌধুরী"));
+      shoot(rig, QStringLiteral("pos-rx-attach-picked"), bn, brightness);
+      dialogs->queuePick(QStringLiteral("notes.jpg"), QByteArrayLiteral("not a picture"));
+      payClick(rig, QStringLiteral("pos-rx-image-pick"));
+      shoot(rig, QStringLiteral("pos-rx-attach-refused"), bn, brightness);
+      rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/receipt-handoff/mint"),
+                              LoopbackHttpResponse::json(200, okData(Json{{"token", "t"}, {"capture_url", "https://capture.example/c"},
+                                                                          {"expires_at", rig.clock.nowMicros() / 1'000'000 + 1800}})));
+      payClick(rig, QStringLiteral("receipt-phone-handoff-mint"));
+      payWait(rig, QStringLiteral("receipt-phone-handoff-stop"));
+      shoot(rig, QStringLiteral("pos-rx-attach-phone"), bn, brightness);
+      close(rig);
     }
   }
 }

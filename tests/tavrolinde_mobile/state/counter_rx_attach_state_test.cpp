@@ -14,6 +14,8 @@ namespace {
 
 using CounterRxAttachStateTest = AuthFlowTest;
 
+CapturedPhoto scan() { return CapturedPhoto{QByteArrayLiteral("jpeg bytes"), QStringLiteral("scan.jpg"), QStringLiteral("image/jpeg")}; }
+
 TEST_F(CounterRxAttachStateTest, NothingIsListedWithoutAWorkspace) {
   EXPECT_TRUE(pendingOutboxRows(*container, 100).isEmpty());
 }
@@ -23,7 +25,7 @@ TEST_F(CounterRxAttachStateTest, AnAttachedPrescriptionIsOneQueuedRowOfTheShopAn
   const int before = pendingOutboxRows(*container, 100).size();
   container->notifier(posCartProvider).attachCustomer(QStringLiteral("cust-7"));
   attachCounterPrescription(*container, QStringLiteral("shop"), QStringLiteral("Dr. Rahman"), QStringLiteral("BMDC-114"),
-                            QStringLiteral("/rx/scan.jpg"), QStringLiteral("Karim"));
+                            scan(), QStringLiteral("Karim"));
   EXPECT_TRUE(container->read(hasValidatedRxProvider));
   const QList<OutboxRecord> rows = pendingOutboxRows(*container, 100);
   ASSERT_EQ(rows.size(), before + 1);
@@ -37,7 +39,7 @@ TEST_F(CounterRxAttachStateTest, AnAttachedPrescriptionIsOneQueuedRowOfTheShopAn
   EXPECT_EQ(container->read(outboxCounterProvider), rows.size());
 
   attachCounterPrescription(*container, QStringLiteral("shop"), QStringLiteral("Dr. Sen"), QString(),
-                            QStringLiteral("/rx/2.jpg"), std::nullopt);
+                            scan(), std::nullopt);
   EXPECT_EQ(pendingOutboxRows(*container, 100).size(), before + 2);
   EXPECT_EQ(pendingOutboxRows(*container, 1).size(), 1);
 }
@@ -64,7 +66,7 @@ TEST_F(CounterRxAttachStateTest, ASaleMadeWithTheAttachedPrescriptionNamesItAndG
 
   const OutboxRecord before = queued(CounterSaleOutbox(*container).enqueueSale(sale));
   attachCounterPrescription(*container, QStringLiteral("shop"), QStringLiteral("Dr. Rahman"), QStringLiteral("BMDC-114"),
-                            QStringLiteral("/rx/scan.jpg"), std::nullopt);
+                            scan(), std::nullopt);
   const QString rxId = pendingOutboxRows(*container, 100).last().localId;
   const OutboxRecord with = queued(CounterSaleOutbox(*container).enqueueSale(sale));
   container->set(hasValidatedRxProvider, false);  // the till cleared for the next customer

@@ -8,9 +8,10 @@ namespace tavro {
 
 namespace prescriptions_schema_detail {
 
-// Prescriptions captured at the counter. status, updated_at and dispensed_at are not in the script: the
-// migration step adds them to every file, new ones included, and the (workspace_id, status) index follows
-// in the workspace-scope migration.
+// Prescriptions captured at the counter, and the pictures of them waiting to be uploaded once the server holds
+// their prescription (an older file gains that table from the script itself). status, updated_at and
+// dispensed_at are not in the script: the migration step adds them to every file, new ones included, and the
+// (workspace_id, status) index follows in the workspace-scope migration.
 constexpr const char *kPrescriptionsScript = R"sql(
 CREATE TABLE IF NOT EXISTS prescriptions (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -24,6 +25,19 @@ CREATE TABLE IF NOT EXISTS prescriptions (
   notes TEXT,
   created_at TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS queued_prescription_images (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  workspace_id TEXT NOT NULL,
+  prescription_local_id TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  filename TEXT NOT NULL,
+  content_type TEXT NOT NULL,
+  attempt_count INTEGER NOT NULL DEFAULT 0,
+  last_error TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_queued_prescription_images_workspace_rx
+  ON queued_prescription_images(workspace_id, prescription_local_id);
 )sql";
 
 constexpr std::array<ColumnAddition, 3> kPrescriptionsColumnAdditions{{

@@ -25,7 +25,7 @@ SchemaModule productUnitsSchemaModule();      // 3  product_units, queued_unit_p
 SchemaModule draftsSchemaModule();            // 4  drafts, held_carts
 SchemaModule stockOperationsSchemaModule();   // 5  opening_stock_drafts, stock_movements, stock_takes, ...
 SchemaModule batchReceiptsSchemaModule();     // 6  batch_receipts, batch_receipt_items
-SchemaModule prescriptionsSchemaModule();     // 7  prescriptions
+SchemaModule prescriptionsSchemaModule();     // 7  prescriptions, queued_prescription_images
 SchemaModule customersSchemaModule();         // 8  customers
 SchemaModule shiftOpsSchemaModule();          // 9  shift_ops
 SchemaModule expensesSchemaModule();          // 10 expenses, expense_categories
