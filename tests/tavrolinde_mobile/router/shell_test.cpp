@@ -17,6 +17,8 @@
 #include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
@@ -321,10 +323,17 @@ TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
   EXPECT_TRUE(fixture.shell()->compact());
   EXPECT_TRUE(fixture.find(QStringLiteral("bottom-tab-pos"))->isVisible());
   EXPECT_FALSE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
+  // The narrow top bar has one pill with the language and a theme cycle; the wide one a pill for each.
+  ASSERT_NE(fixture.shell()->topControls(), nullptr);
+  EXPECT_TRUE(fixture.shell()->topControls()->isVisible());
+  EXPECT_EQ(fixture.shell()->topControls()->themePill(), nullptr);
   fixture.resizeShell(600);
   EXPECT_FALSE(fixture.shell()->compact());
   EXPECT_TRUE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
   EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-pos"))->isVisible());
+  ASSERT_NE(fixture.shell()->topControls(), nullptr);
+  EXPECT_NE(fixture.shell()->topControls()->themePill(), nullptr);
+  EXPECT_TRUE(fixture.shell()->topControls()->themePill()->isVisible());
 }
 
 TEST(HomeShellLayout, TabsFollowTheVerticalAndTheLocationSelectsOne) {

@@ -89,7 +89,6 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   topRow->setContentsMargins(16, 8, 16, 8);
   topRow->addStretch();
   topRow->addWidget(bell_);
-  topRow->addWidget(new GatewayTopControls(container_, {}, topBar_));
 
   auto *content = new QWidget(this);
   content->setObjectName(QStringLiteral("shell-content"));
@@ -170,7 +169,7 @@ void HomeShell::rebuild() {
   const std::vector<ShellTab> tabs = shellTabs(!container_.read(isNonViraroziProvider), bengali);
   sidebar_->setVisible(!compact_);
   bottomBar_->setVisible(compact_);
-  bell_->setCompact(compact_);
+  followTopBar();
   if (compact_) {
     rebuildBottomBar(tabs);
     return;
@@ -184,6 +183,20 @@ void HomeShell::rebuild() {
   std::vector<SidebarDestination> destinations = buildSidebarDestinations(container_, primary, moreModules(), bengali);
   std::optional<QString> active = selectedSidebarId(location_, destinations);
   sidebar_->setDestinations(std::move(destinations), std::move(active), location_);
+}
+
+void HomeShell::followTopBar() {
+  // A narrow window has room for one pill: the language with a theme cycle, on tighter padding.
+  if (topControls_ && topControlsCompact_ == compact_) return;
+  topControlsCompact_ = compact_;
+  delete topControls_;
+  GatewayTopControlsOptions options;
+  options.merged = compact_;
+  topControls_ = new GatewayTopControls(container_, options, topBar_);
+  topControls_->setObjectName(QStringLiteral("shell-top-controls"));
+  topBar_->layout()->addWidget(topControls_);
+  topBar_->layout()->setContentsMargins(compact_ ? 8 : 16, compact_ ? 4 : 8, compact_ ? 8 : 16, compact_ ? 4 : 8);
+  bell_->setCompact(compact_);
 }
 
 void HomeShell::rebuildBottomBar(const std::vector<ShellTab> &tabs) {

@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace tavro {
 
 class BusinessSidebar;
+class GatewayTopControls;
 class NotificationBell;
 class ProviderContainer;
 class Router;
@@ -29,6 +30,7 @@ class HomeShell final : public QWidget, public ShellHost {
 
   bool compact() const { return compact_; }
   int pageTopInset() const;
+  GatewayTopControls *topControls() const { return topControls_; }
   BusinessSidebar *sidebar() const { return sidebar_; }
   ProviderContainer &container() const override { return container_; }
   Router *router() const override { return router_; }
@@ -40,6 +42,7 @@ class HomeShell final : public QWidget, public ShellHost {
   void rebuild();
   void rebuildBottomBar(const std::vector<ShellTab> &tabs);
   void followBanners();
+  void followTopBar();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -48,6 +51,8 @@ class HomeShell final : public QWidget, public ShellHost {
   BusinessSidebar *sidebar_;
   QWidget *topBar_;
   NotificationBell *bell_;
+  QPointer<GatewayTopControls> topControls_;
+  bool topControlsCompact_ = false;
   QWidget *pageArea_;
   QStackedWidget *pages_;
   QWidget *bottomBar_;
