@@ -367,6 +367,11 @@ TEST(HomeShellLayout, RowsPinnedRowsAndTabsReplaceTheLocation) {
   fixture.router().go(QStringLiteral("/home/settings/printers"));
   ShellFixture::settle();
   EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-pinned-settings"))->property("selected").toBool());
+  // A settings page with a row of its own is marked there alone.
+  fixture.router().go(QStringLiteral("/home/settings/notifications"));
+  ShellFixture::settle();
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-notifications"))->property("selected").toBool());
+  EXPECT_FALSE(fixture.find(QStringLiteral("sidebar-pinned-settings"))->property("selected").toBool());
   fixture.resizeShell(500);
   fixture.click(QStringLiteral("bottom-tab-rx"));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/rx"));

@@ -563,15 +563,14 @@ void BusinessSidebar::rebuild() {
   column->addSpacing(4);
   addSyncStatus(column);
 
-  const auto pinnedSelected = [this](const char *id, const char *route) {
-    return activeId_ == QLatin1String(id) || selectedRouteFor(location_, {QString::fromLatin1(route)}).has_value();
-  };
+  // Only the active destination is marked: a settings page listed in its own right (notifications, alerts)
+  // is the one selected, not the pinned Settings row as well.
   column->addWidget(row(QStringLiteral("sidebar-pinned-help"), QStringLiteral("question-circle"),
                         trEnBn(this, QStringLiteral("Help"), QString::fromUtf8("সাহায্য")),
-                        pinnedSelected("help", "/home/help"), std::nullopt, QStringLiteral("/home/help"), narrow_));
+                        activeId_ == QLatin1String("help"), std::nullopt, QStringLiteral("/home/help"), narrow_));
   column->addWidget(row(QStringLiteral("sidebar-pinned-settings"), QStringLiteral("gear"),
                         trEnBn(this, QStringLiteral("Settings"), QString::fromUtf8("সেটিংস")),
-                        pinnedSelected("settings", "/home/settings"), std::nullopt, QStringLiteral("/home/settings"),
+                        activeId_ == QLatin1String("settings"), std::nullopt, QStringLiteral("/home/settings"),
                         narrow_));
   body_->show();
 
