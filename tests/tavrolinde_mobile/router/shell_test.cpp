@@ -44,6 +44,8 @@
 #include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QGuiApplication>
@@ -451,6 +453,18 @@ TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoi
   EXPECT_LT(sidebar->width(), BusinessSidebar::kNarrowBelow);
   EXPECT_NE(fixture.find(QStringLiteral("sidebar-rail-pos")), nullptr);
   EXPECT_EQ(fixture.find(QStringLiteral("sidebar-row-pos")), nullptr);
+  {
+    // A short window: the rail overflows and scrolls, without a bar beside its icons.
+    fixture.window.setMinimumSize(0, 0);
+    fixture.window.resize(fixture.window.width(), 380);
+    ShellFixture::settle();
+    auto *rail = fixture.find<QScrollArea>(QStringLiteral("sidebar-nav-list"));
+    ASSERT_NE(rail, nullptr);
+    EXPECT_GT(rail->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(rail->verticalScrollBar()->isVisible());
+    fixture.window.resize(fixture.window.width(), 700);
+    ShellFixture::settle();
+  }
   EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->width() == BusinessSidebar::kCollapsedWidth; }));
   // Unfolded again under reduced motion: at once.
   AccessibilityFlags::instance().setReducedMotion(true);

@@ -451,6 +451,8 @@ void BusinessSidebar::rebuild() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rail is too narrow for a bar beside its icons: it scrolls by the wheel and the active row's reveal.
+  if (narrow_) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   // A thin bar over the sidebar's own surface: no track, no arrows.
   bindStyleSheet(scroll, [](const ViraroziColors &colors) {
