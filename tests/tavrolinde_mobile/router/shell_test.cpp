@@ -26,6 +26,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/ambient_background.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
@@ -329,7 +330,11 @@ TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
   ASSERT_NE(fixture.shell()->topControls(), nullptr);
   EXPECT_TRUE(fixture.shell()->topControls()->isVisible());
   EXPECT_EQ(fixture.shell()->topControls()->themePill(), nullptr);
+  // The ambient mesh stands behind the wide layout only.
+  EXPECT_FALSE(fixture.shell()->ambient()->meshShown());
   fixture.resizeShell(600);
+  EXPECT_TRUE(fixture.shell()->ambient()->meshShown());
+  EXPECT_DOUBLE_EQ(fixture.shell()->ambient()->intensity(), 2.2);
   EXPECT_FALSE(fixture.shell()->compact());
   EXPECT_TRUE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
   EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-pos"))->isVisible());

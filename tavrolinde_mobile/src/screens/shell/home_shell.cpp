@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/ambient_background.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QApplication>
@@ -109,11 +110,20 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   bottomHolder->addWidget(bottomBar_);
   column->addLayout(bottomHolder);
 
-  auto *row = new QHBoxLayout(this);
+  // The wide layout stands on the ambient mesh, which the sidebar's glass lets through; the narrow one
+  // does not (the bottom bar floats over the page itself).
+  auto *frame = new QWidget(this);
+  frame->setObjectName(QStringLiteral("shell-frame"));
+  auto *row = new QHBoxLayout(frame);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(sidebar_);
   row->addWidget(content, 1);
+  ambient_ = new AmbientBackground(frame, kShellAmbientIntensity, this);
+  ambient_->setObjectName(QStringLiteral("shell-ambient"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(ambient_);
 
   // The chords act while the focus is anywhere in the body.
   home_shell_detail::addChord(this, QKeyCombination(Qt::Key_K), [this] { openCommandPalette(this); });
@@ -168,6 +178,7 @@ void HomeShell::rebuild() {
   const bool bengali = isBengaliContext(this);
   const std::vector<ShellTab> tabs = shellTabs(!container_.read(isNonViraroziProvider), bengali);
   sidebar_->setVisible(!compact_);
+  ambient_->setMeshShown(!compact_);
   bottomBar_->setVisible(compact_);
   followTopBar();
   if (compact_) {

@@ -15,6 +15,7 @@ class QStackedWidget;
 
 namespace tavro {
 
+class AmbientBackground;
 class BusinessSidebar;
 class GatewayTopControls;
 class NotificationBell;
@@ -31,6 +32,8 @@ class HomeShell final : public QWidget, public ShellHost {
   bool compact() const { return compact_; }
   int pageTopInset() const;
   GatewayTopControls *topControls() const { return topControls_; }
+  AmbientBackground *ambient() const { return ambient_; }
+  static constexpr qreal kShellAmbientIntensity = 2.2;
   BusinessSidebar *sidebar() const { return sidebar_; }
   ProviderContainer &container() const override { return container_; }
   Router *router() const override { return router_; }
@@ -56,6 +59,7 @@ class HomeShell final : public QWidget, public ShellHost {
   QWidget *pageArea_;
   QStackedWidget *pages_;
   QWidget *bottomBar_;
+  AmbientBackground *ambient_ = nullptr;
 };
 
 }  // namespace tavro
