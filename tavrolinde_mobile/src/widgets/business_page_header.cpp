@@ -2,6 +2,7 @@
 
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,40 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
+
+namespace page_header_detail {
+
+// The actions at the end of the header: on one row where there is room, wrapped onto more rows where the
+// title leaves too little.
+class HeaderActions final : public QWidget {
+ public:
+  explicit HeaderActions(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("business-page-header-actions"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    new FlowLayout(8, 8, this);
+  }
+
+  QSize sizeHint() const override {
+    int width = 0;
+    int height = 0;
+    int shown = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+      QLayoutItem *item = layout()->itemAt(i);
+      if (item->widget() && item->widget()->isHidden()) continue;
+      const QSize hint = item->sizeHint();
+      width += hint.width();
+      height = std::max(height, hint.height());
+      ++shown;
+    }
+    return {width + std::max(0, shown - 1) * 8, height};
+  }
+  QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+};
+
+}  // namespace page_header_detail
 
 QColor shellGlassColor(const ViraroziColors &colors) {
   QColor surface = colors.get(ColorToken::surface);
@@ -55,14 +89,12 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   }
   row->addLayout(texts, 1);
   if (!actions.isEmpty()) {
-    auto *actionRow = new QHBoxLayout();
-    actionRow->setSpacing(8);
+    auto *actionRow = new page_header_detail::HeaderActions(this);
     for (QWidget *action : actions) {
-      action->setParent(this);
-      actionRow->addWidget(action);
+      action->setParent(actionRow);
+      actionRow->layout()->addWidget(action);
     }
-    row->addLayout(actionRow);
-    row->setAlignment(actionRow, Qt::AlignTop);
+    row->addWidget(actionRow, 0, Qt::AlignTop);
   }
   repaintOnThemeChange(this);
   connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, this, [this] { update(); });

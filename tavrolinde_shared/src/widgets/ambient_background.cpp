@@ -30,7 +30,14 @@ void AmbientBackground::resizeEvent(QResizeEvent *event) {
   if (mesh_.size() != size() * devicePixelRatioF()) painted_.reset();
 }
 
+void AmbientBackground::setMeshShown(bool shown) {
+  if (meshShown_ == shown) return;
+  meshShown_ = shown;
+  update();
+}
+
 void AmbientBackground::paintEvent(QPaintEvent *event) {
+  if (!meshShown_) return;
   const MeshBackgroundPainter current = meshPainter();
   if (!painted_ || current.shouldRepaint(*painted_) || mesh_.isNull()) {
     const qreal ratio = devicePixelRatioF();

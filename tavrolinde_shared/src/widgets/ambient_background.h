@@ -19,6 +19,9 @@ class AmbientBackground final : public QWidget {
 
   QWidget *content() const { return content_; }
   qreal intensity() const { return intensity_; }
+  // Whether the mesh is painted behind the content (a layout that does without it keeps the widget).
+  void setMeshShown(bool shown);
+  bool meshShown() const { return meshShown_; }
   // The painter built from the current colours.
   MeshBackgroundPainter meshPainter() const;
   // How many times the mesh image has been painted (it is reused otherwise).
@@ -34,6 +37,7 @@ class AmbientBackground final : public QWidget {
   QPixmap mesh_;
   std::optional<MeshBackgroundPainter> painted_;
   int renders_ = 0;
+  bool meshShown_ = true;
 };
 
 }  // namespace tavro

@@ -28,6 +28,11 @@ namespace tavro {
 
 // --- Filter chip ---------------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kChipIconSize = 16;
+constexpr int kChipIconGap = 6;
+}  // namespace
+
 FilterChip::FilterChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent), selected_(selected) {
   setText(label);
@@ -47,12 +52,15 @@ void FilterChip::setSelectedChip(bool selected) {
 }
 
 QSize FilterChip::sizeHint() const {
-  if (hint_.isValid() && hintText_ == text() && hintFont_ == font()) return hint_;
-  // Inner space 16 by 8, and never smaller than a 44 by 36 target.
+  const bool withIcon = !icon().isNull();
+  if (hint_.isValid() && hintText_ == text() && hintFont_ == font() && hintIcon_ == withIcon) return hint_;
+  // Inner space 16 by 8, and never smaller than a 44 by 36 target; an icon stands before the label.
   const QFontMetrics metrics(font());
   hintText_ = text();
   hintFont_ = font();
-  hint_ = {std::max(44, metrics.horizontalAdvance(hintText_) + 32), std::max(36, metrics.height() + 16)};
+  hintIcon_ = withIcon;
+  const int iconRoom = withIcon ? kChipIconSize + kChipIconGap : 0;
+  hint_ = {std::max(44, metrics.horizontalAdvance(hintText_) + 32 + iconRoom), std::max(36, metrics.height() + 16)};
   return hint_;
 }
 
@@ -119,8 +127,18 @@ void FilterChip::paintEvent(QPaintEvent *) {
   paintFocusRing(painter, this, rect(), height() / 2.0);
   painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
   painter.setFont(font());
-  painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter,
-                   fitText(fontMetrics(), text(), width() - 32));
+  if (icon().isNull()) {
+    painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter, fitText(fontMetrics(), text(), width() - 32));
+    return;
+  }
+  // The icon and the label as one group, centred in the pill.
+  const int room = width() - 32 - kChipIconSize - kChipIconGap;
+  const QString shown = fitText(fontMetrics(), text(), room);
+  const int group = kChipIconSize + kChipIconGap + fontMetrics().horizontalAdvance(shown);
+  const int left = std::max(16, (width() - group) / 2);
+  const QRect iconBox(left, (height() - kChipIconSize) / 2, kChipIconSize, kChipIconSize);
+  icon().paint(&painter, iconBox);
+  painter.drawText(QRect(iconBox.right() + 1 + kChipIconGap, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 // --- Date filter field ---------------------------------------------------------------------------------------

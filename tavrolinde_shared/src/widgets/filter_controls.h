@@ -37,6 +37,7 @@ class FilterChip final : public QAbstractButton {
   // many times while a page lays out, and measuring the label shapes its text again each time.
   mutable QString hintText_;
   mutable QFont hintFont_;
+  mutable bool hintIcon_ = false;
   mutable QSize hint_;
 };
 

@@ -305,6 +305,24 @@ TEST(MoreListScreen, DatesAndSupplierFilterReachTheServer) {
   EXPECT_EQ(targets(fixture.server).last(), QStringLiteral("/api/goods-receipts?limit=50&page=1&from=1741111200&to=1741197600"));
 }
 
+TEST(MoreListScreen, TheSupplierAndDateChipsShowTheirIcons) {
+  MoreFixture fixture;
+  fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"), test::LoopbackHttpResponse::json(200, page(0)));
+  fixture.router().go(QStringLiteral("/home/more/goods-receipts"));
+  ASSERT_TRUE(fixture.server.waitForRequests(1));
+  fixture.settle();
+  for (const char *name : {"worker-list-supplier-filter", "worker-list-from-filter", "worker-list-to-filter"}) {
+    auto *chip = fixture.find<FilterChip>(QString::fromLatin1(name));
+    ASSERT_NE(chip, nullptr) << name;
+    ASSERT_FALSE(chip->icon().isNull()) << name;
+    // The same chip without its icon: narrower, and drawn otherwise at the same size.
+    FilterChip plain(chip->text(), false, {}, chip->parentWidget());
+    EXPECT_GT(chip->sizeHint().width(), plain.sizeHint().width()) << name;
+    plain.resize(chip->size());
+    EXPECT_NE(chip->grab().toImage(), plain.grab().toImage()) << name;
+  }
+}
+
 TEST(MoreListScreen, AFailedReloadShowsTheClientsOwnErrorAndRetries) {
   MoreFixture fixture;
   fixture.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"),

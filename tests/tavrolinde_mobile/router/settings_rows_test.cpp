@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -101,6 +102,36 @@ TEST_F(SettingsRowsTest, AHeaderWithoutSubtitleOrActionsShowsOnlyItsTitle) {
   ASSERT_NE(full->subtitleLabel(), nullptr);
   EXPECT_EQ(full->subtitleLabel()->text(), QStringLiteral("Everything else"));
   EXPECT_EQ(full->findChildren<QPushButton *>().size(), 1);
+}
+
+TEST_F(SettingsRowsTest, AHeadersActionsWrapWhenTheTitleLeavesTooLittleRoom) {
+  QList<QWidget *> actions;
+  for (const char *text : {"Export register", "Print summary", "Add a new branch"}) {
+    actions << new QPushButton(QString::fromLatin1(text));
+  }
+  auto *header = new BusinessPageHeader(QStringLiteral("Branches"), QStringLiteral("Every shop of the business"), actions);
+  layout->addWidget(header);
+  layout->addStretch();
+  const auto rows = [&] {
+    QSet<int> tops;
+    for (QWidget *action : actions) tops.insert(action->mapTo(header, QPoint(0, 0)).y());
+    return tops.size();
+  };
+  host.resize(1000, 400);
+  showHost();
+  EXPECT_EQ(rows(), 1);
+  host.resize(380, 400);
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_GT(rows(), 1);
+  // Wrapped, every action stays inside the header and clear of the title.
+  for (QWidget *action : actions) {
+    const QRect box(action->mapTo(header, QPoint(0, 0)), action->size());
+    EXPECT_TRUE(header->rect().contains(box)) << action->objectName().toStdString();
+    EXPECT_LE(header->titleLabel()->geometry().right(), box.left());
+  }
+  host.resize(1000, 400);
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(SettingsRowsTest, GlassIsTranslucentUnlessReducedMotionOrHighContrastAsks) {

@@ -154,6 +154,11 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         app->router().go(QString::fromLatin1(shot.location));
         if (shot.updateWaiting) updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
         settleGallery();
+        // The root view sets the desktop's minimum window size once it has read the screen: a narrow shot
+        // stands in for a small display.
+        window.setMinimumSize(0, 0);
+        window.resize(shot.size);
+        settleGallery();
         if (shot.workspaceMenu || shot.signOutDialog) {
           auto *header = test::findNamed<SidebarWorkspaceHeader>(&window, QStringLiteral("sidebar-workspace-header"));
           ASSERT_NE(header, nullptr);

@@ -17,6 +17,8 @@
 #include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
@@ -24,6 +26,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/ambient_background.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
@@ -42,6 +45,8 @@
 #include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QGuiApplication>
@@ -321,10 +326,21 @@ TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
   EXPECT_TRUE(fixture.shell()->compact());
   EXPECT_TRUE(fixture.find(QStringLiteral("bottom-tab-pos"))->isVisible());
   EXPECT_FALSE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
+  // The narrow top bar has one pill with the language and a theme cycle; the wide one a pill for each.
+  ASSERT_NE(fixture.shell()->topControls(), nullptr);
+  EXPECT_TRUE(fixture.shell()->topControls()->isVisible());
+  EXPECT_EQ(fixture.shell()->topControls()->themePill(), nullptr);
+  // The ambient mesh stands behind the wide layout only.
+  EXPECT_FALSE(fixture.shell()->ambient()->meshShown());
   fixture.resizeShell(600);
+  EXPECT_TRUE(fixture.shell()->ambient()->meshShown());
+  EXPECT_DOUBLE_EQ(fixture.shell()->ambient()->intensity(), 2.2);
   EXPECT_FALSE(fixture.shell()->compact());
   EXPECT_TRUE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
   EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-pos"))->isVisible());
+  ASSERT_NE(fixture.shell()->topControls(), nullptr);
+  EXPECT_NE(fixture.shell()->topControls()->themePill(), nullptr);
+  EXPECT_TRUE(fixture.shell()->topControls()->themePill()->isVisible());
 }
 
 TEST(HomeShellLayout, TabsFollowTheVerticalAndTheLocationSelectsOne) {
@@ -358,6 +374,11 @@ TEST(HomeShellLayout, RowsPinnedRowsAndTabsReplaceTheLocation) {
   fixture.router().go(QStringLiteral("/home/settings/printers"));
   ShellFixture::settle();
   EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-pinned-settings"))->property("selected").toBool());
+  // A settings page with a row of its own is marked there alone.
+  fixture.router().go(QStringLiteral("/home/settings/notifications"));
+  ShellFixture::settle();
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-notifications"))->property("selected").toBool());
+  EXPECT_FALSE(fixture.find(QStringLiteral("sidebar-pinned-settings"))->property("selected").toBool());
   fixture.resizeShell(500);
   fixture.click(QStringLiteral("bottom-tab-rx"));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/rx"));
@@ -437,6 +458,18 @@ TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoi
   EXPECT_LT(sidebar->width(), BusinessSidebar::kNarrowBelow);
   EXPECT_NE(fixture.find(QStringLiteral("sidebar-rail-pos")), nullptr);
   EXPECT_EQ(fixture.find(QStringLiteral("sidebar-row-pos")), nullptr);
+  {
+    // A short window: the rail overflows and scrolls, without a bar beside its icons.
+    fixture.window.setMinimumSize(0, 0);
+    fixture.window.resize(fixture.window.width(), 380);
+    ShellFixture::settle();
+    auto *rail = fixture.find<QScrollArea>(QStringLiteral("sidebar-nav-list"));
+    ASSERT_NE(rail, nullptr);
+    EXPECT_GT(rail->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(rail->verticalScrollBar()->isVisible());
+    fixture.window.resize(fixture.window.width(), 700);
+    ShellFixture::settle();
+  }
   EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->width() == BusinessSidebar::kCollapsedWidth; }));
   // Unfolded again under reduced motion: at once.
   AccessibilityFlags::instance().setReducedMotion(true);

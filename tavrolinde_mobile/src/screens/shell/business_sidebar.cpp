@@ -451,6 +451,8 @@ void BusinessSidebar::rebuild() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rail is too narrow for a bar beside its icons: it scrolls by the wheel and the active row's reveal.
+  if (narrow_) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   // A thin bar over the sidebar's own surface: no track, no arrows.
   bindStyleSheet(scroll, [](const ViraroziColors &colors) {
@@ -563,15 +565,14 @@ void BusinessSidebar::rebuild() {
   column->addSpacing(4);
   addSyncStatus(column);
 
-  const auto pinnedSelected = [this](const char *id, const char *route) {
-    return activeId_ == QLatin1String(id) || selectedRouteFor(location_, {QString::fromLatin1(route)}).has_value();
-  };
+  // Only the active destination is marked: a settings page listed in its own right (notifications, alerts)
+  // is the one selected, not the pinned Settings row as well.
   column->addWidget(row(QStringLiteral("sidebar-pinned-help"), QStringLiteral("question-circle"),
                         trEnBn(this, QStringLiteral("Help"), QString::fromUtf8("সাহায্য")),
-                        pinnedSelected("help", "/home/help"), std::nullopt, QStringLiteral("/home/help"), narrow_));
+                        activeId_ == QLatin1String("help"), std::nullopt, QStringLiteral("/home/help"), narrow_));
   column->addWidget(row(QStringLiteral("sidebar-pinned-settings"), QStringLiteral("gear"),
                         trEnBn(this, QStringLiteral("Settings"), QString::fromUtf8("সেটিংস")),
-                        pinnedSelected("settings", "/home/settings"), std::nullopt, QStringLiteral("/home/settings"),
+                        activeId_ == QLatin1String("settings"), std::nullopt, QStringLiteral("/home/settings"),
                         narrow_));
   body_->show();
 

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/ambient_background.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QApplication>
@@ -89,7 +90,6 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   topRow->setContentsMargins(16, 8, 16, 8);
   topRow->addStretch();
   topRow->addWidget(bell_);
-  topRow->addWidget(new GatewayTopControls(container_, {}, topBar_));
 
   auto *content = new QWidget(this);
   content->setObjectName(QStringLiteral("shell-content"));
@@ -110,11 +110,20 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   bottomHolder->addWidget(bottomBar_);
   column->addLayout(bottomHolder);
 
-  auto *row = new QHBoxLayout(this);
+  // The wide layout stands on the ambient mesh, which the sidebar's glass lets through; the narrow one
+  // does not (the bottom bar floats over the page itself).
+  auto *frame = new QWidget(this);
+  frame->setObjectName(QStringLiteral("shell-frame"));
+  auto *row = new QHBoxLayout(frame);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(sidebar_);
   row->addWidget(content, 1);
+  ambient_ = new AmbientBackground(frame, kShellAmbientIntensity, this);
+  ambient_->setObjectName(QStringLiteral("shell-ambient"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(ambient_);
 
   // The chords act while the focus is anywhere in the body.
   home_shell_detail::addChord(this, QKeyCombination(Qt::Key_K), [this] { openCommandPalette(this); });
@@ -169,8 +178,9 @@ void HomeShell::rebuild() {
   const bool bengali = isBengaliContext(this);
   const std::vector<ShellTab> tabs = shellTabs(!container_.read(isNonViraroziProvider), bengali);
   sidebar_->setVisible(!compact_);
+  ambient_->setMeshShown(!compact_);
   bottomBar_->setVisible(compact_);
-  bell_->setCompact(compact_);
+  followTopBar();
   if (compact_) {
     rebuildBottomBar(tabs);
     return;
@@ -184,6 +194,20 @@ void HomeShell::rebuild() {
   std::vector<SidebarDestination> destinations = buildSidebarDestinations(container_, primary, moreModules(), bengali);
   std::optional<QString> active = selectedSidebarId(location_, destinations);
   sidebar_->setDestinations(std::move(destinations), std::move(active), location_);
+}
+
+void HomeShell::followTopBar() {
+  // A narrow window has room for one pill: the language with a theme cycle, on tighter padding.
+  if (topControls_ && topControlsCompact_ == compact_) return;
+  topControlsCompact_ = compact_;
+  delete topControls_;
+  GatewayTopControlsOptions options;
+  options.merged = compact_;
+  topControls_ = new GatewayTopControls(container_, options, topBar_);
+  topControls_->setObjectName(QStringLiteral("shell-top-controls"));
+  topBar_->layout()->addWidget(topControls_);
+  topBar_->layout()->setContentsMargins(compact_ ? 8 : 16, compact_ ? 4 : 8, compact_ ? 8 : 16, compact_ ? 4 : 8);
+  bell_->setCompact(compact_);
 }
 
 void HomeShell::rebuildBottomBar(const std::vector<ShellTab> &tabs) {

@@ -15,7 +15,9 @@ class QStackedWidget;
 
 namespace tavro {
 
+class AmbientBackground;
 class BusinessSidebar;
+class GatewayTopControls;
 class NotificationBell;
 class ProviderContainer;
 class Router;
@@ -29,6 +31,9 @@ class HomeShell final : public QWidget, public ShellHost {
 
   bool compact() const { return compact_; }
   int pageTopInset() const;
+  GatewayTopControls *topControls() const { return topControls_; }
+  AmbientBackground *ambient() const { return ambient_; }
+  static constexpr qreal kShellAmbientIntensity = 2.2;
   BusinessSidebar *sidebar() const { return sidebar_; }
   ProviderContainer &container() const override { return container_; }
   Router *router() const override { return router_; }
@@ -40,6 +45,7 @@ class HomeShell final : public QWidget, public ShellHost {
   void rebuild();
   void rebuildBottomBar(const std::vector<ShellTab> &tabs);
   void followBanners();
+  void followTopBar();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -48,9 +54,12 @@ class HomeShell final : public QWidget, public ShellHost {
   BusinessSidebar *sidebar_;
   QWidget *topBar_;
   NotificationBell *bell_;
+  QPointer<GatewayTopControls> topControls_;
+  bool topControlsCompact_ = false;
   QWidget *pageArea_;
   QStackedWidget *pages_;
   QWidget *bottomBar_;
+  AmbientBackground *ambient_ = nullptr;
 };
 
 }  // namespace tavro
