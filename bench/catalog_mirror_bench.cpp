@@ -6,12 +6,12 @@
 // the same ids as a repeated pull does. Target: p95 under 50 ms.
 //
 // BM_CatalogFullPull100k: a full pull of 100,000 products (with one batch each) from a loopback catalog
-// server through the real API client, from an empty mirror; reports the wall time and the memory of the pull
-// itself: the resident high-water mark over what the process held as the pull began. The kernel's
-// high-water mark is reset just before the pull starts: the process's lifetime peak also holds whatever the
-// benchmarks before it loaded (the bulk price editor's 10,000 products, say), and the program's own code and
-// libraries, which are resident before any pull; both are printed beside it. Targets: under 10 s and under
-// 64 MB, with every product and batch in the mirror.
+// server through the real API client, from an empty mirror, three times (each pull a sample); reports the wall
+// time and the memory of the pull itself: the resident high-water mark over what the process held as the pull
+// began. The kernel's high-water mark is reset just before the pull starts: the process's lifetime peak also
+// holds whatever the benchmarks before it loaded (the bulk price editor's 10,000 products, say), and the
+// program's own code and libraries, which are resident before any pull; both are printed beside it. Targets:
+// under 10 s and under 64 MB, with every product and batch in the mirror.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -148,6 +148,9 @@ BENCHMARK(BM_CatalogProductsPage500)->Iterations(40)->Unit(benchmark::kMilliseco
 void BM_CatalogFullPull100k(benchmark::State &state) {
   application();
   bench::KeepAliveJsonServer server([](const QUrl &url) { return catalogPage(100000, url); });
+  // Each run a sample: one pull alone is one draw of whatever else the machine was doing meanwhile.
+  std::vector<double> walls;
+  std::vector<double> growths;
   for (auto _ : state) {
     state.PauseTiming();
     // A first pull: into a store just made, empty but for what its migrations write.
@@ -188,18 +191,18 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
       break;
     }
     state.counters["products"] = double(rows);
-    state.counters["wall_s"] = seconds;
-    state.counters["peak_growth_mb"] = pullPeak - heldBefore;
     state.counters["process_peak_mb"] = pullPeak;
-    bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, wall", {seconds}, 10, "s");
-    bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, peak memory of the pull",
-                        {pullPeak - heldBefore}, 64, "MB");
+    walls.push_back(seconds);
+    growths.push_back(pullPeak - heldBefore);
     std::printf("  (the process held %.1f MB as the pull began and %.1f MB at its peak; its earlier peak: %.1f MB)\n",
                 heldBefore, pullPeak, processPeakBefore);
     shop.close();
     state.ResumeTiming();
   }
+  if (walls.empty()) return;
+  bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, wall", walls, 10, "s");
+  bench::reportTarget(state, "full pull of 100,000 products and 100,000 batches, peak memory of the pull", growths, 64, "MB");
 }
-BENCHMARK(BM_CatalogFullPull100k)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CatalogFullPull100k)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace tavro::catalog_mirror_bench

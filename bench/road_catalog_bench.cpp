@@ -3,7 +3,8 @@
 // in as its cashier and pulls it,
 //   BM_RoadCatalogFirstPull  that first pull, from the sign-in to every product and batch stored, with the
 //                            progress the counter was told page by page (the test RoadLoad proves the same
-//                            path on a smaller catalog),
+//                            path on a smaller catalog); three devices pull in turn, each a sample, and the
+//                            last one stays for the benches below,
 // and then
 //   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
 //                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps;
@@ -24,6 +25,7 @@
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,22 +81,40 @@ class PulledCounter {
     return counter;
   }
   road_rig::RoadAppRig &rig() { return *rig_; }
-  // The first pull: its time from the signed-in session to every batch stored, the processor time and the
-  // bytes written to the disk and to write calls meanwhile, and the products each progress report counted.
-  double pullSeconds() const { return pullSeconds_; }
-  double pullProcessorSeconds() const { return pullProcessorSeconds_; }
-  double pullDiskMegabytes() const { return pullDiskMegabytes_; }
-  double pullWrittenMegabytes() const { return pullWrittenMegabytes_; }
+  // Each device's first pull: its time from the signed-in session to every batch stored, the processor time
+  // and the bytes written to the disk and to write calls meanwhile; and the products each progress report of
+  // the last pull counted.
+  struct Pull {
+    double seconds = 0;
+    double processorSeconds = 0;
+    double diskMegabytes = 0;
+    double writtenMegabytes = 0;
+  };
+  const std::vector<Pull> &pulls() const { return pulls_; }
   const QList<qint64> &progress() const { return progress_; }
 
  private:
+  static constexpr int kPulls = 3;
+
   PulledCounter() {
     // The application's settings and standard folders go to Qt's test locations, never the user's own.
     QStandardPaths::setTestModeEnabled(true);
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
     standin_ = std::make_unique<test::ApiStandin>(options);
-    rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
+    for (int device = 1; device <= kPulls; ++device) {
+      // The device before goes first, with its files: one application at a time talks to the stand-in.
+      rig_.reset();
+      if (device > 1) QDir(folder_.filePath(QStringLiteral("device-%1").arg(device - 1))).removeRecursively();
+      progress_.clear();
+      pulls_.push_back(pullOnNewDevice(device));
+    }
+    QString failure;
+    if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
+  }
+
+  Pull pullOnNewDevice(int device) {
+    rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device-%1").arg(device)), standin_->origin());
     const ProviderSubscription progress = rig_->container().listen(
         tenantCatalogSyncStatusProvider,
         [this](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) {
@@ -114,21 +134,18 @@ class PulledCounter {
     if (const road::StepResult pulled = rig_->road(1800000).waitForCatalog(kProducts, kProducts); !pulled) {
       throw std::runtime_error(pulled.message());
     }
-    pullSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    pullProcessorSeconds_ = processorSeconds() - processorBefore;
-    pullDiskMegabytes_ = ioMegabytes("write_bytes:") - diskBefore;
-    pullWrittenMegabytes_ = ioMegabytes("wchar:") - writtenBefore;
-    QString failure;
-    if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
+    Pull pull;
+    pull.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pull.processorSeconds = processorSeconds() - processorBefore;
+    pull.diskMegabytes = ioMegabytes("write_bytes:") - diskBefore;
+    pull.writtenMegabytes = ioMegabytes("wchar:") - writtenBefore;
+    return pull;
   }
 
   QTemporaryDir folder_;
   std::unique_ptr<test::ApiStandin> standin_;
   std::unique_ptr<road_rig::RoadAppRig> rig_;
-  double pullSeconds_ = 0;
-  double pullProcessorSeconds_ = 0;
-  double pullDiskMegabytes_ = 0;
-  double pullWrittenMegabytes_ = 0;
+  std::vector<Pull> pulls_;
   QList<qint64> progress_;
 };
 
@@ -136,19 +153,21 @@ class PulledCounter {
 void BM_RoadCatalogFirstPull(benchmark::State &state) {
   for (auto _ : state) {
     PulledCounter &counter = PulledCounter::instance();
-    state.SetIterationTime(counter.pullSeconds());
+    std::vector<double> seconds;
+    for (const PulledCounter::Pull &pull : counter.pulls()) seconds.push_back(pull.seconds);
+    state.SetIterationTime(bench::median(seconds));
     const QList<qint64> &progress = counter.progress();
     if (progress.isEmpty() || progress.last() != kProducts) {
       state.SkipWithError("the pull's progress did not reach the whole catalog");
       break;
     }
+    const PulledCounter::Pull &last = counter.pulls().back();
     state.counters["progress_reports"] = double(progress.size());
-    state.counters["products/s"] = double(kProducts) / std::max(counter.pullSeconds(), 1e-9);
-    state.counters["processor_s"] = counter.pullProcessorSeconds();
-    state.counters["disk_written_MB"] = counter.pullDiskMegabytes();
-    state.counters["write_calls_MB"] = counter.pullWrittenMegabytes();
-    bench::reportTarget(state, "the application's first pull of 100,000 products and their batches, wall",
-                        {counter.pullSeconds()}, 10, "s");
+    state.counters["products/s"] = double(kProducts) / std::max(bench::median(seconds), 1e-9);
+    state.counters["processor_s"] = last.processorSeconds;
+    state.counters["disk_written_MB"] = last.diskMegabytes;
+    state.counters["write_calls_MB"] = last.writtenMegabytes;
+    bench::reportTarget(state, "the application's first pull of 100,000 products and their batches, wall", seconds, 10, "s");
   }
 }
 BENCHMARK(BM_RoadCatalogFirstPull)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

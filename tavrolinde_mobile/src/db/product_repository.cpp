@@ -304,6 +304,18 @@ QList<Product> ProductRepository::findByIds(const QStringList &ids) const {
   return product_rows::productsFromRows(queryWithArgs(db(), sql, args));
 }
 
+QHash<QString, QString> ProductRepository::namesByIds(const QStringList &ids) const {
+  QHash<QString, QString> names;
+  if (ids.isEmpty()) return names;
+  QList<SqlValue> args;
+  args.reserve(ids.size());
+  for (const QString &id : ids) args.append(SqlValue(id));
+  const QString sql =
+      QStringLiteral("SELECT id, name FROM products WHERE id IN (%1) AND status != 'archived'").arg(sqlPlaceholders(ids.size()));
+  for (const SqlRow &row : queryWithArgs(db(), sql, args)) names.insert(row.at(0).asText(), wellFormedUtf16(row.at(1).asText()));
+  return names;
+}
+
 QList<Product> ProductRepository::search(const QString &query, int limit) const {
   const std::optional<QString> match = buildFtsMatchExpression(query);
   if (!match) {

@@ -8,6 +8,7 @@
 // expiry does not parse (std::runtime_error) and every store error (SqliteError).
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -50,6 +51,9 @@ class ProductRepository {
   // The non-archived products among `ids`, in no particular order; ids that match nothing are missing. An
   // empty list runs no statement.
   QList<Product> findByIds(const QStringList &ids) const;
+  // The names of those of the ids that findByIds returns, by id: the name column alone, for lists that show
+  // only the name.
+  QHash<QString, QString> namesByIds(const QStringList &ids) const;
 
   // The counter's search: the shop's own products that are not archived, best full-text match first
   // (names, generic names, manufacturers, shelf locations; every typed word is a required prefix). A blank

@@ -86,7 +86,7 @@ QHash<QString, QString> vehicleProductNames(ProviderContainer &container, const 
   try {
     const std::shared_ptr<ProductRepository> products = container.read(productRepositoryProvider);
     if (!products) return names;
-    for (const Product &product : products->findByIds(productIds)) names.insert(product.id, product.name);
+    names = products->namesByIds(productIds);
   } catch (const std::exception &) {
     // The catalogue is not open yet.
   }

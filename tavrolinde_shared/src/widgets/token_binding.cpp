@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -55,7 +56,9 @@ ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std
   const std::optional<ColorToken> strong = strongOfState(token);
   if (!strong) return token;
   const QColor color = colors.get(token);
-  const auto grounds = ground ? std::initializer_list<ColorToken>{*ground} : std::initializer_list<ColorToken>{ColorToken::bg, ColorToken::surface};
+  // The grounds are held here: a list made inside a conditional expression ends with that expression, and the
+  // loop read freed stack (an optimised build found "colour tokens" there that do not exist).
+  const std::array<ColorToken, 2> grounds = ground ? std::array<ColorToken, 2>{*ground, *ground} : std::array<ColorToken, 2>{ColorToken::bg, ColorToken::surface};
   for (const ColorToken under : grounds) {
     if (contrastRatio(color, colors.get(under)) < 4.5) return *strong;
   }

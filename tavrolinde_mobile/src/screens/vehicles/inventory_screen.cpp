@@ -50,10 +50,11 @@ const StateProvider<std::optional<QString>> vehicleIntakeResultProvider{
 
 namespace vehicle_inventory_detail {
 
-// Pixels of cards made above and below what the list's view shows: a short scroll finds its next card made and
-// a longer one makes the few it reaches, while cards made further out would only lengthen the frame that made them.
+// Pixels of cards made above and below what the list's view shows: none, so that a frame makes only the cards
+// it paints. A card is made in a fraction of a millisecond, so a scroll makes the one or few it reaches within
+// its own frame; the card made ahead below the view was a tenth of the first frame's cards for nobody to see.
 constexpr int kMadeAbove = 0;
-constexpr int kMadeBelow = 100;
+constexpr int kMadeBelow = 0;
 
 // The room the cards take in the list's column: as tall as all of them at the column's width, so that the list
 // scrolls over every unit it holds, while only the cards that come near the view are made in it. Its hint is
@@ -174,8 +175,11 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   watch(this, container_, vehicleAlertsProvider, [self](const VehicleAlertsCounts &) {
     if (self) self->refreshBadges();
   });
-  showStock();
+  // The first load reads the mirror at once when there is no server to ask: the list is shown once, as that
+  // load leaves it (its page, or its loading state while the server is asked), not first as loading.
   stock_->requestFirstPage();
+  building_ = false;
+  showStock();
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
   });
@@ -361,6 +365,7 @@ void VehicleInventoryScreen::refreshBadges() {
 }
 
 void VehicleInventoryScreen::showStock() {
+  if (building_) return;
   refreshChips();
   showPanel();
   layOutCards();
@@ -396,21 +401,24 @@ void VehicleInventoryScreen::showPanel() {
 
 void VehicleInventoryScreen::layOutCards() {
   const bool listShown = !stock_->isLoading() && !stock_->hasFailed();
-  ordered_ = listShown ? sortedVehicleUnits(stock_->units(), sortOrder_) : QList<VehicleUnitRow>();
+  // The units stay where the list holds them: the order is their places (copying a long list's rows at every
+  // page copied every text of every row).
+  ordered_ = listShown ? sortedVehicleUnitPlaces(stock_->units(), sortOrder_) : QList<qsizetype>();
   now_ = container_.read(clockProvider)->nowUtc();
   titles_.clear();
   titles_.reserve(ordered_.size());
-  QHash<QString, qsizetype> places;
-  places.reserve(ordered_.size());
+  places_.clear();
+  places_.reserve(ordered_.size());
   for (qsizetype i = 0; i < ordered_.size(); ++i) {
-    titles_.append(vehicleUnitTitle(ordered_.at(i), stock_->productNames(), bn_));
-    places.insert(ordered_.at(i).id, i);
+    const VehicleUnitRow &unit = orderedUnit(i);
+    titles_.append(vehicleUnitTitle(unit, stock_->productNames(), bn_));
+    places_.insert(unit.id, i);
   }
   // A card whose unit and title stay the same is kept (moved to its place if the order changed); the others
   // go once this turn has returned, since this may run inside a click on a card's own listing badge.
   for (auto it = cards_.begin(); it != cards_.end();) {
-    const qsizetype at = places.value(it.key(), -1);
-    if (at >= 0 && it.value()->unit() == ordered_.at(at) && cardTitles_.value(it.key()) == titles_.at(at)) {
+    const qsizetype at = places_.value(it.key(), -1);
+    if (at >= 0 && sameVehicleUnitCard(it.value()->unit(), orderedUnit(at)) && cardTitles_.value(it.key()) == titles_.at(at)) {
       ++it;
       continue;
     }
@@ -440,14 +448,18 @@ int VehicleInventoryScreen::cardsHeightAt(int width) {
   if (width == topsWidth_) return tops_.constLast();
   // Not laid out yet (a page read before the list showed): it is measured at the width it is given.
   if (!cardsSpace_->testAttribute(Qt::WA_Resized)) return 0;
+  // Nor while it is not shown: a scroll area about to show asks its content's least size at the width it was
+  // made with (a hundred pixels), where every card measured as the narrowest card, its whole layout asked
+  // for each unit, and its shown width measured every unit again. It is measured once shown (showEvent).
+  if (!cardsSpace_->isVisible()) return 0;
   const bool laidWidth = width == cardsSpace_->width();
   if (laidWidth) tops_.resize(ordered_.size() + 1);
   int bottom = 0;
   for (qsizetype i = 0; i < ordered_.size(); ++i) {
     if (laidWidth) tops_[i] = bottom;
-    const VehicleUnitRow &unit = ordered_.at(i);
+    const VehicleUnitRow &unit = orderedUnit(i);
     CardMeasure &known = measures_[unit.id];
-    if (!(known.unit == unit) || known.title != titles_.at(i)) known = CardMeasure{unit, titles_.at(i)};
+    if (!sameVehicleUnitCard(known.unit, unit) || known.title != titles_.at(i)) known = CardMeasure{unit, titles_.at(i)};
     const auto found = std::find_if(known.heights.cbegin(), known.heights.cend(), [width](const auto &pair) { return pair.first == width; });
     int height = found == known.heights.cend() ? -1 : found->second;
     if (height < 0) {
@@ -481,8 +493,9 @@ void VehicleInventoryScreen::placeCards(bool all) {
   if (ordered_.isEmpty()) return;
   if (all) {
     // The cards made are put at their places again: the heights or the order above them changed.
-    for (qsizetype i = 0; i < ordered_.size(); ++i) {
-      if (VehicleUnitCard *card = cards_.value(ordered_.at(i).id)) card->setGeometry(0, tops_.at(i), width, tops_.at(i + 1) - tops_.at(i));
+    for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
+      const qsizetype at = places_.value(it.key(), -1);
+      if (at >= 0) it.value()->setGeometry(0, tops_.at(at), width, tops_.at(at + 1) - tops_.at(at));
     }
   }
   const int viewTop = list_->verticalScrollBar()->value() - cardsSpace_->y();
@@ -495,7 +508,7 @@ void VehicleInventoryScreen::placeCards(bool all) {
   qsizetype last = first;
   for (qsizetype i = first; i < ordered_.size() && tops_.at(i) < to; ++i) {
     last = i;
-    const VehicleUnitRow &unit = ordered_.at(i);
+    const VehicleUnitRow &unit = orderedUnit(i);
     if (cards_.contains(unit.id)) continue;
     VehicleUnitCard::Setup setup;
     setup.unit = unit;
@@ -522,7 +535,7 @@ void VehicleInventoryScreen::placeCards(bool all) {
   // Tab goes from card to card in the list's order, whenever each was made.
   QWidget *previous = nullptr;
   for (qsizetype i = std::max<qsizetype>(first - 1, 0); i <= last; ++i) {
-    QWidget *card = cards_.value(ordered_.at(i).id);
+    QWidget *card = cards_.value(orderedUnit(i).id);
     if (previous && card) QWidget::setTabOrder(previous, card);
     if (card) previous = card;
   }
@@ -551,7 +564,7 @@ void VehicleInventoryScreen::fitScrollBar() {
 QStringList VehicleInventoryScreen::shownUnitIds() const {
   QStringList ids;
   ids.reserve(ordered_.size());
-  for (const VehicleUnitRow &unit : ordered_) ids.append(unit.id);
+  for (const qsizetype at : ordered_) ids.append(stock_->units().at(at).id);
   return ids;
 }
 

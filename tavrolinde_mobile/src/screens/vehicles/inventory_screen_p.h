@@ -58,6 +58,8 @@ class VehicleInventoryScreen final : public QWidget {
   QWidget *buildFilterBar();
   void showAccess();
   void showStock();
+  // The unit shown at `at` of the order on screen.
+  const VehicleUnitRow &orderedUnit(qsizetype at) const { return stock_->units().at(ordered_.at(at)); }
   void showPanel();
   void layOutCards();
   // The cards' heights at `width` from their measures (each made again only when its unit, title or the width
@@ -100,9 +102,11 @@ class VehicleInventoryScreen final : public QWidget {
   QWidget *panel_ = nullptr;
   QWidget *footer_ = nullptr;
   QPushButton *fab_ = nullptr;
-  // The units in their order on screen with their titles, and what the cards were made from.
-  QList<VehicleUnitRow> ordered_;
+  // The units' places in the list's units in their order on screen, with their titles, and each unit's
+  // place in that order by its id; and what the cards were made from.
+  QList<qsizetype> ordered_;
   QStringList titles_;
+  QHash<QString, qsizetype> places_;
   QDateTime now_;
   // A unit's card height at the widths last asked; a measure is made again once its unit or title changes.
   struct CardMeasure {
@@ -121,6 +125,8 @@ class VehicleInventoryScreen final : public QWidget {
   QHash<QString, VehicleUnitCard *> cards_;
   QHash<QString, QString> cardTitles_;
   bool canManage_ = false;
+  // While the screen is being made: the list is shown once, as its first load leaves it.
+  bool building_ = true;
 };
 
 }  // namespace tavro

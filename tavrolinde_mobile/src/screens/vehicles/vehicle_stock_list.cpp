@@ -26,9 +26,9 @@ VehicleUnitListOptions listOptions(const VehicleStockFilters &filters, std::opti
 
 using namespace vehicle_stock_list_detail;
 
-QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order) {
-  // The places are sorted by the times and the rows moved once: a long list's rows sorted themselves moved
-  // every row's many texts at every step of the merge.
+QList<qsizetype> sortedVehicleUnitPlaces(const QList<VehicleUnitRow> &units, VehicleUnitSortOrder order) {
+  // The places are sorted by the times: a long list's rows sorted themselves moved every row's many texts at
+  // every step of the merge.
   QList<std::pair<qint64, qsizetype>> places;
   places.reserve(units.size());
   for (qsizetype i = 0; i < units.size(); ++i) places.append({units.at(i).createdAt ? units.at(i).createdAt->toMSecsSinceEpoch() : 0, i});
@@ -37,9 +37,16 @@ QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUni
   } else {
     std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   }
+  QList<qsizetype> sorted;
+  sorted.reserve(places.size());
+  for (const auto &[ms, at] : places) sorted.append(at);
+  return sorted;
+}
+
+QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order) {
   QList<VehicleUnitRow> sorted;
   sorted.reserve(units.size());
-  for (const auto &[ms, at] : places) sorted.append(std::move(units[at]));
+  for (const qsizetype at : sortedVehicleUnitPlaces(units, order)) sorted.append(std::move(units[at]));
   return sorted;
 }
 

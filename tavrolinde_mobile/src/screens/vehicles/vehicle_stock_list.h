@@ -36,6 +36,8 @@ struct VehicleStockFilters {
 // The units by creation time (none counts as the epoch), oldest first or newest first; units of equal time
 // keep their order.
 QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order);
+// The same order as the units' places in `units`, for a list that reads the units where they are.
+QList<qsizetype> sortedVehicleUnitPlaces(const QList<VehicleUnitRow> &units, VehicleUnitSortOrder order);
 // Whole days from the creation to `now`, truncated; none for a sold or returned unit and one without a
 // creation time.
 std::optional<qint64> vehicleDaysInStock(const VehicleUnitRow &unit, const QDateTime &now);

@@ -57,6 +57,12 @@ ColorToken vehicleUnitStatusTone(const QString &status) {
   return ColorToken::danger;
 }
 
+bool sameVehicleUnitCard(const VehicleUnitRow &a, const VehicleUnitRow &b) {
+  return a.id == b.id && a.productId == b.productId && a.vehicleClass == b.vehicleClass && a.vinChassis == b.vinChassis &&
+         a.yearMfg == b.yearMfg && a.mileageKm == b.mileageKm && a.pricePaisa == b.pricePaisa && a.status == b.status &&
+         a.listed == b.listed && a.featuredUntil == b.featuredUntil && a.createdAt == b.createdAt;
+}
+
 namespace {
 
 ColorToken vehicleBadgeInkOn(ColorToken tone) {

@@ -25,5 +25,8 @@ QString vehicleUnitSubtitle(const VehicleUnitRow &unit, const QDateTime &now, bo
 QString vehicleUnitPrice(qint64 paisa, bool bn);
 // The colour of a unit status badge.
 ColorToken vehicleUnitStatusTone(const QString &status);
+// Whether two rows of a unit show as the same card: the values its card reads are equal (the rest of a row,
+// its engine number or acquisition cost, is not on the card).
+bool sameVehicleUnitCard(const VehicleUnitRow &a, const VehicleUnitRow &b);
 
 }  // namespace tavro
