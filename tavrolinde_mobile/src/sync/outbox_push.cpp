@@ -2,7 +2,9 @@
 // push_request and push_answer; here the verdicts are written, told and followed up.
 #include "tavrolinde_mobile/src/sync/outbox_sync_core.h"
 
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
+#include "tavrolinde_mobile/src/sync/push_answer.h"
 #include "tavrolinde_mobile/src/sync/push_batch.h"
 #include "tavrolinde_mobile/src/sync/push_follow_ups.h"
 
@@ -213,6 +215,16 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
     if (row->kind != QLatin1String("sales") || !serverIds.contains(row->localId)) continue;
     bookkeeping("keeping the sale's server id", [&] {
       rememberSaleServerId(config.writer->database().connection(), slug, row->localId, serverIds.value(row->localId));
+    });
+  }
+  // A branch opened here: what the device booked at it, and the rows still to go, name the server's id from now.
+  for (const OutboxRecord *row : accepted) {
+    if (row->kind != QLatin1String("branch.create") || !serverIds.contains(row->localId)) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const std::optional<QString> temporaryId = payload ? nonEmptyJsonText(*payload, "client_temp_id") : std::nullopt;
+    if (!temporaryId) continue;
+    bookkeeping("following the branch's server id", [&] {
+      followBranchServerId(config.writer->database().connection(), slug, *temporaryId, serverIds.value(row->localId));
     });
   }
   const PushFollowUps followUps = followUpsOfAccepted(accepted);

@@ -963,6 +963,76 @@ TEST_F(StandinStockTable, AWeighedLotSentToAnotherBranchAgreesWithTheServerToThe
   agreeAt(46615, 1255, "1.255 kg sent and received");
 }
 
+// The tomatoes go to a branch opened on this device whose create has not gone yet: the transfer names the
+// branch's temporary id. Pushed together, both books hold the 2.5 kg at the branch's server id and the
+// device's transfer names it too; with the branch's create refused, the transfer waits behind it and the
+// server books nothing under the temporary id.
+TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServerId) {
+  const struct Case {
+    const char *name;
+    const char *branchName;  // an empty name is refused
+  } cases[] = {{"the branch's create accepted", "Gulshan"}, {"the branch's create refused", ""}};
+  int index = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool accepted = QByteArrayView(c.branchName) != "";
+    startShop(10 + index++, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+    ASSERT_FALSE(HasFatalFailure());
+    product = QStringLiteral("prd_000042");
+    const QString lot = QStringLiteral("bat_000042_1");
+    const QString from = QStringLiteral("brn_uttara");
+    ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+    pullAll();
+    const QString temporary = QStringLiteral("brn_tmp_") + newOperationUuid();
+    ASSERT_TRUE(insertOperationOutboxRow(db(), slug, QStringLiteral("branch-open-%1").arg(index), QStringLiteral("branch.create"),
+                                         Json{{"client_temp_id", temporary.toStdString()}, {"name", c.branchName}, {"address", "Road 90"}},
+                                         QStringLiteral("2026-03-01T08:00:00.000Z")));
+    StockTransfersRepository transfers(database, clock);
+    const auto draft = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 2500}}, std::nullopt, temporary, {}, slug);
+    ASSERT_TRUE(draft.isOk());
+    const QString transfer = draft.value().localId;
+    ASSERT_TRUE(transfers.send(transfer, QStringLiteral("1357"), userId, slug).isOk());
+    ASSERT_TRUE(transfers.receive(transfer, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
+    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+    }
+
+    QString serverBranch;
+    bool transferBooked = false;
+    for (const Json &record : standin->appliedRecords(slug)) {
+      const std::string kind = record.value("kind", "");
+      if (kind == "branch.create") serverBranch = QString::fromStdString(record["answer"].value("server_id", ""));
+      if (kind.rfind("stock_transfer.", 0) == 0) transferBooked = true;
+    }
+    const QString batchNo = db().queryOne(QStringLiteral("SELECT batch_no FROM batches WHERE id = ?"), lot)->at(0).asText();
+    if (!accepted) {
+      EXPECT_TRUE(serverBranch.isEmpty());
+      EXPECT_FALSE(transferBooked) << "the server met the transfer before its branch";
+      EXPECT_EQ(serverStock().value(groupOf(temporary, batchNo)), 0);
+      for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, status, COALESCE(last_error, ''), COALESCE(after_key, '') "
+                                                         "FROM outbox WHERE kind LIKE 'stock_transfer.%' ORDER BY id"))) {
+        SCOPED_TRACE(row.at(0).asText().toStdString());
+        EXPECT_NE(row.at(1).asText(), QStringLiteral("sent"));
+        EXPECT_EQ(row.at(2).asText(), QString()) << "the transfer's own row was refused";
+      }
+      EXPECT_EQ(db().queryOne(QStringLiteral("SELECT after_key FROM outbox WHERE kind = 'stock_transfer.create'"))->at(0).asText(),
+                QStringLiteral("branch:") + temporary);
+      continue;
+    }
+    ASSERT_FALSE(serverBranch.isEmpty());
+    const auto header = db().queryOne(QStringLiteral("SELECT to_branch_id FROM stock_transfers WHERE local_id = ?"), transfer);
+    EXPECT_EQ(header->at(0).asText(), serverBranch);
+    pushAll();
+    pullAll();
+    expectDeviceIsServerLessPending();
+    const QMap<QString, qint64> device = deviceStock(), server = serverStock();
+    for (const QMap<QString, qint64> *books : {&device, &server}) {
+      EXPECT_EQ(books->value(groupOf(from, batchNo)), 45370);
+      EXPECT_EQ(books->value(groupOf(serverBranch, batchNo)), 2500);
+      EXPECT_FALSE(books->contains(groupOf(temporary, batchNo))) << "stock left under the temporary id";
+    }
+  }
+}
+
 TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDaysCashIsTheDashboards) {
   const struct Case {
     const char *name;
