@@ -246,6 +246,22 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
   if (!disposed && !followUps.finalizedReceipts.isEmpty() && config.onReceiptsFinalized) {
     bookkeeping("fetching the received lots back", [&] { config.onReceiptsFinalized(slug, followUps.finalizedReceipts); });
   }
+  // A finalized count changed the counted lots on the server only: the device reads them again now, where
+  // the next pull may be a quarter of an hour away.
+  if (!disposed && !followUps.finalizedStockTakes.isEmpty() && config.onStockCounted) {
+    bookkeeping("reading the counted lots again", [&] {
+      QStringList products;
+      for (const QString &take : followUps.finalizedStockTakes) {
+        for (const SqlRow &line : config.writer->database().connection().query(
+                 QStringLiteral("SELECT DISTINCT product_id FROM stock_take_items WHERE workspace_id = ? AND "
+                                "stock_take_local_id = ? AND counted_qty IS NOT NULL ORDER BY product_id"),
+                 slug, take)) {
+          if (!products.contains(line.at(0).asText())) products.append(line.at(0).asText());
+        }
+      }
+      if (!products.isEmpty()) config.onStockCounted(slug, products);
+    });
+  }
 }
 
 }  // namespace tavro

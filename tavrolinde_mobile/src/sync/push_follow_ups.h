@@ -21,6 +21,7 @@ struct PushFollowUps {
   QList<AcceptedIntakeMedia> intakes;  // one per accepted serialized-unit intake, in push order
   QStringList receivedModels;          // models of accepted new-unit stock-ins, each once
   QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
+  QStringList finalizedStockTakes;     // stock takes whose finalize was accepted, each once
 };
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);

@@ -146,7 +146,9 @@ class StandinStockTable : public CatalogSyncFixture {
     config.clock = &clock;
     config.transport = std::make_shared<HttpTransport>();
     config.jitterSeed = 7u;
+    config.onStockCounted = [this](const QString &, const QStringList &ids) { countedProducts += ids; };
     sync = std::make_unique<OutboxSync>(std::move(config));
+    countedProducts.clear();
     lastTransfer.clear();
     boughtUnits = 0;
   }
@@ -512,6 +514,7 @@ class StandinStockTable : public CatalogSyncFixture {
   QString lotX;
   QString lastTransfer;
   QString lastTake;
+  QStringList countedProducts;  // what the sync asked to read again after a count was booked
   int boughtUnits = 0;
   int salesMade = 0;
 
@@ -1031,6 +1034,33 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
       EXPECT_FALSE(books->contains(groupOf(temporary, batchNo))) << "stock left under the temporary id";
     }
   }
+}
+
+// A count at the supermarket finds the tomatoes' lot 295 g short and a manager finalizes it: once the server
+// has booked the count, the device reads the lot again and holds the server's figure without a pull.
+TEST_F(StandinStockTable, AFinalizedCountIsTheDevicesFigureAsSoonAsTheServerBookedIt) {
+  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  ASSERT_FALSE(HasFatalFailure());
+  product = QStringLiteral("prd_000042");
+  const QString lot = QStringLiteral("bat_000042_1");
+  ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+  pullAll();
+  StockTakesRepository takes(database, clock);
+  const auto take = takes.create(QStringLiteral("brn_uttara"), userId, slug);
+  ASSERT_TRUE(take.isOk());
+  ASSERT_TRUE(takes.updateLineCount(lot, 47575, take.value().localId, slug).isOk());
+  ASSERT_TRUE(takes.finalize(userId, take.value().localId, QStringLiteral("1357"), slug).isOk());
+  pushAll();
+  const Json books = standin->books(slug);
+  qint64 server = -1;
+  for (const Json &batch : books["batches"]) {
+    if (batch["id"] == lot.toStdString()) server = batch["stock_qty"].get<qint64>();
+  }
+  EXPECT_EQ(server, 47575);
+  EXPECT_EQ(countedProducts, QStringList{product});
+  awaitTask(container->read(tenantCatalogSyncServiceProvider)->refetchStockForProducts(countedProducts));
+  EXPECT_EQ(deviceFigure(lot), server) << "the device kept the figure the count found";
+  expectDeviceIsServerLessPending();
 }
 
 TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDaysCashIsTheDashboards) {
