@@ -26,12 +26,18 @@ bool renameBranchIdIn(Json &value, const std::string &from, const std::string &t
   return changed;
 }
 
+QString branchServerIdKey(const QString &workspaceId, const QString &temporaryId) {
+  return QStringLiteral("branch_server_id:") + workspaceId + QLatin1Char(':') + temporaryId;
+}
+
 }  // namespace branch_server_ids_detail
 
 void followBranchServerId(SqliteDatabase &db, const QString &workspaceId, const QString &temporaryId,
                           const QString &serverId) {
   if (!temporaryId.startsWith(QLatin1String("brn_tmp_")) || serverId.isEmpty() || serverId == temporaryId) return;
   db.transaction([&] {
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+               branch_server_ids_detail::branchServerIdKey(workspaceId, temporaryId), serverId);
     db.execute(QStringLiteral("UPDATE stock_transfers SET from_branch_id = ? WHERE workspace_id = ? AND from_branch_id = ?"),
                serverId, workspaceId, temporaryId);
     db.execute(QStringLiteral("UPDATE stock_transfers SET to_branch_id = ? WHERE workspace_id = ? AND to_branch_id = ?"),
@@ -56,6 +62,14 @@ void followBranchServerId(SqliteDatabase &db, const QString &workspaceId, const 
       db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), text, id);
     }
   });
+}
+
+QString branchIdAfterItsCreate(SqliteDatabase &db, const QString &workspaceId, const QString &branchId) {
+  if (!branchId.startsWith(QLatin1String("brn_tmp_"))) return branchId;
+  const std::optional<SqlRow> known = db.queryOne(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"),
+                                                  branch_server_ids_detail::branchServerIdKey(workspaceId, branchId));
+  const std::optional<QString> serverId = known ? known->at(0).asOptionalText() : std::nullopt;
+  return serverId && !serverId->isEmpty() ? *serverId : branchId;
 }
 
 }  // namespace tavro

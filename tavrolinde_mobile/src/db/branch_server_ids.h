@@ -13,4 +13,8 @@ class SqliteDatabase;
 void followBranchServerId(SqliteDatabase &db, const QString &workspaceId, const QString &temporaryId,
                           const QString &serverId);
 
+// The branch's server id when `branchId` is a temporary id whose create has been answered (the lists may
+// still offer the temporary entry), else `branchId` itself.
+QString branchIdAfterItsCreate(SqliteDatabase &db, const QString &workspaceId, const QString &branchId);
+
 }  // namespace tavro

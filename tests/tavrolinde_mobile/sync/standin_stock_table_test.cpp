@@ -968,8 +968,8 @@ TEST_F(StandinStockTable, AWeighedLotSentToAnotherBranchAgreesWithTheServerToThe
 
 // The tomatoes go to a branch opened on this device whose create has not gone yet: the transfer names the
 // branch's temporary id. Pushed together, both books hold the 2.5 kg at the branch's server id and the
-// device's transfer names it too; with the branch's create refused, the transfer waits behind it and the
-// server books nothing under the temporary id.
+// device's transfer names it too, as does a later 1 kg picked by the temporary id; with the branch's create
+// refused, the transfer waits behind it and the server books nothing under the temporary id.
 TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServerId) {
   const struct Case {
     const char *name;
@@ -1011,26 +1011,33 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
       EXPECT_TRUE(serverBranch.isEmpty());
       EXPECT_FALSE(transferBooked) << "the server met the transfer before its branch";
       EXPECT_EQ(serverStock().value(groupOf(temporary, batchNo)), 0);
-      for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, status, COALESCE(last_error, ''), COALESCE(after_key, '') "
-                                                         "FROM outbox WHERE kind LIKE 'stock_transfer.%' ORDER BY id"))) {
+      for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, status, COALESCE(last_error, '') FROM outbox "
+                                                         "WHERE kind LIKE 'stock_transfer.%' ORDER BY id"))) {
         SCOPED_TRACE(row.at(0).asText().toStdString());
-        EXPECT_NE(row.at(1).asText(), QStringLiteral("sent"));
-        EXPECT_EQ(row.at(2).asText(), QString()) << "the transfer's own row was refused";
+        EXPECT_NE(row.at(1).asText().toStdString(), "sent");
+        EXPECT_EQ(row.at(2).asText().toStdString(), "") << "the transfer's own row was refused";
       }
-      EXPECT_EQ(db().queryOne(QStringLiteral("SELECT after_key FROM outbox WHERE kind = 'stock_transfer.create'"))->at(0).asText(),
-                QStringLiteral("branch:") + temporary);
+      const auto waits = db().queryOne(QStringLiteral("SELECT COALESCE(after_key, '') FROM outbox WHERE kind = 'stock_transfer.create'"));
+      EXPECT_EQ(waits->at(0).asText().toStdString(), ("branch:" + temporary).toStdString());
       continue;
     }
     ASSERT_FALSE(serverBranch.isEmpty());
     const auto header = db().queryOne(QStringLiteral("SELECT to_branch_id FROM stock_transfers WHERE local_id = ?"), transfer);
-    EXPECT_EQ(header->at(0).asText(), serverBranch);
+    EXPECT_EQ(header->at(0).asText().toStdString(), serverBranch.toStdString());
+    // The branch list still offers the temporary entry beside the server's: a transfer picked from it goes to
+    // the same branch.
+    const auto again = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 1000}}, std::nullopt, temporary, {}, slug);
+    ASSERT_TRUE(again.isOk());
+    EXPECT_EQ(again.value().toBranchId.toStdString(), serverBranch.toStdString());
+    ASSERT_TRUE(transfers.send(again.value().localId, QStringLiteral("1357"), userId, slug).isOk());
+    ASSERT_TRUE(transfers.receive(again.value().localId, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
     pushAll();
     pullAll();
     expectDeviceIsServerLessPending();
     const QMap<QString, qint64> device = deviceStock(), server = serverStock();
     for (const QMap<QString, qint64> *books : {&device, &server}) {
-      EXPECT_EQ(books->value(groupOf(from, batchNo)), 45370);
-      EXPECT_EQ(books->value(groupOf(serverBranch, batchNo)), 2500);
+      EXPECT_EQ(books->value(groupOf(from, batchNo)), 44370);
+      EXPECT_EQ(books->value(groupOf(serverBranch, batchNo)), 3500);
       EXPECT_FALSE(books->contains(groupOf(temporary, batchNo))) << "stock left under the temporary id";
     }
   }
