@@ -52,6 +52,17 @@ QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, cons
         workspaceId, unitId);
     if (maker) return maker->at(0).asText();
   }
+  // A branch opened on this device and not yet on the server: a transfer to or from it, or a count at it.
+  QStringList branches;
+  for (const char *key : {"branch_id", "from_branch_id", "to_branch_id"}) namedIds(payload, key, branches);
+  for (const QString &branchId : branches) {
+    if (!branchId.startsWith(QLatin1String("brn_tmp_"))) continue;
+    const std::optional<SqlRow> maker = db.queryOne(
+        QStringLiteral("SELECT record_key FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND kind = 'branch.create' "
+                       "AND json_extract(payload_json, '$.client_temp_id') = ? AND record_key IS NOT NULL ORDER BY id LIMIT 1"),
+        workspaceId, branchId);
+    if (maker) return maker->at(0).asText();
+  }
   return {};
 }
 

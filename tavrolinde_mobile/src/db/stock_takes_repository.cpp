@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -157,11 +158,13 @@ StockTakeResult<StockTake> StockTakesRepository::editableTake(const QString &loc
   return Ok(*take);
 }
 
-StockTakeResult<StockTake> StockTakesRepository::create(const std::optional<QString> &branchId,
+StockTakeResult<StockTake> StockTakesRepository::create(const std::optional<QString> &branchAsPicked,
                                                         const std::optional<QString> &createdBy,
                                                         const QString &workspaceId) {
   using namespace stock_takes_detail;
   assertOperationWorkspace(kRepository, workspaceId);
+  const std::optional<QString> branchId =
+      branchAsPicked ? std::optional<QString>(branchIdAfterItsCreate(db(), workspaceId, *branchAsPicked)) : std::nullopt;
   const StockBranchScope scope = takeScope(branchId);
   const QList<SqlRow> snapshot =
       queryWithArgs(db(),

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -271,14 +272,16 @@ void StockTransfersRepository::lowerBatch(const StockTransferItem &item, const Q
 }
 
 StockTransferResult<StockTransfer> StockTransfersRepository::create(const QString &createdBy,
-                                                                    const QString &fromBranchId,
+                                                                    const QString &fromBranchAsPicked,
                                                                     const QList<StockTransferDraftItem> &items,
                                                                     const std::optional<QString> &notes,
-                                                                    const QString &toBranchId,
+                                                                    const QString &toBranchAsPicked,
                                                                     const QList<StockTransferDraftUnit> &units,
                                                                     const QString &workspaceId) {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
+  const QString fromBranchId = branchIdAfterItsCreate(db(), workspaceId, fromBranchAsPicked);
+  const QString toBranchId = branchIdAfterItsCreate(db(), workspaceId, toBranchAsPicked);
   if (fromBranchId == toBranchId) return Err(errorOf(StockTransferErrorKind::sameBranch));
   if (items.isEmpty() && units.isEmpty()) return Err(errorOf(StockTransferErrorKind::noItems));
   for (const StockTransferDraftItem &item : items) {

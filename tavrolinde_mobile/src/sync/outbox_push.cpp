@@ -2,7 +2,9 @@
 // push_request and push_answer; here the verdicts are written, told and followed up.
 #include "tavrolinde_mobile/src/sync/outbox_sync_core.h"
 
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
+#include "tavrolinde_mobile/src/sync/push_answer.h"
 #include "tavrolinde_mobile/src/sync/push_batch.h"
 #include "tavrolinde_mobile/src/sync/push_follow_ups.h"
 
@@ -215,6 +217,16 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
       rememberSaleServerId(config.writer->database().connection(), slug, row->localId, serverIds.value(row->localId));
     });
   }
+  // A branch opened here: what the device booked at it, and the rows still to go, name the server's id from now.
+  for (const OutboxRecord *row : accepted) {
+    if (row->kind != QLatin1String("branch.create") || !serverIds.contains(row->localId)) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const std::optional<QString> temporaryId = payload ? nonEmptyJsonText(*payload, "client_temp_id") : std::nullopt;
+    if (!temporaryId) continue;
+    bookkeeping("following the branch's server id", [&] {
+      followBranchServerId(config.writer->database().connection(), slug, *temporaryId, serverIds.value(row->localId));
+    });
+  }
   const PushFollowUps followUps = followUpsOfAccepted(accepted);
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const AcceptedIntakeMedia &intake : followUps.intakes) {
@@ -237,6 +249,22 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
   // batches list does not show them, where the next pull may be a quarter of an hour away.
   if (!disposed && !followUps.finalizedReceipts.isEmpty() && config.onReceiptsFinalized) {
     bookkeeping("fetching the received lots back", [&] { config.onReceiptsFinalized(slug, followUps.finalizedReceipts); });
+  }
+  // A finalized count changed the counted lots on the server only: the device reads them again now, where
+  // the next pull may be a quarter of an hour away.
+  if (!disposed && !followUps.finalizedStockTakes.isEmpty() && config.onStockCounted) {
+    bookkeeping("reading the counted lots again", [&] {
+      QStringList products;
+      for (const QString &take : followUps.finalizedStockTakes) {
+        for (const SqlRow &line : config.writer->database().connection().query(
+                 QStringLiteral("SELECT DISTINCT product_id FROM stock_take_items WHERE workspace_id = ? AND "
+                                "stock_take_local_id = ? AND counted_qty IS NOT NULL ORDER BY product_id"),
+                 slug, take)) {
+          if (!products.contains(line.at(0).asText())) products.append(line.at(0).asText());
+        }
+      }
+      if (!products.isEmpty()) config.onStockCounted(slug, products);
+    });
   }
 }
 

@@ -64,6 +64,9 @@ class OutboxSync {
     // Accepted finalizes of goods receipts: the server made or filled the receipts' lots, and the device holds
     // them only once it fetches them back, so the receipts named (each once, in the order pushed) go here.
     std::function<void(const QString &workspace, const QStringList &receiptIds)> onReceiptsFinalized;
+    // Accepted finalizes of stock takes: the server booked the counted figures, so the counted products' lots
+    // (each product once, in the order pushed) are read again rather than kept at the pre-count figure.
+    std::function<void(const QString &workspace, const QStringList &productIds)> onStockCounted;
     // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
     std::function<void()> afterDrain;
     // Replays the shifts opened and closed on the device (the shift reconciler's drain): a drain that finds

@@ -94,17 +94,22 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
   config.onPrescriptionAccepted = [later](const QString &workspace, const QString &prescriptionLocalId) mutable {
     later.container().read(mediaUploadQueueProvider)->queuePrescriptionImage(workspace, prescriptionLocalId);
   };
-  config.onUnitsReceived = [later](const QString &workspace, const QStringList &modelIds) mutable {
-    const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
-    // The mirror is another workspace's by now: its own pull brings these units when it is opened again.
-    if (!catalog || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
-    // Once they are in, the inventory list counts them: its figure of a serialized product is the device's.
-    fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids,
-                     ProviderContainerHandle owner) -> QCoro::Task<void> {
-      co_await service->refetchStockForProducts(std::move(ids));
-      if (ProviderContainer *container = owner.get()) container->invalidate(inventoryProvider);
-    }(catalog, modelIds, later.container().handle()), QStringLiteral("sync.received_units_refetch"));
+  // Reads the stock of a few products again (the batches, or the units of a serialized one).
+  const auto refetchProducts = [later](const char *tag) {
+    return [later, tag](const QString &workspace, const QStringList &productIds) mutable {
+      const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
+      // The mirror is another workspace's by now: its own pull brings these figures when it is opened again.
+      if (!catalog || activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
+      // Once they are in, the inventory list counts them: its figure of a serialized product is the device's.
+      fireAndForget([](std::shared_ptr<TenantCatalogSyncService> service, QStringList ids,
+                       ProviderContainerHandle owner) -> QCoro::Task<void> {
+        co_await service->refetchStockForProducts(std::move(ids));
+        if (ProviderContainer *container = owner.get()) container->invalidate(inventoryProvider);
+      }(catalog, productIds, later.container().handle()), QString::fromLatin1(tag));
+    };
   };
+  config.onUnitsReceived = refetchProducts("sync.received_units_refetch");
+  config.onStockCounted = refetchProducts("sync.counted_lots_refetch");
   config.onReceiptsFinalized = [later](const QString &workspace, const QStringList &receiptIds) mutable {
     const std::shared_ptr<TenantCatalogSyncService> catalog = later.container().read(tenantCatalogSyncServiceProvider);
     const std::shared_ptr<PurchasingClient> purchasing = later.container().read(purchasingClientProvider);

@@ -24,6 +24,9 @@ PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted) {
     } else if (row->kind == QLatin1String("grn.finalize")) {
       const std::optional<QString> id = nonEmptyJsonText(*payload, "id");
       if (id && !followUps.finalizedReceipts.contains(*id)) followUps.finalizedReceipts.append(*id);
+    } else if (row->kind == QLatin1String("stock_take.finalize")) {
+      const std::optional<QString> id = nonEmptyJsonText(*payload, "local_id");
+      if (id && !followUps.finalizedStockTakes.contains(*id)) followUps.finalizedStockTakes.append(*id);
     }
   }
   return followUps;

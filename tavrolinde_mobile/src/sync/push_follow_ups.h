@@ -23,6 +23,7 @@ struct PushFollowUps {
   QStringList receivedModels;          // models of accepted new-unit stock-ins, each once
   QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
   QStringList prescriptions;           // local ids of accepted prescriptions, whose picture may go now
+  QStringList finalizedStockTakes;     // stock takes whose finalize was accepted, each once
 };
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);

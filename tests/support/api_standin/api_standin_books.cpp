@@ -522,10 +522,21 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   }
 
   // --- Counts: the counted figure replaces what the count found, sales since then kept ----------------------
+  // A branch a device opened is named by its temporary id until the device learns the server's: one whose
+  // create has reached the server is that branch; one whose create has not is no branch at all.
+  const auto placeBranch = [&](Json &record, const char *key) {
+    const std::string id = textOf(record, key);
+    if (id.rfind("brn_tmp_", 0) != 0) return true;
+    const auto temporary = workspace.find("branch_temp_ids");
+    if (temporary == workspace.end() || !temporary->is_object() || !temporary->contains(id)) return false;
+    record[key] = (*temporary)[id];
+    return true;
+  };
   if (kind == "stock_take.create") {
     Json &takes = listOf(workspace, "stock_takes");
     if (recordIn(takes, "local_id", textOf(payload, "local_id"))) return std::nullopt;
     Json take = payload;
+    if (!placeBranch(take, "branch_id")) return refusal("branch_not_found", "The branch could not be found");
     take["status"] = "open";
     takes.push_back(std::move(take));
     return std::nullopt;
@@ -562,6 +573,9 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     Json &transfers = listOf(workspace, "stock_transfers");
     if (recordIn(transfers, "local_id", textOf(payload, "local_id"))) return std::nullopt;
     Json transfer = payload;
+    if (!placeBranch(transfer, "from_branch_id") || !placeBranch(transfer, "to_branch_id")) {
+      return refusal("branch_not_found", "The branch could not be found");
+    }
     transfer["status"] = "draft";
     transfers.push_back(std::move(transfer));
     return std::nullopt;

@@ -146,7 +146,9 @@ class StandinStockTable : public CatalogSyncFixture {
     config.clock = &clock;
     config.transport = std::make_shared<HttpTransport>();
     config.jitterSeed = 7u;
+    config.onStockCounted = [this](const QString &, const QStringList &ids) { countedProducts += ids; };
     sync = std::make_unique<OutboxSync>(std::move(config));
+    countedProducts.clear();
     lastTransfer.clear();
     boughtUnits = 0;
   }
@@ -512,6 +514,7 @@ class StandinStockTable : public CatalogSyncFixture {
   QString lotX;
   QString lastTransfer;
   QString lastTake;
+  QStringList countedProducts;  // what the sync asked to read again after a count was booked
   int boughtUnits = 0;
   int salesMade = 0;
 
@@ -961,6 +964,110 @@ TEST_F(StandinStockTable, AWeighedLotSentToAnotherBranchAgreesWithTheServerToThe
   const QString second = sendTomatoes(1255);
   ASSERT_TRUE(transfers.receive(second, pinHash, userId, std::nullopt, userId, slug).isOk());
   agreeAt(46615, 1255, "1.255 kg sent and received");
+}
+
+// The tomatoes go to a branch opened on this device whose create has not gone yet: the transfer names the
+// branch's temporary id. Pushed together, both books hold the 2.5 kg at the branch's server id and the
+// device's transfer names it too, as does a later 1 kg picked by the temporary id; with the branch's create
+// refused, the transfer waits behind it and the server books nothing under the temporary id.
+TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServerId) {
+  const struct Case {
+    const char *name;
+    const char *branchName;  // an empty name is refused
+  } cases[] = {{"the branch's create accepted", "Gulshan"}, {"the branch's create refused", ""}};
+  int index = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool accepted = QByteArrayView(c.branchName) != "";
+    startShop(10 + index++, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+    ASSERT_FALSE(HasFatalFailure());
+    product = QStringLiteral("prd_000042");
+    const QString lot = QStringLiteral("bat_000042_1");
+    const QString from = QStringLiteral("brn_uttara");
+    ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+    pullAll();
+    const QString temporary = QStringLiteral("brn_tmp_") + newOperationUuid();
+    ASSERT_TRUE(insertOperationOutboxRow(db(), slug, QStringLiteral("branch-open-%1").arg(index), QStringLiteral("branch.create"),
+                                         Json{{"client_temp_id", temporary.toStdString()}, {"name", c.branchName}, {"address", "Road 90"}},
+                                         QStringLiteral("2026-03-01T08:00:00.000Z")));
+    StockTransfersRepository transfers(database, clock);
+    const auto draft = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 2500}}, std::nullopt, temporary, {}, slug);
+    ASSERT_TRUE(draft.isOk());
+    const QString transfer = draft.value().localId;
+    ASSERT_TRUE(transfers.send(transfer, QStringLiteral("1357"), userId, slug).isOk());
+    ASSERT_TRUE(transfers.receive(transfer, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
+    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+    }
+
+    QString serverBranch;
+    bool transferBooked = false;
+    for (const Json &record : standin->appliedRecords(slug)) {
+      const std::string kind = record.value("kind", "");
+      if (kind == "branch.create") serverBranch = QString::fromStdString(record["answer"].value("server_id", ""));
+      if (kind.rfind("stock_transfer.", 0) == 0) transferBooked = true;
+    }
+    const QString batchNo = db().queryOne(QStringLiteral("SELECT batch_no FROM batches WHERE id = ?"), lot)->at(0).asText();
+    if (!accepted) {
+      EXPECT_TRUE(serverBranch.isEmpty());
+      EXPECT_FALSE(transferBooked) << "the server met the transfer before its branch";
+      EXPECT_EQ(serverStock().value(groupOf(temporary, batchNo)), 0);
+      for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, status, COALESCE(last_error, '') FROM outbox "
+                                                         "WHERE kind LIKE 'stock_transfer.%' ORDER BY id"))) {
+        SCOPED_TRACE(row.at(0).asText().toStdString());
+        EXPECT_NE(row.at(1).asText().toStdString(), "sent");
+        EXPECT_EQ(row.at(2).asText().toStdString(), "") << "the transfer's own row was refused";
+      }
+      const auto waits = db().queryOne(QStringLiteral("SELECT COALESCE(after_key, '') FROM outbox WHERE kind = 'stock_transfer.create'"));
+      EXPECT_EQ(waits->at(0).asText().toStdString(), ("branch:" + temporary).toStdString());
+      continue;
+    }
+    ASSERT_FALSE(serverBranch.isEmpty());
+    const auto header = db().queryOne(QStringLiteral("SELECT to_branch_id FROM stock_transfers WHERE local_id = ?"), transfer);
+    EXPECT_EQ(header->at(0).asText().toStdString(), serverBranch.toStdString());
+    // The branch list still offers the temporary entry beside the server's: a transfer picked from it goes to
+    // the same branch.
+    const auto again = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 1000}}, std::nullopt, temporary, {}, slug);
+    ASSERT_TRUE(again.isOk());
+    EXPECT_EQ(again.value().toBranchId.toStdString(), serverBranch.toStdString());
+    ASSERT_TRUE(transfers.send(again.value().localId, QStringLiteral("1357"), userId, slug).isOk());
+    ASSERT_TRUE(transfers.receive(again.value().localId, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
+    pushAll();
+    pullAll();
+    expectDeviceIsServerLessPending();
+    const QMap<QString, qint64> device = deviceStock(), server = serverStock();
+    for (const QMap<QString, qint64> *books : {&device, &server}) {
+      EXPECT_EQ(books->value(groupOf(from, batchNo)), 44370);
+      EXPECT_EQ(books->value(groupOf(serverBranch, batchNo)), 3500);
+      EXPECT_FALSE(books->contains(groupOf(temporary, batchNo))) << "stock left under the temporary id";
+    }
+  }
+}
+
+// A count at the supermarket finds the tomatoes' lot 295 g short and a manager finalizes it: once the server
+// has booked the count, the device reads the lot again and holds the server's figure without a pull.
+TEST_F(StandinStockTable, AFinalizedCountIsTheDevicesFigureAsSoonAsTheServerBookedIt) {
+  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  ASSERT_FALSE(HasFatalFailure());
+  product = QStringLiteral("prd_000042");
+  const QString lot = QStringLiteral("bat_000042_1");
+  ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+  pullAll();
+  StockTakesRepository takes(database, clock);
+  const auto take = takes.create(QStringLiteral("brn_uttara"), userId, slug);
+  ASSERT_TRUE(take.isOk());
+  ASSERT_TRUE(takes.updateLineCount(lot, 47575, take.value().localId, slug).isOk());
+  ASSERT_TRUE(takes.finalize(userId, take.value().localId, QStringLiteral("1357"), slug).isOk());
+  pushAll();
+  const Json books = standin->books(slug);
+  qint64 server = -1;
+  for (const Json &batch : books["batches"]) {
+    if (batch["id"] == lot.toStdString()) server = batch["stock_qty"].get<qint64>();
+  }
+  EXPECT_EQ(server, 47575);
+  EXPECT_EQ(countedProducts, QStringList{product});
+  awaitTask(container->read(tenantCatalogSyncServiceProvider)->refetchStockForProducts(countedProducts));
+  EXPECT_EQ(deviceFigure(lot), server) << "the device kept the figure the count found";
+  expectDeviceIsServerLessPending();
 }
 
 TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDaysCashIsTheDashboards) {

@@ -1,0 +1,75 @@
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
+
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+namespace tavro {
+
+namespace branch_server_ids_detail {
+
+// Every text in `value` that is exactly `from` becomes `to`, but the create's own "client_temp_id".
+bool renameBranchIdIn(Json &value, const std::string &from, const std::string &to) {
+  bool changed = false;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "client_temp_id") continue;
+      if (it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
+        it.value() = to;
+        changed = true;
+      } else {
+        changed = renameBranchIdIn(it.value(), from, to) || changed;
+      }
+    }
+  } else if (value.is_array()) {
+    for (Json &element : value) changed = renameBranchIdIn(element, from, to) || changed;
+  }
+  return changed;
+}
+
+QString branchServerIdKey(const QString &workspaceId, const QString &temporaryId) {
+  return QStringLiteral("branch_server_id:") + workspaceId + QLatin1Char(':') + temporaryId;
+}
+
+}  // namespace branch_server_ids_detail
+
+void followBranchServerId(SqliteDatabase &db, const QString &workspaceId, const QString &temporaryId,
+                          const QString &serverId) {
+  if (!temporaryId.startsWith(QLatin1String("brn_tmp_")) || serverId.isEmpty() || serverId == temporaryId) return;
+  db.transaction([&] {
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+               branch_server_ids_detail::branchServerIdKey(workspaceId, temporaryId), serverId);
+    db.execute(QStringLiteral("UPDATE stock_transfers SET from_branch_id = ? WHERE workspace_id = ? AND from_branch_id = ?"),
+               serverId, workspaceId, temporaryId);
+    db.execute(QStringLiteral("UPDATE stock_transfers SET to_branch_id = ? WHERE workspace_id = ? AND to_branch_id = ?"),
+               serverId, workspaceId, temporaryId);
+    db.execute(QStringLiteral("UPDATE stock_takes SET branch_id = ? WHERE workspace_id = ? AND branch_id = ?"), serverId,
+               workspaceId, temporaryId);
+    db.execute(QStringLiteral("UPDATE product_units SET branch_id = ? WHERE workspace_id = ? AND branch_id = ?"), serverId,
+               workspaceId, temporaryId);
+    // The mirror's lots are the workspace's only.
+    db.execute(QStringLiteral("UPDATE batches SET branch_id = ? WHERE branch_id = ?"), serverId, temporaryId);
+    const std::string from = utf8FromQString(temporaryId);
+    const std::string to = utf8FromQString(serverId);
+    QList<std::pair<qint64, QString>> changed;
+    for (const SqlRow &row : db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? "
+                                                     "AND status <> 'sent' AND instr(payload_json, ?) > 0"),
+                                      workspaceId, temporaryId)) {
+      std::optional<Json> payload = parseJson(row.at(1).asText());
+      if (!payload || !branch_server_ids_detail::renameBranchIdIn(*payload, from, to)) continue;
+      changed.append({row.at(0).asInt(), dumpJson(*payload)});
+    }
+    for (const auto &[id, text] : changed) {
+      db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), text, id);
+    }
+  });
+}
+
+QString branchIdAfterItsCreate(SqliteDatabase &db, const QString &workspaceId, const QString &branchId) {
+  if (!branchId.startsWith(QLatin1String("brn_tmp_"))) return branchId;
+  const std::optional<SqlRow> known = db.queryOne(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"),
+                                                  branch_server_ids_detail::branchServerIdKey(workspaceId, branchId));
+  const std::optional<QString> serverId = known ? known->at(0).asOptionalText() : std::nullopt;
+  return serverId && !serverId->isEmpty() ? *serverId : branchId;
+}
+
+}  // namespace tavro
