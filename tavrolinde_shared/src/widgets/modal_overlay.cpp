@@ -175,7 +175,11 @@ void ModalOverlay::setContent(QWidget *content) {
     area->viewport()->setAutoFillBackground(false);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     // In the scroll view the content keeps its preferred height (it never shrinks to the view) and scrolls.
-    content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    // Content whose height follows its width is held at that height already; its size hint guesses a
+    // narrower width for wrapped text, and as a floor it would scroll a dialog that fits.
+    if (!content->hasHeightForWidth()) {
+      content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    }
     area->setWidget(content);
     content->setAutoFillBackground(false);
     panelLayout_->addWidget(area, 1);

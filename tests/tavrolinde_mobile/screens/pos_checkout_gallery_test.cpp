@@ -77,9 +77,13 @@ TEST(PosCheckoutGallery, RendersThePayBarBannerPrintDialogAndCheckoutDialogs) {
       sale.languageCode = bn ? QStringLiteral("bn") : QStringLiteral("en");
       rig.container->set(lastCompletedSaleProvider, sale);
       snap(rig, QStringLiteral("pos-checkout-sell"), bn, brightness);
+      // The sold sale's strip stands aside while the next cart holds lines: show it over an empty cart.
+      rig.container->notifier(posCartProvider).clear();
+      snap(rig, QStringLiteral("pos-reprint-banner"), bn, brightness);
       sale.settling = true;
       rig.container->set(lastCompletedSaleProvider, sale);
       snap(rig, QStringLiteral("pos-reprint-settling"), bn, brightness);
+      rig.scan(QStringLiteral("8941000012346"));
 
       // A cashier sells with no pharmacist on duty: the receipt names her.
       AuthUser cashier;

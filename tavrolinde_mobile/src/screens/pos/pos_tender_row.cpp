@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
@@ -192,9 +193,9 @@ void PosTenderRow::buildSecondLine() {
     tenderedError_->hide();
     column->addWidget(tenderedError_);
     chips_ = new QWidget(second_);
-    auto *chipRow = new QHBoxLayout(chips_);
+    // The chips wrap onto a further line rather than widen a narrow sheet past the window.
+    auto *chipRow = new FlowLayout(8, 8, chips_);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
     column->addWidget(chips_);
     changeLine_ = new QWidget(second_);
     auto *changeRow = new QHBoxLayout(changeLine_);
@@ -251,7 +252,7 @@ void PosTenderRow::refreshOwnLines() {
   const QList<qint64> values = amount && *amount > 0 ? cashQuickAmounts(*amount) : QList<qint64>{};
   if (values != shownChips_) {
     shownChips_ = values;
-    auto *row = static_cast<QHBoxLayout *>(chips_->layout());
+    QLayout *row = chips_->layout();
     while (QLayoutItem *item = row->takeAt(0)) {
       delete item->widget();
       delete item;
@@ -271,7 +272,6 @@ void PosTenderRow::refreshOwnLines() {
       });
       row->addWidget(chip);
     }
-    row->addStretch(1);
   }
   chips_->setVisible(!values.isEmpty());
   change_->setText(posMoney(tenderChangeMinor(*draft_), bn_, false));
