@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -222,6 +224,37 @@ class PlatformCard final : public QWidget {
   bool hovered_ = false;
 };
 
+
+constexpr int kStepCircle = 32;
+
+// A workflow tile's look for its state: the step's icon in a circle and its title; the selected tile in the
+// accent colours (accent circle, accent-subtle fill, accent border at 55 %, title in the text colour), the
+// others neutral (sunken circle, surface fill, border colour, muted title). Sets the tile's icon as well.
+QString stepTileStyle(QPushButton *tile, const QString &icon, const ViraroziColors &colors) {
+  const bool on = tile->property("selected").toBool();
+  const qreal ratio = tile->devicePixelRatioF();
+  QPixmap circle(QSize(kStepCircle, kStepCircle) * ratio);
+  circle.setDevicePixelRatio(ratio);
+  circle.fill(Qt::transparent);
+  {
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(on ? ColorToken::accent : ColorToken::surfaceSunken));
+    painter.drawEllipse(QRectF(0, 0, kStepCircle, kStepCircle));
+    const int glyph = 18;
+    const int inset = (kStepCircle - glyph) / 2;
+    painter.drawPixmap(inset, inset, themedIcon(icon, on ? ColorToken::accentFg : ColorToken::fgMuted, tile).pixmap(glyph, glyph));
+  }
+  tile->setIcon(QIcon(circle));
+  QColor border = colors.get(on ? ColorToken::accent : ColorToken::border);
+  if (on) border.setAlphaF(0.55);
+  return QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; color: %4;"
+                        " font-weight: 600; padding: 8px 12px; text-align: left; }")
+      .arg(tile->objectName(), cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface), border.name(QColor::HexArgb),
+           cssColor(colors, on ? ColorToken::fg : ColorToken::fgMuted));
+}
+
 }  // namespace marketing_sections_detail
 
 using namespace marketing_sections_detail;
@@ -367,9 +400,13 @@ MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, Ma
     auto *tile = new QPushButton(step.title.in(context), this);
     tile->setObjectName(QStringLiteral("marketing-workflow-step-") + QString::number(i + 1));
     tile->setAccessibleName(localizedInt(i + 1, isBengaliContext(context)) + QStringLiteral(". ") + step.title.in(context));
-    tile->setIcon(themedIcon(QString::fromLatin1(step.icon), ColorToken::accent, tile));
+    tile->setIconSize(QSize(kStepCircle, kStepCircle));
     tile->setMinimumHeight(56);
     tile->setAutoDefault(false);
+    tile->setCheckable(true);  // announces which step is selected
+    const QString icon = QString::fromLatin1(step.icon);
+    tile->setProperty("stepIcon", icon);
+    bindStyleSheet(tile, [tile, icon](const ViraroziColors &colors) { return stepTileStyle(tile, icon, colors); });
     connect(tile, &QPushButton::clicked, this, [this, i] { select(i); });
     tiles_.push_back(tile);
     tiles->addWidget(tile, 1);
@@ -393,9 +430,10 @@ void MarketingWorkflowSection::select(int index) {
     QWidget *tile = tiles_.at(i);
     const bool on = i == index;
     tile->setProperty("selected", on);
-    tile->setProperty("variant", on ? QStringLiteral("filled") : QStringLiteral("outlined"));
-    tile->style()->unpolish(tile);
-    tile->style()->polish(tile);
+    static_cast<QPushButton *>(tile)->setChecked(on);
+    if (const ViraroziColors *colors = ViraroziColors::find(tile)) {
+      tile->setStyleSheet(stepTileStyle(static_cast<QPushButton *>(tile), tile->property("stepIcon").toString(), *colors));
+    }
   }
   const MarketingWorkflowStep &step = copy_.workflowSteps.at(size_t(index));
   detailTitle_->setText(localizedInt(index + 1, isBengaliContext(context_)) + QStringLiteral(". ") + step.title.in(context_));

@@ -182,6 +182,11 @@ TEST_F(MarketingTest, ATappedWorkflowTileBecomesTheSelectedStep) {
   EXPECT_EQ(workflow->selected(), 2);
   EXPECT_TRUE(button("marketing-workflow-step-3")->property("selected").toBool());
   EXPECT_FALSE(button("marketing-workflow-step-1")->property("selected").toBool());
+  // Screen readers hear which tile is the selected one.
+  EXPECT_TRUE(button("marketing-workflow-step-3")->isChecked());
+  EXPECT_FALSE(button("marketing-workflow-step-1")->isChecked());
+  button("marketing-workflow-step-3")->click();  // tapping the selected tile again keeps it selected
+  EXPECT_TRUE(button("marketing-workflow-step-3")->isChecked());
   EXPECT_EQ(find<QLabel>("marketing-workflow-detail-title")->text(), QStringLiteral("3. Take payment"));
   EXPECT_EQ(button("marketing-workflow-step-3")->accessibleName(), QStringLiteral("3. Take payment"));
 }
