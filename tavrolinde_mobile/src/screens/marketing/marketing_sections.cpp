@@ -360,7 +360,10 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
   auto *previewRow = new QHBoxLayout(previewHolder);
   previewRow->setContentsMargins(0, 0, 0, 0);
   previewRow->addStretch(1);
-  previewRow->addWidget(new EntranceReveal(entrance, preview, 0.35, 1.0, expanded ? QPointF(20, 0) : QPointF(0, 14), previewHolder), 10);
+  auto *previewReveal = new EntranceReveal(entrance, preview, 0.35, 1.0, expanded ? QPointF(20, 0) : QPointF(0, 14), previewHolder);
+  // The reveal is no wider than its card, so the stretches either side centre the card in its part.
+  previewReveal->setMaximumWidth(preview->maximumWidth());
+  previewRow->addWidget(previewReveal, 10);
   previewRow->addStretch(1);
   layout->addWidget(copyBlock, 11);
   layout->addWidget(previewHolder, 9);

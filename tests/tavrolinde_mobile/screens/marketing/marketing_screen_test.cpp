@@ -173,6 +173,21 @@ TEST_F(MarketingTest, GridsFollowTheBreakpoint) {
   }
 }
 
+// The hero's preview card stands centred in its part at every width where that part is wider than the card.
+TEST_F(MarketingTest, TheHeroPreviewStandsCentredInItsPart) {
+  for (const int width : {700, 1200}) {
+    open(width, false, 900);
+    auto *preview = find<QWidget>("marketing-pos-preview");
+    ASSERT_TRUE(preview) << width;
+    QWidget *holder = preview->parentWidget()->parentWidget();
+    const int left = preview->mapTo(holder, QPoint(0, 0)).x();
+    const int right = holder->width() - left - preview->width();
+    EXPECT_LT(preview->width(), holder->width()) << width;
+    EXPECT_NEAR(left, right, 1) << width;
+    window.reset();
+  }
+}
+
 TEST_F(MarketingTest, ATappedWorkflowTileBecomesTheSelectedStep) {
   open(1200);
   auto *workflow = find<MarketingWorkflowSection>("marketing-workflow");
