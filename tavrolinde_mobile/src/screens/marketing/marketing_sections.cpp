@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
@@ -64,6 +65,7 @@ QWidget *pointItem(const QString &icon, const QString &text, bool pill, QWidget 
   row->addWidget(iconLabel(icon, ColorToken::accent, 18, item));
   QLabel *label =
       wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, pill ? ColorToken::fg : ColorToken::fgMuted, item);
+  label->setWordWrap(false);  // an item keeps its line; the row it stands in wraps instead
   label->setText(text);
   row->addWidget(label, 1);
   if (pill) {
@@ -74,6 +76,18 @@ QWidget *pointItem(const QString &icon, const QString &text, bool pill, QWidget 
     });
   }
   return item;
+}
+
+// Lays `items` out left to right at their own widths, wrapping onto further rows.
+QWidget *flow(const QList<QWidget *> &items, int spacing, int runSpacing, QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  auto *layout = new FlowLayout(spacing, runSpacing, holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget *item : items) {
+    item->setParent(holder);
+    layout->addWidget(item);
+  }
+  return holder;
 }
 
 // Lays `items` out `columns` to a row, 12 apart.
@@ -371,11 +385,6 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
 }
 
 QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
-  auto *strip = new QWidget(context);
-  auto *layout = new QGridLayout(strip);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setHorizontalSpacing(24);
-  layout->setVerticalSpacing(12);
   const QList<QPair<QString, QString>> points = {
       {QStringLiteral("wifi-off"), copy.trustLead.in(context)},
       {QString::fromLatin1(copy.signatureFeature.icon), copy.signatureFeature.title.in(context)},
@@ -383,8 +392,9 @@ QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
       {QStringLiteral("laptop"), mt(context, "Web, mobile & desktop", "ওয়েব, মোবাইল ও ডেস্কটপ")},
       {QStringLiteral("globe"), mt(context, "Bangla & English", "বাংলা ও ইংরেজি")},
   };
-  for (int i = 0; i < points.size(); ++i) layout->addWidget(pointItem(points[i].first, points[i].second, false, strip), i / 3, i % 3);
-  return strip;
+  QList<QWidget *> items;
+  for (const auto &point : points) items.push_back(pointItem(point.first, point.second, false, context));
+  return flow(items, 24, 12, context);
 }
 
 MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context)
@@ -506,7 +516,7 @@ QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context) {
   };
   QList<QWidget *> pills;
   for (const auto &item : items) pills.push_back(pointItem(item.first, item.second, true, section));
-  column->addWidget(grid(pills, 2, section));
+  column->addWidget(flow(pills, 12, 12, section));
   return section;
 }
 

@@ -173,6 +173,35 @@ TEST_F(MarketingTest, GridsFollowTheBreakpoint) {
   }
 }
 
+// The proof points flow at their own widths and wrap onto further rows: none is squeezed into a column
+// narrower than its text, in either language, on a phone-wide or a wide page.
+TEST_F(MarketingTest, ProofPointsWrapWithoutSqueezingTheirText) {
+  for (const bool bengali : {false, true}) {
+    for (const int width : {400, 1200}) {
+      open(width, bengali, 900);
+      for (const char *key : {"marketing-section-trust", "marketing-section-bangladesh"}) {
+        QWidget *band = find<QWidget>(key);
+        ASSERT_TRUE(band) << key;
+        int rows = 0;
+        QSet<int> tops;
+        for (QLabel *label : band->findChildren<QLabel *>()) {
+          if (label->text().isEmpty() || !label->isVisible() || label->wordWrap()) continue;
+          EXPECT_GE(label->width(), label->sizeHint().width()) << key << " " << width << " " << label->text().toStdString();
+          EXPECT_LE(label->mapTo(band, QPoint(label->width(), 0)).x(), band->width()) << key << " " << width;
+          tops.insert(label->parentWidget()->mapTo(band, QPoint(0, 0)).y());
+        }
+        rows = int(tops.size());
+        // A wide page holds the short trust strip in one row; a phone needs more.
+        if (QByteArray(key) == "marketing-section-trust") {
+          if (width == 1200) EXPECT_EQ(rows, 1) << bengali;
+          else EXPECT_GT(rows, 1) << bengali;
+        }
+      }
+      window.reset();
+    }
+  }
+}
+
 // The hero's preview card stands centred in its part at every width where that part is wider than the card.
 TEST_F(MarketingTest, TheHeroPreviewStandsCentredInItsPart) {
   for (const int width : {700, 1200}) {
