@@ -89,6 +89,25 @@ TEST_F(AuthHelpSheetTest, SendingNeedsAMessageAndAWayBackAndCtrlEnterSends) {
   ASSERT_TRUE(test::processEventsUntil([&] { return !overlay() || overlay()->isClosed(); }));
 }
 
+// The address preview under the workspace field has a line's room, with the example line (opened without a
+// slug), with a prefilled slug, and after the slug is typed or cleared, in the dialog and in the bottom sheet.
+TEST_F(AuthHelpSheetTest, TheAddressPreviewUnderTheWorkspaceFieldIsShown) {
+  for (const int width : {1200, 600}) {
+    for (const QString &slug : {QString(), QStringLiteral("shanti")}) {
+      open(width, slug);
+      ASSERT_NE(sheet, nullptr);
+      auto *preview = find<QWidget>("workspace-domain-preview");
+      ASSERT_NE(preview, nullptr);
+      const int oneLine = preview->fontMetrics().lineSpacing();
+      EXPECT_GE(preview->height(), oneLine) << width << " slug=" << slug.toStdString();
+      line("support-slug")->setText(slug.isEmpty() ? QStringLiteral("rahima-store") : QString());
+      drainEvents();
+      EXPECT_GE(preview->height(), oneLine) << width << " after editing slug=" << slug.toStdString();
+      window.reset();
+    }
+  }
+}
+
 TEST_F(AuthHelpSheetTest, TheCounterWarnsAndStopsAtTheCap) {
   open(899);
   ASSERT_NE(sheet, nullptr);
