@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 #include "tests/support/find_named.h"
@@ -100,6 +101,13 @@ TEST_F(AuthHelpSheetTest, TheAddressPreviewUnderTheWorkspaceFieldIsShown) {
       ASSERT_NE(preview, nullptr);
       const int oneLine = preview->fontMetrics().lineSpacing();
       EXPECT_GE(preview->height(), oneLine) << width << " slug=" << slug.toStdString();
+      // A prefilled workspace still says what it holds: its label floats above the text.
+      PremiumAuthField *workspace = nullptr;
+      for (QWidget *up = line("support-slug"); up && !workspace; up = up->parentWidget()) {
+        workspace = qobject_cast<PremiumAuthField *>(up);
+      }
+      ASSERT_NE(workspace, nullptr);
+      EXPECT_EQ(workspace->isLabelFloating(), !slug.isEmpty()) << width;
       line("support-slug")->setText(slug.isEmpty() ? QStringLiteral("rahima-store") : QString());
       drainEvents();
       EXPECT_GE(preview->height(), oneLine) << width << " after editing slug=" << slug.toStdString();
