@@ -454,5 +454,23 @@ TEST_F(SignupTest, ThreeLayoutsByWidth) {
   }
 }
 
+// The brand panel's notes stand in a row that wraps: on the wide layout the first notes share a line, and none is
+// cut or pushed out of the panel.
+TEST_F(SignupTest, TheBrandPanelsNotesFlowInARow) {
+  open({1280, 900});
+  QWidget *notes = find<QWidget>("signup-brand-notes");
+  ASSERT_TRUE(notes);
+  QList<QWidget *> items;
+  for (QWidget *child : notes->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) items.append(child);
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->y(), items[1]->y()) << "the first two notes are stacked";
+  for (QWidget *item : items) {
+    EXPECT_LE(item->geometry().right(), notes->width()) << "a note leaves the panel";
+    for (QLabel *label : item->findChildren<QLabel *>()) {
+      if (!label->text().isEmpty()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::sign_in_screen_test
