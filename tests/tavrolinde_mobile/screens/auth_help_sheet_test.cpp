@@ -109,8 +109,7 @@ TEST_F(AuthHelpSheetTest, TheAddressPreviewUnderTheWorkspaceFieldIsShown) {
       ASSERT_NE(workspace, nullptr);
       EXPECT_EQ(workspace->isLabelFloating(), !slug.isEmpty()) << width;
       line("support-slug")->setText(slug.isEmpty() ? QStringLiteral("rahima-store") : QString());
-      drainEvents();
-      EXPECT_GE(preview->height(), oneLine) << width << " after editing slug=" << slug.toStdString();
+      EXPECT_TRUE(test::processEventsUntil([&] { return preview->height() >= oneLine; })) << width << " after editing slug=" << slug.toStdString();
       window.reset();
     }
   }

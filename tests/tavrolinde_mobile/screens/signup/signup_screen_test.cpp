@@ -112,8 +112,7 @@ TEST_F(SignupTest, TheSlugStandsBetweenTheAddresssFixedParts) {
   EXPECT_FALSE(prefix->isVisibleTo(window.get())) << "the resting label needs the whole line";
   edit("signup-slug")->setFocus();
   QTest::keyClicks(edit("signup-slug"), QStringLiteral("green"));
-  drainEvents();
-  EXPECT_TRUE(prefix->isVisibleTo(window.get()));
+  ASSERT_TRUE(test::processEventsUntil([&] { return prefix->isVisibleTo(window.get()); }));
   EXPECT_TRUE(suffix->isVisibleTo(window.get()));
   EXPECT_EQ(edit("signup-slug")->text(), QStringLiteral("green"));
   EXPECT_LE(prefix->geometry().right(), edit("signup-slug")->geometry().left()) << "the prefix stands before the text";
