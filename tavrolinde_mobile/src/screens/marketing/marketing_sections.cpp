@@ -238,7 +238,6 @@ class PlatformCard final : public QWidget {
   bool hovered_ = false;
 };
 
-
 constexpr int kStepCircle = 32;
 
 // A workflow tile's look for its state: the step's icon in a circle and its title; the selected tile in the
