@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -66,12 +67,19 @@ QLabel *text(const QString &value, const TextStyle &style, int weight, ColorToke
   return label;
 }
 
-QLineEdit *field(const char *key, const QString &placeholder, QWidget *parent) {
-  auto *edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(key));
-  edit->setPlaceholderText(placeholder);
-  edit->setMinimumHeight(40);
-  return edit;
+// A one-line input whose label floats above what was typed, so that a prefilled or filled field still says
+// what it holds.
+PremiumAuthField *field(const char *key, const QString &label, std::optional<KeyboardType> keyboard, QStringList autofill,
+                        QWidget *parent) {
+  PremiumAuthField::Setup setup;
+  setup.key = QString::fromLatin1(key);
+  setup.label = label;
+  setup.keyboardType = keyboard;
+  setup.autofillHints = std::move(autofill);
+  setup.keyboardAction = KeyboardAction::next;
+  auto *input = new PremiumAuthField(std::move(setup), parent);
+  input->lineEdit()->setAccessibleName(label);
+  return input;
 }
 
 }  // namespace help_sheet_detail
@@ -177,10 +185,11 @@ AuthHelpSheet::AuthHelpSheet(ProviderContainer &container, QString businessType,
   chips->addStretch(1);
   column->addLayout(chips);
 
-  slug_ = field("support-slug", tr("Your workspace URL (if you know it)", "আপনার ওয়ার্কস্পেস URL (জানা থাকলে)"), form);
+  PremiumAuthField *slugField =
+      field("support-slug", tr("Your workspace URL (if you know it)", "আপনার ওয়ার্কস্পেস URL (জানা থাকলে)"), std::nullopt, {}, form);
+  slug_ = slugField->lineEdit();
   slug_->setText(openingSlug_);
-  slug_->setAccessibleName(slug_->placeholderText());
-  column->addWidget(slug_);
+  column->addWidget(slugField);
   preview_ = new WorkspaceDomainPreview(openingSlug_.trimmed(), businessVerticalFromWire(businessType_), form);
   connect(slug_, &QLineEdit::textChanged, this, [this](const QString &value) { preview_->setSlug(value.trimmed()); });
   column->addWidget(preview_);
@@ -188,17 +197,24 @@ AuthHelpSheet::AuthHelpSheet(ProviderContainer &container, QString businessType,
   column->addWidget(text(tr("Contact details", "যোগাযোগের তথ্য"), kitTextTheme().titleSmall, 600, ColorToken::fg, form));
   column->addWidget(text(tr("Provide at least one way for our team to contact you.", "আমাদের টিম যেন যোগাযোগ করতে পারে, অন্তত একটি মাধ্যম দিন।"),
                          kitTextTheme().bodySmall, 400, ColorToken::fgSubtle, form));
-  email_ = field("support-email", tr("Your email", "আপনার ইমেইল"), form);
-  email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  phone_ = field("support-phone", tr("Your phone", "আপনার ফোন"), form);
-  phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  PremiumAuthField *emailField =
+      field("support-email", tr("Your email", "আপনার ইমেইল"), KeyboardType::email, {QStringLiteral("email")}, form);
+  email_ = emailField->lineEdit();
+  PremiumAuthField *phoneField = field("support-phone", tr("Your phone", "আপনার ফোন"), KeyboardType::phone,
+                                       {QStringLiteral("telephoneNumber")}, form);
+  phone_ = phoneField->lineEdit();
   auto *contactRow = new QHBoxLayout;
-  contactRow->addWidget(email_);
-  contactRow->addWidget(phone_);
+  contactRow->addWidget(emailField, 1, Qt::AlignTop);
+  contactRow->addWidget(phoneField, 1, Qt::AlignTop);
   column->addLayout(contactRow);
+  // The box's label stands above it: a placeholder would go as soon as the first word is typed.
+  QLabel *messageLabel = text(tr("How can we help?", "আমরা কীভাবে সাহায্য করতে পারি?"), kitTextTheme().labelLarge, 600, ColorToken::fgMuted, form);
+  messageLabel->setObjectName(QStringLiteral("support-message-label"));
+  column->addWidget(messageLabel);
   message_ = new QPlainTextEdit(form);
   message_->setObjectName(QStringLiteral("support-message"));
-  message_->setPlaceholderText(tr("How can we help?", "আমরা কীভাবে সাহায্য করতে পারি?"));
+  message_->setAccessibleName(messageLabel->text());
+  messageLabel->setBuddy(message_);
   const int lineHeight = message_->fontMetrics().lineSpacing();
   message_->setMinimumHeight(lineHeight * (dialog ? 8 : 6) + 16);
   message_->setMaximumHeight(lineHeight * 8 + 16);

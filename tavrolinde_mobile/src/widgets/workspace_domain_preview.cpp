@@ -61,6 +61,9 @@ QString WorkspaceDomainPreview::shownAddressLine() const {
 void WorkspaceDomainPreview::refresh() {
   hint_->setVisible(slug_.isEmpty());
   hint_->setText(slug_.isEmpty() ? fullText() : QString());
+  // The address line is painted here, not by the hidden hint: without a height of its own the layout this
+  // sits in would give it none.
+  setMinimumHeight(slug_.isEmpty() ? 0 : fontMetrics().lineSpacing());
   setAccessibleName(fullText());
   updateGeometry();
   update();

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 #include "tests/support/find_named.h"
@@ -87,6 +88,31 @@ TEST_F(AuthHelpSheetTest, SendingNeedsAMessageAndAWayBackAndCtrlEnterSends) {
   EXPECT_EQ(body["business_type"], "virarozi");
   find<QAbstractButton>("support-close-success")->click();
   ASSERT_TRUE(test::processEventsUntil([&] { return !overlay() || overlay()->isClosed(); }));
+}
+
+// The address preview under the workspace field has a line's room, with the example line (opened without a
+// slug), with a prefilled slug, and after the slug is typed or cleared, in the dialog and in the bottom sheet.
+TEST_F(AuthHelpSheetTest, TheAddressPreviewUnderTheWorkspaceFieldIsShown) {
+  for (const int width : {1200, 600}) {
+    for (const QString &slug : {QString(), QStringLiteral("shanti")}) {
+      open(width, slug);
+      ASSERT_NE(sheet, nullptr);
+      auto *preview = find<QWidget>("workspace-domain-preview");
+      ASSERT_NE(preview, nullptr);
+      const int oneLine = preview->fontMetrics().lineSpacing();
+      EXPECT_GE(preview->height(), oneLine) << width << " slug=" << slug.toStdString();
+      // A prefilled workspace still says what it holds: its label floats above the text.
+      PremiumAuthField *workspace = nullptr;
+      for (QWidget *up = line("support-slug"); up && !workspace; up = up->parentWidget()) {
+        workspace = qobject_cast<PremiumAuthField *>(up);
+      }
+      ASSERT_NE(workspace, nullptr);
+      EXPECT_EQ(workspace->isLabelFloating(), !slug.isEmpty()) << width;
+      line("support-slug")->setText(slug.isEmpty() ? QStringLiteral("rahima-store") : QString());
+      EXPECT_TRUE(test::processEventsUntil([&] { return preview->height() >= oneLine; })) << width << " after editing slug=" << slug.toStdString();
+      window.reset();
+    }
+  }
 }
 
 TEST_F(AuthHelpSheetTest, TheCounterWarnsAndStopsAtTheCap) {

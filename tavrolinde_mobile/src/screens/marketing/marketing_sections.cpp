@@ -8,12 +8,15 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -62,6 +65,7 @@ QWidget *pointItem(const QString &icon, const QString &text, bool pill, QWidget 
   row->addWidget(iconLabel(icon, ColorToken::accent, 18, item));
   QLabel *label =
       wrappedPlainTextLabel(kitTextTheme().bodyMedium, 500, pill ? ColorToken::fg : ColorToken::fgMuted, item);
+  label->setWordWrap(false);  // an item keeps its line; the row it stands in wraps instead
   label->setText(text);
   row->addWidget(label, 1);
   if (pill) {
@@ -72,6 +76,18 @@ QWidget *pointItem(const QString &icon, const QString &text, bool pill, QWidget 
     });
   }
   return item;
+}
+
+// Lays `items` out left to right at their own widths, wrapping onto further rows.
+QWidget *flow(const QList<QWidget *> &items, int spacing, int runSpacing, QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  auto *layout = new FlowLayout(spacing, runSpacing, holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget *item : items) {
+    item->setParent(holder);
+    layout->addWidget(item);
+  }
+  return holder;
 }
 
 // Lays `items` out `columns` to a row, 12 apart.
@@ -222,6 +238,36 @@ class PlatformCard final : public QWidget {
   bool hovered_ = false;
 };
 
+constexpr int kStepCircle = 32;
+
+// A workflow tile's look for its state: the step's icon in a circle and its title; the selected tile in the
+// accent colours (accent circle, accent-subtle fill, accent border at 55 %, title in the text colour), the
+// others neutral (sunken circle, surface fill, border colour, muted title). Sets the tile's icon as well.
+QString stepTileStyle(QPushButton *tile, const QString &icon, const ViraroziColors &colors) {
+  const bool on = tile->property("selected").toBool();
+  const qreal ratio = tile->devicePixelRatioF();
+  QPixmap circle(QSize(kStepCircle, kStepCircle) * ratio);
+  circle.setDevicePixelRatio(ratio);
+  circle.fill(Qt::transparent);
+  {
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(on ? ColorToken::accent : ColorToken::surfaceSunken));
+    painter.drawEllipse(QRectF(0, 0, kStepCircle, kStepCircle));
+    const int glyph = 18;
+    const int inset = (kStepCircle - glyph) / 2;
+    painter.drawPixmap(inset, inset, themedIcon(icon, on ? ColorToken::accentFg : ColorToken::fgMuted, tile).pixmap(glyph, glyph));
+  }
+  tile->setIcon(QIcon(circle));
+  QColor border = colors.get(on ? ColorToken::accent : ColorToken::border);
+  if (on) border.setAlphaF(0.55);
+  return QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; color: %4;"
+                        " font-weight: 600; padding: 8px 12px; text-align: left; }")
+      .arg(tile->objectName(), cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface), border.name(QColor::HexArgb),
+           cssColor(colors, on ? ColorToken::fg : ColorToken::fgMuted));
+}
+
 }  // namespace marketing_sections_detail
 
 using namespace marketing_sections_detail;
@@ -327,7 +373,10 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
   auto *previewRow = new QHBoxLayout(previewHolder);
   previewRow->setContentsMargins(0, 0, 0, 0);
   previewRow->addStretch(1);
-  previewRow->addWidget(new EntranceReveal(entrance, preview, 0.35, 1.0, expanded ? QPointF(20, 0) : QPointF(0, 14), previewHolder), 10);
+  auto *previewReveal = new EntranceReveal(entrance, preview, 0.35, 1.0, expanded ? QPointF(20, 0) : QPointF(0, 14), previewHolder);
+  // The reveal is no wider than its card, so the stretches either side centre the card in its part.
+  previewReveal->setMaximumWidth(preview->maximumWidth());
+  previewRow->addWidget(previewReveal, 10);
   previewRow->addStretch(1);
   layout->addWidget(copyBlock, 11);
   layout->addWidget(previewHolder, 9);
@@ -335,11 +384,6 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
 }
 
 QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
-  auto *strip = new QWidget(context);
-  auto *layout = new QGridLayout(strip);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setHorizontalSpacing(24);
-  layout->setVerticalSpacing(12);
   const QList<QPair<QString, QString>> points = {
       {QStringLiteral("wifi-off"), copy.trustLead.in(context)},
       {QString::fromLatin1(copy.signatureFeature.icon), copy.signatureFeature.title.in(context)},
@@ -347,8 +391,9 @@ QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
       {QStringLiteral("laptop"), mt(context, "Web, mobile & desktop", "ওয়েব, মোবাইল ও ডেস্কটপ")},
       {QStringLiteral("globe"), mt(context, "Bangla & English", "বাংলা ও ইংরেজি")},
   };
-  for (int i = 0; i < points.size(); ++i) layout->addWidget(pointItem(points[i].first, points[i].second, false, strip), i / 3, i % 3);
-  return strip;
+  QList<QWidget *> items;
+  for (const auto &point : points) items.push_back(pointItem(point.first, point.second, false, context));
+  return flow(items, 24, 12, context);
 }
 
 MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context)
@@ -367,9 +412,13 @@ MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, Ma
     auto *tile = new QPushButton(step.title.in(context), this);
     tile->setObjectName(QStringLiteral("marketing-workflow-step-") + QString::number(i + 1));
     tile->setAccessibleName(localizedInt(i + 1, isBengaliContext(context)) + QStringLiteral(". ") + step.title.in(context));
-    tile->setIcon(themedIcon(QString::fromLatin1(step.icon), ColorToken::accent, tile));
+    tile->setIconSize(QSize(kStepCircle, kStepCircle));
     tile->setMinimumHeight(56);
     tile->setAutoDefault(false);
+    tile->setCheckable(true);  // announces which step is selected
+    const QString icon = QString::fromLatin1(step.icon);
+    tile->setProperty("stepIcon", icon);
+    bindStyleSheet(tile, [tile, icon](const ViraroziColors &colors) { return stepTileStyle(tile, icon, colors); });
     connect(tile, &QPushButton::clicked, this, [this, i] { select(i); });
     tiles_.push_back(tile);
     tiles->addWidget(tile, 1);
@@ -393,9 +442,10 @@ void MarketingWorkflowSection::select(int index) {
     QWidget *tile = tiles_.at(i);
     const bool on = i == index;
     tile->setProperty("selected", on);
-    tile->setProperty("variant", on ? QStringLiteral("filled") : QStringLiteral("outlined"));
-    tile->style()->unpolish(tile);
-    tile->style()->polish(tile);
+    static_cast<QPushButton *>(tile)->setChecked(on);
+    if (const ViraroziColors *colors = ViraroziColors::find(tile)) {
+      tile->setStyleSheet(stepTileStyle(static_cast<QPushButton *>(tile), tile->property("stepIcon").toString(), *colors));
+    }
   }
   const MarketingWorkflowStep &step = copy_.workflowSteps.at(size_t(index));
   detailTitle_->setText(localizedInt(index + 1, isBengaliContext(context_)) + QStringLiteral(". ") + step.title.in(context_));
@@ -465,7 +515,7 @@ QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context) {
   };
   QList<QWidget *> pills;
   for (const auto &item : items) pills.push_back(pointItem(item.first, item.second, true, section));
-  column->addWidget(grid(pills, 2, section));
+  column->addWidget(flow(pills, 12, 12, section));
   return section;
 }
 

@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -356,25 +357,29 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
     row->addWidget(label, 1);
     stepColumn->addLayout(row);
   }
+  // The notes stand in one row that wraps when the pane is narrow.
   auto *notes = new QWidget(this);
-  auto *noteColumn = new QVBoxLayout(notes);
-  noteColumn->setContentsMargins(0, 0, 0, 0);
-  noteColumn->setSpacing(6);
+  notes->setObjectName(QStringLiteral("signup-brand-notes"));
+  auto *noteRow = new FlowLayout(16, 6, notes);
+  noteRow->setContentsMargins(0, 0, 0, 0);
   const struct {
     const char *icon, *en, *bn;
   } noteCopy[] = {{"globe", "Bangla & English", "বাংলা ও ইংরেজি"},
                   {"laptop", "Works across web, mobile and desktop", "ওয়েব, মোবাইল ও ডেস্কটপে চলে"},
                   {"gear", "Change store settings later", "দোকানের সেটিংস পরে বদলানো যায়"}};
   for (const auto &note : noteCopy) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto *icon = new QLabel(notes);
-    icon->setPixmap(themedIcon(QString::fromLatin1(note.icon), ColorToken::fgMuted, notes).pixmap(16, 16));
-    QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, notes);
+    auto *item = new QWidget(notes);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *icon = new QLabel(item);
+    icon->setPixmap(themedIcon(QString::fromLatin1(note.icon), ColorToken::fgMuted, item).pixmap(16, 16));
+    QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, item);
+    label->setWordWrap(false);
     label->setText(trEnBn(context, QString::fromUtf8(note.en), QString::fromUtf8(note.bn)));
     row->addWidget(icon);
-    row->addWidget(label, 1);
-    noteColumn->addLayout(row);
+    row->addWidget(label);
+    noteRow->addWidget(item);
   }
   column->addStretch(1);
   column->addWidget(new EntranceReveal(entrance, brand, 0.0, 0.5, QPointF(0, 12), this));

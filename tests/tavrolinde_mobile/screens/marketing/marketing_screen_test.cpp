@@ -173,6 +173,50 @@ TEST_F(MarketingTest, GridsFollowTheBreakpoint) {
   }
 }
 
+// The proof points flow at their own widths and wrap onto further rows: none is squeezed into a column
+// narrower than its text, in either language, on a phone-wide or a wide page.
+TEST_F(MarketingTest, ProofPointsWrapWithoutSqueezingTheirText) {
+  for (const bool bengali : {false, true}) {
+    for (const int width : {400, 1200}) {
+      open(width, bengali, 900);
+      for (const char *key : {"marketing-section-trust", "marketing-section-bangladesh"}) {
+        QWidget *band = find<QWidget>(key);
+        ASSERT_TRUE(band) << key;
+        int rows = 0;
+        QSet<int> tops;
+        for (QLabel *label : band->findChildren<QLabel *>()) {
+          if (label->text().isEmpty() || !label->isVisible() || label->wordWrap()) continue;
+          EXPECT_GE(label->width(), label->sizeHint().width()) << key << " " << width << " " << label->text().toStdString();
+          EXPECT_LE(label->mapTo(band, QPoint(label->width(), 0)).x(), band->width()) << key << " " << width;
+          tops.insert(label->parentWidget()->mapTo(band, QPoint(0, 0)).y());
+        }
+        rows = int(tops.size());
+        // A wide page holds the short trust strip in one row; a phone needs more.
+        if (QByteArray(key) == "marketing-section-trust") {
+          if (width == 1200) EXPECT_EQ(rows, 1) << bengali;
+          else EXPECT_GT(rows, 1) << bengali;
+        }
+      }
+      window.reset();
+    }
+  }
+}
+
+// The hero's preview card stands centred in its part at every width where that part is wider than the card.
+TEST_F(MarketingTest, TheHeroPreviewStandsCentredInItsPart) {
+  for (const int width : {700, 1200}) {
+    open(width, false, 900);
+    auto *preview = find<QWidget>("marketing-pos-preview");
+    ASSERT_TRUE(preview) << width;
+    QWidget *holder = preview->parentWidget()->parentWidget();
+    const int left = preview->mapTo(holder, QPoint(0, 0)).x();
+    const int right = holder->width() - left - preview->width();
+    EXPECT_LT(preview->width(), holder->width()) << width;
+    EXPECT_NEAR(left, right, 1) << width;
+    window.reset();
+  }
+}
+
 TEST_F(MarketingTest, ATappedWorkflowTileBecomesTheSelectedStep) {
   open(1200);
   auto *workflow = find<MarketingWorkflowSection>("marketing-workflow");
@@ -182,6 +226,11 @@ TEST_F(MarketingTest, ATappedWorkflowTileBecomesTheSelectedStep) {
   EXPECT_EQ(workflow->selected(), 2);
   EXPECT_TRUE(button("marketing-workflow-step-3")->property("selected").toBool());
   EXPECT_FALSE(button("marketing-workflow-step-1")->property("selected").toBool());
+  // Screen readers hear which tile is the selected one.
+  EXPECT_TRUE(button("marketing-workflow-step-3")->isChecked());
+  EXPECT_FALSE(button("marketing-workflow-step-1")->isChecked());
+  button("marketing-workflow-step-3")->click();  // tapping the selected tile again keeps it selected
+  EXPECT_TRUE(button("marketing-workflow-step-3")->isChecked());
   EXPECT_EQ(find<QLabel>("marketing-workflow-detail-title")->text(), QStringLiteral("3. Take payment"));
   EXPECT_EQ(button("marketing-workflow-step-3")->accessibleName(), QStringLiteral("3. Take payment"));
 }

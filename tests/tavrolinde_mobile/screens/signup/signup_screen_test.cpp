@@ -112,7 +112,7 @@ TEST_F(SignupTest, TheSlugStandsBetweenTheAddresssFixedParts) {
   EXPECT_FALSE(prefix->isVisibleTo(window.get())) << "the resting label needs the whole line";
   edit("signup-slug")->setFocus();
   QTest::keyClicks(edit("signup-slug"), QStringLiteral("green"));
-  EXPECT_TRUE(test::processEventsUntil([&] { return prefix->isVisibleTo(window.get()); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return prefix->isVisibleTo(window.get()); }));
   EXPECT_TRUE(suffix->isVisibleTo(window.get()));
   EXPECT_EQ(edit("signup-slug")->text(), QStringLiteral("green"));
   EXPECT_LE(prefix->geometry().right(), edit("signup-slug")->geometry().left()) << "the prefix stands before the text";
@@ -450,6 +450,24 @@ TEST_F(SignupTest, ThreeLayoutsByWidth) {
     EXPECT_EQ(find<QWidget>("signup-bottom-dock")->isAncestorOf(button("signup-submit")), c.layout == SignupScreen::Layout::narrow)
         << c.width;
     window.reset();
+  }
+}
+
+// The brand panel's notes stand in a row that wraps: on the wide layout the first notes share a line, and none is
+// cut or pushed out of the panel.
+TEST_F(SignupTest, TheBrandPanelsNotesFlowInARow) {
+  open({1280, 900});
+  QWidget *notes = find<QWidget>("signup-brand-notes");
+  ASSERT_TRUE(notes);
+  QList<QWidget *> items;
+  for (QWidget *child : notes->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) items.append(child);
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->y(), items[1]->y()) << "the first two notes are stacked";
+  for (QWidget *item : items) {
+    EXPECT_LE(item->geometry().right(), notes->width()) << "a note leaves the panel";
+    for (QLabel *label : item->findChildren<QLabel *>()) {
+      if (!label->text().isEmpty()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
   }
 }
 
