@@ -146,9 +146,6 @@ void ApiStandin::seedMotors() {
                                                 demoPaper("veh_demo_axio", "insurance", "present", 45)});
   // The marketplace is on and the last submission was sent back, so the banner and the form both show.
   workspace["vehicle_verification"] = Json{{"status", "rejected"}, {"reason", "Trade licence photo is blurry"}};
-  workspace["vehicle_alerts"] = Json{{"new_leads", 7},           {"new_leads_is_floor", true}, {"pending_bookings", 2},
-                                     {"pending_bookings_is_floor", false}, {"requested_test_drives", 150},
-                                     {"requested_test_drives_is_floor", false}};
   workspace["tenant_settings"] = Json{{"slug", kMotors},
                                       {"daily_digest_enabled", false},
                                       {"marketplace_enabled", true},
@@ -343,8 +340,20 @@ void ApiStandin::routeVehicles() {
     if (offset + int(items.size()) < int(matching.size())) data["next_cursor"] = std::to_string(offset + int(items.size()));
     return okData(data);
   });
+  // Counted from the dealer's own records, as the server counts them: new leads, bookings still pending,
+  // test drives asked for and not yet answered.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/alerts"), [vehiclesOf](const Caller &caller, const LoopbackHttpRequest &) {
-    return okData(vehiclesOf(caller.slug, "vehicle_alerts", Json::object()));
+    const auto count = [&](const char *list, const char *field, const char *value) {
+      qint64 n = 0;
+      for (const Json &row : vehiclesOf(caller.slug, list, Json::array())) {
+        if (row.is_object() && row.value(field, std::string()) == value) ++n;
+      }
+      return n;
+    };
+    return okData(Json{{"new_leads", count("vehicle_leads", "status", "new")}, {"new_leads_is_floor", false},
+                       {"pending_bookings", count("vehicle_bookings", "outcome", "pending")}, {"pending_bookings_is_floor", false},
+                       {"requested_test_drives", count("vehicle_test_drives", "status", "requested")},
+                       {"requested_test_drives_is_floor", false}});
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/verification"), [vehiclesOf](const Caller &caller,
                                                                                                 const LoopbackHttpRequest &) {

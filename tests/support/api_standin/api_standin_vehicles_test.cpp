@@ -71,9 +71,32 @@ TEST_F(ApiStandinVehiclesTest, TheShowroomSignsInAsAMotorsShopWithTheMarketplace
   const Json tenant = call("GET", QStringLiteral("/api/tenants/me")).value();
   EXPECT_EQ(tenant["marketplace_enabled"], true);
   EXPECT_EQ(tenant["financing_available"], false);
+}
+
+// The alert counts the sidebar's badges show are the dealer's own records counted: new leads, bookings still
+// pending, test drives asked for (the demo's fixed 150 put "99+" beside one request).
+TEST_F(ApiStandinVehiclesTest, TheAlertCountsAreTheRecordsCounted) {
+  const auto counted = [&](const char *path, const char *field, const char *value) {
+    const Json page = call("GET", QString::fromLatin1(path) + QStringLiteral("?limit=100")).value();
+    int n = 0;
+    for (const Json &row : page.value("items", Json::array())) n += row.value(field, std::string()) == value ? 1 : 0;
+    return n;
+  };
   const Json alerts = call("GET", QStringLiteral("/api/vehicles/alerts")).value();
-  EXPECT_EQ(alerts["new_leads"], 7);
-  EXPECT_EQ(alerts["new_leads_is_floor"], true);
+  const struct {
+    const char *key;
+    const char *path;
+    const char *field;
+    const char *value;
+  } counts[] = {{"new_leads", "/api/vehicles/leads", "status", "new"},
+                {"pending_bookings", "/api/vehicles/bookings", "outcome", "pending"},
+                {"requested_test_drives", "/api/vehicles/test-drives", "status", "requested"}};
+  for (const auto &c : counts) {
+    const int expected = counted(c.path, c.field, c.value);
+    EXPECT_GT(expected, 0) << c.key << ": the demo holds some";
+    EXPECT_EQ(alerts.value(c.key, -1), expected) << c.key;
+    EXPECT_EQ(alerts.value(std::string(c.key) + "_is_floor", true), false) << c.key;
+  }
 }
 
 TEST_F(ApiStandinVehiclesTest, UnitsAreFilteredNewestFirstAndPagedByTheirCursor) {
