@@ -230,6 +230,8 @@ TEST(TokenBinding, BoundTextColoursFollowAThemeSwitchedWhileShown) {
   const ThemeData dark = buildTheme(preset, Brightness::dark);
   applyThemeTo(&window, dark);
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(dark.colors->at(std::size_t(ColorToken::fgMuted))));
+  // The window's own ground follows too: the repolish must not put back the palette it was first styled with.
+  EXPECT_EQ(window.palette().color(QPalette::Window), dark.palette.color(QPalette::Window));
 }
 
 }  // namespace
