@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/switch_check.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -151,7 +152,9 @@ const QSet<QString> &knownFindings() {
   return known;
 }
 
-void report(const QString &name, QList<RenderFinding> findings) {
+}  // namespace
+
+void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
   const QSet<QString> &known = knownFindings();
   const auto listed = [&](const RenderFinding &f) {
     return known.contains(findingKey(f.kind, name, f.detail)) || known.contains(findingKey(f.kind, QStringLiteral("*"), f.detail));
@@ -176,6 +179,8 @@ void report(const QString &name, QList<RenderFinding> findings) {
   ADD_FAILURE() << "the render " << name.toStdString() << " shows " << findings.size() << " faults:\n"
                 << lines.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
 
 struct LanguagePair {
   QStringList english;
@@ -318,7 +323,8 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
       findings.append({QStringLiteral("english-in-bengali"), f});
     }
   }
-  report(name, findings);
+  reportRenderFindings(name, findings);
+  checkSwitches(window, name, bengali, brightness, shot);
 }
 
 bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness) {

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ class QWidget;
 namespace tavro::test {
 
 struct RenderFinding {
-  QString kind;  // "dark-contrast", "cut-off", "english-in-bengali"
+  QString kind;  // "dark-contrast", "cut-off", "english-in-bengali", "language-switch", "brightness-switch"
   QString detail;
 };
 
@@ -31,8 +32,13 @@ QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root);
 // show the same in the English render of the same page.
 QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStringList &bengaliTexts);
 
+// Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
+// file).
+void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
+
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name
-// are compared once both were made) and reports what they find.
+// are compared once both were made) and reports what they find; then whether the page follows a switch of the
+// language and of the brightness (switch_check.h), which leaves the window as it found it.
 void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot);
 
 // Grabs `window`, checks the render and saves it as galleryPath(name, bengali, brightness); whether the file

@@ -1,0 +1,244 @@
+#include "tests/support/switch_check.h"
+
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/dark_render_check.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/hold_still.h"
+#include "tests/support/render_checks.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSet>
+#include <QTabBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tavro::test {
+namespace {
+
+QString widgetKey(const QWidget *widget, const QWidget *window) {
+  const QString own = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+  if (!widget->objectName().isEmpty()) return own;
+  for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+    if (!up->objectName().isEmpty()) return up->objectName() + QLatin1Char('/') + own;
+  }
+  return own;
+}
+
+QStringList textsOf(QWidget *widget) {
+  QStringList texts;
+  const auto add = [&](const QString &text) {
+    const QString t = text.simplified();
+    if (!t.isEmpty()) texts.append(t);
+  };
+  if (auto *label = qobject_cast<QLabel *>(widget)) add(label->text());
+  if (auto *pill = qobject_cast<TokenPill *>(widget)) add(pill->text());
+  if (auto *button = qobject_cast<QAbstractButton *>(widget)) add(QString(button->text()).remove(QLatin1Char('&')));
+  // The field's own text is what the person typed; its hint shows only while it is empty.
+  if (auto *field = qobject_cast<QLineEdit *>(widget); field && field->text().isEmpty()) add(field->placeholderText());
+  if (auto *combo = qobject_cast<QComboBox *>(widget)) add(combo->currentText());
+  if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+    for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
+  }
+  if (auto *block = qobject_cast<PaintedTextBlock *>(widget)) {
+    for (int i = 0; i < block->lineCount(); ++i) add(block->lineText(i));
+    add(block->trailingText());
+  }
+  add(widget->toolTip());
+  return texts;
+}
+
+// The window's look after a switch, once its texts stop changing (a page that reloads on a switch has
+// answered): read twice a little apart, or what shows at the deadline.
+PageLook settledLookOf(QWidget *window) {
+  const auto read = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    holdStill(window);
+    return pageLookOf(window, window->grab().toImage());
+  };
+  PageLook last = read();
+  processEventsUntil(
+      [&] {
+        processEventsUntil([] { return false; }, 40);
+        PageLook now = read();
+        const bool same = now.texts == last.texts;
+        last = std::move(now);
+        return same;
+      },
+      1500);
+  return last;
+}
+
+// The preset whose map for some brightness the holder shows, if any.
+const Preset *presetShownBy(const ViraroziColors &holder) {
+  for (const QList<Preset> *list : {&corePresets(), &brandPresets()}) {
+    for (const Preset &preset : *list) {
+      if (preset.light == holder.map() || preset.dark == holder.map()) return &preset;
+    }
+  }
+  return nullptr;
+}
+
+// The window and each widget below it that set a locale of its own: what a switch of the program's language
+// reaches (the program's switch sets the locale of every window).
+void setLocaleOf(QWidget *window, const QLocale &locale) {
+  window->setLocale(locale);
+  for (QWidget *widget : window->findChildren<QWidget *>()) {
+    if (widget->testAttribute(Qt::WA_SetLocale) && widget->locale() != locale) widget->setLocale(locale);
+  }
+}
+
+// What was read of the renders of one name: each fresh render, and each page switched to a language or a
+// brightness, by "<en|bn>-<light|dark>".
+struct NameLooks {
+  QHash<QString, PageLook> fresh;
+  QHash<QString, PageLook> switchedLanguage;
+  QHash<QString, PageLook> switchedBrightness;
+  QSet<QString> compared;  // "<kind> <look>"
+};
+
+QHash<QString, NameLooks> &namesRead() {
+  static QHash<QString, NameLooks> names;
+  return names;
+}
+
+QString lookName(bool bengali, Brightness brightness) {
+  return QStringLiteral("%1-%2").arg(bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                     brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+QString directionTo(const QString &look, bool language) {
+  if (language) return look.startsWith(QLatin1String("bn")) ? QStringLiteral("switched to Bengali") : QStringLiteral("switched to English");
+  return look.endsWith(QLatin1String("dark")) ? QStringLiteral("switched to dark") : QStringLiteral("switched to light");
+}
+
+// Each switched page whose fresh twin was read, compared once.
+void compareRead(NameLooks &looks, QList<RenderFinding> &findings) {
+  for (const bool language : {true, false}) {
+    const QString kind = language ? QStringLiteral("language-switch") : QStringLiteral("brightness-switch");
+    const QHash<QString, PageLook> &switched = language ? looks.switchedLanguage : looks.switchedBrightness;
+    for (auto it = switched.cbegin(); it != switched.cend(); ++it) {
+      const auto fresh = looks.fresh.constFind(it.key());
+      if (fresh == looks.fresh.cend() || looks.compared.contains(kind + QLatin1Char(' ') + it.key())) continue;
+      looks.compared.insert(kind + QLatin1Char(' ') + it.key());
+      for (const QString &d : pageLookDifferences(*it, *fresh, !language)) {
+        findings.append({kind, directionTo(it.key(), language) + QStringLiteral(": ") + d});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PageLook pageLookOf(QWidget *window, const QImage &shot) {
+  PageLook look;
+  QList<QWidget *> widgets = window->findChildren<QWidget *>();
+  for (QWidget *widget : widgets) {
+    if (!widget->isVisibleTo(window)) continue;
+    const QStringList texts = textsOf(widget);
+    if (texts.isEmpty()) continue;
+    look.texts[widgetKey(widget, window)].append(texts);
+  }
+  for (QStringList &texts : look.texts) std::sort(texts.begin(), texts.end());
+  for (const TextContrast &t : textContrastsIn(window, window, shot)) {
+    look.colours.insert(QStringLiteral("%1 \"%2\"").arg(t.name, t.text), {t.ink, t.ground});
+  }
+  return look;
+}
+
+QStringList pageLookDifferences(const PageLook &switched, const PageLook &fresh, bool compareColours) {
+  QStringList found;
+  const auto quoted = [](const QStringList &texts) {
+    QStringList q;
+    for (const QString &t : texts) q.append(QLatin1Char('"') + t.left(40) + QLatin1Char('"'));
+    return q.join(QStringLiteral(", "));
+  };
+  QSet<QString> keys;
+  for (auto it = switched.texts.cbegin(); it != switched.texts.cend(); ++it) keys.insert(it.key());
+  for (auto it = fresh.texts.cbegin(); it != fresh.texts.cend(); ++it) keys.insert(it.key());
+  QStringList sortedKeys(keys.cbegin(), keys.cend());
+  std::sort(sortedKeys.begin(), sortedKeys.end());
+  for (const QString &key : sortedKeys) {
+    QStringList left = switched.texts.value(key);
+    QStringList missing = fresh.texts.value(key);
+    // What both show is set aside one text at a time: a widget may show the same text twice.
+    for (auto it = left.begin(); it != left.end();) {
+      const qsizetype at = missing.indexOf(*it);
+      if (at >= 0) {
+        missing.removeAt(at);
+        it = left.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (left.isEmpty() && missing.isEmpty()) continue;
+    if (missing.isEmpty()) {
+      found.append(QStringLiteral("%1 shows %2, which the page opened fresh does not").arg(key, quoted(left)));
+    } else if (left.isEmpty()) {
+      found.append(QStringLiteral("%1 does not show %2").arg(key, quoted(missing)));
+    } else {
+      found.append(QStringLiteral("%1 shows %2 where the page opened fresh shows %3").arg(key, quoted(left), quoted(missing)));
+    }
+  }
+  if (!compareColours) return found;
+  // Antialiasing moves a colour a little from one render to another; a colour that did not follow is another
+  // colour altogether.
+  const auto apart = [](QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 32;
+  };
+  QStringList colourKeys;
+  for (auto it = switched.colours.cbegin(); it != switched.colours.cend(); ++it) {
+    const auto other = fresh.colours.constFind(it.key());
+    if (other == fresh.colours.cend()) continue;
+    if (apart(it->first, other->first) || apart(it->second, other->second)) colourKeys.append(it.key());
+  }
+  std::sort(colourKeys.begin(), colourKeys.end());
+  for (const QString &key : colourKeys) {
+    const auto s = switched.colours.value(key);
+    const auto f = fresh.colours.value(key);
+    found.append(QStringLiteral("%1 is drawn %2 on %3 where the page opened fresh draws it %4 on %5")
+                     .arg(key, QColor(s.first).name(), QColor(s.second).name(), QColor(f.first).name(), QColor(f.second).name()));
+  }
+  return found;
+}
+
+void checkSwitches(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+  NameLooks &looks = namesRead()[name];
+  const QString own = lookName(bengali, brightness);
+  if (!looks.fresh.contains(own)) looks.fresh.insert(own, pageLookOf(window, shot));
+  // The language: the window's locale, as the program's switch sets it.
+  const QString otherLanguage = lookName(!bengali, brightness);
+  if (looks.switchedLanguage.isEmpty()) {
+    const QLocale before = window->locale();
+    setLocaleOf(window, bengali ? localeOf(AppLanguage::en) : QLocale(QLocale::Bengali, QLocale::Bangladesh));
+    looks.switchedLanguage.insert(otherLanguage, settledLookOf(window));
+    setLocaleOf(window, before);
+    processEventsUntil([] { return false; }, 40);
+  }
+  // The brightness: the window's own theme, in the preset it shows.
+  const Brightness other = brightness == Brightness::dark ? Brightness::light : Brightness::dark;
+  const QString otherBrightness = lookName(bengali, other);
+  ViraroziColors *holder = ViraroziColors::attachedTo(window);
+  const Preset *preset = holder && holder->brightness() == brightness ? presetShownBy(*holder) : nullptr;
+  if (preset && looks.switchedBrightness.isEmpty()) {
+    applyThemeTo(window, buildTheme(*preset, other));
+    looks.switchedBrightness.insert(otherBrightness, settledLookOf(window));
+    applyThemeTo(window, buildTheme(*preset, brightness));
+    processEventsUntil([] { return false; }, 40);
+  }
+  QList<RenderFinding> findings;
+  compareRead(looks, findings);
+  reportRenderFindings(name, findings);
+}
+
+}  // namespace tavro::test
