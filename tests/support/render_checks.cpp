@@ -1,5 +1,6 @@
 #include "tests/support/render_checks.h"
 
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
@@ -254,6 +255,33 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
   return found;
 }
 
+QStringList digitFindings(QWidget *window, QWidget *root, bool bengali) {
+  // A number whose digits are of both scripts was written in part by one rule and in part by another.
+  static const QRegularExpression number(QStringLiteral("[0-9০-৯]+(?:[.,][0-9০-৯]+)*"));
+  static const QRegularExpression bengaliDigit(QStringLiteral("[০-৯]"));
+  static const QRegularExpression asciiDigit(QStringLiteral("[0-9]"));
+  QStringList found;
+  QList<QWidget *> widgets = root->findChildren<QWidget *>();
+  widgets.prepend(root);
+  for (QWidget *widget : widgets) {
+    if (!seenIn(window, widget)) continue;
+    const QString text = drawnTextOf(widget);
+    if (text.isEmpty()) continue;
+    if (bengali && keepsAsciiDigits(widget) && text.contains(bengaliDigit)) {
+      found.append(QStringLiteral("%1: Bengali digits in a text whose figures stay ASCII").arg(describe(widget)));
+      continue;
+    }
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+      const QString figures = it.next().captured();
+      if (figures.contains(bengaliDigit) && figures.contains(asciiDigit)) {
+        found.append(QStringLiteral("%1: the number \"%2\" mixes Bengali and ASCII digits").arg(describe(widget), figures));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root) {
   QSet<QString> seen;
   QStringList texts;
@@ -311,6 +339,7 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
     for (const QString &f : darkContrastFindings(window, root, shot)) findings.append({QStringLiteral("dark-contrast"), f});
   }
   for (const QString &f : cutOffFindings(window, root)) findings.append({QStringLiteral("cut-off"), f});
+  for (const QString &f : digitFindings(window, root, bengali)) findings.append({QStringLiteral("digits"), f});
   LanguagePair &pair = languagePairs()[name];
   QStringList &texts = bengali ? pair.bengali : pair.english;
   for (const QString &t : shownTextsForLanguageCheck(window, root)) {

@@ -17,7 +17,7 @@ class QWidget;
 namespace tavro::test {
 
 struct RenderFinding {
-  QString kind;  // "dark-contrast", "cut-off", "english-in-bengali", "language-switch", "brightness-switch"
+  QString kind;  // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch"
   QString detail;
 };
 
@@ -26,6 +26,9 @@ QStringList darkContrastFindings(QWidget *window, QWidget *root, const QImage &s
 // Labels and buttons below `root` whose text is wider than the space they were given (without an elision of
 // their own), and children that reach past the right edge of the parent that holds them.
 QStringList cutOffFindings(QWidget *window, QWidget *root);
+// Texts below `root` whose digits break a rule: one number written in both scripts' digits, and, in a Bengali
+// render, Bengali digits in a text the page marked as keeping ASCII ones (ascii_digits.h).
+QStringList digitFindings(QWidget *window, QWidget *root, bool bengali);
 // Every text below `root` that shows: labels, buttons, chips, tabs, field hints and tooltips, each once.
 QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root);
 // The texts of a Bengali render that are English words written as a literal in the program's own sources and
