@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSizePolicy>
 #include <QSet>
 #include <QTabBar>
 #include <QTextDocument>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavro::test {
 namespace {
@@ -59,6 +61,40 @@ bool scrolledOrScrollPart(const QWidget *widget) {
     return true;
   }
   return false;
+}
+
+// The narrowest a layout may make `widget`: its minimum size hint where its policy lets it shrink, else its size
+// hint (a button's policy, Minimum, keeps it at its preferred width); an explicit minimum width either way.
+int leastWidth(const QWidget *widget) {
+  const QSizePolicy::Policy policy = widget->sizePolicy().horizontalPolicy();
+  const int hinted = (policy & QSizePolicy::ShrinkFlag) ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+  return std::max(widget->minimumWidth(), hinted);
+}
+
+// Below `content` (wider than the `viewport` that shows it), what makes it so: followed down through the widgets
+// that reach past the view's right edge at their least width, the first that keeps more width than its own
+// children need (a policy that does not let it shrink to them), else the deepest one (a text that does not wrap,
+// a fixed width). The view cuts each at the right.
+QList<QWidget *> widgetsHoldingWidth(QWidget *window, QWidget *content, QWidget *viewport) {
+  QList<QWidget *> holding;
+  const std::function<bool(QWidget *)> visit = [&](QWidget *widget) {
+    const int right = widget->mapTo(viewport, QPoint(widget->width(), 0)).x();
+    if (right <= viewport->width() + 1 || widget->width() > leastWidth(widget) + 1) return false;
+    if (widget != content && !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) &&
+        widget->sizeHint().width() > widget->minimumSizeHint().width() + 1) {
+      holding.append(widget);
+      return true;
+    }
+    bool below = false;
+    for (QObject *child : widget->children()) {
+      auto *w = qobject_cast<QWidget *>(child);
+      if (w && !w->isWindow() && w->isVisibleTo(window) && visit(w)) below = true;
+    }
+    if (!below && widget != content) holding.append(widget);
+    return below || widget != content;
+  };
+  visit(content);
+  return holding;
 }
 
 QString plainLabelText(const QLabel *label) {
@@ -237,6 +273,12 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
           found.append(QStringLiteral("%1 is %2 px wider than the view that shows it, which does not scroll sideways")
                            .arg(describe(widget))
                            .arg(widget->width() - viewport->width()));
+          for (QWidget *holding : widgetsHoldingWidth(window, widget, viewport)) {
+            found.append(QStringLiteral("%1 keeps %2 px, more than the %3 px its view gives, and is cut at the right")
+                             .arg(describe(holding))
+                             .arg(holding->width())
+                             .arg(viewport->width() - holding->mapTo(viewport, QPoint(0, 0)).x()));
+          }
           continue;
         }
       }
