@@ -72,14 +72,17 @@ int leastWidth(const QWidget *widget) {
 }
 
 // Below `content` (wider than the `viewport` that shows it), what makes it so: followed down through the widgets
-// that reach past the view's right edge at their least width, the first that keeps more width than its own
+// that cross the view's right edge at their least width, the first that keeps more width than its own
 // children need (a policy that does not let it shrink to them), else the deepest one (a text that does not wrap,
 // a fixed width). The view cuts each at the right.
 QList<QWidget *> widgetsHoldingWidth(QWidget *window, QWidget *content, QWidget *viewport) {
   QList<QWidget *> holding;
   const std::function<bool(QWidget *)> visit = [&](QWidget *widget) {
-    const int right = widget->mapTo(viewport, QPoint(widget->width(), 0)).x();
-    if (right <= viewport->width() + 1 || widget->width() > leastWidth(widget) + 1) return false;
+    // One wholly past the edge is not cut but hidden with what holds it.
+    const int left = widget->mapTo(viewport, QPoint(0, 0)).x();
+    if (left >= viewport->width() || left + widget->width() <= viewport->width() + 1 || widget->width() > leastWidth(widget) + 1) {
+      return false;
+    }
     if (widget != content && !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) &&
         widget->sizeHint().width() > widget->minimumSizeHint().width() + 1) {
       holding.append(widget);
@@ -374,7 +377,8 @@ static QWidget *readableRoot(QWidget *window) {
   return root;
 }
 
-void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot,
+                 bool switchNow) {
   QList<RenderFinding> findings;
   QWidget *const root = readableRoot(window);
   if (brightness == Brightness::dark) {
@@ -395,12 +399,17 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
     }
   }
   reportRenderFindings(name, findings);
-  checkSwitches(window, name, bengali, brightness, shot);
+  if (switchNow) {
+    checkSwitches(window, name, bengali, brightness, shot);
+  } else {
+    readFreshLook(window, name, bengali, brightness, shot);
+    switchWhenClosed(window, name, bengali, brightness);
+  }
 }
 
-bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
+bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, bool switchNow) {
   const QImage shot = window->grab().toImage();
-  checkRender(window, name, bengali, brightness, shot);
+  checkRender(window, name, bengali, brightness, shot, switchNow);
   return shot.save(galleryPath(name, bengali, brightness));
 }
 

@@ -42,10 +42,12 @@ void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name
 // are compared once both were made) and reports what they find; then whether the page follows a switch of the
 // language and of the brightness (switch_check.h), which leaves the window as it found it.
-void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot);
+// With `switchNow` false the switch waits for the window to close (switch_check.h's switchWhenClosed).
+void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot,
+                 bool switchNow = true);
 
 // Grabs `window`, checks the render and saves it as galleryPath(name, bengali, brightness); whether the file
 // was written.
-bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness);
+bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, bool switchNow = true);
 
 }  // namespace tavro::test

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
 #include "tests/support/event_loop.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QWidget>
@@ -26,13 +28,30 @@
 namespace tavro::test {
 namespace {
 
+// An object name without the ids made anew each time a page is opened (a row's record id), so that the rows of
+// two pages opened apart compare.
+QString withoutMadeIds(QString name) {
+  static const QRegularExpression madeIds(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9a-f]{32}"));
+  return name.replace(madeIds, QStringLiteral("…"));
+}
+
+QString stableName(const QWidget *widget) { return withoutMadeIds(widget->objectName()); }
+
 QString widgetKey(const QWidget *widget, const QWidget *window) {
-  const QString own = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
-  if (!widget->objectName().isEmpty()) return own;
+  if (!widget->objectName().isEmpty()) return stableName(widget);
+  const QString own = QString::fromLatin1(widget->metaObject()->className());
   for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
-    if (!up->objectName().isEmpty()) return up->objectName() + QLatin1Char('/') + own;
+    if (!up->objectName().isEmpty()) return stableName(up) + QLatin1Char('/') + own;
   }
   return own;
+}
+
+// Whether a sheet or dialog of the kit is open over the page: the language is switched from the settings, which
+// cannot be reached then, so a sheet keeps the language it opened in (the brightness may still follow the
+// system's while it is open).
+bool modalOpenIn(QWidget *window) {
+  const QList<ModalOverlay *> overlays = window->findChildren<ModalOverlay *>();
+  return std::any_of(overlays.cbegin(), overlays.cend(), [window](ModalOverlay *o) { return o->isVisibleTo(window); });
 }
 
 QStringList textsOf(QWidget *widget) {
@@ -151,7 +170,7 @@ PageLook pageLookOf(QWidget *window, const QImage &shot) {
   }
   for (QStringList &texts : look.texts) std::sort(texts.begin(), texts.end());
   for (const TextContrast &t : textContrastsIn(window, window, shot)) {
-    look.colours.insert(QStringLiteral("%1 \"%2\"").arg(t.name, t.text), {t.ink, t.ground});
+    look.colours.insert(QStringLiteral("%1 \"%2\"").arg(withoutMadeIds(t.name), t.text), {t.ink, t.ground});
   }
   return look;
 }
@@ -212,13 +231,25 @@ QStringList pageLookDifferences(const PageLook &switched, const PageLook &fresh,
   return found;
 }
 
-void checkSwitches(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+namespace {
+
+// The last render of each window whose switch waits for the window to close, and what it showed then.
+struct LastRender {
+  QString name;
+  bool bengali = false;
+  Brightness brightness = Brightness::light;
+};
+
+QHash<const QWidget *, LastRender> &lastRenders() {
+  static QHash<const QWidget *, LastRender> renders;
+  return renders;
+}
+
+void switchAndCompare(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
   NameLooks &looks = namesRead()[name];
-  const QString own = lookName(bengali, brightness);
-  if (!looks.fresh.contains(own)) looks.fresh.insert(own, pageLookOf(window, shot));
   // The language: the window's locale, as the program's switch sets it.
   const QString otherLanguage = lookName(!bengali, brightness);
-  if (looks.switchedLanguage.isEmpty()) {
+  if (looks.switchedLanguage.isEmpty() && !modalOpenIn(window)) {
     const QLocale before = window->locale();
     setLocaleOf(window, bengali ? localeOf(AppLanguage::en) : QLocale(QLocale::Bengali, QLocale::Bangladesh));
     looks.switchedLanguage.insert(otherLanguage, settledLookOf(window));
@@ -227,18 +258,51 @@ void checkSwitches(QWidget *window, const QString &name, bool bengali, Brightnes
   }
   // The brightness: the window's own theme, in the preset it shows.
   const Brightness other = brightness == Brightness::dark ? Brightness::light : Brightness::dark;
-  const QString otherBrightness = lookName(bengali, other);
   ViraroziColors *holder = ViraroziColors::attachedTo(window);
   const Preset *preset = holder && holder->brightness() == brightness ? presetShownBy(*holder) : nullptr;
   if (preset && looks.switchedBrightness.isEmpty()) {
     applyThemeTo(window, buildTheme(*preset, other));
-    looks.switchedBrightness.insert(otherBrightness, settledLookOf(window));
+    looks.switchedBrightness.insert(lookName(bengali, other), settledLookOf(window));
     applyThemeTo(window, buildTheme(*preset, brightness));
     processEventsUntil([] { return false; }, 40);
   }
   QList<RenderFinding> findings;
   compareRead(looks, findings);
   reportRenderFindings(name, findings);
+}
+
+}  // namespace
+
+void readFreshLook(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+  NameLooks &looks = namesRead()[name];
+  const QString own = lookName(bengali, brightness);
+  if (!looks.fresh.contains(own)) looks.fresh.insert(own, pageLookOf(window, shot));
+  QList<RenderFinding> findings;
+  compareRead(looks, findings);
+  reportRenderFindings(name, findings);
+}
+
+void checkSwitches(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+  readFreshLook(window, name, bengali, brightness, shot);
+  switchAndCompare(window, name, bengali, brightness);
+}
+
+void switchWhenClosed(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
+  lastRenders().insert(window, {name, bengali, brightness});
+}
+
+void checkSwitchesBeforeClose(QWidget *window) {
+  const auto last = lastRenders().constFind(window);
+  if (last == lastRenders().cend()) return;
+  const LastRender render = *last;
+  lastRenders().erase(last);
+  // Only a window that still shows what its last render showed is compared with that render's twins.
+  const auto fresh = namesRead()[render.name].fresh.constFind(lookName(render.bengali, render.brightness));
+  if (fresh == namesRead()[render.name].fresh.cend()) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  holdStill(window);
+  if (pageLookOf(window, window->grab().toImage()).texts != fresh->texts) return;
+  switchAndCompare(window, render.name, render.bengali, render.brightness);
 }
 
 }  // namespace tavro::test
