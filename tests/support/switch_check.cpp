@@ -77,6 +77,14 @@ QStringList textsOf(QWidget *widget) {
   return texts;
 }
 
+// A notice says what just happened in the words of that moment, and goes a few seconds later.
+bool inNotice(const QWidget *widget) {
+  for (const QWidget *w = widget; w; w = w->parentWidget()) {
+    if (w->objectName().startsWith(QLatin1String("app-snack-bar"))) return true;
+  }
+  return false;
+}
+
 // The window's look after a switch, once its texts stop changing (a page that reloads on a switch has
 // answered): read twice a little apart, or what shows at the deadline.
 PageLook settledLookOf(QWidget *window) {
@@ -163,13 +171,14 @@ PageLook pageLookOf(QWidget *window, const QImage &shot) {
   PageLook look;
   QList<QWidget *> widgets = window->findChildren<QWidget *>();
   for (QWidget *widget : widgets) {
-    if (!widget->isVisibleTo(window)) continue;
+    if (!widget->isVisibleTo(window) || inNotice(widget)) continue;
     const QStringList texts = textsOf(widget);
     if (texts.isEmpty()) continue;
     look.texts[widgetKey(widget, window)].append(texts);
   }
   for (QStringList &texts : look.texts) std::sort(texts.begin(), texts.end());
   for (const TextContrast &t : textContrastsIn(window, window, shot)) {
+    if (t.name.startsWith(QLatin1String("app-snack-bar"))) continue;
     look.colours.insert(QStringLiteral("%1 \"%2\"").arg(withoutMadeIds(t.name), t.text), {t.ink, t.ground});
   }
   return look;
