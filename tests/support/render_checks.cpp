@@ -260,7 +260,8 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
       const auto *tool = qobject_cast<QToolButton *>(button);
       const bool textShown = !button->text().trimmed().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
       if (textShown) {
-        const int needed = button->sizeHint().width();
+        // A button that lays out its own content (a card of title and wrapping lines) needs what its layout does.
+        const int needed = button->layout() ? button->minimumSizeHint().width() : button->sizeHint().width();
         // A few pixels of the style's padding may go before any letter is lost.
         if (needed > button->width() + 6) {
           found.append(QStringLiteral("%1: its text needs %2 px, it has %3").arg(describe(button)).arg(needed).arg(button->width()));
