@@ -116,15 +116,6 @@ const Preset *presetShownBy(const ViraroziColors &holder) {
   return nullptr;
 }
 
-// The window and each widget below it that set a locale of its own: what a switch of the program's language
-// reaches (the program's switch sets the locale of every window).
-void setLocaleOf(QWidget *window, const QLocale &locale) {
-  window->setLocale(locale);
-  for (QWidget *widget : window->findChildren<QWidget *>()) {
-    if (widget->testAttribute(Qt::WA_SetLocale) && widget->locale() != locale) widget->setLocale(locale);
-  }
-}
-
 // What was read of the renders of one name: each fresh render, and each page switched to a language or a
 // brightness, by "<en|bn>-<light|dark>".
 struct NameLooks {
@@ -256,13 +247,14 @@ QHash<const QWidget *, LastRender> &lastRenders() {
 
 void switchAndCompare(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
   NameLooks &looks = namesRead()[name];
-  // The language: the window's locale, as the program's switch sets it.
+  // The language: the window's locale, as the program's switch sets the locale of every window (a part of a page
+  // that set one of its own keeps it, there too).
   const QString otherLanguage = lookName(!bengali, brightness);
   if (looks.switchedLanguage.isEmpty() && !modalOpenIn(window)) {
     const QLocale before = window->locale();
-    setLocaleOf(window, bengali ? localeOf(AppLanguage::en) : QLocale(QLocale::Bengali, QLocale::Bangladesh));
+    window->setLocale(bengali ? localeOf(AppLanguage::en) : QLocale(QLocale::Bengali, QLocale::Bangladesh));
     looks.switchedLanguage.insert(otherLanguage, settledLookOf(window));
-    setLocaleOf(window, before);
+    window->setLocale(before);
     processEventsUntil([] { return false; }, 40);
   }
   // The brightness: the window's own theme, in the preset it shows.
