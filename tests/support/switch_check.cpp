@@ -31,8 +31,16 @@ namespace {
 // An object name without the ids made anew each time a page is opened (a row's record id), so that the rows of
 // two pages opened apart compare.
 QString withoutMadeIds(QString name) {
-  static const QRegularExpression madeIds(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|[0-9a-f]{32}"));
+  static const QRegularExpression madeIds(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|(?=[a-f]*[0-9])[0-9a-f]{6,}"));
   return name.replace(madeIds, QStringLiteral("…"));
+}
+
+// A text as two openings of one page are compared on: without the ids and ASCII figures that differ from one
+// opening to the next (a record's id, a loopback server's port, a time), which no switch puts there. A figure
+// left in the other script's digits still differs.
+QString comparedText(const QString &text) {
+  static const QRegularExpression figures(QStringLiteral("[0-9]+"));
+  return withoutMadeIds(text).replace(figures, QStringLiteral("0"));
 }
 
 QString stableName(const QWidget *widget) { return withoutMadeIds(widget->objectName()); }
@@ -57,7 +65,7 @@ bool modalOpenIn(QWidget *window) {
 QStringList textsOf(QWidget *widget) {
   QStringList texts;
   const auto add = [&](const QString &text) {
-    const QString t = text.simplified();
+    const QString t = comparedText(text.simplified());
     if (!t.isEmpty()) texts.append(t);
   };
   if (auto *label = qobject_cast<QLabel *>(widget)) add(label->text());
@@ -170,7 +178,7 @@ PageLook pageLookOf(QWidget *window, const QImage &shot) {
   for (QStringList &texts : look.texts) std::sort(texts.begin(), texts.end());
   for (const TextContrast &t : textContrastsIn(window, window, shot)) {
     if (t.name.startsWith(QLatin1String("app-snack-bar"))) continue;
-    look.colours.insert(QStringLiteral("%1 \"%2\"").arg(withoutMadeIds(t.name), t.text), {t.ink, t.ground});
+    look.colours.insert(QStringLiteral("%1 \"%2\"").arg(withoutMadeIds(t.name), comparedText(t.text)), {t.ink, t.ground});
   }
   return look;
 }
