@@ -35,12 +35,13 @@ QString withoutMadeIds(QString name) {
   return name.replace(madeIds, QStringLiteral("…"));
 }
 
-// A text as two openings of one page are compared on: without the ids and ASCII figures that differ from one
-// opening to the next (a record's id, a loopback server's port, a time), which no switch puts there. A figure
-// left in the other script's digits still differs.
+// A text as two openings of one page are compared on: without the ids and figures that differ from one opening
+// to the next (a record's id, a loopback server's port, the time now), which no switch puts there. A figure left
+// in the other script's digits still differs.
 QString comparedText(const QString &text) {
   static const QRegularExpression figures(QStringLiteral("[0-9]+"));
-  return withoutMadeIds(text).replace(figures, QStringLiteral("0"));
+  static const QRegularExpression bengaliFigures(QStringLiteral("[০-৯]+"));
+  return withoutMadeIds(text).replace(figures, QStringLiteral("0")).replace(bengaliFigures, QStringLiteral("০"));
 }
 
 QString stableName(const QWidget *widget) { return withoutMadeIds(widget->objectName()); }
