@@ -1,9 +1,11 @@
 #include "tests/support/render_checks.h"
 
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/switch_check.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSizePolicy>
 #include <QSet>
 #include <QTabBar>
 #include <QTextDocument>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavro::test {
 namespace {
@@ -57,6 +61,43 @@ bool scrolledOrScrollPart(const QWidget *widget) {
     return true;
   }
   return false;
+}
+
+// The narrowest a layout may make `widget`: its minimum size hint where its policy lets it shrink, else its size
+// hint (a button's policy, Minimum, keeps it at its preferred width); an explicit minimum width either way.
+int leastWidth(const QWidget *widget) {
+  const QSizePolicy::Policy policy = widget->sizePolicy().horizontalPolicy();
+  const int hinted = (policy & QSizePolicy::ShrinkFlag) ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+  return std::max(widget->minimumWidth(), hinted);
+}
+
+// Below `content` (wider than the `viewport` that shows it), what makes it so: followed down through the widgets
+// that cross the view's right edge at their least width, the first that keeps more width than its own
+// children need (a policy that does not let it shrink to them), else the deepest one (a text that does not wrap,
+// a fixed width). The view cuts each at the right.
+QList<QWidget *> widgetsHoldingWidth(QWidget *window, QWidget *content, QWidget *viewport) {
+  QList<QWidget *> holding;
+  const std::function<bool(QWidget *)> visit = [&](QWidget *widget) {
+    // One wholly past the edge is not cut but hidden with what holds it.
+    const int left = widget->mapTo(viewport, QPoint(0, 0)).x();
+    if (left >= viewport->width() || left + widget->width() <= viewport->width() + 1 || widget->width() > leastWidth(widget) + 1) {
+      return false;
+    }
+    if (widget != content && !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) &&
+        widget->sizeHint().width() > widget->minimumSizeHint().width() + 1) {
+      holding.append(widget);
+      return true;
+    }
+    bool below = false;
+    for (QObject *child : widget->children()) {
+      auto *w = qobject_cast<QWidget *>(child);
+      if (w && !w->isWindow() && w->isVisibleTo(window) && visit(w)) below = true;
+    }
+    if (!below && widget != content) holding.append(widget);
+    return below || widget != content;
+  };
+  visit(content);
+  return holding;
 }
 
 QString plainLabelText(const QLabel *label) {
@@ -151,7 +192,9 @@ const QSet<QString> &knownFindings() {
   return known;
 }
 
-void report(const QString &name, QList<RenderFinding> findings) {
+}  // namespace
+
+void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
   const QSet<QString> &known = knownFindings();
   const auto listed = [&](const RenderFinding &f) {
     return known.contains(findingKey(f.kind, name, f.detail)) || known.contains(findingKey(f.kind, QStringLiteral("*"), f.detail));
@@ -176,6 +219,8 @@ void report(const QString &name, QList<RenderFinding> findings) {
   ADD_FAILURE() << "the render " << name.toStdString() << " shows " << findings.size() << " faults:\n"
                 << lines.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
 
 struct LanguagePair {
   QStringList english;
@@ -215,7 +260,8 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
       const auto *tool = qobject_cast<QToolButton *>(button);
       const bool textShown = !button->text().trimmed().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
       if (textShown) {
-        const int needed = button->sizeHint().width();
+        // A button that lays out its own content (a card of title and wrapping lines) needs what its layout does.
+        const int needed = button->layout() ? button->minimumSizeHint().width() : button->sizeHint().width();
         // A few pixels of the style's padding may go before any letter is lost.
         if (needed > button->width() + 6) {
           found.append(QStringLiteral("%1: its text needs %2 px, it has %3").arg(describe(button)).arg(needed).arg(button->width()));
@@ -231,6 +277,12 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
           found.append(QStringLiteral("%1 is %2 px wider than the view that shows it, which does not scroll sideways")
                            .arg(describe(widget))
                            .arg(widget->width() - viewport->width()));
+          for (QWidget *holding : widgetsHoldingWidth(window, widget, viewport)) {
+            found.append(QStringLiteral("%1 keeps %2 px, more than the %3 px its view gives, and is cut at the right")
+                             .arg(describe(holding))
+                             .arg(holding->width())
+                             .arg(viewport->width() - holding->mapTo(viewport, QPoint(0, 0)).x()));
+          }
           continue;
         }
       }
@@ -244,6 +296,33 @@ QStringList cutOffFindings(QWidget *window, QWidget *root) {
                        .arg(past)
                        .arg(describe(parent))
                        .arg(parent->width()));
+    }
+  }
+  return found;
+}
+
+QStringList digitFindings(QWidget *window, QWidget *root, bool bengali) {
+  // A number whose digits are of both scripts was written in part by one rule and in part by another.
+  static const QRegularExpression number(QStringLiteral("[0-9০-৯]+(?:[.,][0-9০-৯]+)*"));
+  static const QRegularExpression bengaliDigit(QStringLiteral("[০-৯]"));
+  static const QRegularExpression asciiDigit(QStringLiteral("[0-9]"));
+  QStringList found;
+  QList<QWidget *> widgets = root->findChildren<QWidget *>();
+  widgets.prepend(root);
+  for (QWidget *widget : widgets) {
+    if (!seenIn(window, widget)) continue;
+    const QString text = drawnTextOf(widget);
+    if (text.isEmpty()) continue;
+    if (bengali && keepsAsciiDigits(widget) && text.contains(bengaliDigit)) {
+      found.append(QStringLiteral("%1: Bengali digits in a text whose figures stay ASCII").arg(describe(widget)));
+      continue;
+    }
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+      const QString figures = it.next().captured();
+      if (figures.contains(bengaliDigit) && figures.contains(asciiDigit)) {
+        found.append(QStringLiteral("%1: the number \"%2\" mixes Bengali and ASCII digits").arg(describe(widget), figures));
+        break;
+      }
     }
   }
   return found;
@@ -299,13 +378,15 @@ static QWidget *readableRoot(QWidget *window) {
   return root;
 }
 
-void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot) {
+void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot,
+                 bool switchNow) {
   QList<RenderFinding> findings;
   QWidget *const root = readableRoot(window);
   if (brightness == Brightness::dark) {
     for (const QString &f : darkContrastFindings(window, root, shot)) findings.append({QStringLiteral("dark-contrast"), f});
   }
   for (const QString &f : cutOffFindings(window, root)) findings.append({QStringLiteral("cut-off"), f});
+  for (const QString &f : digitFindings(window, root, bengali)) findings.append({QStringLiteral("digits"), f});
   LanguagePair &pair = languagePairs()[name];
   QStringList &texts = bengali ? pair.bengali : pair.english;
   for (const QString &t : shownTextsForLanguageCheck(window, root)) {
@@ -318,12 +399,18 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
       findings.append({QStringLiteral("english-in-bengali"), f});
     }
   }
-  report(name, findings);
+  reportRenderFindings(name, findings);
+  if (switchNow) {
+    checkSwitches(window, name, bengali, brightness, shot);
+  } else {
+    readFreshLook(window, name, bengali, brightness, shot);
+    switchWhenClosed(window, name, bengali, brightness);
+  }
 }
 
-bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
+bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, bool switchNow) {
   const QImage shot = window->grab().toImage();
-  checkRender(window, name, bengali, brightness, shot);
+  checkRender(window, name, bengali, brightness, shot, switchNow);
   return shot.save(galleryPath(name, bengali, brightness));
 }
 

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ class QWidget;
 namespace tavro::test {
 
 struct RenderFinding {
-  QString kind;  // "dark-contrast", "cut-off", "english-in-bengali"
+  QString kind;  // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch"
   QString detail;
 };
 
@@ -25,18 +26,28 @@ QStringList darkContrastFindings(QWidget *window, QWidget *root, const QImage &s
 // Labels and buttons below `root` whose text is wider than the space they were given (without an elision of
 // their own), and children that reach past the right edge of the parent that holds them.
 QStringList cutOffFindings(QWidget *window, QWidget *root);
+// Texts below `root` whose digits break a rule: one number written in both scripts' digits, and, in a Bengali
+// render, Bengali digits in a text the page marked as keeping ASCII ones (ascii_digits.h).
+QStringList digitFindings(QWidget *window, QWidget *root, bool bengali);
 // Every text below `root` that shows: labels, buttons, chips, tabs, field hints and tooltips, each once.
 QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root);
 // The texts of a Bengali render that are English words written as a literal in the program's own sources and
 // show the same in the English render of the same page.
 QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStringList &bengaliTexts);
 
+// Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
+// file).
+void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
+
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name
-// are compared once both were made) and reports what they find.
-void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot);
+// are compared once both were made) and reports what they find; then whether the page follows a switch of the
+// language and of the brightness (switch_check.h), which leaves the window as it found it.
+// With `switchNow` false the switch waits for the window to close (switch_check.h's switchWhenClosed).
+void checkRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, const QImage &shot,
+                 bool switchNow = true);
 
 // Grabs `window`, checks the render and saves it as galleryPath(name, bengali, brightness); whether the file
 // was written.
-bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness);
+bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brightness brightness, bool switchNow = true);
 
 }  // namespace tavro::test

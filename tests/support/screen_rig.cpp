@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/render_checks.h"
+#include "tests/support/switch_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ QMainWindow *ScreenRig::openWindow(QSize size, bool bengali, Brightness brightne
 
 void ScreenRig::closeWindow() {
   if (!window_) return;
+  checkSwitchesBeforeClose(window_.get());
   window_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -76,7 +78,8 @@ bool ScreenRig::shoot(const QString &name, bool bengali, Brightness brightness, 
   // A replaced body waits for its deletion; it is not part of the picture.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   holdStill(window_.get());
-  return saveGalleryRender(window_.get(), name, bengali, brightness);
+  // The test may go on with the window: its switch waits for the window to close.
+  return saveGalleryRender(window_.get(), name, bengali, brightness, false);
 }
 
 }  // namespace tavro::test

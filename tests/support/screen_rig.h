@@ -48,7 +48,7 @@ class ScreenRig {
     settle();
     return page;
   }
-  // Closes the window and runs the deletions it left queued.
+  // Closes the window (switching its last render first, switch_check.h) and runs the deletions it left queued.
   void closeWindow();
   QMainWindow *window() const { return window_.get(); }
 
@@ -92,7 +92,8 @@ class ScreenRig {
   // The text of the notice the window shows now, else empty.
   QString snackText() const;
   // Settles for `settleMs`, then checks what the window shows (render_checks.h) and saves it as
-  // galleryPath(name, bengali, brightness); whether the file was written.
+  // galleryPath(name, bengali, brightness); whether the file was written. Whether the page follows a switch of
+  // the language and the brightness is checked when the window closes (switch_check.h).
   bool shoot(const QString &name, bool bengali, Brightness brightness, int settleMs = 150);
 
  private:

@@ -75,10 +75,11 @@ void AppTheme::applyToApplication() {
 
 void applyThemeTo(QWidget *root, const ThemeData &theme) {
   if (!root) throw StateError("applyThemeTo needs a widget");
-  // Palette and style sheet before the colours: the repolish the style sheet causes puts back each styled
-  // widget's first palette, which would undo the bound colours of a theme switched while shown.
-  root->setPalette(theme.palette);
+  // The style sheet first, then the palette, then the colours: the repolish the style sheet causes puts back
+  // each styled widget's first palette, which would undo the palette (the window's ground) and the bound
+  // colours of a theme switched while shown.
   root->setStyleSheet(theme.styleSheet);
+  root->setPalette(theme.palette);
   root->setAutoFillBackground(true);
   ViraroziColors::attach(root, theme.colors, theme.brightness);
 }

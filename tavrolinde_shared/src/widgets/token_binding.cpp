@@ -40,12 +40,14 @@ double contrastRatio(const QColor &a, const QColor &b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::optional<ColorToken> strongOfState(ColorToken token) {
+// The tone text in `token` takes where `token` does not read on its ground.
+std::optional<ColorToken> readableStepOf(ColorToken token) {
   switch (token) {
     case ColorToken::danger: return ColorToken::dangerStrong;
     case ColorToken::info: return ColorToken::infoStrong;
     case ColorToken::success: return ColorToken::successStrong;
     case ColorToken::warning: return ColorToken::warningStrong;
+    case ColorToken::fgSubtle: return ColorToken::fgMuted;
     default: return std::nullopt;
   }
 }
@@ -53,7 +55,7 @@ std::optional<ColorToken> strongOfState(ColorToken token) {
 }  // namespace
 
 ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std::optional<ColorToken> ground) {
-  const std::optional<ColorToken> strong = strongOfState(token);
+  const std::optional<ColorToken> strong = readableStepOf(token);
   if (!strong) return token;
   const QColor color = colors.get(token);
   // The grounds are held here: a list made inside a conditional expression ends with that expression, and the

@@ -30,8 +30,9 @@ QFont kitFont(const TextStyle &style, std::optional<int> weight = std::nullopt);
 
 // The colour text in `token` is drawn in. A state's base colour (danger, info, success, warning) is a fill
 // first: where it does not stand out from the page's grounds by 4.5:1 (the dark red and blue of some presets'
-// dark themes), text takes the family's strong colour, which is made to be read on dark grounds. Every other
-// token is drawn as it is.
+// dark themes), text takes the family's strong colour, which is made to be read on dark grounds. The lowest-
+// emphasis grey (fgSubtle, the same in both brightnesses) reads on the light grounds but not on the dark ones:
+// there a caption takes the secondary grey (fgMuted). Every other token is drawn as it is.
 QColor readableTextColor(const ViraroziColors &colors, ColorToken token);
 // The same rule as a token, against `ground` when the text stands on a ground of its own (a chip's fill), else
 // against the page's grounds.

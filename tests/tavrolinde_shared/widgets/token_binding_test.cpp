@@ -148,7 +148,8 @@ TEST(TokenBinding, AButtonsTextColourWinsOverItsVariantsColourInBothBrightnesses
 }
 
 // Text in a state's colour is read where it is drawn: the base colour where it stands out from the page's grounds
-// by 4.5:1, else the family's strong colour; other tokens are drawn as they are.
+// by 4.5:1, else the family's strong colour; a caption in the lowest-emphasis grey takes the secondary grey where
+// it does not read (the dark themes) and keeps its own in the light ones; other tokens are drawn as they are.
 TEST(TokenBinding, StateColouredTextTakesTheStrongColourWhereTheBaseIsUnreadable) {
   struct Case {
     const char *preset;
@@ -163,6 +164,10 @@ TEST(TokenBinding, StateColouredTextTakesTheStrongColourWhereTheBaseIsUnreadable
       {"emerald-trust", Brightness::dark, ColorToken::success, ColorToken::success},
       {"gadget-emerald", Brightness::dark, ColorToken::danger, ColorToken::danger},
       {"emerald-trust", Brightness::dark, ColorToken::fgMuted, ColorToken::fgMuted},
+      {"emerald-trust", Brightness::light, ColorToken::fgSubtle, ColorToken::fgSubtle},
+      {"emerald-trust", Brightness::dark, ColorToken::fgSubtle, ColorToken::fgMuted},
+      {"midnight", Brightness::dark, ColorToken::fgSubtle, ColorToken::fgMuted},
+      {"terracotta", Brightness::light, ColorToken::fgSubtle, ColorToken::fgSubtle},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.preset) + (c.brightness == Brightness::dark ? " dark " : " light ") +
@@ -230,6 +235,8 @@ TEST(TokenBinding, BoundTextColoursFollowAThemeSwitchedWhileShown) {
   const ThemeData dark = buildTheme(preset, Brightness::dark);
   applyThemeTo(&window, dark);
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(dark.colors->at(std::size_t(ColorToken::fgMuted))));
+  // The window's own ground follows too: the repolish must not put back the palette it was first styled with.
+  EXPECT_EQ(window.palette().color(QPalette::Window), dark.palette.color(QPalette::Window));
 }
 
 }  // namespace

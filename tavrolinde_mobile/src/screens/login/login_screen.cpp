@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/login_back_button.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
@@ -58,6 +59,7 @@ QLabel *rateLimitBanner(QWidget *parent) {
   banner->setTextFormat(Qt::PlainText);
   banner->setWordWrap(true);
   banner->setFont(kitFont(kitTextTheme().bodySmall));
+  keepAsciiDigits(banner);  // the seconds left
   bindStyleSheet(banner, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 12px; }")
         .arg(cssColor(colors, ColorToken::warningStrong), cssColor(colors, ColorToken::warningSubtle),

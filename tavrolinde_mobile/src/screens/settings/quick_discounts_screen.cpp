@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -154,7 +155,7 @@ class PresetRowCard final : public QWidget {
     remove_->setProperty("variant", QStringLiteral("text"));
     remove_->setCursor(Qt::PointingHandCursor);
     bindStyleSheet(remove_, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+      return QStringLiteral("QPushButton { color: %1; }").arg(cssTextColor(colors, ColorToken::danger));
     });
     top->addWidget(remove_, 0, Qt::AlignVCenter);
     column->addLayout(top);

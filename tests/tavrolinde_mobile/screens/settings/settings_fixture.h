@@ -22,6 +22,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/render_checks.h"
+#include "tests/support/switch_check.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
@@ -113,6 +114,7 @@ class SettingsFixture : public test::TestWorld {
     settle();
   }
   ~SettingsFixture() {
+    test::checkSwitchesBeforeClose(&window);
     delete app;
     settle(30);
     AccessibilityFlags::instance().setReducedMotion(false);
@@ -229,7 +231,8 @@ class SettingsFixture : public test::TestWorld {
   bool shoot(const QString &name) {
     settle(120);
     test::holdStill(&window);
-    return test::saveGalleryRender(&window, QStringLiteral("settings-") + name, setup_.bengali, setup_.brightness);
+    // The test goes on with the window: its switch waits for the fixture to close it.
+    return test::saveGalleryRender(&window, QStringLiteral("settings-") + name, setup_.bengali, setup_.brightness, false);
   }
   QList<test::LoopbackHttpRequest> requestsTo(const char *method, const char *path) const {
     QList<test::LoopbackHttpRequest> found;

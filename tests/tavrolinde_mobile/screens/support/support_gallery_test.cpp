@@ -61,7 +61,7 @@ class SupportGallery : public ::testing::TestWithParam<std::tuple<bool, Brightne
   }
   bool shoot(SupportFixture &f, const QString &name) {
     f.settle(150);
-    return test::saveGalleryRender(&f.window, name, std::get<0>(GetParam()), std::get<1>(GetParam()));
+    return test::saveGalleryRender(&f.window, name, std::get<0>(GetParam()), std::get<1>(GetParam()), false);
   }
 };
 

@@ -40,7 +40,7 @@ class WebsitePagesGallery : public ::testing::TestWithParam<std::tuple<bool, Bri
   }
   static bool shoot(SettingsFixture &f, const QString &name) {
     f.settle(120);
-    return test::saveGalleryRender(&f.window, name, f.setup_.bengali, f.setup_.brightness);
+    return test::saveGalleryRender(&f.window, name, f.setup_.bengali, f.setup_.brightness, false);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSizePolicy>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -36,6 +37,8 @@ PairKindCard::PairKindCard(const DeviceKindInfo &info, bool selected, bool enabl
   const QString description = bengali ? info.descriptionBn : info.descriptionEn;
   setText(label);
   setAccessibleName(description.isEmpty() ? label : label + QStringLiteral(". ") + description);
+  // A button keeps its preferred width; the card narrows with its column instead, its description wrapping.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ IntakeResumeBanner::IntakeResumeBanner(IntakeFormTexts &texts, std::function<voi
   auto *lines = new QVBoxLayout;
   age_ = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("tradein-resume-draft-title"), this);
   age_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
+  keepAsciiDigits(age_);  // the draft's age, as the rest of the banner's figures
   lines->addWidget(age_);
   lines->addWidget(texts_.text(IntakeFormTexts::words("ID numbers and photos need to be re-entered.", "পরিচয়পত্র নম্বর ও ছবি পুনরায় দিতে হবে।"),
                                kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), this));
