@@ -50,9 +50,12 @@ NotificationBell::NotificationBell(ProviderContainer &container, bool compact, Q
   watch(this, container, unreadNotificationsProvider, [this](const AsyncValue<UnreadCount> &value) {
     follow(value.hasValue() ? value.value() : UnreadCount{});
   });
+  // The tooltip and the spoken name follow a switch of language while the bell shows.
+  watchLocale(this, [this] { follow(unread_); });
 }
 
 void NotificationBell::follow(const UnreadCount &unread) {
+  unread_ = unread;
   const bool bengali = isBengaliContext(this);
   const QString text = notificationBadgeText(unread, bengali);
   setToolTip(trEnBn(bengali, QStringLiteral("Notifications"), QString::fromUtf8("নোটিফিকেশন")));

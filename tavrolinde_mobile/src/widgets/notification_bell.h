@@ -31,6 +31,7 @@ class NotificationBell final : public QToolButton {
  private:
   void follow(const UnreadCount &unread);
   QLabel *badge_;
+  UnreadCount unread_;
 };
 
 }  // namespace tavro
