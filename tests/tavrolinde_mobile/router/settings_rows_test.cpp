@@ -121,7 +121,7 @@ TEST_F(SettingsRowsTest, AHeadersActionsWrapWhenTheTitleLeavesTooLittleRoom) {
   showHost();
   EXPECT_EQ(rows(), 1);
   host.resize(380, 400);
-  test::processEventsUntil([] { return false; }, 20);
+  test::processEventsUntil([&] { return rows() > 1; });
   EXPECT_GT(rows(), 1);
   // Wrapped, every action stays inside the header and clear of the title.
   for (QWidget *action : actions) {
@@ -130,7 +130,7 @@ TEST_F(SettingsRowsTest, AHeadersActionsWrapWhenTheTitleLeavesTooLittleRoom) {
     EXPECT_LE(header->titleLabel()->geometry().right(), box.left());
   }
   host.resize(1000, 400);
-  test::processEventsUntil([] { return false; }, 20);
+  test::processEventsUntil([&] { return rows() == 1; });
   EXPECT_EQ(rows(), 1);
 }
 
