@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
+#include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -368,8 +369,7 @@ class PrintDialogContent final : public QWidget {
       showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Bluetooth permission denied — grant it to print receipts."),
                                  QStringLiteral("Bluetooth অনুমতি নেই — রসিদ প্রিন্ট করতে অনুমতি দিন।")));
     } else if (connectError == PosHardwareError::btPermissionPermanentlyDenied) {
-      showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Bluetooth blocked — open Settings to allow printing."),
-                                 QStringLiteral("Bluetooth ব্লক করা — প্রিন্ট করতে সেটিংস থেকে অনুমতি দিন।")));
+      showBluetoothBlockedNotice(this, container_, bn_, QStringLiteral("pos-print-open-settings"));
     }
     printing_ = false;
     const bool fake = dynamic_cast<FakePrinter *>(printer.get()) != nullptr;

@@ -219,17 +219,7 @@ class SlipPrintDialogContent final : public QWidget {
     }
     if (!self) co_return;
     if (connectError == PosHardwareError::btPermissionPermanentlyDenied) {
-      ProviderContainer *container = &container_;
-      AppSnackBarMessenger::of(window()).showPersistent(
-          ViraroziColors::of(this),
-          trEnBn(bn_, QStringLiteral("Bluetooth blocked — open Settings to allow printing."),
-                 QStringLiteral("Bluetooth ব্লক করা — প্রিন্ট করতে সেটিংস থেকে অনুমতি দিন।")),
-          trEnBn(bn_, QStringLiteral("Settings"), QStringLiteral("সেটিংস")), setup_.keyPrefix + QStringLiteral("-open-settings"),
-          [container] {
-            if (const std::shared_ptr<AppSettingsPage> page = container->read(appSettingsPageProvider)) {
-              fireAndForget(page->open(), QStringLiteral("slip.open_settings"));
-            }
-          });
+      showBluetoothBlockedNotice(this, container_, bn_, setup_.keyPrefix + QStringLiteral("-open-settings"));
     } else if (connectError == PosHardwareError::btPermissionDenied) {
       notice(setup_.texts.bluetoothDenied);
     }
@@ -293,6 +283,19 @@ class SlipPrintDialogContent final : public QWidget {
 QCoro::Task<void> awaitClosed(QCoro::Task<std::optional<bool>> shown) { (void)co_await std::move(shown); }
 
 }  // namespace slip_print_dialog_detail
+
+void showBluetoothBlockedNotice(QWidget *context, ProviderContainer &container, bool bengali, const QString &actionKey) {
+  ProviderContainer *shared = &container;
+  AppSnackBarMessenger::of(context->window())
+      .showPersistent(ViraroziColors::of(context),
+                      trEnBn(bengali, QStringLiteral("Bluetooth blocked — open Settings to allow printing."),
+                             QStringLiteral("Bluetooth ব্লক করা — প্রিন্ট করতে সেটিংস থেকে অনুমতি দিন।")),
+                      trEnBn(bengali, QStringLiteral("Settings"), QStringLiteral("সেটিংস")), actionKey, [shared] {
+                        if (const std::shared_ptr<AppSettingsPage> page = shared->read(appSettingsPageProvider)) {
+                          fireAndForget(page->open(), QStringLiteral("print.open_settings"));
+                        }
+                      });
+}
 
 QCoro::Task<void> showSlipPrintDialog(QWidget *context, ProviderContainer &container, SlipPrintSetup setup) {
   AppModalSheetOptions options;

@@ -45,6 +45,10 @@ struct SlipPrintSetup {
   std::function<SlipPrintSetup(bool bengali)> inLanguage;
 };
 
+// The notice for a printer whose Bluetooth permission is blocked for good: it stays until dismissed, and its
+// "Settings" action (named `actionKey`) opens the program's page in the system settings.
+void showBluetoothBlockedNotice(QWidget *context, ProviderContainer &container, bool bengali, const QString &actionKey);
+
 // Shows the dialog over `context` and completes when it closes.
 QCoro::Task<void> showSlipPrintDialog(QWidget *context, ProviderContainer &container, SlipPrintSetup setup);
 

@@ -54,10 +54,9 @@ class CheckoutRig : public PosSellRig {
  public:
   explicit CheckoutRig(BusinessVertical vertical = BusinessVertical::virarozi,
                        std::shared_ptr<test::FakeMediaDialogs> media = std::make_shared<test::FakeMediaDialogs>(),
-                       std::shared_ptr<FakeUrlLauncher> urls = std::make_shared<FakeUrlLauncher>())
-      : PosSellRig(vertical, {},
-                   {overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(media)),
-                    overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(urls))}),
+                       std::shared_ptr<FakeUrlLauncher> urls = std::make_shared<FakeUrlLauncher>(),
+                       std::vector<Override> extra = {})
+      : PosSellRig(vertical, {}, withOverrides(std::move(extra), media, urls)),
         dialogs(std::move(media)),
         launcher(std::move(urls)) {
     installPosCheckoutViews(*container);
@@ -74,6 +73,14 @@ class CheckoutRig : public PosSellRig {
     PosScreen::bodyScope() = {};
     posReprintBannerSlot() = {};
     posSaleSheets() = {};
+  }
+
+  // The rig's system dialogs and link opener, then the test's own overrides.
+  static std::vector<Override> withOverrides(std::vector<Override> extra, const std::shared_ptr<test::FakeMediaDialogs> &media,
+                                             const std::shared_ptr<FakeUrlLauncher> &urls) {
+    extra.insert(extra.begin(), {overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(media)),
+                                 overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(urls))});
+    return extra;
   }
 
   // The network receipt printer on the loopback printer.

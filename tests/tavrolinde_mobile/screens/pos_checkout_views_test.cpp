@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/services/app_settings_page_provider.h"
 #include "tavrolinde_mobile/src/widgets/send_statement_actions.h"
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
@@ -19,6 +20,8 @@
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 
 #include "tests/support/background_answer.h"
+#include "tests/support/fake_app_settings_page.h"
+#include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QLineEdit>
@@ -169,6 +172,43 @@ TEST(PosCheckoutPrintDialog, WordsEveryThermalOutcome) {
     rig.click(QStringLiteral("pos-print-print"));
     EXPECT_EQ(waitStatus(rig), c.status);
     EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("pos-print-print"))->isEnabled()) << "another try stays possible";
+  }
+}
+
+// A Bluetooth refusal is told beside the status line, and the receipt is still sent; only a refusal for good
+// offers the way to the program's page in the system settings, in a notice that waits for the cashier.
+TEST(PosCheckoutPrintDialog, ABluetoothRefusalIsToldAndABlockedOneOffersTheSettingsPage) {
+  struct Case {
+    const char *name;
+    PosHardwareError error;
+    QString notice;
+    bool offersSettings;
+  };
+  const Case cases[] = {
+      {"denied", PosHardwareError::btPermissionDenied, QStringLiteral("Bluetooth permission denied — grant it to print receipts."), false},
+      {"blocked", PosHardwareError::btPermissionPermanentlyDenied,
+       QStringLiteral("Bluetooth blocked — open Settings to allow printing."), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hardware = std::make_shared<warranty_test::SlipHardware>();
+    hardware->error = c.error;
+    auto settings = std::make_shared<FakeAppSettingsPage>();
+    CheckoutRig rig(BusinessVertical::virarozi, std::make_shared<test::FakeMediaDialogs>(), std::make_shared<FakeUrlLauncher>(),
+                    {overrideWithValue(posHardwareProvider, std::static_pointer_cast<PosHardware>(hardware)),
+                     overrideWithValue(appSettingsPageProvider, std::static_pointer_cast<AppSettingsPage>(settings))});
+    rig.useLoopbackPrinter();
+    rig.openScreen();
+    openDialog(rig, saleRequest(rig));
+    rig.click(QStringLiteral("pos-print-print"));
+    EXPECT_EQ(waitStatus(rig), QStringLiteral("Sent to printer"));
+    EXPECT_TRUE(rig.printer.waitForClosed(1)) << "the receipt is sent although connecting reported a refusal";
+    EXPECT_EQ(hardware->connects, 1);
+    EXPECT_EQ(rig.snackText(), c.notice);
+    EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-print-open-settings")) != nullptr, c.offersSettings);
+    if (!c.offersSettings) continue;
+    rig.click(QStringLiteral("pos-print-open-settings"));
+    EXPECT_TRUE(rig.settleUntil([&] { return settings->opened == 1; }));
   }
 }
 
