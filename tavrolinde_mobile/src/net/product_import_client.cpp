@@ -54,12 +54,14 @@ Result<ProductImportSuccess, ProductImportError> readImportAnswer(const HttpResu
   if (result.isErr()) return Err(importFailureOf(result.error()));
   const HttpResponse &response = result.value();
   const std::optional<Json> body = decodeResponseJson(response);
-  if (!body || !body->is_object()) {
+  const bool accepted = response.status >= 200 && response.status <= 299;
+  // A 2xx that is not our answer (a portal's page) is no server error: nothing says whether the import ran.
+  if (!accepted && (!body || !body->is_object())) {
     return Err(importTransient(QStringLiteral("Server error (HTTP %1)").arg(std::max(response.status, 0))));
   }
-  if (response.status < 200 || response.status > 299) return Err(importRefusalOf(response.status, *body));
-  const Json *data = asObject(*body, "data");
-  if (readBool(*body, "ok") != true || !data) {
+  if (!accepted) return Err(importRefusalOf(response.status, *body));
+  const Json *data = body && body->is_object() ? asObject(*body, "data") : nullptr;
+  if (!data || readBool(*body, "ok") != true) {
     return Err(ProductImportError(ProductImportErrorKind::unknown, QStringLiteral("Unexpected response from server")));
   }
   return Ok(ProductImportSuccess{readWholeNumber(*data, "created").value_or(rowsSent)});

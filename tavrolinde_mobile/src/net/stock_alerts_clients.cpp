@@ -23,12 +23,13 @@ ExpiryAlertsError mapToExpiry(const AuthApiError &error) {
   }
 }
 
-// A dismissal's answer body, success or refusal.
-ExpiryAlertsResult<ExpiryAlertRow> decodeRow(const std::optional<Json> &body) {
+// A dismissal's answer body, success or refusal. An error status is a refusal whatever its body says of
+// "ok": read as a row, a proxy's error object would report an alert dismissed that the server never saw.
+ExpiryAlertsResult<ExpiryAlertRow> decodeRow(const std::optional<Json> &body, bool success) {
   if (!body || !body->is_object()) {
     return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, QStringLiteral("Response was not JSON")));
   }
-  if (readBool(*body, "ok") == false) {
+  if (!success || readBool(*body, "ok") == false) {
     const BodyRefusal refused = readBodyRefusal(*body);
     return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::validation, refused.message.value_or(refused.code), refused.code));
   }
@@ -202,7 +203,7 @@ QCoro::Task<ExpiryAlertsResult<ExpiryAlertRow>> ExpiryAlertsClient::updateStatus
     co_return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::network,
                                     QStringLiteral("PATCH failed: HTTP ") + QString::number(response.status)));
   }
-  co_return sad::decodeRow(decodeResponseJson(response));
+  co_return sad::decodeRow(decodeResponseJson(response), success);
 }
 
 const Provider<std::shared_ptr<ExpiryAlertsClient>> expiryAlertsClientProvider{

@@ -140,6 +140,8 @@ TEST_F(CategoriesImportTest, ImportAnswersAndRefusals) {
        ProductImportErrorKind::transient, "Server error (HTTP 401)"},
       {"502 with JSON", LoopbackHttpResponse::json(502, Json{{"error", "upstream"}, {"message", "Try again soon"}}),
        ProductImportErrorKind::transient, "Try again soon"},
+      {"200 with HTML", LoopbackHttpResponse::text(200, "<html>portal</html>", "text/html"),
+       ProductImportErrorKind::unknown, "Unexpected response from server"},
       {"ok absent", LoopbackHttpResponse::json(200, Json{{"data", {{"created", 5}}}}), ProductImportErrorKind::unknown,
        "Unexpected response from server"},
       {"data not an object", LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", 5}}),

@@ -154,6 +154,8 @@ TEST_F(StockAlertsClientsTest, DismissalAnswersAreDecoded) {
        ExpiryAlertsErrorKind::validation, "not_found", "No such alert"},
       {"error status with HTML", LoopbackHttpResponse::text(404, "<html>gone</html>", "text/html"),
        ExpiryAlertsErrorKind::server, {}, "Response was not JSON"},
+      {"error status with an object but no envelope", LoopbackHttpResponse::json(502, Json{{"message", "Bad gateway"}}),
+       ExpiryAlertsErrorKind::validation, "unknown", "Bad gateway"},
       {"ok false with a text error", LoopbackHttpResponse::json(200, Json{{"ok", false}, {"error", "locked"}}),
        ExpiryAlertsErrorKind::validation, "locked", "locked"},
       {"ok false without a code", LoopbackHttpResponse::json(200, Json{{"ok", false}, {"error", Json::object()}}),
