@@ -193,8 +193,11 @@ TEST_F(MarketingTest, ProofPointsWrapWithoutSqueezingTheirText) {
         rows = int(tops.size());
         // A wide page holds the short trust strip in one row; a phone needs more.
         if (QByteArray(key) == "marketing-section-trust") {
-          if (width == 1200) EXPECT_EQ(rows, 1) << bengali;
-          else EXPECT_GT(rows, 1) << bengali;
+          if (width == 1200) {
+            EXPECT_EQ(rows, 1) << bengali;
+          } else {
+            EXPECT_GT(rows, 1) << bengali;
+          }
         }
       }
       window.reset();

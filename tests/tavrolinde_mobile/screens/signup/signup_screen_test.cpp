@@ -466,7 +466,9 @@ TEST_F(SignupTest, TheBrandPanelsNotesFlowInARow) {
   for (QWidget *item : items) {
     EXPECT_LE(item->geometry().right(), notes->width()) << "a note leaves the panel";
     for (QLabel *label : item->findChildren<QLabel *>()) {
-      if (!label->text().isEmpty()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+      if (!label->text().isEmpty()) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+      }
     }
   }
 }
