@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/db/branch_server_ids.h"
 
+#include "tavrolinde_mobile/src/db/json_id_rename.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -9,21 +10,7 @@ namespace branch_server_ids_detail {
 
 // Every text in `value` that is exactly `from` becomes `to`, but the create's own "client_temp_id".
 bool renameBranchIdIn(Json &value, const std::string &from, const std::string &to) {
-  bool changed = false;
-  if (value.is_object()) {
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (it.key() == "client_temp_id") continue;
-      if (it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
-        it.value() = to;
-        changed = true;
-      } else {
-        changed = renameBranchIdIn(it.value(), from, to) || changed;
-      }
-    }
-  } else if (value.is_array()) {
-    for (Json &element : value) changed = renameBranchIdIn(element, from, to) || changed;
-  }
-  return changed;
+  return renameIdTextsIn(value, from, to, [](const std::string &key) { return key != "client_temp_id"; });
 }
 
 QString branchServerIdKey(const QString &workspaceId, const QString &temporaryId) {

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
+#include "tavrolinde_mobile/src/db/json_id_rename.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
@@ -397,20 +398,7 @@ void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, co
 
 // Every "batch_id" of `value` (at any depth) that is `from` becomes `to`; whether one did.
 bool renameBatchIdIn(Json &value, const std::string &from, const std::string &to) {
-  bool changed = false;
-  if (value.is_object()) {
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (it.key() == "batch_id" && it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
-        it.value() = to;
-        changed = true;
-      } else {
-        changed = renameBatchIdIn(it.value(), from, to) || changed;
-      }
-    }
-  } else if (value.is_array()) {
-    for (Json &element : value) changed = renameBatchIdIn(element, from, to) || changed;
-  }
-  return changed;
+  return renameIdTextsIn(value, from, to, [](const std::string &key) { return key == "batch_id"; });
 }
 
 // Renames the batch in the JSON texts of one column (`table`, `key` and `column` are fixed names of this
