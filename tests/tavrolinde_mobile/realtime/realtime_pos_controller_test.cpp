@@ -14,6 +14,7 @@
 #include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/realtime/realtime_test_support.h"
 
+#include <QTimeZone>
 
 namespace tavro::test::realtime_support {
 namespace controller_test {

@@ -8,9 +8,11 @@
 #include "tests/support/fake_auto_update.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 

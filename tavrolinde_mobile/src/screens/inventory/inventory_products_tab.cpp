@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters_p.h"

@@ -2,6 +2,7 @@
 // the point-of-sale preview's cycle.
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview_p.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_screen_p.h"
+#include "tavrolinde_mobile/src/screens/marketing/marketing_sections_p.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
