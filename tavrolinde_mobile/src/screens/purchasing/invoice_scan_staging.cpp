@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_staging.h"
 
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_sheet_zoom_p.h"
+
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -225,6 +227,13 @@ QWidget *stagingTray(const InvoiceScanUploadInputs &inputs, QWidget *parent) {
   return tray;
 }
 
+// Sets a text in the language given now, and again whenever the language in force at `widget` changes: the
+// full-size view stays open over a page whose language may be switched meanwhile.
+void sayInTwo(QWidget *widget, bool bengali, const QString &en, const QString &bn, const std::function<void(const QString &)> &set) {
+  set(trEnBn(bengali, en, bn));
+  watchLocale(widget, [widget, en, bn, set] { set(trEnBn(widget, en, bn)); });
+}
+
 }  // namespace
 
 QWidget *invoiceScanErrorBanner(const QString &message, QWidget *parent) {
@@ -299,8 +308,13 @@ QWidget *invoiceScanExtractingStep(bool bengali, QWidget *parent) {
 
 QWidget *invoiceScanNextSheetStep(const InvoiceScanNextSheetInputs &inputs, QWidget *parent) {
   const bool bn = inputs.bengali;
-  auto *step = new TonePanel(ColorToken::bg, std::nullopt, 0, parent);
-  step->setObjectName(QStringLiteral("invoice-scan-next-sheet"));
+  // A scrolling list: on a short window the buttons stay within reach below the texts.
+  auto *scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("invoice-scan-next-sheet"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *step = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   QVBoxLayout *column = stagingColumn(step, 12, 24);
   auto *heading = new QHBoxLayout;
   auto *icon = new QLabel(step);
@@ -334,35 +348,53 @@ QWidget *invoiceScanNextSheetStep(const InvoiceScanNextSheetInputs &inputs, QWid
   if (inputs.onOpenReceipt) QObject::connect(open, &QPushButton::clicked, open, inputs.onOpenReceipt);
   column->addWidget(open);
   column->addStretch(1);
-  return step;
+  scroll->setWidget(step);
+  return scroll;
 }
 
 QWidget *invoiceScanSheetFullView(const StagedInvoiceSheet &sheet, bool bengali, std::function<void()> onClose, QWidget *parent) {
   auto *view = new TonePanel(ColorToken::surfaceElevated, std::nullopt, 12, parent);
   view->setObjectName(QStringLiteral("invoice-scan-sheet-full"));
   QVBoxLayout *column = stagingColumn(view, 8, 12);
+  auto *actions = new QHBoxLayout;
   QImage image;
   if (image.loadFromData(sheet.bytes)) {
-    auto *scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("invoice-scan-sheet-full-image"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setAlignment(Qt::AlignCenter);
-    auto *picture = new QLabel(scroll);
-    picture->setPixmap(QPixmap::fromImage(image.scaled(QSize(720, 720), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    scroll->setWidget(picture);
-    column->addWidget(scroll, 1);
+    auto *pane = new SheetZoomPane(std::move(image), view);
+    column->addWidget(pane, 1);
+    const auto zoomButton = [&](const QString &key, const QString &en, const QString &bn, const QString &icon, qreal factor) {
+      QToolButton *button = tileAction(key, {}, icon, ColorToken::fg, true, [pane, factor] { pane->zoomBy(factor); }, view);
+      sayInTwo(button, bengali, en, bn, [button](const QString &label) {
+        button->setToolTip(label);
+        button->setAccessibleName(label);
+      });
+      actions->addWidget(button);
+      return button;
+    };
+    QToolButton *out = zoomButton(QStringLiteral("invoice-scan-sheet-full-zoom-out"), QStringLiteral("Zoom out"), QStringLiteral("ছোট করে দেখুন"),
+                                  QStringLiteral("zoom-out"), 1 / 1.5);
+    QToolButton *in = zoomButton(QStringLiteral("invoice-scan-sheet-full-zoom-in"), QStringLiteral("Zoom in"), QStringLiteral("বড় করে দেখুন"),
+                                 QStringLiteral("zoom-in"), 1.5);
+    const auto follow = [pane, out, in] {
+      out->setEnabled(pane->zoom() > 1.0);
+      in->setEnabled(pane->zoom() < kSheetMaxZoom);
+    };
+    pane->setOnZoomChanged(follow);
+    follow();
   } else {
-    auto *message = entryText(trEnBn(bengali, QStringLiteral("This image could not be opened — discard it and retake."),
-                                     QStringLiteral("ছবিটি খোলা গেল না — বাদ দিয়ে আবার তুলুন।")),
-                              kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("invoice-scan-sheet-full-unreadable"), view);
+    auto *message = entryText({}, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("invoice-scan-sheet-full-unreadable"), view);
+    sayInTwo(message, bengali, QStringLiteral("This image could not be opened — discard it and retake."),
+             QStringLiteral("ছবিটি খোলা গেল না — বাদ দিয়ে আবার তুলুন।"), [message](const QString &text) { message->setText(text); });
     message->setAlignment(Qt::AlignCenter);
     column->addWidget(message, 1);
   }
-  auto *close = new QPushButton(trEnBn(bengali, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")), view);
+  actions->addStretch(1);
+  auto *close = new QPushButton(view);
+  sayInTwo(close, bengali, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন"), [close](const QString &text) { close->setText(text); });
   close->setObjectName(QStringLiteral("invoice-scan-sheet-full-close"));
   close->setProperty("variant", QStringLiteral("text"));
   if (onClose) QObject::connect(close, &QPushButton::clicked, close, std::move(onClose));
-  column->addWidget(close, 0, Qt::AlignRight);
+  actions->addWidget(close);
+  column->addLayout(actions);
   return view;
 }
 
