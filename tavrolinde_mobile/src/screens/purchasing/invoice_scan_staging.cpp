@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -139,11 +140,16 @@ QWidget *sheetTile(const InvoiceScanUploadInputs &inputs, int index, QWidget *pa
     picture->setProperty("decoded", false);
   }
   QObject::connect(picture, &QToolButton::clicked, picture, [picture, sheet, bn] { showSheetFullSize(picture, sheet, bn); });
-  auto *badge = entryText(localizedInt(index + 1, bn), kitTextTheme().labelMedium, ColorToken::accentFg,
-                          QStringLiteral("invoice-scan-tray-badge-") + sheet.key, picture);
+  auto *badge = new QLabel(localizedInt(index + 1, bn), picture);
+  badge->setObjectName(QStringLiteral("invoice-scan-tray-badge-") + sheet.key);
+  badge->setFont(kitFont(kitTextTheme().labelMedium));
   badge->setAlignment(Qt::AlignCenter);
   badge->setFixedSize(24, 24);
-  badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,150); color: white; border-radius: 12px; }"));
+  // Its colours are re-read on a switch of brightness, so the number stays readable over the picture.
+  bindStyleSheet(badge, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; }")
+        .arg(cssColor(colors, ColorToken::accent), cssColor(colors, ColorToken::accentFg));
+  });
   badge->move(6, 6);
   column->addWidget(picture, 0, Qt::AlignHCenter);
   auto *actions = new QHBoxLayout;
