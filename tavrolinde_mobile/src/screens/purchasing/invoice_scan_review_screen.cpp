@@ -205,9 +205,8 @@ void InvoiceScanReviewScreen::followLanguage() {
   }
   if (state_.queue.note() && state_.stageDrops) state_.queue.setNote(sheetStageNote(*state_.stageDrops, bn));
 
+  // The review is made anew here; a step keeps its own place when it is made again.
   const int reviewPlace = scrollPlaceOf(scrollAreaOf(panel_->view()));
-  QWidget *step = steps_->step();
-  const int stepPlace = step ? scrollPlaceOf(scrollAreaOf(step)) : 0;
   // The field being typed in is focused again, its cursor where it was.
   QWidget *focused = focusWidget();
   const QString focusKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
@@ -217,7 +216,6 @@ void InvoiceScanReviewScreen::followLanguage() {
   panel_->remake(bodyLayout_);
   steps_->rebuild();
   if (state_.phase == InvoiceScanPhase::review) restoreScrollPlace(scrollAreaOf(panel_->view()), reviewPlace);
-  else if (steps_->step()) restoreScrollPlace(scrollAreaOf(steps_->step()), stepPlace);
 
   if (focusKey.isEmpty()) return;
   for (QWidget *part : {panel_->view(), steps_->step()}) {

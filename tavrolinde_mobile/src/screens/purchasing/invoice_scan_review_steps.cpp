@@ -8,9 +8,11 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -53,12 +55,18 @@ void InvoiceScanReviewSteps::rebuild() {
     panel_.bar()->setParent(panel_.view());
     panel_.view()->layout()->addWidget(panel_.bar());
   }
+  // The same step made again stays where it was scrolled to, down and across the tray's strip.
+  const bool sameStep = step_ && stepPhase_ == state_.phase;
+  const int down = sameStep ? scrollPlaceOf(scrollAreaOf(step_)) : 0;
+  QScrollArea *oldStrip = sameStep ? step_->findChild<QScrollArea *>(QStringLiteral("invoice-scan-tray-strip")) : nullptr;
+  const int across = oldStrip ? oldStrip->horizontalScrollBar()->value() : 0;
   if (step_) {
     step_->hide();
     body_->removeWidget(step_);
     step_->deleteLater();
     step_ = nullptr;
   }
+  stepPhase_ = state_.phase;
   panel_.view()->setVisible(state_.phase == InvoiceScanPhase::review);
   if (state_.phase == InvoiceScanPhase::review) {
     panel_.bar()->show();
@@ -173,6 +181,11 @@ void InvoiceScanReviewSteps::rebuild() {
   }
   body_->addWidget(step_, 1);
   step_->show();
+  restoreScrollPlace(scrollAreaOf(step_), down);
+  if (auto *strip = step_->findChild<QScrollArea *>(QStringLiteral("invoice-scan-tray-strip")); strip && across > 0) {
+    if (QWidget *row = strip->widget(); row && row->layout()) row->layout()->activate();
+    strip->horizontalScrollBar()->setValue(across);
+  }
 }
 
 }  // namespace tavro

@@ -54,6 +54,7 @@ class InvoiceScanReviewSteps {
   Actions actions_;
   QVBoxLayout *body_ = nullptr;
   QWidget *step_ = nullptr;
+  InvoiceScanPhase stepPhase_ = InvoiceScanPhase::upload;
   QWidget *holder_ = nullptr;
   ReceiptPhoneHandoffPanel *handoff_ = nullptr;
   InvoiceScanSupplierField *uploadSupplier_ = nullptr;

@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -188,6 +190,32 @@ TEST_F(InvoiceScanScreenTest, TrayTakesEightSheetsAndTheCaptureFollows) {
   EXPECT_NE(rig.visible(QStringLiteral("receipt-phone-handoff-panel")), nullptr);  // back once a place is free
   EXPECT_TRUE(test::awaitTask(screen->onHandoffPhoto({pngBytes(), QStringLiteral("phone.jpg"), QStringLiteral("image/jpeg")})));
   EXPECT_EQ(screen->queue().size(), 8);
+}
+
+// Moving a sheet makes the upload step again: on a short window it stays scrolled where the user was, down
+// to the tray and across its strip, instead of jumping back to the top.
+TEST_F(InvoiceScanScreenTest, ReorderingKeepsTheTrayWhereItWasScrolled) {
+  screen = rig.show([&](QWidget *parent) { return new InvoiceScanReviewScreen(*rig.container, rig.router.get(), std::nullopt, parent); },
+                    QSize(640, 420));
+  rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/branches")) > 0; });
+  screen->stageSheets({sheet(), sheet(), sheet(), sheet(), sheet()});
+  rig.settle();
+  const auto upload = [&] { return rig.visible<QScrollArea>(QStringLiteral("invoice-scan-upload")); };
+  const auto strip = [&] { return rig.visible<QScrollArea>(QStringLiteral("invoice-scan-tray-strip")); };
+  ASSERT_TRUE(upload() && strip());
+  QScrollBar *down = upload()->verticalScrollBar();
+  QScrollBar *across = strip()->horizontalScrollBar();
+  ASSERT_GT(down->maximum(), 0);
+  ASSERT_GT(across->maximum(), 0);
+  down->setValue(down->maximum());
+  across->setValue(across->maximum());
+  const int downPlace = down->value();
+  const int acrossPlace = across->value();
+  const QString last = screen->queue().sheets().last().key;
+  rig.click(QStringLiteral("invoice-scan-tray-earlier-") + last);
+  EXPECT_EQ(screen->queue().sheets()[3].key, last);
+  EXPECT_EQ(upload()->verticalScrollBar()->value(), downPlace);
+  EXPECT_EQ(strip()->horizontalScrollBar()->value(), acrossPlace);
 }
 
 TEST_F(InvoiceScanScreenTest, PickedFileIsStagedAndAnUnreadableOneShowsItsPlaceholder) {
