@@ -137,7 +137,7 @@ InstallNoticeBanner::InstallNoticeBanner(ProviderContainer &container, QWidget *
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("install-notice-banner"));
   status_banner_detail::holderLayout(this);
-  watch(this, container_, installNoticeControllerProvider, [this](const InstallNoticeState &notice) {
+  const auto show = [this](const InstallNoticeState &notice) {
     if (notice.kind == InstallNoticeKind::none) {
       status_banner_detail::replaceStrip(this, nullptr);
       return;
@@ -153,7 +153,10 @@ InstallNoticeBanner::InstallNoticeBanner(ProviderContainer &container, QWidget *
       container_.notifier(installNoticeControllerProvider).dismiss();
     }));
     status_banner_detail::replaceStrip(this, strip);
-  });
+  };
+  watch(this, container_, installNoticeControllerProvider, show);
+  // A language switched while the notice shows: its message and its close button in the new one.
+  watchLocale(this, [this, show] { show(container_.read(installNoticeControllerProvider)); });
 }
 
 QString syncHealthBannerText(bool authBroken, qint64 failedCount, bool bengali) {

@@ -146,6 +146,10 @@ VersionPolicyGate::VersionPolicyGate(ProviderContainer &container, QWidget *chil
   container_.read(versionPolicyControllerProvider);  // keeps the policy fetched again every few hours
   watch(this, container_, versionPolicyProvider, [this](const auto &) { refresh(); });
   watch(this, container_, versionUpdateBannerDismissedProvider, [this](bool) { refresh(); });
+  // A language switched while the banner or the required screen shows: either is made again in the new one.
+  watchLocale(this, [this] {
+    if (shown_ != Shown::page) refresh();
+  });
   watch(this, container_, authNotifierProvider, [this](const auto &) {
     if (shown_ == Shown::required) refresh();  // "Sign out" only while signed in
   });

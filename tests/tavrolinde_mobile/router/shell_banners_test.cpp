@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/fake_url_launcher.h"
@@ -218,6 +219,44 @@ TEST(VersionGate, ARecommendationShowsABannerUntilDismissedAndTheUpdateButtonOpe
   fixture.container.invalidate(versionPolicyProvider);  // a later fetch still recommends it
   ShellFixture::settle();
   EXPECT_EQ(gate->shown(), VersionPolicyGate::Shown::page);
+}
+
+// A language switched while the install notice and the update banner show: their messages and buttons turn
+// to it, and the notice still closes.
+TEST(ShellBanners, TheInstallNoticeAndTheUpdateBannerFollowALanguageSwitch) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(versionPolicyProvider, policy(VersionPolicyStatus::recommendUpdate))});
+  fixture.router().go(QStringLiteral("/home/today"));
+  ShellFixture::settle();
+  fixture.container.notifier(installNoticeControllerProvider).show(InstallNoticeKind::installed, QStringLiteral("2.1.0"));
+  ShellFixture::settle();
+  ASSERT_NE(fixture.find<BannerStrip>(QStringLiteral("install-notice")), nullptr);
+  ASSERT_NE(fixture.find<BannerStrip>(QStringLiteral("version-update-banner")), nullptr);
+  setAppLocale(localeOf(AppLanguage::bn));
+  ShellFixture::settle();
+  auto *notice = fixture.find<BannerStrip>(QStringLiteral("install-notice"));
+  auto *banner = fixture.find<BannerStrip>(QStringLiteral("version-update-banner"));
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(banner, nullptr);
+  const QString installedEnglish = QStringLiteral("Tavrolinde 2.1.0 installed successfully.");
+  EXPECT_NE(notice->text(), installedEnglish);
+  EXPECT_TRUE(notice->text().contains(QStringLiteral("2.1.0")));
+  EXPECT_TRUE(banner->text().contains(QString::fromUtf8("নতুন সংস্করণ")));
+  for (const char *key : {"install-notice-dismiss", "version-update-banner-dismiss"}) {
+    auto *close = fixture.find<QToolButton>(QString::fromLatin1(key));
+    ASSERT_NE(close, nullptr) << key;
+    EXPECT_EQ(close->toolTip(), QString::fromUtf8("বন্ধ করুন")) << key;
+  }
+  EXPECT_EQ(fixture.find<QPushButton>(QStringLiteral("version-update-banner-update"))->text(), QString::fromUtf8("আপডেট"));
+  fixture.click(QStringLiteral("install-notice-dismiss"));
+  EXPECT_EQ(fixture.find(QStringLiteral("install-notice")), nullptr);
+  setAppLocale(localeOf(AppLanguage::en));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QPushButton>(QStringLiteral("version-update-banner-update"))->text(), QStringLiteral("Update"));
 }
 
 TEST(NotificationBellView, BadgeTextsAndTheBellInBothLayouts) {

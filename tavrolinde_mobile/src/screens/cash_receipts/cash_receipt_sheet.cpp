@@ -51,7 +51,6 @@ CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptShee
     : QWidget(parent), container_(container), inputs_(std::move(inputs)), close_(std::move(close)) {
   setObjectName(QStringLiteral("cash-receipt-sheet"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
   const QString fallback = inputs_.purposes.isEmpty() ? QStringLiteral("other") : inputs_.purposes.first();
   if (inputs_.editing) {
     const CashReceipt &receipt = *inputs_.editing;
@@ -63,65 +62,106 @@ CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptShee
     date_ = dhakaToday(container_.read(clockProvider)->nowMicros());
   }
 
-  QVBoxLayout *column = ledgerSheetColumn(this,
-                                          isEdit() ? trEnBn(bn, QStringLiteral("Edit receipt"), QStringLiteral("জমা সম্পাদনা"))
-                                                   : trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")),
-                                          QStringLiteral("cash-receipt-sheet-title"));
+  QVBoxLayout *column = ledgerSheetColumn(this, QString(), QStringLiteral("cash-receipt-sheet-title"));
+  told([this, title = findChild<QLabel *>(QStringLiteral("cash-receipt-sheet-title"))](bool bengali) {
+    title->setText(isEdit() ? trEnBn(bengali, QStringLiteral("Edit receipt"), QStringLiteral("জমা সম্পাদনা"))
+                            : trEnBn(bengali, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")));
+  });
 
   purposeBox_ = new QComboBox(this);
   purposeBox_->setObjectName(QStringLiteral("cash-receipt-sheet-purpose"));
   purposeBox_->setMinimumHeight(40);
   purposeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  for (const QString &value : purposeValues()) purposeBox_->addItem(cashReceiptPurposeLabel(value, bn, inputs_.custom), value);
+  for (const QString &value : purposeValues()) purposeBox_->addItem(QString(), value);
   purposeBox_->setCurrentIndex(purposeBox_->findData(purpose_));
+  told([this](bool bengali) {
+    for (int i = 0; i < purposeBox_->count(); ++i) {
+      purposeBox_->setItemText(i, cashReceiptPurposeLabel(purposeBox_->itemData(i).toString(), bengali, inputs_.custom));
+    }
+  });
   connect(purposeBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) purpose_ = purposeBox_->itemData(index).toString();
   });
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Purpose"), QStringLiteral("উদ্দেশ্য")), purposeBox_, this));
+  column->addLayout(toldLabelled("Purpose", "উদ্দেশ্য", purposeBox_));
 
   methodBox_ = new QComboBox(this);
   methodBox_->setObjectName(QStringLiteral("cash-receipt-sheet-method"));
   methodBox_->setMinimumHeight(40);
   for (const char *key : {"cash", "bkash", "nagad", "card", "bank"}) {
     const QString method = QString::fromLatin1(key);
-    methodBox_->addItem(cashReceiptMethodLabel(method, bn), method);
+    methodBox_->addItem(QString(), method);
   }
+  told([this](bool bengali) {
+    for (int i = 0; i < methodBox_->count(); ++i) {
+      methodBox_->setItemText(i, cashReceiptMethodLabel(methodBox_->itemData(i).toString(), bengali));
+    }
+  });
   methodBox_->setCurrentIndex(methodBox_->findData(method_));
   connect(methodBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) method_ = methodBox_->itemData(index).toString();
   });
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), methodBox_, this));
+  column->addLayout(toldLabelled("Method", "মাধ্যম", methodBox_));
 
   amount_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-amount"), 0, this);
   amount_->setPlaceholderText(QStringLiteral("0.00"));
   amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   if (inputs_.editing) amount_->setText(expenseAmountFieldText(inputs_.editing->amountMinor));
   // The symbol as English writes it ("Tk") in both languages: it names the field's currency.
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(false) + u')',
-                                   amount_, this));
+  QVBoxLayout *amountBox = ledgerLabelled(QString(), amount_, this);
+  told([caption = captionOf(amountBox)](bool bengali) {
+    caption->setText(trEnBn(bengali, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(false) + u')');
+  });
+  column->addLayout(amountBox);
 
-  dateField_ = ledgerDayField(QStringLiteral("cash-receipt-sheet-date"), expenseDayLabel(date_, bn), this);
+  dateField_ = ledgerDayField(QStringLiteral("cash-receipt-sheet-date"), QString(), this);
+  told([this](bool bengali) { dateField_->setText(expenseDayLabel(date_, bengali)); });
   connect(dateField_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(), QStringLiteral("cash-receipt-sheet-date")); });
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Received"), QStringLiteral("জমার তারিখ")), dateField_, this));
+  column->addLayout(toldLabelled("Received", "জমার তারিখ", dateField_));
 
   reference_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-reference"), 64, this);
-  reference_->setPlaceholderText(trEnBn(bn, QStringLiteral("Cheque no, bKash trx id"), QStringLiteral("চেক নং, বিকাশ ট্রানজ্যাকশন আইডি")));
+  told([this](bool bengali) {
+    reference_->setPlaceholderText(trEnBn(bengali, QStringLiteral("Cheque no, bKash trx id"), QStringLiteral("চেক নং, বিকাশ ট্রানজ্যাকশন আইডি")));
+  });
   description_ = ledgerLineField(QStringLiteral("cash-receipt-sheet-description"), 500, this);
   if (inputs_.editing) {
     reference_->setText(inputs_.editing->reference.value_or(QString()));
     description_->setText(inputs_.editing->description.value_or(QString()));
   }
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Reference (optional)"), QStringLiteral("রেফারেন্স (ঐচ্ছিক)")),
-                                   reference_, this));
-  column->addLayout(ledgerLabelled(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")),
-                                   description_, this));
+  column->addLayout(toldLabelled("Reference (optional)", "রেফারেন্স (ঐচ্ছিক)", reference_));
+  column->addLayout(toldLabelled("Note (optional)", "নোট (ঐচ্ছিক)", description_));
 
   const LedgerSheetFoot foot =
-      addLedgerSheetFoot(column, QStringLiteral("cash-receipt-sheet-"), bn, this, [this] { close_(false); });
+      addLedgerSheetFoot(column, QStringLiteral("cash-receipt-sheet-"), bengali_, this, [this] { close_(false); });
   error_ = foot.error;
   cancel_ = foot.cancel;
   save_ = foot.save;
   connect(save_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("cash-receipt-sheet-save")); });
+  told([this](bool bengali) {
+    cancel_->setText(trEnBn(bengali, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+    save_->setText(trEnBn(bengali, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")));
+    if (errorWords_) error_->setText(errorWords_(bengali));
+  });
+  // A language switched while the sheet is open: its texts, the shown error included, turn to it with every
+  // field as typed and every choice kept.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    for (const auto &put : std::as_const(tellers_)) put(bengali_);
+  });
+}
+
+void CashReceiptSheet::told(std::function<void(bool bengali)> put) {
+  put(bengali_);
+  tellers_.append(std::move(put));
+}
+
+QLabel *CashReceiptSheet::captionOf(QVBoxLayout *labelled) { return qobject_cast<QLabel *>(labelled->itemAt(0)->widget()); }
+
+QVBoxLayout *CashReceiptSheet::toldLabelled(const char *en, const char *bn, QWidget *field) {
+  QVBoxLayout *box = ledgerLabelled(QString(), field, this);
+  told([caption = captionOf(box), en = QString::fromUtf8(en), bn = QString::fromUtf8(bn)](bool bengali) {
+    caption->setText(trEnBn(bengali, en, bn));
+  });
+  return box;
 }
 
 QStringList CashReceiptSheet::purposeValues() const {
@@ -138,9 +178,10 @@ QStringList CashReceiptSheet::purposeValues() const {
 
 QString CashReceiptSheet::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
 
-void CashReceiptSheet::showError(const std::optional<QString> &text) {
-  error_->setText(text.value_or(QString()));
-  error_->setVisible(text.has_value());
+void CashReceiptSheet::showError(std::function<QString(bool bengali)> words) {
+  errorWords_ = std::move(words);
+  error_->setText(errorWords_ ? errorWords_(bengali_) : QString());
+  error_->setVisible(bool(errorWords_));
 }
 
 void CashReceiptSheet::setSaving(bool saving) {
@@ -149,16 +190,19 @@ void CashReceiptSheet::setSaving(bool saving) {
 }
 
 std::optional<CashReceiptInput> CashReceiptSheet::buildInput() {
-  const bool bn = bengali_;
   // Read exactly from the decimal text; no cap here, so that too large is told apart from not a number.
   const std::optional<qint64> amount = readTakaAmountPaisa(amount_->text(), std::numeric_limits<qint64>::max());
   if (!amount || *amount <= 0) {
-    showError(trEnBn(bn, QStringLiteral("Enter an amount greater than zero."), QStringLiteral("শূন্যের বেশি একটি পরিমাণ লিখুন।")));
+    showError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("Enter an amount greater than zero."), QStringLiteral("শূন্যের বেশি একটি পরিমাণ লিখুন।"));
+    });
     return std::nullopt;
   }
   if (*amount > crs::kMaxReceiptPaisa) {
-    showError(trEnBn(bn, QStringLiteral("That amount is too large — check for an extra zero."),
-                     QStringLiteral("পরিমাণটি অনেক বড় — একটি বাড়তি শূন্য আছে কি না দেখুন।")));
+    showError([](bool bengali) {
+      return trEnBn(bengali, QStringLiteral("That amount is too large — check for an extra zero."),
+                    QStringLiteral("পরিমাণটি অনেক বড় — একটি বাড়তি শূন্য আছে কি না দেখুন।"));
+    });
     return std::nullopt;
   }
   CashReceiptInput input;
@@ -179,7 +223,7 @@ std::optional<CashReceiptInput> CashReceiptSheet::buildInput() {
 QCoro::Task<void> CashReceiptSheet::submit() {
   const QPointer<CashReceiptSheet> self(this);
   ProviderContainer &container = container_;
-  showError(std::nullopt);
+  showError(nullptr);
   std::optional<CashReceiptInput> input = buildInput();
   if (!input) co_return;
   std::optional<QString> pinHash;
@@ -218,7 +262,7 @@ QCoro::Task<void> CashReceiptSheet::submit() {
     close_(true);
     co_return;
   }
-  showError(cashReceiptErrorMessage(*failure, AppLocalizations::of(this), bengali_));
+  showError([this, error = *failure](bool bengali) { return cashReceiptErrorMessage(error, AppLocalizations::of(this), bengali); });
 }
 
 QCoro::Task<void> CashReceiptSheet::pickDate() {

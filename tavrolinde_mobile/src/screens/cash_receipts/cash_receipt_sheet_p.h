@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavro {
 
@@ -43,7 +44,12 @@ class CashReceiptSheet final : public QWidget {
   QCoro::Task<void> pickDate();
 
  private:
-  void showError(const std::optional<QString> &text);
+  // Shows the error these words give in the sheet's language (and again after a switch); none hides it.
+  void showError(std::function<QString(bool bengali)> words);
+  // Runs `put` now and after every language switch.
+  void told(std::function<void(bool bengali)> put);
+  static QLabel *captionOf(QVBoxLayout *labelled);
+  QVBoxLayout *toldLabelled(const char *en, const char *bn, QWidget *field);
   void setSaving(bool saving);
 
   ProviderContainer &container_;
@@ -64,6 +70,8 @@ class CashReceiptSheet final : public QWidget {
   QLabel *error_ = nullptr;
   QPushButton *cancel_ = nullptr;
   QPushButton *save_ = nullptr;
+  QList<std::function<void(bool)>> tellers_;
+  std::function<QString(bool)> errorWords_;
 };
 
 }  // namespace tavro

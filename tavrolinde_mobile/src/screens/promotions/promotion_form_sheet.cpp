@@ -198,6 +198,7 @@ PromotionFormSheet::PromotionFormSheet(ProviderContainer &container, std::option
     refreshDiscountLabels();
     refreshDates();
     refreshBranch();
+    if (errorWords_) error_->setText(errorWords_(bengali_));
   });
 }
 
@@ -496,9 +497,10 @@ QCoro::Task<void> PromotionFormSheet::pickBranch() {
 
 QString PromotionFormSheet::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
 
-void PromotionFormSheet::showError(const std::optional<QString> &text) {
-  error_->setText(text.value_or(QString()));
-  error_->setVisible(text.has_value());
+void PromotionFormSheet::showError(std::function<QString(bool bengali)> words) {
+  errorWords_ = std::move(words);
+  error_->setText(errorWords_ ? errorWords_(bengali_) : QString());
+  error_->setVisible(bool(errorWords_));
 }
 
 void PromotionFormSheet::setSubmitting(bool submitting) {
@@ -507,38 +509,37 @@ void PromotionFormSheet::setSubmitting(bool submitting) {
 }
 
 std::optional<Json> PromotionFormSheet::buildBody() {
-  const bool bn = bengali_;
-  showError(std::nullopt);
+  showError(nullptr);
   const QString name = trimText(name_->text());
   const QString category = trimText(category_->text());
   const QString discountText = trimText(discount_->text());
-  const auto fail = [this](const QString &text) {
-    showError(text);
+  const auto fail = [this](const QString &en, const QString &bn) {
+    showError([en, bn](bool bengali) { return trEnBn(bengali, en, bn); });
     return std::optional<Json>();
   };
-  if (name.isEmpty()) return fail(trEnBn(bn, QStringLiteral("Enter a name."), QStringLiteral("একটি নাম লিখুন।")));
+  if (name.isEmpty()) return fail(QStringLiteral("Enter a name."), QStringLiteral("একটি নাম লিখুন।"));
   if (scopeType_ == QLatin1String("product") && !scopeValue_) {
-    return fail(trEnBn(bn, QStringLiteral("Pick a product."), QStringLiteral("একটি পণ্য বেছে নিন।")));
+    return fail(QStringLiteral("Pick a product."), QStringLiteral("একটি পণ্য বেছে নিন।"));
   }
   if (scopeType_ == QLatin1String("category") && category.isEmpty()) {
-    return fail(trEnBn(bn, QStringLiteral("Enter a category."), QStringLiteral("একটি শ্রেণি লিখুন।")));
+    return fail(QStringLiteral("Enter a category."), QStringLiteral("একটি শ্রেণি লিখুন।"));
   }
   // The typed number read exactly, times 100 and rounded half away from zero.
   const std::optional<qint64> value = readTakaAmountPaisa(discountText, std::numeric_limits<qint64>::max());
   const double typed = discountText.toDouble();
   if (!value || *value <= 0 || !(typed > 0)) {
-    return fail(trEnBn(bn, QStringLiteral("Enter a discount greater than zero."), QStringLiteral("শূন্যের বেশি একটি ছাড় লিখুন।")));
+    return fail(QStringLiteral("Enter a discount greater than zero."), QStringLiteral("শূন্যের বেশি একটি ছাড় লিখুন।"));
   }
   if (discountType_ == QLatin1String("percent") && typed > 100) {
-    return fail(trEnBn(bn, QStringLiteral("Percent discount cannot exceed 100."), QStringLiteral("শতাংশ ছাড় ১০০-এর বেশি হতে পারে না।")));
+    return fail(QStringLiteral("Percent discount cannot exceed 100."), QStringLiteral("শতাংশ ছাড় ১০০-এর বেশি হতে পারে না।"));
   }
   const qint64 startsAt = promotionDayToEpochMs(startDay_, false);
   const qint64 endsAt = promotionDayToEpochMs(endDay_, true);
   if (startsAt >= endsAt) {
-    return fail(trEnBn(bn, QStringLiteral("End date must be after the start date."), QStringLiteral("শেষের তারিখ শুরুর তারিখের পরে হতে হবে।")));
+    return fail(QStringLiteral("End date must be after the start date."), QStringLiteral("শেষের তারিখ শুরুর তারিখের পরে হতে হবে।"));
   }
   if (!canManagePromotions(container_)) {
-    return fail(trEnBn(bn, QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।")));
+    return fail(QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।"));
   }
   bool whole = false;
   const qint64 parsedPriority = trimText(priority_->text()).toLongLong(&whole);
@@ -563,15 +564,16 @@ QCoro::Task<void> PromotionFormSheet::submit() {
   std::optional<QString> editingId;
   if (isEdit()) editingId = editing_->id;
   setSubmitting(true);
-  std::optional<QString> refused;
+  std::function<QString(bool)> refused;
   try {
     // Named, not a temporary: a temporary in a co_await expression is destroyed twice by this compiler.
     QCoro::Task<bool> saving = savePromotion(container_, std::move(editingId), std::move(*body));
     if (!co_await std::move(saving)) {
-      refused = trEnBn(bengali_, QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।"));
+      refused = [](bool bengali) { return trEnBn(bengali, QStringLiteral("Sign in required."), QStringLiteral("সাইন ইন করতে হবে।")); };
     }
   } catch (const PromotionsApiException &failure) {
-    refused = failure.message();
+    // The server's own words, in whatever language it wrote them.
+    refused = [message = failure.message()](bool) { return message; };
   }
   if (!self) co_return;
   setSubmitting(false);

@@ -65,7 +65,8 @@ class PromotionFormSheet final : public QWidget {
   void choose(const PromotionProductHit &hit);
   QCoro::Task<void> runSearch(QString text);
   QCoro::Task<void> lookUpBranchName(QString branchId);
-  void showError(const std::optional<QString> &text);
+  // Shows the error these words give in the sheet's language (and again after a switch); none hides it.
+  void showError(std::function<QString(bool bengali)> words);
   void setSubmitting(bool submitting);
 
   ProviderContainer &container_;
@@ -109,6 +110,7 @@ class PromotionFormSheet final : public QWidget {
   QToolButton *branchClear_ = nullptr;
   QLineEdit *priority_ = nullptr;
   QLabel *error_ = nullptr;
+  std::function<QString(bool)> errorWords_;
   QPushButton *cancel_ = nullptr;
   QPushButton *submit_ = nullptr;
 };

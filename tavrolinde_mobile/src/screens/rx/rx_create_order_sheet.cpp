@@ -205,6 +205,10 @@ RxCreateOrderSheet::RxCreateOrderSheet(ProviderContainer &container, RxDetail de
   column->addLayout(totalRow);
   column->addStretch(1);
   scroll->setWidget(body);
+  // The sheet's own surface shows through: the scroll area would paint the platform's light window colour
+  // behind the fields, also in the dark theme.
+  scroll->viewport()->setAutoFillBackground(false);
+  body->setAutoFillBackground(false);
   outer->addWidget(scroll, 1);
 
   auto *footer = new TonePanel(ColorToken::surfaceElevated, ColorToken::borderSubtle, 0, this);
@@ -345,6 +349,8 @@ void RxCreateOrderSheet::showResults() {
     rowsLayout->addWidget(row);
   }
   scroll->setWidget(rows);
+  scroll->viewport()->setAutoFillBackground(false);
+  rows->setAutoFillBackground(false);
   scroll->setFixedHeight(std::min(220, rows->sizeHint().height() + 2));
   frameLayout->addWidget(scroll);
   resultsLayout_->addWidget(frame);

@@ -373,7 +373,7 @@ QWidget *RxOcrSheet::pickerRow(const ServerPrescriptionSummary &summary, QWidget
   lines->addLayout(top);
   QStringList who;
   if (summary.customerName) who.append(*summary.customerName);
-  if (summary.doctorName) who.append(QStringLiteral("Dr ") + *summary.doctorName);
+  if (summary.doctorName) who.append(trEnBn(bn_, QStringLiteral("Dr "), QStringLiteral("ডা. ")) + *summary.doctorName);
   if (!who.isEmpty()) {
     QLabel *subtitle = rxLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, row);
     subtitle->setObjectName(QStringLiteral("rx-ocr-picker-row-subtitle"));

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+#include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 
 #include <QPointer>
@@ -17,7 +18,6 @@ namespace tavro {
 
 class AmbientBackground;
 class BusinessSidebar;
-class GatewayTopControls;
 class NotificationBell;
 class ProviderContainer;
 class Router;

@@ -4,6 +4,8 @@
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 
 #include "tests/support/booking_route.h"
+#include "tests/support/live_language_check.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,51 @@ TEST(CashReceiptSheetOpening, AnOldPurposeComesFirstAndAnUnknownMethodOpensAsCas
   // With nothing offered, "other".
   CashReceiptSheet *bare = rig.openSheet(CashReceiptSheetInputs{});
   EXPECT_EQ(bare->purposeValues(), QStringList{QStringLiteral("other")});
+}
+
+// A language switched while the sheet is open, new or edited, with an error shown or not: no English text is
+// left where the sheet has a Bengali one (the error included), and what was typed and chosen stays.
+TEST(CashReceiptSheetOpening, ALiveLanguageSwitchTurnsTheOpenSheetBengali) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  const struct {
+    const char *state;
+    bool editing;
+    const char *typed;
+  } cases[] = {{"new, nothing typed", false, nullptr}, {"edited, an amount refused", true, "abc"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    const CashReceiptSheetInputs inputs{c.editing ? std::optional<CashReceipt>(recorded()) : std::nullopt,
+                                        {QStringLiteral("owner_capital"), QStringLiteral("other")}, {}};
+    CashReceiptSheet *sheet = nullptr;
+    const auto opened = [&](ReceiptsRig &rig, bool bengali) {
+      sheet = rig.openSheet(inputs, bengali);
+      if (c.typed) {
+        rig.type(QStringLiteral("cash-receipt-sheet-amount"), QString::fromLatin1(c.typed));
+        rig.press(QStringLiteral("cash-receipt-sheet-save"));
+        EXPECT_TRUE(rig.shows(QStringLiteral("cash-receipt-sheet-error")));
+      }
+      return test::settledTextsIn(rig.window());
+    };
+    ReceiptsRig english;
+    const QSet<QString> englishTexts = opened(english, false);
+    ReceiptsRig bengali;
+    const QSet<QString> bengaliTexts = opened(bengali, true);
+    ReceiptsRig rig;
+    const QSet<QString> before = opened(rig, false);
+    ASSERT_NE(sheet, nullptr);
+    const QString purpose = sheet->purpose();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(rig.window());
+    const QStringList left = test::englishLeftAfterSwitch(englishTexts, bengaliTexts, switched);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, before).isEmpty());
+    EXPECT_EQ(sheet->purpose(), purpose);
+    if (c.typed) EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-sheet-amount")), QString::fromLatin1(c.typed));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // (one request per pause, only the latest answer shown) and the refusals.
 #include "tests/tavrolinde_mobile/screens/promotions/promotions_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::promotions_test {
@@ -165,6 +167,33 @@ TEST(PromotionFormOpening, SignedOutShowsSignInRequired) {
   rig.type(QStringLiteral("promo-form-discount"), QStringLiteral("5"));
   EXPECT_FALSE(form->buildBody());
   EXPECT_EQ(form->errorText(), QStringLiteral("Sign in required."));
+}
+
+// A language switched while the form shows an error: the form's own check reads in the new language, while a
+// server's refusal stays in the words the server sent.
+TEST(PromotionFormOpening, AShownErrorFollowsALanguageSwitch) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  PromotionsRig rig;
+  PromotionFormSheet *form = rig.openForm();
+  rig.press(QStringLiteral("promo-form-submit"));
+  EXPECT_EQ(form->errorText(), QStringLiteral("Enter a name."));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(form->errorText(), QStringLiteral("একটি নাম লিখুন।"));
+  setAppLocale(localeOf(AppLanguage::en));
+  EXPECT_EQ(form->errorText(), QStringLiteral("Enter a name."));
+
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/promotions"),
+                   LoopbackHttpResponse::json(400, Json{{"ok", false}, {"error", {{"code", "overlap"}, {"message", "Overlaps another promotion"}}}}));
+  rig.type(QStringLiteral("promo-form-name"), QStringLiteral("Eid"));
+  rig.type(QStringLiteral("promo-form-discount"), QStringLiteral("10"));
+  rig.press(QStringLiteral("promo-form-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return form->errorText() == QStringLiteral("Overlaps another promotion"); }));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(form->errorText(), QStringLiteral("Overlaps another promotion"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("promo-form-name")), QStringLiteral("Eid"));
 }
 
 TEST(PromotionFormSearch, OnePerPauseAndOnlyTheLatestAnswerShows) {

@@ -33,10 +33,10 @@ Json reading() {
 }
 
 // The log with one card, and its reading sheet opened from the card's options.
-void openSheet(RxRig &rig) {
+void openSheet(RxRig &rig, bool bengali = false) {
   rig.db().execute(QStringLiteral("INSERT INTO prescriptions (workspace_id, local_id, doctor_name, doctor_reg_no, created_at)"
                                   " VALUES ('shop', 'rx-local', 'Dr. A', 'A-1', '2025-01-14T00:00:00.000Z')"));
-  rig.openLog();
+  rig.openLog({900, 760}, bengali);
   rig.pickMenu(QStringLiteral("rx-local"), QStringLiteral("rx-menu-read-ai"));
   if (!rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-ocr-sheet")) != nullptr; })) throw std::runtime_error("no sheet");
 }
@@ -58,6 +58,18 @@ TEST(RxOcrSheetTest, PickerRowsShowTheShortIdAndReadWithoutFillingTheField) {
   EXPECT_EQ(rig.visible(QStringLiteral("rx-ocr-picker-row-rx_shop_abcdefghijk"))
                 ->findChild<QLabel *>(QStringLiteral("rx-ocr-picker-row-subtitle"))->text(),
             QString::fromUtf8("রহিম উদ্দিন · Dr Kamal"));
+
+  // A Bengali sheet names the doctor the Bengali way.
+  {
+    RxRig bengali;
+    bengali.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"),
+                         okData(Json{{"items", Json::array({summary("rx_shop_abcdefghijk", "validated", "রহিম উদ্দিন", "Kamal")})}}));
+    openSheet(bengali, true);
+    ASSERT_TRUE(bengali.settleUntil([&] { return bengali.visible(QStringLiteral("rx-ocr-picker-row-rx_shop_abcdefghijk")) != nullptr; }));
+    EXPECT_EQ(bengali.visible(QStringLiteral("rx-ocr-picker-row-rx_shop_abcdefghijk"))
+                  ->findChild<QLabel *>(QStringLiteral("rx-ocr-picker-row-subtitle"))->text(),
+              QString::fromUtf8("রহিম উদ্দিন · ডা. Kamal"));
+  }
 
   rig.click(QStringLiteral("rx-ocr-picker-row-plain"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-ocr-result")) != nullptr; }));
