@@ -29,9 +29,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -71,6 +73,41 @@ double ioMegabytes(const QByteArray &field) {
   return -1;
 }
 
+// The stand-in on a thread of its own, as a shop's server is another machine: on the application's thread its
+// printing of each page would be charged to the pull, and the page asked for ahead could not travel while the
+// last one is written. It is made, serves and goes on that thread; only its origin crosses over.
+class StandinThread : public QThread {
+ public:
+  explicit StandinThread(test::ApiStandin::Options options) : options_(std::move(options)) {
+    start();
+    ready_.acquire();
+    if (!failure_.isEmpty()) throw std::runtime_error(failure_.toStdString());
+  }
+  ~StandinThread() override {
+    quit();
+    wait();
+  }
+  QString origin() const { return origin_; }
+
+ private:
+  void run() override {
+    std::unique_ptr<test::ApiStandin> standin;
+    try {
+      standin = std::make_unique<test::ApiStandin>(options_);
+      origin_ = standin->origin();
+    } catch (const std::exception &error) {
+      failure_ = QString::fromUtf8(error.what());
+    }
+    ready_.release();
+    if (standin) exec();
+  }
+
+  test::ApiStandin::Options options_;
+  QSemaphore ready_;
+  QString origin_;
+  QString failure_;
+};
+
 [[maybe_unused]] QApplication *const kRoadCatalogBenchApplication = ::tavro::bench::benchApplication();
 
 // The signed-in counter over the pulled catalog, made once.
@@ -101,7 +138,7 @@ class PulledCounter {
     QStandardPaths::setTestModeEnabled(true);
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
-    standin_ = std::make_unique<test::ApiStandin>(options);
+    standin_ = std::make_unique<StandinThread>(options);
     for (int device = 1; device <= kPulls; ++device) {
       // The device before goes first, with its files: one application at a time talks to the stand-in.
       rig_.reset();
@@ -143,7 +180,7 @@ class PulledCounter {
   }
 
   QTemporaryDir folder_;
-  std::unique_ptr<test::ApiStandin> standin_;
+  std::unique_ptr<StandinThread> standin_;
   std::unique_ptr<road_rig::RoadAppRig> rig_;
   std::vector<Pull> pulls_;
   QList<qint64> progress_;

@@ -56,6 +56,14 @@ QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QStr
 
 constexpr GeoMetric kMetrics[] = {GeoMetric::sessions, GeoMetric::pageViews, GeoMetric::addToCart, GeoMetric::orders};
 
+QString globeLabel(GeoMetric metric, bool bn) {
+  const QString label = geoMetricLabel(metric, bn);
+  return bn ? QStringLiteral("ঘূর্ণায়মান গ্লোব: দেশ অনুযায়ী ") + label + QStringLiteral("। বিস্তারিত জানতে নিচের তালিকা দেখুন।")
+            : QStringLiteral("Rotating globe: ") + label + QStringLiteral(" by country. See the ranked list below for details.");
+}
+
+QString globeResetTip(bool bn) { return tr(bn, "Reset view", "ভিউ রিসেট করুন"); }
+
 // The section's placeholder: a round block over four bars.
 QWidget *geoLoading(QWidget *parent) {
   auto *box = new QWidget(parent);
@@ -259,6 +267,7 @@ GeoSection::GeoSection(ProviderContainer &container, AnalyticsRange range, QWidg
       follow();
       return;
     }
+    if (globe_) globe_->setTexts(gsd::globeLabel(metric_, bn_), gsd::globeResetTip(bn_));
     if (auto *hint = findChild<QLabel *>(QStringLiteral("sa-globe-hint"))) {
       hint->setText(gsd::tr(bn_, "Drag to rotate · pinch to zoom", "ঘোরাতে টানুন · জুম করতে পিঞ্চ করুন"));
     }
@@ -394,10 +403,8 @@ void GeoSection::showReport() {
     inputs.onReset = [self] {
       if (self) self->select(std::nullopt);
     };
-    const QString metric = geoMetricLabel(metric_, bn_);
-    inputs.semanticsLabel = bn_ ? QStringLiteral("ঘূর্ণায়মান গ্লোব: দেশ অনুযায়ী ") + metric + QStringLiteral("। বিস্তারিত জানতে নিচের তালিকা দেখুন।")
-                                : QStringLiteral("Rotating globe: ") + metric + QStringLiteral(" by country. See the ranked list below for details.");
-    inputs.resetTooltip = gsd::tr(bn_, "Reset view", "ভিউ রিসেট করুন");
+    inputs.semanticsLabel = gsd::globeLabel(metric_, bn_);
+    inputs.resetTooltip = gsd::globeResetTip(bn_);
     globe_ = new RotatingGlobe(std::move(inputs), *container_.read(clockProvider), *container_.read(timerFactoryProvider));
     holder->addWidget(new GlobeSquare(globe_, globeHolder_));
     static_cast<QVBoxLayout *>(holder)->addSpacing(8);

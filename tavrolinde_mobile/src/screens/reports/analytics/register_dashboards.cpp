@@ -179,6 +179,7 @@ DailyRegisterScreen::DailyRegisterScreen(ProviderContainer &container, Router *r
                       ReportDatePreset::last7, parent) {
   watch(this, container_, businessTypeProvider, [this](BusinessVertical vertical) { vertical_ = vertical; });
   watchRange();
+  followLanguage([this] { watchRange(); });
 }
 
 QString DailyRegisterScreen::dayLabel(const QString &day, bool bn) {
@@ -333,6 +334,7 @@ CashPositionScreen::CashPositionScreen(ProviderContainer &container, Router *rou
     : RangeReportPage(container, router, QStringLiteral("cash-position-screen"), QStringLiteral("Cash position"), QString::fromUtf8("নগদ অবস্থান"),
                       ReportDatePreset::today, parent) {
   watchRange();
+  followLanguage([this] { watchRange(); });
 }
 
 void CashPositionScreen::watchRange() {

@@ -99,6 +99,7 @@ StockValuationScreen::StockValuationScreen(ProviderContainer &container, Router 
     if (changed) watchReport();
   });
   watchReport();
+  followLanguage([this] { watchReport(); });
 }
 
 void StockValuationScreen::watchReport() {
@@ -163,6 +164,7 @@ void WindowReportPage::select(int days) {
 DeadStockScreen::DeadStockScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : WindowReportPage(container, router, QStringLiteral("dead-stock-screen"), QStringLiteral("Dead stock"), QString::fromUtf8("অচল মজুদ"), parent) {
   watchWindow();
+  followLanguage([this] { watchWindow(); });
 }
 
 QString DeadStockScreen::rowSubtitle(const DeadStockRow &row, bool bn) {
@@ -223,6 +225,7 @@ QWidget *DeadStockScreen::dataView(const DeadStockReport &report) {
 ExpiryReportScreen::ExpiryReportScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : WindowReportPage(container, router, QStringLiteral("expiry-report-screen"), QStringLiteral("Expiry report"), QString::fromUtf8("মেয়াদ রিপোর্ট"), parent) {
   watchWindow();
+  followLanguage([this] { watchWindow(); });
 }
 
 QString ExpiryReportScreen::rowSubtitle(const ExpiryRow &row, bool bn) {
@@ -279,6 +282,7 @@ WastageReportScreen::WastageReportScreen(ProviderContainer &container, Router *r
     if (changed) watchRange();
   });
   watchRange();
+  followLanguage([this] { watchRange(); });
 }
 
 QString WastageReportScreen::reasonLabel(const QString &code, bool bn) {

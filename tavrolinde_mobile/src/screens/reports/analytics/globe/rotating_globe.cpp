@@ -168,6 +168,14 @@ RotatingGlobe::RotatingGlobe(Inputs inputs, const Clock &clock, TimerFactory &ti
   ensureTicking();
 }
 
+void RotatingGlobe::setTexts(const QString &semanticsLabel, const QString &resetTooltip) {
+  inputs_.semanticsLabel = semanticsLabel;
+  inputs_.resetTooltip = resetTooltip;
+  setAccessibleName(semanticsLabel);
+  reset_->setToolTip(resetTooltip);
+  reset_->setAccessibleName(resetTooltip);
+}
+
 RotatingGlobe::~RotatingGlobe() {
   // The timers' callbacks touch this: stop them before the members go.
   if (resume_) resume_->stop();

@@ -52,6 +52,8 @@ class RotatingGlobe final : public QWidget {
 
   // A rebuild with new data, maximum or selection: a new selection turns the globe to it.
   void setInputs(QList<GlobeDatum> data, double maxValue, std::optional<QString> selectedCode);
+  // The spoken label and the reset button's tip, in another language.
+  void setTexts(const QString &semanticsLabel, const QString &resetTooltip);
 
   double lambda() const { return lambda_; }
   double phi() const { return phi_; }
