@@ -368,12 +368,17 @@ QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStr
   return found;
 }
 
-// What a person reads in the window: the top-most open sheet or dialog when one is open (the barrier dims all
-// behind it on purpose), else the whole window.
+// What a person reads in the window: the top-most open sheet, dialog or side panel when one is open (its barrier
+// dims all behind it on purpose), else the whole window. A barrier that is not the kit's overlay is named so.
 static QWidget *readableRoot(QWidget *window) {
   QWidget *root = window;
   for (ModalOverlay *overlay : window->findChildren<ModalOverlay *>()) {
     if (overlay->isVisibleTo(window)) root = overlay;
+  }
+  if (root != window) return root;
+  for (QObject *child : window->children()) {
+    auto *barrier = qobject_cast<QWidget *>(child);
+    if (barrier && barrier->isVisibleTo(window) && barrier->objectName().endsWith(QLatin1String("-barrier"))) root = barrier;
   }
   return root;
 }
