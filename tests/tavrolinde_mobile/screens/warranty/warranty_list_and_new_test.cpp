@@ -37,7 +37,7 @@ TEST(WarrantyTexts, AgingCountsWholeDaysAndNeverGoesBelowToday) {
   const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
   EXPECT_EQ(warrantyAging(now.addSecs(-23 * 3600), now, false), QStringLiteral("today"));
   EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, false), QStringLiteral("2d"));
-  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("২ দিন"));
+  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("2 দিন")) << "ASCII digits in both languages";
   EXPECT_EQ(warrantyAging(now.addSecs(5 * 86400), now, false), QStringLiteral("today"));
 }
 
