@@ -86,6 +86,24 @@ TEST(WarrantyListScreen, ATotalOfZeroStillShowsOnAll) {
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-empty")));
 }
 
+// On a page narrower than the row of status chips every chip is still whole and inside the page, where the
+// mouse can reach it, in both languages.
+TEST(WarrantyListScreen, EveryStatusChipStaysWholeOnANarrowPage) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "Bengali" : "English");
+    WarrantyRig rig;
+    WarrantyScreen *screen = rig.openList(bengali, Brightness::light, {560, 800});
+    const auto allReachable = [&] {
+      const QList<FilterChip *> chips = rig.visibleNamed<FilterChip>(QStringLiteral("warranty-filter-"));
+      return chips.size() == 10 && std::all_of(chips.cbegin(), chips.cend(), [&](const FilterChip *chip) {
+        const QRect onPage(chip->mapTo(screen, QPoint(0, 0)), chip->size());
+        return chip->width() >= chip->sizeHint().width() && screen->rect().contains(onPage);
+      });
+    };
+    EXPECT_TRUE(rig.settleUntil(allReachable));
+  }
+}
+
 TEST(WarrantyListScreen, AFailedListShowsItsMessageAndRetryOverTheClaimsShown) {
   WarrantyRig rig;
   rig.claims.push_back(claimJson("c1", "ready"));
