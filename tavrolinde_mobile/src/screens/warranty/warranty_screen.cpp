@@ -13,7 +13,6 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
