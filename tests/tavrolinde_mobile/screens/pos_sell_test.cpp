@@ -275,6 +275,28 @@ TEST(PosSellLayout, TabsBelow720AndTwoPanesFrom720) {
   }
 }
 
+// A gate that takes the place of the sell layout deletes its panes: a resize across 720 while the gate shows
+// must not reach them, and the layout built again afterwards takes the new width.
+TEST(PosSellLayout, AResizeWhileAGateShowsLeavesTheGoneLayoutAlone) {
+  PosSellRig rig;
+  seedOpenCatalog(rig);
+  rig.openScreen({800, 700});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
+  rig.setHealthOffset(-600);
+  rig.container->invalidate(serverTimeDeltaProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("clock"); }));
+  rig.settle();
+  rig.window()->resize(700, 700);
+  rig.settle();
+  rig.setHealthOffset(0);
+  rig.container->invalidate(serverTimeDeltaProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
+  auto *tabs = rig.find<QTabWidget>(QStringLiteral("pos-phone-tabs"));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_TRUE(tabs->isVisible());
+  EXPECT_EQ(tabs->count(), 2);
+}
+
 // The EAN-13 check digit of twelve digits.
 QChar ean13Check(const QString &twelve) {
   int sum = 0;
