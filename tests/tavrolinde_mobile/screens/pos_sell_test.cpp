@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include <QAbstractButton>
@@ -271,6 +272,15 @@ TEST(PosSellLayout, TabsBelow720AndTwoPanesFrom720) {
       rig.settle();
       EXPECT_EQ(tabs->tabText(1), QStringLiteral("Cart (1)"));
       EXPECT_EQ(tabs->currentIndex(), 0) << "a cart change does not switch tabs";
+      // The tabs follow a switch of the language while the page is open.
+      const QLocale saved;
+      setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+      rig.settle();
+      EXPECT_EQ(tabs->tabText(0), QStringLiteral("পণ্য"));
+      EXPECT_EQ(tabs->tabText(1), QStringLiteral("কার্ট (1)"));
+      setAppLocale(saved);
+      rig.settle();
+      EXPECT_EQ(tabs->tabText(0), QStringLiteral("Products"));
     }
   }
 }

@@ -315,8 +315,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *pare
   watchLocale(this, [this] {
     shownKey_.clear();
     if (gate_ == QLatin1String("sell")) {
-      // The sell layout's views follow the language themselves.
+      // The sell layout's views follow the language themselves; its tabs are this screen's.
       shownKey_ = QStringLiteral("sell");
+      labelTabs();
     }
     scheduleEvaluate();
   });
@@ -584,11 +585,7 @@ QWidget *PosScreen::buildSellLayout() {
   if (const BodyScope &scope = bodyScope()) scope(container_, body);
 
   watch(tabs_, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
-        [this](qsizetype lines) {
-          if (!tabs_ || tabs_->count() < 2) return;
-          tabs_->setTabText(1, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
-                                   QString::number(lines) + QLatin1Char(')'));
-        });
+        [this](qsizetype) { labelTabs(); });
   twoPanes_ = !(window()->width() >= kTwoPaneFrom);  // forces the first arrangement
   applyLayoutChoice();
   return layout;
@@ -624,14 +621,22 @@ void PosScreen::applyLayoutChoice() {
   } else {
     panes_->hide();
     takePanesOut();
-    const qsizetype lines = container_.read(posCartProvider).lineCount();
-    tabs_->addTab(leftPane_, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
-    tabs_->addTab(rightPane_, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
-                                  QString::number(lines) + QLatin1Char(')'));
+    tabs_->addTab(leftPane_, QString());
+    tabs_->addTab(rightPane_, QString());
+    labelTabs();
     tabs_->tabBar()->setObjectName(QStringLiteral("pos-tab-bar"));
-    tabs_->setCurrentIndex(lines > 0 ? 1 : 0);
+    tabs_->setCurrentIndex(container_.read(posCartProvider).lineCount() > 0 ? 1 : 0);
     tabs_->show();
   }
+}
+
+// "Products" and "Cart (n)" in the page's language, n the number of cart lines.
+void PosScreen::labelTabs() {
+  if (!tabs_ || tabs_->count() < 2) return;
+  const qsizetype lines = container_.read(posCartProvider).lineCount();
+  tabs_->setTabText(0, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
+  tabs_->setTabText(1, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
+                           QString::number(lines) + QLatin1Char(')'));
 }
 
 void PosScreen::resizeEvent(QResizeEvent *event) {

@@ -70,6 +70,7 @@ class PosScreen final : public QWidget {
   void show(const QString &gate, QWidget *view);
   QWidget *buildSellLayout();
   void applyLayoutChoice();
+  void labelTabs();
   void openRoute(const QString &location);
 
   ProviderContainer &container_;
