@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include <QAbstractButton>
@@ -148,6 +149,10 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   rig.openScreen();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }));
   EXPECT_EQ(labelText(rig, "pos-catalog-title"), QStringLiteral("Sync failed"));
+  // The failure's own words in the small size of the page, in a monospace face.
+  const QFont raw = rig.visible<QLabel>(QStringLiteral("pos-catalog-raw"))->font();
+  EXPECT_EQ(raw.styleHint(), QFont::Monospace);
+  EXPECT_EQ(raw.pixelSize(), kitFont(kitTextTheme().bodySmall).pixelSize());
   const int afterFailure = rig.server.requestCount(test::CatalogServer::List::products);
   EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(test::CatalogServer::List::products) > afterFailure; }, 300))
       << "a second pull by itself";

@@ -93,7 +93,12 @@ QLabel *rawText(QWidget *parent, const QString &text, const char *key) {
   QLabel *label = centred(parent, QString(), key, kitTextTheme().bodySmall, ColorToken::fgMuted);
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSizeF(label->font().pointSizeF());
+  // The label's size as it was given: in pixels (its point size then reads as none) or in points.
+  if (label->font().pixelSize() > 0) {
+    mono.setPixelSize(label->font().pixelSize());
+  } else {
+    mono.setPointSizeF(label->font().pointSizeF());
+  }
   label->setFont(mono);
   const QFontMetrics metrics(mono);
   // Two wrapped lines of 520 pixels, less what word breaks may waste.
