@@ -29,9 +29,11 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -43,6 +45,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -88,25 +92,19 @@ QLabel *centred(QWidget *parent, const QString &text, const char *key, const Tex
   return label;
 }
 
-// A muted monospace line of at most two lines.
-QLabel *rawText(QWidget *parent, const QString &text, const char *key) {
-  QLabel *label = centred(parent, QString(), key, kitTextTheme().bodySmall, ColorToken::fgMuted);
-  QFont mono(QStringLiteral("monospace"));
+// A failure's own text: muted monospace, at most two lines, the second ending in an ellipsis when it goes on.
+QWidget *rawText(QWidget *parent, const QString &text, const char *key) {
+  auto *label = new LineCappedLabel(2, ColorToken::fgMuted, parent);
+  label->setObjectName(QString::fromLatin1(key));
+  QFont mono = kitFont(kitTextTheme().bodySmall);
+  mono.setFamilies({QStringLiteral("monospace")});
   mono.setStyleHint(QFont::Monospace);
-  // The label's size as it was given: in pixels (its point size then reads as none) or in points.
-  if (label->font().pixelSize() > 0) {
-    mono.setPixelSize(label->font().pixelSize());
-  } else {
-    mono.setPointSizeF(label->font().pointSizeF());
-  }
   label->setFont(mono);
-  const QFontMetrics metrics(mono);
-  // Two wrapped lines of 520 pixels, less what word breaks may waste.
-  const QString cut = metrics.elidedText(text, Qt::ElideRight, 520 * 2 - 80);
-  label->setText(cut);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setText(text);
   label->setToolTip(text);
-  label->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
-  label->setMaximumWidth(520);
+  // A width of its own, so that the centring column gives it the lines it shows.
+  label->setFixedWidth(std::min(QFontMetrics(mono).horizontalAdvance(text) + 2, 480));
   return label;
 }
 
