@@ -31,6 +31,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFontMetrics>
@@ -102,7 +103,7 @@ QWidget *rawText(QWidget *parent, const QString &text, const char *key) {
   label->setFont(mono);
   label->setAlignment(Qt::AlignHCenter);
   label->setText(text);
-  label->setToolTip(text);
+  setPlainToolTip(label, text);  // the server's words, never read as markup
   // A width of its own, so that the centring column gives it the lines it shows.
   label->setFixedWidth(std::min(QFontMetrics(mono).horizontalAdvance(text) + 2, 480));
   return label;
