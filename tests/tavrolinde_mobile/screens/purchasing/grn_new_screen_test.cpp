@@ -234,8 +234,7 @@ TEST_F(GrnNewScreenTest, TheSuppliersClearButtonForgetsTheSupplier) {
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
   clear->click();
-  rig.settle(10);
-  EXPECT_EQ(fieldText(QStringLiteral("grn-new-supplier")), QStringLiteral("Tap to pick"));
+  EXPECT_TRUE(rig.settleUntil([&] { return fieldText(QStringLiteral("grn-new-supplier")) == QStringLiteral("Tap to pick"); }));
   EXPECT_EQ(rig.visible(QStringLiteral("grn-new-supplier-clear")), nullptr);
   EXPECT_FALSE(saveEnabled());
 }
