@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -15,7 +16,7 @@
 namespace tavro {
 
 bool isSendableEmail(const QString &text) {
-  const QString trimmed = text.trimmed();
+  const QString trimmed = trimText(text);
   if (trimmed.isEmpty()) return false;
   return !validateOptionalEmail(trimmed).error.has_value();
 }
@@ -60,7 +61,7 @@ EmailPromptContent::EmailPromptContent(const std::optional<QString> &initial,
   connect(field_, &QLineEdit::textChanged, this, [this] { recompute(); });
   connect(cancel_, &QPushButton::clicked, this, [onClose] { onClose(std::nullopt); });
   connect(send_, &QPushButton::clicked, this, [this, onClose] {
-    if (valid_) onClose(field_->text().trimmed());
+    if (valid_) onClose(trimText(field_->text()));
   });
   // Enter in the field does not send.
   recompute();

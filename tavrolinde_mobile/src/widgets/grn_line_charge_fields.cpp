@@ -157,17 +157,20 @@ GrnLineVatField::GrnLineVatField(std::function<void()> onChanged, QWidget *paren
   hint_ = chargeLine(QStringLiteral("grn-line-vat-hint"), this);
   column->addWidget(hint_);
   update(0, false);
-  // A language switched while it shows: the caption and chip turn to it (the owner's next update tells the rest).
+  // A language switched while it shows: every word turns to it, the chips and hints told again from the owner's
+  // last figures (an owner that does not update on the switch would leave them in the old language).
   watchLocale(this, [this, caption] {
     const bool now = isBengaliContext(this);
     caption->setText(trEnBn(now, QStringLiteral("VAT on this line (from challan, optional)"), QStringLiteral("এই লাইনের ভ্যাট (চালান থেকে, ঐচ্ছিক)")));
     input_->setAccessibleName(caption->text());
     free_->setText(trEnBn(now, QStringLiteral("VAT-free"), QStringLiteral("ভ্যাট নেই")));
+    update(goodsMinor_, invalid_);
   });
 }
 
 void GrnLineVatField::update(qint64 lineGoodsMinor, bool invalid) {
   goodsMinor_ = lineGoodsMinor;
+  invalid_ = invalid;
   const bool bn = isBengaliContext(this);
   const qint64 suggestion = suggestedPurchaseVatMinor(lineGoodsMinor);
   suggested_->setVisible(suggestion > 0);
@@ -234,13 +237,14 @@ GrnLineDiscountField::GrnLineDiscountField(std::function<void()> onChanged, QWid
   hint_ = chargeLine(QStringLiteral("grn-line-discount-hint"), this);
   column->addWidget(hint_);
   update(0, std::nullopt, false, false);
-  // A language switched while it shows: the caption and chip turn to it (the owner's next update tells the rest).
+  // A language switched while it shows: every word turns to it, the chips and hints from the owner's last figures.
   watchLocale(this, [this, caption, none] {
     const bool now = isBengaliContext(this);
     caption->setText(trEnBn(now, QStringLiteral("Discount on this line (from challan, optional)"),
                             QStringLiteral("এই লাইনের ডিসকাউন্ট (চালান থেকে, ঐচ্ছিক)")));
     input_->setAccessibleName(caption->text());
     none->setText(trEnBn(now, QStringLiteral("No discount"), QStringLiteral("ডিসকাউন্ট নেই")));
+    update(goodsMinor_, vatMinor_, invalid_, overCeiling_);
   });
 }
 
@@ -249,6 +253,9 @@ QPushButton *GrnLineDiscountField::percentChip(int percent) const { return perce
 void GrnLineDiscountField::update(qint64 lineGoodsMinor, std::optional<qint64> lineVatMinor, bool invalid,
                                   bool overCeiling) {
   goodsMinor_ = lineGoodsMinor;
+  vatMinor_ = lineVatMinor;
+  invalid_ = invalid;
+  overCeiling_ = overCeiling;
   const bool bn = isBengaliContext(this);
   percentChips_->setVisible(lineGoodsMinor > 0);
   for (const auto &[chip, percent] : {std::pair{five_, 5}, std::pair{ten_, 10}}) {
@@ -340,7 +347,7 @@ GrnLineMrpField::GrnLineMrpField(std::function<void()> onChanged, QWidget *paren
   field->addWidget(hint);
   column->addWidget(fieldBox_);
   update(false);
-  // A language switched while it shows: its words turn to it (the owner's next update tells the error).
+  // A language switched while it shows: its words turn to it, the error told again from the owner's last verdict.
   watchLocale(this, [this, caption, hint] {
     const bool now = isBengaliContext(this);
     reveal_->setText(trEnBn(now, QStringLiteral("Pack MRP differs?"), QStringLiteral("প্যাকের এমআরপি আলাদা?")));
@@ -348,6 +355,7 @@ GrnLineMrpField::GrnLineMrpField(std::function<void()> onChanged, QWidget *paren
     input_->setAccessibleName(caption->text());
     hint->setText(trEnBn(now, QStringLiteral("Corrects the catalog's MRP for this pack. Informational only — it does not cap your selling price."),
                          QStringLiteral("এই প্যাকের জন্য ক্যাটালগের এমআরপি ঠিক করে দেয়। এটি শুধু তথ্য — আপনার বিক্রয়মূল্যে কোনো সীমা বসায় না।")));
+    update(invalid_);
   });
 }
 

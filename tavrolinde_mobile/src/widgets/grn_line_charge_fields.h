@@ -37,6 +37,7 @@ class GrnLineVatField final : public QWidget {
  private:
   std::function<void()> onChanged_;
   qint64 goodsMinor_ = 0;
+  bool invalid_ = false;
   QLineEdit *input_;
   QLabel *error_;
   QPushButton *suggested_;
@@ -58,6 +59,9 @@ class GrnLineDiscountField final : public QWidget {
  private:
   std::function<void()> onChanged_;
   qint64 goodsMinor_ = 0;
+  std::optional<qint64> vatMinor_;
+  bool invalid_ = false;
+  bool overCeiling_ = false;
   QLineEdit *input_;
   QLabel *error_;
   QWidget *percentChips_;

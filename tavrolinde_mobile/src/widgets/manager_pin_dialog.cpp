@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -81,7 +82,9 @@ QLabel *captionFor(QWidget *parent, const QString &text) {
 
 QLabel *pinDialogIcon(QWidget *parent, const QString &name, ColorToken tone) {
   auto *icon = new QLabel(parent);
-  icon->setPixmap(themedPixmap(name, tone, 32, parent));
+  icon->setObjectName(QStringLiteral("manager-pin-icon"));
+  // Tinted again when the brightness is switched while the dialog is open.
+  ViraroziColors::watch(icon, [icon, name, tone](const ViraroziColors &) { icon->setPixmap(themedPixmap(name, tone, 32, icon)); });
   icon->setFixedSize(32, 32);
   return icon;
 }

@@ -19,6 +19,8 @@ struct PickFieldProps {
   QString icon;         // the bundled icon at the end of the field
   std::function<void()> onTap;
   std::function<void()> onClear;  // none: no clear button
+  QString clearKey;               // the clear button's object name; empty: "pick-field-clear"
+  QString clearTooltip;
 };
 
 class PickField final : public QWidget {

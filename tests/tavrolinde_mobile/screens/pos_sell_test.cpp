@@ -9,6 +9,9 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include <QAbstractButton>
@@ -147,6 +150,10 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   rig.openScreen();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }));
   EXPECT_EQ(labelText(rig, "pos-catalog-title"), QStringLiteral("Sync failed"));
+  // The failure's own words in the small size of the page, in a monospace face.
+  const QFont raw = rig.visible<LineCappedLabel>(QStringLiteral("pos-catalog-raw"))->font();
+  EXPECT_EQ(raw.styleHint(), QFont::Monospace);
+  EXPECT_EQ(raw.pixelSize(), kitFont(kitTextTheme().bodySmall).pixelSize());
   const int afterFailure = rig.server.requestCount(test::CatalogServer::List::products);
   EXPECT_FALSE(rig.settleUntil([&] { return rig.server.requestCount(test::CatalogServer::List::products) > afterFailure; }, 300))
       << "a second pull by itself";
@@ -155,6 +162,31 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")), Qt::LeftButton);
   EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
   EXPECT_GT(rig.server.requestCount(test::CatalogServer::List::products), afterFailure);
+}
+
+// A failure's own text is shown whole when short and on two lines ending in an ellipsis when long, each line
+// drawn in full: the gate's box takes the height of the lines it shows.
+TEST(PosSellGates, TheFailuresOwnTextTakesAtMostTwoWholeLines) {
+  const QString shortText = QStringLiteral("HTTP 503 from /api/products");
+  const QString longText = QStringLiteral("HTTP 503 from /api/products?page=3&limit=500 (upstream timed out after 30 "
+                                          "seconds while the catalogue service restarted its second worker pool)");
+  for (const QString &message : {shortText, longText}) {
+    PosSellRig rig;
+    rig.server.setHook([](const auto &) -> std::optional<test::LoopbackHttpResponse> { return test::LoopbackHttpResponse::stalled(); });
+    rig.container->set(tenantCatalogSyncStatusProvider, TenantCatalogSyncFailed{message, QStringLiteral("server")});
+    rig.openScreen({1000, 640});
+    auto *raw = rig.visible<LineCappedLabel>(QStringLiteral("pos-catalog-raw"));
+    ASSERT_NE(raw, nullptr) << message.toStdString();
+    const QStringList lines = raw->shownLines();
+    if (message == shortText) {
+      EXPECT_EQ(lines, QStringList{shortText});
+    } else {
+      ASSERT_EQ(lines.size(), 2);
+      EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    }
+    for (const QString &line : lines) EXPECT_LE(raw->fontMetrics().horizontalAdvance(line), raw->width()) << line.toStdString();
+    EXPECT_GE(raw->height(), raw->heightForWidth(raw->width())) << "the lines are cut";
+  }
 }
 
 // The shared medicine catalogue's reference rows share the products table, but the counter never sells
@@ -271,8 +303,39 @@ TEST(PosSellLayout, TabsBelow720AndTwoPanesFrom720) {
       rig.settle();
       EXPECT_EQ(tabs->tabText(1), QStringLiteral("Cart (1)"));
       EXPECT_EQ(tabs->currentIndex(), 0) << "a cart change does not switch tabs";
+      // The tabs follow a switch of the language while the page is open.
+      const QLocale saved;
+      setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+      rig.settle();
+      EXPECT_EQ(tabs->tabText(0), QStringLiteral("পণ্য"));
+      EXPECT_EQ(tabs->tabText(1), QStringLiteral("কার্ট (1)"));
+      setAppLocale(saved);
+      rig.settle();
+      EXPECT_EQ(tabs->tabText(0), QStringLiteral("Products"));
     }
   }
+}
+
+// A gate that takes the place of the sell layout deletes its panes: a resize across 720 while the gate shows
+// must not reach them, and the layout built again afterwards takes the new width.
+TEST(PosSellLayout, AResizeWhileAGateShowsLeavesTheGoneLayoutAlone) {
+  PosSellRig rig;
+  seedOpenCatalog(rig);
+  rig.openScreen({800, 700});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
+  rig.setHealthOffset(-600);
+  rig.container->invalidate(serverTimeDeltaProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("clock"); }));
+  rig.settle();
+  rig.window()->resize(700, 700);
+  rig.settle();
+  rig.setHealthOffset(0);
+  rig.container->invalidate(serverTimeDeltaProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
+  auto *tabs = rig.find<QTabWidget>(QStringLiteral("pos-phone-tabs"));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_TRUE(tabs->isVisible());
+  EXPECT_EQ(tabs->count(), 2);
 }
 
 // The EAN-13 check digit of twelve digits.

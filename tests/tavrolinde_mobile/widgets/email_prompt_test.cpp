@@ -57,12 +57,14 @@ TEST(EmailPromptTest, SendFlipsWithEachTypedCharacter) {
 
 TEST(EmailPromptTest, WellFormedInitialValueEnablesSendAndComesBackTrimmed) {
   controls_test::ModalWindow window(1200, 800);
-  QCoro::Task<std::optional<QString>> asking = promptForEmail(window.window(), QStringLiteral("  rahim@example.com "));
+  // An address copied out of a document can bring its byte-order mark along.
+  QCoro::Task<std::optional<QString>> asking =
+      promptForEmail(window.window(), QStringLiteral("\uFEFF  rahim@example.com "));
   auto *field = window.window()->findChild<QLineEdit *>(QStringLiteral("email-prompt-field"));
   auto *send = window.window()->findChild<QPushButton *>(QStringLiteral("email-prompt-send"));
   ASSERT_NE(field, nullptr);
   ASSERT_NE(send, nullptr);
-  EXPECT_EQ(field->text(), QStringLiteral("  rahim@example.com "));  // shown as given
+  EXPECT_EQ(field->text(), QStringLiteral("\uFEFF  rahim@example.com "));  // shown as given
   EXPECT_TRUE(send->isEnabled());
   EXPECT_EQ(window.window()->findChild<QLabel *>(QStringLiteral("email-prompt-title"))->text(),
             QStringLiteral("Customer email"));

@@ -12,6 +12,7 @@
 #include "tests/support/find_named.h"
 #include "tests/support/live_language_check.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -108,6 +109,36 @@ TEST_F(ManagerPinDialogTest, VerifyModeTakesUpToEightDigitsAndATrimmedReason) {
   QTest::keyClicks(pin(), "4821");
   find<QPushButton>(window.window(), "manager-pin-cancel")->click();
   EXPECT_EQ(finish(std::move(cancelled)), std::nullopt);
+}
+
+// The dialog's icon takes the warning colour of the brightness switched to while the dialog is open.
+TEST_F(ManagerPinDialogTest, TheIconFollowsABrightnessSwitch) {
+  signIn("cashier", std::nullopt);
+  ManagerPinOptions options;
+  options.icon = QStringLiteral("pencil");
+  QCoro::Task<std::optional<ManagerPinResult>> asking = open(options);
+  ModalWindow::settle();
+  auto *icon = find<QLabel>(window.window(), "manager-pin-icon");
+  ASSERT_NE(icon, nullptr);
+  const auto inkOf = [&] {
+    const QImage image = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.alpha() == 255) return pixel.rgb();
+      }
+    }
+    return QColor(Qt::transparent).rgb();
+  };
+  const auto warning = [&] { return ViraroziColors::of(icon).get(ColorToken::warning).rgb(); };
+  EXPECT_EQ(inkOf(), warning());
+  const QRgb light = warning();
+  window.tokens().setBrightness(Brightness::dark);
+  ModalWindow::settle();
+  ASSERT_NE(warning(), light);
+  EXPECT_EQ(inkOf(), warning());
+  find<QPushButton>(window.window(), "manager-pin-cancel")->click();
+  EXPECT_EQ(finish(std::move(asking)), std::nullopt);
 }
 
 TEST_F(ManagerPinDialogTest, StaffWithoutAPinGetTheNoticeAndNothing) {

@@ -81,15 +81,14 @@ ImeiTopupSheet::ImeiTopupSheet(const ImeiWalletSummary &wallet, bool bn, std::fu
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(12);
-  column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Load wallet balance"), QStringLiteral("ওয়ালেটে টাকা লোড করুন")),
-                                      theme.titleLarge, ColorToken::fg, this, QFont::Bold));
-  column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Pay once via SSLCommerz — the balance is added instantly after payment."),
-                                             QStringLiteral("SSLCommerz দিয়ে একবার পেমেন্ট করুন — সাথে সাথেই ব্যালেন্স যোগ হবে।")),
-                                      theme.bodyMedium, ColorToken::fgMuted, this));
+  QLabel *title = iwcd::walletLabel(QString(), theme.titleLarge, ColorToken::fg, this, QFont::Bold);
+  column->addWidget(title);
+  QLabel *gateway = iwcd::walletLabel(QString(), theme.bodyMedium, ColorToken::fgMuted, this);
+  column->addWidget(gateway);
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);
   for (const qint64 preset : kPresets) {
-    auto *chip = new FilterChip(imeiMoney(preset, bn), false, [this, preset] {
+    auto *chip = new FilterChip(QString(), false, [this, preset] {
       preset_ = preset;
       field_->clear();  // a chip replaces what was typed
       refresh();
@@ -101,10 +100,9 @@ ImeiTopupSheet::ImeiTopupSheet(const ImeiWalletSummary &wallet, bool bn, std::fu
   chips->addStretch(1);
   column->addLayout(chips);
 
-  column->addWidget(iwcd::walletLabel(trEnBn(bn, QStringLiteral("Or enter an amount (Tk)"), QStringLiteral("অথবা পরিমাণ লিখুন (টাকা)")),
-                                      theme.labelMedium, ColorToken::fgMuted, this));
+  QLabel *amountLabel = iwcd::walletLabel(QString(), theme.labelMedium, ColorToken::fgMuted, this);
+  column->addWidget(amountLabel);
   field_->setObjectName(QStringLiteral("imei-topup-custom"));
-  field_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 300"), QStringLiteral("যেমন ৩০০")));
   field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   field_->setMinimumHeight(44);
   column->addWidget(field_);
@@ -123,7 +121,22 @@ ImeiTopupSheet::ImeiTopupSheet(const ImeiWalletSummary &wallet, bool bn, std::fu
   connect(submit_, &QPushButton::clicked, this, [this] {
     if (const std::optional<qint64> amount = amountMinor(); amount && valid() && onSubmit_) onSubmit_(*amount);
   });
-  refresh();
+  // The sheet's words and amounts follow a language switched while it is open; what was typed stays.
+  const auto retranslate = [this, title, gateway, amountLabel] {
+    const bool bn = bengali_;
+    title->setText(trEnBn(bn, QStringLiteral("Load wallet balance"), QStringLiteral("ওয়ালেটে টাকা লোড করুন")));
+    gateway->setText(trEnBn(bn, QStringLiteral("Pay once via SSLCommerz — the balance is added instantly after payment."),
+                            QStringLiteral("SSLCommerz দিয়ে একবার পেমেন্ট করুন — সাথে সাথেই ব্যালেন্স যোগ হবে।")));
+    for (const auto &[preset, chip] : chips_) chip->setText(imeiMoney(preset, bn));
+    amountLabel->setText(trEnBn(bn, QStringLiteral("Or enter an amount (Tk)"), QStringLiteral("অথবা পরিমাণ লিখুন (টাকা)")));
+    field_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 300"), QStringLiteral("যেমন ৩০০")));
+    refresh();
+  };
+  retranslate();
+  watchLocale(this, [this, retranslate] {
+    bengali_ = isBengaliContext(this);
+    retranslate();
+  });
 }
 
 std::optional<qint64> ImeiTopupSheet::amountMinor() const { return topupAmountMinor(field_->text(), preset_); }

@@ -29,9 +29,12 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -43,6 +46,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -88,20 +93,19 @@ QLabel *centred(QWidget *parent, const QString &text, const char *key, const Tex
   return label;
 }
 
-// A muted monospace line of at most two lines.
-QLabel *rawText(QWidget *parent, const QString &text, const char *key) {
-  QLabel *label = centred(parent, QString(), key, kitTextTheme().bodySmall, ColorToken::fgMuted);
-  QFont mono(QStringLiteral("monospace"));
+// A failure's own text: muted monospace, at most two lines, the second ending in an ellipsis when it goes on.
+QWidget *rawText(QWidget *parent, const QString &text, const char *key) {
+  auto *label = new LineCappedLabel(2, ColorToken::fgMuted, parent);
+  label->setObjectName(QString::fromLatin1(key));
+  QFont mono = kitFont(kitTextTheme().bodySmall);
+  mono.setFamilies({QStringLiteral("monospace")});
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSizeF(label->font().pointSizeF());
   label->setFont(mono);
-  const QFontMetrics metrics(mono);
-  // Two wrapped lines of 520 pixels, less what word breaks may waste.
-  const QString cut = metrics.elidedText(text, Qt::ElideRight, 520 * 2 - 80);
-  label->setText(cut);
-  label->setToolTip(text);
-  label->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
-  label->setMaximumWidth(520);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setText(text);
+  setPlainToolTip(label, text);  // the server's words, never read as markup
+  // A width of its own, so that the centring column gives it the lines it shows.
+  label->setFixedWidth(std::min(QFontMetrics(mono).horizontalAdvance(text) + 2, 480));
   return label;
 }
 
@@ -315,8 +319,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *pare
   watchLocale(this, [this] {
     shownKey_.clear();
     if (gate_ == QLatin1String("sell")) {
-      // The sell layout's views follow the language themselves.
+      // The sell layout's views follow the language themselves; its tabs are this screen's.
       shownKey_ = QStringLiteral("sell");
+      labelTabs();
     }
     scheduleEvaluate();
   });
@@ -584,11 +589,7 @@ QWidget *PosScreen::buildSellLayout() {
   if (const BodyScope &scope = bodyScope()) scope(container_, body);
 
   watch(tabs_, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
-        [this](qsizetype lines) {
-          if (!tabs_ || tabs_->count() < 2) return;
-          tabs_->setTabText(1, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
-                                   QString::number(lines) + QLatin1Char(')'));
-        });
+        [this](qsizetype) { labelTabs(); });
   twoPanes_ = !(window()->width() >= kTwoPaneFrom);  // forces the first arrangement
   applyLayoutChoice();
   return layout;
@@ -624,14 +625,22 @@ void PosScreen::applyLayoutChoice() {
   } else {
     panes_->hide();
     takePanesOut();
-    const qsizetype lines = container_.read(posCartProvider).lineCount();
-    tabs_->addTab(leftPane_, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
-    tabs_->addTab(rightPane_, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
-                                  QString::number(lines) + QLatin1Char(')'));
+    tabs_->addTab(leftPane_, QString());
+    tabs_->addTab(rightPane_, QString());
+    labelTabs();
     tabs_->tabBar()->setObjectName(QStringLiteral("pos-tab-bar"));
-    tabs_->setCurrentIndex(lines > 0 ? 1 : 0);
+    tabs_->setCurrentIndex(container_.read(posCartProvider).lineCount() > 0 ? 1 : 0);
     tabs_->show();
   }
+}
+
+// "Products" and "Cart (n)" in the page's language, n the number of cart lines.
+void PosScreen::labelTabs() {
+  if (!tabs_ || tabs_->count() < 2) return;
+  const qsizetype lines = container_.read(posCartProvider).lineCount();
+  tabs_->setTabText(0, trEnBn(this, QStringLiteral("Products"), QStringLiteral("পণ্য")));
+  tabs_->setTabText(1, trEnBn(this, QStringLiteral("Cart"), QStringLiteral("কার্ট")) + QStringLiteral(" (") +
+                           QString::number(lines) + QLatin1Char(')'));
 }
 
 void PosScreen::resizeEvent(QResizeEvent *event) {

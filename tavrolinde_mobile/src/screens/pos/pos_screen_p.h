@@ -70,6 +70,7 @@ class PosScreen final : public QWidget {
   void show(const QString &gate, QWidget *view);
   QWidget *buildSellLayout();
   void applyLayoutChoice();
+  void labelTabs();
   void openRoute(const QString &location);
 
   ProviderContainer &container_;
@@ -88,11 +89,11 @@ class PosScreen final : public QWidget {
   bool hasProducts_ = false;
   QString lastCatalogWorkspace_;
   bool syncKicked_ = false;
-  // The sell layout's two arrangements.
-  QWidget *leftPane_ = nullptr;
-  QWidget *rightPane_ = nullptr;
-  QWidget *panes_ = nullptr;
-  QTabWidget *tabs_ = nullptr;
+  // The sell layout's two arrangements; they go with the layout when a gate takes its place.
+  QPointer<QWidget> leftPane_;
+  QPointer<QWidget> rightPane_;
+  QPointer<QWidget> panes_;
+  QPointer<QTabWidget> tabs_;
   bool twoPanes_ = true;
 };
 

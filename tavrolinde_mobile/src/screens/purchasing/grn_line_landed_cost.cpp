@@ -67,13 +67,19 @@ GrnLineLandedCost::GrnLineLandedCost(const GoodsReceiptLineDto &line, bool final
   setObjectName(QStringLiteral("grn-line-landed-cost-") + line.id);
   styleLandedText(this);
   setText(grnLandedCostText(line, finalized, isBengaliContext(parent ? parent : this)));
+  watchLocale(this, [this, line, finalized] { setText(grnLandedCostText(line, finalized, isBengaliContext(this))); });
 }
 
 GrnLandedCostNote::GrnLandedCostNote(QWidget *parent) : QLabel(parent) {
   setObjectName(QStringLiteral("grn-detail-landed-cost-note"));
   styleLandedText(this);
+  tell(isBengaliContext(parent ? parent : this));
+  watchLocale(this, [this] { tell(isBengaliContext(this)); });
+}
+
+void GrnLandedCostNote::tell(bool bengali) {
   setText(trEnBn(
-      isBengaliContext(parent ? parent : this),
+      bengali,
       QStringLiteral("Lot cost now is what the lot this line fed costs today. When the lot was new that was the typed unit "
                      "cost plus this line’s share of the receipt’s freight, VAT and discount — but adding a later delivery "
                      "to the same lot re-averages it by quantity, and repricing the lot overwrites it. So it is not a "

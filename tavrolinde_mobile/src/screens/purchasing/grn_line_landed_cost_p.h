@@ -17,6 +17,9 @@ class GrnLineLandedCost final : public QLabel {
 class GrnLandedCostNote final : public QLabel {
  public:
   explicit GrnLandedCostNote(QWidget *parent = nullptr);
+
+ private:
+  void tell(bool bengali);
 };
 
 }  // namespace tavro

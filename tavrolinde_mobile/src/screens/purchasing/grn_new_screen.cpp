@@ -405,6 +405,8 @@ void GrnNewScreen::refreshPickers() {
       if (self) fireAndForget(self->pickSupplier(), QStringLiteral("grn-new-supplier"));
     };
     if (draft_.supplierId && !submitting_) {
+      supplier.clearKey = QStringLiteral("grn-new-supplier-clear");
+      supplier.clearTooltip = trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন"));
       supplier.onClear = [self] {
         if (!self || self->submitting_) return;
         self->draft_.supplierId.reset();

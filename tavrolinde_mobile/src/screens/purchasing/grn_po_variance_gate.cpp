@@ -1,12 +1,12 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate_p.h"
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -178,10 +178,9 @@ void GrnPoVarianceGate::setInput(const GrnPoVarianceGateInput &input) {
                               "না। সংযোগ ফিরে এলে আবার চেষ্টা করুন।")),
         theme.bodySmall, ColorToken::danger, QStringLiteral("grn-po-variance-figures-unavailable"), content_));
   }
-  auto *buttons = new QWidget(content_);
-  auto *row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 4, 0, 0);
-  row->setSpacing(8);
+  // Side by side where they fit, one under the other on a narrow window: a row that cannot wrap would hold the
+  // whole page wider than the window and cut the accept button off.
+  auto *buttons = new WrapRow(content_, 8);
   auto *accept = new QPushButton(trEnBn(bn, QStringLiteral("The goods arrived — accept and finalize"),
                                         QStringLiteral("পণ্য এসেছে — গ্রহণ করে চূড়ান্ত করুন")),
                                  buttons);
@@ -198,9 +197,9 @@ void GrnPoVarianceGate::setInput(const GrnPoVarianceGateInput &input) {
   connect(fix, &QPushButton::clicked, this, [this] {
     if (onFix_) onFix_();
   });
-  row->addWidget(accept);
-  row->addWidget(fix);
-  row->addStretch(1);
+  buttons->add(accept);
+  buttons->add(fix);
+  column->addSpacing(4);
   column->addWidget(buttons);
   layout()->addWidget(content_);
   content_->show();  // at once, not on the next turn of the event loop

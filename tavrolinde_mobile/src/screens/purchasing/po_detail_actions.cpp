@@ -101,11 +101,8 @@ PoDetailActionBar::PoDetailActionBar(ProviderContainer &container, Router *route
                                    trEnBn(bengali_, QString::fromUtf8(look.en), QString::fromUtf8(look.bn)), this);
     button->setObjectName(poActionKey(action));
     button->setProperty("variant", look.filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
-    if (look.danger) {
-      bindStyleSheet(button, [](const ViraroziColors &colors) {
-        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-      });
-    }
+    // The danger words in the shade that reads on the page's ground (the raw danger tone is too dark on the dark one).
+    if (look.danger) bindButtonTextColor(button, ColorToken::danger);
     button->setFixedHeight(48);
     button->setMinimumWidth(0);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields_p.h"
 
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
+#include <tuple>
 
 namespace tavro {
 
@@ -88,34 +91,55 @@ SupplierFormFields::SupplierFormFields(QWidget *parent) : QWidget(parent) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  const auto add = [&](const QString &caption, QWidget *field) { column->addWidget(entryCaptioned(caption, field, this)); };
+  // Each fixed text with its words in both languages, told again when the language is switched.
+  QList<std::tuple<std::function<void(const QString &)>, const char *, const char *>> words;
+  const auto word = [&](const char *en, const char *bengali, std::function<void(const QString &)> put) {
+    put(trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+    words.append({std::move(put), en, bengali});
+  };
+  const auto add = [&](const char *en, const char *bengali, QWidget *field) {
+    QWidget *box = entryCaptioned(QString(), field, this);
+    word(en, bengali, [box](const QString &text) { setPaperCaption(box, text); });
+    column->addWidget(box);
+  };
+  const auto hint = [&](const char *en, const char *bengali, auto *field) {
+    word(en, bengali, [field](const QString &text) { field->setPlaceholderText(text); });
+  };
+  const auto line = [&](QLabel *label, const char *en, const char *bengali) {
+    word(en, bengali, [label](const QString &text) { label->setText(text); });
+    return label;
+  };
 
-  name_ = sformd::supplierLine(QStringLiteral("supplier-form-name"), trEnBn(bn, QStringLiteral("Supplier company name"), QStringLiteral("সরবরাহকারীর প্রতিষ্ঠানের নাম")), this);
-  add(trEnBn(bn, QStringLiteral("Name"), QStringLiteral("নাম")), name_);
-  nameError_ = entryText(trEnBn(bn, QStringLiteral("Name is required"), QStringLiteral("নাম আবশ্যক")), theme.bodySmall, ColorToken::danger,
-                         QStringLiteral("supplier-form-name-error"), this);
+  name_ = sformd::supplierLine(QStringLiteral("supplier-form-name"), QString(), this);
+  hint("Supplier company name", "সরবরাহকারীর প্রতিষ্ঠানের নাম", name_);
+  add("Name", "নাম", name_);
+  nameError_ = line(entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("supplier-form-name-error"), this), "Name is required",
+                    "নাম আবশ্যক");
   column->addWidget(nameError_);
 
-  contact_ = sformd::supplierLine(QStringLiteral("supplier-form-contact"), trEnBn(bn, QStringLiteral("Account manager name"), QStringLiteral("অ্যাকাউন্ট ম্যানেজারের নাম")), this);
-  add(trEnBn(bn, QStringLiteral("Contact person (optional)"), QStringLiteral("যোগাযোগকারী ব্যক্তি (ঐচ্ছিক)")), contact_);
+  contact_ = sformd::supplierLine(QStringLiteral("supplier-form-contact"), QString(), this);
+  hint("Account manager name", "অ্যাকাউন্ট ম্যানেজারের নাম", contact_);
+  add("Contact person (optional)", "যোগাযোগকারী ব্যক্তি (ঐচ্ছিক)", contact_);
 
   phone_ = sformd::supplierLine(QStringLiteral("supplier-form-phone"), QStringLiteral("+8801XXXXXXXXX"), this);
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   installTextInputFilter(phone_, TextInputFilterRule{sformd::supplierPhoneCharacter, 20});
-  add(trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)")), phone_);
+  add("Phone (optional)", "ফোন (ঐচ্ছিক)", phone_);
 
   email_ = sformd::supplierLine(QStringLiteral("supplier-form-email"), QStringLiteral("orders@supplier.com.bd"), this);
   email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  add(trEnBn(bn, QStringLiteral("Email (optional)"), QStringLiteral("ইমেইল (ঐচ্ছিক)")), email_);
+  add("Email (optional)", "ইমেইল (ঐচ্ছিক)", email_);
 
-  address_ = sformd::supplierArea(QStringLiteral("supplier-form-address"), trEnBn(bn, QStringLiteral("Street, area, city"), QStringLiteral("রাস্তা, এলাকা, শহর")), 2, this);
-  add(trEnBn(bn, QStringLiteral("Address (optional)"), QStringLiteral("ঠিকানা (ঐচ্ছিক)")), address_);
+  address_ = sformd::supplierArea(QStringLiteral("supplier-form-address"), QString(), 2, this);
+  hint("Street, area, city", "রাস্তা, এলাকা, শহর", address_);
+  add("Address (optional)", "ঠিকানা (ঐচ্ছিক)", address_);
 
-  terms_ = sformd::supplierLine(QStringLiteral("supplier-form-terms"), trEnBn(bn, QStringLiteral("0 for cash on delivery"), QStringLiteral("ক্যাশ অন ডেলিভারির জন্য ০")), this);
+  terms_ = sformd::supplierLine(QStringLiteral("supplier-form-terms"), QString(), this);
+  hint("0 for cash on delivery", "ক্যাশ অন ডেলিভারির জন্য ০", terms_);
   terms_->setInputMethodHints(Qt::ImhDigitsOnly);
   installTextInputFilter(terms_, digitsInputRule(3));
   terms_->setText(QStringLiteral("0"));
-  add(trEnBn(bn, QStringLiteral("Net payment terms (days)"), QStringLiteral("নেট পেমেন্ট মেয়াদ (দিন)")), terms_);
+  add("Net payment terms (days)", "নেট পেমেন্ট মেয়াদ (দিন)", terms_);
 
   const QString prefix = sessionCurrencySymbol() + QLatin1Char(' ');
   credit_ = sformd::supplierLine(QStringLiteral("supplier-form-credit"), QStringLiteral("0"), this);
@@ -124,7 +148,7 @@ SupplierFormFields::SupplierFormFields(QWidget *parent) : QWidget(parent) {
   installTextInputFilter(credit_, TextInputFilterRule{[](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }, -1});
   setEntryPrefix(credit_, prefix);
   credit_->setText(QStringLiteral("0"));
-  add(trEnBn(bn, QStringLiteral("Credit limit"), QStringLiteral("ক্রেডিট সীমা")), credit_);
+  add("Credit limit", "ক্রেডিট সীমা", credit_);
 
   opening_ = sformd::supplierLine(QStringLiteral("supplier-form-opening"), QStringLiteral("0"), this);
   opening_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -132,17 +156,22 @@ SupplierFormFields::SupplierFormFields(QWidget *parent) : QWidget(parent) {
       QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]*\\.?[0-9]*"))), opening_));
   setEntryPrefix(opening_, prefix);
   opening_->setText(QStringLiteral("0"));
-  add(trEnBn(bn, QStringLiteral("Opening balance"), QStringLiteral("প্রারম্ভিক ব্যালেন্স")), opening_);
-  column->addWidget(entryText(trEnBn(bn, QStringLiteral("Negative = the supplier owes you (an advance carried over)"),
-                                     QStringLiteral("ঋণাত্মক = সরবরাহকারী আপনার কাছে দেনাদার (আগের অগ্রিম)")),
-                              theme.bodySmall, ColorToken::fgMuted, QStringLiteral("supplier-form-opening-help"), this));
+  add("Opening balance", "প্রারম্ভিক ব্যালেন্স", opening_);
+  column->addWidget(line(entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("supplier-form-opening-help"), this),
+                         "Negative = the supplier owes you (an advance carried over)", "ঋণাত্মক = সরবরাহকারী আপনার কাছে দেনাদার (আগের অগ্রিম)"));
 
-  notes_ = sformd::supplierArea(QStringLiteral("supplier-form-notes"), trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")), 3, this);
-  add(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_);
+  notes_ = sformd::supplierArea(QStringLiteral("supplier-form-notes"), QString(), 3, this);
+  hint("Internal notes", "অভ্যন্তরীণ নোট", notes_);
+  add("Notes (optional)", "নোট (ঐচ্ছিক)", notes_);
 
-  saveHint_ = entryText(trEnBn(bn, QStringLiteral("Supplier name is required"), QStringLiteral("সরবরাহকারীর নাম প্রয়োজন")), theme.bodySmall, ColorToken::fgMuted,
-                        QStringLiteral("supplier-form-save-hint"), this);
+  saveHint_ = line(entryText({}, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("supplier-form-save-hint"), this),
+                   "Supplier name is required", "সরবরাহকারীর নাম প্রয়োজন");
   column->addWidget(saveHint_);
+  // A language switched while the form is open: its words turn to it, every field keeps what was typed.
+  watchLocale(this, [this, words] {
+    const bool now = isBengaliContext(this);
+    for (const auto &[put, en, bengali] : words) put(trEnBn(now, QString::fromUtf8(en), QString::fromUtf8(bengali)));
+  });
 
   const QList<QLineEdit *> lines{name_, contact_, phone_, email_, terms_, credit_, opening_};
   for (QLineEdit *field : lines) {

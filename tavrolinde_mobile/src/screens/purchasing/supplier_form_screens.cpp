@@ -211,8 +211,9 @@ SupplierNewScreen::SupplierNewScreen(ProviderContainer &container, Router *route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New supplier"), QStringLiteral("নতুন সরবরাহকারী")), QString(), {},
-                                          sfsd::supplierBackButton(this, router, QStringLiteral("supplier-new-back")), this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("New supplier"), QStringLiteral("নতুন সরবরাহকারী")), QString(), {},
+                                        sfsd::supplierBackButton(this, router, QStringLiteral("supplier-new-back")), this);
+  outer->addWidget(header);
   auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, this);
   auto *column = new QVBoxLayout(content);
   column->setContentsMargins(16, 12, 16, 16);
@@ -227,6 +228,11 @@ SupplierNewScreen::SupplierNewScreen(ProviderContainer &container, Router *route
   connect(save_, &QPushButton::clicked, this, [this] { submit(); });
   connect(fields_, &SupplierFormFields::changed, this, [this] { refresh(); });
   refresh();
+  // A language switched while the form is open: the title, the banner and Save turn to it (the fields on their own).
+  watchPaperLanguage(this, bengali_, [this, header] {
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("New supplier"), QStringLiteral("নতুন সরবরাহকারী")));
+    refresh();
+  });
 }
 
 bool SupplierNewScreen::canSave() const {
@@ -274,8 +280,9 @@ SupplierEditScreen::SupplierEditScreen(ProviderContainer &container, Router *rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit supplier"), QStringLiteral("সরবরাহকারী সম্পাদনা")), QString(), {},
-                                          sfsd::supplierBackButton(this, router, QStringLiteral("supplier-edit-back")), this));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit supplier"), QStringLiteral("সরবরাহকারী সম্পাদনা")), QString(), {},
+                                        sfsd::supplierBackButton(this, router, QStringLiteral("supplier-edit-back")), this);
+  outer->addWidget(header);
   stack_ = new QStackedWidget(this);
   outer->addWidget(stack_, 1);
   const QPointer<SupplierEditScreen> self(this);
@@ -283,6 +290,17 @@ SupplierEditScreen::SupplierEditScreen(ProviderContainer &container, Router *rou
     if (self) self->scheduleRebuild();
   });
   rebuild();
+  // A language switched while the page is open: the title, and the form's words with what was typed kept, or the
+  // loading or error page made again in the new language.
+  watchPaperLanguage(this, bengali_, [this, header] {
+    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Edit supplier"), QStringLiteral("সরবরাহকারী সম্পাদনা")));
+    if (!form_) {
+      rebuild();
+      return;
+    }
+    archive_->setText(trEnBn(bengali_, QStringLiteral("Archive supplier"), QStringLiteral("সরবরাহকারী আর্কাইভ করুন")));
+    refresh();
+  });
 }
 
 void SupplierEditScreen::scheduleRebuild() {
@@ -342,6 +360,7 @@ void SupplierEditScreen::buildForm(const SupplierDto &supplier) {
   banner_ = sfsd::moneyBanner(QStringLiteral("supplier-edit-money-error"), column, content);
   QPushButton *archive = paperButton(trEnBn(bn, QStringLiteral("Archive supplier"), QStringLiteral("সরবরাহকারী আর্কাইভ করুন")), QStringLiteral("outlined"),
                                      QStringLiteral("supplier-edit-archive"), content);
+  archive_ = archive;
   archive->setIcon(themedIcon(QStringLiteral("eye-slash"), ColorToken::danger, archive));
   archive->setProperty("tone", QStringLiteral("danger"));
   bindTextColor(archive, ColorToken::danger);

@@ -77,6 +77,7 @@ class SupplierEditScreen final : public QWidget {
   QWidget *bar_ = nullptr;
   SupplierFormFields *fields_ = nullptr;
   QLabel *banner_ = nullptr;
+  QPushButton *archive_ = nullptr;
   QPushButton *save_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;
 };

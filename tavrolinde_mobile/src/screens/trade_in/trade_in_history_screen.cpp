@@ -184,10 +184,18 @@ QString tradeInHistoryMethodLabel(const std::optional<QString> &method, bool bn)
 }
 
 std::optional<QString> tradeInHistoryConditionLabel(const std::optional<QString> &grade, bool bn) {
-  static const QStringList grades{QStringLiteral("brand_new"), QStringLiteral("like_new"), QStringLiteral("grade_a"), QStringLiteral("grade_b"),
-                                  QStringLiteral("grade_c")};
-  if (!grade || !grades.contains(*grade)) return std::nullopt;
-  return buybackConditionLabel(*grade, bn);
+  // The history's own words for the five grades; any other value gives no line.
+  static const struct {
+    const char *grade;
+    const char *english;
+    const char *bengali;
+  } kGrades[] = {{"brand_new", "Brand new", "নতুন"},  {"like_new", "Like new", "প্রায় নতুন"}, {"grade_a", "Grade A", "গ্রেড এ"},
+                 {"grade_b", "Grade B", "গ্রেড বি"}, {"grade_c", "Grade C", "গ্রেড সি"}};
+  if (!grade) return std::nullopt;
+  for (const auto &entry : kGrades) {
+    if (*grade == QLatin1String(entry.grade)) return bn ? QString::fromUtf8(entry.bengali) : QString::fromUtf8(entry.english);
+  }
+  return std::nullopt;
 }
 
 std::optional<QString> tradeInHistoryCodeLine(const TradeInListItem &item, bool bn) {

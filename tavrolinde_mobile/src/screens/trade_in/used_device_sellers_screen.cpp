@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -25,6 +26,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,6 +225,8 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   nid_ = entrySearchField(QStringLiteral("sellers-nid-input"),
                           trEnBn(bn, QStringLiteral("Government-ID number (exact match)"), QStringLiteral("এনআইডি (সঠিক মিল)")), filters);
   nid_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+  // An identity card in front tells the exact-ID search from the name search above it.
+  if (!nid_->actions().isEmpty()) nid_->actions().first()->setIcon(themedIcon(QStringLiteral("person-vcard"), ColorToken::fgMuted, nid_));
   QToolButton *nidGo = searchRow(nid_, QStringLiteral("sellers-nid-button"),
                                  trEnBn(bn, QStringLiteral("Search by NID"), QStringLiteral("এনআইডি দিয়ে খুঁজুন")));
   connect(search_, &QLineEdit::returnPressed, this, [self] {
@@ -387,8 +391,18 @@ QWidget *UsedDeviceSellersScreen::sellerRow(const TradeInSellerRow &seller, QWid
   left->addWidget(sellersLine(sellerDisplayName(seller, bn), kitTextTheme().bodyMedium, ColorToken::fg, QString(), row, QFont::Bold));
   left->addWidget(sellersLine(seller.trimmedPhone().value_or(trEnBn(bn, QStringLiteral("No phone on file"), QStringLiteral("ফোন নেই"))),
                               kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
-  left->addWidget(sellersLine(trEnBn(bn, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")) + QStringLiteral(": ") + localizedInt(seller.intakeCount, bn),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row));
+  auto *devices = new QHBoxLayout;
+  devices->setSpacing(4);
+  auto *deviceIcon = new QLabel(row);
+  deviceIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ViraroziColors::watch(deviceIcon, [deviceIcon](const ViraroziColors &) {
+    deviceIcon->setPixmap(themedPixmap(QStringLiteral("phone"), ColorToken::fgMuted, 12, deviceIcon));
+  });
+  devices->addWidget(deviceIcon);
+  devices->addWidget(sellersLine(trEnBn(bn, QStringLiteral("Devices"), QStringLiteral("ডিভাইস")) + QStringLiteral(": ") + localizedInt(seller.intakeCount, bn),
+                                 kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), row),
+                     1);
+  left->addLayout(devices);
   layout->addLayout(left, 1);
   auto *right = new QVBoxLayout;
   right->setSpacing(2);

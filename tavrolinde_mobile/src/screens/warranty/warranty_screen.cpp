@@ -13,19 +13,17 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,42 +39,6 @@ namespace tavro {
 namespace warranty_screen_detail {
 
 constexpr int kCardsPerColumn = 50;
-
-// The chip row's last tenth fades into the page, so a row wider than the page shows that it scrolls.
-class FadingChipRow final : public QScrollArea {
- public:
-  explicit FadingChipRow(QWidget *parent) : QScrollArea(parent), fade_(new Fade(this)) {}
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QScrollArea::resizeEvent(event);
-    const int width = std::max(12, this->width() / 10);
-    fade_->setGeometry(this->width() - width, 0, width, height());
-    fade_->raise();
-  }
-
- private:
-  class Fade final : public QWidget {
-   public:
-    explicit Fade(QWidget *parent) : QWidget(parent) {
-      setAttribute(Qt::WA_TransparentForMouseEvents);
-      repaintOnThemeChange(this);
-    }
-
-   protected:
-    void paintEvent(QPaintEvent *) override {
-      QPainter painter(this);
-      QColor to = ViraroziColors::of(this).get(ColorToken::bg);
-      QColor from = to;
-      from.setAlpha(0);
-      QLinearGradient gradient(0, 0, width(), 0);
-      gradient.setColorAt(0, from);
-      gradient.setColorAt(1, to);
-      painter.fillRect(rect(), gradient);
-    }
-  };
-  Fade *fade_;
-};
 
 // A text line of a claim card; it takes the width the card gives it rather than its text's.
 QLabel *cardLine(int size, ColorToken tone, const char *key, QWidget *parent, int weight = -1) {
@@ -122,16 +84,12 @@ WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWi
   centre->addWidget(column, 1);
   outer->addLayout(centre, 1);
 
-  auto *chipRow = new wsd::FadingChipRow(column);
-  chipRow->setObjectName(QStringLiteral("warranty-filter-bar"));
-  chipRow->setFrameShape(QFrame::NoFrame);
-  chipRow->setWidgetResizable(true);
-  chipRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *chips = new QWidget;
-  auto *chipsLayout = new QHBoxLayout(chips);
-  chipsLayout->setContentsMargins(0, 0, 24, 0);
-  chipsLayout->setSpacing(8);
+  // The chips wrap onto a further row where the column is narrower than they are: on a desktop every status
+  // stays in reach of the mouse, none cut at the edge, as a row swiped sideways would be on a touch screen.
+  auto *chips = new QWidget(column);
+  chips->setObjectName(QStringLiteral("warranty-filter-bar"));
+  auto *chipsLayout = new FlowLayout(8, 8, chips);
+  chipsLayout->setContentsMargins(0, 0, 0, 0);
   QStringList filters{QStringLiteral("all")};
   filters += warrantyClaimStatuses();
   for (const QString &value : filters) {
@@ -141,10 +99,7 @@ WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWi
     chipsLayout->addWidget(chip);
     chips_.append(chip);
   }
-  chipsLayout->addStretch(1);
-  chipRow->setWidget(chips);
-  chipRow->setFixedHeight(chips->sizeHint().height() + 4);
-  columnLayout->addWidget(chipRow);
+  columnLayout->addWidget(chips);
 
   body_ = new QWidget(column);
   bodyLayout_ = new QVBoxLayout(body_);

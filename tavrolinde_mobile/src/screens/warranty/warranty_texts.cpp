@@ -80,7 +80,8 @@ std::optional<QString> warrantyDeviceLine(const std::optional<QString> &imei, co
 QString warrantyAging(const QDateTime &opened, const QDateTime &now, bool bn) {
   const qint64 days = opened.msecsTo(now) / (24LL * 3600 * 1000);
   if (days < 1) return trEnBn(bn, QStringLiteral("today"), QStringLiteral("আজ"));
-  return localizedInt(days, bn) + (bn ? QStringLiteral(" দিন") : QStringLiteral("d"));
+  // The age is written with ASCII digits in both languages.
+  return QString::number(days) + (bn ? QStringLiteral(" দিন") : QStringLiteral("d"));
 }
 
 QLocale warrantyLocale(bool bn) {

@@ -7,6 +7,8 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/booking_route.h"
+#include "tests/support/live_language_check.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -62,6 +64,32 @@ TEST(ImeiTopupSheetTest, AmountsAndLimits) {
   EXPECT_TRUE(chip(50000)->isSelectedChip());
   QTest::mouseClick(submit, Qt::LeftButton);
   EXPECT_EQ(submitted, std::optional<qint64>(50000));
+}
+
+// A sheet left open while the language is switched says what a sheet opened in the new language says, its
+// amounts in that language's digits, and keeps the amount typed.
+TEST(ImeiTopupSheetTest, AnOpenSheetFollowsALanguageSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  test::ScreenRig rig;
+  registerBundledFonts();
+  const ImeiWalletSummary summary{0, 10000, 500000};
+  setAppLocale(localeOf(AppLanguage::bn));
+  auto *opened = rig.show([&](QWidget *parent) { return new ImeiTopupSheet(summary, true, {}, parent); });
+  rig.find<QLineEdit>(QStringLiteral("imei-topup-custom"))->setText(QStringLiteral("50"));
+  const QSet<QString> bengali = test::settledTextsIn(opened);
+  EXPECT_TRUE(bengali.contains(QStringLiteral("ওয়ালেটে টাকা লোড করুন")));
+
+  setAppLocale(localeOf(AppLanguage::en));
+  auto *sheet = rig.show([&](QWidget *parent) { return new ImeiTopupSheet(summary, false, {}, parent); });
+  rig.find<QLineEdit>(QStringLiteral("imei-topup-custom"))->setText(QStringLiteral("50"));
+  const QSet<QString> english = test::settledTextsIn(sheet);
+  ASSERT_TRUE(english.contains(QStringLiteral("Enter a valid amount")));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(test::settledTextsIn(sheet), bengali);
+  EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("imei-topup-custom"))->text(), QStringLiteral("50"));
 }
 
 TEST(ImeiTopupSheetTest, APresetOutsideTheLimitsShowsNoLineButCannotBePaid) {

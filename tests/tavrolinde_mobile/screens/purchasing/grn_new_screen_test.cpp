@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace tavro::grn_new_screen_test {
@@ -217,6 +218,25 @@ TEST_F(GrnNewScreenTest, ASupplierIdWithABlankNameShowsTheIdAndTheContextBranchI
   EXPECT_EQ(fieldText(QStringLiteral("grn-new-supplier")), QStringLiteral("sup_77"));
   screen->addLine(handLine("p1", 2, 500));
   EXPECT_TRUE(saveEnabled()) << "supplier, the context's branch and a line";
+}
+
+// A chosen supplier has its own clear button, named and explained in the page's language; clearing it leaves
+// the picker's placeholder and keeps the save off until another supplier is chosen.
+TEST_F(GrnNewScreenTest, TheSuppliersClearButtonForgetsTheSupplier) {
+  rig.bindBranch(QStringLiteral("brn_context"));
+  GrnNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_77");
+  arguments.supplierName = QStringLiteral("Acme");
+  open(arguments);
+  screen->addLine(handLine("p1", 2, 500));
+  ASSERT_TRUE(saveEnabled());
+  auto *clear = rig.visible<QToolButton>(QStringLiteral("grn-new-supplier-clear"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+  clear->click();
+  EXPECT_TRUE(rig.settleUntil([&] { return fieldText(QStringLiteral("grn-new-supplier")) == QStringLiteral("Tap to pick"); }));
+  EXPECT_EQ(rig.visible(QStringLiteral("grn-new-supplier-clear")), nullptr);
+  EXPECT_FALSE(saveEnabled());
 }
 
 TEST_F(GrnNewScreenTest, AnotherOrderReplacesEveryLineAndClearingItKeepsTheOrderLineReferences) {

@@ -7,8 +7,10 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -342,6 +344,48 @@ TEST_F(SupplierEditTest, ALoadFailureShowsTheErrorPanelWithoutAButton) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-edit-error")) != nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("supplier-edit-save")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("supplier-edit-archive")), nullptr);
+}
+
+// A language switched while a supplier form is open: no English text is left where the form has a Bengali one
+// (captions, hints, the money banner, the title and the buttons), and what was typed stays.
+TEST(SupplierFormLanguageTest, ALanguageSwitchTurnsAnOpenFormBengali) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edit" : "new");
+    const auto opened = [&](AccountRig &rig, bool bengali) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), dataAnswer(supplierJson("sup_square", "Square")));
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(edit ? QStringLiteral("/home/purchasing/suppliers/sup_square/edit") : QStringLiteral("/home/purchasing/suppliers/new"));
+      rig.show(
+          [&](QWidget *parent) -> QWidget * {
+            if (edit) return new SupplierEditScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent);
+            return new SupplierNewScreen(*rig.container, rig.router.get(), parent);
+          },
+          {}, bengali);
+      const QString credit = QStringLiteral("supplier-form-credit");
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(credit) != nullptr; }));
+      auto *field = rig.visible<QLineEdit>(credit);
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Backspace);
+      QTest::keyClicks(field, QStringLiteral("1.2.3"));
+      return test::settledTextsIn(rig.window());
+    };
+    AccountRig english;
+    const QSet<QString> inEnglish = opened(english, false);
+    AccountRig bengali;
+    const QSet<QString> inBengali = opened(bengali, true);
+    ASSERT_NE(english.visible(edit ? QStringLiteral("supplier-edit-money-error") : QStringLiteral("supplier-new-money-error")), nullptr);
+
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QSet<QString> switched = test::settledTextsIn(english.window());
+    EXPECT_EQ(test::englishLeftAfterSwitch(inEnglish, inBengali, switched), QStringList());
+    EXPECT_EQ(english.visible<QLineEdit>(QStringLiteral("supplier-form-credit"))->text(), QStringLiteral("1.2.3"));
+    if (edit) EXPECT_EQ(english.visible<QLineEdit>(QStringLiteral("supplier-form-name"))->text(), QStringLiteral("Square"));
+    setAppLocale(localeOf(AppLanguage::en));
+  }
 }
 
 }  // namespace tavro::supplier_account_forms_test

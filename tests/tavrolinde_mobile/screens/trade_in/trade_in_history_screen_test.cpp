@@ -2,6 +2,7 @@
 // search and "Clear filters", the Dhaka calendar-day range and its long press, a branch no longer listed,
 // the rows' lines and labels, paging near the end, the CSV export and its failures, the reprint's busy mark
 // and the rows that open their intake.
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/paged_list_scroll.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
@@ -99,6 +100,23 @@ TEST(TradeInHistoryFilters, ABranchNoLongerListedStillFiltersAndShowsAllBranches
   combo->setCurrentIndex(2);
   emit combo->activated(2);
   ASSERT_TRUE(rig.settleUntil([&] { return queryValue(rig.queries.last(), "branch_id") == QStringLiteral("brn_2"); }));
+}
+
+// The rows name the five grades in the history's own words, in both languages; anything else gives no line.
+TEST(TradeInHistoryRows, ConditionLabelsInBothLanguages) {
+  const struct {
+    const char *grade;
+    const char *english;
+    const char *bengali;
+  } cases[] = {{"brand_new", "Brand new", "নতুন"},  {"like_new", "Like new", "প্রায় নতুন"}, {"grade_a", "Grade A", "গ্রেড এ"},
+               {"grade_b", "Grade B", "গ্রেড বি"}, {"grade_c", "Grade C", "গ্রেড সি"}};
+  for (const auto &c : cases) {
+    const QString grade = QString::fromLatin1(c.grade);
+    EXPECT_EQ(tradeInHistoryConditionLabel(grade, false), std::optional<QString>(QString::fromUtf8(c.english))) << c.grade;
+    EXPECT_EQ(tradeInHistoryConditionLabel(grade, true), std::optional<QString>(QString::fromUtf8(c.bengali))) << c.grade;
+  }
+  EXPECT_EQ(tradeInHistoryConditionLabel(QStringLiteral("Grade_A"), true), std::nullopt);
+  EXPECT_EQ(tradeInHistoryConditionLabel(std::nullopt, false), std::nullopt);
 }
 
 TEST(TradeInHistoryRows, LinesLabelsAndWhichRowsOpen) {

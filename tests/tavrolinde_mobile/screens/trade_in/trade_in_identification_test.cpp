@@ -194,6 +194,21 @@ TEST(TradeInSellerPicker, SearchesFromTwoCharactersAndShowsFourNamedRows) {
   EXPECT_EQ(rows[2]->subtitle(), std::nullopt);
 }
 
+// A past seller's device count is written with Western digits in Bengali too.
+TEST(TradeInSellerPicker, TheDeviceCountKeepsWesternDigitsInBengali) {
+  TradeInRig rig;
+  const QString sellers = QStringLiteral("/api/trade-ins/sellers");
+  rig.server.enqueue(QStringLiteral("GET"), sellers,
+                     dataAnswer(Json{{"items", Json::array({sellerRow("k4", "Karim", "01811", 3)})}}));
+  rig.showForm(true);
+  rig.type(QStringLiteral("tradein-seller-search-field"), QStringLiteral("ka"));
+  rig.advance(300);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-seller-option-k4")) != nullptr; }));
+  const QList<PickSheetRow *> rows = rig.visibleNamed<PickSheetRow>(QStringLiteral("tradein-seller-option-"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0]->subtitle(), std::optional<QString>(QStringLiteral("01811 · 3টি ডিভাইস")));
+}
+
 TEST(TradeInSellerPicker, PickEditClearAndANewSeller) {
   TradeInRig rig;
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"),

@@ -37,7 +37,7 @@ TEST(WarrantyTexts, AgingCountsWholeDaysAndNeverGoesBelowToday) {
   const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
   EXPECT_EQ(warrantyAging(now.addSecs(-23 * 3600), now, false), QStringLiteral("today"));
   EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, false), QStringLiteral("2d"));
-  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("২ দিন"));
+  EXPECT_EQ(warrantyAging(now.addSecs(-49 * 3600), now, true), QStringLiteral("2 দিন")) << "ASCII digits in both languages";
   EXPECT_EQ(warrantyAging(now.addSecs(5 * 86400), now, false), QStringLiteral("today"));
 }
 
@@ -84,6 +84,24 @@ TEST(WarrantyListScreen, ATotalOfZeroStillShowsOnAll) {
   rig.openList();
   EXPECT_EQ(rig.textOf(QStringLiteral("warranty-filter-all")), QStringLiteral("All (0)"));
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-empty")));
+}
+
+// On a page narrower than the row of status chips every chip is still whole and inside the page, where the
+// mouse can reach it, in both languages.
+TEST(WarrantyListScreen, EveryStatusChipStaysWholeOnANarrowPage) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "Bengali" : "English");
+    WarrantyRig rig;
+    WarrantyScreen *screen = rig.openList(bengali, Brightness::light, {560, 800});
+    const auto allReachable = [&] {
+      const QList<FilterChip *> chips = rig.visibleNamed<FilterChip>(QStringLiteral("warranty-filter-"));
+      return chips.size() == 10 && std::all_of(chips.cbegin(), chips.cend(), [&](const FilterChip *chip) {
+        const QRect onPage(chip->mapTo(screen, QPoint(0, 0)), chip->size());
+        return chip->width() >= chip->sizeHint().width() && screen->rect().contains(onPage);
+      });
+    };
+    EXPECT_TRUE(rig.settleUntil(allReachable));
+  }
 }
 
 TEST(WarrantyListScreen, AFailedListShowsItsMessageAndRetryOverTheClaimsShown) {

@@ -36,7 +36,8 @@ QString sellerSubtitle(const TradeInSellerRow &row, bool bn) {
   QStringList parts;
   if (const std::optional<QString> phone = row.trimmedPhone()) parts.append(*phone);
   if (row.intakeCount > 0) {
-    parts.append(bn ? localizedInt(row.intakeCount, true) + QStringLiteral("টি ডিভাইস")
+    // The count is written with Western digits in both languages.
+    parts.append(bn ? QString::number(row.intakeCount) + QStringLiteral("টি ডিভাইস")
                     : QString::number(row.intakeCount) + QStringLiteral(" device") + (row.intakeCount == 1 ? QString() : QStringLiteral("s")));
   }
   return parts.join(QStringLiteral(" · "));

@@ -380,6 +380,41 @@ TEST_F(GrnDetailScreenTest, ARealRefusalShowsTheGateWithTheOrdersFigures) {
   EXPECT_EQ(QString::fromStdString(rows[0]["manager_pin_hash"].get<std::string>()), expectedHash(QStringLiteral("2468")));
 }
 
+// On a narrow window the two buttons go onto two rows: neither is cut at the gate's edge, in either language.
+TEST(GrnDetailGate, TheButtonsWrapRatherThanRunPastANarrowGate) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    GrnDetailRig rig;
+    const PurchasingActionResult queued =
+        rig.container->read(grnActionsControllerProvider)->finalizeGoodsReceipt(QStringLiteral("grn_1"), false, QStringLiteral("9999"));
+    ASSERT_TRUE(queued.isOk());
+    rig.pushServer.reject(rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox"))->at(0).asText(), Json{{"reason", "po_receipt_variance"}});
+    rig.drain();
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"), dataAnswer(overReceipt()));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"), dataAnswer(Json{{"items", Json::array()}}));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders/po_1"), dataAnswer(orderAnswer()));
+    rig.show([&](QWidget *parent) { return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_1"), parent); }, {340, 900},
+             bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("grn-po-variance-accept")) != nullptr; }));
+    rig.settle(40);
+    QWidget *gate = rig.visible(QStringLiteral("grn-po-variance-gate"));
+    ASSERT_NE(gate, nullptr);
+    const QRect gateShown(gate->mapTo(rig.window(), QPoint(0, 0)), gate->size());
+    EXPECT_LE(gateShown.right(), 340) << "the gate holds the page wider than the window: " << gateShown.x() << "+" << gateShown.width();
+    QRect rows[2];
+    int i = 0;
+    for (const char *key : {"grn-po-variance-accept", "grn-po-variance-fix"}) {
+      auto *button = rig.visible<QPushButton>(QString::fromLatin1(key));
+      ASSERT_NE(button, nullptr) << key;
+      const QRect shown(button->mapTo(gate, QPoint(0, 0)), button->size());
+      rows[i++] = shown;
+      EXPECT_TRUE(gate->rect().contains(shown)) << key << " at " << shown.x() << "+" << shown.width() << " in " << gate->width();
+      EXPECT_GE(button->width(), std::min(button->sizeHint().width(), gate->width() - 28)) << key << " squeezed below its text";
+    }
+    EXPECT_FALSE(rows[0].intersects(rows[1]));
+  }
+}
+
 TEST_F(GrnDetailScreenTest, OnlyThisReceiptsVarianceRefusalOpensTheGate) {
   for (const auto &[grn, reason] : {std::pair{"grn_other", "po_receipt_variance"}, std::pair{"grn_1", "bad_total"}}) {
     GrnDetailRig other;
