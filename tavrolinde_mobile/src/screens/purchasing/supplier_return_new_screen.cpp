@@ -63,7 +63,9 @@ QComboBox *reasonDropdown(const QString &current, bool bn, bool gadget, const QS
 
 QLabel *sectionHeader(const QString &text, const QString &key, QWidget *parent) {
   QLabel *label = entryText(text, kitTextTheme().labelLarge, ColorToken::fgMuted, key, parent);
-  label->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+  QFont font = kitFont(kitTextTheme().labelLarge, QFont::DemiBold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+  label->setFont(font);
   return label;
 }
 

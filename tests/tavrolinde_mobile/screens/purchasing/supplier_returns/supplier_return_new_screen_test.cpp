@@ -94,7 +94,13 @@ TEST_F(SupplierReturnNewTest, ChipsPreselectTheGivenSupplierAndAGroupWithoutOneI
   ASSERT_NE(qty("b1"), nullptr);
   // Both kinds of line outside the gadget vertical: both headers, units first.
   EXPECT_NE(rig.visible(QStringLiteral("return-units-header")), nullptr);
-  EXPECT_NE(rig.visible(QStringLiteral("return-batches-header")), nullptr);
+  ASSERT_NE(rig.visible(QStringLiteral("return-batches-header")), nullptr);
+  // A compact muted title: 14 px, semi-bold, spaced out by 0.4 px.
+  const QFont header = rig.visible(QStringLiteral("return-batches-header"))->font();
+  EXPECT_EQ(header.pixelSize(), 14);
+  EXPECT_EQ(header.weight(), QFont::DemiBold);
+  EXPECT_EQ(header.letterSpacingType(), QFont::AbsoluteSpacing);
+  EXPECT_NEAR(header.letterSpacing(), 0.4, 1.0 / 64);  // kept in 64ths of a pixel
   EXPECT_EQ(createButton(), nullptr) << "nothing is chosen yet";
 }
 
