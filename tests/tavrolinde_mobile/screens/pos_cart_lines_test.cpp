@@ -234,6 +234,19 @@ TEST(PosSellLines, TheWarrantyDialogTakesZeroToTenYearsAndGoesBackToDefault) {
   EXPECT_EQ(chipText(), QStringLiteral("365-day warranty"));
 }
 
+TEST(PosSellLines, TheEditChipsWrapOntoAFurtherRowInANarrowCart) {
+  PosSellRig rig(BusinessVertical::gadget);
+  addThroughTile(rig, productItem(QStringLiteral("p-case"), QStringLiteral("Phone case"), 50000));
+  auto *warranty = waitFor<QToolButton>(rig, QStringLiteral("pos-line-warranty-chip-0"));
+  ASSERT_NE(warranty, nullptr);
+  ASSERT_NE(rig.find(QStringLiteral("pos-line-price-chip-0")), nullptr);
+  QWidget *chips = warranty->parentWidget();
+  // Room for one chip a row: the second goes under the first, 4 apart, rather than past the pane's edge.
+  const int oneRow = chips->heightForWidth(1000);
+  ASSERT_GT(oneRow, 0);
+  EXPECT_EQ(chips->heightForWidth(warranty->sizeHint().width() + 8), 2 * oneRow + 4);
+}
+
 TEST(PosSellLines, AScannedSerialBindsTheCompleteCodeNotItsFirstCharacters) {
   PosSellRig rig(BusinessVertical::gadget);
   addThroughTile(rig, productItem(QStringLiteral("p-laptop"), QStringLiteral("Laptop 14"), 9'000'000));

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -251,9 +252,9 @@ CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype ind
   using namespace line_edits_detail;
   const bool bn = isBengaliContext(parent);
   const BusinessVertical vertical = container.read(businessTypeProvider);
-  auto *row = new QHBoxLayout(this);
+  // The chips wrap onto a further row where the cart pane is narrow.
+  auto *row = new FlowLayout(4, 4, this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
   const QString n = QString::number(index);
   ProviderContainer *c = &container;
   if (vertical == BusinessVertical::gadget || vertical == BusinessVertical::motors) {
@@ -298,7 +299,6 @@ CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype ind
     row->addWidget(price);
     hasChips_ = true;
   }
-  row->addStretch(1);
 }
 
 }  // namespace tavro
