@@ -109,10 +109,11 @@ VehicleBulkImportScreen::VehicleBulkImportScreen(ProviderContainer &container, R
   showGate();
   // A language switched while the page is open: it is made again in the new language with the file, its
   // rows and the import's results as they stand, where it was scrolled, nothing asked of the server again.
-  watchLocale(this, [this, header] {
+  watchLocale(this, [this, header, back] {
     if (isBengaliContext(this) == bn_) return;
     bn_ = isBengaliContext(this);
     header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Bulk import vehicles"), QStringLiteral("বাল্ক যানবাহন ইমপোর্ট")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     const int place = scrollPlaceOf(scrollAreaOf(body_));
     gate_ = -1;
     showGate();
@@ -294,7 +295,7 @@ void VehicleBulkImportScreen::refresh() {
   }
   const TextTheme &theme = kitTextTheme();
   if (parseError_) {
-    column->addWidget(vehicleEntryText(*parseError_, theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
+    column->addWidget(vehicleEntryText(parseError_(bn), theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
   }
   if (!rows_.isEmpty()) {
     column->addWidget(vehicleEntryText(bn ? QStringLiteral("%1টি সারি প্রস্তুত").arg(rows_.size()) : QStringLiteral("%1 rows ready").arg(rows_.size()),
@@ -330,7 +331,7 @@ void VehicleBulkImportScreen::refresh() {
 void VehicleBulkImportScreen::pickFile() {
   if (importing_) return;
   rows_.clear();
-  parseError_.reset();
+  parseError_ = nullptr;
   importError_.reset();
   fileName_.reset();
   results_.clear();
@@ -340,7 +341,7 @@ void VehicleBulkImportScreen::pickFile() {
     if (const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider)) picked = pickSpreadsheetFile(*dialogs);
   } catch (const std::exception &) {
     // A file that cannot be read (or is too large) is a file that cannot be parsed.
-    parseError_ = couldNotParseText(bn_);
+    parseError_ = couldNotParseText;
     refresh();
     return;
   }
@@ -350,7 +351,7 @@ void VehicleBulkImportScreen::pickFile() {
   }
   fileName_ = picked->fileName;
   VehicleImportParsed parsed = readVehicleImportFile(picked->fileName, picked->bytes, bn_);
-  if (parsed.error) parseError_ = parsed.error;
+  if (parsed.error) parseError_ = std::move(parsed.errorIn);
   else rows_ = std::move(parsed.rows);
   refresh();
 }
