@@ -3,11 +3,9 @@
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/multipart_parts.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -88,13 +86,7 @@ TEST(VehicleVerification, FilesUpTo8MiBUploadAndLargerOnesAreRefusedUnsent) {
   // Its check is drawn in the theme's success colour (a page made apart from the window drew it black).
   auto *check = rig.visible<QLabel>(QStringLiteral("vehicle-verification-trade-license-check"));
   ASSERT_TRUE(check);
-  const QImage drawn = check->pixmap().toImage();
-  const QRgb success = ViraroziColors::of(check).get(ColorToken::success).rgb();
-  bool inSuccess = false;
-  for (int y = 0; y < drawn.height() && !inSuccess; ++y) {
-    for (int x = 0; x < drawn.width() && !inSuccess; ++x) inSuccess = drawn.pixelColor(x, y).alpha() == 255 && drawn.pixelColor(x, y).rgb() == success;
-  }
-  EXPECT_TRUE(inSuccess);
+  EXPECT_TRUE(pictureDrawnIn(check, ColorToken::success));
   const QList<test::FormPart> parts = test::formParts(rig.lastRequest(QStringLiteral("PUT"), kUpload));
   ASSERT_EQ(parts.size(), 2);
   EXPECT_EQ(parts[0].name, QStringLiteral("file"));
