@@ -82,6 +82,10 @@ QWidget *chip(const ChipLook &look, const QString &key, QWidget *parent) {
   return panel;
 }
 
+QString offlineImportText(bool bn) {
+  return trEnBn(bn, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+}
+
 }  // namespace bulk_import_screen_detail
 
 using namespace bulk_import_screen_detail;
@@ -323,7 +327,7 @@ void VehicleBulkImportScreen::refresh() {
     column->addWidget(box);
   }
   if (importError_) {
-    column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + *importError_, theme.bodyMedium,
+    column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + importError_(bn), theme.bodyMedium,
                                        ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
   }
 }
@@ -332,7 +336,7 @@ void VehicleBulkImportScreen::pickFile() {
   if (importing_) return;
   rows_.clear();
   parseError_ = nullptr;
-  importError_.reset();
+  importError_ = nullptr;
   fileName_.reset();
   results_.clear();
   summary_.reset();
@@ -365,12 +369,12 @@ QCoro::Task<void> VehicleBulkImportScreen::downloadTemplate() {
 QCoro::Task<void> VehicleBulkImportScreen::submit() {
   if (rows_.isEmpty() || importing_) co_return;
   if (!canImportVehicleUnits(container_)) {
-    importError_ = trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+    importError_ = offlineImportText;
     refresh();
     co_return;
   }
   importing_ = true;
-  importError_.reset();
+  importError_ = nullptr;
   results_.clear();
   summary_.reset();
   refresh();
@@ -378,16 +382,14 @@ QCoro::Task<void> VehicleBulkImportScreen::submit() {
   const std::optional<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> sent = co_await importVehicleUnits(container_, rows_);
   if (!self) co_return;
   importing_ = false;
-  const Result<VehicleBulkImportSuccess, VehicleBulkImportError> result =
-      sent ? *sent
-           : Result<VehicleBulkImportSuccess, VehicleBulkImportError>(Err(VehicleBulkImportError(
-                 VehicleBulkImportErrorKind::transient,
-                 trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন")))));
-  if (result.isOk()) {
-    summary_ = result.value();
+  if (!sent) {
+    // No client by the time the rows were to go (the workspace was signed out meanwhile).
+    importError_ = offlineImportText;
+  } else if (sent->isOk()) {
+    summary_ = sent->value();
     for (const VehicleBulkImportRowResult &row : summary_->results) results_.insert(row.index, row);
   } else {
-    importError_ = result.error().message();
+    importError_ = [message = sent->error().message()](bool) { return message; };
   }
   refresh();
 }

@@ -57,7 +57,8 @@ class VehicleBulkImportScreen final : public QWidget {
   // In either language: a page switched to the other one tells it again.
   std::function<QString(bool bn)> parseError_;
   bool importing_ = false;
-  std::optional<QString> importError_;
+  // In either language, as the parse error; a server's message reads the same in both.
+  std::function<QString(bool bn)> importError_;
   QMap<qint64, VehicleBulkImportRowResult> results_;
   std::optional<VehicleBulkImportSuccess> summary_;
 
