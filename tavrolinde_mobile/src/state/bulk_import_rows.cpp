@@ -35,7 +35,10 @@ ImportTable vehicleImportTable() {
   return table;
 }
 
-VehicleImportParsed failed(QString text) { return VehicleImportParsed{{}, std::move(text)}; }
+VehicleImportParsed failed(std::function<QString(bool)> words, bool bn) {
+  QString text = words(bn);
+  return VehicleImportParsed{{}, std::move(text), std::move(words)};
+}
 
 }  // namespace vehicle_import_rows_detail
 
@@ -47,23 +50,34 @@ QStringList vehicleImportRequiredColumns() {
 }
 
 VehicleImportParsed vehicleRowsFromTable(const ImportTable &table, bool bn) {
-  if (!table.header()) return failed(bn ? QStringLiteral("খালি ফাইল") : QStringLiteral("Empty file"));
+  if (!table.header()) return failed([](bool bn) { return bn ? QStringLiteral("খালি ফাইল") : QStringLiteral("Empty file"); }, bn);
   const QStringList header = trimmedHeader(*table.header());
   for (const QString &required : vehicleImportRequiredColumns()) {
     if (!header.contains(required)) {
-      return failed((bn ? QStringLiteral("অনুপস্থিত কলাম: ") : QStringLiteral("Missing required column: ")) + required);
+      return failed([required](bool bn) { return (bn ? QStringLiteral("অনুপস্থিত কলাম: ") : QStringLiteral("Missing required column: ")) + required; },
+                    bn);
     }
   }
   if (const std::optional<qint64> row = table.firstRefusedRow()) {
-    return failed((bn ? QStringLiteral("সারি %1: product_id অথবা make দিন (দুটোই নয়, একটিও নয়)।")
-                      : QStringLiteral("Row %1: provide either product_id or make (not both, not neither)."))
-                      .arg(*row));
+    return failed(
+        [row = *row](bool bn) {
+          return (bn ? QStringLiteral("সারি %1: product_id অথবা make দিন (দুটোই নয়, একটিও নয়)।")
+                     : QStringLiteral("Row %1: provide either product_id or make (not both, not neither)."))
+              .arg(row);
+        },
+        bn);
   }
-  if (table.dataRowCount() == 0) return failed(bn ? QStringLiteral("কোনো ডেটা সারি নেই") : QStringLiteral("No data rows found"));
+  if (table.dataRowCount() == 0) {
+    return failed([](bool bn) { return bn ? QStringLiteral("কোনো ডেটা সারি নেই") : QStringLiteral("No data rows found"); }, bn);
+  }
   if (table.dataRowCount() > kVehicleImportMaxRows) {
-    return failed((bn ? QStringLiteral("অনেক বেশি সারি (%1); সর্বোচ্চ %2") : QStringLiteral("Too many rows (%1); max %2"))
-                      .arg(table.dataRowCount())
-                      .arg(kVehicleImportMaxRows));
+    return failed(
+        [count = table.dataRowCount()](bool bn) {
+          return (bn ? QStringLiteral("অনেক বেশি সারি (%1); সর্বোচ্চ %2") : QStringLiteral("Too many rows (%1); max %2"))
+              .arg(count)
+              .arg(kVehicleImportMaxRows);
+        },
+        bn);
   }
   VehicleImportParsed parsed;
   for (const QStringList &cells : table.dataRows()) {
@@ -80,11 +94,11 @@ VehicleImportParsed readVehicleImportFile(const QString &fileName, const QByteAr
     if (fileName.toLower().endsWith(QLatin1String(".csv"))) {
       readCsvTable(decodeImportCsv(bytes), QStringLiteral(","), table);
     } else if (!readWorkbookTable(bytes, table)) {
-      return failed(bn ? QStringLiteral("খালি ওয়ার্কবুক") : QStringLiteral("Empty workbook"));
+      return failed([](bool bn) { return bn ? QStringLiteral("খালি ওয়ার্কবুক") : QStringLiteral("Empty workbook"); }, bn);
     }
   } catch (const std::exception &) {
     // A damaged or legacy workbook, and a file past the readers' caps alike.
-    return failed(couldNotParseText(bn));
+    return failed(couldNotParseText, bn);
   }
   return vehicleRowsFromTable(table, bn);
 }

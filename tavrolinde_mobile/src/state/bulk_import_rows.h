@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tavro {
@@ -22,10 +23,12 @@ inline constexpr int kVehicleImportMaxRows = 100;
 QStringList vehicleImportRequiredColumns();
 
 // Exactly one is meaningful: the rows (each maps every header name to the row's trimmed cell, an empty text
-// where the row is shorter), or an error text.
+// where the row is shorter), or an error text. With an error, `errorIn` words it in either language, so that a
+// page switched to the other language tells it again without reading the file twice.
 struct VehicleImportParsed {
   QList<VehicleBulkImportCells> rows;
   std::optional<QString> error;
+  std::function<QString(bool bn)> errorIn;
 };
 
 // The checks over a read table (its row check must have been set with vehicleImportTable).

@@ -53,6 +53,11 @@ TEST(VehicleImportRows, HeaderAndRowChecksNameTheFirstProblem) {
     const VehicleImportParsed parsed = readCsv(c.bytes);
     EXPECT_EQ(parsed.error.value_or(QString()), QString::fromUtf8(c.error)) << c.name;
     EXPECT_TRUE(parsed.rows.isEmpty()) << c.name;
+    // A page switched to Bengali words the same refusal as a Bengali read of the file, without reading it again.
+    ASSERT_TRUE(parsed.errorIn) << c.name;
+    EXPECT_EQ(parsed.errorIn(false), parsed.error.value_or(QString())) << c.name;
+    EXPECT_EQ(parsed.errorIn(true), readVehicleImportFile(QStringLiteral("stock.csv"), c.bytes, true).error.value_or(QString())) << c.name;
+    EXPECT_NE(parsed.errorIn(true), parsed.errorIn(false)) << c.name;
   }
   EXPECT_EQ(readVehicleImportFile(QStringLiteral("a.csv"), csvOf(kHeader, 101), true).error.value_or(QString()),
             QStringLiteral("অনেক বেশি সারি (101); সর্বোচ্চ 100"));

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
@@ -103,7 +104,7 @@ void VehicleBookingBadge::paintEvent(QPaintEvent *) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(tint);
   painter.drawRoundedRect(QRectF(rect()), 6, 6);
-  painter.setPen(tone);
+  painter.setPen(ViraroziColors::of(this).get(vehicleBadgeTextToken(bookingOutcomeTone(outcome_))));
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

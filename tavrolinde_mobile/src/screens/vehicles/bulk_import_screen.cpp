@@ -82,6 +82,10 @@ QWidget *chip(const ChipLook &look, const QString &key, QWidget *parent) {
   return panel;
 }
 
+QString offlineImportText(bool bn) {
+  return trEnBn(bn, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+}
+
 }  // namespace bulk_import_screen_detail
 
 using namespace bulk_import_screen_detail;
@@ -109,10 +113,11 @@ VehicleBulkImportScreen::VehicleBulkImportScreen(ProviderContainer &container, R
   showGate();
   // A language switched while the page is open: it is made again in the new language with the file, its
   // rows and the import's results as they stand, where it was scrolled, nothing asked of the server again.
-  watchLocale(this, [this, header] {
+  watchLocale(this, [this, header, back] {
     if (isBengaliContext(this) == bn_) return;
     bn_ = isBengaliContext(this);
     header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Bulk import vehicles"), QStringLiteral("বাল্ক যানবাহন ইমপোর্ট")));
+    back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     const int place = scrollPlaceOf(scrollAreaOf(body_));
     gate_ = -1;
     showGate();
@@ -294,7 +299,7 @@ void VehicleBulkImportScreen::refresh() {
   }
   const TextTheme &theme = kitTextTheme();
   if (parseError_) {
-    column->addWidget(vehicleEntryText(*parseError_, theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
+    column->addWidget(vehicleEntryText(parseError_(bn), theme.bodyMedium, ColorToken::danger, QStringLiteral("vehicle-bulk-import-parse-error"), loaded_));
   }
   if (!rows_.isEmpty()) {
     column->addWidget(vehicleEntryText(bn ? QStringLiteral("%1টি সারি প্রস্তুত").arg(rows_.size()) : QStringLiteral("%1 rows ready").arg(rows_.size()),
@@ -322,7 +327,7 @@ void VehicleBulkImportScreen::refresh() {
     column->addWidget(box);
   }
   if (importError_) {
-    column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + *importError_, theme.bodyMedium,
+    column->addWidget(vehicleEntryText((bn ? QStringLiteral("আমদানি ব্যর্থ: ") : QStringLiteral("Import failed: ")) + importError_(bn), theme.bodyMedium,
                                        ColorToken::danger, QStringLiteral("vehicle-bulk-import-error"), loaded_));
   }
 }
@@ -330,8 +335,8 @@ void VehicleBulkImportScreen::refresh() {
 void VehicleBulkImportScreen::pickFile() {
   if (importing_) return;
   rows_.clear();
-  parseError_.reset();
-  importError_.reset();
+  parseError_ = nullptr;
+  importError_ = nullptr;
   fileName_.reset();
   results_.clear();
   summary_.reset();
@@ -340,7 +345,7 @@ void VehicleBulkImportScreen::pickFile() {
     if (const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider)) picked = pickSpreadsheetFile(*dialogs);
   } catch (const std::exception &) {
     // A file that cannot be read (or is too large) is a file that cannot be parsed.
-    parseError_ = couldNotParseText(bn_);
+    parseError_ = couldNotParseText;
     refresh();
     return;
   }
@@ -350,7 +355,7 @@ void VehicleBulkImportScreen::pickFile() {
   }
   fileName_ = picked->fileName;
   VehicleImportParsed parsed = readVehicleImportFile(picked->fileName, picked->bytes, bn_);
-  if (parsed.error) parseError_ = parsed.error;
+  if (parsed.error) parseError_ = std::move(parsed.errorIn);
   else rows_ = std::move(parsed.rows);
   refresh();
 }
@@ -364,12 +369,12 @@ QCoro::Task<void> VehicleBulkImportScreen::downloadTemplate() {
 QCoro::Task<void> VehicleBulkImportScreen::submit() {
   if (rows_.isEmpty() || importing_) co_return;
   if (!canImportVehicleUnits(container_)) {
-    importError_ = trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন"));
+    importError_ = offlineImportText;
     refresh();
     co_return;
   }
   importing_ = true;
-  importError_.reset();
+  importError_ = nullptr;
   results_.clear();
   summary_.reset();
   refresh();
@@ -377,16 +382,14 @@ QCoro::Task<void> VehicleBulkImportScreen::submit() {
   const std::optional<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> sent = co_await importVehicleUnits(container_, rows_);
   if (!self) co_return;
   importing_ = false;
-  const Result<VehicleBulkImportSuccess, VehicleBulkImportError> result =
-      sent ? *sent
-           : Result<VehicleBulkImportSuccess, VehicleBulkImportError>(Err(VehicleBulkImportError(
-                 VehicleBulkImportErrorKind::transient,
-                 trEnBn(bn_, QStringLiteral("Offline — import needs a connection"), QStringLiteral("অফলাইন — আমদানি অনলাইনে প্রয়োজন")))));
-  if (result.isOk()) {
-    summary_ = result.value();
+  if (!sent) {
+    // No client by the time the rows were to go (the workspace was signed out meanwhile).
+    importError_ = offlineImportText;
+  } else if (sent->isOk()) {
+    summary_ = sent->value();
     for (const VehicleBulkImportRowResult &row : summary_->results) results_.insert(row.index, row);
   } else {
-    importError_ = result.error().message();
+    importError_ = [message = sent->error().message()](bool) { return message; };
   }
   refresh();
 }

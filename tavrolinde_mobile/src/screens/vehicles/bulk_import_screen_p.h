@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -53,9 +54,11 @@ class VehicleBulkImportScreen final : public QWidget {
 
   std::optional<QString> fileName_;
   QList<VehicleBulkImportCells> rows_;
-  std::optional<QString> parseError_;
+  // In either language: a page switched to the other one tells it again.
+  std::function<QString(bool bn)> parseError_;
   bool importing_ = false;
-  std::optional<QString> importError_;
+  // In either language, as the parse error; a server's message reads the same in both.
+  std::function<QString(bool bn)> importError_;
   QMap<qint64, VehicleBulkImportRowResult> results_;
   std::optional<VehicleBulkImportSuccess> summary_;
 

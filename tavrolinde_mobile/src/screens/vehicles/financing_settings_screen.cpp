@@ -151,7 +151,9 @@ void VehicleFinancingSettingsScreen::showSettings(const AsyncValue<std::optional
 QWidget *VehicleFinancingSettingsScreen::editor() {
   const bool bn = bn_;
   const QPointer<VehicleFinancingSettingsScreen> self(this);
-  auto *holder = new QWidget;
+  // Made inside the screen, so the icons drawn once at making take the window's theme (made apart, the
+  // verification card's shield was drawn in the palette's black).
+  auto *holder = new QWidget(this);
   holder->setObjectName(QStringLiteral("vehicle-financing-body"));
   auto *outer = new QVBoxLayout(holder);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -178,6 +180,7 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   linkLine->setContentsMargins(14, 12, 12, 12);
   linkLine->setSpacing(12);
   auto *shield = new QLabel(link);
+  shield->setObjectName(QStringLiteral("vehicle-financing-verification-icon"));
   shield->setPixmap(themedIcon(QStringLiteral("patch-check"), ColorToken::accent, shield).pixmap(22, 22));
   linkLine->addWidget(shield, 0, Qt::AlignTop);
   auto *linkTexts = new QVBoxLayout;

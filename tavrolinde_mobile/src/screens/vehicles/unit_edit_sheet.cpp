@@ -26,10 +26,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -75,11 +77,13 @@ Entries emiEntries(bool bn) {
 }
 
 // A text that differs from the stored one; an emptied field keeps the stored value.
-std::optional<QString> changedText(const QLineEdit *field, const std::optional<QString> &stored) {
-  const QString text = trimText(field->text());
+std::optional<QString> changedText(const QString &typed, const std::optional<QString> &stored) {
+  const QString text = trimText(typed);
   if (text.isEmpty() || text == stored.value_or(QString())) return std::nullopt;
   return text;
 }
+
+std::optional<QString> changedText(const QLineEdit *field, const std::optional<QString> &stored) { return changedText(field->text(), stored); }
 
 std::optional<qint64> changedNumber(const QLineEdit *field, const std::optional<qint64> &stored) {
   bool ok = false;
@@ -181,7 +185,12 @@ VehicleUnitEditSheet::VehicleUnitEditSheet(ProviderContainer &container, Vehicle
   accident_ = dropdown(QStringLiteral("vehicle-unit-edit-accident"), accidentEntries(bn), unit_.accidentDeclaration);
   column->addWidget(entryCaptioned(
       trEnBn(bn, QStringLiteral("Dealer declares — accident / repair"), QStringLiteral("ডিলার ঘোষণা করছে — দুর্ঘটনা/মেরামত")), accident_, this));
-  accidentNote_ = textField(QStringLiteral("vehicle-unit-edit-accident-note"), unit_.accidentNote.value_or(QString()));
+  // Two lines, as the intake's note: a repair is often told in a sentence or two.
+  accidentNote_ = new QPlainTextEdit(this);
+  accidentNote_->setObjectName(QStringLiteral("vehicle-unit-edit-accident-note"));
+  accidentNote_->setPlainText(unit_.accidentNote.value_or(QString()));
+  accidentNote_->setTabChangesFocus(true);
+  accidentNote_->setFixedHeight(QFontMetrics(accidentNote_->font()).lineSpacing() * 2 + 20);
   column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Accident note (optional)"), QStringLiteral("দুর্ঘটনার নোট (ঐচ্ছিক)")), accidentNote_, this));
 
   auto *divider = new QFrame(this);
@@ -334,7 +343,7 @@ VehicleUnitUpdateFields VehicleUnitEditSheet::changes() const {
   fields.conditionGrade = changedChoice(condition_, unit_.conditionGrade);
   fields.fuelConversion = changedChoice(fuel_, unit_.fuelConversion);
   fields.accidentDeclaration = changedChoice(accident_, unit_.accidentDeclaration);
-  fields.accidentNote = changedText(accidentNote_, unit_.accidentNote);
+  fields.accidentNote = changedText(accidentNote_->toPlainText(), unit_.accidentNote);
   fields.pricePaisa = changedAmount(price_, unit_.pricePaisa);
   if (negotiable_->isChecked() != unit_.negotiable) fields.negotiable = negotiable_->isChecked();
   if (floor_) fields.floorPricePaisa = changedAmount(floor_, unit_.floorPricePaisa);

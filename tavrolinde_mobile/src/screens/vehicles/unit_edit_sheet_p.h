@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tavro {
@@ -64,7 +65,7 @@ class VehicleUnitEditSheet final : public QWidget {
   QComboBox *condition_ = nullptr;
   QComboBox *fuel_ = nullptr;
   QComboBox *accident_ = nullptr;
-  QLineEdit *accidentNote_ = nullptr;
+  QPlainTextEdit *accidentNote_ = nullptr;
   QLineEdit *price_ = nullptr;
   QCheckBox *negotiable_ = nullptr;
   QLineEdit *floor_ = nullptr;

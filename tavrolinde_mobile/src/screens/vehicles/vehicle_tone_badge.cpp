@@ -22,10 +22,6 @@ QSize VehicleToneBadge::sizeHint() const {
   return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
 }
 
-namespace {
-
-// The text of a tone badge is drawn in the strong shade of its tone: the plain one on its own tint reads at
-// under 4.5:1 (the dark theme's info and danger at about 2:1).
 ColorToken vehicleBadgeTextToken(ColorToken tone) {
   switch (tone) {
     case ColorToken::success: return ColorToken::successStrong;
@@ -36,8 +32,6 @@ ColorToken vehicleBadgeTextToken(ColorToken tone) {
     default: return tone;
   }
 }
-
-}  // namespace
 
 void VehicleToneBadge::paintEvent(QPaintEvent *) {
   QPainter painter(this);

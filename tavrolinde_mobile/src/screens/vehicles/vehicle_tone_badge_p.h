@@ -9,6 +9,10 @@
 
 namespace tavro {
 
+// The shade a badge's text is drawn in over a tone's tint or beside its outline: the strong one of the tone,
+// which reads at 4.5:1 on the page where the plain tone (the dark theme's deep blue and red) reads at about 2:1.
+ColorToken vehicleBadgeTextToken(ColorToken tone);
+
 class VehicleToneBadge final : public QLabel {
   Q_OBJECT
 

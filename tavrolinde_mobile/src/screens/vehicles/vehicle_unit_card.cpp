@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -108,8 +109,8 @@ void VehicleBadge::paintEvent(QPaintEvent *) {
   }
   painter.drawRoundedRect(box, radius, radius);
   // A filled badge's text is the tone's own colour for text on it (white on the dark themes' deep red and blue,
-  // where the page's near-black would not stand out); an outlined one is drawn in the tone.
-  painter.setPen(filled_ ? colors.get(vehicleBadgeInkOn(tone_)) : tone);
+  // where the page's near-black would not stand out); an outlined one is drawn in the tone's strong shade.
+  painter.setPen(colors.get(filled_ ? vehicleBadgeInkOn(tone_) : vehicleBadgeTextToken(tone_)));
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

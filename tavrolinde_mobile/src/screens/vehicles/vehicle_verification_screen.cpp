@@ -227,7 +227,9 @@ void VehicleVerificationScreen::rebuild() {
 
 QWidget *VehicleVerificationScreen::body() {
   const bool bn = bn_;
-  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0);
+  // Made inside the page, so the icons drawn once at making take the window's theme (a page made apart drew
+  // the uploaded paper's check in the palette's black).
+  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0, this);
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(12);
@@ -295,11 +297,12 @@ QWidget *VehicleVerificationScreen::body() {
     const auto documentRow = [&](const QString &key, const QString &label, const QString &kind, std::optional<QString> *slot) {
       QWidget *action = nullptr;
       if (*slot) {
-        auto *done = new QWidget;
+        auto *done = new QWidget(page);
         auto *side = new QHBoxLayout(done);
         side->setContentsMargins(0, 0, 0, 0);
         side->setSpacing(6);
         auto *check = new QLabel(done);
+        check->setObjectName(key + QStringLiteral("-check"));
         check->setPixmap(themedIcon(QStringLiteral("check-circle-fill"), ColorToken::success, check).pixmap(16, 16));
         side->addWidget(check);
         side->addWidget(vehicleEntryText(trEnBn(bn, QStringLiteral("Uploaded"), QStringLiteral("আপলোড হয়েছে")), kitTextTheme().bodySmall,

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QFile>
@@ -161,6 +162,14 @@ TEST(VehicleBulkImportScreen, WithoutAConnectionNothingIsSent) {
   page.importNow();
   EXPECT_EQ(page.text(QStringLiteral("vehicle-bulk-import-error")), "Import failed: Offline — import needs a connection");
   EXPECT_EQ(rig.server.requestCount(QStringLiteral("POST"), kImport), 0);
+  // Switched to Bengali, the page tells it again in Bengali.
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil([&] { return page.text(QStringLiteral("vehicle-bulk-import-error")) == QStringLiteral("আমদানি ব্যর্থ: অফলাইন — আমদানি অনলাইনে প্রয়োজন"); }))
+      << page.text(QStringLiteral("vehicle-bulk-import-error")).toStdString();
 }
 
 TEST(VehicleBulkImportScreen, TheTemplateIsSavedUnderItsName) {

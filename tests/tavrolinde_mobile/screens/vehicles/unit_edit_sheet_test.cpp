@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,19 @@ TEST(VehicleUnitEditSheet, SaveSendsOnlyWhatChangedAndNeverAnEmptiedUnreadableOr
          }
        },
        Json()},
+      {"a note told over two lines", Json{{"accident_note", "Dent"}},
+       [](EditRig &rig) {
+         auto *note = rig.visible<QPlainTextEdit>(QStringLiteral("vehicle-unit-edit-accident-note"));
+         ASSERT_TRUE(note);
+         note->clear();
+         note->setFocus();
+         QTest::keyClicks(note, QStringLiteral("Front bumper"));
+         QTest::keyClick(note, Qt::Key_Return);
+         QTest::keyClicks(note, QStringLiteral("repainted "));
+       },
+       Json{{"accident_note", "Front bumper\nrepainted"}}},
+      {"note emptied", Json{{"accident_note", "Dent"}},
+       [](EditRig &rig) { rig.visible<QPlainTextEdit>(QStringLiteral("vehicle-unit-edit-accident-note"))->clear(); }, Json()},
       {"unreadable price beside a colour", Json{{"color", "Red"}},
        [](EditRig &rig) {
          rig.retype(QStringLiteral("vehicle-unit-edit-price"), QStringLiteral("12a"));

@@ -52,6 +52,10 @@ TEST(VehicleFinancing, WithFinancingOffThereIsNothingToSaveUntilItIsSwitchedOn) 
   EXPECT_TRUE(page.save()->isEnabled());
   EXPECT_TRUE(page.banks()->isEnabled());
   EXPECT_EQ(page.banks()->maxLength(), 500);
+  // The verification card's mark is in the accent colour of the page's theme.
+  auto *mark = rig.visible<QLabel>(QStringLiteral("vehicle-financing-verification-icon"));
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(pictureDrawnIn(mark, ColorToken::accent));
 }
 
 // The program bundles its fonts and no other: a character they hold no glyph for shows as an empty box. The

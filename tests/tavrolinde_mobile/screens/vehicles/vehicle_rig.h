@@ -20,6 +20,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
@@ -28,9 +29,11 @@
 #include "tests/support/screen_rig.h"
 #include "tests/support/test_world.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -38,6 +41,26 @@ namespace tavro::vehicles_test {
 
 using Json = nlohmann::ordered_json;
 using test::LoopbackHttpResponse;
+
+// Whether a label's picture is drawn in the colour `token` has in the label's theme: every pixel that shows (a
+// thin outline's edge pixels included, within rounding) is that colour. An icon drawn before its widget joined
+// the window takes the palette's text colour instead.
+inline bool pictureDrawnIn(const QLabel *label, ColorToken token) {
+  const QImage drawn = label->pixmap().toImage();
+  const QColor wanted = ViraroziColors::of(label).get(token);
+  int shown = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor pixel = drawn.pixelColor(x, y);
+      if (pixel.alpha() < 128) continue;
+      ++shown;
+      if (std::abs(pixel.red() - wanted.red()) > 6 || std::abs(pixel.green() - wanted.green()) > 6 || std::abs(pixel.blue() - wanted.blue()) > 6) {
+        return false;
+      }
+    }
+  }
+  return shown > 0;
+}
 
 inline LoopbackHttpResponse dataAnswer(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
 inline LoopbackHttpResponse refusedAnswer(int status, const char *code, const char *message) {

@@ -3,11 +3,14 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/support/screen_rig.h"
 
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tavro::vehicles_test {
 namespace vehicle_shared_test {
@@ -186,29 +191,49 @@ double badgeContrast(const QColor &a, const QColor &b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// A tone badge's text stands out of its tinted ground by 4.5:1 in both themes, read from its render: the
-// plain info and danger colours of the dark theme could hardly be read ("BACKUP").
-TEST(VehicleShared, ToneBadgeTextsReadAtFourAndAHalfToOneInBothThemes) {
-  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-    for (const ColorToken tone : {ColorToken::info, ColorToken::danger, ColorToken::warning, ColorToken::success}) {
-      SCOPED_TRACE(std::string(brightness == Brightness::dark ? "dark " : "light ") + std::to_string(int(tone)));
+// A badge's text stands out of its ground by 4.5:1 in both themes, read from its render: the tone badge and a
+// booking's outcome on their tint, and the outlined badge (a unit's status, a paper's state) on the page, where
+// the plain info and danger colours of the dark theme could hardly be read ("BACKUP", "Booked", "Pending").
+TEST(VehicleShared, BadgeTextsReadAtFourAndAHalfToOneInBothThemes) {
+  struct Badge {
+    std::string name;
+    std::function<QWidget *(QWidget *)> make;
+  };
+  std::vector<Badge> badges;
+  for (const ColorToken tone : {ColorToken::info, ColorToken::danger, ColorToken::warning, ColorToken::success}) {
+    const std::string which = std::to_string(int(tone));
+    badges.push_back({"tone " + which, [tone](QWidget *page) -> QWidget * {
+                        return vehicleToneBadge(QStringLiteral("BACKUP"), tone, QStringLiteral("badge"), page);
+                      }});
+    badges.push_back({"outlined " + which, [tone](QWidget *page) -> QWidget * { return new VehicleBadge(QStringLiteral("BACKUP"), tone, false, page); }});
+  }
+  for (const char *outcome : {"pending", "completed", "released"}) {
+    badges.push_back({std::string("booking ") + outcome, [outcome](QWidget *page) -> QWidget * {
+                        return new VehicleBookingBadge(QString::fromLatin1(outcome), false, page);
+                      }});
+  }
+  for (const Badge &made : badges) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      SCOPED_TRACE(made.name + (brightness == Brightness::dark ? " dark" : " light"));
       test::ScreenRig rig;
-      QLabel *badge = nullptr;
+      QAbstractButton *asButton = nullptr;
+      QWidget *badge = nullptr;
       rig.show([&](QWidget *parent) {
         auto *page = new TonePanel(ColorToken::surface, std::nullopt, 0, parent);
-        badge = vehicleToneBadge(QStringLiteral("BACKUP"), tone, QStringLiteral("badge"), page);
+        badge = made.make(page);
         badge->move(20, 20);
-        badge->resize(badge->sizeHint() * 3);
         badge->setFont([&] { QFont f = badge->font(); f.setPixelSize(36); return f; }());
-        badge->resize(QFontMetrics(badge->font()).horizontalAdvance(badge->text()) + 24, QFontMetrics(badge->font()).height() + 12);
+        asButton = qobject_cast<QAbstractButton *>(badge);
+        const QString text = asButton ? asButton->text() : static_cast<QLabel *>(badge)->text();
+        badge->resize(QFontMetrics(badge->font()).horizontalAdvance(text) + 24, QFontMetrics(badge->font()).height() + 12);
         return page;
-      }, {400, 200}, false, brightness);
+      }, {500, 200}, false, brightness);
       // Taken from the page, so the badge's tint lies over the surface it sits on.
       const QImage shot = badge->parentWidget()->grab(badge->geometry()).toImage();
-      const QColor ground = shot.pixelColor(shot.width() / 2, 2);
+      const QColor ground = shot.pixelColor(shot.width() / 2, 3);
       double best = 1;
-      for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) best = std::max(best, badgeContrast(shot.pixelColor(x, y), ground));
+      for (int y = 3; y < shot.height() - 3; ++y) {
+        for (int x = 3; x < shot.width() - 3; ++x) best = std::max(best, badgeContrast(shot.pixelColor(x, y), ground));
       }
       EXPECT_GE(best, 4.5) << "ground " << ground.name().toStdString();
     }

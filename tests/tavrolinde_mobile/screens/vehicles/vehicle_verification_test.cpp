@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/multipart_parts.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,10 @@ TEST(VehicleVerification, FilesUpTo8MiBUploadAndLargerOnesAreRefusedUnsent) {
   rig.click(QStringLiteral("vehicle-verification-trade-license-upload"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-verification-trade-license-uploaded")) != nullptr; }));
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-verification-error")));
+  // Its check is drawn in the theme's success colour (a page made apart from the window drew it black).
+  auto *check = rig.visible<QLabel>(QStringLiteral("vehicle-verification-trade-license-check"));
+  ASSERT_TRUE(check);
+  EXPECT_TRUE(pictureDrawnIn(check, ColorToken::success));
   const QList<test::FormPart> parts = test::formParts(rig.lastRequest(QStringLiteral("PUT"), kUpload));
   ASSERT_EQ(parts.size(), 2);
   EXPECT_EQ(parts[0].name, QStringLiteral("file"));

@@ -142,6 +142,9 @@ VehicleIntakeWizardScreen::VehicleIntakeWizardScreen(ProviderContainer &containe
       return;
     }
     header->titleLabel()->setText(trEnBn(bn_, QStringLiteral("Add a vehicle"), QStringLiteral("নতুন গাড়ি যুক্ত করুন")));
+    if (values_.error && errorWords_) values_.error = errorWords_(bn_);
+    if (values_.codeMessage && codeWords_) values_.codeMessage = codeWords_(bn_);
+    back_->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     const int place = scrollPlaceOf(scroll_);
     showStep();
     restoreScrollPlace(scroll_, place);
@@ -258,12 +261,18 @@ QCoro::Task<void> VehicleIntakeWizardScreen::requestOtp() {
   if (result.isOk()) {
     if (result.value().alreadyVerified) {
       values_.verifiedPhone = phone;
-      values_.codeMessage = trEnBn(bn_, QStringLiteral("Phone already verified."), QStringLiteral("ফোন নম্বরটি ইতিমধ্যে যাচাই করা।"));
+      tell(values_.codeMessage, codeWords_, [](bool bn) {
+        return trEnBn(bn, QStringLiteral("Phone already verified."), QStringLiteral("ফোন নম্বরটি ইতিমধ্যে যাচাই করা।"));
+      });
     } else {
-      values_.codeMessage = trEnBn(bn_, QStringLiteral("A code has been sent."), QStringLiteral("একটি কোড পাঠানো হয়েছে।"));
+      tell(values_.codeMessage, codeWords_, [](bool bn) {
+        return trEnBn(bn, QStringLiteral("A code has been sent."), QStringLiteral("একটি কোড পাঠানো হয়েছে।"));
+      });
     }
   } else {
-    values_.codeMessage = (bn_ ? QStringLiteral("কোড পাঠানো ব্যর্থ (%1)") : QStringLiteral("Could not send code (%1)")).arg(result.error().error);
+    tell(values_.codeMessage, codeWords_, [code = result.error().error](bool bn) {
+      return (bn ? QStringLiteral("কোড পাঠানো ব্যর্থ (%1)") : QStringLiteral("Could not send code (%1)")).arg(code);
+    });
   }
   changed();
 }
@@ -284,9 +293,13 @@ QCoro::Task<void> VehicleIntakeWizardScreen::verifyOtp() {
   if (result.isOk()) {
     // The phone the code was sent for, even if the field was edited meanwhile.
     values_.verifiedPhone = phone;
-    values_.codeMessage = trEnBn(bn_, QStringLiteral("Phone verified."), QStringLiteral("ফোন যাচাই সম্পন্ন।"));
+    tell(values_.codeMessage, codeWords_, [](bool bn) {
+      return trEnBn(bn, QStringLiteral("Phone verified."), QStringLiteral("ফোন যাচাই সম্পন্ন।"));
+    });
   } else {
-    values_.codeMessage = (bn_ ? QStringLiteral("ভুল কোড (%1)") : QStringLiteral("Verification failed (%1)")).arg(result.error().error);
+    tell(values_.codeMessage, codeWords_, [code = result.error().error](bool bn) {
+      return (bn ? QStringLiteral("ভুল কোড (%1)") : QStringLiteral("Verification failed (%1)")).arg(code);
+    });
   }
   changed();
 }
@@ -324,14 +337,17 @@ void VehicleIntakeWizardScreen::submitExistingStock() {
   } catch (const std::exception &failure) {
     // The write rolled back as a whole; every value stays for another try.
     values_.submitting = false;
-    values_.error = (bn_ ? QStringLiteral("জমা দেওয়া ব্যর্থ (%1)") : QStringLiteral("Submit failed (%1)"))
-                        .arg(humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn_));
+    tell(values_.error, errorWords_, [what = QString::fromUtf8(failure.what())](bool bn) {
+      return (bn ? QStringLiteral("জমা দেওয়া ব্যর্থ (%1)") : QStringLiteral("Submit failed (%1)")).arg(humanErrorText(ErrorValue(what), bn));
+    });
     refreshChrome();
     return;
   }
   values_.submitting = false;
   if (!unitId) {
-    values_.error = trEnBn(bn_, QStringLiteral("Local database not ready"), QStringLiteral("ডেটাবেস প্রস্তুত নয়"));
+    tell(values_.error, errorWords_, [](bool bn) {
+      return trEnBn(bn, QStringLiteral("Local database not ready"), QStringLiteral("ডেটাবেস প্রস্তুত নয়"));
+    });
     refreshChrome();
     return;
   }
@@ -342,8 +358,10 @@ void VehicleIntakeWizardScreen::submitExistingStock() {
 QCoro::Task<void> VehicleIntakeWizardScreen::submitSellerIntake() {
   if (!vehicleIntakeAvailable(container_)) {
     values_.submitting = false;
-    values_.error = trEnBn(bn_, QStringLiteral("A connection is required to record a seller KYC intake."),
-                           QStringLiteral("বিক্রেতার KYC গ্রহণের জন্য ইন্টারনেট সংযোগ প্রয়োজন।"));
+    tell(values_.error, errorWords_, [](bool bn) {
+      return trEnBn(bn, QStringLiteral("A connection is required to record a seller KYC intake."),
+                    QStringLiteral("বিক্রেতার KYC গ্রহণের জন্য ইন্টারনেট সংযোগ প্রয়োজন।"));
+    });
     refreshChrome();
     co_return;
   }
@@ -358,12 +376,19 @@ QCoro::Task<void> VehicleIntakeWizardScreen::submitSellerIntake() {
   const Result<VehicleIntakeResult, VehicleIntakeError> result =
       sent ? *sent : Result<VehicleIntakeResult, VehicleIntakeError>(Err(VehicleIntakeError{QStringLiteral("network"), QStringLiteral("network"), {}, {}}));
   if (result.isErr()) {
-    values_.error = (bn_ ? QStringLiteral("জমা দেওয়া ব্যর্থ (%1)") : QStringLiteral("Submit failed (%1)")).arg(result.error().error);
+    tell(values_.error, errorWords_, [code = result.error().error](bool bn) {
+      return (bn ? QStringLiteral("জমা দেওয়া ব্যর্থ (%1)") : QStringLiteral("Submit failed (%1)")).arg(code);
+    });
     refreshChrome();
     co_return;
   }
   values_.createdUnitId = result.value().unitId;
   showNudge();
+}
+
+void VehicleIntakeWizardScreen::tell(std::optional<QString> &shown, Words &kept, Words words) {
+  shown = words(bn_);
+  kept = std::move(words);
 }
 
 void VehicleIntakeWizardScreen::showNudge() {

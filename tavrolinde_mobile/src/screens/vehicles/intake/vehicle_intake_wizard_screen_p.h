@@ -58,12 +58,17 @@ class VehicleIntakeWizardScreen final : public QWidget {
   void submitExistingStock();
   QCoro::Task<void> submitSellerIntake();
   void showNudge();
+  // Shows `words` in the wizard's language as `shown`, and keeps them to tell again after a language switch.
+  using Words = std::function<QString(bool bn)>;
+  void tell(std::optional<QString> &shown, Words &kept, Words words);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   bool bn_ = false;
   VehicleIntakeValues values_;
   VehicleIntakeStepHooks hooks_;
+  Words errorWords_;
+  Words codeWords_;
 
   QWidget *wizard_ = nullptr;
   QToolButton *back_ = nullptr;

@@ -1,6 +1,7 @@
 // The vehicle intake wizard opened in English and switched to Bengali while it shows, over a loopback server
-// as the cloud API: on its first step with the entry chosen, and on the seller's step with the details typed.
-// Neither may keep an English text the wizard has in Bengali, lose what was chosen or typed, or ask the
+// as the cloud API: on its first step with the entry chosen, and on the seller's step with the details typed
+// and with a code asked for.
+// None may keep an English text the wizard has in Bengali, lose what was chosen or typed, or ask the
 // server again.
 #include "tests/tavrolinde_mobile/screens/vehicles/intake/vehicle_intake_drive.h"
 
@@ -52,6 +53,21 @@ TEST(IntakePagesLanguageTest, ALanguageSwitchTurnsTheWizardBengaliWithWhatWasEnt
          EXPECT_EQ(wizard.rig.visible<QLineEdit>(QStringLiteral("vehicle-intake-kyc-id-number"))->text(), QStringLiteral("1990123456789"));
          EXPECT_TRUE(wizard.rig.visible<QCheckBox>(QStringLiteral("vehicle-intake-kyc-consent"))->isChecked());
          EXPECT_EQ(wizard.progress()->value(), 3);
+       }},
+      {"a code asked for the seller's phone",
+       [](IntakeWizard &wizard) {
+         wizard.press(QStringLiteral("vehicle-intake-entry-seller"));
+         wizard.next();
+         wizard.next();
+         ASSERT_EQ(wizard.step(), "kyc");
+         wizard.fillKyc();
+         wizard.press(QStringLiteral("vehicle-intake-kyc-request-otp"));
+         ASSERT_TRUE(wizard.shows(QStringLiteral("vehicle-intake-kyc-otp-code")));
+       },
+       [](IntakeWizard &wizard) {
+         // The answer is told again in Bengali (the check above), and the code can still be typed.
+         EXPECT_TRUE(wizard.rig.visible(QStringLiteral("vehicle-intake-kyc-otp-code")));
+         EXPECT_TRUE(wizard.screen->values().codeMessage.has_value());
        }},
   };
   for (const PageCase &c : cases) {
