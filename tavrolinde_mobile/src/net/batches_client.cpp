@@ -26,12 +26,13 @@ BatchesError refusal(const QString &code, const QString &message) {
   return BatchesError(BatchesErrorKind::validation, message, code);
 }
 
-// The flag change's answer body, success or refusal.
-BatchesResult<BatchRow> decode(const std::optional<Json> &body) {
+// The flag change's answer body, success or refusal. An error status is a refusal whatever its body says of
+// "ok": read as a row, a proxy's error object would report a flag set that the server never saw.
+BatchesResult<BatchRow> decode(const std::optional<Json> &body, bool success) {
   if (!body || !body->is_object()) {
     return Err(BatchesError(BatchesErrorKind::server, QStringLiteral("Response was not JSON"), {}, 500));
   }
-  if (readBool(*body, "ok") == false) {
+  if (!success || readBool(*body, "ok") == false) {
     const BodyRefusal refused = readBodyRefusal(*body);
     return Err(refusal(refused.code, refused.message.value_or(refused.code)));
   }
@@ -176,11 +177,12 @@ QCoro::Task<BatchesResult<BatchRow>> BatchesClient::patchBatch(QString batchId, 
     co_return Err(BatchesError(BatchesErrorKind::network, QStringLiteral("PATCH failed: ") + result.error().message));
   }
   const HttpResponse &response = result.value();
-  if ((response.status < 200 || response.status >= 300) && response.body.isEmpty()) {
+  const bool success = response.status >= 200 && response.status < 300;
+  if (!success && response.body.isEmpty()) {
     co_return Err(BatchesError(BatchesErrorKind::network,
                                QStringLiteral("PATCH failed: HTTP ") + QString::number(response.status)));
   }
-  co_return bcd::decode(decodeResponseJson(response));
+  co_return bcd::decode(decodeResponseJson(response), success);
 }
 
 QCoro::Task<BatchesResult<AdjustBatchResult>> BatchesClient::adjustBatch(QString batchId, qint64 newQty,

@@ -91,6 +91,9 @@ TEST_F(BatchesClientTest, PatchIsSentOnceAndItsAnswersAreDecoded) {
        "BatchesNotFoundError", "No such batch"},
       {"other refusal", true, std::nullopt, errorCode(409, "batch_locked"), Json{{"is_recalled", true}},
        "BatchesValidationError", "batch_locked"},
+      {"error status with an object but no envelope", true, std::nullopt,
+       LoopbackHttpResponse::json(502, Json{{"message", "Bad gateway"}}), Json{{"is_recalled", true}},
+       "BatchesValidationError", "unknown"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

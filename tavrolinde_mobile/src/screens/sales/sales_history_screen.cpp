@@ -306,7 +306,9 @@ void SalesHistoryScreen::rebuild() {
   const bool customRange = filter.from || filter.to;
   const bool lit = filter.hasServerFilters() || filter.paymentMethod.has_value();
   filterButton_->setProperty("lit", lit);
-  filterButton_->setIcon(themedIcon(QStringLiteral("funnel"), lit ? ColorToken::accent : ColorToken::fgMuted, this));
+  // Filled in the accent while any criterion narrows the list, outlined otherwise.
+  filterButton_->setIcon(themedIcon(lit ? QStringLiteral("funnel-fill") : QStringLiteral("funnel"),
+                                    lit ? ColorToken::accent : ColorToken::fgMuted, this));
   chips_->setVisible(!customRange);
   bottom_->setFixedHeight(customRange ? kBottomWithoutChips : kBottomWithChips);
 

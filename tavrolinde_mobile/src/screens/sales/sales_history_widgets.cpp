@@ -11,7 +11,9 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavro {
 
@@ -50,14 +53,38 @@ class SalesElidedLabel final : public QLabel {
   }
   QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height()}; }
 
+  // An amount is worth more whole than large: when narrow, the text first gets smaller, down to three
+  // quarters of the font it has now, and only then loses its end.
+  void shrinkBeforeCutting() { base_ = font(); }
+
  protected:
   void resizeEvent(QResizeEvent *event) override {
+    if (base_) fitFont();
     QLabel::setText(fitText(fontMetrics(), full_, width()));
     QLabel::resizeEvent(event);
   }
 
  private:
+  void fitFont() {
+    const bool pixels = base_->pixelSize() > 0;
+    const qreal size = pixels ? base_->pixelSize() : base_->pointSizeF();
+    QFont fitted = *base_;
+    for (qreal step = size; step >= size * 0.75; step -= pixels ? 1.0 : 0.5) {
+      if (pixels) {
+        fitted.setPixelSize(int(step));
+      } else {
+        fitted.setPointSizeF(step);
+      }
+      if (QFontMetrics(fitted).horizontalAdvance(full_) + 2 <= width()) break;
+    }
+    if (fitted != font()) {
+      setFont(fitted);
+      updateGeometry();
+    }
+  }
+
   QString full_;
+  std::optional<QFont> base_;
 };
 
 SalesElidedLabel *salesElided(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
@@ -229,6 +256,7 @@ SalesSummaryStrip::SalesSummaryStrip(qint64 revenueMinor, qint64 refundedMinor, 
     column->addLayout(head);
     auto *valueLabel = salesElided(value, kitTextTheme().titleMedium, ColorToken::fg, box, QFont::Bold);
     valueLabel->setObjectName(QString::fromLatin1(key) + QStringLiteral("-value"));
+    valueLabel->shrinkBeforeCutting();
     column->addWidget(valueLabel);
     if (!note.isEmpty()) {
       auto *noteLabel = salesLabel(note, kitTextTheme().labelSmall, ColorToken::warning, box);
@@ -270,9 +298,12 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   repaintOnThemeChange(this);
   const bool bn = numberLocale == QLatin1String("bn_BD");
   const bool voided = sale.status == SaleStatus::voided;
-  auto *row = new QHBoxLayout(this);
+  // The badges run under the amounts too: on a narrow list the middle column alone would cut them.
+  auto *row = new QGridLayout(this);
   row->setContentsMargins(12, 10, 12, 10);
-  row->setSpacing(12);
+  row->setHorizontalSpacing(12);
+  row->setVerticalSpacing(3);
+  row->setColumnStretch(1, 1);
 
   auto *square = new QLabel(this);
   square->setFixedSize(38, 38);
@@ -282,7 +313,7 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
     return QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
         .arg(cssColor(colors, voided ? ColorToken::dangerSubtle : ColorToken::accentSubtle));
   });
-  row->addWidget(square, 0, Qt::AlignTop);
+  row->addWidget(square, 0, 0, 2, 1, Qt::AlignTop);
 
   auto *middle = new QVBoxLayout;
   middle->setSpacing(3);
@@ -333,11 +364,11 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   }
   if (badges->count() > 0) {
     badges->addStretch(1);
-    middle->addLayout(badges);
+    row->addLayout(badges, 1, 1, 1, 2);
   } else {
     delete badges;
   }
-  row->addLayout(middle, 1);
+  row->addLayout(middle, 0, 1);
 
   auto *trailing = new QVBoxLayout;
   trailing->setSpacing(2);
@@ -355,7 +386,7 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
     trailing->addWidget(gross);
   }
   trailing->addStretch(1);
-  row->addLayout(trailing);
+  row->addLayout(trailing, 0, 2);
 }
 
 void SaleTile::mouseReleaseEvent(QMouseEvent *event) {
