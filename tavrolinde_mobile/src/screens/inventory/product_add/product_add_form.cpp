@@ -342,7 +342,8 @@ void ProductAddForm::refreshSections(bool bn) {
   };
   price_->setProps(std::move(priceProps));
   price_->setVisible(!groupMode);
-  unpricedHint_->setVisible(!groupMode && page_.catalogPick().pricedPick() && !parseTakaToPaisa(fields_.price->text()));
+  unpricedHint_->setVisible(!groupMode && (page_.catalogPick().pricedPick() || page_.pickedLaptopId()) &&
+                            !parseTakaToPaisa(fields_.price->text()));
   const bool looseSale = draft_.soldBy == QLatin1String("weight") || draft_.soldBy == QLatin1String("volume");
   const std::optional<qint64> perUnit = parseTakaToPaisa(fields_.pricePerUnit->text());
   soldBy_->setVisible(page_.showSoldBy());
