@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -571,6 +572,33 @@ TEST(InventoryFilterChipsTest, ANewPageAndAFilterChangeShowOnTheChipsAlreadyTher
   screen->applyFilter(InventoryFilter::all);
   ASSERT_TRUE(rig.settleUntil([&] { return screen->productsTab()->shownProducts().size() == 3; }));
   EXPECT_EQ(chosen(), QStringList{"inventory-filter-chip-all"});
+}
+
+TEST(InventoryFilterChipsTest, ANarrowWindowScrollsTheRowSidewaysToItsLastChip) {
+  InventorySnapshot page;
+  page.products = {product("zero", 0), product("ten", 10)};
+  const QList<InventoryChipSpec> specs = inventoryChipSpecs({.snapshot = &page, .hasDuplicates = true, .hasExpiry = true});
+  QWidget window;
+  auto *column = new QVBoxLayout(&window);
+  auto *chips = new InventoryFilterChips(specs, InventoryFilter::all, [](InventoryFilter) {}, false, &window);
+  column->addWidget(chips);
+  column->addStretch(1);
+  for (const int width : {360, 1400}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    auto *last = chips->widget()->findChild<QPushButton *>(QStringLiteral("inventory-filter-duplicates"));
+    ASSERT_NE(last, nullptr);
+    const bool overflows = chips->widget()->width() > chips->viewport()->width();
+    EXPECT_EQ(overflows, width == 360);
+    EXPECT_EQ(chips->horizontalScrollBar()->isVisibleTo(chips), overflows) << "a bar wherever chips lie past the edge";
+    // The bar takes its own line: the chips keep their whole height above it.
+    EXPECT_GE(chips->viewport()->height(), last->height());
+    chips->horizontalScrollBar()->setValue(chips->horizontalScrollBar()->maximum());
+    const QRect shown = QRect(last->mapTo(chips->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(chips->viewport()->rect().contains(shown)) << "the last chip can be brought into view";
+  }
 }
 
 TEST(BranchLabelsTest, NamesFromTheListOrAShortReference) {
