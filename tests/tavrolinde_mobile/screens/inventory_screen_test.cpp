@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -76,6 +77,39 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
       EXPECT_TRUE(rig.settleUntil([&] { return screen->tabWidget()->tabBar()->isVisibleTo(rig.window()); }));
     }
   }
+}
+
+TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTabsStay) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  InventoryScreen *screen = rig.open({1280, 720});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  auto *field = rig.find<QLineEdit>(QStringLiteral("inventory-search-field"));
+  auto *title = rig.find<QLabel>(QStringLiteral("business-page-header-title"));
+  auto *menu = rig.find<InventoryCommandMenu>(QStringLiteral("inventory-actions-menu"));
+  ASSERT_TRUE(field && title && menu);
+  const auto entries = [&] {
+    QStringList keys;
+    for (const InventoryActionGroup &group : menu->groups()) {
+      for (const InventoryAction &action : group.actions) keys.append(action.key);
+    }
+    return keys;
+  };
+  ASSERT_EQ(title->text(), QStringLiteral("Inventory"));
+  EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
+
+  rig.container->set(inventoryRigVerticalProvider, BusinessVertical::gadget);
+  rig.settle(20);
+  EXPECT_EQ(title->text(), QStringLiteral("Catalog"));
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("Search brand, model, or barcode"));
+  EXPECT_TRUE(entries().contains(QStringLiteral("used-stock")));
+  EXPECT_TRUE(entries().contains(QStringLiteral("categories")));
+  EXPECT_EQ(screen->tabWidget()->count(), 4) << "the tab set is made once";
+
+  rig.container->set(inventoryRigVerticalProvider, BusinessVertical::motors);
+  rig.settle(20);
+  EXPECT_EQ(title->text(), QStringLiteral("Vehicles"));
+  EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
 }
 
 // The language switched while the inventory home is open: its title, search hint, tabs, add button and
