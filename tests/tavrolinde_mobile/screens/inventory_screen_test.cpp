@@ -99,7 +99,7 @@ TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTab
   EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
 
   rig.container->set(inventoryRigVerticalProvider, BusinessVertical::gadget);
-  rig.settle(20);
+  ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Catalog"); }));
   EXPECT_EQ(title->text(), QStringLiteral("Catalog"));
   EXPECT_EQ(field->placeholderText(), QStringLiteral("Search brand, model, or barcode"));
   EXPECT_TRUE(entries().contains(QStringLiteral("used-stock")));
@@ -107,8 +107,7 @@ TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTab
   EXPECT_EQ(screen->tabWidget()->count(), 4) << "the tab set is made once";
 
   rig.container->set(inventoryRigVerticalProvider, BusinessVertical::motors);
-  rig.settle(20);
-  EXPECT_EQ(title->text(), QStringLiteral("Vehicles"));
+  ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Vehicles"); }));
   EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
 }
 

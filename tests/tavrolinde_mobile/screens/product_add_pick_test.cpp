@@ -198,7 +198,6 @@ TEST_F(ProductAddPickTest, AnUnpricedLaptopAsksForAPriceWhereAPhoneOrGadgetDoesN
     EXPECT_FALSE(shown(QStringLiteral("product-add-unpriced-hint"))) << "nothing picked yet";
     pick(c.item);
     ASSERT_TRUE(settleUntil([&] { return screen->pickedLaptopId() || screen->pickedGadgetId(); }));
-    settle(20);
     ASSERT_TRUE(field(QStringLiteral("product-add-price"))->text().isEmpty());
     EXPECT_EQ(shown(QStringLiteral("product-add-unpriced-hint")), c.hint);
     type(QStringLiteral("product-add-price"), QStringLiteral("85000"));

@@ -52,7 +52,8 @@ TEST_F(ProductAddScreenTest, AnOpenFormFollowsAChangeOfTheShopsBusinessType) {
 
   // Nothing is typed after the change: only the change itself can bring the form in line.
   setVertical(BusinessVertical::gadget);
-  settle(20);
+  // The pills of the new business show on the next turn, as every widget added to a shown page does.
+  ASSERT_TRUE(settleUntil([&] { return shown(QStringLiteral("product-add-mode-catalog")); }));
   EXPECT_EQ(screen->mode(), AddMode::dgda) << "the mode is chosen once, at opening";
   EXPECT_EQ(label("product-add-name"), QStringLiteral("Product name"));
   EXPECT_FALSE(shown(QStringLiteral("product-add-generic")));
@@ -63,7 +64,7 @@ TEST_F(ProductAddScreenTest, AnOpenFormFollowsAChangeOfTheShopsBusinessType) {
   EXPECT_FALSE(shown(QStringLiteral("product-add-mode-dgda")));
 
   setVertical(BusinessVertical::supermarket);
-  settle(20);
+  ASSERT_TRUE(settleUntil([&] { return shown(QStringLiteral("product-add-mode-grocery")); }));
   EXPECT_TRUE(shown(QStringLiteral("product-add-manufacturer")));
   EXPECT_TRUE(shown(QStringLiteral("product-add-sold-by-weight"))) << "a supermarket always sells by weight too";
   EXPECT_TRUE(shown(QStringLiteral("product-add-mode-grocery")));
