@@ -154,6 +154,11 @@ InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router 
   watchLocale(this, [this] {
     formKnown_ = false;
     applyForm();
+    // An open drop-down is told in the new language too, where it stands.
+    if (menu_->isVisible()) {
+      fillMenu();
+      menu_->adjustSize();
+    }
   });
 }
 
