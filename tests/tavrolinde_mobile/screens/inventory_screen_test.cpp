@@ -81,7 +81,9 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
 
 TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTabsStay) {
   InventoryRig rig;
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  Json napa = productJson("p1", "Napa", 5);
+  napa["is_antibiotic"] = true;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({napa}));
   InventoryScreen *screen = rig.open({1280, 720});
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
   auto *field = rig.find<QLineEdit>(QStringLiteral("inventory-search-field"));
@@ -97,6 +99,8 @@ TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTab
   };
   ASSERT_EQ(title->text(), QStringLiteral("Inventory"));
   EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
+  ASSERT_TRUE(screen->productsTab()->card(QStringLiteral("p1")));
+  EXPECT_TRUE(screen->productsTab()->card(QStringLiteral("p1"))->tagTexts().contains(QStringLiteral("Antibiotic")));
 
   rig.container->set(inventoryRigVerticalProvider, BusinessVertical::gadget);
   ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Catalog"); }));
@@ -105,6 +109,13 @@ TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTab
   EXPECT_TRUE(entries().contains(QStringLiteral("used-stock")));
   EXPECT_TRUE(entries().contains(QStringLiteral("categories")));
   EXPECT_EQ(screen->tabWidget()->count(), 4) << "the tab set is made once";
+  // The products tab follows too: a gadget shop's used-stock link, no expiry chips, no drug tags.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-used-stock-link")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-filter-chip-expiringsoon")), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    auto *card = screen->productsTab()->card(QStringLiteral("p1"));
+    return card && !card->tagTexts().contains(QStringLiteral("Antibiotic"));
+  }));
 
   rig.container->set(inventoryRigVerticalProvider, BusinessVertical::motors);
   ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Vehicles"); }));
