@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,33 @@ TEST(InventoryCommandMenuTest, NineHundredIsADropDownAndOneLessASheet) {
   QTest::mouseClick(shownIn<QAbstractButton>(sheet, QStringLiteral("inv-action-movements")), Qt::LeftButton);
   ASSERT_TRUE(m.rig.settleUntil([&] { return m.rig.router->location() == QStringLiteral("/home/inventory/movements"); }));
   EXPECT_FALSE(shownIn(m.rig.window(), QStringLiteral("inventory-actions-sheet")));
+}
+
+TEST(InventoryCommandMenuTest, AnOpenDropDownTurnsToTheSwitchedLanguage) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  MenuRig m;
+  InventoryCommandMenu *menu = m.open(1100);
+  ASSERT_TRUE(menu);
+  menu->openDropDown();
+  m.rig.settle();
+  ASSERT_TRUE(menu->dropDown()->isVisible());
+  const auto rowTexts = [&](const char *key) {
+    QStringList texts;
+    if (auto *row = shownIn(menu->dropDown(), QString::fromLatin1(key))) {
+      for (QLabel *label : row->findChildren<QLabel *>()) texts.append(label->text());
+    }
+    return texts;
+  };
+  ASSERT_TRUE(rowTexts("inv-action-stock-takes").contains(QStringLiteral("Stock takes")));
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  ASSERT_TRUE(m.rig.settleUntil([&] { return rowTexts("inv-action-stock-takes").contains(QStringLiteral("স্টক টেক")); }));
+  EXPECT_TRUE(menu->dropDown()->isVisible()) << "the drop-down stays where it was";
+  EXPECT_TRUE(rowTexts("inv-action-stock-takes").contains(QStringLiteral("ফিজিক্যাল স্টক গুনে মিলিয়ে নিন।")));
+  EXPECT_FALSE(rowTexts("inv-action-stock-takes").contains(QStringLiteral("Stock takes")));
 }
 
 TEST(InventoryCommandMenuTest, EveryEntryDispatches) {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,49 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
       EXPECT_TRUE(rig.settleUntil([&] { return screen->tabWidget()->tabBar()->isVisibleTo(rig.window()); }));
     }
   }
+}
+
+TEST(InventoryScreenTest, TheTitleHintAndActionsFollowAChangeOfBusinessButTheTabsStay) {
+  InventoryRig rig;
+  Json napa = productJson("p1", "Napa", 5);
+  napa["is_antibiotic"] = true;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({napa}));
+  InventoryScreen *screen = rig.open({1280, 720});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  auto *field = rig.find<QLineEdit>(QStringLiteral("inventory-search-field"));
+  auto *title = rig.find<QLabel>(QStringLiteral("business-page-header-title"));
+  auto *menu = rig.find<InventoryCommandMenu>(QStringLiteral("inventory-actions-menu"));
+  ASSERT_TRUE(field && title && menu);
+  const auto entries = [&] {
+    QStringList keys;
+    for (const InventoryActionGroup &group : menu->groups()) {
+      for (const InventoryAction &action : group.actions) keys.append(action.key);
+    }
+    return keys;
+  };
+  ASSERT_EQ(title->text(), QStringLiteral("Inventory"));
+  EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
+  ASSERT_TRUE(screen->productsTab()->card(QStringLiteral("p1")));
+  EXPECT_TRUE(screen->productsTab()->card(QStringLiteral("p1"))->tagTexts().contains(QStringLiteral("Antibiotic")));
+
+  rig.container->set(inventoryRigVerticalProvider, BusinessVertical::gadget);
+  ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Catalog"); }));
+  EXPECT_EQ(title->text(), QStringLiteral("Catalog"));
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("Search brand, model, or barcode"));
+  EXPECT_TRUE(entries().contains(QStringLiteral("used-stock")));
+  EXPECT_TRUE(entries().contains(QStringLiteral("categories")));
+  EXPECT_EQ(screen->tabWidget()->count(), 4) << "the tab set is made once";
+  // The products tab follows too: a gadget shop's used-stock link, no expiry chips, no drug tags.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-used-stock-link")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-filter-chip-expiringsoon")), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] {
+    auto *card = screen->productsTab()->card(QStringLiteral("p1"));
+    return card && !card->tagTexts().contains(QStringLiteral("Antibiotic"));
+  }));
+
+  rig.container->set(inventoryRigVerticalProvider, BusinessVertical::motors);
+  ASSERT_TRUE(rig.settleUntil([&] { return title->text() == QStringLiteral("Vehicles"); }));
+  EXPECT_FALSE(entries().contains(QStringLiteral("used-stock")));
 }
 
 // The language switched while the inventory home is open: its title, search hint, tabs, add button and
@@ -571,6 +616,33 @@ TEST(InventoryFilterChipsTest, ANewPageAndAFilterChangeShowOnTheChipsAlreadyTher
   screen->applyFilter(InventoryFilter::all);
   ASSERT_TRUE(rig.settleUntil([&] { return screen->productsTab()->shownProducts().size() == 3; }));
   EXPECT_EQ(chosen(), QStringList{"inventory-filter-chip-all"});
+}
+
+TEST(InventoryFilterChipsTest, ANarrowWindowScrollsTheRowSidewaysToItsLastChip) {
+  InventorySnapshot page;
+  page.products = {product("zero", 0), product("ten", 10)};
+  const QList<InventoryChipSpec> specs = inventoryChipSpecs({.snapshot = &page, .hasDuplicates = true, .hasExpiry = true});
+  QWidget window;
+  auto *column = new QVBoxLayout(&window);
+  auto *chips = new InventoryFilterChips(specs, InventoryFilter::all, [](InventoryFilter) {}, false, &window);
+  column->addWidget(chips);
+  column->addStretch(1);
+  for (const int width : {360, 1400}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    auto *last = chips->widget()->findChild<QPushButton *>(QStringLiteral("inventory-filter-duplicates"));
+    ASSERT_NE(last, nullptr);
+    const bool overflows = chips->widget()->width() > chips->viewport()->width();
+    EXPECT_EQ(overflows, width == 360);
+    EXPECT_EQ(chips->horizontalScrollBar()->isVisibleTo(chips), overflows) << "a bar wherever chips lie past the edge";
+    // The bar takes its own line: the chips keep their whole height above it.
+    EXPECT_GE(chips->viewport()->height(), last->height());
+    chips->horizontalScrollBar()->setValue(chips->horizontalScrollBar()->maximum());
+    const QRect shown = QRect(last->mapTo(chips->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(chips->viewport()->rect().contains(shown)) << "the last chip can be brought into view";
+  }
 }
 
 TEST(BranchLabelsTest, NamesFromTheListOrAShortReference) {

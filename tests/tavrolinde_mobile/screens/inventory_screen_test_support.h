@@ -47,6 +47,10 @@ inline test::LoopbackHttpResponse pageOf(const std::vector<Json> &products, bool
   return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
 }
 
+// The shop's business, which a test may switch while a page is open.
+inline const StateProvider<BusinessVertical> inventoryRigVerticalProvider{
+    QStringLiteral("inventoryRigVerticalProvider"), [](Ref &) { return BusinessVertical::virarozi; }};
+
 struct RigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
   bool signedIn = true;
@@ -70,7 +74,7 @@ class InventoryRig : public test::ScreenRig, public test::TestWorld {
     std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
         overrideWithValue(currentUserProvider, user),
-        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(inventoryRigVerticalProvider); }),
     };
     if (options.signedIn) {
       overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})));
@@ -78,6 +82,7 @@ class InventoryRig : public test::ScreenRig, public test::TestWorld {
       overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>()));
     }
     makeContainer(std::move(overrides));
+    container->set(inventoryRigVerticalProvider, options.vertical);
     server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"),
                  test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", Json::array()}}}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/products/facets"),

@@ -180,6 +180,31 @@ TEST_F(ProductAddPickTest, AFailedLaptopDetailOffersRetryUntilAnotherLaptopIsPic
   EXPECT_EQ(screen->pickedLaptopId(), QStringLiteral("lp2"));
 }
 
+TEST_F(ProductAddPickTest, AnUnpricedLaptopAsksForAPriceWhereAPhoneOrGadgetDoesNot) {
+  struct Case {
+    const char *name;
+    FederatedCatalogItem item;
+    bool hint;
+  };
+  answerLaptop("lp1", "Orbit Book 14", Json::array());
+  const QList<Case> cases{
+      {"laptop", hit("lp1", FederatedCatalogSource::laptop, QStringLiteral("Orbit Book")), true},
+      {"phone", hit("p1", FederatedCatalogSource::mobile, QStringLiteral("Nova 5")), false},
+      {"gadget", hit("g1", FederatedCatalogSource::gadget, QStringLiteral("Orbit Watch")), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    EXPECT_FALSE(shown(QStringLiteral("product-add-unpriced-hint"))) << "nothing picked yet";
+    pick(c.item);
+    ASSERT_TRUE(settleUntil([&] { return screen->pickedLaptopId() || screen->pickedGadgetId(); }));
+    ASSERT_TRUE(field(QStringLiteral("product-add-price"))->text().isEmpty());
+    EXPECT_EQ(shown(QStringLiteral("product-add-unpriced-hint")), c.hint);
+    type(QStringLiteral("product-add-price"), QStringLiteral("85000"));
+    EXPECT_FALSE(shown(QStringLiteral("product-add-unpriced-hint"))) << "a typed price ends the hint";
+  }
+}
+
 TEST_F(ProductAddPickTest, ClearGoesBackToTheSearchAndKeepsTheTypedFields) {
   open();
   search(QStringLiteral("nova"));

@@ -37,6 +37,40 @@ TEST_F(ProductAddScreenTest, EachVerticalOpensInItsModeWithItsPills) {
   }
 }
 
+TEST_F(ProductAddScreenTest, AnOpenFormFollowsAChangeOfTheShopsBusinessType) {
+  const auto label = [&](const char *key) {
+    auto *edit = field(QString::fromLatin1(key));
+    auto *holder = edit ? qobject_cast<QWidget *>(edit->parent()) : nullptr;
+    auto *text = holder ? holder->findChild<QLabel *>() : nullptr;
+    return text ? text->text() : QString();
+  };
+  open();
+  type(QStringLiteral("product-add-name"), QStringLiteral("Napa"));
+  EXPECT_EQ(label("product-add-name"), QStringLiteral("Brand name"));
+  EXPECT_TRUE(shown(QStringLiteral("product-add-generic")));
+  EXPECT_TRUE(shown(QStringLiteral("product-add-ncd-a")));
+
+  // Nothing is typed after the change: only the change itself can bring the form in line.
+  setVertical(BusinessVertical::gadget);
+  // The pills of the new business show on the next turn, as every widget added to a shown page does.
+  ASSERT_TRUE(settleUntil([&] { return shown(QStringLiteral("product-add-mode-catalog")); }));
+  EXPECT_EQ(screen->mode(), AddMode::dgda) << "the mode is chosen once, at opening";
+  EXPECT_EQ(label("product-add-name"), QStringLiteral("Product name"));
+  EXPECT_FALSE(shown(QStringLiteral("product-add-generic")));
+  EXPECT_FALSE(shown(QStringLiteral("product-add-ncd-a"))) << "the compliance section of a pharmacy";
+  EXPECT_FALSE(shown(QStringLiteral("product-add-manufacturer"))) << "a gadget shop is asked no manufacturer";
+  EXPECT_TRUE(shown(QStringLiteral("product-add-brand")));
+  EXPECT_TRUE(shown(QStringLiteral("product-add-mode-custom")));
+  EXPECT_FALSE(shown(QStringLiteral("product-add-mode-dgda")));
+
+  setVertical(BusinessVertical::supermarket);
+  ASSERT_TRUE(settleUntil([&] { return shown(QStringLiteral("product-add-mode-grocery")); }));
+  EXPECT_TRUE(shown(QStringLiteral("product-add-manufacturer")));
+  EXPECT_TRUE(shown(QStringLiteral("product-add-sold-by-weight"))) << "a supermarket always sells by weight too";
+  EXPECT_TRUE(shown(QStringLiteral("product-add-mode-grocery")));
+  EXPECT_EQ(field(QStringLiteral("product-add-name"))->text(), QStringLiteral("Napa")) << "what was typed stays";
+}
+
 TEST_F(ProductAddScreenTest, SwitchingModesClearsThePickButKeepsWhatWasTyped) {
   http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/search"), okData(Json{{"items", Json::array({drugHit("cat_1", "Napa")})}}));
   http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/product/cat_1"),

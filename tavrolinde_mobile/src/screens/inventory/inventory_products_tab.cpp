@@ -198,6 +198,8 @@ InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router 
   watch(this, container_, inventoryQueryProvider, reload);
   watch(this, container_, inventoryFacetsProvider, reload);
   watch(this, container_, hiddenOnlineCountProvider, reload);
+  // The business decides the header's filters, the chips, the rows and the cards' tags.
+  watch(this, container_, businessTypeProvider, [this](BusinessVertical) { remakeCards(); });
 }
 
 void InventoryProductsTab::setInputs(Inputs inputs) {
@@ -207,14 +209,16 @@ void InventoryProductsTab::setInputs(Inputs inputs) {
 
 void InventoryProductsTab::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange) {
-    for (InventoryProductCard *card : std::as_const(cards_)) {
-      card->hide();
-      card->deleteLater();
-    }
-    cards_.clear();
-    rebuild();
+  if (event->type() == QEvent::LocaleChange) remakeCards();
+}
+
+void InventoryProductsTab::remakeCards() {
+  for (InventoryProductCard *card : std::as_const(cards_)) {
+    card->hide();
+    card->deleteLater();
   }
+  cards_.clear();
+  rebuild();
 }
 
 bool InventoryProductsTab::eventFilter(QObject *watched, QEvent *event) {

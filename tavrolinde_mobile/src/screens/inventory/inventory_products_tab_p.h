@@ -73,6 +73,9 @@ class InventoryProductsTab final : public QWidget {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  // Every card is made again when next shown: it is told in the language and for the business it shows.
+  void remakeCards();
+
   static constexpr int kRowGap = 8;
   static constexpr int kMinReach = 400;  // pixels above and below the view whose cards are made too
   static constexpr int kKeptCards = 240;

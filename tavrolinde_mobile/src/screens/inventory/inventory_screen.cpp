@@ -121,7 +121,7 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   outer->setSpacing(0);
 
   auto *help = new HelpAction(QStringLiteral("inventory"), this);
-  auto *commands = new InventoryCommandMenu(container_, router_, container_.read(isGadgetProvider), this);
+  auto *commands = new InventoryCommandMenu(container_, router_, this);
   pill_ = new StatusPill(ConnectionStatus::cached, this);
   pill_->setObjectName(QStringLiteral("inventory-connection-pill"));
   pill_->hide();
@@ -208,6 +208,8 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   watch(this, container_, inventoryListControllerProvider, again);
   watch(this, container_, inventoryProvider, again);
   watch(this, container_, inventoryFilterProvider, again);
+  // The title and the search hint name the shop's business; the tabs stay as they were made.
+  watch(this, container_, businessTypeProvider, [this](BusinessVertical) { retranslate(); });
   retranslate();
   // The tabs follow a switched language themselves; the page's own texts here.
   watchLocale(this, [this] {

@@ -74,7 +74,6 @@ void ProductAddForm::buildModes(QVBoxLayout *column, QWidget *content) {
 
 void ProductAddForm::buildSections(QVBoxLayout *column, QWidget *content, QVBoxLayout *host) {
   const bool bn = bengali_;
-  const bool gadget = context_.container.read(isGadgetProvider);
   const auto labelled = [&](QLineEdit *edit, const char *en, const char *bengali, bool next,
                             std::optional<TextInputFilterRule> filter = std::nullopt) {
     LabelledFieldProps props;
@@ -103,17 +102,10 @@ void ProductAddForm::buildSections(QVBoxLayout *column, QWidget *content, QVBoxL
   name_ = labelled(fields_.name, nullptr, nullptr, true);
   nameBn_ = labelled(fields_.nameBn, nullptr, nullptr, true);
   generic_ = labelled(fields_.generic, "Generic name", "জেনেরিক নাম", true);
-  QList<QWidget *> basic{name_, nameBn_, generic_};
-  if (gadget) {
-    // A gadget shop is asked no manufacturer: the field is placed nowhere, and would show in the page's corner.
-    fields_.manufacturer->hide();
-    brand_ = labelled(fields_.brand, "Brand", "ব্র্যান্ড", false);
-    basic.append(brand_);
-  } else {
-    manufacturer_ = labelled(fields_.manufacturer, "Manufacturer", "প্রস্তুতকারক", true);
-    brand_ = labelled(fields_.brand, "Brand", "ব্র্যান্ড", true);
-    basic.append(new PremiumFieldPair(manufacturer_, brand_, content));
-  }
+  // A gadget shop is asked no manufacturer: refresh hides it, and the brand alone fills the pair's width.
+  manufacturer_ = labelled(fields_.manufacturer, "Manufacturer", "প্রস্তুতকারক", true);
+  brand_ = labelled(fields_.brand, "Brand", "ব্র্যান্ড", true);
+  QList<QWidget *> basic{name_, nameBn_, generic_, new PremiumFieldPair(manufacturer_, brand_, content)};
   strength_ = labelled(fields_.strength, "Strength", "মাত্রা", true);
   form_ = labelled(fields_.form, "Form", "গঠন", true);
   strengthRow_ = row({strength_, form_}, content);
@@ -151,8 +143,7 @@ void ProductAddForm::buildSections(QVBoxLayout *column, QWidget *content, QVBoxL
   column->addWidget(pricingCard_);
 
   // Inventory: the reorder level and the warranty behind "View details", then the serial switch.
-  // Enter moves on to the warranty only where there is one.
-  reorder_ = labelled(fields_.reorder, "Reorder level", "রিঅর্ডার লেভেল", gadget && !page_.variantGroupMode(), digitsInputRule(9));
+  reorder_ = labelled(fields_.reorder, "Reorder level", "রিঅর্ডার লেভেল", false, digitsInputRule(9));
   installTextInputFilter(fields_.warranty, digitsInputRule(4));
   warranty_ = new WarrantyDaysField(bn, fields_.warranty, content);
   details_ = new PremiumDetailsDisclosure({reorder_, warranty_}, false, content);
@@ -274,10 +265,11 @@ void ProductAddForm::refreshSections(bool bn) {
   const AddMode mode = draft_.mode;
 
   // Basic information: the identity fields are read-only while a drug pick is adopted.
-  const auto setField = [](LabelledField *field, const QString &label, bool enabled) {
+  const auto setField = [](LabelledField *field, const QString &label, bool enabled, std::optional<bool> next = std::nullopt) {
     LabelledFieldProps props = field->props();
     props.label = label;
     props.enabled = enabled;
+    if (next) props.next = *next;
     field->setProps(std::move(props));
   };
   setField(name_, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name"), QStringLiteral("ব্র্যান্ড নাম"))
@@ -286,9 +278,12 @@ void ProductAddForm::refreshSections(bool bn) {
   setField(nameBn_, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name (Bengali)"), QStringLiteral("ব্র্যান্ড নাম (বাংলা)"))
                                      : trEnBn(bn, QStringLiteral("Product name (Bengali)"), QStringLiteral("পণ্যের নাম (বাংলা)")),
            true);
-  for (LabelledField *identity : {generic_, manufacturer_, brand_, strength_, form_}) {
-    if (identity) setField(identity, identity->props().label, !draft_.locked);
+  for (LabelledField *identity : {generic_, manufacturer_, strength_, form_}) {
+    setField(identity, identity->props().label, !draft_.locked);
   }
+  // The gadget shop's brand ends the basic fields; elsewhere the strength follows it.
+  setField(brand_, brand_->props().label, !draft_.locked, !gadget);
+  manufacturer_->setVisible(!gadget);
   generic_->setVisible(pharmacy);
   strengthRow_->setVisible(pharmacy);
 
@@ -342,13 +337,15 @@ void ProductAddForm::refreshSections(bool bn) {
   };
   price_->setProps(std::move(priceProps));
   price_->setVisible(!groupMode);
-  unpricedHint_->setVisible(!groupMode && page_.catalogPick().pricedPick() && !parseTakaToPaisa(fields_.price->text()));
+  unpricedHint_->setVisible(!groupMode && (page_.catalogPick().pricedPick() || page_.pickedLaptopId()) &&
+                            !parseTakaToPaisa(fields_.price->text()));
   const bool looseSale = draft_.soldBy == QLatin1String("weight") || draft_.soldBy == QLatin1String("volume");
   const std::optional<qint64> perUnit = parseTakaToPaisa(fields_.pricePerUnit->text());
   soldBy_->setVisible(page_.showSoldBy());
   soldBy_->setValues({draft_.soldBy, draft_.saleUnit, page_.showSoldBy() && looseSale && (!perUnit || *perUnit < 1)});
 
-  // Inventory.
+  // Inventory. Enter moves on from the reorder level to the warranty only where there is one.
+  setField(reorder_, reorder_->props().label, true, gadget && !groupMode);
   warranty_->setVisible(gadget && !groupMode);
   serialized_->setVisible(page_.serializedApplies() && !groupMode);
   serialized_->setSerialized(draft_.serialized);

@@ -100,7 +100,10 @@ void AddModeSelector::setPills(const QList<AddModePill> &pills) {
   if (!sameModes) {
     while (layout_->count() > 1) {
       QLayoutItem *item = layout_->takeAt(0);
-      if (QWidget *widget = item->widget()) widget->deleteLater();
+      if (QWidget *widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
     for (int i = 0; i < pills_.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -58,6 +59,11 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   connect(fields_.name, &QLineEdit::textChanged, this, [this] { probe_->schedule(); });
   for (QLineEdit *edit : fields_.all()) connect(edit, &QLineEdit::textChanged, this, [this] { rebuild(); });
   rebuild();
+  // The shop's business type decides the modes, labels and sections: a change of it shows at once. The mode
+  // is chosen once, at opening.
+  for (const Provider<bool> *vertical : {&isGadgetProvider, &isSupershopProvider, &isNonViraroziProvider, &packSizingProvider}) {
+    watch(this, container_, *vertical, [this](bool) { rebuild(); });
+  }
 }
 
 // The form goes first: its keyboard shortcut and watchers call into the parts.

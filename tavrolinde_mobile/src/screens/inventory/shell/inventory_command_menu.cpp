@@ -135,8 +135,8 @@ QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool mayRepric
   return groups;
 }
 
-InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router *router, bool isGadget, QWidget *parent)
-    : QToolButton(parent), container_(container), router_(router), isGadget_(isGadget) {
+InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router *router, QWidget *parent)
+    : QToolButton(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("inventory-actions-menu"));
   setCursor(Qt::PointingHandCursor);
   menu_ = new QMenu(this);
@@ -154,6 +154,11 @@ InventoryCommandMenu::InventoryCommandMenu(ProviderContainer &container, Router 
   watchLocale(this, [this] {
     formKnown_ = false;
     applyForm();
+    // An open drop-down is told in the new language too, where it stands.
+    if (menu_->isVisible()) {
+      fillMenu();
+      menu_->adjustSize();
+    }
   });
 }
 
@@ -161,8 +166,10 @@ QList<InventoryActionGroup> InventoryCommandMenu::groups() const {
   // An entry is offered where its page or form opens: what adds or sets stock needs inventory.manage, and
   // bulk price editing is the part of it kept for owners and admins.
   const QString manage = QStringLiteral("inventory.manage");
-  const bool supermarket = !isGadget_ && container_.read(isSupershopProvider);
-  return inventoryActionGroups(permissionGateOpens(container_, manage), permissionGateOpens(container_, manage, true), isGadget_,
+  // The business as it is when the menu opens.
+  const bool gadget = container_.read(isGadgetProvider);
+  const bool supermarket = !gadget && container_.read(isSupershopProvider);
+  return inventoryActionGroups(permissionGateOpens(container_, manage), permissionGateOpens(container_, manage, true), gadget,
                                supermarket, isBengaliContext(this));
 }
 

@@ -20,7 +20,7 @@ class InventoryCommandMenu final : public QToolButton {
   Q_OBJECT
 
  public:
-  InventoryCommandMenu(ProviderContainer &container, Router *router, bool isGadget, QWidget *parent = nullptr);
+  InventoryCommandMenu(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
   // The groups for the signed-in user and vertical as they are now.
   QList<InventoryActionGroup> groups() const;
@@ -45,7 +45,6 @@ class InventoryCommandMenu final : public QToolButton {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool isGadget_;
   bool wide_ = false;
   bool formKnown_ = false;
   QMenu *menu_ = nullptr;

@@ -19,6 +19,8 @@ namespace tavro {
 
 namespace {
 
+constexpr int kChipRowHeight = 36;
+
 // The tone a count badge is drawn in, as the value of its "tone" property.
 QString chipToneName(const std::optional<ColorToken> &tone) {
   if (!tone) return QStringLiteral("plain");
@@ -127,10 +129,10 @@ InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips
     : QScrollArea(parent), bengali_(bengali) {
   setObjectName(QStringLiteral("inventory-filter-chips"));
   setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The row scrolls sideways on a narrow window: the bar shows whenever chips lie beyond the edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(true);
-  setFixedHeight(36);
   auto *strip = new QWidget(this);
   strip->setObjectName(QStringLiteral("inventory-filter-chips-strip"));
   bindStyleSheet(this, chipStripStyle);
@@ -149,6 +151,18 @@ InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips
   }
   row->addStretch(1);
   setWidget(strip);
+  fitHeight();
+}
+
+void InventoryFilterChips::resizeEvent(QResizeEvent *event) {
+  QScrollArea::resizeEvent(event);
+  fitHeight();
+}
+
+void InventoryFilterChips::fitHeight() {
+  const bool scrolls = widget() && widget()->sizeHint().width() > width();
+  const int height = kChipRowHeight + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+  if (this->height() != height || minimumHeight() != height) setFixedHeight(height);
 }
 
 bool InventoryFilterChips::update(const QList<InventoryChipSpec> &chips, InventoryFilter current) {
@@ -181,6 +195,7 @@ bool InventoryFilterChips::update(const QList<InventoryChipSpec> &chips, Invento
       part->update();
     }
   }
+  fitHeight();
   return true;
 }
 

@@ -26,7 +26,13 @@ class InventoryFilterChips final : public QScrollArea {
   // keeps the chips; false, changing nothing, when the chips differ in kind, order, tone or in having a count.
   bool update(const QList<InventoryChipSpec> &chips, InventoryFilter current);
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
+  // A row wider than the view shows its scroll bar below the chips, and is that much taller.
+  void fitHeight();
+
   struct Shown {
     InventoryChipSpec spec;
     QPushButton *chip = nullptr;

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/dosage_forms.h"
+#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
@@ -132,8 +133,10 @@ AddSoldBySection::AddSoldBySection(bool bn, QLineEdit *pricePerUnit, SoldByHandl
   words.text(heading, "Sold by", "যেভাবে বিক্রি হয়");
   column->addWidget(heading);
   QLabel *explanation = mutedLine(QString(), this);
-  words.text(explanation, "Choose weight or volume to sell loose at a per-unit price (e.g. rice ৳/kg, oil ৳/L).",
-             "ওজন/আয়তনে বিক্রি হলে প্রতি একক দাম দিন (যেমন চাল ৳/কেজি, তেল ৳/লিটার)।");
+  // The shop's own currency in the examples: taka's sign in both languages, a dollar's or rupee's elsewhere.
+  words.say([explanation](const QString &text) { explanation->setText(text.arg(sessionCurrencySymbol(true))); },
+            "Choose weight or volume to sell loose at a per-unit price (e.g. rice %1/kg, oil %1/L).",
+            "ওজন/আয়তনে বিক্রি হলে প্রতি একক দাম দিন (যেমন চাল %1/কেজি, তেল %1/লিটার)।");
   column->addWidget(explanation);
   QHBoxLayout *row = chipRow(column);
   struct Choice {
@@ -206,7 +209,7 @@ void AddSoldBySection::setValues(const SoldByValues &values) {
                                                                       : QStringList{QStringLiteral("kg"), QStringLiteral("g")};
   const QString shown = units.contains(values.unit) ? values.unit : units.first();
   priceLabel_->setText(bn_ ? QStringLiteral("প্রতি ") + shown + QStringLiteral(" দাম (টাকা)")
-                           : QStringLiteral("Price per ") + shown + QStringLiteral(" (Tk)"));
+                           : QStringLiteral("Price per ") + shown + QStringLiteral(" (") + sessionCurrencySymbol(false) + QLatin1Char(')'));
   updating_ = true;
   if (unit_->count() != 2 || unit_->itemText(0) != units.first()) {
     unit_->clear();

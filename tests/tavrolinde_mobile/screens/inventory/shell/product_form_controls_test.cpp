@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls_p.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections_p.h"
 
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
@@ -183,6 +184,35 @@ TEST(ProductAddInlineErrorWidget, AnnouncesEachNewMessage) {
   EXPECT_EQ(box->accessibleName(), QStringLiteral("Price is required."));
   ASSERT_EQ(announced.count(), 2);
   EXPECT_EQ(announced.at(0).at(0).toString(), QStringLiteral("Price must be a non-negative number."));
+}
+
+TEST(AddSoldBySectionWidget, TheHintAndThePriceLabelNameTheShopsCurrency) {
+  struct Case {
+    Currency currency;
+    bool bengali;
+    const char *hintHas;
+    const char *label;  // of the price per unit, selling by weight
+  };
+  const QList<Case> cases{
+      {Currency::bdt, false, "(e.g. rice ৳/kg, oil ৳/L)", "Price per kg (Tk)"},
+      {Currency::bdt, true, "(যেমন চাল ৳/কেজি, তেল ৳/লিটার)", "প্রতি kg দাম (টাকা)"},
+      {Currency::usd, false, "(e.g. rice $/kg, oil $/L)", "Price per kg ($)"},
+      {Currency::inr, true, "(যেমন চাল ₹/কেজি, তেল ₹/লিটার)", "প্রতি kg দাম (টাকা)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    GalleryHost host({520, 400}, c.bengali, Brightness::light);
+    Money::setDisplayCurrency(c.currency);
+    auto *perUnit = new QLineEdit(&host.page);
+    auto *section = new AddSoldBySection(c.bengali, perUnit, {}, &host.page);
+    host.column->addWidget(section);
+    section->setValues({QStringLiteral("weight"), QStringLiteral("kg"), false});
+    QStringList texts;
+    for (QLabel *label : section->findChildren<QLabel *>()) texts.append(label->text());
+    EXPECT_TRUE(texts.join(u'\n').contains(QString::fromUtf8(c.hintHas))) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(section->findChild<QLabel *>(QStringLiteral("product-add-sold-by-price-label"))->text(), QString::fromUtf8(c.label));
+  }
+  Money::setDisplayCurrency(Currency::bdt);
 }
 
 TEST(ProductFormControlsGallery, RendersTheControls) {
