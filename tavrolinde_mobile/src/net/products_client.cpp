@@ -363,6 +363,12 @@ QCoro::Task<ProductsResult<QString>> ProductsClient::deleteProduct(QString produ
   body["manager_user_id"] = utf8FromQString(managerUserId);
   ApiRequest request = prodc::jsonRequest("DELETE", QStringLiteral("/api/products/") + path.value(), body);
   const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
+  // An answer the server gave, of any status, is read as an answer: one that is not a JSON object (a proxy's
+  // error page) is the server's fault, not the connection's.
+  if (result.isOk() && !prodc::isSuccess(result.value().status)) {
+    const std::optional<Json> answered = decodeResponseJson(result.value());
+    if (!answered || !answered->is_object()) co_return Err(ProductsError::server(QStringLiteral("Response was not JSON"), 500));
+  }
   // A time-out of a delete is no different to the user from any other failure: the product may be gone.
   const ProductsResult<Json> answer =
       prodc::readRawAnswer(result, QStringLiteral("DELETE failed: "), QStringLiteral("DELETE failed: "));

@@ -253,6 +253,14 @@ TEST_F(ProductsClientTest, DeleteReadsRefusalsAndNamesEveryOtherFailureOneWay) {
   ASSERT_TRUE(failed.isErr());
   EXPECT_EQ(failed.error().code(), QStringLiteral("boom"));
 
+  // An error page that is no JSON is the server's failure, not the connection's.
+  server.enqueue("DELETE", "/api/products/prd_2", LoopbackHttpResponse::text(502, "<html>Bad gateway</html>"));
+  const ProductsResult<QString> page =
+      run(client->deleteProduct(QStringLiteral("prd_2"), QStringLiteral("h"), QStringLiteral("u")));
+  ASSERT_TRUE(page.isErr());
+  EXPECT_EQ(page.error().kind(), ProductsErrorKind::server);
+  EXPECT_EQ(page.error().message(), QStringLiteral("Response was not JSON"));
+
   server.enqueue("DELETE", "/api/products/prd_3", LoopbackHttpResponse::stalled());
   const ProductsResult<QString> timedOut =
       runPastTimeouts(client->deleteProduct(QStringLiteral("prd_3"), QStringLiteral("h"), QStringLiteral("u")));
