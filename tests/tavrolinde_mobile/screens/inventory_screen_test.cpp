@@ -441,6 +441,43 @@ TEST(InventoryProductsTabTest, CardsAreMadeForTheRowsNearTheViewAndFollowTheScro
   EXPECT_TRUE(inView.intersects(QRect(tab->card(QStringLiteral("p59"))->mapTo(tab->scrollArea()->viewport(), QPoint(0, 0)), last.size())));
 }
 
+TEST(InventoryProductsTabTest, TheFiltersScrollAwayAndSlideBackInOnAnUpwardScroll) {
+  InventoryRig rig;
+  std::vector<Json> products;
+  for (int n = 0; n < 60; ++n) {
+    const std::string id = "p" + std::to_string(n);
+    products.push_back(productJson(id.c_str(), ("Napa " + std::to_string(n)).c_str(), n));
+  }
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf(products));
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p0")) != nullptr; }));
+  InventoryProductsTab *tab = screen->productsTab();
+  QWidget *filters = tab->findChild<QWidget *>(QStringLiteral("inventory-filters"));
+  ASSERT_NE(filters, nullptr);
+  QWidget *chips = tab->findChild<QWidget *>(QStringLiteral("inventory-filter-chips"));
+  ASSERT_NE(chips, nullptr);
+  EXPECT_TRUE(filters->isAncestorOf(chips)) << "the quick chips ride with the filters";
+  const int height = filters->height();
+  ASSERT_GT(height, 40);
+  EXPECT_EQ(filters->y(), 0);
+  // The list keeps the filters' room: the first card starts below them.
+  QWidget *viewport = tab->scrollArea()->viewport();
+  EXPECT_GE(tab->card(QStringLiteral("p0"))->mapTo(viewport, QPoint(0, 0)).y(), height);
+
+  QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 3 * height);
+  bar->setValue(height / 2);
+  EXPECT_EQ(filters->y(), -height / 2) << "near the top they move with the list";
+  bar->setValue(3 * height);
+  EXPECT_EQ(filters->y(), -height) << "scrolled away";
+  bar->setValue(3 * height - 20);
+  EXPECT_EQ(filters->y(), -height + 20) << "an upward scroll brings them back as far as it went";
+  bar->setValue(2 * height - 20);
+  EXPECT_EQ(filters->y(), 0) << "whole again, far from the top of the list";
+  bar->setValue(2 * height);
+  EXPECT_EQ(filters->y(), -20) << "and away again going down";
+}
+
 QString shownNotice(QWidget *context) {
   QWidget *notice = AppSnackBarMessenger::of(context).currentNotice();
   if (!notice) return {};

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,8 +172,12 @@ InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router 
     return QStringLiteral("#inventory-products-list, #inventory-products-holder { background: %1; }").arg(cssColor(colors, ColorToken::bg));
   });
   auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(12, 8, 12, 88);  // room for the floating add button
+  column->setContentsMargins(12, 0, 12, 88);  // room for the floating add button
   column->setSpacing(8);
+  filtersRoom_ = new QWidget(holder);
+  filtersRoom_->setObjectName(QStringLiteral("inventory-filters-room"));
+  filtersRoom_->setFixedHeight(0);
+  column->addWidget(filtersRoom_);
   headerLayout_ = new QVBoxLayout;
   headerLayout_->setSpacing(6);
   column->addLayout(headerLayout_);
@@ -186,8 +192,22 @@ InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router 
   column->addLayout(extrasLayout_);
   column->addStretch(1);
   scroll_->setWidget(holder);
+  filters_ = new QWidget(scroll_->viewport());
+  filters_->setObjectName(QStringLiteral("inventory-filters"));
+  filters_->setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(filters_, [](const ViraroziColors &colors) {
+    return QStringLiteral("#inventory-filters { background: %1; }").arg(cssColor(colors, ColorToken::bg));
+  });
+  filtersLayout_ = new QVBoxLayout(filters_);
+  filtersLayout_->setContentsMargins(12, 8, 12, 0);
+  filtersLayout_->setSpacing(6);
+  filters_->installEventFilter(this);
+  filters_->raise();
   scroll_->viewport()->installEventFilter(this);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showCardsInView(); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    followScroll(value);
+    showCardsInView();
+  });
   outer->addWidget(scroll_, 1);
 
   const auto reload = [this](const auto &) { rebuild(); };
@@ -229,7 +249,28 @@ bool InventoryProductsTab::eventFilter(QObject *watched, QEvent *event) {
   } else if ((watched == cardColumn_ && event->type() == QEvent::Move) || (watched == scroll_->viewport() && event->type() == QEvent::Resize)) {
     showCardsInView();
   }
+  if ((watched == scroll_->viewport() && event->type() == QEvent::Resize) ||
+      (watched == filters_ && event->type() == QEvent::LayoutRequest)) {
+    placeFilters();
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void InventoryProductsTab::placeFilters() {
+  const int width = scroll_->viewport()->width();
+  const int height = filtersLayout_->hasHeightForWidth() ? filtersLayout_->totalHeightForWidth(width)
+                                                           : filtersLayout_->totalSizeHint().height();
+  if (filtersRoom_->height() != height) filtersRoom_->setFixedHeight(height);
+  filtersOffset_ = std::clamp(filtersOffset_, -height, 0);
+  filters_->setGeometry(0, filtersOffset_, width, height);
+}
+
+void InventoryProductsTab::followScroll(int value) {
+  const int height = filters_->height();
+  // Down hides as far as the list moved, up shows as far; never lower than the list itself puts them.
+  filtersOffset_ = std::max(std::clamp(filtersOffset_ - (value - lastScroll_), -height, 0), -value);
+  lastScroll_ = value;
+  filters_->move(0, filtersOffset_);
 }
 
 bool InventoryProductsTab::isFiltered() const {
@@ -338,13 +379,13 @@ void InventoryProductsTab::rebuild() {
     if (actions_.applyFilter) actions_.applyFilter(filter);
   };
   // A part replaces the one in its place, or takes the next place on the first build.
-  const auto put = [this](QPointer<QWidget> &slot, QWidget *next) {
+  const auto put = [](QVBoxLayout *layout, QPointer<QWidget> &slot, QWidget *next) {
     if (slot) {
-      delete headerLayout_->replaceWidget(slot, next);
+      delete layout->replaceWidget(slot, next);
       slot->hide();
       slot->deleteLater();
     } else {
-      headerLayout_->addWidget(next);
+      layout->addWidget(next);
     }
     slot = next;
     // Shown at once, as the cards are (not on the next turn of the event loop), unless it hid itself.
@@ -352,11 +393,11 @@ void InventoryProductsTab::rebuild() {
   };
   if (actions_.buildHeader) {
     if (!headerExtra_) {
-      auto *holder = new QWidget(this);
+      auto *holder = new QWidget(filters_);
       auto *column = new QVBoxLayout(holder);
       column->setContentsMargins(0, 0, 0, 0);
       column->setSpacing(6);
-      put(headerExtra_, holder);
+      put(filtersLayout_, headerExtra_, holder);
     }
     auto *column = static_cast<QVBoxLayout *>(headerExtra_->layout());
     while (QLayoutItem *item = column->takeAt(0)) {
@@ -371,8 +412,9 @@ void InventoryProductsTab::rebuild() {
   if (fresh || !(headerKey_->bar == key.bar)) {
     // A gadget shop's used stock is one tap from its catalogue.
     QWidget *usedStock = gadget ? makeUsedStockButton(router_, this) : nullptr;
-    put(headerBar_, new InventoryAdvancedFilterBar(
-                        container_, {.categoryValues = key.bar.categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
+    put(filtersLayout_, headerBar_,
+        new InventoryAdvancedFilterBar(
+            container_, {.categoryValues = key.bar.categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, filters_));
   }
   const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
                                                              .hasDuplicates = !duplicates_.isEmpty(),
@@ -380,10 +422,10 @@ void InventoryProductsTab::rebuild() {
                                                              .isGadget = gadget,
                                                              .bengali = bn});
   if (fresh || headerKey_->bar.bengali != bn || !static_cast<InventoryFilterChips *>(headerChips_.data())->update(chips, inputs_.filter)) {
-    put(headerChips_, new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
+    put(filtersLayout_, headerChips_, new InventoryFilterChips(chips, inputs_.filter, apply, bn, filters_));
   }
   if (fresh || !(headerKey_->alerts == key.alerts)) {
-    put(headerAlerts_, new InventoryAlertsStrip(container_,
+    put(headerLayout_, headerAlerts_, new InventoryAlertsStrip(container_,
                                                 {.products = loaded,
                                                  .filter = inputs_.filter,
                                                  .duplicateCount = key.alerts.duplicateCount,
@@ -392,7 +434,9 @@ void InventoryProductsTab::rebuild() {
                                                  .onReview = [apply] { apply(InventoryFilter::duplicates); }},
                                                 this));
   }
-  if (fresh || !(headerKey_->active == key.active)) put(headerActive_, new InventoryActiveFilterChips(container_, notPharmacy, this));
+  if (fresh || !(headerKey_->active == key.active)) {
+    put(headerLayout_, headerActive_, new InventoryActiveFilterChips(container_, notPharmacy, this));
+  }
   if (!duplicatesLine_) {
     duplicatesLine_ = new QLabel(this);
     duplicatesLine_->setObjectName(QStringLiteral("inventory-duplicates-count"));

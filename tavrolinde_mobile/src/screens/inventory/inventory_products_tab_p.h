@@ -94,6 +94,8 @@ class InventoryProductsTab final : public QWidget {
   void placeRows();
   // Makes or updates the cards of the rows in and near the view, and hides the others.
   void showCardsInView();
+  void placeFilters();
+  void followScroll(int value);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -111,7 +113,14 @@ class InventoryProductsTab final : public QWidget {
   QToolButton *bulkCancel_ = nullptr;
   QPushButton *bulkArchive_ = nullptr;
   QScrollArea *scroll_ = nullptr;
-  QVBoxLayout *headerLayout_ = nullptr;
+  // The filters (the shop's own header part, the filter bar and the quick chips) float over the top of the
+  // list: they scroll away with it and slide back in on any upward scroll. The list keeps their room.
+  QWidget *filters_ = nullptr;
+  QVBoxLayout *filtersLayout_ = nullptr;
+  QWidget *filtersRoom_ = nullptr;
+  int filtersOffset_ = 0;  // 0 shown whole, down to minus its height when scrolled away
+  int lastScroll_ = 0;
+  QVBoxLayout *headerLayout_ = nullptr;  // what follows the filters in the list: alerts, active filters, count
   QWidget *cardColumn_ = nullptr;  // the rows, placed by placeRows rather than a layout
   QVBoxLayout *extrasLayout_ = nullptr;
   QWidget *extras_ = nullptr;  // empty panel or footer of the current build
