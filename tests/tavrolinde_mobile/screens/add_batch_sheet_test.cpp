@@ -260,6 +260,50 @@ TEST_F(AddBatchTest, AUnitCostAboveThePackMrpSharedOutWarnsOfAPackPrice) {
   }
 }
 
+TEST_F(AddBatchTest, TheQuantityNamesTheProductsUnitAndALotAlreadyPastItsExpiryWarnsWithoutBlocking) {
+  struct Case {
+    const char *name;
+    const char *uom;
+    bool bengali;
+    const char *label;
+  };
+  const QList<Case> cases = {{"tablets", "tablet", false, "Quantity (tablet) *"},
+                             {"tablets in Bengali", "tablet", true, "পরিমাণ (ট্যাবলেট) *"},
+                             {"no unit", "", false, "Quantity *"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Product napa = productOf(QStringLiteral("p1"), QStringLiteral("Napa"), 10000, 10);
+    napa.uom = QString::fromUtf8(c.uom);
+    open(napa, c.bengali);
+    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("add-batch-qty"))->accessibleName(), QString::fromUtf8(c.label));
+    EXPECT_FALSE(shown(QStringLiteral("add-batch-expired-warning"))) << "no expiry picked yet";
+  }
+
+  Product napa = productOf(QStringLiteral("p1"), QStringLiteral("Napa"), 10000, 10);
+  napa.uom = QStringLiteral("tablet");
+  AddBatchSheet *sheet = open(napa);
+  type(QStringLiteral("add-batch-batch-no"), QStringLiteral("NX-2611"));
+  type(QStringLiteral("add-batch-qty"), QStringLiteral("20"));
+  type(QStringLiteral("add-batch-unit-cost"), QStringLiteral("8"));
+  // Today is 14 December 2026 in Dhaka: November ended before it, December has not.
+  struct Pick {
+    int year;
+    int month;
+    bool warns;
+  };
+  for (const Pick &p : {Pick{2026, 11, true}, Pick{2026, 12, false}, Pick{2026, 11, true}, Pick{2027, 11, false}}) {
+    SCOPED_TRACE(QStringLiteral("%1-%2").arg(p.year).arg(p.month).toStdString());
+    pickExpiry(p.year, p.month);
+    EXPECT_EQ(shown(QStringLiteral("add-batch-expired-warning")), p.warns);
+    if (p.warns) {
+      const QString date = rig.visible<PickField>(QStringLiteral("add-batch-expiry"))->props().value;
+      EXPECT_EQ(rig.textOf(QStringLiteral("add-batch-expired-warning")),
+                QStringLiteral("This batch expired on %1. It can be received, but it cannot be sold.").arg(date));
+    }
+    EXPECT_EQ(sheet->blockReason(), std::nullopt) << "an expired lot is still received";
+  }
+}
+
 TEST_F(AddBatchTest, APharmacyBatchGoesOutWholeIsMirroredIntoTheSameLotAndMovesTheShelf) {
   rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10, 0);
   rig.bindBranch(QStringLiteral("brn_1"));

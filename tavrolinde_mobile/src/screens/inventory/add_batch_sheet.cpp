@@ -288,6 +288,9 @@ void AddBatchSheet::buildDetails(QWidget *body) {
     expiryField_ = new PickField(props, body);
     expiryField_->setObjectName(QStringLiteral("add-batch-expiry"));
     column->addWidget(expiryField_);
+    expiredWarning_ = receiveSheetToneBox(QStringLiteral("add-batch-expired-warning"), ColorToken::warningStrong,
+                                          ColorToken::warningSubtle, body);
+    column->addWidget(expiredWarning_);
     if (!pharmacy_) {
       column->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                             QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
@@ -298,7 +301,8 @@ void AddBatchSheet::buildDetails(QWidget *body) {
   qty_ = addBatchInput(QStringLiteral("add-batch-qty"), kAddBatchQuantityLength, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, kAddBatchQuantityLength);
-  column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity *"), QStringLiteral("পরিমাণ *")), qty_, body,
+  // Stock is counted in the product's base unit: the label says which, so 200 of Napa reads as tablets.
+  column->addWidget(receiveSheetLabelled(receiveQuantityLabel(product_.uom, bn) + QStringLiteral(" *"), qty_, body,
                                      pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))
                                                : trEnBn(bn, QStringLiteral("In units (not boxes)"), QStringLiteral("এককে (বক্স নয়)"))));
   qtyError_ = addBatchLine(QStringLiteral("add-batch-qty-error"), ColorToken::danger, body,
@@ -481,6 +485,10 @@ void AddBatchSheet::refresh() {
     }
     expiryField_->setProps(props);
     expiryField_->setEnabled(!busy);
+    // A lot already past its expiry is received (it is on the shelf and must be counted) but never sold.
+    const bool expired = receiveExpiryPassed(expiry_, *container_.read(clockProvider));
+    if (expired) expiredWarning_->setText(receiveExpiredWarningText(props.value, bn));
+    expiredWarning_->setVisible(expired);
   }
 
   QList<SupplierDto> offered = listedSuppliers_;

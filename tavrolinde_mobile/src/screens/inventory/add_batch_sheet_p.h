@@ -86,6 +86,7 @@ class AddBatchSheet final : public QWidget {
   QLineEdit *batchNo_ = nullptr;
   QLabel *dupHint_ = nullptr;
   PickField *expiryField_ = nullptr;
+  QLabel *expiredWarning_ = nullptr;
   QLineEdit *qty_ = nullptr;
   QLabel *qtyError_ = nullptr;
   QLineEdit *cost_ = nullptr;
