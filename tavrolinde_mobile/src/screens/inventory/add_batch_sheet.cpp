@@ -294,7 +294,7 @@ void AddBatchSheet::buildDetails(QWidget *body) {
     if (!pharmacy_) {
       column->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                             QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
-                                     kitTextTheme().bodySmall, ColorToken::fgSubtle, body));
+                                     kitTextTheme().bodySmall, ColorToken::fgMuted, body));
     }
   }
 
@@ -390,7 +390,7 @@ void AddBatchSheet::buildSupplier(QWidget *body) {
   sampleColumn->addWidget(sampleBox_);
   QLabel *subtitle = receiveSheetText(trEnBn(bn, QStringLiteral("A sample batch cannot be sold at the POS (DGDA)."),
                                          QStringLiteral("স্যাম্পল ব্যাচ POS-এ বিক্রি করা যায় না (DGDA)।")),
-                                  kitTextTheme().bodySmall, ColorToken::fgSubtle, sampleBox);
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, sampleBox);
   subtitle->setContentsMargins(26, 0, 0, 0);
   sampleColumn->addWidget(subtitle);
   column->addWidget(sampleBox);

@@ -188,7 +188,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   if (!pharmacy_) {
     expiryColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                              QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
-                                      kitTextTheme().bodySmall, ColorToken::fgSubtle, expiryBox_));
+                                      kitTextTheme().bodySmall, ColorToken::fgMuted, expiryBox_));
   }
   column->addWidget(expiryBox_);
 

@@ -251,7 +251,7 @@ QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *par
   field->setParent(box);
   field->setAccessibleName(label);
   column->addWidget(field);
-  if (help) column->addWidget(receiveSheetText(*help, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
+  if (help) column->addWidget(receiveSheetText(*help, kitTextTheme().bodySmall, ColorToken::fgMuted, box));
   return box;
 }
 

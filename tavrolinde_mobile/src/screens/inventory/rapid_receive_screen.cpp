@@ -146,7 +146,7 @@ class LineTile final : public TonePanel {
       bindLabelColor(prefix, ColorToken::fgMuted);
       mrp_->setTextMargins(prefix->sizeHint().width() + 6, 0, 0, 0);
       prefix->move(8, 9);
-      mrpError_ = peripheryLabel(QString(), ColorToken::danger, this);
+      mrpError_ = peripheryLabel(QString(), ColorToken::dangerStrong, this);
       mrpError_->setObjectName(QStringLiteral("rapid-receive-line-mrp-error-") + id);
       mrpError_->hide();
       connect(mrp_, &QLineEdit::textChanged, this, [this] { showMrpError(); });
@@ -182,7 +182,7 @@ class LineTile final : public TonePanel {
     const bool changed = force || !(line == line_);
     line_ = line;
     name_->setText(line.product ? line.product->name : trEnBn(bn_, QStringLiteral("Unknown product"), QStringLiteral("অজানা পণ্য")));
-    name_->setColor(line.product ? ColorToken::fg : ColorToken::danger);
+    name_->setColor(line.product ? ColorToken::fg : ColorToken::dangerStrong);
     resolve_->setVisible(!line.product);
     if (changed) syncFields();
     if (expiry_) {
@@ -194,7 +194,7 @@ class LineTile final : public TonePanel {
         value = formatDhakaDate(*line.expiryDate, options);
       }
       setStockEntryDateButton(expiry_, value, trEnBn(bn_, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")),
-                              ColorToken::danger);
+                              ColorToken::dangerStrong);
     }
   }
 
