@@ -196,16 +196,16 @@ TEST_F(NewReceiptTest, ThePickedSuppliersClearButtonEmptiesTheFieldAndTheDraftGo
   BatchReceiveNewScreen *screen = open();
   EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-supplier-clear")), nullptr) << "nothing to clear yet";
   screen->setSupplier(QStringLiteral("sup_9"), QStringLiteral("Dhaka Mobile House"));
-  rig.settle(10);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-supplier-clear")) != nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("scan-invoice-cta")), nullptr);
   auto *clear = rig.visible<QToolButton>(QStringLiteral("batch-receive-supplier-clear"));
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
   QTest::mouseClick(clear, Qt::LeftButton);
-  rig.settle(10);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("scan-invoice-cta")) != nullptr; }))
+      << "the invoice scan is offered again";
   EXPECT_EQ(rig.visible<PickField>(QStringLiteral("batch-receive-supplier-field"))->shownText(), QStringLiteral("Tap to pick"));
   EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-supplier-clear")), nullptr);
-  EXPECT_NE(rig.visible(QStringLiteral("scan-invoice-cta")), nullptr) << "the invoice scan is offered again";
   enterBatchLine(QStringLiteral("Cable"), QStringLiteral("p2"), QStringLiteral("CB-7"), QStringLiteral("30"));
   create();
   ASSERT_EQ(receipts(), 1);

@@ -276,8 +276,9 @@ TEST_F(WebsitePageSectionTest, ALanguageSwitchTurnsThePageBengaliKeepingWhatWasT
   const int asked = rig.server.requestCount();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(20);
-  EXPECT_EQ(saveButton()->text(), QStringLiteral("ওয়েবসাইট পেজ সংরক্ষণ করুন"));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return saveButton()->text() == QStringLiteral("ওয়েবসাইট পেজ সংরক্ষণ করুন") && shown(QStringLiteral("product-specs-prose-0-0"));
+  })) << "the page turned and the flagged sentence stays flagged";
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-specs-add-section"))->text(), QStringLiteral("সেকশন যোগ করুন"));
   EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-specs-prose-keep-0-0"))->text(), QStringLiteral("এখানেই রাখুন"));
   EXPECT_TRUE(shown(QStringLiteral("product-specs-prose-0-0"))) << "the flagged sentence stays flagged";

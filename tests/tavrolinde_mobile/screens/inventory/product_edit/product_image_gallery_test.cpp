@@ -195,12 +195,10 @@ TEST(ProductImageGalleryTest, AnUploadSendsOneFilePartAndATimeOutKeepsThePhotos)
       ~RestoreLocale() { setAppLocale(saved); }
     } restore;
     setAppLocale(localeOf(AppLanguage::bn));
-    rig.settle(10);
     const QString bengali = humanErrorText(ProductsError::network(QStringLiteral("Image upload timed out: x")), true);
-    EXPECT_EQ(rig.textOf(QStringLiteral("product-image-error")), bengali);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-image-error")) == bengali; }));
     EXPECT_EQ(gallery->errorText(), bengali);
   }
-  rig.settle(10);
   EXPECT_EQ(keysOf(*gallery), (QStringList{"a", "n1"}));
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")).size(), 1) << "no pull after a failure";
 }
