@@ -399,6 +399,55 @@ TEST_P(AddBatchElsewhereTest, ABlankReferenceGetsADatedLotReferenceAndNoExpiryOr
 
 INSTANTIATE_TEST_SUITE_P(Verticals, AddBatchElsewhereTest, ::testing::Values(BusinessVertical::gadget, BusinessVertical::supermarket));
 
+// A weighed product's stock is kept in thousandths of its unit: its batch is typed as a weight.
+TEST(AddBatchWeighedTest, AWeighedBatchIsTypedAsItsWeightAndSentInThousandths) {
+  RigOptions options;
+  options.vertical = BusinessVertical::supermarket;
+  ReceivingRig rig(options);
+  rig.addProduct(QStringLiteral("w1"), QStringLiteral("Miniket Rice"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  struct Case {
+    const char *unit;
+    const char *typed;
+    const char *kept;            // what the field holds after its filter
+    std::optional<qint64> sent;  // none: refused with the weight message
+  };
+  const QList<Case> cases = {{"kg", "12.5", "12.5", 12500},        {"kg", "0.125", "0.125", 125}, {"kg", "3", "3", 3000},
+                             {"kg", "0.0005", "0.0005", std::nullopt}, {"kg", "0", "0", std::nullopt},  {"g", "500", "500", 500},
+                             {"g", "2.5", "25", 25},                  {"g", "0", "0", std::nullopt}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
+    rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches"), okData(Json{{"id", "bw"}, {"product_id", "w1"}, {"stock_qty", 1}}));
+    Product rice = productOf(QStringLiteral("w1"), QStringLiteral("Miniket Rice"), 0, 1);
+    rice.soldBy = QStringLiteral("weight");
+    rice.weightUom = QString::fromLatin1(c.unit);
+    QList<bool> done;
+    AddBatchSheet *sheet = rig.show([&](QWidget *parent) {
+      return new AddBatchSheet(*rig.container, rice, [&](bool created) { done.append(created); }, parent);
+    });
+    auto *qty = rig.visible<QLineEdit>(QStringLiteral("add-batch-qty"));
+    EXPECT_EQ(qty->accessibleName(), QStringLiteral("Quantity (%1) *").arg(QString::fromLatin1(c.unit)));
+    QTest::keyClicks(qty, QString::fromLatin1(c.typed));
+    EXPECT_EQ(qty->text(), QString::fromLatin1(c.kept)) << "a point only for kilograms and litres";
+    QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("add-batch-unit-cost")), QStringLiteral("80"));
+    const int before = int(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches")).size());
+    if (!c.sent) {
+      EXPECT_EQ(sheet->blockReason(), QStringLiteral("Enter a stock quantity (1 or more)"));
+      EXPECT_EQ(rig.textOf(QStringLiteral("add-batch-qty-error")), QLatin1String(c.unit) == QLatin1String("kg")
+                                                                        ? QStringLiteral("Weight must be above 0, with up to three decimals")
+                                                                        : QStringLiteral("Weight must be a whole number above 0"));
+      continue;
+    }
+    ASSERT_EQ(sheet->blockReason(), std::nullopt);
+    EXPECT_FALSE(rig.visible(QStringLiteral("add-batch-qty-error")));
+    QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("add-batch-submit")), Qt::LeftButton);
+    ASSERT_TRUE(rig.settleUntil([&] { return !done.isEmpty(); }));
+    const auto requests = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches"));
+    ASSERT_EQ(int(requests.size()), before + 1);
+    EXPECT_EQ(requests.last().bodyJson()["stock_qty"], *c.sent);
+    EXPECT_EQ(requests.last().bodyJson()["cost_minor"], 8000) << "the cost stays per kilogram or gram";
+  }
+}
+
 TEST_F(AddBatchTest, ATimeOutThenCreateBatchAgainSendsTheSameRequestIdAndANewSheetANewOne) {
   rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches"),
                      {LoopbackHttpResponse::stalled(), okData(batchAnswer("b9", 12)), okData(batchAnswer("b10", 5))});

@@ -64,6 +64,7 @@ class AddBatchSheet final : public QWidget {
   bool bengali_;
   bool pharmacy_;
   bool hasExpiry_;
+  std::optional<QString> weighedUnit_;  // the unit a weighed product's stock counts thousandths of
   QString requestId_;
   QString fallbackLotRef_;
 
