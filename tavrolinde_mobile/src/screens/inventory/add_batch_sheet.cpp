@@ -309,7 +309,7 @@ void AddBatchSheet::buildDetails(QWidget *body) {
   qty_ = addBatchInput(QStringLiteral("add-batch-qty"), kAddBatchQuantityLength, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   // A point only for goods received by the kilogram or litre ("12.5" kg); grams and millilitres are whole.
-  const bool decimals = weighedUnit_ && (*weighedUnit_ == QLatin1String("kg") || *weighedUnit_ == QLatin1String("L"));
+  const bool decimals = weighedUnit_ && weightTakesDecimals(*weighedUnit_);
   filterReceiveInput(qty_, [decimals](QChar c) { return (c >= u'0' && c <= u'9') || (c == u'.' && decimals); }, kAddBatchQuantityLength);
   // Stock is counted in the product's base unit: the label says which, so 200 of Napa reads as tablets.
   QString help = pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))

@@ -248,7 +248,7 @@ class LineTile final : public TonePanel {
   LineCappedLabel *name_ = nullptr;
   QPushButton *resolve_ = nullptr;
   QLineEdit *batch_ = nullptr;
-  bool weightDecimals() const { return weighedUnit_ && (*weighedUnit_ == QLatin1String("kg") || *weighedUnit_ == QLatin1String("L")); }
+  bool weightDecimals() const { return weighedUnit_ && weightTakesDecimals(*weighedUnit_); }
 
   std::optional<QString> weighedUnit_;  // the unit a weighed product's stock counts thousandths of
   QLineEdit *qty_ = nullptr;
