@@ -125,7 +125,7 @@ class LineTile final : public TonePanel {
     batch_->setText(line.batchNo);
     batch_->setInputMethodHints(Qt::ImhPreferUppercase);
     connect(batch_, &QLineEdit::textEdited, this, [fn = actions.batchChanged](const QString &text) { fn(text); });
-    fields->addWidget(labelled("Batch no.", "ব্যাচ নং", batch_, this), 3);
+    fields->addWidget(labelled("Batch no.", "ব্যাচ নং", batch_, this), 3, Qt::AlignBottom);
     qty_ = stockEntryInput(QStringLiteral("rapid-receive-line-qty-") + id, this);
     // A point only for goods received by the kilogram or litre ("12.5" kg).
     installTextInputFilter(qty_, TextInputFilterRule{[this](QChar c) { return (c >= u'0' && c <= u'9') || (c == u'.' && weightDecimals()); }, 7});
@@ -133,7 +133,8 @@ class LineTile final : public TonePanel {
     connect(qty_, &QLineEdit::textEdited, this, [fn = actions.qtyChanged](const QString &text) { fn(text); });
     QWidget *qtyBox = stockEntryLabelled(QString(), qty_, this);
     qtyCaption_ = qtyBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    fields->addWidget(qtyBox, 1);
+    // A caption that wraps (a long unit in a narrow tile) keeps the two fields on one line.
+    fields->addWidget(qtyBox, 1, Qt::AlignBottom);
     column->addLayout(fields);
 
     if (hasExpiry) {
