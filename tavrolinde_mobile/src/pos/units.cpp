@@ -218,6 +218,8 @@ qint64 stockLevelInStockUnits(qint64 level, const std::optional<QString> &weighe
   return level * 1000;
 }
 
+bool weightTakesDecimals(const QString &unit) { return unit != u"g" && unit != u"ml"; }
+
 QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali) {
   return formatWeightMilli(qtyMilli, unit, bengali) + u' ' + unit;
 }

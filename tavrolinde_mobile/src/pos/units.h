@@ -84,6 +84,8 @@ QString stockQtyText(const Product &product, qint64 qty, bool bengali);
 // "kg" or "L" is 47870 (a comma is a point too, at most three decimals), "500" in "g" or "ml" is 500 (whole
 // only). None for an empty text, any other character, or more than qint64 holds.
 std::optional<qint64> weightMilliFromText(const QString &text, const QString &unit);
+// Whether a weight in `unit` is typed with decimals: kilograms and litres are, grams and millilitres whole.
+bool weightTakesDecimals(const QString &unit);
 
 // "<formatted rate>/kg" or "/L" for a weighed line (the weighed rate, else the unit price), none for other
 // lines. The caller formats the money.

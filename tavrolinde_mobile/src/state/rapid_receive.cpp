@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
@@ -45,6 +46,13 @@ std::optional<RapidReceiveRejected> problemOf(const RapidReceiveLine &line) {
   return std::nullopt;
 }
 
+// A count of whole units in what the product's stock counts: a kilogram of a product weighed in kg is
+// 1,000; pieces, and an unknown product's count, stay as they are.
+qint64 inStockUnits(qint64 wholeUnits, const std::optional<Product> &product) {
+  if (!product) return wholeUnits;
+  return stockLevelInStockUnits(wholeUnits, weighedUnitFor(product->soldBy, product->weightUom));
+}
+
 }  // namespace rapid_receive_detail
 
 namespace rrd = rapid_receive_detail;
@@ -82,6 +90,7 @@ std::optional<RapidReceiveLine> RapidReceiveController::onScan(const QString &co
   line.lineId = QStringLiteral("rr_%1_%2").arg(ref_.read(clockProvider)->nowMicros()).arg(scanCounter_++);
   line.barcode = trimmed;
   line.product = ref_.read(productRepositoryProvider)->findByScan(trimmed);
+  line.qty = rrd::inStockUnits(1, line.product);
   if (!ref_.read(hasExpiryProvider)) line.expiryDate = kNoExpirySentinelDate;
   QList<RapidReceiveLine> lines = state();
   lines.append(line);
@@ -99,7 +108,11 @@ void RapidReceiveController::editLine(const QString &lineId, Change change) {
 }
 
 void RapidReceiveController::resolveLine(const QString &lineId, const Product &product) {
-  editLine(lineId, [&](RapidReceiveLine &line) { line.product = product; });
+  editLine(lineId, [&](RapidReceiveLine &line) {
+    // The count given while the code was unknown is read in the product's own whole unit.
+    if (!line.product) line.qty = rrd::inStockUnits(line.qty, product);
+    line.product = product;
+  });
 }
 
 void RapidReceiveController::removeLine(const QString &lineId) {

@@ -60,10 +60,10 @@ QString PickField::shownText() const { return hasValue() ? props_.value : props_
 
 void PickField::apply() {
   const bool clear = showsClearButton();
-  trailing_->setObjectName(!clear                     ? QStringLiteral("pick-field-icon")
-                           : props_.clearKey.isEmpty() ? QStringLiteral("pick-field-clear")
-                                                       : props_.clearKey);
-  if (!props_.clearTooltip.isEmpty()) trailing_->setToolTip(clear ? props_.clearTooltip : QString());
+  const QString clearKey = props_.clearKey.isEmpty() ? QStringLiteral("pick-field-clear") : props_.clearKey;
+  trailing_->setObjectName(clear ? clearKey : QStringLiteral("pick-field-icon"));
+  trailing_->setToolTip(clear ? props_.clearTooltip : QString());
+  trailing_->setAccessibleName(clear ? props_.clearTooltip : QString());
   trailing_->setIcon(clear ? themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this)
                            : (props_.icon.isEmpty() ? QIcon() : themedIcon(props_.icon, ColorToken::fgMuted, this)));
   // The plain icon belongs to the field: a press on it opens the picker like any other.

@@ -19,8 +19,8 @@ struct PickFieldProps {
   QString icon;         // the bundled icon at the end of the field
   std::function<void()> onTap;
   std::function<void()> onClear;  // none: no clear button
-  QString clearKey;               // the clear button's object name; empty: "pick-field-clear"
-  QString clearTooltip;
+  QString clearKey;               // the clear button's object name; blank: "pick-field-clear"
+  QString clearTooltip;           // also its accessible name
 };
 
 class PickField final : public QWidget {

@@ -395,6 +395,53 @@ TEST_F(ApiStandinBooksTest, StockBookedIsToldLiveShownByBranchInThePullsAndKeptA
   EXPECT_EQ(standin->books(ApiStandin::kPharmacy)["batches"], books["batches"]);
 }
 
+// A lot received straight into stock lands in the product's lot of that number and branch; a repeat of the
+// same client request id books nothing; the flags change one by one, each only when the body names it.
+TEST_F(ApiStandinBooksTest, ABatchCreatedDirectlyIsBookedOncePerRequestAndItsFlagsChangeAlone) {
+  start();
+  const QString token = signIn("cashier@demo-pharmacy.test");
+  const Json body{{"product_id", "prd_000001"}, {"batch_no", "WALK-1"}, {"expiry_date", 1798653600}, {"stock_qty", 200},
+                  {"cost_minor", 70}, {"is_sample", false}, {"client_request_id", "req-1"}, {"branch_id", "brn_dhanmondi"}};
+  const ApiResult first = call("POST", QStringLiteral("/api/batches"), body, token);
+  ASSERT_TRUE(first.isOk());
+  const QString id = QString::fromStdString(first.value().value("id", ""));
+  EXPECT_EQ(standin->batchStock(ApiStandin::kPharmacy, id), std::optional<qint64>(200));
+  EXPECT_EQ(first.value()["stock_qty"], 200);
+  const ApiResult repeat = call("POST", QStringLiteral("/api/batches"), body, token);
+  ASSERT_TRUE(repeat.isOk());
+  EXPECT_EQ(repeat.value(), first.value());
+  EXPECT_EQ(standin->batchStock(ApiStandin::kPharmacy, id), std::optional<qint64>(200)) << "a retry books nothing";
+  Json again = body;
+  again["client_request_id"] = "req-2";
+  again["stock_qty"] = 50;
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/batches"), again, token).isOk());
+  EXPECT_EQ(standin->batchStock(ApiStandin::kPharmacy, id), std::optional<qint64>(250)) << "the same lot takes more stock";
+  for (const auto &[key, value] : std::vector<std::pair<const char *, Json>>{{"product_id", "prd_missing"}, {"stock_qty", 0}, {"batch_no", ""}}) {
+    Json bad = body;
+    bad["client_request_id"] = std::string("bad-") + key;
+    bad[key] = value;
+    EXPECT_TRUE(call("POST", QStringLiteral("/api/batches"), bad, token).isErr()) << key;
+  }
+
+  // As the batches list tells them.
+  const auto flagsOf = [&] {
+    const ApiResult list = call("GET", QStringLiteral("/api/batches?product_id=prd_000001&limit=500"), std::nullopt, token);
+    for (const Json &batch : list.isOk() ? list.value()["items"] : Json::array()) {
+      if (batch.value("id", std::string()) == id.toStdString()) {
+        return std::pair(batch.value("is_recalled", false), batch.value("is_cold_chain_broken", false));
+      }
+    }
+    return std::pair(false, false);
+  };
+  ASSERT_TRUE(call("PATCH", QStringLiteral("/api/batches/") + id, Json{{"is_recalled", true}}, token).isOk());
+  EXPECT_EQ(flagsOf(), std::pair(true, false));
+  ASSERT_TRUE(call("PATCH", QStringLiteral("/api/batches/") + id, Json{{"is_cold_chain_broken", true}}, token).isOk());
+  EXPECT_EQ(flagsOf(), std::pair(true, true));
+  ASSERT_TRUE(call("PATCH", QStringLiteral("/api/batches/") + id, Json{{"is_recalled", false}}, token).isOk());
+  EXPECT_EQ(flagsOf(), std::pair(false, true));
+  EXPECT_TRUE(call("PATCH", QStringLiteral("/api/batches/bat_missing"), Json{{"is_recalled", true}}, token).isErr());
+}
+
 // A direct write repeated under its "Idempotency-Key" gets its first answer and books nothing; a write the
 // server refused may be tried again under the same key; another key is another write.
 TEST_F(ApiStandinBooksTest, ADirectWriteIsBookedOncePerIdempotencyKey) {

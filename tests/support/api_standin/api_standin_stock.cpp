@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tavro::test {
 
 namespace api_standin_stock_detail {
@@ -102,6 +104,39 @@ void ApiStandin::routeStock() {
     save();
     return okData(Json{{"total_value_minor", value}});
   });
+  // One lot received straight into stock (the add-batch sheet, quick stock): its goods go into the product's
+  // lot of that number at that branch, or a new one; a repeat of the same client request id is answered
+  // as the first time and books nothing.
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/batches"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    if (!body.is_object()) return refused(400, "validation_error", "A batch is an object");
+    Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+    const std::string requestId = textAt(body, "client_request_id");
+    if (!requestId.empty() && workspace["batch_requests"].contains(requestId)) return okData(workspace["batch_requests"][requestId]);
+    const std::string productId = textAt(body, "product_id");
+    const std::vector<Json> &products = productsOf(caller.slug);
+    if (std::none_of(products.begin(), products.end(), [&](const Json &p) { return textAt(p, "id") == productId; })) {
+      return refused(404, "not_found", "Product not found");
+    }
+    if (textAt(body, "batch_no").empty()) return refused(400, "validation_error", "A batch number is required");
+    if (integerAt(body, "stock_qty") < 1) return refused(400, "validation_error", "The quantity must be at least 1");
+    Json line{{"product_id", productId}, {"batch_no", body["batch_no"]}, {"qty", integerAt(body, "stock_qty")},
+              {"expiry_date", integerAt(body, "expiry_date")}, {"cost_price_minor", integerAt(body, "cost_minor")},
+              {"mrp_minor", integerAt(body, "mrp_minor")}};
+    const std::string id = receiveIntoBatch(caller.slug, line, textAt(body, "branch_id"), "in", "add_batch");
+    Json *batch = batchOf(caller.slug, id);
+    if (body.value("is_sample", false)) (*batch)["is_sample"] = true;
+    const Json answer{{"id", id},
+                      {"product_id", productId},
+                      {"batch_no", batch->value("batch_no", Json(""))},
+                      {"expiry_date", integerAt(body, "expiry_date")},
+                      {"stock_qty", batch->value("stock_qty", Json(0))},
+                      {"is_recalled", batch->value("is_recalled", false)},
+                      {"is_sample", batch->value("is_sample", false)}};
+    if (!requestId.empty()) workspace["batch_requests"][requestId] = answer;
+    save();
+    return okData(answer);
+  });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/stock-movements"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
     const std::string product = request.query.queryItemValue(QStringLiteral("product_id"), QUrl::FullyDecoded).toStdString();
@@ -142,6 +177,22 @@ void ApiStandin::routeStock() {
 std::optional<LoopbackHttpResponse> ApiStandin::answerStockPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_stock_detail;
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", "batches", id, "adjust"
+  // A lot's recall and cold-chain flags, each changed only when the body names it.
+  if (request.method == QLatin1String("PATCH") && segments.size() == 4 && segments.at(2) == QLatin1String("batches")) {
+    const std::optional<Caller> caller = callerOf(request);
+    if (!caller) return refused(401, "unauthenticated", "Session expired");
+    const Json body = request.bodyJson();
+    Json *batch = batchOf(caller->slug, segments.at(3).toStdString());
+    if (!batch) return refused(404, "not_found", "Batch not found");
+    for (const char *flag : {"is_recalled", "is_cold_chain_broken"}) {
+      const auto given = body.is_object() ? body.find(flag) : body.end();
+      if (body.is_object() && given != body.end() && given->is_boolean()) (*batch)[flag] = *given;
+    }
+    touchStock(caller->slug, *batch);
+    save();
+    return okData(Json{{"id", batch->value("id", Json(""))}, {"is_recalled", batch->value("is_recalled", false)},
+                       {"is_cold_chain_broken", batch->value("is_cold_chain_broken", false)}});
+  }
   if (request.method != QLatin1String("POST") || segments.size() != 5) return std::nullopt;
   const bool adjust = segments.at(2) == QLatin1String("batches") && segments.at(4) == QLatin1String("adjust");
   const bool transition = segments.at(2) == QLatin1String("distribution-orders") &&

@@ -260,6 +260,50 @@ TEST_F(AddBatchTest, AUnitCostAboveThePackMrpSharedOutWarnsOfAPackPrice) {
   }
 }
 
+TEST_F(AddBatchTest, TheQuantityNamesTheProductsUnitAndALotAlreadyPastItsExpiryWarnsWithoutBlocking) {
+  struct Case {
+    const char *name;
+    const char *uom;
+    bool bengali;
+    const char *label;
+  };
+  const QList<Case> cases = {{"tablets", "tablet", false, "Quantity (tablet) *"},
+                             {"tablets in Bengali", "tablet", true, "পরিমাণ (ট্যাবলেট) *"},
+                             {"no unit", "", false, "Quantity *"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Product napa = productOf(QStringLiteral("p1"), QStringLiteral("Napa"), 10000, 10);
+    napa.uom = QString::fromUtf8(c.uom);
+    open(napa, c.bengali);
+    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("add-batch-qty"))->accessibleName(), QString::fromUtf8(c.label));
+    EXPECT_FALSE(shown(QStringLiteral("add-batch-expired-warning"))) << "no expiry picked yet";
+  }
+
+  Product napa = productOf(QStringLiteral("p1"), QStringLiteral("Napa"), 10000, 10);
+  napa.uom = QStringLiteral("tablet");
+  AddBatchSheet *sheet = open(napa);
+  type(QStringLiteral("add-batch-batch-no"), QStringLiteral("NX-2611"));
+  type(QStringLiteral("add-batch-qty"), QStringLiteral("20"));
+  type(QStringLiteral("add-batch-unit-cost"), QStringLiteral("8"));
+  // Today is 14 December 2026 in Dhaka: November ended before it, December has not.
+  struct Pick {
+    int year;
+    int month;
+    bool warns;
+  };
+  for (const Pick &p : {Pick{2026, 11, true}, Pick{2026, 12, false}, Pick{2026, 11, true}, Pick{2027, 11, false}}) {
+    SCOPED_TRACE(QStringLiteral("%1-%2").arg(p.year).arg(p.month).toStdString());
+    pickExpiry(p.year, p.month);
+    EXPECT_EQ(shown(QStringLiteral("add-batch-expired-warning")), p.warns);
+    if (p.warns) {
+      const QString date = rig.visible<PickField>(QStringLiteral("add-batch-expiry"))->props().value;
+      EXPECT_EQ(rig.textOf(QStringLiteral("add-batch-expired-warning")),
+                QStringLiteral("This batch expired on %1. It can be received, but it cannot be sold.").arg(date));
+    }
+    EXPECT_EQ(sheet->blockReason(), std::nullopt) << "an expired lot is still received";
+  }
+}
+
 TEST_F(AddBatchTest, APharmacyBatchGoesOutWholeIsMirroredIntoTheSameLotAndMovesTheShelf) {
   rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10, 0);
   rig.bindBranch(QStringLiteral("brn_1"));
@@ -354,6 +398,55 @@ TEST_P(AddBatchElsewhereTest, ABlankReferenceGetsADatedLotReferenceAndNoExpiryOr
 }
 
 INSTANTIATE_TEST_SUITE_P(Verticals, AddBatchElsewhereTest, ::testing::Values(BusinessVertical::gadget, BusinessVertical::supermarket));
+
+// A weighed product's stock is kept in thousandths of its unit: its batch is typed as a weight.
+TEST(AddBatchWeighedTest, AWeighedBatchIsTypedAsItsWeightAndSentInThousandths) {
+  RigOptions options;
+  options.vertical = BusinessVertical::supermarket;
+  ReceivingRig rig(options);
+  rig.addProduct(QStringLiteral("w1"), QStringLiteral("Miniket Rice"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});
+  struct Case {
+    const char *unit;
+    const char *typed;
+    const char *kept;            // what the field holds after its filter
+    std::optional<qint64> sent;  // none: refused with the weight message
+  };
+  const QList<Case> cases = {{"kg", "12.5", "12.5", 12500},        {"kg", "0.125", "0.125", 125}, {"kg", "3", "3", 3000},
+                             {"kg", "0.0005", "0.0005", std::nullopt}, {"kg", "0", "0", std::nullopt},  {"g", "500", "500", 500},
+                             {"g", "2.5", "25", 25},                  {"g", "0", "0", std::nullopt}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
+    rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches"), okData(Json{{"id", "bw"}, {"product_id", "w1"}, {"stock_qty", 1}}));
+    Product rice = productOf(QStringLiteral("w1"), QStringLiteral("Miniket Rice"), 0, 1);
+    rice.soldBy = QStringLiteral("weight");
+    rice.weightUom = QString::fromLatin1(c.unit);
+    QList<bool> done;
+    AddBatchSheet *sheet = rig.show([&](QWidget *parent) {
+      return new AddBatchSheet(*rig.container, rice, [&](bool created) { done.append(created); }, parent);
+    });
+    auto *qty = rig.visible<QLineEdit>(QStringLiteral("add-batch-qty"));
+    EXPECT_EQ(qty->accessibleName(), QStringLiteral("Quantity (%1) *").arg(QString::fromLatin1(c.unit)));
+    QTest::keyClicks(qty, QString::fromLatin1(c.typed));
+    EXPECT_EQ(qty->text(), QString::fromLatin1(c.kept)) << "a point only for kilograms and litres";
+    QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("add-batch-unit-cost")), QStringLiteral("80"));
+    const int before = int(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches")).size());
+    if (!c.sent) {
+      EXPECT_EQ(sheet->blockReason(), QStringLiteral("Enter a stock quantity (1 or more)"));
+      EXPECT_EQ(rig.textOf(QStringLiteral("add-batch-qty-error")), QLatin1String(c.unit) == QLatin1String("kg")
+                                                                        ? QStringLiteral("Weight must be above 0, with up to three decimals")
+                                                                        : QStringLiteral("Weight must be a whole number above 0"));
+      continue;
+    }
+    ASSERT_EQ(sheet->blockReason(), std::nullopt);
+    EXPECT_FALSE(rig.visible(QStringLiteral("add-batch-qty-error")));
+    QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("add-batch-submit")), Qt::LeftButton);
+    ASSERT_TRUE(rig.settleUntil([&] { return !done.isEmpty(); }));
+    const auto requests = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches"));
+    ASSERT_EQ(int(requests.size()), before + 1);
+    EXPECT_EQ(requests.last().bodyJson()["stock_qty"], *c.sent);
+    EXPECT_EQ(requests.last().bodyJson()["cost_minor"], 8000) << "the cost stays per kilogram or gram";
+  }
+}
 
 TEST_F(AddBatchTest, ATimeOutThenCreateBatchAgainSendsTheSameRequestIdAndANewSheetANewOne) {
   rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches"),

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace tavro::batch_receipts_screens_test {
@@ -188,6 +190,26 @@ TEST_F(NewReceiptTest, TwoLinesMakeOneDraftWithItsQueuedCreateAndOpenIt) {
   EXPECT_EQ(rows[0]["items"][0]["cost_price_minor"], 45000);
   const QString localId = QString::fromStdString(rows[0]["local_id"].get<std::string>());
   EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/receive/") + localId; }));
+}
+
+TEST_F(NewReceiptTest, ThePickedSuppliersClearButtonEmptiesTheFieldAndTheDraftGoesWithoutOne) {
+  BatchReceiveNewScreen *screen = open();
+  EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-supplier-clear")), nullptr) << "nothing to clear yet";
+  screen->setSupplier(QStringLiteral("sup_9"), QStringLiteral("Dhaka Mobile House"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-supplier-clear")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("scan-invoice-cta")), nullptr);
+  auto *clear = rig.visible<QToolButton>(QStringLiteral("batch-receive-supplier-clear"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+  QTest::mouseClick(clear, Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("scan-invoice-cta")) != nullptr; }))
+      << "the invoice scan is offered again";
+  EXPECT_EQ(rig.visible<PickField>(QStringLiteral("batch-receive-supplier-field"))->shownText(), QStringLiteral("Tap to pick"));
+  EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-supplier-clear")), nullptr);
+  enterBatchLine(QStringLiteral("Cable"), QStringLiteral("p2"), QStringLiteral("CB-7"), QStringLiteral("30"));
+  create();
+  ASSERT_EQ(receipts(), 1);
+  EXPECT_TRUE(rig.db().queryOne(QStringLiteral("SELECT supplier_id FROM batch_receipts"))->at(0).isNull());
 }
 
 TEST_F(NewReceiptTest, RefusalsAndFailuresKeepTheLinesAndStoreNothing) {

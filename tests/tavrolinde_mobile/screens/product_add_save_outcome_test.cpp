@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_outcome.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_created_sheet.h"
 
+#include <QLineEdit>
+
 namespace tavro::product_add_test {
 namespace {
 
@@ -223,6 +225,8 @@ TEST_F(ProductCreatedSheetTest, AddStockNowOpensTheBatchSheetAndThenClosesThePag
   click(QStringLiteral("product-created-add-stock"));
   ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("add-batch-sheet")); }));
   EXPECT_EQ(findShown(QStringLiteral("add-batch-sheet"))->property("productId").toString(), QStringLiteral("prd_10"));
+  EXPECT_EQ(findShown<QLineEdit>(QStringLiteral("add-batch-qty"))->accessibleName(), QStringLiteral("Quantity *"))
+      << "the quantity names no unit the new product was not given";
   EXPECT_TRUE(closedWith.isEmpty()) << "the page waits for the batch sheet";
   QTest::keyClick(findShown(QStringLiteral("add-batch-sheet")), Qt::Key_Escape);
   ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));

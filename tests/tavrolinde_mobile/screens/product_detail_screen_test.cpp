@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace tavro::product_detail_screen_test {
@@ -128,6 +130,23 @@ TEST(ProductDetailScreenTest, TilesShowThePiecePriceTheSavingAndTheirColumns) {
   EXPECT_EQ(off->text(), QStringLiteral("25% off"));
   openPage(rig, QStringLiteral("p3"));
   EXPECT_EQ(rig.visible(QStringLiteral("product-detail-compare-at")), nullptr);
+  // The price tiles' labels in each language, for a pack and for a single piece.
+  struct Label {
+    const char *id;
+    bool bengali;
+    const char *price;
+    const char *mrp;
+  };
+  for (const Label &l : {Label{"p1", false, "Pack price", "Pack MRP"}, Label{"p1", true, "প্যাকের দাম", "প্যাকের এমআরপি"},
+                         Label{"p2", false, "Selling price", "MRP"}, Label{"p2", true, "বিক্রয় মূল্য", "এমআরপি"}}) {
+    openPage(rig, QString::fromLatin1(l.id), {1000, 800}, l.bengali);
+    const auto title = [&](const char *tile) {
+      QWidget *box = rig.visible(QString::fromLatin1(tile));
+      return box ? box->findChild<QLabel *>()->text() : QString();
+    };
+    EXPECT_EQ(title("product-detail-selling-price-tile"), QString::fromUtf8(l.price)) << l.id << l.bengali;
+    EXPECT_EQ(title("product-detail-mrp-tile"), QString::fromUtf8(l.mrp)) << l.id << l.bengali;
+  }
   for (const auto &[width, columns] : std::vector<std::pair<int, int>>{{500, 2}, {600, 3}, {1000, 4}, {1200, 4}, {200, 2}}) {
     EXPECT_EQ(productStatsColumns(width), columns) << width;
   }

@@ -81,6 +81,24 @@ TEST_F(RapidReceiveTest, EveryScanIsALineAndAnUnknownCodeBlocksUntilResolved) {
   EXPECT_TRUE(finalizeRows().isEmpty());
 }
 
+TEST_F(RapidReceiveTest, AnUnknownCodesCountIsReadInTheWholeUnitOfTheProductItResolvesTo) {
+  const QString unknown = rr().onScan(QStringLiteral("2000000000099"))->lineId;
+  rr().editQty(unknown, 3);
+  Product rice;
+  rice.id = QStringLiteral("prd_w");
+  rice.name = QStringLiteral("Miniket Rice");
+  rice.soldBy = QStringLiteral("weight");
+  rice.weightUom = QStringLiteral("kg");
+  rr().resolveLine(unknown, rice);
+  EXPECT_EQ(lines()[0].qty, 3000) << "three sacks of a product kept in grams";
+  rr().resolveLine(unknown, rice);
+  EXPECT_EQ(lines()[0].qty, 3000) << "a resolved line keeps its quantity";
+  const QString pieces = rr().onScan(QStringLiteral("8901234567891"))->lineId;
+  rr().editQty(pieces, 4);
+  rr().resolveLine(pieces, *till.container->read(productRepositoryProvider)->findById(QStringLiteral("prd_2")));
+  EXPECT_EQ(lines()[1].qty, 4);
+}
+
 TEST_F(RapidReceiveTest, AnInvalidMrpBlocksUntilItIsFixedOrCleared) {
   const QString id = complete("SKU-prd_1", "NX-01");
   rr().editMrp(id, 1500, true);

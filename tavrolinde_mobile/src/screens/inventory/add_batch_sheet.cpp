@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/add_batch_extras.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
@@ -132,10 +133,16 @@ QString addBatchErrorText(const BatchActionError &error, bool bn) {
   return error.message();
 }
 
-// The trimmed text as a quantity: digits only, 1 to 10,000,000; none otherwise.
-std::optional<qint64> addBatchQuantity(const QString &text) {
+// The trimmed text as a quantity: digits only, 1 to 10,000,000; none otherwise. A weighed product's is its
+// weight in thousandths of its unit ("12.5" kg is 12500), above 0 and at most 10,000,000 of the unit.
+std::optional<qint64> addBatchQuantity(const QString &text, const std::optional<QString> &weighedUnit) {
   const QString trimmed = trimText(text);
   if (trimmed.isEmpty()) return std::nullopt;
+  if (weighedUnit) {
+    const std::optional<qint64> milli = weightMilliFromText(trimmed, *weighedUnit);
+    if (!milli || *milli < 1 || *milli > kAddBatchMaxQuantity * 1000) return std::nullopt;
+    return milli;
+  }
   for (QChar c : trimmed) {
     if (c < u'0' || c > u'9') return std::nullopt;
   }
@@ -154,6 +161,7 @@ AddBatchSheet::AddBatchSheet(ProviderContainer &container, Product product, std:
   bengali_ = isBengaliContext(parent ? parent : this);
   pharmacy_ = !container_.read(isNonViraroziProvider);
   hasExpiry_ = container_.read(hasExpiryProvider);
+  weighedUnit_ = weighedUnitFor(product_.soldBy, product_.weightUom);
   requestId_ = addBatchNewUuid();
   fallbackLotRef_ = addBatchFallbackLotRef(*container_.read(clockProvider));
 
@@ -288,21 +296,36 @@ void AddBatchSheet::buildDetails(QWidget *body) {
     expiryField_ = new PickField(props, body);
     expiryField_->setObjectName(QStringLiteral("add-batch-expiry"));
     column->addWidget(expiryField_);
+    expiredWarning_ = receiveSheetToneBox(QStringLiteral("add-batch-expired-warning"), ColorToken::warningStrong,
+                                          ColorToken::warningSubtle, body);
+    column->addWidget(expiredWarning_);
     if (!pharmacy_) {
       column->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                             QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
-                                     kitTextTheme().bodySmall, ColorToken::fgSubtle, body));
+                                     kitTextTheme().bodySmall, ColorToken::fgMuted, body));
     }
   }
 
   qty_ = addBatchInput(QStringLiteral("add-batch-qty"), kAddBatchQuantityLength, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
-  filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, kAddBatchQuantityLength);
-  column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity *"), QStringLiteral("পরিমাণ *")), qty_, body,
-                                     pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))
-                                               : trEnBn(bn, QStringLiteral("In units (not boxes)"), QStringLiteral("এককে (বক্স নয়)"))));
+  // A point only for goods received by the kilogram or litre ("12.5" kg); grams and millilitres are whole.
+  const bool decimals = weighedUnit_ && weightTakesDecimals(*weighedUnit_);
+  filterReceiveInput(qty_, [decimals](QChar c) { return (c >= u'0' && c <= u'9') || (c == u'.' && decimals); }, kAddBatchQuantityLength);
+  // Stock is counted in the product's base unit: the label says which, so 200 of Napa reads as tablets.
+  QString help = pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))
+                           : trEnBn(bn, QStringLiteral("In units (not boxes)"), QStringLiteral("এককে (বক্স নয়)"));
+  if (weighedUnit_) {
+    help = decimals ? trEnBn(bn, QStringLiteral("In %1, up to three decimals"), QStringLiteral("%1-এ, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক")).arg(*weighedUnit_)
+                    : trEnBn(bn, QStringLiteral("In %1"), QStringLiteral("%1-এ")).arg(*weighedUnit_);
+  }
+  column->addWidget(receiveSheetLabelled(receiveQuantityLabel(weighedUnit_.value_or(product_.uom), bn) + QStringLiteral(" *"), qty_,
+                                         body, help));
   qtyError_ = addBatchLine(QStringLiteral("add-batch-qty-error"), ColorToken::danger, body,
-                           trEnBn(bn, QStringLiteral("Quantity must be at least 1"), QStringLiteral("পরিমাণ অন্তত ১ হতে হবে")));
+                           decimals       ? trEnBn(bn, QStringLiteral("Weight must be above 0, with up to three decimals"),
+                                                       QStringLiteral("ওজন ০-এর বেশি হতে হবে, দশমিকের পরে সর্বোচ্চ তিন অঙ্ক"))
+                           : weighedUnit_ ? trEnBn(bn, QStringLiteral("Weight must be a whole number above 0"),
+                                                   QStringLiteral("ওজন ০-এর বেশি পূর্ণ সংখ্যা হতে হবে"))
+                                          : trEnBn(bn, QStringLiteral("Quantity must be at least 1"), QStringLiteral("পরিমাণ অন্তত ১ হতে হবে")));
   column->addWidget(qtyError_);
   connect(qty_, &QLineEdit::textChanged, this, [this] { refresh(); });
 }
@@ -386,7 +409,7 @@ void AddBatchSheet::buildSupplier(QWidget *body) {
   sampleColumn->addWidget(sampleBox_);
   QLabel *subtitle = receiveSheetText(trEnBn(bn, QStringLiteral("A sample batch cannot be sold at the POS (DGDA)."),
                                          QStringLiteral("স্যাম্পল ব্যাচ POS-এ বিক্রি করা যায় না (DGDA)।")),
-                                  kitTextTheme().bodySmall, ColorToken::fgSubtle, sampleBox);
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, sampleBox);
   subtitle->setContentsMargins(26, 0, 0, 0);
   sampleColumn->addWidget(subtitle);
   column->addWidget(sampleBox);
@@ -430,7 +453,7 @@ std::optional<QString> AddBatchSheet::blockReason() const {
     return trEnBn(bn, QStringLiteral("Enter the batch / lot number"), QStringLiteral("ব্যাচ / লট নম্বর দিন"));
   }
   if (pharmacy_ && !expiry_) return trEnBn(bn, QStringLiteral("Enter the expiry date"), QStringLiteral("মেয়াদের তারিখ দিন"));
-  if (!addBatchQuantity(qty_->text())) {
+  if (!addBatchQuantity(qty_->text(), weighedUnit_)) {
     return trEnBn(bn, QStringLiteral("Enter a stock quantity (1 or more)"), QStringLiteral("স্টকের পরিমাণ দিন (১ বা তার বেশি)"));
   }
   const std::optional<qint64> cost = costPaisa();
@@ -453,7 +476,7 @@ void AddBatchSheet::refresh() {
   dupHint_->setVisible(batchNoKnown_);
 
   const QString qtyText = trimText(qty_->text());
-  qtyError_->setVisible(!qtyText.isEmpty() && !addBatchQuantity(qtyText));
+  qtyError_->setVisible(!qtyText.isEmpty() && !addBatchQuantity(qtyText, weighedUnit_));
 
   const PaisaValidationResult cost = addBatchMoney(cost_->text(), bn);
   costError_->setText(cost.error.value_or(QString()));
@@ -481,6 +504,10 @@ void AddBatchSheet::refresh() {
     }
     expiryField_->setProps(props);
     expiryField_->setEnabled(!busy);
+    // A lot already past its expiry is received (it is on the shelf and must be counted) but never sold.
+    const bool expired = receiveExpiryPassed(expiry_, *container_.read(clockProvider));
+    if (expired) expiredWarning_->setText(receiveExpiredWarningText(props.value, bn));
+    expiredWarning_->setVisible(expired);
   }
 
   QList<SupplierDto> offered = listedSuppliers_;
@@ -560,7 +587,7 @@ void AddBatchSheet::storeStorageLocation() {
 
 QCoro::Task<void> AddBatchSheet::submit() {
   if (!canSubmit()) co_return;
-  const std::optional<qint64> quantity = addBatchQuantity(qty_->text());
+  const std::optional<qint64> quantity = addBatchQuantity(qty_->text(), weighedUnit_);
   const std::optional<qint64> cost = costPaisa();
   if (!quantity || !cost) co_return;
   submitting_ = true;

@@ -64,6 +64,7 @@ class AddBatchSheet final : public QWidget {
   bool bengali_;
   bool pharmacy_;
   bool hasExpiry_;
+  std::optional<QString> weighedUnit_;  // the unit a weighed product's stock counts thousandths of
   QString requestId_;
   QString fallbackLotRef_;
 
@@ -86,6 +87,7 @@ class AddBatchSheet final : public QWidget {
   QLineEdit *batchNo_ = nullptr;
   QLabel *dupHint_ = nullptr;
   PickField *expiryField_ = nullptr;
+  QLabel *expiredWarning_ = nullptr;
   QLineEdit *qty_ = nullptr;
   QLabel *qtyError_ = nullptr;
   QLineEdit *cost_ = nullptr;

@@ -188,7 +188,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   if (!pharmacy_) {
     expiryColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                              QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
-                                      kitTextTheme().bodySmall, ColorToken::fgSubtle, expiryBox_));
+                                      kitTextTheme().bodySmall, ColorToken::fgMuted, expiryBox_));
   }
   column->addWidget(expiryBox_);
 
@@ -318,9 +318,7 @@ void BatchReceiveLineSheet::refresh() {
     selectedBox_->hide();
   }
   // Stock is counted in the product's base unit: the quantity says which, so 200 of Napa reads as tablets.
-  const QString unit = selected_ && !serialized ? uomWordLocalized(trimText(selected_->uom), bn) : QString();
-  qtyCaption_->setText(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")) +
-                       (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')')));
+  qtyCaption_->setText(receiveQuantityLabel(selected_ && !serialized ? selected_->uom : QString(), bn));
   PickFieldProps props = expiryField_->props();
   if (expiry_) {
     DhakaDateOptions options;
@@ -332,12 +330,8 @@ void BatchReceiveLineSheet::refresh() {
   }
   expiryField_->setProps(props);
   // A lot already past its expiry is received (it is on the shelf and must be counted) but never sold.
-  const bool expired = expiry_ && expiry_->toString(Qt::ISODate) < dhakaTodayKey(*container_.read(clockProvider));
-  if (expired) {
-    expiredWarning_->setText(trEnBn(bn, QStringLiteral("This batch expired on %1. It can be received, but it cannot be sold."),
-                                    QStringLiteral("এই ব্যাচের মেয়াদ %1 তারিখে শেষ হয়েছে। এটি গ্রহণ করা যাবে, কিন্তু বিক্রি করা যাবে না।"))
-                                 .arg(props.value));
-  }
+  const bool expired = receiveExpiryPassed(expiry_, *container_.read(clockProvider));
+  if (expired) expiredWarning_->setText(receiveExpiredWarningText(props.value, bn));
   expiredWarning_->setVisible(!serialized && hasExpiry_ && expired);
   for (QPushButton *chip : conditionChips_) {
     chip->setChecked(condition_ && chip->objectName().endsWith(*condition_));

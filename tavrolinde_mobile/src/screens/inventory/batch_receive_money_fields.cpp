@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields_p.h"
 
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
@@ -7,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
@@ -248,7 +251,7 @@ QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *par
   field->setParent(box);
   field->setAccessibleName(label);
   column->addWidget(field);
-  if (help) column->addWidget(receiveSheetText(*help, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
+  if (help) column->addWidget(receiveSheetText(*help, kitTextTheme().bodySmall, ColorToken::fgMuted, box));
   return box;
 }
 
@@ -261,6 +264,22 @@ QLabel *receiveSheetToneBox(const QString &key, ColorToken tone, ColorToken back
   });
   box->hide();
   return box;
+}
+
+QString receiveQuantityLabel(const QString &uom, bool bengali) {
+  const QString label = trEnBn(bengali, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ"));
+  const QString unit = uomWordLocalized(trimText(uom), bengali);
+  return unit.isEmpty() ? label : label + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+QString receiveExpiredWarningText(const QString &date, bool bengali) {
+  return trEnBn(bengali, QStringLiteral("This batch expired on %1. It can be received, but it cannot be sold."),
+                QStringLiteral("এই ব্যাচের মেয়াদ %1 তারিখে শেষ হয়েছে। এটি গ্রহণ করা যাবে, কিন্তু বিক্রি করা যাবে না।"))
+      .arg(date);
+}
+
+bool receiveExpiryPassed(const std::optional<QDate> &expiry, const Clock &clock) {
+  return expiry && expiry->toString(Qt::ISODate) < dhakaTodayKey(clock);
 }
 
 }  // namespace tavro

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include <QDate>
+
 class QLabel;
 class QLineEdit;
 
@@ -20,6 +22,7 @@ class QLabel;
 
 namespace tavro {
 
+class Clock;
 struct TextStyle;
 
 // The receiving sheets' small building blocks (the receipt line sheet and the add-batch sheet).
@@ -32,6 +35,12 @@ QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *par
 // A tinted box of one text, hidden until it has something to say.
 QLabel *receiveSheetToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent,
                             const QString &text = {});
+// "Quantity", naming the base unit stock is counted in when the product has one: "Quantity (tablet)".
+QString receiveQuantityLabel(const QString &uom, bool bengali);
+// The warning of a lot whose expiry day ended before today (Dhaka): it is received, but never sold.
+QString receiveExpiredWarningText(const QString &date, bool bengali);
+// Whether a picked expiry day ended before today's Dhaka day (a lot expiring today still sells today).
+bool receiveExpiryPassed(const std::optional<QDate> &expiry, const Clock &clock);
 
 // An error text, or the amount (both absent for a blank text).
 struct BatchReceiveEntry {

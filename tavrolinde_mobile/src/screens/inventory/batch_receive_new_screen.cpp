@@ -293,6 +293,8 @@ void BatchReceiveNewScreen::rebuild() {
     if (self && !self->busy_) fireAndForget(self->pickSupplier(), QStringLiteral("batch-receive-supplier"));
   };
   if (supplierId_) {
+    supplier.clearKey = QStringLiteral("batch-receive-supplier-clear");
+    supplier.clearTooltip = trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন"));
     supplier.onClear = [self] {
       if (!self || self->busy_) return;
       self->supplierId_.reset();

@@ -73,6 +73,11 @@ class GalleryTile final : public QWidget {
 
 using namespace product_gallery_detail;
 
+std::optional<QString> ProductImageGallery::errorText() const {
+  if (!error_) return std::nullopt;
+  return isBengaliContext(this) ? error_->second : error_->first;
+}
+
 ProductImageGallery::ProductImageGallery(ProviderContainer &container, QString productId, QWidget *parent)
     : QWidget(parent), container_(container), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("product-image-gallery"));
@@ -119,7 +124,7 @@ QCoro::Task<void> ProductImageGallery::addPhoto() {
   }
   if (!self) co_return;
   if (failed) {
-    error_ = trEnBn(this, QStringLiteral("Couldn't add the photo."), QStringLiteral("ছবি যোগ করা যায়নি।"));
+    error_ = std::pair(QStringLiteral("Couldn't add the photo."), QStringLiteral("ছবি যোগ করা যায়নি।"));
     refresh();
     co_return;
   }
@@ -138,7 +143,7 @@ QCoro::Task<void> ProductImageGallery::addPhoto() {
   if (answer.isOk()) {
     images_ = answer.value();
   } else {
-    error_ = humanErrorText(answer.error(), isBengaliContext(this));
+    error_ = std::pair(humanErrorText(answer.error(), false), humanErrorText(answer.error(), true));
   }
   refresh();
   if (answer.isOk()) notifyChanged();
@@ -214,7 +219,7 @@ QCoro::Task<void> ProductImageGallery::patchKeys(QStringList keys) {
   if (answer.isOk()) {
     images_ = answer.value();
   } else {
-    error_ = humanErrorText(answer.error(), isBengaliContext(this));
+    error_ = std::pair(humanErrorText(answer.error(), false), humanErrorText(answer.error(), true));
   }
   refresh();
   if (answer.isOk()) notifyChanged();
@@ -329,8 +334,8 @@ void ProductImageGallery::refresh() {
   QLabel *hintLine = galleryLine(hint, kitTextTheme().bodySmall, ColorToken::fgMuted, shown_);
   hintLine->setObjectName(QStringLiteral("product-image-hint"));
   column->addWidget(hintLine);
-  if (error_) {
-    auto *box = new QLabel(*error_, shown_);
+  if (const std::optional<QString> error = errorText()) {
+    auto *box = new QLabel(*error, shown_);
     box->setObjectName(QStringLiteral("product-image-error"));
     box->setTextFormat(Qt::PlainText);
     box->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -34,7 +35,8 @@ class ProductImageGallery final : public QWidget {
   const QList<ProductGalleryImage> &images() const { return images_; }
   bool isLoading() const { return loading_; }
   bool isBusy() const { return busy_; }
-  const std::optional<QString> &errorText() const { return error_; }
+  // In the language now in force: a switch while an error shows turns it too.
+  std::optional<QString> errorText() const;
   // The catalogue's images when it has any, else the product's one picture, else nothing.
   QStringList catalogRefUrls() const;
 
@@ -56,7 +58,7 @@ class ProductImageGallery final : public QWidget {
   std::optional<QString> productImageUrl_;
   bool loading_ = true;
   bool busy_ = false;
-  std::optional<QString> error_;
+  std::optional<std::pair<QString, QString>> error_;  // English, Bengali
 
   QVBoxLayout *content_;
   QWidget *shown_ = nullptr;

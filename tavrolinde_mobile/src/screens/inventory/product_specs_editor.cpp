@@ -72,7 +72,7 @@ ProductSpecsEditor::ProductSpecsEditor(const QList<SpecSection> &sections, OnCha
                                        std::function<void()> onGoToDescription, QWidget *parent)
     : QWidget(parent), onChanged_(std::move(onChanged)), onGoToDescription_(std::move(onGoToDescription)) {
   setObjectName(QStringLiteral("product-specs-editor"));
-  const bool bn = isBengaliContext(parent ? parent : this);
+  bn_ = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
@@ -81,27 +81,51 @@ ProductSpecsEditor::ProductSpecsEditor(const QList<SpecSection> &sections, OnCha
   auto *emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->setContentsMargins(0, 0, 0, 0);
   emptyColumn->setSpacing(8);
-  auto *emptyText = new QLabel(trEnBn(bn, QStringLiteral("No specifications yet. Add the figures a buyer compares on — screen size, battery, warranty."),
-                                      QStringLiteral("এখনও কোনো স্পেসিফিকেশন নেই। ক্রেতা যে তথ্য দেখে তুলনা করেন তা যোগ করুন — স্ক্রিনের মাপ, ব্যাটারি, ওয়ারেন্টি।")),
-                               empty_);
-  emptyText->setWordWrap(true);
-  emptyText->setFont(kitFont(kitTextTheme().bodySmall));
-  bindLabelColor(emptyText, ColorToken::fgMuted);
-  emptyColumn->addWidget(emptyText);
-  QPushButton *start = websitePageButton(QStringLiteral("product-specs-start"), "outlined", QString::fromLatin1(icons::add),
-                                   trEnBn(bn, QStringLiteral("Add specifications"), QStringLiteral("স্পেসিফিকেশন যোগ করুন")), empty_);
-  connect(start, &QPushButton::clicked, this, [this] { addSection(); });
-  emptyColumn->addWidget(start, 0, Qt::AlignLeft);
+  emptyText_ = new QLabel(empty_);
+  emptyText_->setWordWrap(true);
+  emptyText_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindLabelColor(emptyText_, ColorToken::fgMuted);
+  emptyColumn->addWidget(emptyText_);
+  start_ = websitePageButton(QStringLiteral("product-specs-start"), "outlined", QString::fromLatin1(icons::add), QString(), empty_);
+  connect(start_, &QPushButton::clicked, this, [this] { addSection(); });
+  emptyColumn->addWidget(start_, 0, Qt::AlignLeft);
   column->addWidget(empty_);
 
   sectionsColumn_ = new QVBoxLayout;
   sectionsColumn_->setSpacing(10);
   column->addLayout(sectionsColumn_);
-  addSection_ = websitePageButton(QStringLiteral("product-specs-add-section"), "text", QString::fromLatin1(icons::add),
-                            trEnBn(bn, QStringLiteral("Add section"), QStringLiteral("সেকশন যোগ করুন")), this);
+  addSection_ = websitePageButton(QStringLiteral("product-specs-add-section"), "text", QString::fromLatin1(icons::add), QString(), this);
   connect(addSection_, &QPushButton::clicked, this, [this] { addSection(); });
   column->addWidget(addSection_, 0, Qt::AlignLeft);
+  labelOwnTexts();
   syncControllers(sections);
+  watchLocale(this, [this] { relabel(); });
+}
+
+void ProductSpecsEditor::labelOwnTexts() {
+  emptyText_->setText(trEnBn(bn_, QStringLiteral("No specifications yet. Add the figures a buyer compares on — screen size, battery, warranty."),
+                             QStringLiteral("এখনও কোনো স্পেসিফিকেশন নেই। ক্রেতা যে তথ্য দেখে তুলনা করেন তা যোগ করুন — স্ক্রিনের মাপ, ব্যাটারি, ওয়ারেন্টি।")));
+  start_->setText(trEnBn(bn_, QStringLiteral("Add specifications"), QStringLiteral("স্পেসিফিকেশন যোগ করুন")));
+  addSection_->setText(trEnBn(bn_, QStringLiteral("Add section"), QStringLiteral("সেকশন যোগ করুন")));
+}
+
+void ProductSpecsEditor::relabel() {
+  const bool bn = isBengaliContext(this);
+  if (bn == bn_) return;
+  bn_ = bn;
+  labelOwnTexts();
+  // The rows are made again in the new language with what was typed and the sentences already flagged.
+  std::vector<std::vector<bool>> flagged;
+  for (const auto &section : sections_) {
+    std::vector<bool> &rows = flagged.emplace_back();
+    for (const auto &row : section->rows) rows.push_back(row->flagged);
+  }
+  syncControllers(readBack());
+  for (std::size_t i = 0; i < sections_.size() && i < flagged.size(); ++i) {
+    for (std::size_t r = 0; r < sections_[i]->rows.size() && r < flagged[i].size(); ++r) {
+      if (flagged[i][r]) setProseFlag(sections_[i]->rows[r].get(), true);
+    }
+  }
 }
 
 ProductSpecsEditor::~ProductSpecsEditor() {

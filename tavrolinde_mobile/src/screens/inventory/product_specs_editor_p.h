@@ -44,6 +44,8 @@ class ProductSpecsEditor final : public QWidget {
   QList<SpecSection> readBack() const;
   // "{title}|{rows}" per section, joined with "/".
   static QString shapeOf(const QList<SpecSection> &sections);
+  // Turns every text to the language now in force, keeping what was typed; nothing when it has not changed.
+  void relabel();
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +54,7 @@ class ProductSpecsEditor final : public QWidget {
   struct RowCtl;
   struct SectionCtl;
 
+  void labelOwnTexts();
   void syncControllers(const QList<SpecSection> &sections);
   void addSection();
   void removeSection(SectionCtl *section);
@@ -68,6 +71,9 @@ class ProductSpecsEditor final : public QWidget {
   std::function<void()> onGoToDescription_;
   std::vector<std::unique_ptr<SectionCtl>> sections_;
   bool building_ = false;
+  bool bn_ = false;
+  QLabel *emptyText_ = nullptr;
+  QPushButton *start_ = nullptr;
   QVBoxLayout *sectionsColumn_ = nullptr;
   QWidget *empty_ = nullptr;
   QPushButton *addSection_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
@@ -22,6 +24,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
@@ -122,13 +125,16 @@ class LineTile final : public TonePanel {
     batch_->setText(line.batchNo);
     batch_->setInputMethodHints(Qt::ImhPreferUppercase);
     connect(batch_, &QLineEdit::textEdited, this, [fn = actions.batchChanged](const QString &text) { fn(text); });
-    fields->addWidget(labelled("Batch no.", "ব্যাচ নং", batch_, this), 3);
+    fields->addWidget(labelled("Batch no.", "ব্যাচ নং", batch_, this), 3, Qt::AlignBottom);
     qty_ = stockEntryInput(QStringLiteral("rapid-receive-line-qty-") + id, this);
-    installTextInputFilter(qty_, digitsInputRule(7));
-    qty_->setText(QString::number(line.qty));
+    // A point only for goods received by the kilogram or litre ("12.5" kg).
+    installTextInputFilter(qty_, TextInputFilterRule{[this](QChar c) { return (c >= u'0' && c <= u'9') || (c == u'.' && weightDecimals()); }, 7});
     qty_->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(qty_, &QLineEdit::textEdited, this, [fn = actions.qtyChanged](const QString &text) { fn(text); });
-    fields->addWidget(labelled("Qty", "পরিমাণ", qty_, this), 1);
+    QWidget *qtyBox = stockEntryLabelled(QString(), qty_, this);
+    qtyCaption_ = qtyBox->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    // A caption that wraps (a long unit in a narrow tile) keeps the two fields on one line.
+    fields->addWidget(qtyBox, 1, Qt::AlignBottom);
     column->addLayout(fields);
 
     if (hasExpiry) {
@@ -146,7 +152,7 @@ class LineTile final : public TonePanel {
       bindLabelColor(prefix, ColorToken::fgMuted);
       mrp_->setTextMargins(prefix->sizeHint().width() + 6, 0, 0, 0);
       prefix->move(8, 9);
-      mrpError_ = peripheryLabel(QString(), ColorToken::danger, this);
+      mrpError_ = peripheryLabel(QString(), ColorToken::dangerStrong, this);
       mrpError_->setObjectName(QStringLiteral("rapid-receive-line-mrp-error-") + id);
       mrpError_->hide();
       connect(mrp_, &QLineEdit::textChanged, this, [this] { showMrpError(); });
@@ -176,13 +182,27 @@ class LineTile final : public TonePanel {
   QLineEdit *qtyField() const { return qty_; }
   QLineEdit *mrpField() const { return mrp_; }
 
+  // The stock units a typed quantity stands for: whole pieces, or a weighed product's weight in the
+  // thousandths its stock counts ("12.5" kg is 12500); none for a text that is neither.
+  std::optional<qint64> quantityOf(const QString &text) const {
+    if (weighedUnit_) return weightMilliFromText(text.trimmed(), *weighedUnit_);
+    bool ok = false;
+    const qint64 qty = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(qty) : std::nullopt;
+  }
+
   // Shows the line; the batch and quantity fields are rewritten only where they differ from it, and
   // only when the line changed (or `force`), so a field being cleared is not refilled by another line's edit.
   void present(const RapidReceiveLine &line, bool force = false) {
     const bool changed = force || !(line == line_);
     line_ = line;
+    weighedUnit_ = line.product ? weighedUnitFor(line.product->soldBy, line.product->weightUom) : std::nullopt;
+    // Stock is counted in the product's base unit: the caption says which, so 200 of Napa reads as tablets.
+    const QString unit = weighedUnit_ ? *weighedUnit_ : line.product ? uomWordLocalized(trimText(line.product->uom), bn_) : QString();
+    qtyCaption_->setText(trEnBn(bn_, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")) +
+                         (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')')));
     name_->setText(line.product ? line.product->name : trEnBn(bn_, QStringLiteral("Unknown product"), QStringLiteral("অজানা পণ্য")));
-    name_->setColor(line.product ? ColorToken::fg : ColorToken::danger);
+    name_->setColor(line.product ? ColorToken::fg : ColorToken::dangerStrong);
     resolve_->setVisible(!line.product);
     if (changed) syncFields();
     if (expiry_) {
@@ -194,14 +214,15 @@ class LineTile final : public TonePanel {
         value = formatDhakaDate(*line.expiryDate, options);
       }
       setStockEntryDateButton(expiry_, value, trEnBn(bn_, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")),
-                              ColorToken::danger);
+                              ColorToken::dangerStrong);
     }
   }
 
   void syncFields() {
     if (batch_->text() != line_.batchNo) batch_->setText(line_.batchNo);
-    const QString qty = QString::number(line_.qty);
-    if (qty_->text() != qty) qty_->setText(qty);
+    // A weight being typed ("12.") stays as long as it reads as the line's quantity.
+    if (quantityOf(qty_->text()) == std::optional<qint64>(line_.qty)) return;
+    qty_->setText(weighedUnit_ ? formatWeightMilli(line_.qty, *weighedUnit_, false) : QString::number(line_.qty));
   }
 
  private:
@@ -228,7 +249,11 @@ class LineTile final : public TonePanel {
   LineCappedLabel *name_ = nullptr;
   QPushButton *resolve_ = nullptr;
   QLineEdit *batch_ = nullptr;
+  bool weightDecimals() const { return weighedUnit_ && weightTakesDecimals(*weighedUnit_); }
+
+  std::optional<QString> weighedUnit_;  // the unit a weighed product's stock counts thousandths of
   QLineEdit *qty_ = nullptr;
+  QLabel *qtyCaption_ = nullptr;
   QPushButton *expiry_ = nullptr;
   QLineEdit *mrp_ = nullptr;
   QLabel *mrpError_ = nullptr;
@@ -476,12 +501,12 @@ void RapidReceiveScreen::render(const QList<RapidReceiveLine> &lines) {
     rrd::LineTile::Actions actions;
     actions.batchChanged = [controller, id](const QString &text) { controller().editBatchNo(id, text); };
     actions.qtyChanged = [this, controller, id](const QString &text) {
-      bool ok = false;
-      const qint64 qty = text.trimmed().toLongLong(&ok);
-      if (!ok) return;
-      controller().editQty(id, qty);
+      rrd::LineTile *tile = tiles_.value(id);
+      const std::optional<qint64> qty = tile ? tile->quantityOf(text) : std::nullopt;
+      if (!qty) return;
+      controller().editQty(id, *qty);
       // A zero is stored as 1: show what was stored even when the line did not change.
-      if (rrd::LineTile *tile = tiles_.value(id)) tile->syncFields();
+      if ((tile = tiles_.value(id))) tile->syncFields();
     };
     actions.mrpChanged = [this, controller, id](const QString &text) {
       const std::optional<PaisaValidationResult> result = rrd::mrpResult(text, bengali_);

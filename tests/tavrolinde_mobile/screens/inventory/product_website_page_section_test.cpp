@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
@@ -251,6 +252,44 @@ TEST_F(WebsitePageSectionTest, TypingDuringASaveIsKeptAndStaysUnsaved) {
   saveAndWait();
   EXPECT_EQ(points->toPlainText(), QStringLiteral("Fast charging\nTwo-year warranty\nWater resistant"));
   EXPECT_FALSE(section->isDirty());
+}
+
+TEST_F(WebsitePageSectionTest, ALanguageSwitchTurnsThePageBengaliKeepingWhatWasTypedAndFlagged) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  rig.server.route(QStringLiteral("GET"), kVersionPath, version("v1"));
+  rig.server.route(QStringLiteral("PATCH"), kPatchPath, okData(Json::object()));
+  Json detail = gadgetDetail();
+  detail["faq_json"] = "[{\"q\":\"Charger?\",\"a\":\"Yes\"}]";
+  detail["specs_json"] = "[{\"section\":\"Display\",\"rows\":[{\"label\":\"Size\",\"value\":\"6.5 in\"}]}]";
+  open(detail);
+  openRow("description");
+  text(QStringLiteral("product-website-page-description"))->setPlainText(QStringLiteral("A phone for students."));
+  openRow("faq");
+  press(QStringLiteral("product-website-page-faq-add"));
+  rig.find<QLineEdit>(QStringLiteral("product-website-page-faq-q-1"))->setText(QStringLiteral("Warranty?"));
+  text(QStringLiteral("product-website-page-faq-a-1"))->setPlainText(QStringLiteral("One year"));
+  openRow("specs");
+  typeValueAndLeave(QStringLiteral("product-specs-value-0-0"), QStringLiteral("It is a very good phone. Everyone likes it"));
+  const int asked = rig.server.requestCount();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return saveButton()->text() == QStringLiteral("ওয়েবসাইট পেজ সংরক্ষণ করুন") && shown(QStringLiteral("product-specs-prose-0-0"));
+  })) << "the page turned and the flagged sentence stays flagged";
+  EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-specs-add-section"))->text(), QStringLiteral("সেকশন যোগ করুন"));
+  EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-specs-prose-keep-0-0"))->text(), QStringLiteral("এখানেই রাখুন"));
+  EXPECT_TRUE(shown(QStringLiteral("product-specs-prose-0-0"))) << "the flagged sentence stays flagged";
+  EXPECT_EQ(section->openRow(), ChecklistRowId::specs);
+  EXPECT_TRUE(section->isDirty());
+  EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
+
+  const Json body = saveAndWait();
+  EXPECT_EQ(body["description"], "A phone for students.");
+  EXPECT_EQ(body["faq_json"], "[{\"q\":\"Charger?\",\"a\":\"Yes\"},{\"q\":\"Warranty?\",\"a\":\"One year\"}]");
+  EXPECT_EQ(body["specs_json"], "[{\"section\":\"Display\",\"rows\":[{\"label\":\"Size\",\"value\":\"It is a very good phone. Everyone likes it\"}]}]");
 }
 
 class SupermarketWebsitePageTest : public WebsitePageSectionTest {

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -234,6 +235,52 @@ TEST_F(GadgetRapidReceiveScreenTest, AGadgetShopCountsItemsWithoutExpiryOrMrpAnd
   type(QStringLiteral("rapid-receive-line-batch-") + lines()[0].lineId, QStringLiteral("L1"));
   clickNow(QStringLiteral("rapid-receive-finalize"));
   EXPECT_EQ(snackOf(rig), QStringLiteral("Queued 1 item for sync.")) << "no expiry is asked for";
+}
+
+class SupermarketRapidReceiveScreenTest : public RapidReceiveScreenTest {
+ protected:
+  SupermarketRapidReceiveScreenTest() : RapidReceiveScreenTest(BusinessVertical::supermarket) {}
+};
+
+// A weighed product's stock is kept in thousandths of its unit: its line is typed as a weight, a piece's
+// as a count, and each caption names the unit.
+TEST_F(SupermarketRapidReceiveScreenTest, AWeighedLineIsTypedAsItsWeightAndQueuedInThousandths) {
+  rig.addProduct(QStringLiteral("w1"), QStringLiteral("Miniket Rice"), {{"barcode", "2000000000011"}, {"sold_by", "weight"}, {"weight_uom", "kg"}});
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Fresh Soap"), {{"barcode", "8941100000010"}, {"uom", "piece"}});
+  RapidReceiveScreen *screen = open();
+  burst(screen, QStringLiteral("2000000000011"));
+  burst(screen, QStringLiteral("8941100000010"));
+  burst(screen, QStringLiteral("0000000000000"));
+  const QString rice = lines()[0].lineId, soap = lines()[1].lineId, unknown = lines()[2].lineId;
+  EXPECT_EQ(lines()[0].qty, 1000) << "a scanned sack starts at one kilogram";
+  EXPECT_EQ(lines()[1].qty, 1);
+  const auto caption = [&](const QString &id) {
+    return rig.visible<QLineEdit>(QStringLiteral("rapid-receive-line-qty-") + id)->parentWidget()->findChild<QLabel *>()->text();
+  };
+  EXPECT_EQ(caption(rice), QStringLiteral("Qty (kg)"));
+  EXPECT_EQ(caption(soap), QStringLiteral("Qty (piece)"));
+  EXPECT_EQ(caption(unknown), QStringLiteral("Qty"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("rapid-receive-line-qty-") + rice)->text(), QStringLiteral("1"));
+
+  type(QStringLiteral("rapid-receive-line-qty-") + rice, QStringLiteral("12.5"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("rapid-receive-line-qty-") + rice)->text(), QStringLiteral("12.5"))
+      << "the point is kept while the weight is typed";
+  EXPECT_EQ(lines()[0].qty, 12500);
+  type(QStringLiteral("rapid-receive-line-qty-") + soap, QStringLiteral("2.5"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("rapid-receive-line-qty-") + soap)->text(), QStringLiteral("25")) << "pieces are whole";
+  EXPECT_EQ(lines()[1].qty, 25);
+  clickNow(QStringLiteral("rapid-receive-line-remove-") + unknown);
+  ASSERT_TRUE(rig.settleUntil([&] { return lines().size() == 2; }));
+
+  for (const QString &id : {rice, soap}) {
+    type(QStringLiteral("rapid-receive-line-batch-") + id, QStringLiteral("LOT-7"));
+    pickExpiry(id, 6);
+  }
+  clickNow(QStringLiteral("rapid-receive-finalize"));
+  const QList<Json> rows = rig.outbox(QStringLiteral("rapid_receive.finalize"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0]["lines"][0]["qty"], 12500);
+  EXPECT_EQ(rows[0]["lines"][1]["qty"], 25);
 }
 
 }  // namespace tavro::rapid_receive_screen_test

@@ -126,7 +126,7 @@ Product addBatchProductFor(const CreatedProduct &created) {
   product.mrpMinor = Money(0);
   product.sellingPriceMinor = Money(0);
   product.packSize = 1;
-  product.uom = QStringLiteral("tablet");
+  // The new product's unit is not known here: the sheet then names none rather than a guessed one.
   product.mrpSource = QStringLiteral("tenant");
   product.status = QStringLiteral("active");
   product.soldBy = QStringLiteral("each");

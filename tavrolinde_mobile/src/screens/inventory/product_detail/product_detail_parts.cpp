@@ -461,7 +461,8 @@ ProductDetailStats::ProductDetailStats(ProviderContainer &container, const Produ
                                  : trEnBn(bn, QStringLiteral("Selling price"), QStringLiteral("বিক্রয় মূল্য")),
                           detailMoneyText(price, bn), QStringLiteral("product-detail-selling-price"), packCaption, pieceNote, grid));
   if (!notPharmacy) {
-    grid->add(detailHighlightTile(isPack ? trEnBn(bn, QStringLiteral("Pack MRP"), QStringLiteral("প্যাকের এমআরপি")) : QStringLiteral("MRP"),
+    grid->add(detailHighlightTile(isPack ? trEnBn(bn, QStringLiteral("Pack MRP"), QStringLiteral("প্যাকের এমআরপি"))
+                                         : trEnBn(bn, QStringLiteral("MRP"), QStringLiteral("এমআরপি")),
                             detailMoneyText(product.mrpMinor.minor(), bn), QStringLiteral("product-detail-mrp"), packCaption,
                             std::nullopt, grid));
   }

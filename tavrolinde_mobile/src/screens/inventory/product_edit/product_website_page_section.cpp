@@ -60,10 +60,23 @@ ProductWebsitePageSection::ProductWebsitePageSection(ProviderContainer &containe
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  buildStateCards();
+
+  description_ = new PageTextEdit(kWebsiteDescriptionLength, 5, 8);
+  keyPointsField_ = new PageTextEdit(-1, 4, 8);
+  connect(description_, &QPlainTextEdit::textChanged, this, [this] { markDirty(); });
+  connect(keyPointsField_, &QPlainTextEdit::textChanged, this, [this] { markDirty(); });
+  watchLocale(this, [this] { relabel(); });
+  refresh();
+  fireAndForget(load(), QStringLiteral("website-page-load"));
+}
+
+void ProductWebsitePageSection::buildStateCards() {
+  auto *column = static_cast<QVBoxLayout *>(layout());
   auto *spinner = new ButtonSpinner(20, ColorToken::accent);
   loadingCard_ = new SectionCard(spinner, pageCardOptions(bn_), this);
   loadingCard_->setObjectName(QStringLiteral("product-website-page-loading"));
-  column->addWidget(loadingCard_);
+  column->insertWidget(0, loadingCard_);
 
   auto *offlineText = new QLabel(trEnBn(bn_, QStringLiteral("You're offline — writing your website page needs a connection. Nothing was queued."),
                                         QStringLiteral("আপনি অফলাইনে আছেন — ওয়েবসাইট পেজ লিখতে সংযোগ লাগবে। কিছুই সারিতে রাখা হয়নি।")));
@@ -73,14 +86,35 @@ ProductWebsitePageSection::ProductWebsitePageSection(ProviderContainer &containe
   offlineCard_ = new SectionCard(offlineText, pageCardOptions(bn_), this);
   offlineCard_->setObjectName(QStringLiteral("product-website-page-offline"));
   offlineCard_->hide();
-  column->addWidget(offlineCard_);
+  column->insertWidget(1, offlineCard_);
+}
 
-  description_ = new PageTextEdit(kWebsiteDescriptionLength, 5, 8);
-  keyPointsField_ = new PageTextEdit(-1, 4, 8);
-  connect(description_, &QPlainTextEdit::textChanged, this, [this] { markDirty(); });
-  connect(keyPointsField_, &QPlainTextEdit::textChanged, this, [this] { markDirty(); });
+// A language switched while the page is open: its cards are made again in it around the same fields, so what
+// was typed, the open row and the save's progress stay, and nothing is asked of the server again.
+void ProductWebsitePageSection::relabel() {
+  const bool now = isBengaliContext(this);
+  if (now == bn_) return;
+  bn_ = now;
+  dropWebsitePageWidget(loadingCard_);
+  dropWebsitePageWidget(offlineCard_);
+  buildStateCards();
+  if (card_) {
+    // The fields outlive the views that place them.
+    description_->setParent(nullptr);
+    keyPointsField_->setParent(nullptr);
+    for (const auto &pair : faq_) {
+      pair->question()->setParent(nullptr);
+      pair->answer()->setParent(nullptr);
+    }
+    // So does the specification editor, with the sentences it has flagged.
+    if (specsEditor_) specsEditor_->setParent(this);
+    dropWebsitePageWidget(card_);
+    card_ = nullptr;
+    rescueOffer_ = nullptr;
+    shownCandidate_.reset();
+    buildBodies();
+  }
   refresh();
-  fireAndForget(load(), QStringLiteral("website-page-load"));
 }
 
 ProductWebsitePageSection::~ProductWebsitePageSection() {
@@ -185,13 +219,16 @@ void ProductWebsitePageSection::buildBodies() {
   rows_[std::size_t(ChecklistRowId::description)]->setBody(descriptionView_);
   rows_[std::size_t(ChecklistRowId::keyPoints)]->setBody(new WebsitePageKeyPointsField(keyPointsField_, bn_));
   if (offers_.ownSpecSheet) {
-    specsEditor_ = new ProductSpecsEditor(
-        specSheet_,
-        [this](const QList<SpecSection> &sections) {
-          specSheet_ = sections;
-          markDirty();
-        },
-        [this] { goToDescription(); }, this);
+    if (!specsEditor_) {
+      specsEditor_ = new ProductSpecsEditor(
+          specSheet_,
+          [this](const QList<SpecSection> &sections) {
+            specSheet_ = sections;
+            markDirty();
+          },
+          [this] { goToDescription(); }, this);
+    }
+    specsEditor_->relabel();
     rows_[std::size_t(ChecklistRowId::specs)]->setBody(specsEditor_);
   } else {
     rows_[std::size_t(ChecklistRowId::specs)]->setBody(websitePageSpecsReadOnly(bn_, nullptr));

@@ -63,7 +63,9 @@ class ProductWebsitePageSection final : public QWidget {
  private:
   QCoro::Task<void> load();
   void applyDetail(const Json &detail);
+  void buildStateCards();
   void buildBodies();
+  void relabel();
   void seedFaq(const QList<FaqEntry> &entries);
   void addFaq();
   void removeFaq(int index);

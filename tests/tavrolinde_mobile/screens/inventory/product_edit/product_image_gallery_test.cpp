@@ -2,10 +2,12 @@
 // the cap of eight, the multipart upload and its time-out, and the refresh that follows each success.
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_image_gallery_p.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"
 
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace tavro::product_gallery_test {
@@ -186,6 +188,17 @@ TEST(ProductImageGalleryTest, AnUploadSendsOneFilePartAndATimeOutKeepsThePhotos)
   ASSERT_TRUE(gallery->errorText().has_value());
   EXPECT_EQ(*gallery->errorText(), humanErrorText(ProductsError::network(QStringLiteral("Image upload timed out: x")), false));
   EXPECT_EQ(rig.textOf(QStringLiteral("product-image-error")), *gallery->errorText());
+  {
+    // The error turns with a language switch, like the rest of the gallery.
+    struct RestoreLocale {
+      QLocale saved = QLocale();
+      ~RestoreLocale() { setAppLocale(saved); }
+    } restore;
+    setAppLocale(localeOf(AppLanguage::bn));
+    const QString bengali = humanErrorText(ProductsError::network(QStringLiteral("Image upload timed out: x")), true);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-image-error")) == bengali; }));
+    EXPECT_EQ(gallery->errorText(), bengali);
+  }
   EXPECT_EQ(keysOf(*gallery), (QStringList{"a", "n1"}));
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")).size(), 1) << "no pull after a failure";
 }
