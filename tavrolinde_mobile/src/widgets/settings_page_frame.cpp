@@ -91,7 +91,10 @@ QToolButton *settingsBackButton(Router *router, const QString &key, QWidget *own
   back->setObjectName(key);
   back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, owner));
   back->setAutoRaise(true);
-  back->setToolTip(trEnBn(isBengaliContext(owner), QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  const auto tell = [back](bool bn) { back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে"))); };
+  tell(isBengaliContext(owner));
+  // Pages that keep their header across a language switch keep this button too.
+  watchLocale(back, [back, tell] { tell(isBengaliContext(back)); });
   const QPointer<Router> target(router);
   QObject::connect(back, &QToolButton::clicked, owner, [target, onBack = std::move(onBack)] {
     if (onBack) {

@@ -218,7 +218,7 @@ void KpiCard::fitValue() {
   const QFont full = kitFont(kitTextTheme().headlineMedium, 700);
   QFont font = full;
   const int room = surfaceRect().width() - 2 * kPadding;
-  const QString &text = value_->text();
+  const QString &text = setup_.value;
   if (room > 0 && QFontMetrics(font).horizontalAdvance(text) > room) {
     // Glyph widths do not scale quite linearly with the size: step down from the estimate until it fits.
     const bool pixels = full.pixelSize() > 0;
@@ -234,6 +234,9 @@ void KpiCard::fitValue() {
     }
   }
   if (value_->font() != font) value_->setFont(font);
+  // A name that is too long even at half size (a top product's) ends in an ellipsis instead of at the edge.
+  const QString shown = room > 0 ? QFontMetrics(font).elidedText(text, Qt::ElideRight, room) : text;
+  if (value_->text() != shown) value_->setText(shown);
 }
 
 QSize KpiCard::sizeHint() const {

@@ -199,6 +199,26 @@ TEST(KpiCardTest, AFigureWiderThanTheCardIsSetSmallerRatherThanCut) {
   EXPECT_EQ(value->font(), full);
 }
 
+// A name too long even at half size ends in an ellipsis inside the card, and shows whole again given the room.
+TEST(KpiCardTest, ANameTooLongAtHalfSizeEndsInAnEllipsis) {
+  TokenPage tokens;
+  KpiCard::Setup setup = salesToday();
+  setup.value = QStringLiteral("Napa Extra 500 mg Tablet — Family Pack of Thirty Strips, Dhaka Depot");
+  auto *card = new KpiCard(setup, tokens.page());
+  auto *value = card->findChild<QLabel *>(QStringLiteral("kpi-card-value"));
+  ASSERT_NE(value, nullptr);
+  tokens.page()->show();
+  const QMargins margins = card->contentsMargins();
+  const auto room = [&] { return card->surfaceRect().width() - 2 * KpiCard::kPadding; };
+  card->resize(margins.left() + margins.right() + 260, card->sizeHint().height());
+  EXPECT_TRUE(value->text().endsWith(QChar(0x2026))) << value->text().toStdString();
+  EXPECT_TRUE(setup.value.startsWith(value->text().chopped(1)));
+  EXPECT_LE(QFontMetrics(value->font()).horizontalAdvance(value->text()), room());
+
+  card->resize(margins.left() + margins.right() + 2400, card->sizeHint().height());
+  EXPECT_EQ(value->text(), setup.value);
+}
+
 TEST(SkeletonTest, LinesStackBarsWithGapsBetweenOnly) {
   TokenPage tokens;
   struct Case {

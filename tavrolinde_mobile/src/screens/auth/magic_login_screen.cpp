@@ -198,9 +198,15 @@ void MagicLoginScreen::refresh() {
   invalidButton_->setText(back);
   missingButton_->setText(back);
   errorTitle_->setText(trEnBn(this, QStringLiteral("Could not sign in"), QStringLiteral("সাইন ইন করা যায়নি")));
-  errorBody_->setText(error_.isEmpty() ? trEnBn(this, QStringLiteral("Something went wrong. Please try again."),
-                                                QStringLiteral("কিছু একটা সমস্যা হয়েছে। আবার চেষ্টা করুন।"))
-                                       : error_);
+  if (otherWorkspace_) {
+    errorBody_->setText(trEnBn(this, QStringLiteral("This sign-in link belongs to another workspace, not %1."),
+                               QStringLiteral("এই সাইন-ইন লিংকটি %1-এর নয়, অন্য একটি ওয়ার্কস্পেসের।"))
+                            .arg(*otherWorkspace_));
+  } else {
+    errorBody_->setText(error_.isEmpty() ? trEnBn(this, QStringLiteral("Something went wrong. Please try again."),
+                                                  QStringLiteral("কিছু একটা সমস্যা হয়েছে। আবার চেষ্টা করুন।"))
+                                         : error_);
+  }
   errorButton_->setText(trEnBn(this, QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন")));
 
   int view = busyView;
@@ -276,6 +282,7 @@ QCoro::Task<void> MagicLoginScreen::signIn() {
       if (!self) co_return;
       busy_ = false;
       error_.clear();
+      otherWorkspace_.reset();
       setPhase(Phase::error);
       restoreEarlierWorkspace();
       co_return;
@@ -313,10 +320,8 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
       busy_ = false;
       if (const auto *refused = std::get_if<AuthErrorState>(&auth.state());
           refused && refused->code == QStringLiteral("workspace_mismatch")) {
-        error_ = trEnBn(this,
-                        QStringLiteral("This sign-in link belongs to another workspace, not %1."),
-                        QStringLiteral("এই সাইন-ইন লিংকটি %1-এর নয়, অন্য একটি ওয়ার্কস্পেসের।"))
-                     .arg(confirmed);
+        error_.clear();
+        otherWorkspace_ = confirmed;
       }
       setPhase(Phase::error);
       restoreEarlierWorkspace();
@@ -325,11 +330,13 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
     case MagicConsumeKind::twoFactorRequired:
       busy_ = false;
       error_.clear();
+      otherWorkspace_.reset();
       setPhase(Phase::twoFactor);
       co_return;
     case MagicConsumeKind::invalid2fa:
       busy_ = false;
       error_ = outcome.message;
+      otherWorkspace_.reset();
       code_->clear();
       setPhase(Phase::twoFactor);
       co_return;
@@ -342,6 +349,7 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
     case MagicConsumeKind::error:
       busy_ = false;
       error_ = outcome.message;
+      otherWorkspace_.reset();
       setPhase(Phase::error);
       restoreEarlierWorkspace();
       co_return;

@@ -52,6 +52,8 @@ class MagicLoginScreen final : public QWidget {
   Phase phase_ = Phase::consuming;
   bool busy_ = false;
   QString error_;
+  // The workspace a link was refused for, as its own error: told in the language in force at each refresh.
+  std::optional<QString> otherWorkspace_;
   std::optional<QString> token_;
   std::optional<QString> slug_;
   QString workspaceName_;

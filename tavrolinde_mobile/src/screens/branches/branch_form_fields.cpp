@@ -173,6 +173,7 @@ BranchDateField::BranchDateField(const QString &label, const QString &key, const
   connect(clear_, &QToolButton::clicked, this, [this] {
     if (enabled_ && onChanged_) onChanged_(std::nullopt);
   });
+  watchLocale(this, [this] { refresh(); });
   refresh();
 }
 
@@ -312,8 +313,11 @@ BranchFormFields::BranchFormFields(BranchFormState &state, bool pharmacy, const 
     dgdaNo_->hide();
     ncdNo_->hide();
   }
-  saveHint_ = bfd::smallText(trEnBn(bn, QStringLiteral("Branch name and address are required"), QStringLiteral("শাখার নাম ও ঠিকানা প্রয়োজন")),
-                             ColorToken::fgMuted, QStringLiteral("branch-form-save-hint"), this);
+  const auto saveHintText = [](bool bengali) {
+    return trEnBn(bengali, QStringLiteral("Branch name and address are required"), QStringLiteral("শাখার নাম ও ঠিকানা প্রয়োজন"));
+  };
+  saveHint_ = bfd::smallText(saveHintText(bn), ColorToken::fgMuted, QStringLiteral("branch-form-save-hint"), this);
+  watchLocale(saveHint_, [this, saveHintText] { saveHint_->setText(saveHintText(isBengaliContext(this))); });
   column->addSpacing(6);
   column->addWidget(saveHint_);
 

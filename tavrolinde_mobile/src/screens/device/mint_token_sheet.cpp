@@ -92,45 +92,44 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(12);
-  auto *title = new QLabel(trEnBn(bengali_, QStringLiteral("Add a device"), QStringLiteral("নতুন ডিভাইস যোগ")), this);
-  title->setFont(kitFont(kitTextTheme().titleLarge));
-  bindTextColor(title, ColorToken::fg);
-  column->addWidget(title);
-  auto *intro = new QLabel(trEnBn(bengali_,
-                                  QStringLiteral("Generate a pairing token, then scan the QR or paste the token on the new device."),
-                                  QStringLiteral("একটি জোড়া-টোকেন তৈরি করুন, তারপর নতুন ডিভাইসে QR স্ক্যান করুন বা টোকেন পেস্ট করুন।")),
-                           this);
-  intro->setWordWrap(true);
-  intro->setFont(kitFont(kitTextTheme().bodyMedium));
-  bindTextColor(intro, ColorToken::fgMuted);
-  column->addWidget(intro);
+  title_ = new QLabel(this);
+  title_->setFont(kitFont(kitTextTheme().titleLarge));
+  bindTextColor(title_, ColorToken::fg);
+  column->addWidget(title_);
+  intro_ = new QLabel(this);
+  intro_->setWordWrap(true);
+  intro_->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(intro_, ColorToken::fgMuted);
+  column->addWidget(intro_);
 
   branchesLoading_ = new ButtonSpinner(24, ColorToken::accent, this);
   branchesLoading_->setObjectName(QStringLiteral("device-mint-branches-loading"));
   column->addWidget(branchesLoading_, 0, Qt::AlignHCenter);
-  branchState_ = new QLabel(trEnBn(bengali_, QStringLiteral("Could not load branches"), QStringLiteral("শাখা লোড করা যায়নি")), this);
+  branchState_ = new QLabel(this);
   branchState_->setObjectName(QStringLiteral("device-mint-branch-state"));
   branchState_->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(branchState_, ColorToken::danger);
   branchState_->hide();
   column->addWidget(branchState_);
-  const auto caption = [this](const QString &text) {
-    auto *label = new QLabel(text, this);
+  const auto caption = [this] {
+    auto *label = new QLabel(this);
     label->setFont(kitFont(kitTextTheme().labelMedium));
     bindTextColor(label, ColorToken::fgMuted);
     return label;
   };
   formSlot_ = new QVBoxLayout;
   formSlot_->setSpacing(4);
-  formSlot_->addWidget(caption(trEnBn(bengali_, QStringLiteral("Branch"), QStringLiteral("শাখা"))));
+  branchCaption_ = caption();
+  formSlot_->addWidget(branchCaption_);
   branch_ = new QComboBox(this);
   branch_->setObjectName(QStringLiteral("device-mint-branch"));
   formSlot_->addWidget(branch_);
   formSlot_->addSpacing(8);
-  formSlot_->addWidget(caption(trEnBn(bengali_, QStringLiteral("Device kind"), QStringLiteral("ডিভাইসের ধরন"))));
+  kindCaption_ = caption();
+  formSlot_->addWidget(kindCaption_);
   kindBox_ = new QComboBox(this);
   kindBox_->setObjectName(QStringLiteral("device-mint-kind"));
-  for (const QString &kind : mintableDeviceKinds()) kindBox_->addItem(managedDeviceKindLabel(kind, bengali_), kind);
+  for (const QString &kind : mintableDeviceKinds()) kindBox_->addItem(QString(), kind);
   formSlot_->addWidget(kindBox_);
   column->addLayout(formSlot_);
 
@@ -147,7 +146,7 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   buttons->addStretch(1);
-  close_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Close"), QStringLiteral("বন্ধ")), this);
+  close_ = new QPushButton(this);
   close_->setObjectName(QStringLiteral("device-mint-close"));
   close_->setProperty("variant", QStringLiteral("text"));
   close_->setAutoDefault(false);
@@ -172,9 +171,41 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
     if (!kind.isEmpty()) kind_ = kind;
     refresh();
   });
+  retell();
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    retell();
+  });
   watch(this, container_, branchesListProvider(BranchesQuery{}),
         [this](const AsyncValue<BranchesSnapshot> &value) { showBranches(value); });
   refresh();
+}
+
+void MintTokenSheet::retell() {
+  title_->setText(trEnBn(bengali_, QStringLiteral("Add a device"), QStringLiteral("নতুন ডিভাইস যোগ")));
+  intro_->setText(trEnBn(bengali_, QStringLiteral("Generate a pairing token, then scan the QR or paste the token on the new device."),
+                         QStringLiteral("একটি জোড়া-টোকেন তৈরি করুন, তারপর নতুন ডিভাইসে QR স্ক্যান করুন বা টোকেন পেস্ট করুন।")));
+  branchState_->setText(trEnBn(bengali_, QStringLiteral("Could not load branches"), QStringLiteral("শাখা লোড করা যায়নি")));
+  branchCaption_->setText(trEnBn(bengali_, QStringLiteral("Branch"), QStringLiteral("শাখা")));
+  kindCaption_->setText(trEnBn(bengali_, QStringLiteral("Device kind"), QStringLiteral("ডিভাইসের ধরন")));
+  for (int i = 0; i < kindBox_->count(); ++i) {
+    kindBox_->setItemText(i, managedDeviceKindLabel(kindBox_->itemData(i).toString(), bengali_));
+  }
+  close_->setText(trEnBn(bengali_, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  if (errorText_) error_->setText(errorText_(bengali_));
+  if (minted_) showMinted();
+  refresh();
+}
+
+void MintTokenSheet::showMinted() {
+  delete tokenView_;
+  tokenView_ = new MintedTokenView(*minted_, bengali_, [this] { copyToken(); }, this);
+  tokenSlot_->addWidget(tokenView_);
+}
+
+void MintTokenSheet::showError(std::function<QString(bool)> text) {
+  errorText_ = std::move(text);
+  error_->setText(errorText_ ? errorText_(bengali_) : QString());
 }
 
 void MintTokenSheet::showBranches(const AsyncValue<BranchesSnapshot> &value) {
@@ -216,26 +247,24 @@ QCoro::Task<void> MintTokenSheet::generate() {
   if (!branchId_ || minting_) co_return;
   QPointer<MintTokenSheet> self(this);
   minting_ = true;
-  error_->clear();
+  showError({});
   refresh();
   const std::optional<DevicesResult<PairTokenResult>> answer = co_await mintDevicePairToken(container_, *branchId_, kind_);
   if (!self) co_return;
   minting_ = false;
   if (!answer) {
-    error_->setText(trEnBn(bengali_, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
+    showError([](bool bn) { return trEnBn(bn, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")); });
     refresh();
     co_return;
   }
   const DevicesResult<PairTokenResult> &result = *answer;
   if (result.isOk()) {
     minted_ = result.value();
-    delete tokenView_;
-    tokenView_ = new MintedTokenView(*minted_, bengali_, [this] { copyToken(); }, this);
-    tokenSlot_->addWidget(tokenView_);
+    showMinted();
   } else if (result.error().kind == DevicesErrorKind::forbidden) {
-    error_->setText(trEnBn(bengali_, QStringLiteral("Not allowed to generate a token"), QStringLiteral("টোকেন তৈরির অনুমতি নেই")));
+    showError([](bool bn) { return trEnBn(bn, QStringLiteral("Not allowed to generate a token"), QStringLiteral("টোকেন তৈরির অনুমতি নেই")); });
   } else {
-    error_->setText(result.error().message);
+    showError([message = result.error().message](bool) { return message; });
   }
   refresh();
 }

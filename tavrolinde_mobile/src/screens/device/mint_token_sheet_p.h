@@ -43,6 +43,10 @@ class MintTokenSheet final : public QWidget {
  private:
   void showBranches(const AsyncValue<BranchesSnapshot> &value);
   void refresh();
+  // Tells every text again in the language now in force: what was chosen and the minted token stay.
+  void retell();
+  void showError(std::function<QString(bool)> text);
+  void showMinted();
   QCoro::Task<void> generate();
   void copyToken();
 
@@ -53,7 +57,12 @@ class MintTokenSheet final : public QWidget {
   QLabel *branchState_;
   QComboBox *branch_;
   QComboBox *kindBox_;
+  QLabel *title_;
+  QLabel *intro_;
+  QLabel *branchCaption_;
+  QLabel *kindCaption_;
   QLabel *error_;
+  std::function<QString(bool)> errorText_;  // the shown error in either language; empty: none
   QVBoxLayout *tokenSlot_;
   QWidget *tokenView_ = nullptr;
   QPushButton *close_;

@@ -22,29 +22,22 @@ RenameDeviceDialogContent::RenameDeviceDialogContent(QString currentName, bool b
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(12);
-  auto *title = new QLabel(trEnBn(bengali, QStringLiteral("Rename device"), QStringLiteral("ডিভাইসের নাম বদলান")), this);
+  auto *title = new QLabel(this);
   title->setFont(kitFont(kitTextTheme().titleLarge));
   bindTextColor(title, ColorToken::fg);
   column->addWidget(title);
-  auto *note = new QLabel(
-      trEnBn(bengali,
-             QStringLiteral("The name a device registers with comes from its installer, so it is often a machine "
-                            "hostname. Rename it to whatever the counter staff call it."),
-             QStringLiteral("ডিভাইস পেয়ার করার সময় নামটি আসে তার ইনস্টলার থেকে, তাই সেটি প্রায়ই মেশিনের হোস্টনেম হয়। "
-                            "কাউন্টারের স্টাফ যে নামে চেনে, সেই নাম দিন।")),
-      this);
+  auto *note = new QLabel(this);
   note->setWordWrap(true);
   note->setFont(kitFont(kitTextTheme().bodyMedium));
   bindTextColor(note, ColorToken::fgMuted);
   column->addWidget(note);
 
-  auto *caption = new QLabel(trEnBn(bengali, QStringLiteral("Device name"), QStringLiteral("ডিভাইসের নাম")), this);
+  auto *caption = new QLabel(this);
   caption->setFont(kitFont(kitTextTheme().labelMedium));
   bindTextColor(caption, ColorToken::fgMuted);
   column->addWidget(caption);
   input_ = new QLineEdit(current_, this);
   input_->setObjectName(QStringLiteral("device-rename-input"));
-  input_->setPlaceholderText(trEnBn(bengali, QStringLiteral("e.g. Counter 1"), QStringLiteral("যেমন কাউন্টার ১")));
   input_->setMaxLength(kMaxNameLength);
   column->addWidget(input_);
   auto *counter = new QLabel(this);
@@ -57,17 +50,33 @@ RenameDeviceDialogContent::RenameDeviceDialogContent(QString currentName, bool b
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   buttons->addStretch(1);
-  auto *cancel = new QPushButton(trEnBn(bengali, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  auto *cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("device-rename-cancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
   cancel->setAutoDefault(false);
-  save_ = new QPushButton(trEnBn(bengali, QStringLiteral("Save"), QStringLiteral("সেভ")), this);
+  save_ = new QPushButton(this);
   save_->setObjectName(QStringLiteral("device-rename-save"));
   save_->setProperty("variant", QStringLiteral("filled"));
   save_->setAutoDefault(false);
   buttons->addWidget(cancel);
   buttons->addWidget(save_);
   column->addLayout(buttons);
+
+  // The texts are told again when the language is switched with the dialog open; the typed name stays.
+  const auto tell = [this, title, note, caption, cancel](bool bn) {
+    title->setText(trEnBn(bn, QStringLiteral("Rename device"), QStringLiteral("ডিভাইসের নাম বদলান")));
+    note->setText(trEnBn(bn,
+                         QStringLiteral("The name a device registers with comes from its installer, so it is often a machine "
+                                        "hostname. Rename it to whatever the counter staff call it."),
+                         QStringLiteral("ডিভাইস পেয়ার করার সময় নামটি আসে তার ইনস্টলার থেকে, তাই সেটি প্রায়ই মেশিনের হোস্টনেম হয়। "
+                                        "কাউন্টারের স্টাফ যে নামে চেনে, সেই নাম দিন।")));
+    caption->setText(trEnBn(bn, QStringLiteral("Device name"), QStringLiteral("ডিভাইসের নাম")));
+    input_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Counter 1"), QStringLiteral("যেমন কাউন্টার ১")));
+    cancel->setText(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+    save_->setText(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সেভ")));
+  };
+  tell(bengali);
+  watchLocale(this, [this, tell] { tell(isBengaliContext(this)); });
 
   const auto refresh = [this, counter] {
     save_->setEnabled(isDirty());

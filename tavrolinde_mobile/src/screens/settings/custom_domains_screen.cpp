@@ -183,6 +183,8 @@ CustomDomainsScreen::CustomDomainsScreen(ProviderContainer &container, Router *r
     delete layout()->replaceWidget(header_, header);
     delete header_;
     header_ = header;
+    // The add form outlives the rebuild below, with what was typed in it.
+    if (addForm_) tellAddForm();
     const SettingsTypedFields typed = settingsTypedFieldsOf(current_);
     render();
     restoreSettingsTypedFields(current_, typed);
@@ -505,13 +507,13 @@ QWidget *CustomDomainsScreen::addForm() {
   auto *column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(cdomd::text(cdomd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"), 500, ColorToken::fg, form, kitTextTheme().labelLarge));
+  addTitle_ = cdomd::text(QString(), 500, ColorToken::fg, form, kitTextTheme().labelLarge);
+  column->addWidget(addTitle_);
   hostInput_ = new QLineEdit(form);
   hostInput_->setObjectName(QStringLiteral("domain-add-field"));
   hostInput_->setPlaceholderText(customDomainExamplesFor(vertical_).hostname);
   hostInput_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
   hostInput_->setMinimumHeight(44);
-  hostInput_->setAccessibleName(cdomd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন"));
   connect(hostInput_, &QLineEdit::textEdited, this, [this] {
     if (addError_ && !addError_->isHidden()) addError_->hide();
   });
@@ -523,7 +525,7 @@ QWidget *CustomDomainsScreen::addForm() {
   column->addWidget(addError_);
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
-  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, form), cdomd::tr2(bn_, "Add", "যোগ করুন"), form);
+  addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, form), QString(), form);
   addButton_->setObjectName(QStringLiteral("domain-add-submit"));
   addButton_->setAutoDefault(false);
   addButton_->setMinimumHeight(44);
@@ -536,7 +538,15 @@ QWidget *CustomDomainsScreen::addForm() {
   row->addStretch(1);
   column->addLayout(row);
   addForm_ = form;
+  tellAddForm();
   return form;
+}
+
+void CustomDomainsScreen::tellAddForm() {
+  const QString title = cdomd::tr2(bn_, "Add a custom domain", "কাস্টম ডোমেইন যোগ করুন");
+  addTitle_->setText(title);
+  hostInput_->setAccessibleName(title);
+  addButton_->setText(cdomd::tr2(bn_, "Add", "যোগ করুন"));
 }
 
 QWidget *CustomDomainsScreen::limitNotice(QWidget *parent) {

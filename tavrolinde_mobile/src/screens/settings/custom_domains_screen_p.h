@@ -61,6 +61,7 @@ class CustomDomainsScreen final : public QWidget {
   QWidget *canonicalCard(QWidget *parent);
   QWidget *domainCard(const CustomHostname &host, QWidget *parent);
   QWidget *addForm();
+  void tellAddForm();  // its texts, in the page's language
   QWidget *limitNotice(QWidget *parent);
   QWidget *guideCard(QWidget *parent);
   void applyFlags();
@@ -97,6 +98,7 @@ class CustomDomainsScreen final : public QWidget {
   QHash<QString, CardControls> cards_;
   // The add form outlives the list's rebuilds, so typing is never lost to a reload.
   QPointer<QWidget> addForm_;
+  QLabel *addTitle_ = nullptr;
   QLineEdit *hostInput_ = nullptr;
   QLabel *addError_ = nullptr;
   QPushButton *addButton_ = nullptr;

@@ -402,6 +402,64 @@ TEST_F(DevicesScreenTest, MintSheetWithoutAWorkspaceSendsNothing) {
   click(QStringLiteral("device-mint-close"));
 }
 
+// A language switched while the mint sheet or the rename dialog is open: their texts turn to it, and what was
+// chosen, minted or typed stays.
+TEST_F(DevicesScreenTest, OpenSheetsFollowALanguageSwitchKeepingWhatWasChosenAndTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, kDevices));
+  server.enqueue("POST", "/api/devices/pair-token",
+                 Response::json(200, Json{{"ok", true},
+                                          {"data", {{"token", "PAIR-AAAA-BBBB-CCCC-0001"}, {"branch_id", "br_main"},
+                                                    {"kind", "web_pos"}, {"slug", "shop"}, {"base_url", "https://api.shop.example"},
+                                                    {"expires_in_seconds", 900}}}}));
+  server.enqueue("POST", "/api/devices/pair-token", Response::json(403, R"({"ok":false,"error":"forbidden"})"));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-add")));
+  click(QStringLiteral("devices-add"));
+  auto *kind = find<QComboBox>(QStringLiteral("device-mint-kind"));
+  auto *generate = find<QPushButton>(QStringLiteral("device-mint-generate"));
+  ASSERT_TRUE(kind && generate);
+  ASSERT_TRUE(processEventsUntil([&] { return find<QComboBox>(QStringLiteral("device-mint-branch"))->count() > 0; }));
+  const int web = kind->findData(QStringLiteral("web_pos"));
+  ASSERT_GE(web, 0);
+  kind->setCurrentIndex(web);
+  emit kind->activated(web);
+  generate->click();
+  ASSERT_TRUE(processEventsUntil([&] { return find<QLabel>(QStringLiteral("device-minted-token")) != nullptr; }));
+  generate->click();
+  auto *error = find<QLabel>(QStringLiteral("device-mint-error"));
+  ASSERT_TRUE(processEventsUntil([&] { return !error->text().isEmpty(); }));
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(error->text(), QStringLiteral("টোকেন তৈরির অনুমতি নেই"));
+  EXPECT_EQ(kind->currentData().toString(), QStringLiteral("web_pos"));
+  EXPECT_EQ(kind->currentText(), QStringLiteral("ওয়েব POS"));
+  EXPECT_EQ(generate->text(), QStringLiteral("নতুন টোকেন"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("device-minted-token"))->text(), QStringLiteral("PAIR-AAAA-BBBB-CCCC-0001"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("device-minted-expiry"))->text(), QStringLiteral("এই টোকেনটি 15 মিনিটে মেয়াদোত্তীর্ণ হবে।"));
+  EXPECT_EQ(window.window()->findChildren<QWidget *>(QStringLiteral("device-pair-qr")).size(), 1);
+  click(QStringLiteral("device-mint-close"));
+  ModalWindow::settle();
+  setAppLocale(localeOf(AppLanguage::en));
+
+  tapTile("d1");
+  click(QStringLiteral("device-rename"));
+  auto *input = find<QLineEdit>(QStringLiteral("device-rename-input"));
+  ASSERT_NE(input, nullptr);
+  input->setText(QStringLiteral("Front desk"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(input->text(), QStringLiteral("Front desk"));
+  EXPECT_EQ(input->placeholderText(), QStringLiteral("যেমন কাউন্টার ১"));
+  auto *save = find<QPushButton>(QStringLiteral("device-rename-save"));
+  EXPECT_EQ(save->text(), QStringLiteral("সেভ"));
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_EQ(find<QPushButton>(QStringLiteral("device-rename-cancel"))->text(), QStringLiteral("বাতিল"));
+}
+
 TEST(PairTokenLifetimeTest, MinutesRoundHalfAwayFromZero) {
   EXPECT_EQ(pairTokenLifetimeMinutes(900), 15);
   EXPECT_EQ(pairTokenLifetimeMinutes(630), 11);

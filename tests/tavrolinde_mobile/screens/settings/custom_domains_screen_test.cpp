@@ -6,9 +6,13 @@
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/screens/settings/custom_domains_screen_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +517,27 @@ TEST(CustomDomainsPage, ValidationRecordsShowOnlyWhatTheLastCheckReturned) {
     ASSERT_TRUE(column);
     EXPECT_EQ(column->itemAt(column->count() - 1)->widget()->objectName(), QStringLiteral("domain-dns-failed-note")) << c.name;
   }
+}
+
+// The add form outlives the page's rebuilds; a language switch tells its texts again and keeps what was typed.
+TEST(CustomDomainsPage, ALanguageSwitchRetellsTheAddFormAndKeepsTheTypedHost) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  CustomDomainsFixture f;
+  f.openDomains();
+  f.typeHost(QStringLiteral("shop.example.com"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  f.settle();
+  EXPECT_EQ(f.fieldText(), QStringLiteral("shop.example.com"));
+  auto *add = f.shown<QPushButton>("domain-add-submit");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), QStringLiteral("যোগ করুন"));
+  EXPECT_EQ(f.shown<QLineEdit>("domain-add-field")->accessibleName(), QStringLiteral("কাস্টম ডোমেইন যোগ করুন"));
+  QStringList shown;
+  for (const QLabel *label : f.shown("domain-add-form")->findChildren<QLabel *>()) shown.append(label->text());
+  EXPECT_TRUE(shown.contains(QStringLiteral("কাস্টম ডোমেইন যোগ করুন"))) << shown.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
