@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -187,8 +188,8 @@ QWidget *LicenseGradeSection::body(const TenantSettings *settings, bool bn) {
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(8);
+  // The chips (and the ring while saving) wrap onto a further row where the page is narrow.
+  auto *chips = new FlowLayout(8, 8);
   for (const GradeChoice &choice : kGrades) {
     const std::optional<QString> grade = choice.grade;
     auto *chip = new FilterChip(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)),
@@ -203,7 +204,6 @@ QWidget *LicenseGradeSection::body(const TenantSettings *settings, bool bn) {
     spinner->setObjectName(QStringLiteral("license-grade-busy"));
     chips->addWidget(spinner);
   }
-  chips->addStretch(1);
   column->addLayout(chips);
   column->addWidget(muted(trEnBn(bn, QStringLiteral("The ceiling for each product's minimum license grade; also shown on the storefront footer."),
                                  QStringLiteral("পণ্য-স্তরের সর্বনিম্ন লাইসেন্স গ্রেডের সিলিং হিসেবে কাজ করে এবং ওয়েবসাইট ফুটারে দেখানো হয়।")),

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -96,8 +97,8 @@ SalePrintDefaultSection::SalePrintDefaultSection(std::function<void(const QStrin
       trEnBn(bn, QStringLiteral("Only this phone or tablet. Use it when one counter has a different printer from the rest of the shop — for example a thermal-only till in an A4 shop. Saved on this device immediately."),
              QStringLiteral("শুধু এই ফোন বা ট্যাবলেট। কোনো এক কাউন্টারের প্রিন্টার বাকিদের থেকে আলাদা হলে এটি ব্যবহার করুন — যেমন A4 দোকানে শুধু থার্মাল প্রিন্টারযুক্ত একটি কাউন্টার। এই ডিভাইসে সাথে সাথেই সংরক্ষিত হয়।")),
       kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, this, true));
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(6);
+  // The chips wrap onto a further row where the page is narrow.
+  auto *chips = new FlowLayout(6, 6);
   const auto addChip = [&](const QString &choice, const QString &label) {
     auto *chip = new FilterChip(label, false, [this, choice] {
       if (onDeviceChanged_) onDeviceChanged_(choice);
@@ -108,7 +109,6 @@ SalePrintDefaultSection::SalePrintDefaultSection(std::function<void(const QStrin
   };
   addChip(QStringLiteral("follow"), trEnBn(bn, QStringLiteral("Follow shop"), QStringLiteral("দোকান অনুসরণ")));
   for (const SalePrintFormatCopy &copy : kSalePrintFormats) addChip(QString::fromLatin1(copy.mode), salePrintU8(bn ? copy.shortBn : copy.shortEn));
-  chips->addStretch(1);
   column->addLayout(chips);
   inEffect_ = settingsLabel(QString(), kitTextTheme().bodyMedium, QFont::DemiBold, ColorToken::fg, this, true);
   inEffect_->setObjectName(QStringLiteral("sale-print-in-effect"));

@@ -88,6 +88,21 @@ TEST_F(ComplianceCards, AGradeOutsideABCReadsAsNone) {
   }
 }
 
+TEST_F(ComplianceCards, TheGradeChipsWrapOntoAFurtherRowWhereThePageIsNarrow) {
+  SettingsFixture f;
+  serve(f, Json{{"license_grade", "B"}});
+  openBusiness(f);
+  QWidget *first = f.shown("license-grade-none");
+  ASSERT_NE(first, nullptr);
+  QLayout *row = nullptr;
+  for (QLayout *layout : first->parentWidget()->findChildren<QLayout *>()) {
+    if (layout->indexOf(first) >= 0) row = layout;
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->hasHeightForWidth());
+  EXPECT_GT(row->heightForWidth(first->sizeHint().width() + 8), row->heightForWidth(2000));
+}
+
 TEST_F(ComplianceCards, AGradeIsSentUnderThePinTheSelectedOneAgainAndNoneAsNull) {
   const struct {
     const char *chip;

@@ -387,6 +387,20 @@ TEST(ReceiptSettings, AFailureShowsTheErrorsOwnMessageOrCouldNotSave) {
   }
 }
 
+TEST(ReceiptSettings, TheDeviceChipsWrapOntoAFurtherRowWhereThePageIsNarrow) {
+  StoreSettingsFixture f;
+  f.openPage("/home/settings/warranty-terms");
+  QWidget *first = f.shown("sale-print-device-follow");
+  ASSERT_NE(first, nullptr);
+  QLayout *row = nullptr;
+  for (QLayout *layout : first->parentWidget()->findChildren<QLayout *>()) {
+    if (layout->indexOf(first) >= 0) row = layout;
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->hasHeightForWidth());
+  EXPECT_GT(row->heightForWidth(first->sizeHint().width() + 8), row->heightForWidth(2000));
+}
+
 TEST(ReceiptSettings, ChoosingA4ShowsTheWidthNoteAndADeviceChipIsStoredWithoutDirtying) {
   StoreSettingsFixture f;
   f.openPage("/home/settings/warranty-terms");
