@@ -235,7 +235,9 @@ TEST(CashReceiptSheetOpening, ALiveLanguageSwitchTurnsTheOpenSheetBengali) {
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, before).isEmpty());
     EXPECT_EQ(sheet->purpose(), purpose);
-    if (c.typed) EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-sheet-amount")), QString::fromLatin1(c.typed));
+    if (c.typed) {
+      EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-sheet-amount")), QString::fromLatin1(c.typed));
+    }
     setAppLocale(localeOf(AppLanguage::en));
   }
 }

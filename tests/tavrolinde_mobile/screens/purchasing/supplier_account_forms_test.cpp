@@ -383,7 +383,9 @@ TEST(SupplierFormLanguageTest, ALanguageSwitchTurnsAnOpenFormBengali) {
     const QSet<QString> switched = test::settledTextsIn(english.window());
     EXPECT_EQ(test::englishLeftAfterSwitch(inEnglish, inBengali, switched), QStringList());
     EXPECT_EQ(english.visible<QLineEdit>(QStringLiteral("supplier-form-credit"))->text(), QStringLiteral("1.2.3"));
-    if (edit) EXPECT_EQ(english.visible<QLineEdit>(QStringLiteral("supplier-form-name"))->text(), QStringLiteral("Square"));
+    if (edit) {
+      EXPECT_EQ(english.visible<QLineEdit>(QStringLiteral("supplier-form-name"))->text(), QStringLiteral("Square"));
+    }
     setAppLocale(localeOf(AppLanguage::en));
   }
 }
