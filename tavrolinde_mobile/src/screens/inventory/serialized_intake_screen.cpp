@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/pos/suffix_warning.h"
 #include "tavrolinde_mobile/src/pos/unit_field_payload.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips_p.h"
@@ -157,10 +158,9 @@ SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Rou
   body->setSpacing(0);
   body->addWidget(buildForm(), 3);
 
-  pane_ = new QWidget(this);
+  // Painted in its token, so it follows the theme (a palette role kept the light ground under a dark page).
+  pane_ = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 0, this);
   pane_->setObjectName(QStringLiteral("serialized-intake-queue-pane"));
-  pane_->setAutoFillBackground(true);
-  pane_->setBackgroundRole(QPalette::AlternateBase);
   auto *paneColumn = new QVBoxLayout(pane_);
   paneColumn->setContentsMargins(16, 16, 16, 16);
   paneColumn->setSpacing(10);
