@@ -264,11 +264,13 @@ void ProductUnitDetailSheet::rebuild() {
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   scroll->viewport()->setAutoFillBackground(false);
   auto *list = new QWidget(scroll);
-  list->setAutoFillBackground(false);
   auto *rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(10);
   scroll->setWidget(list);
+  // After setWidget, which turns the filling on: filled, the list showed a light ground between the sections
+  // of a dark sheet.
+  list->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
 
   const bool manage = container_.read(canProvider(QStringLiteral("inventory.manage")));

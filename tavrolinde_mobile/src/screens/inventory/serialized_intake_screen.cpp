@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/pos/suffix_warning.h"
 #include "tavrolinde_mobile/src/pos/unit_field_payload.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips_p.h"
@@ -157,10 +158,9 @@ SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Rou
   body->setSpacing(0);
   body->addWidget(buildForm(), 3);
 
-  pane_ = new QWidget(this);
+  // Painted in its token, so it follows the theme (a palette role kept the light ground under a dark page).
+  pane_ = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 0, this);
   pane_->setObjectName(QStringLiteral("serialized-intake-queue-pane"));
-  pane_->setAutoFillBackground(true);
-  pane_->setBackgroundRole(QPalette::AlternateBase);
   auto *paneColumn = new QVBoxLayout(pane_);
   paneColumn->setContentsMargins(16, 16, 16, 16);
   paneColumn->setSpacing(10);
@@ -298,11 +298,15 @@ QWidget *SerializedIntakeScreen::buildForm() {
   modelField_->setProperty("variant", QStringLiteral("outlined"));
   modelField_->setMinimumHeight(44);
   modelField_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+  // A long model name ends in an ellipsis at the field's edge rather than widening the form past a narrow
+  // window; the line under it and the tooltip tell the whole name.
+  modelField_->setSizePolicy(QSizePolicy::Ignored, modelField_->sizePolicy().verticalPolicy());
+  modelField_->installEventFilter(this);
   connect(modelField_, &QPushButton::clicked, this, [self] {
     if (self && !self->busy_) fireAndForget(self->pickModel(), QStringLiteral("serialized-intake-pick-model"));
   });
   stockingInto_ = intakeMuted(QString(), scroll);
-  stockingInto_->setWordWrap(false);
+  stockingInto_->setWordWrap(true);
   price_ = stockEntryInput(QStringLiteral("serialized-intake-sell-price"), scroll);
   installTextInputFilter(price_, priceInputRule());
   cost_ = stockEntryInput(QStringLiteral("serialized-intake-cost"), scroll);
@@ -631,7 +635,9 @@ void SerializedIntakeScreen::refresh() {
   const qint64 units = lines.lines.size();
   const qint64 mistyped = mistypedImeiCount(lines.lines);
 
-  modelField_->setText(model_ ? model_->name : trEnBn(bn, QStringLiteral("Search a serialized model"), QStringLiteral("একটি সিরিয়ালযুক্ত মডেল খুঁজুন")));
+  modelFieldText_ = model_ ? model_->name : trEnBn(bn, QStringLiteral("Search a serialized model"), QStringLiteral("একটি সিরিয়ালযুক্ত মডেল খুঁজুন"));
+  modelField_->setToolTip(modelFieldText_);
+  fitModelField();
   modelField_->setEnabled(!busy_);
   stockingInto_->setVisible(model_.has_value());
   if (model_) stockingInto_->setText(trEnBn(bn, QStringLiteral("Stocking into: "), QStringLiteral("যেখানে স্টক হবে: ")) + model_->name);
@@ -748,7 +754,14 @@ void SerializedIntakeScreen::appendScanned(const QString &scanned) {
   serials_->setTextCursor(cursor);
 }
 
+void SerializedIntakeScreen::fitModelField() {
+  // What the icon, the padding and the frame take of the button's width.
+  const int room = modelField_->width() - modelField_->iconSize().width() - 36;
+  modelField_->setText(modelField_->fontMetrics().elidedText(modelFieldText_, Qt::ElideRight, std::max(room, 0)));
+}
+
 bool SerializedIntakeScreen::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == modelField_ && event->type() == QEvent::Resize) fitModelField();
   if (watched == serials_ && event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);
     keys_.append(KeyRecord{key->key(), key->text(), serials_->toPlainText(), serials_->textCursor().position()});

@@ -78,6 +78,8 @@ class SerializedIntakeScreen final : public QWidget {
   void rebuildFields();
   QWidget *unitFieldInput(const UnitFieldDef &def, QWidget *parent);
   void refresh();
+  // The model's name in the model field, ended in an ellipsis where the field is narrower than it.
+  void fitModelField();
   std::optional<QString> blockReason(const IntakeLines &lines) const;
   bool showCostPrefillHint() const;
   QList<SerializedUnitField> fields() const;
@@ -107,6 +109,7 @@ class SerializedIntakeScreen final : public QWidget {
   TwoLanguageTexts words_{false};
 
   QPushButton *modelField_ = nullptr;
+  QString modelFieldText_;
   QLabel *stockingInto_ = nullptr;
   QLineEdit *price_ = nullptr;
   QLineEdit *cost_ = nullptr;

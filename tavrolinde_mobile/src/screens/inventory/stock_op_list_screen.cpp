@@ -45,6 +45,14 @@ void StockOpListScreen::beginFrame(StockOpListTexts texts, bool bn) {
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(texts_.keyPrefix + QStringLiteral("-tabs"));
   tabs_->setExpanding(texts_.expandingTabs);
+  // The style's base line under the tabs took a light colour under a dark page; the indicator is enough.
+  tabs_->setDrawBase(false);
+  // Only the weight is the list's own; the colours and the indicator stay the theme's.
+  if (texts_.boldTabs == StockOpListTexts::BoldTabs::selected) {
+    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: 700; }"));
+  } else if (texts_.boldTabs == StockOpListTexts::BoldTabs::all) {
+    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { font-weight: 700; }"));
+  }
   for (const StockOpWords &tab : texts_.tabs) tabs_->addTab(stockOpWordsIn(tab, bn));
   outer_->addWidget(tabs_);
   pages_ = new QStackedWidget(this);

@@ -40,6 +40,9 @@ struct StockOpListTexts {
   std::optional<StockOpWords> subtitle;
   QList<StockOpWords> tabs;
   bool expandingTabs = true;
+  // Which tab labels are drawn bold: none, the selected one, or all of them.
+  enum class BoldTabs { none, selected, all };
+  BoldTabs boldTabs = BoldTabs::none;
   StockOpWords fab;
 };
 

@@ -107,6 +107,7 @@ StockTakesScreen::StockTakesScreen(ProviderContainer &container, Router *router,
                 {QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")},
                 {QStringLiteral("Cancelled"), QStringLiteral("বাতিল")}};
   texts.expandingTabs = true;
+  texts.boldTabs = StockOpListTexts::BoldTabs::selected;
   texts.fab = {QStringLiteral("New stock take"), QStringLiteral("নতুন স্টক টেক")};
   beginFrame(std::move(texts), bn);
   const QPointer<StockTakesScreen> self(this);

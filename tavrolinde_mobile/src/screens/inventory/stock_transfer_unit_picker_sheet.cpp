@@ -46,6 +46,9 @@ StockTransferUnitPickerSheet::StockTransferUnitPickerSheet(QList<TransferableUni
   listColumn_->setContentsMargins(0, 0, 0, 0);
   listColumn_->setSpacing(0);
   scroll->setWidget(list_);
+  // The rows lie on the sheet's own ground in either theme (setWidget turns the list's filling on).
+  list_->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
   connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { setQuery(text); });
   setQuery(QString());

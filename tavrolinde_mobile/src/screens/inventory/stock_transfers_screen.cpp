@@ -101,6 +101,7 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
                 {QStringLiteral("Received"), QStringLiteral("গৃহীত")},
                 {QStringLiteral("Cancelled"), QStringLiteral("বাতিল")}};
   texts.expandingTabs = false;
+  texts.boldTabs = StockOpListTexts::BoldTabs::all;
   texts.fab = {QStringLiteral("New transfer"), QStringLiteral("নতুন ট্রান্সফার")};
   beginFrame(std::move(texts), bn);
   const QPointer<StockTransfersScreen> self(this);

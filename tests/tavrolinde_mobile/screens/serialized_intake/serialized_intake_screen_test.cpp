@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -322,6 +323,28 @@ TEST_F(NotGadgetIntakeTest, OnlyTheGadgetFeaturePanelShows) {
   open(QStringLiteral("p1"));
   EXPECT_NE(rig.visible(QStringLiteral("serialized-intake-not-gadget")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-serials")), nullptr);
+}
+
+TEST_F(SerializedIntakeScreenTest, ANarrowWindowWrapsTheGradesAndCutsALongModelNameInsteadOfTheForm) {
+  const QString name = QStringLiteral("স্যামসাং গ্যালাক্সি এস২৪ আল্ট্রা mobile 12GB/512GB টাইটানিয়াম ব্ল্যাক");
+  addModel(QStringLiteral("p1"), name);
+  open(QStringLiteral("p1"), QString(), false, {520, 1400});
+  auto *field = rig.visible<QPushButton>(QStringLiteral("serialized-intake-model-field"));
+  ASSERT_TRUE(rig.settleUntil([&] { return field->toolTip() == name; }));
+  rig.settle(50);
+  // No part of the form asks for more than the window gives: it does not scroll sideways, so it would be cut.
+  QScrollArea *scroll = nullptr;
+  for (QWidget *up = field; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea *>(up);
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+  // The last grade goes under the first rather than past the card's edge.
+  EXPECT_GT(rig.visible(QStringLiteral("serialized-intake-grade-grade_c"))->y(), rig.visible(QStringLiteral("serialized-intake-grade-brand_new"))->y());
+  // The field shows the start of the name and an ellipsis; the whole name is its tooltip.
+  EXPECT_TRUE(field->text().endsWith(QChar(0x2026))) << field->text().toStdString();
+  EXPECT_TRUE(name.startsWith(field->text().chopped(1)));
+  // Wide, the whole name shows.
+  rig.window()->resize(1400, 900);
+  ASSERT_TRUE(rig.settleUntil([&] { return field->text() == name; }));
 }
 
 }  // namespace tavro::serialized_intake_screen_test

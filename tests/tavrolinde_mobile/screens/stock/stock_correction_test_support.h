@@ -42,14 +42,14 @@ struct CorrectionRig {
                                                         batchJson("b3", "", 40, 1205)})}}));
   }
 
-  // Shows a blank page `width` wide and opens the sheet over it.
+  // Shows a blank page `width` wide in `brightness` and opens the sheet over it.
   // Without `withRows` (a picker that has no batches to list) it waits for the sheet alone.
-  void open(bool writeOff, int width = 1000, bool bengali = false, bool withRows = true) {
+  void open(bool writeOff, int width = 1000, bool bengali = false, bool withRows = true, Brightness brightness = Brightness::light) {
     host = rig.show([](QWidget *parent) {
       auto *page = new QWidget(parent);
       page->setObjectName(QStringLiteral("correction-host"));
       return page;
-    }, {width, 800}, bengali);
+    }, {width, 800}, bengali, brightness);
     closed_ = std::make_shared<bool>(false);
     // The flag is shared with the wait: a sheet still open when its test ends finishes as the rig goes, after
     // the test's own variables are gone.

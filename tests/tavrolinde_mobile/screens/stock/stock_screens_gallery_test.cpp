@@ -31,7 +31,7 @@ TEST(StockCorrectionGallery, RendersBothSheetsThroughTheirViews) {
       {
         CorrectionRig c;
         serveLongBatches(c);
-        c.open(false, 1000, bn);
+        c.open(false, 1000, bn, true, brightness);
         ASSERT_TRUE(c.rig.shoot(QStringLiteral("stock-adjust-pick"), bn, brightness));
         c.pick("b1");
         c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("physical count correction"));
@@ -51,7 +51,7 @@ TEST(StockCorrectionGallery, RendersBothSheetsThroughTheirViews) {
       {
         CorrectionRig c;
         serveLongBatches(c);
-        c.open(true, 700, bn);
+        c.open(true, 700, bn, true, brightness);
         ASSERT_TRUE(c.rig.shoot(QStringLiteral("write-off-pick"), bn, brightness));
         c.pick("b1");
         c.setText(QStringLiteral("write-off-note"), QStringLiteral("Box crushed in the delivery van"));
@@ -95,7 +95,7 @@ TEST(StockCorrectionGallery, RendersTheAdjustFormWithARefusedRowOfTheBatch) {
       c.rig.db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, reason, "
                                         "created_at, outbox_local_id) VALUES ('shop', 'm1', 'b1', 'p_b1', -3, 'transfer_out', "
                                         "'2026-01-01T00:00:00Z', 'xfer-send-1')"));
-      c.open(false, 1000, bn);
+      c.open(false, 1000, bn, true, brightness);
       c.pick("b1");
       ASSERT_TRUE(c.rig.shoot(QStringLiteral("stock-adjust-form-refused"), bn, brightness));
     }

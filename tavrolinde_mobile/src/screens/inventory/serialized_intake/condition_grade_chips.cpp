@@ -2,8 +2,7 @@
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
-
-#include <QHBoxLayout>
+#include "tavrolinde_shared/src/widgets/flow_layout.h"
 
 namespace tavro {
 
@@ -27,9 +26,9 @@ ConditionGradeChips::ConditionGradeChips(const QString &keyPrefix, std::function
                                          QWidget *parent)
     : QWidget(parent), onChanged_(std::move(onChanged)) {
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *row = new QHBoxLayout(this);
+  // The five chips wrap onto a second row in a narrow window rather than widening the form past it.
+  auto *row = new FlowLayout(6, 6, this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6);
   for (const ConditionGradeChoice &choice : kConditionGradeChoices) {
     const QString code = QString::fromLatin1(choice.code);
     auto *chip = new FilterChip(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)), false,
@@ -43,7 +42,6 @@ ConditionGradeChips::ConditionGradeChips(const QString &keyPrefix, std::function
     row->addWidget(chip);
     chips_.append({code, chip});
   }
-  row->addStretch(1);
 }
 
 void ConditionGradeChips::setGrade(const std::optional<QString> &grade) {

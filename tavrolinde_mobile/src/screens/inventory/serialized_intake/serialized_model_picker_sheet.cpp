@@ -39,6 +39,9 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(results);
+    // The rows lie on the sheet's own ground in either theme.
+    scroll->viewport()->setAutoFillBackground(false);
+    results->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     const auto runSearch = [&route, search, results, list, bn](const QString &text) {
       while (QLayoutItem *item = list->takeAt(0)) {
@@ -56,13 +59,25 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
         list->addWidget(none);
       }
       for (const Product &product : matches) {
-        QString label = product.name;
-        const QString variant = trimText(product.variantLabel.value_or(QString()));
-        if (!variant.isEmpty()) label += QLatin1Char('\n') + variant;
-        auto *row = new QPushButton(label, results);
+        // The name, and under it the variant in the muted colour on one line.
+        auto *row = new QPushButton(results);
         row->setObjectName(QStringLiteral("serialized-intake-model-option-") + product.id);
         row->setProperty("variant", QStringLiteral("text"));
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
+        row->setAccessibleName(product.name);
+        auto *lines = new QVBoxLayout(row);
+        lines->setContentsMargins(8, 8, 8, 8);
+        lines->setSpacing(2);
+        QLabel *name = peripheryLabel(product.name, ColorToken::fg, row, 600);
+        name->setWordWrap(true);
+        lines->addWidget(name);
+        const QString variant = trimText(product.variantLabel.value_or(QString()));
+        if (!variant.isEmpty()) {
+          QLabel *detail = peripheryLabel(variant, ColorToken::fgMuted, row);
+          detail->setWordWrap(false);
+          lines->addWidget(detail);
+        }
+        for (QLabel *label : row->findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setMinimumHeight(lines->sizeHint().height());
         QObject::connect(row, &QPushButton::clicked, row, [&route, product] { route.close(product); });
         list->addWidget(row);
       }
