@@ -288,12 +288,13 @@ TEST_F(LabelsScreenTest, AFailedTemplateLoadIsAnErrorWithRetry) {
     } restore;
     const int asked = rig.server.requestCount();
     setAppLocale(localeOf(AppLanguage::bn));
-    rig.settle(30);
-    EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("labels-error-text"))->text(), QStringLiteral("সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।"));
-    ASSERT_NE(rig.visible(QStringLiteral("labels-error")), nullptr);
+    const auto worded = [&] {
+      auto *text = rig.visible<QLabel>(QStringLiteral("labels-error-text"));
+      return text && text->text() == QStringLiteral("সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।");
+    };
+    EXPECT_TRUE(rig.settleUntil(worded)) << "the failure is worded in Bengali and still shows";
     EXPECT_EQ(rig.server.requestCount(), asked);
   }
-  rig.settle(30);
   rig.click(QStringLiteral("labels-retry"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblprint_template")) != nullptr; }));
   EXPECT_EQ(screen->selectedTemplate()->id, QStringLiteral("A"));

@@ -208,12 +208,10 @@ TEST(PrintLabelsButtonLanguage, TheDefaultCaptionFollowsASwitch) {
   ASSERT_NE(given, nullptr);
   EXPECT_EQ(own->text(), QStringLiteral("Print labels"));
   setAppLocale(localeOf(AppLanguage::bn));
-  rig.settle(30);
-  EXPECT_EQ(own->text(), QStringLiteral("লেবেল প্রিন্ট"));
+  EXPECT_TRUE(rig.settleUntil([&] { return own->text() == QStringLiteral("লেবেল প্রিন্ট"); })) << own->text().toStdString();
   EXPECT_EQ(given->text(), QStringLiteral("Print label"));
   setAppLocale(localeOf(AppLanguage::en));
-  rig.settle(30);
-  EXPECT_EQ(own->text(), QStringLiteral("Print labels"));
+  EXPECT_TRUE(rig.settleUntil([&] { return own->text() == QStringLiteral("Print labels"); })) << own->text().toStdString();
 }
 
 }  // namespace tavro::labels_test
