@@ -114,8 +114,9 @@ class InvoiceScanCartonRow final : public TonePanel {
   const QString &key() const { return key_; }
 
   void setState(State state, bool bn) {
-    if (initialised_ && state == state_) return;
+    if (initialised_ && state == state_ && bn == bn_) return;
     initialised_ = true;
+    bn_ = bn;
     state_ = std::move(state);
     const InvoiceScanGridRow &row = state_.row;
     name_->setText(row.productName && !row.productName->isEmpty() ? *row.productName : row.extractedName);
@@ -153,6 +154,7 @@ class InvoiceScanCartonRow final : public TonePanel {
   InvoiceScanCartonPass::Callbacks *callbacks_;
   State state_;
   bool initialised_ = false;
+  bool bn_ = false;
   LineCappedLabel *name_;
   QLineEdit *batch_;
   QWidget *batchCaption_;
@@ -197,6 +199,13 @@ InvoiceScanCartonPass::InvoiceScanCartonPass(InvoiceScanCartonPassInputs inputs,
   cards_->setSpacing(8);
   column->addLayout(cards_);
   refresh();
+  // A language switched while the pass shows: the header and every card turn to it, with what was typed kept.
+  watchLocale(this, [this, title] {
+    const bool now = isBengaliContext(this);
+    title->setText(trEnBn(now, QStringLiteral("Now check the cartons"), QStringLiteral("এবার কার্টন মিলিয়ে দেখুন")));
+    back_->setText(trEnBn(now, QStringLiteral("Back to paper"), QStringLiteral("কাগজে ফিরুন")));
+    refresh();
+  });
 }
 
 InvoiceScanCartonPass::~InvoiceScanCartonPass() = default;

@@ -73,6 +73,20 @@ InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs i
                         this);
   column->addWidget(ack_);
   refresh();
+  // A language switched while the fields show: the captions turn to it with the typed amount kept.
+  watchLocale(this, [this, captioned, help, sumCaption] {
+    const bool now = isBengaliContext(this);
+    if (auto *caption = captioned->findChild<QLabel *>()) caption->setText(scanAmountCaption(now));
+    amount_->setAccessibleName(scanAmountCaption(now));
+    help->setText(trEnBn(now, QStringLiteral("Defaults to the sum of the lines. Type the total printed on the challan to compare."),
+                         QStringLiteral("ডিফল্টে লাইনের যোগফল বসে। তুলনা করতে চালানে ছাপা মোট লিখুন।")));
+    sumCaption->setText(trEnBn(now, QStringLiteral("Sum of lines "), QStringLiteral("লাইনের যোগফল ")));
+    if (auto *label = ack_->findChild<QLabel *>(QStringLiteral("invoice-scan-variance-ack-label"))) {
+      label->setText(trEnBn(now, QStringLiteral("I have checked this difference against the paper"),
+                            QStringLiteral("কাগজের সঙ্গে এই পার্থক্য আমি যাচাই করেছি")));
+    }
+    refresh();
+  });
 }
 
 void InvoiceScanVarianceFields::setInputs(InvoiceScanVarianceInputs inputs) {
