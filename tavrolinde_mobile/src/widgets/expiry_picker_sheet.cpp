@@ -183,10 +183,11 @@ void ExpiryPickerContent::rebuild() {
     options.pattern = QStringLiteral("yMMMd");
     const QString date = formatDhakaDate(QDateTime(*end, QTime(12, 0), QTimeZone(6 * 3600)), options);
     preview_->setText(trEnBn(bn, QStringLiteral("Expires %1"), QStringLiteral("মেয়াদ: %1")).arg(date));
-    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fg)));
+    // Bound, not set once: the colour follows a brightness switched while the sheet is open.
+    bindTextColor(preview_, ColorToken::fg);
   } else {
     preview_->setText(trEnBn(bn, QStringLiteral("Pick the month printed on the pack"), QStringLiteral("প্যাকে লেখা মাসটি বাছাই করুন")));
-    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fgMuted)));
+    bindTextColor(preview_, ColorToken::fgMuted);
   }
   exact_->setEnabled(end.has_value());
   confirm_->setEnabled(end && expiryMonthAllowed(year_, *month_, now));

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <variant>
 
 namespace tavro {
@@ -68,20 +69,17 @@ GrnPackEntryFields::GrnPackEntryFields(std::optional<qint64> knownUnitsPerPack, 
                                        OnResult onResult, QWidget *parent)
     : QWidget(parent), dosageForm_(std::move(dosageForm)), onResult_(std::move(onResult)) {
   setObjectName(QStringLiteral("grn-pack-fields"));
-  const bool bn = bengali();
   packs_ = new QLineEdit(this);
   packs_->setObjectName(QStringLiteral("grn-pack-packs"));
   packs_->setInputMethodHints(Qt::ImhDigitsOnly);
   installTextInputFilter(packs_, digitsInputRule(5));
   cost_ = new QLineEdit(this);
   cost_->setObjectName(QStringLiteral("grn-pack-cost"));
-  cost_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 540"), QStringLiteral("যেমন 540")));
   cost_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   installTextInputFilter(cost_, priceInputRule());
   setEntryPrefix(cost_, sessionCurrencySymbol() + QLatin1Char(' '));
   unitsPerPack_ = new QLineEdit(this);
   unitsPerPack_->setObjectName(QStringLiteral("grn-pack-units-per-pack"));
-  unitsPerPack_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 8X15's"), QStringLiteral("যেমন 8X15's")));
   unitsPerPack_->setMaxLength(64);
   unitsPerPack_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   if (knownUnitsPerPack && *knownUnitsPerPack >= 1) unitsPerPack_->setText(QString::number(*knownUnitsPerPack));
@@ -96,20 +94,38 @@ GrnPackEntryFields::GrnPackEntryFields(std::optional<qint64> knownUnitsPerPack, 
   layout->setSpacing(8);
   auto *pair = new QHBoxLayout;
   pair->setSpacing(12);
-  pair->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Packs received"), QStringLiteral("গৃহীত প্যাক")), packs_, this), 1,
-                  Qt::AlignTop);
-  pair->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Cost per pack"), QStringLiteral("প্রতি প্যাকের দাম")), cost_, this),
-                  1, Qt::AlignTop);
+  // Each caption and hint is put in the language now in force, and again whenever it is switched.
+  QList<std::function<void(bool)>> words;
+  const auto captioned = [this, &words](QLineEdit *field, const char *en, const char *bnText) {
+    QWidget *box = entryCaptioned(QString(), field, this);
+    auto *caption = box->findChild<QLabel *>();
+    words.append([caption, field, en = QString::fromUtf8(en), bnText = QString::fromUtf8(bnText)](bool bn) {
+      caption->setText(trEnBn(bn, en, bnText));
+      field->setAccessibleName(caption->text());
+    });
+    return box;
+  };
+  words.append([this](bool bn) {
+    cost_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 540"), QStringLiteral("যেমন 540")));
+    unitsPerPack_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 8X15's"), QStringLiteral("যেমন 8X15's")));
+  });
+  pair->addWidget(captioned(packs_, "Packs received", "গৃহীত প্যাক"), 1, Qt::AlignTop);
+  pair->addWidget(captioned(cost_, "Cost per pack", "প্রতি প্যাকের দাম"), 1, Qt::AlignTop);
   layout->addLayout(pair);
-  layout->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Units per pack — as the challan prints it"),
-                                          QStringLiteral("প্রতি প্যাকে একক — চালানে যেমন ছাপা")),
-                                   unitsPerPack_, this));
+  layout->addWidget(captioned(unitsPerPack_, "Units per pack — as the challan prints it", "প্রতি প্যাকে একক — চালানে যেমন ছাপা"));
   layout->addWidget(echo_);
   layout->addWidget(math_);
 
   for (QLineEdit *field : {packs_, cost_, unitsPerPack_}) {
     connect(field, &QLineEdit::textChanged, this, [this] { recompute(); });
   }
+  for (const auto &put : std::as_const(words)) put(bengali());
+  // A language switched while the fields show: captions, hints, the echo and the result turn to it, with
+  // what was typed kept.
+  watchLocale(this, [this, words] {
+    for (const auto &put : words) put(bengali());
+    refresh();
+  });
   refresh();
 }
 

@@ -46,6 +46,8 @@ GrnQtyPackWarning::GrnQtyPackWarning(const GrnQtyPackWarningInputs &inputs, std:
         .arg(cssColor(colors, ColorToken::warningSubtle), cssColor(colors, ColorToken::warning));
   });
   refresh();
+  // A language switched while it shows: the note and its button turn to it.
+  watchLocale(this, [this] { refresh(); });
 }
 
 void GrnQtyPackWarning::setInputs(const GrnQtyPackWarningInputs &inputs) {

@@ -114,8 +114,9 @@ class InvoiceScanCartonRow final : public TonePanel {
   const QString &key() const { return key_; }
 
   void setState(State state, bool bn) {
-    if (initialised_ && state == state_) return;
+    if (initialised_ && state == state_ && bn == bn_) return;
     initialised_ = true;
+    bn_ = bn;
     state_ = std::move(state);
     const InvoiceScanGridRow &row = state_.row;
     name_->setText(row.productName && !row.productName->isEmpty() ? *row.productName : row.extractedName);
@@ -153,6 +154,7 @@ class InvoiceScanCartonRow final : public TonePanel {
   InvoiceScanCartonPass::Callbacks *callbacks_;
   State state_;
   bool initialised_ = false;
+  bool bn_ = false;
   LineCappedLabel *name_;
   QLineEdit *batch_;
   QWidget *batchCaption_;
@@ -168,7 +170,6 @@ class InvoiceScanCartonRow final : public TonePanel {
 InvoiceScanCartonPass::InvoiceScanCartonPass(InvoiceScanCartonPassInputs inputs, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), inputs_(std::move(inputs)), callbacks_(std::move(callbacks)) {
   setObjectName(QStringLiteral("invoice-scan-carton-pass"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
@@ -179,15 +180,13 @@ InvoiceScanCartonPass::InvoiceScanCartonPass(InvoiceScanCartonPassInputs inputs,
   header->addWidget(icon, 0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(2);
-  QLabel *title = entryText(trEnBn(bn, QStringLiteral("Now check the cartons"), QStringLiteral("এবার কার্টন মিলিয়ে দেখুন")),
-                            kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("invoice-scan-carton-title"), this);
+  QLabel *title = entryText(QString(), kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("invoice-scan-carton-title"), this);
   title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   titles->addWidget(title);
   subtitle_ = entryText({}, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-scan-carton-subtitle"), this);
   titles->addWidget(subtitle_);
   header->addLayout(titles, 1);
   back_ = cartonButton(QStringLiteral("invoice-scan-carton-back"), QStringLiteral("arrow-left"), QStringLiteral("text"), this);
-  back_->setText(trEnBn(bn, QStringLiteral("Back to paper"), QStringLiteral("কাগজে ফিরুন")));
   connect(back_, &QPushButton::clicked, this, [this] {
     if (!inputs_.busy && callbacks_.onBack) callbacks_.onBack();
   });
@@ -196,7 +195,16 @@ InvoiceScanCartonPass::InvoiceScanCartonPass(InvoiceScanCartonPassInputs inputs,
   cards_ = new QVBoxLayout;
   cards_->setSpacing(8);
   column->addLayout(cards_);
-  refresh();
+  // The header and every card in the language now in force, and again when it is switched, with what was
+  // typed kept.
+  const auto tell = [this, title] {
+    const bool now = isBengaliContext(this);
+    title->setText(trEnBn(now, QStringLiteral("Now check the cartons"), QStringLiteral("এবার কার্টন মিলিয়ে দেখুন")));
+    back_->setText(trEnBn(now, QStringLiteral("Back to paper"), QStringLiteral("কাগজে ফিরুন")));
+    refresh();
+  };
+  tell();
+  watchLocale(this, tell);
 }
 
 InvoiceScanCartonPass::~InvoiceScanCartonPass() = default;

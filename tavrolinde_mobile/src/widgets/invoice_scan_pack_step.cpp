@@ -67,6 +67,8 @@ InvoiceScanCandidatePicker::InvoiceScanCandidatePicker(InvoiceScanCandidatePicke
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(6);
   rebuild();
+  // Made anew in a language switched while it shows, as its host's next values would make it.
+  watchLocale(this, [this] { rebuild(); });
 }
 
 void InvoiceScanCandidatePicker::setInputs(InvoiceScanCandidatePickerInputs inputs) {

@@ -27,7 +27,6 @@ QString scanAmountCaption(bool bengali) {
 InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs inputs, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), inputs_(std::move(inputs)), callbacks_(std::move(callbacks)) {
   setObjectName(QStringLiteral("invoice-scan-variance"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
@@ -40,11 +39,9 @@ InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs i
   connect(amount_, &QLineEdit::textEdited, this, [this](const QString &text) {
     if (callbacks_.onAmountChanged) callbacks_.onAmountChanged(text);
   });
-  QWidget *captioned = entryCaptioned(scanAmountCaption(bn), amount_, this);
+  QWidget *captioned = entryCaptioned(QString(), amount_, this);
   column->addWidget(captioned);
-  QLabel *help = entryText(trEnBn(bn, QStringLiteral("Defaults to the sum of the lines. Type the total printed on the challan to compare."),
-                                  QStringLiteral("ডিফল্টে লাইনের যোগফল বসে। তুলনা করতে চালানে ছাপা মোট লিখুন।")),
-                           kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-scan-invoice-amount-help"), this);
+  QLabel *help = entryText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-scan-invoice-amount-help"), this);
   column->addWidget(help);
 
   auto *totals = new QWidget(this);
@@ -52,8 +49,7 @@ InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs i
   auto *totalsRow = new QHBoxLayout(totals);
   totalsRow->setContentsMargins(0, 0, 0, 0);
   totalsRow->setSpacing(6);
-  QLabel *sumCaption = entryText(trEnBn(bn, QStringLiteral("Sum of lines "), QStringLiteral("লাইনের যোগফল ")), kitTextTheme().bodyMedium,
-                                 ColorToken::fgMuted, {}, totals);
+  QLabel *sumCaption = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, totals);
   sumCaption->setWordWrap(false);
   totalsRow->addWidget(sumCaption, 0, Qt::AlignTop);
   sum_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("invoice-scan-lines-total-sum"), totals);
@@ -64,15 +60,28 @@ InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs i
   totalsRow->addWidget(delta_, 1, Qt::AlignTop);
   column->addWidget(totals);
 
-  ack_ = new ScanAckRow(QStringLiteral("invoice-scan-variance-ack"),
-                        trEnBn(bn, QStringLiteral("I have checked this difference against the paper"),
-                               QStringLiteral("কাগজের সঙ্গে এই পার্থক্য আমি যাচাই করেছি")),
+  ack_ = new ScanAckRow(QStringLiteral("invoice-scan-variance-ack"), QString(),
                         [this](bool value) {
                           if (callbacks_.onAcknowledge) callbacks_.onAcknowledge(value);
                         },
                         this);
   column->addWidget(ack_);
-  refresh();
+  // The captions in the language now in force, and again when it is switched, with the typed amount kept.
+  const auto tell = [this, captioned, help, sumCaption] {
+    const bool now = isBengaliContext(this);
+    if (auto *caption = captioned->findChild<QLabel *>()) caption->setText(scanAmountCaption(now));
+    amount_->setAccessibleName(scanAmountCaption(now));
+    help->setText(trEnBn(now, QStringLiteral("Defaults to the sum of the lines. Type the total printed on the challan to compare."),
+                         QStringLiteral("ডিফল্টে লাইনের যোগফল বসে। তুলনা করতে চালানে ছাপা মোট লিখুন।")));
+    sumCaption->setText(trEnBn(now, QStringLiteral("Sum of lines "), QStringLiteral("লাইনের যোগফল ")));
+    if (auto *label = ack_->findChild<QLabel *>(QStringLiteral("invoice-scan-variance-ack-label"))) {
+      label->setText(trEnBn(now, QStringLiteral("I have checked this difference against the paper"),
+                            QStringLiteral("কাগজের সঙ্গে এই পার্থক্য আমি যাচাই করেছি")));
+    }
+    refresh();
+  };
+  tell();
+  watchLocale(this, tell);
 }
 
 void InvoiceScanVarianceFields::setInputs(InvoiceScanVarianceInputs inputs) {

@@ -55,8 +55,15 @@ PrintLabelsButton::PrintLabelsButton(ProviderContainer &container, QList<Product
     : QPushButton(parent), container_(container), products_(std::move(products)), units_(std::move(units)) {
   setObjectName(QStringLiteral("print-labels-button"));
   setProperty("variant", QStringLiteral("outlined"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  setText(label.value_or(trEnBn(bn, QStringLiteral("Print labels"), QStringLiteral("লেবেল প্রিন্ট"))));
+  const auto caption = [this, label](bool bn) {
+    setText(label.value_or(trEnBn(bn, QStringLiteral("Print labels"), QStringLiteral("লেবেল প্রিন্ট"))));
+  };
+  caption(isBengaliContext(parent ? parent : this));
+  // A language switched while the button shows: the default caption turns with it and the ring stays beside it.
+  watchLocale(this, [this, caption] {
+    caption(isBengaliContext(this));
+    placeSpinner();
+  });
   spinner_ = new ButtonSpinner(16, ColorToken::accent, this);
   spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
   const QPointer<PrintLabelsButton> self(this);

@@ -19,7 +19,6 @@ namespace tavro {
 ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QString route, QWidget *parent)
     : QWidget(parent), router_(router), route_(std::move(route)) {
   setObjectName(QStringLiteral("scan-invoice-cta"));
-  const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
@@ -30,8 +29,7 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
   text_->setFont(kitFont(kitTextTheme().bodySmall));
   bindLabelColor(text_, ColorToken::fgMuted);
   column->addWidget(text_);
-  button_ = new QPushButton(themedIcon(QStringLiteral("qr-code-scan"), ColorToken::accent, this),
-                            trEnBn(bn, QStringLiteral("Scan invoice with AI"), QStringLiteral("AI দিয়ে চালান স্ক্যান")), this);
+  button_ = new QPushButton(themedIcon(QStringLiteral("qr-code-scan"), ColorToken::accent, this), QString(), this);
   button_->setObjectName(QStringLiteral("scan-invoice-cta-action"));
   button_->setProperty("variant", QStringLiteral("outlined"));
   button_->setMinimumHeight(48);
@@ -43,17 +41,24 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
       if (target) target->push(location);
     });
   });
-  watch(this, container, invoiceScansClientProvider, [this, bn](const auto &client) {
-    const bool possible = client != nullptr;
-    button_->setEnabled(possible);
-    text_->setText(possible ? trEnBn(bn,
-                                     QStringLiteral("Holding a paper challan? Photograph it — scanning needs a connection; without one, "
-                                                    "receive by hand and attach the invoice later."),
-                                     QStringLiteral("হাতে কাগজের চালান? ছবি তুলে নিন — স্ক্যানের জন্য সংযোগ দরকার; সংযোগ না থাকলে হাতে "
-                                                    "এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।"))
-                            : trEnBn(bn, QStringLiteral("Scanning needs a connection — receive by hand and attach the invoice later."),
-                                     QStringLiteral("চালান স্ক্যানের জন্য সংযোগ দরকার — হাতে এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।")));
+  // The words follow whether scanning is possible now and the language in force, also one switched later.
+  const auto tell = [this] {
+    const bool bn = isBengaliContext(this);
+    button_->setText(trEnBn(bn, QStringLiteral("Scan invoice with AI"), QStringLiteral("AI দিয়ে চালান স্ক্যান")));
+    text_->setText(button_->isEnabled()
+                       ? trEnBn(bn,
+                                QStringLiteral("Holding a paper challan? Photograph it — scanning needs a connection; without one, "
+                                               "receive by hand and attach the invoice later."),
+                                QStringLiteral("হাতে কাগজের চালান? ছবি তুলে নিন — স্ক্যানের জন্য সংযোগ দরকার; সংযোগ না থাকলে হাতে "
+                                               "এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।"))
+                       : trEnBn(bn, QStringLiteral("Scanning needs a connection — receive by hand and attach the invoice later."),
+                                QStringLiteral("চালান স্ক্যানের জন্য সংযোগ দরকার — হাতে এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।")));
+  };
+  watch(this, container, invoiceScansClientProvider, [this, tell](const auto &client) {
+    button_->setEnabled(client != nullptr);
+    tell();
   });
+  watchLocale(this, tell);
 }
 
 }  // namespace tavro

@@ -335,6 +335,7 @@ void LabelsScreen::retranslate() {
   delete errorView_->layout()->replaceWidget(failed_, failed);
   failed_->deleteLater();
   failed_ = failed;
+  showBody();
   preview_->setMrpCaption(mrpCaption());
   renderResults();
   // The chosen products' blocks are made again with their label texts and copies; the one typed in keeps
@@ -602,7 +603,7 @@ QCoro::Task<void> LabelsScreen::loadTemplates() {
   if (!self) co_return;
   if (answer.isErr()) {
     // A failed read is an error with Retry, never "this shop has no templates".
-    loadError_ = humanErrorText(ErrorValue(answer.error()), bn_);
+    loadError_ = answer.error();
     templates_.clear();
     selectedId_.reset();
   } else {
@@ -619,7 +620,7 @@ void LabelsScreen::showBody() {
   if (loading_) {
     body_->setCurrentWidget(loadingView_);
   } else if (loadError_) {
-    errorMessage_->setText(*loadError_);
+    errorMessage_->setText(humanErrorText(ErrorValue(*loadError_), bn_));
     body_->setCurrentWidget(errorView_);
   } else {
     body_->setCurrentIndex(2);

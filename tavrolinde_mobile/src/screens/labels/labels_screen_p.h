@@ -105,7 +105,8 @@ class LabelsScreen final : public QWidget {
 
   QList<LabelTemplate> templates_;
   bool loading_ = true;
-  std::optional<QString> loadError_;
+  // Worded when shown, so a language switched while the failure shows turns it too.
+  std::optional<LabelsError> loadError_;
   std::optional<QString> selectedId_;
   int tab_ = 0;
   std::unique_ptr<Timer> debounce_;

@@ -280,6 +280,21 @@ TEST_F(LabelsScreenTest, AFailedTemplateLoadIsAnErrorWithRetry) {
   open();
   ASSERT_NE(rig.visible(QStringLiteral("labels-error")), nullptr) << "a failure is not \"no templates\"";
   EXPECT_EQ(rig.visible<QLabel>(QStringLiteral("labels-error-text"))->text(), QStringLiteral("Server problem — please try again shortly."));
+  {
+    // A language switched while the failure shows words it anew, nothing asked of the server again.
+    struct RestoreLocale {
+      QLocale saved = QLocale();
+      ~RestoreLocale() { setAppLocale(saved); }
+    } restore;
+    const int asked = rig.server.requestCount();
+    setAppLocale(localeOf(AppLanguage::bn));
+    const auto worded = [&] {
+      auto *text = rig.visible<QLabel>(QStringLiteral("labels-error-text"));
+      return text && text->text() == QStringLiteral("সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।");
+    };
+    EXPECT_TRUE(rig.settleUntil(worded)) << "the failure is worded in Bengali and still shows";
+    EXPECT_EQ(rig.server.requestCount(), asked);
+  }
   rig.click(QStringLiteral("labels-retry"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblprint_template")) != nullptr; }));
   EXPECT_EQ(screen->selectedTemplate()->id, QStringLiteral("A"));

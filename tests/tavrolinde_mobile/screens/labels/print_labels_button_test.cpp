@@ -3,6 +3,7 @@
 // that it is never left busy.
 #include "tavrolinde_mobile/src/widgets/print_labels_button.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include <algorithm>
@@ -181,6 +182,36 @@ TEST_F(PrintLabelsButtonTest, TheBusyRingTakesTheIconsPlaceBesideTheCaption) {
   gate->release();
   rig.settleUntil([&] { return !button->isBusy(); });
   EXPECT_FALSE(ring->isVisible());
+}
+
+// A language switched while the button shows turns its own caption; a caption its host gave stays the host's.
+TEST(PrintLabelsButtonLanguage, TheDefaultCaptionFollowsASwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  setAppLocale(localeOf(AppLanguage::en));
+  LabelsRig rig;
+  QWidget *page = rig.show([&](QWidget *parent) {
+    auto *made = new QWidget(parent);
+    auto *column = new QVBoxLayout(made);
+    column->addWidget(new PrintLabelsButton(*rig.container, {}, {UnitLabelTarget{QStringLiteral("Phone"), QStringLiteral("35"), {}, {}}},
+                                            std::nullopt, made));
+    auto *given = new PrintLabelsButton(*rig.container, {}, {}, QStringLiteral("Print label"), made);
+    given->setObjectName(QStringLiteral("given-caption"));
+    column->addWidget(given);
+    return made;
+  });
+  auto *own = page->findChild<PrintLabelsButton *>(QStringLiteral("print-labels-button"));
+  auto *given = page->findChild<PrintLabelsButton *>(QStringLiteral("given-caption"));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(own->text(), QStringLiteral("Print labels"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil([&] { return own->text() == QStringLiteral("লেবেল প্রিন্ট"); })) << own->text().toStdString();
+  EXPECT_EQ(given->text(), QStringLiteral("Print label"));
+  setAppLocale(localeOf(AppLanguage::en));
+  EXPECT_TRUE(rig.settleUntil([&] { return own->text() == QStringLiteral("Print labels"); })) << own->text().toStdString();
 }
 
 }  // namespace tavro::labels_test
