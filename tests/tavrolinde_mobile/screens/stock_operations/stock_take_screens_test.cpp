@@ -385,30 +385,25 @@ TEST_F(StockTakeLongListTest, TheFinderNarrowsTheLinesAndEnterGoesToTheFoundLine
   };
   // A batch number far down the take: its line alone, and Enter (a scanner's last key) is ready for its count.
   rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("b-B100"));
-  rig.settle(20);
   EXPECT_EQ(found(), QStringList{QStringLiteral("b100")});
   QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("stock-take-find")), Qt::Key_Return);
-  rig.settle(20);
   EXPECT_EQ(QApplication::focusWidget(), screen->tileFor(QStringLiteral("b100"))->countField());
   rig.retype(QStringLiteral("stock-take-count-b100"), QStringLiteral("4"));
   rig.advance(StockTakeLineTile::kDebounceMs);
 
   // A scanned SKU or barcode finds every line of its product, in the take's order.
   rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("SKU-p2"));
-  rig.settle(20);
   const QStringList p2 = found();
   ASSERT_FALSE(p2.isEmpty());
   EXPECT_EQ(p2.first(), QStringLiteral("b001"));
   for (const QString &id : p2) EXPECT_EQ(id.mid(1).toInt() % 2, 1) << id.toStdString();
 
   rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("no such line"));
-  rig.settle(20);
-  EXPECT_TRUE(rig.visible(QStringLiteral("stock-take-no-lines")));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-take-no-lines")) != nullptr; }));
   EXPECT_TRUE(test::settledTextsIn(screen).contains(QStringLiteral("No line matches")));
 
   // Cleared: every line again, the count typed in a found one kept.
   rig.retype(QStringLiteral("stock-take-find"), QString());
-  rig.settle(20);
   EXPECT_EQ(shownInOrder().first(), order.first());
   EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("1 of 120 lines counted"));
   const auto row = rig.db().queryOne(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = 'b100'"));
