@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen_p.h"
 
+#include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
+
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,6 +91,7 @@ StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Route
       return;
     }
     fillNoLines(now);
+    tellFinder(now);
     status_.reset();
     footerShows_.reset();
     const std::shared_ptr<StockTakeBundle> held = shown_;
@@ -103,9 +107,49 @@ void StockTakeDetailScreen::fillNoLines(bool bn) {
   }
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("inbox");
-  setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
-  setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
+  if (find_ && !find_->text().trimmed().isEmpty()) {
+    setup.icon = QStringLiteral("search");
+    setup.title = trEnBn(bn, QStringLiteral("No line matches"), QStringLiteral("কোনো লাইন মেলেনি"));
+    setup.message = trEnBn(bn, QStringLiteral("No product name, batch number or barcode of this take holds what you typed."),
+                           QStringLiteral("এই টেকের কোনো পণ্যের নাম, ব্যাচ নম্বর বা বারকোডে যা লিখেছেন তা নেই।"));
+  } else {
+    setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
+  }
   noLines_->layout()->addWidget(new EmptyState(setup, noLines_));
+}
+
+QList<StockTakeItem> StockTakeDetailScreen::foundLines(const QList<StockTakeItem> &items) const {
+  const QString needle = find_ ? find_->text().trimmed() : QString();
+  if (needle.isEmpty()) return items;
+  const std::optional<Product> scanned = localProductForScan(container_, needle);
+  const QString lower = needle.toLower();
+  QList<StockTakeItem> found;
+  for (const StockTakeItem &item : items) {
+    if ((scanned && item.productId == scanned->id) || item.productName.value_or(QString()).toLower().contains(lower) ||
+        item.batchNo.value_or(QString()).toLower().contains(lower)) {
+      found.append(item);
+    }
+  }
+  return found;
+}
+
+void StockTakeDetailScreen::tellFinder(bool bn) {
+  if (!find_) return;
+  find_->setPlaceholderText(trEnBn(bn, QStringLiteral("Find a line: product or batch no., or scan its barcode"),
+                                   QStringLiteral("লাইন খুঁজুন: পণ্য বা ব্যাচ নং, অথবা বারকোড স্ক্যান করুন")));
+  find_->setAccessibleName(trEnBn(bn, QStringLiteral("Find a line"), QStringLiteral("লাইন খুঁজুন")));
+}
+
+// Enter (a scanner ends its code with one) goes to the first line found, ready for its count.
+void StockTakeDetailScreen::findLine() {
+  if (!shown_) return;
+  const QList<StockTakeItem> found = foundLines(shown_->items);
+  if (found.isEmpty()) return;
+  if (StockTakeLineTile *tile = lines_->tileFor(found.first().batchId); tile && tile->countField()->isEnabled()) {
+    tile->countField()->setFocus(Qt::OtherFocusReason);
+    tile->countField()->selectAll();
+  }
 }
 
 StockTakeDetailScreen::~StockTakeDetailScreen() {
@@ -193,6 +237,18 @@ void StockTakeDetailScreen::buildBody() {
   auto *divider = new QFrame(body_);
   divider->setFrameShape(QFrame::HLine);
   column->addWidget(divider);
+  // A long take is found by name, batch number or a scanned barcode rather than scrolled through.
+  find_ = new QLineEdit(body_);
+  find_->setObjectName(QStringLiteral("stock-take-find"));
+  find_->setClearButtonEnabled(true);
+  tellFinder(bn);
+  connect(find_, &QLineEdit::textChanged, this, [this] {
+    fillNoLines(isBengaliContext(this));
+    const std::shared_ptr<StockTakeBundle> held = shown_;
+    if (held) showBundle(*held);
+  });
+  connect(find_, &QLineEdit::returnPressed, this, [this] { findLine(); });
+  column->addWidget(find_);
   auto *scroll = new QScrollArea(body_);
   scroll->setObjectName(QStringLiteral("stock-take-lines"));
   scroll->setWidgetResizable(true);
@@ -240,7 +296,7 @@ void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
   }
   progress_->setText(progressText(bundle, bn));
   // Tiles are kept by batch id; a line that left the take takes its tile (and pending count) with it.
-  lines_->setLines(bundle.items, draft, showExpiry);
+  lines_->setLines(foundLines(bundle.items), draft, showExpiry);
   shown_ = std::make_shared<StockTakeBundle>(bundle);
   updateFooter(bundle);
 }

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 
 namespace tavro {
 
@@ -45,6 +46,11 @@ class StockTakeDetailScreen final : public QWidget {
   void flushPendingCounts();
   // The words shown in place of the lines of a take without any, in the language asked for.
   void fillNoLines(bool bengali);
+  // The take's lines the finder's text names: by product name or batch number, or all of one product
+  // whose barcode or SKU it holds; every line while it is empty.
+  QList<StockTakeItem> foundLines(const QList<StockTakeItem> &items) const;
+  void tellFinder(bool bengali);
+  void findLine();
   void setFinalizing(bool finalizing);
   void notify(const QString &message);
 
@@ -62,6 +68,7 @@ class StockTakeDetailScreen final : public QWidget {
   QLabel *title_ = nullptr;
   QLabel *pill_ = nullptr;
   QLabel *progress_ = nullptr;
+  QLineEdit *find_ = nullptr;
   StockTakeLinesView *lines_ = nullptr;
   QWidget *noLines_ = nullptr;
   QWidget *footer_ = nullptr;

@@ -10,9 +10,12 @@
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::stock_take_screens_test {
@@ -366,6 +369,45 @@ TEST_F(StockTakeLongListTest, ACountReachesItsTileWhereverTheLineIsAndTheRowsBel
   EXPECT_EQ(screen->tileFor(typed)->countField()->text(), QStringLiteral("8"));
   const auto row = rig.db().queryOne(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = ?"), typed);
   EXPECT_EQ(row->at(0).asInt(), 8);
+}
+
+TEST_F(StockTakeLongListTest, TheFinderNarrowsTheLinesAndEnterGoesToTheFoundLinesCount) {
+  // The lines whose tiles show, top to bottom (a few lines leave the view partly empty).
+  const auto found = [&] {
+    QList<StockTakeLineTile *> shown;
+    for (StockTakeLineTile *tile : screen->linesView()->tiles()) {
+      if (tile->isVisibleTo(screen)) shown.append(tile);
+    }
+    std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (QWidget *tile : shown) ids.append(tile->objectName().mid(QStringLiteral("stock-take-line-").size()));
+    return ids;
+  };
+  // A batch number far down the take: its line alone, and Enter (a scanner's last key) is ready for its count.
+  rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("b-B100"));
+  EXPECT_EQ(found(), QStringList{QStringLiteral("b100")});
+  QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("stock-take-find")), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), screen->tileFor(QStringLiteral("b100"))->countField());
+  rig.retype(QStringLiteral("stock-take-count-b100"), QStringLiteral("4"));
+  rig.advance(StockTakeLineTile::kDebounceMs);
+
+  // A scanned SKU or barcode finds every line of its product, in the take's order.
+  rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("SKU-p2"));
+  const QStringList p2 = found();
+  ASSERT_FALSE(p2.isEmpty());
+  EXPECT_EQ(p2.first(), QStringLiteral("b001"));
+  for (const QString &id : p2) EXPECT_EQ(id.mid(1).toInt() % 2, 1) << id.toStdString();
+
+  rig.retype(QStringLiteral("stock-take-find"), QStringLiteral("no such line"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-take-no-lines")) != nullptr; }));
+  EXPECT_TRUE(test::settledTextsIn(screen).contains(QStringLiteral("No line matches")));
+
+  // Cleared: every line again, the count typed in a found one kept.
+  rig.retype(QStringLiteral("stock-take-find"), QString());
+  EXPECT_EQ(shownInOrder().first(), order.first());
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("1 of 120 lines counted"));
+  const auto row = rig.db().queryOne(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = 'b100'"));
+  EXPECT_EQ(row->at(0).asInt(), 4);
 }
 
 class NewStockTakeTest : public ::testing::Test {
