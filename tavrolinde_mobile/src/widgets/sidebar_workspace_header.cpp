@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFontMetrics>
@@ -95,7 +96,7 @@ QPushButton *menuEntry(QFrame *menu, const QString &key, const QString &icon, co
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
                           " text-align: left; padding: 0px 12px; font-weight: 400; min-height: 48px; max-height: 48px; }"
                           "QPushButton:hover, QPushButton:focus { background-color: %2; }")
-        .arg(cssColor(colors, tone), cssColor(colors, ColorToken::surfaceSunken));
+        .arg(cssTextColor(colors, tone), cssColor(colors, ColorToken::surfaceSunken));
   });
   return entry;
 }
