@@ -258,8 +258,9 @@ void SidebarWorkspaceHeader::openMenu() {
   titleRow->setFixedHeight(48);
   auto *titleLayout = new QHBoxLayout(titleRow);
   titleLayout->setContentsMargins(12, 0, 12, 0);
+  // Subtle text as the readable rule has it on the menu's ground: the popup closes before the brightness can change.
   auto *title = oneLine(sidebarHeaderTexts(container_, bengali).title, kitFont(kitTextTheme().bodySmall),
-                        ColorToken::fgSubtle, titleRow);
+                        readableTextToken(ViraroziColors::of(this), ColorToken::fgSubtle, ColorToken::surfaceElevated), titleRow);
   title->setObjectName(QStringLiteral("workspace-menu-title"));
   titleLayout->addWidget(title, 1, Qt::AlignVCenter);
   column->addWidget(titleRow);
