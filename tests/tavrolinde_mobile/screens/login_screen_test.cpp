@@ -236,8 +236,7 @@ TEST_F(LoginScreenTest, AnErrorShownIsSaidAgainInALanguageSwitchedWhileItShows) 
   ASSERT_TRUE(waitLogins(1));
   ASSERT_EQ(screen->formError(), QStringLiteral("Incorrect email or password. Please try again."));
   setAppLocale(localeOf(AppLanguage::bn));
-  drainEvents();
-  EXPECT_EQ(screen->formError(), QStringLiteral("ইমেইল বা পাসওয়ার্ড ভুল। আবার চেষ্টা করুন।"));
+  EXPECT_TRUE(test::processEventsUntil([&] { return screen->formError() == QStringLiteral("ইমেইল বা পাসওয়ার্ড ভুল। আবার চেষ্টা করুন।"); }));
   EXPECT_EQ(email()->text(), QStringLiteral("rahima@shop.example"));
   EXPECT_EQ(password()->text(), QStringLiteral("secret"));
   // A later error is told in the language now in force.
