@@ -198,7 +198,10 @@ void SettingsPageView::changeEvent(QEvent *event) {
     // What was typed and ticked is carried into the editor made again, by the names of its fields.
     const SettingsTypedFields typed = settingsTypedFieldsOf(editor_);
     const QString key = editorKey_;
+    const QPointer<QWidget> before = editor_;
     showEditor(key, remake_());
+    const auto *was = qobject_cast<const SettingsEditorBase *>(before.data());
+    if (auto *now = qobject_cast<SettingsEditorBase *>(editor_.data()); was && now && was != now) now->takeOver(*was);
     restoreSettingsTypedFields(editor_, typed);
   } else if (current_ && current_->objectName() == texts_.key + QStringLiteral("-error")) {
     showError();

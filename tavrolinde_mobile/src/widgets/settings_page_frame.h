@@ -179,6 +179,9 @@ class SettingsEditorBase : public QWidget {
 
   bool saving() const { return saving_; }
   QPushButton *saveButton() const { return save_; }
+  // For an editor made again in a language switched while the page is open: takes over what `before` (the editor
+  // it replaces, of the same page) holds beyond its named fields, such as rows added; its fields are put back after.
+  virtual void takeOver(const SettingsEditorBase &before) { (void)before; }
 
  protected:
   virtual bool dirty() const = 0;

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFontMetrics>
@@ -95,7 +96,7 @@ QPushButton *menuEntry(QFrame *menu, const QString &key, const QString &icon, co
     return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
                           " text-align: left; padding: 0px 12px; font-weight: 400; min-height: 48px; max-height: 48px; }"
                           "QPushButton:hover, QPushButton:focus { background-color: %2; }")
-        .arg(cssColor(colors, tone), cssColor(colors, ColorToken::surfaceSunken));
+        .arg(cssTextColor(colors, tone), cssColor(colors, ColorToken::surfaceSunken));
   });
   return entry;
 }
@@ -257,8 +258,9 @@ void SidebarWorkspaceHeader::openMenu() {
   titleRow->setFixedHeight(48);
   auto *titleLayout = new QHBoxLayout(titleRow);
   titleLayout->setContentsMargins(12, 0, 12, 0);
+  // Subtle text as the readable rule has it on the menu's ground: the popup closes before the brightness can change.
   auto *title = oneLine(sidebarHeaderTexts(container_, bengali).title, kitFont(kitTextTheme().bodySmall),
-                        ColorToken::fgSubtle, titleRow);
+                        readableTextToken(ViraroziColors::of(this), ColorToken::fgSubtle, ColorToken::surfaceElevated), titleRow);
   title->setObjectName(QStringLiteral("workspace-menu-title"));
   titleLayout->addWidget(title, 1, Qt::AlignVCenter);
   column->addWidget(titleRow);

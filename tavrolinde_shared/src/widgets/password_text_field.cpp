@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAction>
 #include <QEvent>
@@ -73,7 +74,7 @@ PasswordTextField::PasswordTextField(PasswordTextFieldOptions options, QWidget *
 
   ViraroziColors::watch(this, [this](const ViraroziColors &colors) {
     password_field_detail::colorText(label_, colors.get(ColorToken::fgMuted));
-    password_field_detail::colorText(below_, colors.get(options_.errorText ? ColorToken::danger : ColorToken::fgMuted));
+    password_field_detail::colorText(below_, readableTextColor(colors, options_.errorText ? ColorToken::danger : ColorToken::fgMuted));
   });
   watchLocale(this, [this] { refreshTexts(); });
   setObscured(true);
@@ -116,7 +117,7 @@ void PasswordTextField::refreshTexts() {
 void PasswordTextField::setErrorText(const std::optional<QString> &errorText) {
   options_.errorText = errorText;
   if (const ViraroziColors *colors = ViraroziColors::find(this)) {
-    password_field_detail::colorText(below_, colors->get(errorText ? ColorToken::danger : ColorToken::fgMuted));
+    password_field_detail::colorText(below_, readableTextColor(*colors, errorText ? ColorToken::danger : ColorToken::fgMuted));
   }
   refreshTexts();
 }

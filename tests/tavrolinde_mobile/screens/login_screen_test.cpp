@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
@@ -221,6 +222,27 @@ TEST_F(LoginScreenTest, RefusalsKeepBothInputsAndSayWhatToDo) {
     EXPECT_EQ(password()->text(), QStringLiteral(" secret "));
     EXPECT_TRUE(signIn()->isEnabled());
   }
+}
+
+TEST_F(LoginScreenTest, AnErrorShownIsSaidAgainInALanguageSwitchedWhileItShows) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  open();
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), errorCode(401, "invalid_credentials", "Bad"));
+  type("rahima@shop.example", "secret");
+  signIn()->click();
+  ASSERT_TRUE(waitLogins(1));
+  ASSERT_EQ(screen->formError(), QStringLiteral("Incorrect email or password. Please try again."));
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(test::processEventsUntil([&] { return screen->formError() == QStringLiteral("ইমেইল বা পাসওয়ার্ড ভুল। আবার চেষ্টা করুন।"); }));
+  EXPECT_EQ(email()->text(), QStringLiteral("rahima@shop.example"));
+  EXPECT_EQ(password()->text(), QStringLiteral("secret"));
+  // A later error is told in the language now in force.
+  type("rahima@shop.example", "");
+  signIn()->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen->formError() == QStringLiteral("আপনার পাসওয়ার্ড লিখুন"); }));
 }
 
 TEST_F(LoginScreenTest, ARateLimitCountsDownOnTheClockAndEnterStillSends) {

@@ -1,12 +1,15 @@
 // Renders the sign-in screen's steps in English and Bengali, light and dark, to PNG files under
 // <build>/gallery, so that a person can look at them.
+#include "tavrolinde_mobile/src/auth/last_login_method.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form_p.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen_p.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
@@ -42,6 +45,9 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
         openWindow(s.size, bengali, brightness);
         container->set(verifyDeepLinkStatusProvider,
                        s.shot == Shot::verifyBanner ? std::optional<VerifyStatus>(VerifyStatus::expired) : std::nullopt);
+        // Each render starts from a shop that last signed in with Google, so every one shows the badge alike: the
+        // Google attempt of one shot would otherwise bring it only into the renders made after it.
+        test::awaitTask(LastLoginMethodStore(container->read(secureStoreProvider)).write(LastLoginMethod::google));
         auto *screen = new LoginScreen(*container, *router, std::nullopt, window.get());
         screen->resize(s.size);
         window->show();

@@ -93,6 +93,7 @@ class OperationsVisual final : public QWidget {
       label->setFont(kitFont(kitTextTheme().labelMedium, 600));
       bindTextColor(label, ColorToken::fg);
       column->addWidget(label);
+      chipLabels_.append({label, chip.en, chip.bn});
       if (chip.bars) {
         column->addWidget(new MiniBars(MiniBars::Variant::signInChip, box));
       } else {
@@ -115,6 +116,10 @@ class OperationsVisual final : public QWidget {
       chips_.append(floating);
     }
     setChips(chips);
+    // The chips' words follow a language switched while the sign-in page shows.
+    watchLocale(this, [this] {
+      for (const ChipLabel &chip : chipLabels_) chip.label->setText(trEnBn(this, QString::fromUtf8(chip.en), QString::fromUtf8(chip.bn)));
+    });
   }
 
   // Without the chips the picture is the rings and the card alone, and only as wide as the outer ring, so a
@@ -144,6 +149,11 @@ class OperationsVisual final : public QWidget {
  private:
   QWidget *floatCard_ = nullptr;
   QList<QWidget *> chips_;
+  struct ChipLabel {
+    QLabel *label;
+    const char *en, *bn;
+  };
+  QList<ChipLabel> chipLabels_;
 };
 
 }  // namespace login_hero_detail

@@ -314,8 +314,14 @@ void LoginScreen::retranslate() {
   verify_->setText(trEnBn(this, QStringLiteral("Verify"), QStringLiteral("যাচাই")));
   backButton_->setToolTip(trEnBn(this, QStringLiteral("Back to workspaces"), QStringLiteral("ওয়ার্কস্পেস তালিকায় ফিরুন")));
   if (alt_) alt_->retranslate();
+  if (formError_ && formErrorTell_) formError_ = formErrorTell_();
   if (const std::optional<VerifyStatus> status = container_.read(verifyDeepLinkStatusProvider)) banner_->setStatus(*status);
   refresh();
+}
+
+void LoginScreen::setFormError(std::function<QString()> tell) {
+  formError_ = tell();
+  formErrorTell_ = std::move(tell);
 }
 
 void LoginScreen::refresh() {
@@ -531,7 +537,7 @@ QCoro::Task<std::optional<bool>> LoginScreen::signInWithCheck(QString email, QSt
     co_return repeated;
   }
   busy_ = false;
-  formError_ = turnstileFailureMessage(isBengaliContext(this), result);
+  setFormError([this, result] { return turnstileFailureMessage(isBengaliContext(this), result); });
   refresh();
   co_return std::nullopt;
 }
@@ -569,7 +575,7 @@ QCoro::Task<void> LoginScreen::submitCredentials() {
     co_return;
   }
   if (password.isEmpty()) {
-    formError_ = trEnBn(this, QStringLiteral("Enter your password"), QStringLiteral("আপনার পাসওয়ার্ড লিখুন"));
+    setFormError([this] { return trEnBn(this, QStringLiteral("Enter your password"), QStringLiteral("আপনার পাসওয়ার্ড লিখুন")); });
     refresh();
     password_->field()->setFocus(Qt::OtherFocusReason);
     co_return;
@@ -599,7 +605,7 @@ QCoro::Task<void> LoginScreen::submitCredentials() {
       co_return;
     }
     emailNotVerified_ = code == QLatin1String("email_not_verified");
-    formError_ = credentialsErrorFor(*error);
+    setFormError([this, error = *error] { return credentialsErrorFor(error); });
   }
   refresh();
 }
@@ -611,7 +617,7 @@ QCoro::Task<void> LoginScreen::submitTotp() {
   const QString password = password_->text();
   const QString code = code_->text().trimmed();
   if (code.size() != 6) {
-    formError_ = trEnBn(this, QStringLiteral("Enter the 6-digit code"), QStringLiteral("৬-অঙ্কের কোড লিখুন"));
+    setFormError([this] { return trEnBn(this, QStringLiteral("Enter the 6-digit code"), QStringLiteral("৬-অঙ্কের কোড লিখুন")); });
     refresh();
     co_return;
   }
@@ -626,7 +632,7 @@ QCoro::Task<void> LoginScreen::submitTotp() {
       refresh();
       email_->lineEdit()->setFocus(Qt::OtherFocusReason);
     } else {
-      formError_ = trEnBn(this, QStringLiteral("Enter your password"), QStringLiteral("আপনার পাসওয়ার্ড লিখুন"));
+      setFormError([this] { return trEnBn(this, QStringLiteral("Enter your password"), QStringLiteral("আপনার পাসওয়ার্ড লিখুন")); });
       refresh();
       password_->field()->setFocus(Qt::OtherFocusReason);
     }
@@ -654,11 +660,12 @@ QCoro::Task<void> LoginScreen::submitTotp() {
       startRateLimit(error->retryAfterSeconds);
       co_return;
     }
-    const bool bengali = isBengaliContext(this);
-    formError_ = errorCode == QLatin1String("turnstile_required") ? turnstileFailureMessage(bengali, TurnstileFailure{})
-                                                                  : authErrorCopy(bengali, error->code);
+    setFormError([this, errorCode, code = error->code] {
+      const bool bengali = isBengaliContext(this);
+      return errorCode == QLatin1String("turnstile_required") ? turnstileFailureMessage(bengali, TurnstileFailure{}) : authErrorCopy(bengali, code);
+    });
   } else {
-    formError_ = trEnBn(this, QStringLiteral("Incorrect code. Try again."), QStringLiteral("ভুল কোড। আবার চেষ্টা করুন।"));
+    setFormError([this] { return trEnBn(this, QStringLiteral("Incorrect code. Try again."), QStringLiteral("ভুল কোড। আবার চেষ্টা করুন।")); });
   }
   refresh();
 }
@@ -713,7 +720,7 @@ QCoro::Task<void> LoginScreen::continueWithOAuth(OAuthProvider provider) {
         oauthForm_->slugInput()->setText(active->slug);
       }
     } else {
-      formError_ = localizedOAuthError(error->code);
+      setFormError([this, code = error->code] { return localizedOAuthError(code); });
     }
   }
   refresh();
@@ -725,13 +732,15 @@ QCoro::Task<void> LoginScreen::completeOAuthSignup() {
   const QString name = oauthForm_->nameInput()->text().trimmed();
   const QString slug = oauthForm_->slugInput()->text().trimmed().toLower();
   if (name.isEmpty()) {
-    formError_ = trEnBn(this, QStringLiteral("Enter your business name"), QStringLiteral("ব্যবসার নাম লিখুন"));
+    setFormError([this] { return trEnBn(this, QStringLiteral("Enter your business name"), QStringLiteral("ব্যবসার নাম লিখুন")); });
     refresh();
     co_return;
   }
   if (!isValidSignupSlug(slug)) {
-    formError_ = trEnBn(this, QStringLiteral("Slug must be 3–30 lower-case letters, digits, or dashes"),
-                        QStringLiteral("স্লাগ ৩–৩০টি ছোট হাতের অক্ষর, সংখ্যা বা ড্যাশ হতে হবে"));
+    setFormError([this] {
+      return trEnBn(this, QStringLiteral("Slug must be 3–30 lower-case letters, digits, or dashes"),
+                    QStringLiteral("স্লাগ ৩–৩০টি ছোট হাতের অক্ষর, সংখ্যা বা ড্যাশ হতে হবে"));
+    });
     refresh();
     co_return;
   }
@@ -761,9 +770,11 @@ QCoro::Task<void> LoginScreen::completeOAuthSignup() {
   }
   busy_ = false;
   if (const auto *error = std::get_if<AuthErrorState>(&state)) {
-    formError_ = error->code == QStringLiteral("slug_taken")
-                     ? trEnBn(this, QStringLiteral("That workspace URL is already in use"), QStringLiteral("এই URL টি ইতিমধ্যে ব্যবহৃত হচ্ছে"))
-                     : localizedOAuthError(error->code);
+    setFormError([this, code = error->code] {
+      return code == QStringLiteral("slug_taken")
+                 ? trEnBn(this, QStringLiteral("That workspace URL is already in use"), QStringLiteral("এই URL টি ইতিমধ্যে ব্যবহৃত হচ্ছে"))
+                 : localizedOAuthError(code);
+    });
   }
   refresh();
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -87,6 +88,8 @@ class LoginScreen final : public QWidget {
   QString credentialsErrorFor(const AuthErrorState &error) const;
 
   bool locked() const { return busy_ || flow_.has_value(); }
+  // Shows the error `tell` says, and has it said again after a switch of the language.
+  void setFormError(std::function<QString()> tell);
   void refresh();
   void retranslate();
   void relayout();
@@ -103,6 +106,8 @@ class LoginScreen final : public QWidget {
   bool busy_ = false;
   std::optional<AltSignInFlow> flow_;
   std::optional<QString> formError_;
+  // Says the error shown again, in a language switched while it shows.
+  std::function<QString()> formErrorTell_;
   std::optional<QString> emailError_;
   std::optional<qint64> retryAfter_;
   std::unique_ptr<Timer> countdown_;

@@ -668,7 +668,9 @@ QCoro::Task<void> showPosHelp(QWidget *context, ProviderContainer &container) {
 PosHelpAction::PosHelpAction(ProviderContainer &container, QWidget *parent) : QToolButton(parent) {
   setObjectName(QStringLiteral("pos-help-action"));
   setIcon(themedIcon(QStringLiteral("question-circle"), ColorToken::fg, this));
-  setToolTip(trEnBn(this, QStringLiteral("Help for this screen"), QStringLiteral("এই স্ক্রিনের সাহায্য")));
+  const auto tip = [this] { setToolTip(trEnBn(this, QStringLiteral("Help for this screen"), QStringLiteral("এই স্ক্রিনের সাহায্য"))); };
+  tip();
+  watchLocale(this, tip);  // said again in a language switched while the counter shows
   setAutoRaise(true);
   connect(this, &QToolButton::clicked, this, [this, &container] { fireAndForget(showPosHelp(this, container), QStringLiteral("pos help")); });
 }

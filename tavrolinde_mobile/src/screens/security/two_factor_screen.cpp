@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QClipboard>
@@ -562,7 +563,7 @@ QWidget *TwoFactorScreen::disableSection(QWidget *parent) {
   button->setProperty("variant", QStringLiteral("outlined"));
   bindStyleSheet(button, [](const ViraroziColors &colors) {
     return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; } QPushButton:disabled { color: %2; border-color: %3; }")
-        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+        .arg(cssTextColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
   });
   connect(button, &QPushButton::clicked, this, [this] { fireAndForget(disable(), QStringLiteral("two_factor.disable")); });
   column->addWidget(two_factor_detail::busyButton(button, busy_, ColorToken::danger, section));

@@ -109,6 +109,17 @@ class DeliveryEditor final : public SettingsEditorBase {
     showSaved();
   }
 
+  // The zones added or removed since the page opened stay through a language switch; the page puts back what was
+  // typed into each after.
+  void takeOver(const SettingsEditorBase &before) override {
+    const auto *was = dynamic_cast<const DeliveryEditor *>(&before);
+    if (!was) return;
+    while (!zoneRows_.empty()) dropRow(zoneRows_.size() - 1);
+    for (const auto &row : was->zoneRows_) appendRow(row->toZone());
+    zoneSeq_ = was->zoneSeq_;
+    refresh();
+  }
+
  protected:
   bool zonesChanged() const {
     if (zoneRows_.size() != static_cast<std::size_t>(base_.zones.size())) return true;

@@ -26,6 +26,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QClipboard>
@@ -104,7 +105,7 @@ QString rowStyleSheet(const ViraroziColors &colors) {
   return QStringLiteral("QFrame[diagnosticsDivider=\"true\"] { background: %1; border: none; }"
                         "QPushButton[diagnosticsTone=\"accent\"] { color: %2; }"
                         "QPushButton[diagnosticsTone=\"danger\"] { color: %3; }")
-      .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::accent), cssColor(colors, ColorToken::danger));
+      .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::accent), cssTextColor(colors, ColorToken::danger));
 }
 
 // `first` and `second` stacked in one box, which takes both.

@@ -127,6 +127,10 @@ class MetaCommerceBody final : public QWidget {
     connect_->setConfig(config);
     refresh();
   }
+  // What the body made before it showed of the last sync, for a body made again in a language switched while open.
+  void takeOver(const MetaCommerceBody &before) {
+    if (before.connect_->lastSync()) connect_->showLastSync(before.connect_->lastSync());
+  }
 
  private:
   QWidget *feedCard() {
@@ -550,7 +554,9 @@ MetaCommerceScreen::MetaCommerceScreen(ProviderContainer &container, Router *rou
         return;
       }
       view->showBody(QStringLiteral("meta-commerce-editor"), std::function<QWidget *()>([view, &container, state]() -> QWidget * {
+                       const QPointer<MetaCommerceBody> before = state->body;
                        state->body = new MetaCommerceBody(container, *state->config, isBengaliContext(view));
+                       if (before) state->body->takeOver(*before);
                        return state->body;
                      }));
     });

@@ -206,6 +206,11 @@ QWidget *MetaConnectSection::connectedBody(QWidget *parent) {
   return body;
 }
 
+void MetaConnectSection::showLastSync(const std::optional<MetaSyncSummary> &summary) {
+  lastSync_ = summary;
+  rebuild();
+}
+
 QWidget *MetaConnectSection::syncSummary(const MetaSyncSummary &summary, QWidget *parent) {
   const bool bn = isBengaliContext(parent);
   auto *block = new QWidget(parent);

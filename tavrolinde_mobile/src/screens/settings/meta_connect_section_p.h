@@ -25,6 +25,9 @@ class MetaConnectSection final : public QWidget {
   // The page's configuration reloaded; the section's own state stays.
   void setConfig(const MetaCommerceConfig &config);
   const std::optional<MetaSyncSummary> &lastSync() const { return lastSync_; }
+  // The outcome of a sync run from the section made before this one, shown here too (a language switched while the
+  // page is open makes the section again).
+  void showLastSync(const std::optional<MetaSyncSummary> &summary);
 
  private:
   void rebuild();

@@ -92,6 +92,12 @@ void BluetoothPrinterSection::scan() {
   results_.clear();
   subscription_ = scanForBtPrinters(*adapter_, *container_.read(timerFactoryProvider));
   BtPrinterScan *running = subscription_.get();
+  follow(running);
+  refresh();
+  running->listen();
+}
+
+void BluetoothPrinterSection::follow(BtPrinterScan *running) {
   connect(running, &BtPrinterScan::candidates, this, [this](const QList<BtPrinterCandidate> &found) {
     results_ = found;
     refresh();
@@ -101,8 +107,19 @@ void BluetoothPrinterSection::scan() {
     endScan();
   });
   connect(running, &BtPrinterScan::finished, this, [this] { endScan(); });
+}
+
+void BluetoothPrinterSection::takeOver(BluetoothPrinterSection &before) {
+  results_ = before.results_;
+  error_ = before.error_;
+  if (before.scanning_ && before.subscription_) {
+    QObject::disconnect(before.subscription_.get(), nullptr, &before, nullptr);
+    subscription_ = std::move(before.subscription_);
+    before.scanning_ = false;
+    scanning_ = true;
+    follow(subscription_.get());
+  }
   refresh();
-  running->listen();
 }
 
 void BluetoothPrinterSection::endScan() {

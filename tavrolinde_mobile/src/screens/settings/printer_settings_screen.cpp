@@ -33,12 +33,20 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
   watchLocale(this, [this] {
     if (isBengaliContext(this) == bn_) return;
     const SettingsTypedFields typed = settingsTypedFieldsOf(this);
+    // A scan or a listing that runs, and the printers found, move over to the sections made again.
+    const QPointer<BluetoothPrinterSection> bluetooth = qobject_cast<BluetoothPrinterSection *>(bluetooth_.data());
+    const QPointer<UsbPrinterSection> usb = qobject_cast<UsbPrinterSection *>(usb_.data());
     auto *outer = static_cast<QVBoxLayout *>(layout());
+    QList<QWidget *> before;
     while (QLayoutItem *item = outer->takeAt(0)) {
-      delete item->widget();
+      if (item->widget()) before.append(item->widget());
       delete item;
     }
+    for (QWidget *widget : std::as_const(before)) widget->hide();
     build(isBengaliContext(this));
+    if (auto *now = qobject_cast<BluetoothPrinterSection *>(bluetooth_.data()); now && bluetooth) now->takeOver(*bluetooth);
+    if (auto *now = qobject_cast<UsbPrinterSection *>(usb_.data()); now && usb) now->takeOver(*usb);
+    qDeleteAll(before);
     restoreSettingsTypedFields(this, typed);
   });
 }

@@ -110,8 +110,12 @@ class BluetoothPrinterSection final : public QWidget {
   ~BluetoothPrinterSection() override;
   void scan();
   QCoro::Task<void> testPrint();
+  // For a section made again in a language switched while the page is open: the scan that runs and the printers
+  // found so far move over from `before`.
+  void takeOver(BluetoothPrinterSection &before);
 
  private:
+  void follow(BtPrinterScan *running);
   void refresh();
   void endScan();
   ProviderContainer &container_;
@@ -134,6 +138,9 @@ class UsbPrinterSection final : public QWidget {
  public:
   UsbPrinterSection(ProviderContainer &container, QWidget *parent = nullptr);
   QCoro::Task<void> list();
+  // For a section made again in a language switched while the page is open: the printers listed by `before`, and
+  // a listing it had under way asked for again.
+  void takeOver(const UsbPrinterSection &before);
 
  private:
   void refresh();

@@ -49,6 +49,12 @@ QCoro::Task<void> UsbPrinterSection::list() {
   refresh();
 }
 
+void UsbPrinterSection::takeOver(const UsbPrinterSection &before) {
+  candidates_ = before.candidates_;
+  refresh();
+  if (before.listing_) fireAndForget(list(), QStringLiteral("settings.usb_list"));
+}
+
 void UsbPrinterSection::refresh() {
   const bool bn = isBengaliContext(this);
   const std::optional<QString> chosen = container_.read(usbPrinterNameProvider);

@@ -234,8 +234,10 @@ SmsCreditBody::SmsCreditBody(ProviderContainer &container, const SmsSummary &sum
   showFeedback();
 }
 
-QString SmsCreditBody::n(qint64 value) const {
-  return bn_ ? IcuFormat::number(value, QStringLiteral("#,##,##0"), QStringLiteral("bn"), RoundingMode::halfAwayFromZero)
+QString SmsCreditBody::n(qint64 value) const { return n(value, bn_); }
+
+QString SmsCreditBody::n(qint64 value, bool bn) {
+  return bn ? IcuFormat::number(value, QStringLiteral("#,##,##0"), QStringLiteral("bn"), RoundingMode::halfAwayFromZero)
              : IcuFormat::number(value, QStringLiteral("#,##0"), QStringLiteral("en"), RoundingMode::halfAwayFromZero);
 }
 
@@ -263,7 +265,7 @@ void SmsCreditBody::showBalance() {
     QColor fill = colors.get(tone);
     fill.setAlphaF(0.12);
     return QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: 10px; padding: 2px 10px; }")
-        .arg(colors.get(tone).name())
+        .arg(readableTextColor(colors, tone).name())
         .arg(fill.red())
         .arg(fill.green())
         .arg(fill.blue())
@@ -349,8 +351,8 @@ void SmsCreditBody::showFeedback() {
   send_->setEnabled(!sending_);
   sendSpinner_->setVisible(sending_);
   send_->setIcon(sending_ ? QIcon() : themedIcon(QStringLiteral("send"), ColorToken::accentFg, send_));
-  feedback_->setVisible(sendFeedback_.has_value());
-  feedback_->setText(sendFeedback_.value_or(QString()));
+  feedback_->setVisible(bool(sendFeedback_));
+  feedback_->setText(sendFeedback_ ? sendFeedback_(bn_) : QString());
   bindTextColor(feedback_, feedbackIsError_ ? ColorToken::danger : ColorToken::success);
 }
 
@@ -358,13 +360,13 @@ QCoro::Task<void> SmsCreditBody::sendTest() {
   if (sending_) co_return;
   const QString to = trimText(phone_->text());
   if (to.isEmpty()) {
-    sendFeedback_ = trEnBn(bn_, QStringLiteral("Enter a phone number"), QStringLiteral("ফোন নম্বর দিন"));
+    sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("Enter a phone number"), QStringLiteral("ফোন নম্বর দিন")); };
     feedbackIsError_ = true;
     showFeedback();
     co_return;
   }
   sending_ = true;
-  sendFeedback_.reset();
+  sendFeedback_ = nullptr;
   showFeedback();
   const QString brand = container_.read(brandNameProvider);
   const QString body = bn_ ? brand + QStringLiteral(" থেকে একটি টেস্ট এসএমএস।") : QStringLiteral("A test SMS from ") + brand + QStringLiteral(".");
@@ -380,9 +382,11 @@ QCoro::Task<void> SmsCreditBody::sendTest() {
   if (result.isOk()) {
     balanceOverride_ = result.value().balance;
     feedbackIsError_ = false;
-    sendFeedback_ = result.value().status == QLatin1String("log_only")
-                        ? trEnBn(bn_, QStringLiteral("Logged only — no credit was charged."), QStringLiteral("লগ করা হয়েছে — কোনো ক্রেডিট কাটা হয়নি।"))
-                        : trEnBn(bn_, QStringLiteral("Sent. Balance: "), QStringLiteral("পাঠানো হয়েছে। ব্যালেন্স: ")) + n(result.value().balance);
+    const bool logOnly = result.value().status == QLatin1String("log_only");
+    sendFeedback_ = [logOnly, balance = result.value().balance](bool bn) {
+      return logOnly ? trEnBn(bn, QStringLiteral("Logged only — no credit was charged."), QStringLiteral("লগ করা হয়েছে — কোনো ক্রেডিট কাটা হয়নি।"))
+                     : trEnBn(bn, QStringLiteral("Sent. Balance: "), QStringLiteral("পাঠানো হয়েছে। ব্যালেন্স: ")) + n(balance, bn);
+    };
     phone_->clear();
     showBalance();
     showFeedback();
@@ -397,7 +401,7 @@ void SmsCreditBody::handleSendError(const SmsCreditError &error) {
   const bool validation = error.kind == SmsCreditErrorKind::validation;
   const std::optional<qint64> detail = validation ? error.detailBalance() : std::nullopt;
   if (validation && (error.code == QLatin1String("sms_no_credit") || detail)) {
-    sendFeedback_ = trEnBn(bn_, QStringLiteral("No SMS credits left — buy a pack to continue."), QStringLiteral("কোনো এসএমএস ক্রেডিট নেই — একটি প্যাক কিনুন।"));
+    sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("No SMS credits left — buy a pack to continue."), QStringLiteral("কোনো এসএমএস ক্রেডিট নেই — একটি প্যাক কিনুন।")); };
     if (detail) {
       balanceOverride_ = *detail;
       showBalance();
@@ -406,10 +410,24 @@ void SmsCreditBody::handleSendError(const SmsCreditError &error) {
     return;
   }
   if (validation && error.code == QLatin1String("invalid_recipient")) {
-    sendFeedback_ = trEnBn(bn_, QStringLiteral("Enter a valid Bangladeshi phone number."), QStringLiteral("সঠিক বাংলাদেশি ফোন নম্বর দিন।"));
+    sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("Enter a valid Bangladeshi phone number."), QStringLiteral("সঠিক বাংলাদেশি ফোন নম্বর দিন।")); };
     return;
   }
-  sendFeedback_ = trEnBn(bn_, QStringLiteral("Could not send. Please try again."), QStringLiteral("পাঠানো যায়নি। আবার চেষ্টা করুন।"));
+  sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("Could not send. Please try again."), QStringLiteral("পাঠানো যায়নি। আবার চেষ্টা করুন।")); };
+}
+
+void SmsCreditBody::carryFrom(const SmsCreditBody &before) {
+  packs_ = before.packs_;
+  selectedPack_ = before.selectedPack_;
+  pickerOpen_ = before.pickerOpen_ && canBuy_;
+  balanceOverride_ = before.balanceOverride_;
+  sendFeedback_ = before.sendFeedback_;
+  feedbackIsError_ = before.feedbackIsError_;
+  showBalance();
+  showPicker();
+  showFeedback();
+  // Packs still on their way to the body made before are asked for again here.
+  if (pickerOpen_ && before.loadingPacks_) fireAndForget(loadPacksIfNeeded(), QStringLiteral("sms-credit-packs"));
 }
 
 void SmsCreditBody::openPicker() {
@@ -553,8 +571,11 @@ SmsCreditScreen::SmsCreditScreen(ProviderContainer &container, Router *router, Q
     gate_ = gate;
     if (!last_) return;
     const SettingsTypedFields typed = settingsTypedFieldsOf(scroll_->widget());
+    const QPointer<SmsCreditBody> before = body_;
     body_.clear();
     showValue(*last_);
+    // The pack picker, its choice and the last send's outcome stay as they were, told in the new language.
+    if (before && body_ && before != body_) body_->carryFrom(*before);
     restoreSettingsTypedFields(scroll_->widget(), typed);
   });
   watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -41,9 +42,13 @@ class SmsCreditBody final : public QWidget {
   // A refreshed summary; it also drops a balance learnt from a send, so the newest figure shows.
   void setSummary(const SmsSummary &summary);
   bool canBuy() const { return canBuy_; }
+  // Takes what the body made before it showed (the picker open, the pack chosen, the last send's outcome), for a
+  // body made again in a language switched while the page is open.
+  void carryFrom(const SmsCreditBody &before);
 
  private:
   QString n(qint64 value) const;
+  static QString n(qint64 value, bool bn);
   QString money(qint64 paisa) const;
   qint64 shownBalance() const { return balanceOverride_.value_or(summary_.balance); }
   void showBalance();
@@ -69,7 +74,7 @@ class SmsCreditBody final : public QWidget {
   bool buying_ = false;
   std::optional<QString> packMessage_;
   bool sending_ = false;
-  std::optional<QString> sendFeedback_;
+  std::function<QString(bool bn)> sendFeedback_;  // the last send's outcome, said in either language
   bool feedbackIsError_ = false;
   std::optional<qint64> balanceOverride_;
 

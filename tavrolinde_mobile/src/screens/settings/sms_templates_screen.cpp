@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -528,10 +527,10 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
                       cards->setContentsMargins(0, 0, 0, 0);
                       cards->setSpacing(12);
                       list_ = list;
-                      // The cards join the list once it is the page's body (a language switch makes it again).
-                      QTimer::singleShot(0, this, [this] {
-                        if (list_) fillCards();
-                      });
+                      // The cards are made with the list, so that what was typed and switched on in them is put
+                      // back when a language switch makes the list again.
+                      const bool nonPharmacy = container_.read(isNonViraroziProvider);
+                      for (const SmsTemplate &t : shownTemplates()) cards->addWidget(new SmsTemplateCard(container_, t, bn_, nonPharmacy, list));
                       return list;
                     }));
   }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -315,8 +316,9 @@ struct ContactSources {
   bool retrying = false;
 };
 
-void showContactBody(SettingsPageView *view, ContactSources &sources) {
+void showContactBody(SettingsPageView *view, const std::shared_ptr<ContactSources> &shared) {
   if (view->currentEditor()) return;
+  ContactSources &sources = *shared;
   const bool loading = !sources.tenant || !sources.location || sources.tenant->isLoading() || sources.location->isLoading();
   if (loading) {
     if (!sources.retrying) view->showLoadingBody();
@@ -327,7 +329,14 @@ void showContactBody(SettingsPageView *view, ContactSources &sources) {
     view->showErrorBody();
     return;
   }
-  view->showBody(QStringLiteral("storefront-contact-editor"), new ContactEditor(view, *sources.tenant->value(), sources.location->value()));
+  // Made again, from the sources as they stand then, in a language switched while it shows; the page puts back
+  // what was typed, and the fields' errors are told again from it.
+  view->showBody(QStringLiteral("storefront-contact-editor"),
+                 std::function<QWidget *()>([view, shared, tenant = *sources.tenant->value(), location = sources.location->value()]() -> QWidget * {
+                   const ContactSources &now = *shared;
+                   const bool latest = now.tenant && now.tenant->hasValue() && now.tenant->value() && now.location && now.location->hasValue();
+                   return latest ? new ContactEditor(view, *now.tenant->value(), now.location->value()) : new ContactEditor(view, tenant, location);
+                 }));
 }
 
 }  // namespace storefront_contact_detail
@@ -354,11 +363,11 @@ StorefrontContactScreen::StorefrontContactScreen(ProviderContainer &container, R
   });
   watch(view, container, tenantSettingsProvider, [view, sources](const AsyncValue<std::optional<TenantSettings>> &value) {
     sources->tenant = value;
-    showContactBody(view, *sources);
+    showContactBody(view, sources);
   });
   watch(view, container, storefrontLocationProvider, [view, sources](const AsyncValue<StorefrontLocation> &value) {
     sources->location = value;
-    showContactBody(view, *sources);
+    showContactBody(view, sources);
   });
 }
 

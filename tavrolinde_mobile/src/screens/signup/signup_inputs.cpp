@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QPushButton>
@@ -318,8 +319,12 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
               "আপনার ডিলারশিপ সাজান, টিমকে আমন্ত্রণ জানান, আর ইউনিট, লিড, বুকিং ও বিক্রয় পরিচালনা শুরু করুন।"};
       break;
   }
-  headline->setText(trEnBn(context, QString::fromUtf8(copy.headEn), QString::fromUtf8(copy.headBn)));
-  supporting->setText(trEnBn(context, QString::fromUtf8(copy.supEn), QString::fromUtf8(copy.supBn)));
+  // Each label with its two texts, told again when the language is switched while the panel shows.
+  struct Told {
+    QLabel *label;
+    const char *en, *bn;
+  };
+  QList<Told> told{{headline, copy.headEn, copy.headBn}, {supporting, copy.supEn, copy.supBn}};
 
   auto *steps = new QWidget(this);
   auto *stepColumn = new QVBoxLayout(steps);
@@ -352,7 +357,7 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
       return QStringLiteral("QLabel { background: %1; border-radius: 18px; }").arg(cssColor(colors, ColorToken::accentSubtle));
     });
     QLabel *label = wrappedPlainTextLabel(kitTextTheme().titleSmall, 600, ColorToken::fg, steps);
-    label->setText(trEnBn(context, QString::fromUtf8(stepCopy[i].en), QString::fromUtf8(stepCopy[i].bn)));
+    told.append({label, stepCopy[i].en, stepCopy[i].bn});
     row->addWidget(badge);
     row->addWidget(label, 1);
     stepColumn->addLayout(row);
@@ -376,11 +381,16 @@ SignupBrandPanel::SignupBrandPanel(QVariantAnimation *entrance, BusinessVertical
     icon->setPixmap(themedIcon(QString::fromLatin1(note.icon), ColorToken::fgMuted, item).pixmap(16, 16));
     QLabel *label = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, item);
     label->setWordWrap(false);
-    label->setText(trEnBn(context, QString::fromUtf8(note.en), QString::fromUtf8(note.bn)));
+    told.append({label, note.en, note.bn});
     row->addWidget(icon);
     row->addWidget(label);
     noteRow->addWidget(item);
   }
+  const auto tell = [told](const QWidget *in) {
+    for (const Told &t : told) t.label->setText(trEnBn(in, QString::fromUtf8(t.en), QString::fromUtf8(t.bn)));
+  };
+  tell(context);
+  watchLocale(this, [this, tell] { tell(this); });
   column->addStretch(1);
   column->addWidget(new EntranceReveal(entrance, brand, 0.0, 0.5, QPointF(0, 12), this));
   column->addWidget(new EntranceReveal(entrance, headline, 0.1, 0.6, QPointF(0, 12), this));

@@ -21,6 +21,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/login_back_button.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -101,6 +102,11 @@ SignupScreen::SignupScreen(ProviderContainer &container, Router &router, QWidget
   backButton_ = new LoginBackButton([this] { goTo(QStringLiteral("/welcome")); },
                                     tr2(parent ? parent : this, "Back", "ফিরে যান"), this);
   backButton_->setObjectName(QStringLiteral("signup-back"));
+  tellers_.push_back([this](const QWidget *context) {
+    const QString back = tr2(context, "Back", "ফিরে যান");
+    setPlainToolTip(backButton_, back);
+    backButton_->setAccessibleName(back);
+  });
 
   appBar_ = new QWidget(this);
   auto *bar = new QHBoxLayout(appBar_);
@@ -113,7 +119,7 @@ SignupScreen::SignupScreen(ProviderContainer &container, Router &router, QWidget
   appBarTitle_ = wrappedPlainTextLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, appBar_);
   appBarTitle_->setWordWrap(false);
   const VerticalCopy &copy = copyFor(vertical_);
-  appBarTitle_->setText(tr2(parent ? parent : this, copy.titleEn, copy.titleBn));
+  tell([this, c = &copy](const QWidget *context) { appBarTitle_->setText(tr2(context, c->titleEn, c->titleBn)); });
   bar->addWidget(back);
   bar->addWidget(appBarTitle_, 1);
 
@@ -156,18 +162,28 @@ SignupScreen::SignupScreen(ProviderContainer &container, Router &router, QWidget
   bottomDockLayout_ = new QVBoxLayout(bottomDock_);
   bottomDockLayout_->setContentsMargins(16, 10, 16, 12);
 
-  watchLocale(this, [this] { refresh(); });
+  // The texts set once at the start are told again in a language switched while the page shows; what was
+  // typed, chosen and verified stays as it is.
+  watchLocale(this, [this] {
+    for (const auto &say : tellers_) say(this);
+    refresh();
+  });
   refresh();
   relayout();
   entrance_->start();
   QTimer::singleShot(0, this, [this] { name_->lineEdit()->setFocus(Qt::OtherFocusReason); });
 }
 
+void SignupScreen::tell(std::function<void(const QWidget *)> say) {
+  say(parentWidget() ? parentWidget() : this);
+  tellers_.push_back(std::move(say));
+}
+
 SignupScreen::~SignupScreen() {
   if (slugTimer_) slugTimer_->stop();
 }
 
-QWidget *SignupScreen::sectionHeading(const QString &icon, const QString &label, QWidget *parent) {
+QWidget *SignupScreen::sectionHeading(const QString &icon, const char *en, const char *bn, QWidget *parent) {
   auto *row = new QWidget(parent);
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 6, 0, 0);
@@ -176,7 +192,7 @@ QWidget *SignupScreen::sectionHeading(const QString &icon, const QString &label,
   glyph->setPixmap(themedIcon(icon, ColorToken::accent, row).pixmap(16, 16));
   QLabel *text = wrappedPlainTextLabel(kitTextTheme().labelLarge, 700, ColorToken::fgMuted, row);
   text->setWordWrap(false);
-  text->setText(label);
+  tell([text, en, bn](const QWidget *context) { text->setText(signup_screen_detail::tr2(context, en, bn)); });
   auto *rule = new QFrame(row);
   rule->setFrameShape(QFrame::HLine);
   rule->setFixedHeight(1);
@@ -199,10 +215,12 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   auto *header = new LoginCardHeader(std::nullopt, form);
-  header->setTexts(tr2(context, "Create a workspace", "ওয়ার্কস্পেস তৈরি করুন"),
-                   tr2(context, "You can change everything later.", "পরে সবকিছু পরিবর্তন করতে পারবেন।"));
+  tell([header](const QWidget *context) {
+    header->setTexts(tr2(context, "Create a workspace", "ওয়ার্কস্পেস তৈরি করুন"),
+                     tr2(context, "You can change everything later.", "পরে সবকিছু পরিবর্তন করতে পারবেন।"));
+  });
   layout->addWidget(header);
-  layout->addWidget(sectionHeading(QStringLiteral("shop"), tr2(context, "Store details", "দোকানের তথ্য"), form));
+  layout->addWidget(sectionHeading(QStringLiteral("shop"), "Store details", "দোকানের তথ্য", form));
 
   PremiumAuthField::Setup nameSetup;
   nameSetup.key = QStringLiteral("signup-name");
@@ -213,6 +231,9 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   nameSetup.keyboardAction = KeyboardAction::next;
   nameSetup.onChanged = [this](const QString &text) { onNameChanged(text); };
   name_ = new PremiumAuthField(nameSetup, form);
+  tellers_.push_back([this, pharmacy](const QWidget *context) {
+    name_->setLabel(pharmacy ? tr2(context, "Pharmacy name", "ফার্মেসির নাম") : tr2(context, "Shop name", "দোকানের নাম"));
+  });
   connect(name_->lineEdit(), &QLineEdit::returnPressed, this, [this] { slug_->lineEdit()->setFocus(); });
   layout->addWidget(name_);
 
@@ -236,6 +257,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   slugSetup.supporting = slugHelp_;
   slugSetup.onChanged = [this](const QString &) { scheduleSlugCheck(); };
   slug_ = new PremiumAuthField(slugSetup, form);
+  tellers_.push_back([this, c = &copy](const QWidget *context) { slug_->setLabel(tr2(context, c->slugEn, c->slugBn) + QStringLiteral(" *")); });
   slug_->lineEdit()->setInputMethodHints(slug_->lineEdit()->inputMethodHints() | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   // Only the user's own edits pass the filter; a changed edit puts the cursor at the end.
   connect(slug_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -252,7 +274,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   suggestionsLayout_->setSpacing(6);
   layout->addWidget(suggestions_);
 
-  layout->addWidget(sectionHeading(QStringLiteral("person"), tr2(context, "Owner account", "মালিকের অ্যাকাউন্ট"), form));
+  layout->addWidget(sectionHeading(QStringLiteral("person"), "Owner account", "মালিকের অ্যাকাউন্ট", form));
   PremiumAuthField::Setup emailSetup;
   emailSetup.key = QStringLiteral("signup-email");
   emailSetup.label = tr2(context, "Owner email", "মালিকের ইমেইল");
@@ -266,6 +288,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     refresh();
   };
   email_ = new PremiumAuthField(emailSetup, form);
+  tellers_.push_back([this](const QWidget *context) { email_->setLabel(tr2(context, "Owner email", "মালিকের ইমেইল")); });
   layout->addWidget(email_);
   domainHint_ = new EmailDomainHint(
       [this](const QString &suggested) {
@@ -308,6 +331,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   passwordOptions.labelText = tr2(context, "Password", "পাসওয়ার্ড");
   passwordOptions.textInputAction = TextInputAction::next;
   password_ = new PasswordTextField(passwordOptions, form);
+  tellers_.push_back([this](const QWidget *context) { password_->setLabelText(tr2(context, "Password", "পাসওয়ার্ড")); });
   layout->addWidget(password_);
   layout->addWidget(new PasswordRequirementRow(password_->field(), form));
   PasswordTextFieldOptions confirmOptions;
@@ -317,6 +341,7 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     if (!submitting_) fireAndForget(submit(), QStringLiteral("signup.submit"));
   };
   confirm_ = new PasswordTextField(confirmOptions, form);
+  tellers_.push_back([this](const QWidget *context) { confirm_->setLabelText(tr2(context, "Confirm password", "পাসওয়ার্ড নিশ্চিত করুন")); });
   connect(password_->field(), &QLineEdit::textChanged, this, [this] { refresh(); });
   connect(confirm_->field(), &QLineEdit::textChanged, this, [this] { refresh(); });
   layout->addWidget(confirm_);
@@ -340,12 +365,14 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
   blockLayout->setSpacing(8);
   submit_ = new PrimaryAuthButton(QStringLiteral("arrow-right"), submitBlock_);
   submit_->setObjectName(QStringLiteral("signup-submit"));
-  submit_->setText(tr2(context, copy.submitEn, copy.submitBn));
+  tell([this, c = &copy](const QWidget *context) { submit_->setText(tr2(context, c->submitEn, c->submitBn)); });
   connect(submit_, &QAbstractButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("signup.submit")); });
   phoneGate_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, submitBlock_);
   phoneGate_->setObjectName(QStringLiteral("signup-phone-gate-hint"));
   phoneGate_->setAlignment(Qt::AlignHCenter);
-  phoneGate_->setText(tr2(context, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+  tell([this](const QWidget *context) {
+    phoneGate_->setText(tr2(context, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+  });
   blockLayout->addWidget(submit_);
   blockLayout->addWidget(phoneGate_);
   disclosure_ = nullptr;
@@ -353,9 +380,11 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     disclosure_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, submitBlock_);
     disclosure_->setObjectName(QStringLiteral("signup-public-listing-disclosure"));
     disclosure_->setAlignment(Qt::AlignHCenter);
-    disclosure_->setText(tr2(context,
-                             "Your pharmacy appears in the public medicine directory and marketplace — you can turn this off anytime in Settings.",
-                             "আপনার ফার্মেসি পাবলিক ওষুধ ডিরেক্টরি ও মার্কেটপ্লেসে দেখা যাবে — সেটিংস থেকে যেকোনো সময় বন্ধ করতে পারবেন।"));
+    tell([this](const QWidget *context) {
+      disclosure_->setText(tr2(context,
+                               "Your pharmacy appears in the public medicine directory and marketplace — you can turn this off anytime in Settings.",
+                               "আপনার ফার্মেসি পাবলিক ওষুধ ডিরেক্টরি ও মার্কেটপ্লেসে দেখা যাবে — সেটিংস থেকে যেকোনো সময় বন্ধ করতে পারবেন।"));
+    });
     blockLayout->addWidget(disclosure_);
   }
   auto *holder = new QWidget(form);
@@ -374,12 +403,15 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     oauthLayout->setSpacing(8);
     oauthLayout->addWidget(makeLoginOAuthDivider(oauthSection_));
     QLabel *line = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, oauthSection_);
-    line->setText(tr2(context,
-                      "Sign up with your Google or Apple account — no password needed. We'll use the shop name and web address above.",
-                      "আপনার Google বা Apple অ্যাকাউন্ট দিয়ে সাইন আপ করুন — পাসওয়ার্ড লাগবে না। উপরের দোকানের নাম ও ওয়েব ঠিকানা ব্যবহার করা হবে।"));
+    tell([line](const QWidget *context) {
+      line->setText(tr2(context,
+                        "Sign up with your Google or Apple account — no password needed. We'll use the shop name and web address above.",
+                        "আপনার Google বা Apple অ্যাকাউন্ট দিয়ে সাইন আপ করুন — পাসওয়ার্ড লাগবে না। উপরের দোকানের নাম ও ওয়েব ঠিকানা ব্যবহার করা হবে।"));
+    });
     oauthLayout->addWidget(line);
     const auto oauthButton = [&](const char *key, const char *en, const char *bn, OAuthProvider provider) {
-      auto *button = new QPushButton(tr2(context, en, bn), oauthSection_);
+      auto *button = new QPushButton(oauthSection_);
+      tell([button, en, bn](const QWidget *context) { button->setText(tr2(context, en, bn)); });
       button->setObjectName(QString::fromLatin1(key));
       button->setProperty("variant", QStringLiteral("outlined"));
       button->setMinimumHeight(48);
@@ -394,11 +426,14 @@ QWidget *SignupScreen::buildForm(QWidget *parent) {
     oauthGate_ = wrappedPlainTextLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, oauthSection_);
     oauthGate_->setObjectName(QStringLiteral("signup-oauth-phone-gate-hint"));
     oauthGate_->setAlignment(Qt::AlignHCenter);
-    oauthGate_->setText(tr2(context, "Verify your mobile number above to sign up.", "সাইন আপ করতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+    tell([this](const QWidget *context) {
+      oauthGate_->setText(tr2(context, "Verify your mobile number above to sign up.", "সাইন আপ করতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+    });
     oauthLayout->addWidget(oauthGate_);
     layout->addWidget(oauthSection_);
   }
-  toLogin_ = new QPushButton(tr2(context, "Already have an account? Sign in", "ইতিমধ্যে অ্যাকাউন্ট আছে? সাইন ইন করুন"), form);
+  toLogin_ = new QPushButton(form);
+  tell([this](const QWidget *context) { toLogin_->setText(tr2(context, "Already have an account? Sign in", "ইতিমধ্যে অ্যাকাউন্ট আছে? সাইন ইন করুন")); });
   toLogin_->setObjectName(QStringLiteral("signup-to-login"));
   toLogin_->setProperty("variant", QStringLiteral("text"));
   toLogin_->setAutoDefault(false);

@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
@@ -59,7 +61,9 @@ class SignupScreen final : public QWidget {
 
  private:
   QWidget *buildForm(QWidget *parent);
-  QWidget *sectionHeading(const QString &icon, const QString &label, QWidget *parent);
+  QWidget *sectionHeading(const QString &icon, const char *en, const char *bn, QWidget *parent);
+  // Says a fixed text now in the page's language and again after each switch of it.
+  void tell(std::function<void(const QWidget *context)> say);
   void onNameChanged(const QString &text);
   void scheduleSlugCheck();
   QCoro::Task<void> checkSlug(quint64 generation, QString slug);
@@ -94,6 +98,7 @@ class SignupScreen final : public QWidget {
   std::optional<QString> slugError_;
   std::optional<QString> nameError_;
   QString lastCheckedSlug_;
+  std::vector<std::function<void(const QWidget *)>> tellers_;
 
   QVariantAnimation *entrance_;
   SignupBrandPanel *brandPanel_;

@@ -27,6 +27,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
@@ -99,7 +100,7 @@ QPushButton *lifecycleButton(const QString &text, const QString &icon, const cha
     bindStyleSheet(button, [filled](const ViraroziColors &colors) {
       return filled ? QStringLiteral("QPushButton { background: %1; color: %2; border-color: %1; }")
                           .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg))
-                    : QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(colors, ColorToken::danger));
+                    : QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssTextColor(colors, ColorToken::danger));
     });
   }
   return button;

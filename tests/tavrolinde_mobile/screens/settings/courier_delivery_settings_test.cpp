@@ -166,6 +166,27 @@ TEST(DeliverySettingsPage, AnAddedZoneNeedsItsLabelAtOnceAndGetsTheClocksIdAndTh
   EXPECT_EQ(f.lastPost()["delivery_fee_minor"], 0);
 }
 
+TEST(DeliverySettingsPage, ZonesAddedAndTypedStayThroughALanguageSwitchAndSaveAsTyped) {
+  CommerceSettingsFixture f({}, delivery(0, Json::array({zone("zone_a", "Dhanmondi", 6000)})));
+  f.openAndWait("/home/settings/delivery", "delivery-settings-save");
+  f.click("delivery-zone-add");
+  f.click("delivery-zone-add");
+  f.type("delivery-zone-label-1", QStringLiteral("Mirpur"));
+  f.retype("delivery-zone-fee-1", QStringLiteral("80"));
+  f.click("delivery-zone-remove-0");
+  f.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ASSERT_TRUE(f.settleUntil([&] { return f.text("delivery-zone-label-1-error") == QStringLiteral("আবশ্যক"); }));
+  // The zone removed stays removed, the one typed keeps its texts, and the blank one still asks for its label.
+  EXPECT_EQ(f.shownNamed(QStringLiteral("delivery-zone-row-")).size(), 2);
+  EXPECT_EQ(f.text("delivery-zone-label-0"), QStringLiteral("Mirpur"));
+  EXPECT_EQ(f.text("delivery-zone-fee-0"), QStringLiteral("80"));
+  EXPECT_FALSE(f.saveEnabled("delivery-settings-save"));
+  f.click("delivery-zone-remove-1");
+  EXPECT_EQ(f.saveAndWait("delivery-settings-save"), QStringLiteral("ডেলিভারি সেটিংস সংরক্ষিত হয়েছে।"));
+  const QString id = QStringLiteral("zone_") + QString::number(test::FakeClock::kDefaultStartMicros) + QStringLiteral("_1");
+  EXPECT_EQ(f.lastPost()["delivery_zones"], Json::array({zone(id.toUtf8().constData(), "Mirpur", 8000)}));
+}
+
 TEST(DeliverySettingsPage, FortyZonesTurnAddOffWithItsNoteAndRemovingOneTurnsItOn) {
   Json zones = Json::array();
   for (int i = 0; i < 40; ++i) zones.push_back(zone(("zone_" + std::to_string(i)).c_str(), ("Area " + std::to_string(i)).c_str(), 5000));

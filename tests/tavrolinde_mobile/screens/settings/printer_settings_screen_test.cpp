@@ -305,6 +305,34 @@ TEST(PrinterSettingsPage, ABluetoothScanShowsItsErrorOrItsPrintersAndATapSelects
   EXPECT_EQ(adapter->stops, stopsBefore + 1) << "leaving the page stops the running scan";
 }
 
+TEST(PrinterSettingsPage, AScanRunningThroughALanguageSwitchGoesOnInTheSectionMadeAgain) {
+  auto hardware = std::make_shared<FakePosHardware>();
+  hardware->can.bluetoothPrinter = true;
+  auto adapter = std::make_shared<ScriptedAdapter>();
+  PrinterPageFixture f({.hardware = hardware, .adapter = adapter});
+  f.openPage();
+  f.click("bt-scan-button");
+  ASSERT_TRUE(adapter->deliver);
+  adapter->deliver({BtPrinterCandidate{QStringLiteral("66:22:B0:11:4C:09"), QStringLiteral("RPP02N")}});
+  f.settle();
+  const int stopsBefore = adapter->stops;
+  f.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  f.settle();
+  // Still scanning, in Bengali, with the printer found so far; the scan was not stopped by the switch.
+  auto *scan = f.shown<QPushButton>("bt-scan-button");
+  ASSERT_NE(scan, nullptr);
+  EXPECT_FALSE(scan->isEnabled());
+  ASSERT_TRUE(f.shown("bt-device-66:22:B0:11:4C:09"));
+  EXPECT_EQ(adapter->stops, stopsBefore);
+  // What the scan finds next lands in the section made again.
+  adapter->deliver({BtPrinterCandidate{QStringLiteral("66:22:B0:11:4C:09"), QStringLiteral("RPP02N")},
+                    BtPrinterCandidate{QStringLiteral("DC:0D:30:2F:91:A4"), QStringLiteral("MTP-II Thermal")}});
+  f.settle();
+  EXPECT_TRUE(f.shown("bt-device-DC:0D:30:2F:91:A4"));
+  f.closePage();
+  EXPECT_EQ(adapter->stops, stopsBefore + 1) << "leaving the page stops the scan the section took over";
+}
+
 TEST(PrinterSettingsPage, TheBuiltInTestPrintsOnANewBuiltInPrinterWhateverIsChosen) {
   std::vector<std::shared_ptr<RecordingPrinter>> made;
   PrinterPageFixture f({.builtIn = true, .builtInFactory = [&made]() -> std::shared_ptr<Printer> {

@@ -212,6 +212,27 @@ TEST(SmsCreditPage, ARefreshShowsTheNewSummarysBalanceOverALearntOne) {
   EXPECT_EQ(f.count("GET", "/api/sms/summary"), 2);
 }
 
+TEST(SmsCreditPage, ALanguageSwitchedMidwayKeepsThePickerOpenAndTellsTheLastSendsOutcomeAgain) {
+  SmsPagesFixture f;
+  f.openCredit();
+  f.server.route(QStringLiteral("POST"), QStringLiteral("/api/sms/send"), okData(Json{{"id", "m1"}, {"status", "sent"}, {"balance", 41}}));
+  f.type("sms-credit-test-phone", QStringLiteral("01711000000"));
+  f.click("sms-credit-send-button");
+  ASSERT_TRUE(f.settleUntil([&] { return f.text(QStringLiteral("sms-credit-send-feedback")) == QStringLiteral("Sent. Balance: 41"); }));
+  f.click("sms-credit-topup-toggle");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-credit-pack-sms_1000")) != nullptr; }));
+  f.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ASSERT_TRUE(f.settleUntil([&] { return f.text(QStringLiteral("sms-credit-send-feedback")) == QStringLiteral("পাঠানো হয়েছে। ব্যালেন্স: ৪১"); }));
+  EXPECT_EQ(f.text(QStringLiteral("sms-credit-balance")), QStringLiteral("৪১"));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-credit-pack-sms_500")) != nullptr; }));
+  QStringList texts;
+  for (QLabel *label : f.shown(QStringLiteral("sms-credit-pack-sms_500"))->findChildren<QLabel *>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("৫০০ ক্রেডিট")));
+  EXPECT_TRUE(f.enabled(QStringLiteral("sms-credit-buy-button")));
+  // The packs are not asked for again.
+  EXPECT_EQ(f.count("GET", "/api/sms/packs"), 1);
+}
+
 TEST(SmsCreditPage, TheTopUpToggleFetchesOnceAndSelectsTheFirstPack) {
   SmsPagesFixture f;
   f.openCredit();

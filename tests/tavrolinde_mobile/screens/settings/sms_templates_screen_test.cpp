@@ -5,9 +5,11 @@
 
 #include "tavrolinde_mobile/src/screens/settings/sms_templates_screen_p.h"
 #include "tavrolinde_mobile/src/state/sms_templates.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,32 @@ TEST(SmsTemplatesPage, PreviewsFollowTheSwitchAndOnlyTheTemplatesTokens) {
   EXPECT_EQ(f.shown(kDueBn), nullptr);
   f.turnOn("due_reminder");
   EXPECT_EQ(f.text(kDueBn), QStringLiteral("{{order_no}}"));
+}
+
+TEST(SmsTemplatesPage, ALanguageSwitchedWhileEditingKeepsTheWordingAndTheSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  SmsPagesFixture f;
+  f.serveTemplates(Json::array({smsTemplateJson("due_reminder")}));
+  f.openTemplates();
+  f.turnOn("due_reminder");
+  f.pasteInto(kDueEn, QStringLiteral("Please clear {{due_amount}} this week."));
+  ASSERT_TRUE(f.enabled(kDueSave));
+  setAppLocale(localeOf(AppLanguage::bn));
+  ASSERT_TRUE(f.settleUntil([&] {
+    auto *reset = f.shown<QPushButton>(QStringLiteral("sms-tpl-due_reminder-reset-en"));
+    return reset && reset->text() == QStringLiteral("স্ট্যান্ডার্ড লেখায় ফিরে যান");
+  }));
+  // The card is told in Bengali with the wording typed, the switch left on and the edit still unsaved.
+  EXPECT_EQ(f.text(kDueEn), QStringLiteral("Please clear {{due_amount}} this week."));
+  auto *onOff = f.shown<QCheckBox>(QStringLiteral("sms-tpl-due_reminder-enabled-switch"));
+  ASSERT_NE(onOff, nullptr);
+  EXPECT_TRUE(onOff->isChecked());
+  EXPECT_EQ(f.text(QStringLiteral("sms-tpl-due_reminder-preview-en-text")), QStringLiteral("Please clear 450 this week."));
+  EXPECT_TRUE(f.text(QStringLiteral("sms-tpl-due_reminder-switch-note")).startsWith(QStringLiteral("চালু")));
+  EXPECT_TRUE(f.enabled(kDueSave));
 }
 
 TEST(SmsTemplatesPage, TheCountLineFollowsTheTextAsTyped) {

@@ -146,6 +146,22 @@ TEST(StorefrontContactPage, TheLocationsChecksFollowWhatIsTyped) {
   EXPECT_FALSE(f.enabled("location-save"));
 }
 
+TEST(StorefrontContactPage, ALanguageSwitchedMidwayKeepsWhatIsTypedAndTellsItsErrorsAgain) {
+  CommerceSettingsFixture f;
+  f.openAndWait(kPage, "location-save");
+  f.retype("contact-phone", QStringLiteral("(0171) 1"));
+  f.type("location-area", QStringLiteral("Gulshan"));
+  f.type("location-lat", QStringLiteral("91"));
+  f.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ASSERT_TRUE(f.settleUntil([&] { return f.text("location-lng-error") == QStringLiteral("আবশ্যক"); }));
+  EXPECT_EQ(f.text("contact-phone"), QStringLiteral("(0171) 1"));
+  EXPECT_EQ(f.text("contact-phone-error"), QStringLiteral("শুধু সংখ্যা, স্পেস, + এবং - ব্যবহার করা যাবে।"));
+  EXPECT_EQ(f.text("location-area"), QStringLiteral("Gulshan"));
+  EXPECT_EQ(f.text("location-address-error"), QStringLiteral("অবস্থান সংরক্ষণে ঠিকানা আবশ্যক।"));
+  EXPECT_EQ(f.text("location-lat-error"), QStringLiteral("-90 … 90 এর মধ্যে দিন।"));
+  EXPECT_FALSE(f.enabled("location-save"));
+}
+
 TEST(StorefrontContactPage, CoordinatesAreComparedAsTextSoATrailingZeroIsAChange) {
   CommerceSettingsFixture f({}, storedLocation(23.78, 90.4));
   f.openAndWait(kPage, "location-save");

@@ -5,9 +5,11 @@
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
 #include "tests/support/find_named.h"
+#include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QAbstractButton>
@@ -261,6 +263,32 @@ TEST_F(SignupTest, SubmitWaitsForAVerifiedNumberAndAChangedNumberTakesItAway) {
   edit("signup-phone")->setText(QStringLiteral("01812345678"));
   EXPECT_FALSE(screen->hasPhoneTicket());
   EXPECT_FALSE(button("signup-submit")->isEnabled());
+}
+
+TEST_F(SignupTest, ALanguageSwitchedMidwayRetellsThePageAndKeepsTheForm) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  open({1280, 900});
+  fill("Green Leaf", "green-leaf", "owner@shop.example", "password1", "password1");
+  verifyPhone();
+  setAppLocale(localeOf(AppLanguage::bn));
+  drainEvents();
+  const QSet<QString> shown = test::shownTextsIn(screen);
+  for (const char *english : {"Create a workspace", "Store details", "Owner account", "Create pharmacy", "Back",
+                              "Already have an account? Sign in", "Build your pharmacy workspace.", "Start selling",
+                              "Bangla & English", "Sign up with Google", "Password", "Confirm password"}) {
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(english))) << english;
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("ফার্মেসি তৈরি করুন")));
+  EXPECT_EQ(button("signup-back")->toolTip(), QStringLiteral("ফিরে যান"));
+  // What the owner typed and verified stays: the form can be sent as it is.
+  EXPECT_EQ(edit("signup-name")->text(), QStringLiteral("Green Leaf"));
+  EXPECT_EQ(edit("signup-email")->text(), QStringLiteral("owner@shop.example"));
+  EXPECT_EQ(edit("signup-confirm")->text(), QStringLiteral("password1"));
+  EXPECT_TRUE(screen->hasPhoneTicket());
+  EXPECT_TRUE(button("signup-submit")->isEnabled());
 }
 
 TEST_F(SignupTest, APasswordSignUpSendsTheFormAndLandsOnToday) {

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -57,7 +58,8 @@ QCoro::Task<void> showOutcomeDialog(QWidget *page, OutcomeTexts texts) {
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     auto *icon = new QLabel(content);
-    icon->setPixmap(themedIcon(texts.icon, ColorToken::accent, content).pixmap(32, 32));
+    // Tinted again when the brightness is switched while the dialog is open.
+    ViraroziColors::watch(icon, [icon, name = texts.icon](const ViraroziColors &) { icon->setPixmap(themedPixmap(name, ColorToken::accent, 32, icon)); });
     column->addWidget(icon, 0, Qt::AlignLeft);
     QLabel *title = wrappedSheetColorLabel(texts.title, kitTextTheme().titleMedium, ColorToken::fg, content);
     title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
@@ -182,7 +184,9 @@ QWidget *resultSheet(ModalRoute<bool> &route, const SheetInputs &in) {
   noticeRow->setContentsMargins(12, 10, 12, 10);
   noticeRow->setSpacing(8);
   auto *noticeIcon = new QLabel(notice);
-  noticeIcon->setPixmap(themedIcon(QStringLiteral("globe"), ColorToken::info, notice).pixmap(16, 16));
+  ViraroziColors::watch(noticeIcon, [noticeIcon](const ViraroziColors &) {
+    noticeIcon->setPixmap(themedPixmap(QStringLiteral("globe"), ColorToken::info, 16, noticeIcon));
+  });
   noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
   const std::optional<QString> host = in.result.setupHost();
   QString noticeText;
