@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tavro::settings_test {
+// Its own namespace: the settings pages' tests share helper names (as, role) that a unity batch would join.
+namespace tavro::settings_test::sms_templates_test {
 namespace {
 
 using test::LoopbackHttpGate;
@@ -408,4 +409,4 @@ TEST(SmsTemplatesPage, LeavingDuringASaveShowsNothing) {
 }
 
 }  // namespace
-}  // namespace tavro::settings_test
+}  // namespace tavro::settings_test::sms_templates_test
