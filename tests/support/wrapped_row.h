@@ -4,6 +4,7 @@
 // controls or pushes them out of sight.
 #pragma once
 
+#include <QLayout>
 #include <QList>
 #include <QRect>
 #include <QSet>
@@ -36,6 +37,16 @@ inline RowLayout rowLayoutOf(const QList<QWidget *> &items, int spacing, QWidget
   out.rows = int(tops.size());
   out.overfull = wanted > bound->width() - left;
   return out;
+}
+
+// The layout that places `widget` beside its neighbours (a row nested in its parent's layout), or null.
+inline QLayout *layoutHolding(QWidget *widget) {
+  QLayout *holding = nullptr;
+  if (!widget || !widget->parentWidget()) return holding;
+  for (QLayout *layout : widget->parentWidget()->findChildren<QLayout *>()) {
+    if (layout->indexOf(widget) >= 0) holding = layout;
+  }
+  return holding;
 }
 
 }  // namespace tavro::test

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/support/await_task.h"
+#include "tests/support/wrapped_row.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -94,10 +95,7 @@ TEST_F(ComplianceCards, TheGradeChipsWrapOntoAFurtherRowWhereThePageIsNarrow) {
   openBusiness(f);
   QWidget *first = f.shown("license-grade-none");
   ASSERT_NE(first, nullptr);
-  QLayout *row = nullptr;
-  for (QLayout *layout : first->parentWidget()->findChildren<QLayout *>()) {
-    if (layout->indexOf(first) >= 0) row = layout;
-  }
+  QLayout *row = test::layoutHolding(first);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->hasHeightForWidth());
   EXPECT_GT(row->heightForWidth(first->sizeHint().width() + 8), row->heightForWidth(2000));

@@ -20,6 +20,7 @@
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/await_task.h"
+#include "tests/support/wrapped_row.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -392,10 +393,7 @@ TEST(ReceiptSettings, TheDeviceChipsWrapOntoAFurtherRowWhereThePageIsNarrow) {
   f.openPage("/home/settings/warranty-terms");
   QWidget *first = f.shown("sale-print-device-follow");
   ASSERT_NE(first, nullptr);
-  QLayout *row = nullptr;
-  for (QLayout *layout : first->parentWidget()->findChildren<QLayout *>()) {
-    if (layout->indexOf(first) >= 0) row = layout;
-  }
+  QLayout *row = test::layoutHolding(first);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->hasHeightForWidth());
   EXPECT_GT(row->heightForWidth(first->sizeHint().width() + 8), row->heightForWidth(2000));
