@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QList>
 #include <QString>
