@@ -368,9 +368,8 @@ QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStr
   return found;
 }
 
-// What a person reads in the window: the top-most open sheet, dialog or side panel when one is open (its barrier
-// dims all behind it on purpose), else the whole window. A barrier that is not the kit's overlay is named so.
-static QWidget *readableRoot(QWidget *window) {
+// A barrier that is not the kit's overlay is named so.
+QWidget *readableRoot(QWidget *window) {
   QWidget *root = window;
   for (ModalOverlay *overlay : window->findChildren<ModalOverlay *>()) {
     if (overlay->isVisibleTo(window)) root = overlay;

@@ -22,6 +22,10 @@ struct RenderFinding {
 };
 
 // Texts below `root` in a dark render whose ink stands out from their ground by less than 4.5:1.
+// What a person reads in the window: the top-most open sheet, dialog or side panel when one is open (its
+// barrier dims all behind it on purpose), else the whole window.
+QWidget *readableRoot(QWidget *window);
+
 QStringList darkContrastFindings(QWidget *window, QWidget *root, const QImage &shot);
 // Labels and buttons below `root` whose text is wider than the space they were given (without an elision of
 // their own), and children that reach past the right edge of the parent that holds them.

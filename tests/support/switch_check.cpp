@@ -177,7 +177,9 @@ PageLook pageLookOf(QWidget *window, const QImage &shot) {
     look.texts[widgetKey(widget, window)].append(texts);
   }
   for (QStringList &texts : look.texts) std::sort(texts.begin(), texts.end());
-  for (const TextContrast &t : textContrastsIn(window, window, shot)) {
+  // Colours only of what a person reads: what an open sheet's barrier dims is not read, and its ink in a grab
+  // depends on where the sheet stood that instant.
+  for (const TextContrast &t : textContrastsIn(window, readableRoot(window), shot)) {
     if (t.name.startsWith(QLatin1String("app-snack-bar"))) continue;
     look.colours.insert(QStringLiteral("%1 \"%2\"").arg(withoutMadeIds(t.name), comparedText(t.text)), {t.ink, t.ground});
   }
