@@ -117,7 +117,8 @@ ApiRequest jsonRequest(const char *method, QString path, const std::optional<Jso
   return request;
 }
 
-ProductsResult<Json> readRawAnswer(const HttpResult &result, const QString &timeoutPrefix, const QString &failPrefix) {
+ProductsResult<Json> readRawAnswer(const HttpResult &result, const QString &timeoutPrefix, const QString &failPrefix,
+                                   bool errorPageIsServers) {
   if (result.isErr()) {
     const HttpFailure &failure = result.error();
     const QString &prefix = failure.kind == HttpFailureKind::timeout ? timeoutPrefix : failPrefix;
@@ -130,6 +131,7 @@ ProductsResult<Json> readRawAnswer(const HttpResult &result, const QString &time
     // An error status is a refusal whenever it carries a JSON object, "ok" false or not: reading such an
     // answer as a success would report a failed change as done.
     if (isObject) return Err(decodeProductsEnvelopeError(*body));
+    if (errorPageIsServers) return Err(ProductsError::server(QStringLiteral("Response was not JSON"), 500));
     return Err(ProductsError::network(failPrefix + statusText(response.status)));
   }
   if (!isObject) return Err(ProductsError::server(QStringLiteral("Response was not JSON"), 500));
@@ -363,15 +365,10 @@ QCoro::Task<ProductsResult<QString>> ProductsClient::deleteProduct(QString produ
   body["manager_user_id"] = utf8FromQString(managerUserId);
   ApiRequest request = prodc::jsonRequest("DELETE", QStringLiteral("/api/products/") + path.value(), body);
   const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
-  // An answer the server gave, of any status, is read as an answer: one that is not a JSON object (a proxy's
-  // error page) is the server's fault, not the connection's.
-  if (result.isOk() && !prodc::isSuccess(result.value().status)) {
-    const std::optional<Json> answered = decodeResponseJson(result.value());
-    if (!answered || !answered->is_object()) co_return Err(ProductsError::server(QStringLiteral("Response was not JSON"), 500));
-  }
-  // A time-out of a delete is no different to the user from any other failure: the product may be gone.
-  const ProductsResult<Json> answer =
-      prodc::readRawAnswer(result, QStringLiteral("DELETE failed: "), QStringLiteral("DELETE failed: "));
+  // A time-out of a delete is no different to the user from any other failure: the product may be gone. An
+  // answer the server gave, of any status, is read as an answer.
+  const ProductsResult<Json> answer = prodc::readRawAnswer(result, QStringLiteral("DELETE failed: "),
+                                                           QStringLiteral("DELETE failed: "), /*errorPageIsServers=*/true);
   if (answer.isErr()) co_return Err(answer.error());
   co_return Ok(productId);
 }

@@ -22,7 +22,10 @@ ApiRequest jsonRequest(const char *method, QString path, const std::optional<Jso
 // The answer of a raw exchange whose body the client reads itself: the JSON object of a 2xx answer, or a
 // refusal read from an error answer's JSON object; a failure without such a body is a network error with
 // `timeoutPrefix` (time-outs) or `failPrefix` before its description.
-ProductsResult<Json> readRawAnswer(const HttpResult &result, const QString &timeoutPrefix, const QString &failPrefix);
+// `errorPageIsServers`: an error status whose body is no JSON object (a proxy's page) is the server's failure,
+// "Response was not JSON", rather than a failure named by its status after `failPrefix`.
+ProductsResult<Json> readRawAnswer(const HttpResult &result, const QString &timeoutPrefix, const QString &failPrefix,
+                                   bool errorPageIsServers = false);
 
 // The answer's "data" object, or the body itself.
 const Json &payloadOf(const Json &body);
