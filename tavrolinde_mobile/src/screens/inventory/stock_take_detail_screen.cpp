@@ -242,8 +242,12 @@ void StockTakeDetailScreen::buildBody() {
   find_->setObjectName(QStringLiteral("stock-take-find"));
   find_->setClearButtonEnabled(true);
   tellFinder(bn);
-  connect(find_, &QLineEdit::textChanged, this, [this] {
-    fillNoLines(isBengaliContext(this));
+  connect(find_, &QLineEdit::textChanged, this, [this, finding = false](const QString &text) mutable {
+    // The empty panel's words change only when a search starts or ends, not with each key.
+    if (const bool now = !text.trimmed().isEmpty(); now != finding) {
+      finding = now;
+      fillNoLines(isBengaliContext(this));
+    }
     const std::shared_ptr<StockTakeBundle> held = shown_;
     if (held) showBundle(*held);
   });
