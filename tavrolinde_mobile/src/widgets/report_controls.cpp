@@ -494,6 +494,8 @@ RangeReportPage::RangeReportPage(ProviderContainer &container, Router *router, c
                                  const QString &titleBn, ReportDatePreset initial, QWidget *parent)
     : ReportPage(container, router, name, title, titleBn, parent) {
   range_ = ReportRange::preset(initial, clock());
+  // The page's body is made again from the answer held, on the range chosen (the first watch is the page's own).
+  followLanguage([this] { watchRange(); });
 }
 
 void RangeReportPage::setRange(const ReportRange &range) {

@@ -142,7 +142,6 @@ DailyProfitScreen::DailyProfitScreen(ProviderContainer &container, Router *route
     : RangeReportPage(container, router, QStringLiteral("daily-profit-screen"), QStringLiteral("Daily profit"), QString::fromUtf8("দৈনিক মুনাফা"),
                       ReportDatePreset::last7, parent) {
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 void DailyProfitScreen::watchRange() {
@@ -268,7 +267,6 @@ ProductProfitScreen::ProductProfitScreen(ProviderContainer &container, Router *r
     : RangeReportPage(container, router, QStringLiteral("product-profit-screen"), QStringLiteral("Profit per item"),
                       QString::fromUtf8("প্রতি পণ্যে মুনাফা"), ReportDatePreset::last30, parent) {
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 void ProductProfitScreen::watchRange() {
@@ -355,7 +353,6 @@ ProfitByDimensionScreen::ProfitByDimensionScreen(ProviderContainer &container, R
     setTitle(title, titleBn);
   });
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 void ProfitByDimensionScreen::watchRange() {

@@ -179,7 +179,6 @@ DailyRegisterScreen::DailyRegisterScreen(ProviderContainer &container, Router *r
                       ReportDatePreset::last7, parent) {
   watch(this, container_, businessTypeProvider, [this](BusinessVertical vertical) { vertical_ = vertical; });
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 QString DailyRegisterScreen::dayLabel(const QString &day, bool bn) {
@@ -334,7 +333,6 @@ CashPositionScreen::CashPositionScreen(ProviderContainer &container, Router *rou
     : RangeReportPage(container, router, QStringLiteral("cash-position-screen"), QStringLiteral("Cash position"), QString::fromUtf8("নগদ অবস্থান"),
                       ReportDatePreset::today, parent) {
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 void CashPositionScreen::watchRange() {

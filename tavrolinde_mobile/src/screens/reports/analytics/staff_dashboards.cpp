@@ -106,7 +106,6 @@ CashierPerformanceScreen::CashierPerformanceScreen(ProviderContainer &container,
     if (changed) watchRange();
   });
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 QString CashierPerformanceScreen::pct(double fraction, bool bn) {
@@ -203,7 +202,6 @@ TheftSignalsScreen::TheftSignalsScreen(ProviderContainer &container, Router *rou
     : RangeReportPage(container, router, QStringLiteral("theft-signals-screen"), QStringLiteral("Theft signals"), QString::fromUtf8("চুরির সংকেত"),
                       ReportDatePreset::last30, parent) {
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 QString TheftSignalsScreen::ruleLabel(const QString &rule, bool bn) {

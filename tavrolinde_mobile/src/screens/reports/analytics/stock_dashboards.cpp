@@ -282,7 +282,6 @@ WastageReportScreen::WastageReportScreen(ProviderContainer &container, Router *r
     if (changed) watchRange();
   });
   watchRange();
-  followLanguage([this] { watchRange(); });
 }
 
 QString WastageReportScreen::reasonLabel(const QString &code, bool bn) {

@@ -104,7 +104,6 @@ WarrantyReportScreen::WarrantyReportScreen(ProviderContainer &container, Router 
                       QString::fromUtf8("ওয়ারেন্টি রিপোর্ট"), ReportDatePreset::last90, parent) {
   watchRange();
   // The report is made again from the answer held, in the new language, on the period chosen.
-  followLanguage([this] { watchRange(); });
 }
 
 void WarrantyReportScreen::watchRange() {
