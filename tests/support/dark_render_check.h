@@ -233,6 +233,12 @@ inline QList<TextContrast> textContrastsIn(QWidget *window, QWidget *root, const
     // Nothing drawn in what the widget is told to show: another widget covers it (a scroll view's edge, an
     // overlay), so its text is not seen there at all.
     if (found.ratio < 1.05) continue;
+    // A text of no letter or digit (a lone dash standing for no value) draws strokes thinner than a pixel, which
+    // the render smooths into the ground: no pixel carries its ink, so the ink is the widget's own text colour.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+      found.ink = widget->palette().color(widget->foregroundRole()).rgb();
+      found.ratio = renderContrast(found.ink, ground);
+    }
     out.append(found);
   }
   return out;
