@@ -1,5 +1,7 @@
 #include "tests/support/render_checks.h"
 
+#include "tests/support/dark_render_check.h"
+
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tests/support/screen_rig.h"
 
@@ -96,6 +98,44 @@ TEST(RenderChecks, HoldsDigitsToTheRuleTheirTextIsMarkedWith) {
         {360, 80}, c.bengali);
     const QStringList found = digitFindings(rig.window(), rig.window(), c.bengali);
     EXPECT_EQ(!found.isEmpty(), c.found) << found.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+TEST(RenderChecks, ReadsALoneDashInItsOwnTextColourWhereNoPixelCarriesTheInk) {
+  struct Case {
+    QString text;
+    const char *colour;
+    bool low;
+  };
+  const Case cases[] = {
+      // A dash in a light grey reads on the dark ground, though its smoothed pixels are darker than the grey.
+      {QStringLiteral("—"), "#a1a1aa", false},
+      {QStringLiteral("—"), "#3f3f46", true},
+      // Letters are still read from their pixels.
+      {QStringLiteral("Opened 09:14"), "#a1a1aa", false},
+      {QStringLiteral("Opened 09:14"), "#3f3f46", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.toStdString() + " in " + c.colour);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *ground = new QWidget(parent);
+          ground->setObjectName(QStringLiteral("ground"));
+          ground->setAttribute(Qt::WA_StyledBackground);
+          ground->setStyleSheet(QStringLiteral("#ground { background: #18181b; } QLabel { color: %1; font-size: 12px; }")
+                                    .arg(QLatin1String(c.colour)));
+          auto *column = new QVBoxLayout(ground);
+          auto *label = new QLabel(c.text, ground);
+          label->setObjectName(QStringLiteral("opened"));
+          column->addWidget(label);
+          column->addStretch(1);
+          return ground;
+        },
+        {240, 80});
+    const QImage shot = rig.window()->grab().toImage();
+    const QStringList low = lowContrastTextsIn(rig.window(), rig.window(), shot);
+    EXPECT_EQ(!low.isEmpty(), c.low) << low.join(QLatin1Char('\n')).toStdString();
   }
 }
 
