@@ -86,7 +86,7 @@ QCoro::Task<Result<AuditLogPage, AuditLogError>> AuditLogClient::fetchAuditLog(A
     // An unreachable server is reported, never answered with the sample log: an owner would read the
     // sample entries as the shop's own.
     co_return Err(AuditLogError{error.isUnauthorized() ? AuditLogErrorKind::unauthorized : AuditLogErrorKind::passthrough,
-                                error.message()});
+                                error.message(), error});
   }
   const Json &data = answer.value();
   AuditLogPage page;

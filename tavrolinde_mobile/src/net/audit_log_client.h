@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -68,6 +69,8 @@ enum class AuditLogErrorKind { unauthorized, passthrough };
 struct AuditLogError {
   AuditLogErrorKind kind = AuditLogErrorKind::passthrough;
   QString message;
+  // The API client's error it passes on, so that a page can word it in its reader's language.
+  std::optional<AuthApiError> cause{};
 
   // "AuditLogUnauthorizedError", "AuditLogPassthroughError".
   QString typeName() const;

@@ -59,6 +59,8 @@ ActivityLogState ActivityLogState::copyWith(const Changes &changes) const {
   if (changes.isLoading) next.isLoading = *changes.isLoading;
   if (changes.isLoadingMore) next.isLoadingMore = *changes.isLoadingMore;
   if (changes.isMock) next.isMock = *changes.isMock;
+  // A text given alone has no failure behind it.
+  if (changes.clearError || changes.error) next.failure.reset();
   if (changes.clearError) {
     next.error.reset();
   } else if (changes.error) {
@@ -67,12 +69,12 @@ ActivityLogState ActivityLogState::copyWith(const Changes &changes) const {
   return next;
 }
 
-QCoro::Task<Result<AuditLogPage, QString>> ActivityLogController::fetch(ActivityLogFilter filter, QString cursor) {
+QCoro::Task<Result<AuditLogPage, AuditLogError>> ActivityLogController::fetch(ActivityLogFilter filter, QString cursor) {
   const std::shared_ptr<AuditLogClient> client = ref_.read(auditLogClientProvider);
   // Signed out the screen shows what the log looks like; a first page only, never more.
   if (!client) co_return Ok(mockAuditLogPage(filter.query(cursor)));
   const Result<AuditLogPage, AuditLogError> page = co_await client->fetchAuditLog(filter.query(cursor));
-  if (page.isErr()) co_return Err(page.error().message);
+  if (page.isErr()) co_return Err(page.error());
   co_return Ok(page.value());
 }
 
@@ -86,14 +88,16 @@ QCoro::Task<void> ActivityLogController::refresh() {
   loading.isLoading = true;
   loading.isLoadingMore = false;  // a further page still running belongs to the list this load replaces
   loading.error.reset();
+  loading.failure.reset();
   setState(std::move(loading));
-  const Result<AuditLogPage, QString> outcome = co_await fetch(filter, QString());
+  const Result<AuditLogPage, AuditLogError> outcome = co_await fetch(filter, QString());
   if (!mounted() || generation != generation_) co_return;
   loadingFilter_.reset();
   if (outcome.isErr()) {
     ActivityLogState failed = state();
     failed.isLoading = false;
-    failed.error = outcome.error();
+    failed.error = outcome.error().message;
+    failed.failure = outcome.error().cause;
     setState(std::move(failed));
     co_return;
   }
@@ -125,14 +129,16 @@ QCoro::Task<void> ActivityLogController::loadMore() {
   const QString cursor = *next.nextCursor;
   next.isLoadingMore = true;
   next.error.reset();
+  next.failure.reset();
   setState(std::move(next));
-  const Result<AuditLogPage, QString> outcome = co_await fetch(filter, cursor);
+  const Result<AuditLogPage, AuditLogError> outcome = co_await fetch(filter, cursor);
   // A refresh began meanwhile: this page continues a list that is no longer shown.
   if (!mounted() || generation != generation_) co_return;
   ActivityLogState grown = state();
   grown.isLoadingMore = false;
   if (outcome.isErr()) {
-    grown.error = outcome.error();
+    grown.error = outcome.error().message;
+    grown.failure = outcome.error().cause;
     setState(std::move(grown));
     co_return;
   }

@@ -59,6 +59,7 @@ struct ActivityLogState {
   bool isLoadingMore = false;  // a further page is loading
   bool isMock = false;         // the sample entries
   std::optional<QString> error;  // the last failed load's message
+  std::optional<AuthApiError> failure;  // what that load met, when the API client said: worded in the reader's language
 
   struct Changes {
     std::optional<QList<AuditLogEntry>> entries{};
@@ -89,7 +90,7 @@ class ActivityLogController : public StateNotifier<ActivityLogState> {
   QCoro::Task<void> loadMore();
 
  private:
-  QCoro::Task<Result<AuditLogPage, QString>> fetch(ActivityLogFilter filter, QString cursor);
+  QCoro::Task<Result<AuditLogPage, AuditLogError>> fetch(ActivityLogFilter filter, QString cursor);
 
   Ref ref_;
   quint64 generation_ = 0;

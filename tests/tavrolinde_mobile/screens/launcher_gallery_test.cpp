@@ -37,7 +37,9 @@ TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
     test::awaitTask(workspaces().setBusinessType(workspace.slug, QString::fromLatin1(w.type)));
   }
   test::awaitTask(workspaces().switchWorkspace(QStringLiteral("karim-mart")));
-  // The active workspace's stamp is now: put the order back as the shops last used them.
+  // The active workspace's stamp is now, and each render below moves the time on by some seconds: taken a few
+  // minutes later, every render reads the same age of it, not "just now" in the first ones and minutes in the rest.
+  clock.advance(std::chrono::minutes(3));
   const struct {
     const char *name;
     int which;  // 0 launcher, 1 switcher

@@ -316,6 +316,22 @@ TEST(PosSellLayout, TabsBelow720AndTwoPanesFrom720) {
   }
 }
 
+// Narrowed from the two panes to a phone's width at once (a window snapped to a corner), the window takes the
+// width it is given: the two panes' own minimum, which a cart's lines make wider than a phone, must not hold it.
+TEST(PosSellLayout, AWideWindowNarrowedAtOnceTakesThePhoneWidth) {
+  PosSellRig rig;
+  seedOpenCatalog(rig);
+  rig.openScreen({1280, 700});
+  QTest::mouseClick(rig.find(QStringLiteral("pos-product-tile-p-napa")), Qt::LeftButton);
+  rig.settle();
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  ASSERT_TRUE(rig.find(QStringLiteral("pos-two-panes"))->isVisible());
+  rig.window()->resize(360, 700);
+  rig.settle();
+  EXPECT_EQ(rig.window()->width(), 360);
+  EXPECT_TRUE(rig.find<QTabWidget>(QStringLiteral("pos-phone-tabs"))->isVisible());
+}
+
 // A gate that takes the place of the sell layout deletes its panes: a resize across 720 while the gate shows
 // must not reach them, and the layout built again afterwards takes the new width.
 TEST(PosSellLayout, AResizeWhileAGateShowsLeavesTheGoneLayoutAlone) {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_filter_bar_p.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_log_rows_p.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/widgets/license_doc_views.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -320,7 +321,8 @@ void ActivityLogScreen::rebuildPlaceholder(const ActivityLogState &state) {
   } else if (state.error) {
     const QPointer<ActivityLogScreen> self(this);
     EmptyState *panel = loadFailedBlock(QStringLiteral("activity-error"), bn,
-                                        {trEnBn(bn, QStringLiteral("Could not load activity"), QStringLiteral("কার্যক্রম লোড করা যায়নি")), *state.error,
+                                        {trEnBn(bn, QStringLiteral("Could not load activity"), QStringLiteral("কার্যক্রম লোড করা যায়নি")),
+                                         state.failure ? humanErrorText(ErrorValue(*state.failure), bn) : *state.error,
                                          [self] {
                                            if (self) fireAndForget(self->refresh(), QStringLiteral("activity.retry"));
                                          }},

@@ -576,6 +576,9 @@ QWidget *PosScreen::buildSellLayout() {
 
   panes_ = new QWidget(body);
   panes_->setObjectName(QStringLiteral("pos-two-panes"));
+  // Below 720 the tabs take the panes' place, and they fit a phone: the panes' own minimum (a cart's lines make it
+  // wider than a phone) would hold a window narrowed at once from wide at that minimum, wider than it was made.
+  panes_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto *paneRow = new QHBoxLayout(panes_);
   paneRow->setContentsMargins(12, 12, 12, 12);
   paneRow->setSpacing(12);

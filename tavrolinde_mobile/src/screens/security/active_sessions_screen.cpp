@@ -357,17 +357,25 @@ PasskeysScreen::PasskeysScreen(ProviderContainer &container, QWidget *parent) : 
   QTimer::singleShot(0, this, [&container] { (void)container.read(passkeyServiceProvider); });
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Passkeys"), QStringLiteral("পাসকি")), QString(), {}, nullptr, this));
-  auto *notice = new EmptyState({QStringLiteral("pc-display"),
-                                 trEnBn(bengali, QStringLiteral("Passkeys not available here"), QStringLiteral("এখানে পাসকি উপলব্ধ নয়")),
-                                 trEnBn(bengali, QStringLiteral("Passkeys work in the Android, iOS and macOS apps. On this device, sign in with your password."),
-                                        QStringLiteral("পাসকি অ্যান্ড্রয়েড, আইওএস ও ম্যাকওএস অ্যাপে কাজ করে। এই ডিভাইসে পাসওয়ার্ড দিয়ে সাইন ইন করুন।")),
-                                 std::nullopt, {}, EmptyTone::neutral},
-                                this);
-  notice->setObjectName(QStringLiteral("passkey-unsupported"));
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  column->addWidget(header);
   column->addStretch(1);
-  column->addWidget(notice, 0, Qt::AlignHCenter);
   column->addStretch(2);
+  // Told again in place when the language is switched while the page shows.
+  const auto tell = [this, header, column](bool bengali) {
+    header->titleLabel()->setText(trEnBn(bengali, QStringLiteral("Passkeys"), QStringLiteral("পাসকি")));
+    delete findChild<EmptyState *>(QStringLiteral("passkey-unsupported"), Qt::FindDirectChildrenOnly);
+    auto *notice = new EmptyState({QStringLiteral("pc-display"),
+                                   trEnBn(bengali, QStringLiteral("Passkeys not available here"), QStringLiteral("এখানে পাসকি উপলব্ধ নয়")),
+                                   trEnBn(bengali, QStringLiteral("Passkeys work in the Android, iOS and macOS apps. On this device, sign in with your password."),
+                                          QStringLiteral("পাসকি অ্যান্ড্রয়েড, আইওএস ও ম্যাকওএস অ্যাপে কাজ করে। এই ডিভাইসে পাসওয়ার্ড দিয়ে সাইন ইন করুন।")),
+                                   std::nullopt, {}, EmptyTone::neutral},
+                                  this);
+    notice->setObjectName(QStringLiteral("passkey-unsupported"));
+    column->insertWidget(2, notice, 0, Qt::AlignHCenter);
+  };
+  tell(bengali);
+  watchLocale(this, [this, tell] { tell(isBengaliContext(this)); });
 }
 
 }  // namespace tavro

@@ -79,6 +79,23 @@ TEST(ActivityLogScreen, AServerFailureIsAnErrorWithRetryNeverTheSamples) {
   EXPECT_FALSE(rig.shows(QStringLiteral("activity-error")));
 }
 
+// The server words its failure in English whatever the page's language: the page says what went wrong in its
+// reader's own, and again in the other when the language is switched while the error shows.
+TEST(ActivityLogScreen, AFailedLoadIsToldInThePagesLanguageAndFollowsASwitch) {
+  ActivityRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
+                   LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "server_error"}, {"message", "Server error"}}}}));
+  rig.openScreen({900, 760}, true);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-error")); }));
+  EXPECT_EQ(rig.state().error, QStringLiteral("Server error")) << "the state keeps the server's words";
+  EXPECT_EQ(rig.textOf(QStringLiteral("empty-state-message")), QStringLiteral("সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।"));
+  rig.window()->setLocale(localeOf(AppLanguage::en));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("empty-state-message")) != QStringLiteral("<none>") &&
+                                           !rig.textOf(QStringLiteral("empty-state-message")).startsWith(QStringLiteral("সার্ভারে")); }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("empty-state-message")), QStringLiteral("Server problem — please try again shortly."));
+  EXPECT_EQ(rig.activityRequests().size(), 1) << "the switch asked the server nothing again";
+}
+
 TEST(ActivityLogScreen, SignedOutTheSamplesShowUnderTheirStripAndFilterOnTheDevice) {
   ActivityRig rig(RigOptions{std::nullopt});
   rig.openScreen();
