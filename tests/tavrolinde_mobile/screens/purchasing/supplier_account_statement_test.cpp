@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 
@@ -390,6 +391,36 @@ TEST_F(ReversalTest, AShortReasonIsRefusedAfterThePin) {
                                     QStringLiteral("reason_too_short"));
   EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-error")), supplierReversalErrorText(shortReason, false));
   EXPECT_TRUE(rig.requestsTo(QStringLiteral("/api/supplier-payments/sp_1/reverse")).isEmpty());
+}
+
+// A refusal shown, then a language switched while the sheet is open: the sheet is told in Bengali from what
+// it read (nothing is read again), the refusal with it, and a press after sends under the same key.
+TEST_F(ReversalTest, ALanguageSwitchTellsTheSheetAndItsRefusalAgain) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), dataAnswer(payment()));
+  open();
+  answerPin(QStringLiteral("ab"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-error")) != nullptr; }));
+  rig.visible(QStringLiteral("payment-reversal-submit"))->setFocus();
+  ASSERT_TRUE(rig.visible(QStringLiteral("payment-reversal-submit"))->hasFocus());
+  const QString key = panel->idempotencyKey();
+  const qsizetype asked = rig.server.requests().size();
+
+  // The switch is told to every widget before it returns.
+  setAppLocale(localeOf(AppLanguage::bn));
+  const PurchasingError shortReason(PurchasingErrorKind::validation, QStringLiteral("A reason of at least 3 characters is required."),
+                                    QStringLiteral("reason_too_short"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-error")), supplierReversalErrorText(shortReason, true));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-title")), QStringLiteral("পেমেন্ট ফেরত নিন"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-amount-value")), QStringLiteral("৳৩,০০০.০০"));
+  QWidget *submit = rig.visible(QStringLiteral("payment-reversal-submit"));
+  ASSERT_NE(submit, nullptr);
+  EXPECT_TRUE(submit->hasFocus()) << "the focus stays on the button it was on";
+  EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is read again";
+  EXPECT_EQ(panel->idempotencyKey(), key);
 }
 
 TEST_F(ReversalTest, ADroppedAnswerThenARetrySendsTheSameKey) {
