@@ -179,6 +179,49 @@ TEST_F(StatementTest, ASecondPressWhileBusyDoesNothing) {
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled());
 }
 
+// The statement open, its print and send rows built, an SMS send waiting for its answer: a language switched
+// then tells the card, its rows and both action rows in Bengali, the send goes on (it is not sent twice) and its
+// outcome is told in the language in force when it ends.
+TEST_F(StatementTest, ASendUnderWayGoesOnThroughALanguageSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const Json entries = Json::array({entry("e1", "invoice", "SQ-1", 200000, 1'797'000'000, 200000)});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), dataAnswer(statementJson(200000, entries)));
+  const auto gate = test::LoopbackHttpGate::create();
+  rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/suppliers/sup_square/send-statement"), dataAnswer(Json{{"sent", true}}).heldBy(gate));
+  open();
+  expand();
+  auto *send = rig.visible<SendSupplierDocActions>(QStringLiteral("send-supplier-statement"));
+  ASSERT_NE(send, nullptr);
+  auto *print = rig.visible<SupplierStatementPrintActions>(QStringLiteral("supplier-statement-print-actions"));
+  rig.click(QStringLiteral("send-supplier-statement-sms"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/send-statement")).size() == 1; }));
+  ASSERT_TRUE(send->isBusy());
+  const qsizetype asked = rig.server.requests().size();
+
+  // The switch is told to every widget before it returns.
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-title")), QStringLiteral("হিসাব বিবরণী"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("supplier-statement-print"))->text(), QStringLiteral("A4 প্রিন্ট"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-sms"))->text(), QStringLiteral("এসএমএস"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-closing-words")), QStringLiteral("এই সরবরাহকারীকে দিতে হবে"));
+  auto *row = rig.visible<PaintedTextBlock>(QStringLiteral("supplier-statement-row-e1"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->lineText(0), QStringLiteral("ইনভয়েস · SQ-1"));
+  EXPECT_EQ(rig.visible<SendSupplierDocActions>(QStringLiteral("send-supplier-statement")), send) << "the send row is kept";
+  EXPECT_EQ(rig.visible<SupplierStatementPrintActions>(QStringLiteral("supplier-statement-print-actions")), print);
+  EXPECT_TRUE(send->isBusy());
+  EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-sms"))->isEnabled()) << "still sending";
+  EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("এসএমএস গেটওয়েতে জমা হয়েছে — ডেলিভারি নিশ্চিত নয়।"); }));
+  EXPECT_FALSE(send->isBusy());
+  EXPECT_EQ(rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/send-statement")).size(), 1);
+}
+
 TEST(SupplierStatementPdfTest, LabelsAndRowsInBothLanguages) {
   SupplierStatementPdfInput input;
   input.page.supplierName = QStringLiteral("Square");
